@@ -1,0 +1,77 @@
+// Measures the front end on a generated program: frontend_bench [LINES] (default 100000).
+#include "Lexer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+// A deterministic program mixing declarations, functions, control flow, calls, strings and comments.
+QString generateProgram(int lines)
+{
+    QStringList out;
+    out.reserve(lines + 16);
+    int function = 0;
+    while (out.size() < lines) {
+        const QString n = QString::number(function++);
+        out << QStringLiteral("// 第 %1 个函数：计算并输出").arg(n)
+            << QStringLiteral("函数 计算%1(整数 甲, 文本 名称 = \"默认\") 整数 {").arg(n)
+            << QStringLiteral("    整数 总和 = 0")
+            << QStringLiteral("    小数 比例 = 3.25 * 甲")
+            << QStringLiteral("    数组 值[] = {1, 2, 3, 0x%1}").arg(function % 256, 0, 16)
+            << QStringLiteral("    计次循环(i, 10) {")
+            << QStringLiteral("        如果 (i % 2 == 0 并且 总和 ≤ 100) {")
+            << QStringLiteral("            总和 += i * 甲")
+            << QStringLiteral("        } 否则如果 (i > 7) {")
+            << QStringLiteral("            跳出")
+            << QStringLiteral("        } 否则 {")
+            << QStringLiteral("            总和 -= 1 /* 修正 */")
+            << QStringLiteral("        }")
+            << QStringLiteral("    }")
+            << QStringLiteral("    遍历(值, 下标, 元素) { 总和 = 总和 + 元素 }")
+            << QStringLiteral("    输出(名称 + \"：\" + 到文本(总和), r\"(原样\\文本)\")")
+            << QStringLiteral("    返回 总和")
+            << QStringLiteral("}");
+    }
+    out = out.mid(0, lines);
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void report(const char *phase, qint64 nanoseconds, int bytes, int lines)
+{
+    const double seconds = double(nanoseconds) / 1e9;
+    std::printf("%-8s %9.1f ms  %8.1f MB/s  %12.0f lines/s\n", phase, seconds * 1e3,
+                double(bytes) / 1e6 / seconds, double(lines) / seconds);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int lines = 100000;
+    if (args.size() > 1) {
+        bool ok = false;
+        lines = args.at(1).toInt(&ok);
+        if (!ok || lines <= 0) {
+            std::fprintf(stderr, "usage: frontend_bench [LINES]\n");
+            return 2;
+        }
+    }
+    const QString program = generateProgram(lines);
+    const int bytes = program.toUtf8().size();
+    std::printf("program: %d lines, %d bytes (UTF-8)\n", lines, bytes);
+
+    QElapsedTimer timer;
+    Lexer lexer;
+    lexer.setSource(program);
+    timer.start();
+    const QList<Lexer::Token> tokens = lexer.tokenize();
+    report("lex", timer.nsecsElapsed(), bytes, lines);
+    std::printf("tokens: %d\n", int(tokens.size()));
+    return 0;
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Turns Narvo source text into tokens. Never fails: anything unreadable becomes an Invalid token,
+// which the parser reports.
+class Lexer
+{
+public:
+    // The numbers are shared with the parser and every reader of tokens; they never change.
+    // 1, 31, 34, 38, 39, 73 and 74 exist as numbers but are never produced.
+    enum TokenType {
+        Variable = 0,
+        IntType = 2,
+        DoubleType = 3,
+        FloatType = 4,
+        TextType = 5,
+        BoolType = 6,
+        ArrayType = 7,
+        Array2DType = 8,
+        Array3DType = 9,
+        ByteArrayType = 10,
+        AnyType = 11,
+        Empty = 12,
+        If = 13,
+        Else = 14,
+        ElseIf = 15,
+        Switch = 16,
+        Branch = 17,
+        Default = 18,
+        While = 19,
+        Loop = 20,
+        ForEach = 21,
+        Break = 22,
+        Continue = 23,
+        Function = 24,
+        Return = 25,
+        Class = 26,
+        Property = 27,
+        Method = 28,
+        Public = 29,
+        Private = 30,
+        True = 32,
+        False = 33,
+        And = 35,
+        Or = 36,
+        Not = 37,
+        IntLiteral = 40,
+        DecimalLiteral = 41,
+        StringLiteral = 42,
+        Identifier = 43,
+        Plus = 44,
+        Minus = 45,
+        Star = 46,
+        Slash = 47,
+        Percent = 48,
+        Assign = 49,
+        Equal = 50,
+        NotEqual = 51,
+        Less = 52,
+        Greater = 53,
+        LessEqual = 54,
+        GreaterEqual = 55,
+        PlusAssign = 56,
+        MinusAssign = 57,
+        StarAssign = 58,
+        SlashAssign = 59,
+        PlusPlus = 60,
+        MinusMinus = 61,
+        LParen = 62,
+        RParen = 63,
+        LBrace = 64,
+        RBrace = 65,
+        LBracket = 66,
+        RBracket = 67,
+        Comma = 68,
+        Semicolon = 69,
+        Colon = 70,
+        Dot = 71,
+        Question = 72,
+        Newline = 75,
+        End = 76,
+        Invalid = 77
+    };
+
+    struct Token
+    {
+        int type = End;
+        QString text;
+        int line = 1;
+        int column = 1;
+    };
+
+    struct Keyword
+    {
+        QString word;
+        int type;
+    };
+
+    void setSource(const QString &text);
+    Token nextToken();
+    // All tokens without the Newline ones; the last element is always the End token.
+    QList<Token> tokenize();
+
+    // The process-wide keyword table, longest words first.
+    static const QList<Keyword> &keywords();
+
+private:
+    QChar peek() const;
+    QChar peekNext() const;
+    QChar charAt(int index) const;
+    void advance();
+    bool atEnd() const { return position >= source.size(); }
+
+    bool blockCommentStartsHere() const;
+    void skipBlockComment();
+    bool rawStringStartsHere() const;
+
+    Token makeToken(int type, const QString &text, int tokenLine, int tokenColumn) const;
+    Token scanNumber();
+    Token scanString();
+    Token scanRawString();
+    Token scanHashConstant();
+    Token scanIdentifierOrKeyword();
+    Token scanOperator();
+
+    QString source;
+    int position = 0;
+    int line = 1;
+    int column = 1;
+};

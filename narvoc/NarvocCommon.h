@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Exit statuses of every narvoc command.
+enum NarvocExit { ExitOk = 0, ExitInputErrors = 1, ExitUsage = 2 };
+
+// Reads a file as UTF-8. On failure writes a message to stderr and returns false.
+bool readSourceFile(const QString &path, QString *text);
+
+// Writes text to stdout as UTF-8.
+void writeOut(const QString &text);
+// Writes a line to stderr as UTF-8.
+void writeError(const QString &line);
+
+// One command: its name, a one-line usage text and the function that runs it with the
+// arguments after the command name.
+struct NarvocCommand
+{
+    const char *name;
+    const char *usage;
+    int (*run)(const QStringList &args);
+};
+
+int runTokens(const QStringList &args);

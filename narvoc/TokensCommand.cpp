@@ -1,0 +1,16 @@
+#include "NarvocCommon.h"
+
+#include "TextDump.h"
+
+int runTokens(const QStringList &args)
+{
+    if (args.size() != 1) {
+        writeError(QStringLiteral("usage: narvoc tokens FILE"));
+        return ExitUsage;
+    }
+    QString source;
+    if (!readSourceFile(args.first(), &source))
+        return ExitUsage;
+    writeOut(TextDump::tokenStream(source));
+    return ExitOk;
+}

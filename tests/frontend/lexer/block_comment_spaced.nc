@@ -1,0 +1,1 @@
+a / * spaced * / still */ b

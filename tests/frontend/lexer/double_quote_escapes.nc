@@ -1,0 +1,2 @@
+"x\qy" "\n" "a\rb" "multi
+line"

@@ -1,0 +1,3 @@
+R"(x
+y\n)" r 
+ "(spaced)"

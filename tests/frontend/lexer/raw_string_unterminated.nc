@@ -1,0 +1,2 @@
+r"(never closed
+still

@@ -1,0 +1,106 @@
+#include "GoldenCases.h"
+#include "Lexer.h"
+#include "TextDump.h"
+
+#include <QtTest>
+
+class TestLexer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Source in, token stream out: lexer/NAME.nc against lexer/NAME.tokens.
+    void tokenStream_data() { GoldenCases::addRows(QStringLiteral(CASES_DIR "/lexer"), "nc", "tokens"); }
+    void tokenStream()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        COMPARE_GOLDEN(TextDump::tokenStream(GoldenCases::readUtf8(input)), expected);
+    }
+
+    void tokenizeDropsNewlinesAndEndsWithEnd()
+    {
+        Lexer lexer;
+        lexer.setSource(QStringLiteral("a\nb"));
+        const QList<Lexer::Token> tokens = lexer.tokenize();
+        QCOMPARE(tokens.size(), 3);
+        QCOMPARE(tokens.at(0).text, QStringLiteral("a"));
+        QCOMPARE(tokens.at(1).text, QStringLiteral("b"));
+        QCOMPARE(tokens.at(1).line, 2);
+        QCOMPARE(tokens.at(2).type, int(Lexer::End));
+        QCOMPARE(tokens.at(2).line, 2);
+        QCOMPARE(tokens.at(2).column, 2);
+
+        lexer.setSource(QString());
+        const QList<Lexer::Token> empty = lexer.tokenize();
+        QCOMPARE(empty.size(), 1);
+        QCOMPARE(empty.first().type, int(Lexer::End));
+        QCOMPARE(empty.first().line, 1);
+        QCOMPARE(empty.first().column, 1);
+    }
+
+    void endIsReturnedAgainAndAgain()
+    {
+        Lexer lexer;
+        lexer.setSource(QStringLiteral("x"));
+        lexer.nextToken();
+        for (int i = 0; i < 3; ++i) {
+            const Lexer::Token token = lexer.nextToken();
+            QCOMPARE(token.type, int(Lexer::End));
+            QCOMPARE(token.column, 2);
+        }
+    }
+
+    void setSourceResetsPosition()
+    {
+        Lexer lexer;
+        lexer.setSource(QStringLiteral("a\n\nb"));
+        lexer.tokenize();
+        lexer.setSource(QStringLiteral("c"));
+        const Lexer::Token token = lexer.nextToken();
+        QCOMPARE(token.text, QStringLiteral("c"));
+        QCOMPARE(token.line, 1);
+        QCOMPARE(token.column, 1);
+    }
+
+    void keywordTableHoldsFortyWordsLongestFirst()
+    {
+        const QList<Lexer::Keyword> &keywords = Lexer::keywords();
+        QCOMPARE(keywords.size(), 40);
+        for (int i = 1; i < keywords.size(); ++i)
+            QVERIFY(keywords.at(i - 1).word.size() >= keywords.at(i).word.size());
+    }
+
+    // Every keyword alone is its kind; followed by a letter it is part of an identifier.
+    void everyKeywordAndItsBoundary()
+    {
+        Lexer lexer;
+        for (const Lexer::Keyword &keyword : Lexer::keywords()) {
+            lexer.setSource(keyword.word + QStringLiteral("("));
+            Lexer::Token token = lexer.nextToken();
+            QCOMPARE(token.type, keyword.type);
+            QCOMPARE(token.text, keyword.word);
+            lexer.setSource(keyword.word + QStringLiteral("x"));
+            token = lexer.nextToken();
+            QCOMPARE(token.type, int(Lexer::Identifier));
+            QCOMPARE(token.text, keyword.word + QStringLiteral("x"));
+        }
+    }
+
+    // Whatever the input, every token but End moves forward, so lexing always ends.
+    void arbitraryTextAlwaysEnds()
+    {
+        QString text;
+        for (int i = 0; i < 0x3100; i += 7)
+            text.append(QChar(i));
+        text += QStringLiteral("r\"--(unterminated /* open \"string");
+        Lexer lexer;
+        lexer.setSource(text);
+        int count = 0;
+        while (lexer.nextToken().type != Lexer::End)
+            QVERIFY(++count <= text.size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLexer)
+#include "tst_lexer.moc"

@@ -1,0 +1,87 @@
+#include "Parser.h"
+#include "TextDump.h"
+
+#include <QtTest>
+
+namespace {
+
+// Counts destructions through a node subclass so deletion of whole trees can be observed.
+int g_destroyed = 0;
+struct CountedNode : Parser::ASTNode
+{
+    using Parser::ASTNode::ASTNode;
+    ~CountedNode() { ++g_destroyed; }
+};
+
+} // namespace
+
+class TestSyntaxTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newNodeIsEmpty()
+    {
+        Parser::ASTNode node;
+        QCOMPARE(node.type, int(Parser::Program));
+        QVERIFY(node.value.isEmpty());
+        QVERIFY(node.children.isEmpty());
+        QVERIFY(node.attributes.isEmpty());
+        QCOMPARE(node.line, 0);
+        QCOMPARE(node.column, 0);
+        QVERIFY(node.attribute(QStringLiteral("varType")).isEmpty());
+    }
+
+    void deletingRootDeletesChildrenAndSkipsNulls()
+    {
+        g_destroyed = 0;
+        auto *root = new CountedNode(Parser::Program);
+        auto *binary = new CountedNode(Parser::Binary, QStringLiteral("+"));
+        binary->children << nullptr << new CountedNode(Parser::Literal, QStringLiteral("1"));
+        auto *block = new CountedNode(Parser::Block);
+        block->children << new CountedNode(Parser::Break) << nullptr;
+        root->children << binary << nullptr << block;
+        delete root;
+        QCOMPARE(g_destroyed, 5);
+    }
+
+    void kindNamesFollowTheNumbers()
+    {
+        QCOMPARE(Parser::nodeTypeName(Parser::Program), QStringLiteral("Program"));
+        QCOMPARE(Parser::nodeTypeName(Parser::Return), QStringLiteral("Return"));
+        QCOMPARE(Parser::nodeTypeName(Parser::ExprStmt), QStringLiteral("ExprStmt"));
+        QCOMPARE(Parser::nodeTypeName(Parser::ArrayLiteral), QStringLiteral("ArrayLiteral"));
+        QCOMPARE(Parser::nodeTypeName(26), QStringLiteral("26"));
+    }
+
+    // The dump that the harness prints: value, line, column when set, then attributes in key order.
+    void dumpFormat()
+    {
+        Parser::ASTNode root(Parser::Program);
+        auto *decl = new Parser::ASTNode(Parser::VarDecl, QStringLiteral("名字"), 3);
+        decl->column = 7;
+        decl->attributes.insert(QStringLiteral("varType"), QStringLiteral("wstring"));
+        decl->attributes.insert(QStringLiteral("className"), QStringLiteral("a\"b"));
+        auto *call = new Parser::ASTNode(Parser::Call, QString(), 4);
+        auto *empty = new Parser::ASTNode(Parser::Literal);
+        empty->attributes.insert(QStringLiteral("isEmpty"), QStringLiteral("true"));
+        empty->attributes.insert(QStringLiteral("literalType"), QStringLiteral("empty"));
+        call->children << nullptr << empty;
+        root.children << decl << call;
+        QCOMPARE(TextDump::tree(&root),
+                 QStringLiteral("Program\n"
+                                "  VarDecl value=\"名字\" line=3 column=7 className=\"a\\\"b\" varType=\"wstring\"\n"
+                                "  Call line=4\n"
+                                "    (null)\n"
+                                "    Literal isEmpty=\"true\" literalType=\"empty\"\n"));
+    }
+
+    void jsonStringEscapes()
+    {
+        QCOMPARE(TextDump::jsonString(QStringLiteral("a\tb\n\\\"中")), QStringLiteral("\"a\\tb\\n\\\\\\\"中\""));
+        QCOMPARE(TextDump::jsonString(QString(QChar(0))), QStringLiteral("\"\\u0000\""));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyntaxTree)
+#include "tst_syntaxtree.moc"
