@@ -27,3 +27,18 @@ void writeError(const QString &line)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fputc('\n', stderr);
 }
+
+QList<NarvocCommand> &narvocCommands()
+{
+    static QList<NarvocCommand> commands;
+    return commands;
+}
+
+NarvocRegistration::NarvocRegistration(const NarvocCommand &command)
+{
+    QList<NarvocCommand> &commands = narvocCommands();
+    auto it = commands.begin();
+    while (it != commands.end() && qstrcmp(it->name, command.name) < 0)
+        ++it;
+    commands.insert(it, command);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // Exit statuses of every narvoc command.
@@ -23,4 +24,12 @@ struct NarvocCommand
     int (*run)(const QStringList &args);
 };
 
-int runTokens(const QStringList &args);
+// The registered commands, in the order of their names.
+QList<NarvocCommand> &narvocCommands();
+
+// A command file registers its command with one static object:
+//     static NarvocRegistration registration{{"tokens", "narvoc tokens FILE   ...", runTokens}};
+struct NarvocRegistration
+{
+    explicit NarvocRegistration(const NarvocCommand &command);
+};

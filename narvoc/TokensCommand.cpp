@@ -2,7 +2,7 @@
 
 #include "TextDump.h"
 
-int runTokens(const QStringList &args)
+static int runTokens(const QStringList &args)
 {
     if (args.size() != 1) {
         writeError(QStringLiteral("usage: narvoc tokens FILE"));
@@ -14,3 +14,6 @@ int runTokens(const QStringList &args)
     writeOut(TextDump::tokenStream(source));
     return ExitOk;
 }
+
+static NarvocRegistration registration{
+    {"tokens", "narvoc tokens FILE         the token stream, one token per line", runTokens}};

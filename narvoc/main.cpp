@@ -3,14 +3,10 @@
 
 #include <QCoreApplication>
 
-static const NarvocCommand commands[] = {
-    {"tokens", "narvoc tokens FILE        the token stream, one token per line", runTokens},
-};
-
 static void printUsage()
 {
     QString text = QStringLiteral("usage: narvoc COMMAND [ARGS]\ncommands:");
-    for (const NarvocCommand &command : commands)
+    for (const NarvocCommand &command : narvocCommands())
         text += QStringLiteral("\n  ") + QString::fromUtf8(command.usage);
     writeError(text);
 }
@@ -24,7 +20,7 @@ int main(int argc, char *argv[])
         return ExitUsage;
     }
     const QString name = args.takeFirst();
-    for (const NarvocCommand &command : commands) {
+    for (const NarvocCommand &command : narvocCommands()) {
         if (name == QLatin1String(command.name))
             return command.run(args);
     }
