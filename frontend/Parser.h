@@ -1,9 +1,18 @@
 #pragma once
 
+#include "Lexer.h"
+
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QString>
+#include <QStringList>
 
+#include <initializer_list>
+
+// Recursive-descent parser from a token list to a syntax tree. It never stops at the first error:
+// it reports, skips ahead and goes on, and always returns a tree; a non-empty errors() list means
+// the parse failed. The parser also owns the class registry (library classes and user classes).
 class Parser
 {
 public:
@@ -60,6 +69,146 @@ public:
         QString attribute(const QString &key) const { return attributes.value(key); }
     };
 
+    // One method or property of a registry class.
+    struct MemberInfo
+    {
+        QString name;    // the Narvo member name, also its key
+        QString cppName; // the C++ member function; for a property, its getter
+        QString type;    // Narvo type word of the result, "无", or a registry class name
+    };
+
+    // One class of the registry.
+    struct ClassInfo
+    {
+        QString name;     // the Narvo class name, also its key
+        QString cppClass; // the C++ class a variable of this class becomes
+        QMap<QString, MemberInfo> methods;
+        QMap<QString, MemberInfo> properties;
+    };
+
+    // Narvo class name to class, ordered by key.
+    using ClassRegistry = QMap<QString, ClassInfo>;
+
+    Parser();
+    ~Parser();
+    Parser(const Parser &) = delete;
+    Parser &operator=(const Parser &) = delete;
+
+    // Parses a token list (normally ending with End). The caller owns the returned Program node.
+    ASTNode *parse(const QList<Lexer::Token> &tokens);
+    QStringList errors() const { return m_errors; }
+    // true: detailed Chinese messages (the default); false: the short English form.
+    void setChineseErrors(bool chinese) { m_chineseErrors = chinese; }
+    bool chineseErrors() const { return m_chineseErrors; }
+
+    // Class registry: the nine library classes, then every user class pre-scanned or parsed.
+    ClassRegistry &classRegistry() { return m_classRegistry; }
+    const ClassRegistry &classRegistry() const { return m_classRegistry; }
+    // Variable name to class name, recorded by class-instance declarations.
+    const QMap<QString, QString> &varTypes() const { return m_varTypes; }
+    // The registry key that name stands for (exact, then NFKC), or an empty text.
+    QString resolveClassName(const QString &name) const;
+    bool isClassName(const QString &name) const { return !resolveClassName(name).isEmpty(); }
+    // Registers the class names that tokens declare, leaving the current parse state untouched.
+    void preScanClasses(const QList<Lexer::Token> &tokens);
+    // Forgets every user class and class-instance variable; the library classes stay.
+    void resetUserClasses();
+
+    // The nine library classes every program can use, as a fresh registry.
+    static ClassRegistry builtinClasses();
     // The kind's name ("Program", "VarDecl", ...), or the number when it is not a kind.
     static QString nodeTypeName(int type);
+
+    // Deepest nesting of expressions (brackets, prefix operators, right-hand chains).
+    static constexpr int MaxExpressionDepth = 512;
+    // Deepest nesting of statements inside statements (blocks, bodies, declarations in bodies).
+    static constexpr int MaxStatementDepth = 256;
+
+private:
+    void registerBuiltinClasses();
+
+    // Cursor.
+    const Lexer::Token &currentToken() const;
+    const Lexer::Token &peekToken(int offset) const;
+    bool check(int kind) const { return currentToken().type == kind; }
+    void advance();
+    bool match(int kind);
+    bool expect(int kind, const QString &message);
+    void reportError(const QString &message, int line = -1);
+    // For the few messages that carry only the line prefix, no near-text.
+    void appendLineError(const QString &message);
+    bool enterExpression();
+    void leaveExpression() { --m_depth; }
+
+    // Program and file scope.
+    ASTNode *parseProgram();
+    ASTNode *parseTopLevel();
+    void scanClassNames();
+
+    // Statements.
+    ASTNode *parseStatement();
+    ASTNode *parseStatementKind();
+    ASTNode *parseBlock();
+    ASTNode *parseBody();
+    ASTNode *parseIf();
+    ASTNode *parseSwitch();
+    ASTNode *parseWhile();
+    ASTNode *parseLoop();
+    ASTNode *parseForEach();
+    ASTNode *parseReturn();
+    ASTNode *parseBreakOrContinue(int nodeType);
+    ASTNode *parseExpressionStatement();
+    bool loopHeaderIsCStyle() const;
+    void skipNestedRegion();
+
+    // Expressions.
+    ASTNode *parseExpression();
+    ASTNode *parseGuardedAssignment();
+    ASTNode *parseAssignment();
+    ASTNode *parseTernary();
+    ASTNode *parseAnd();
+    ASTNode *parseEquality();
+    ASTNode *parseRelational();
+    ASTNode *parseAdditive();
+    ASTNode *parseMultiplicative();
+    ASTNode *parseBinaryLevel(ASTNode *(Parser::*operand)(), std::initializer_list<int> operators,
+                              const QString &fixedValue = QString());
+    ASTNode *parseUnary();
+    ASTNode *parsePostfix();
+    ASTNode *parsePrimary();
+    ASTNode *parseCallArguments(ASTNode *callee);
+    ASTNode *parseMemberAccess(ASTNode *object);
+    void resolveMember(ASTNode *member);
+    ASTNode *parseArrayLiteral();
+    ASTNode *parseBraceList();
+    ASTNode *parseNestedArrayLiteral(int dimensions);
+
+    // Declarations.
+    ASTNode *parseVariableDeclaration();
+    ASTNode *parseArrayDeclaration();
+    ASTNode *parseFunctionDeclaration();
+    bool parseFunctionParameter(ASTNode *function);
+    ASTNode *parseClassDeclaration();
+    bool parseClassMember(ASTNode *classNode, const QString &className);
+    bool parseMethodParameters(ASTNode *method);
+    void parseDefaultValue(ASTNode *parameter);
+    ASTNode *parseClassInstanceDeclaration();
+    void registerParsedClass(const ASTNode *classNode);
+
+    QList<Lexer::Token> m_tokens;
+    int m_position = 0;
+    Lexer::Token m_endToken;
+    QStringList m_errors;
+    bool m_chineseErrors = true;
+    int m_depth = 0;
+    int m_statementDepth = 0;
+    QMap<QString, QString> m_varTypes;
+    ClassRegistry m_classRegistry;
 };
+
+// The class registry as it travels between the parser, the checks and the code generator; its
+// meta-type name "ClassRegistryMap" is what invocations by name use for the return value.
+using ClassRegistryMap = QMap<QString, Parser::ClassInfo>;
+
+Q_DECLARE_METATYPE(ClassRegistryMap)
+Q_DECLARE_METATYPE(Parser::ASTNode *)
