@@ -373,8 +373,20 @@ Lexer::Token Lexer::scanIdentifierOrKeyword()
     const int tokenLine = line;
     const int tokenColumn = column;
 
+    // Most names start with a character that begins no keyword; only those that do are compared.
+    static const QString keywordStarts = [] {
+        QString starts;
+        for (const Keyword &keyword : keywords()) {
+            if (!starts.contains(keyword.word.at(0)))
+                starts.append(keyword.word.at(0));
+        }
+        return starts;
+    }();
+    const bool mayBeKeyword = keywordStarts.contains(peek());
     for (const Keyword &keyword : keywords()) {
-        if (!source.midRef(position).startsWith(keyword.word))
+        if (!mayBeKeyword)
+            break;
+        if (source.midRef(position, keyword.word.size()) != keyword.word)
             continue;
         if (!isKeywordDelimiter(charAt(position + keyword.word.size())))
             continue;
@@ -383,11 +395,10 @@ Lexer::Token Lexer::scanIdentifierOrKeyword()
         return makeToken(keyword.type, keyword.word, tokenLine, tokenColumn);
     }
 
-    QString text;
-    while (!atEnd() && !isIdentifierStop(peek()) && isNameCharacter(peek())) {
-        text.append(peek());
+    const int start = position;
+    while (!atEnd() && !isIdentifierStop(peek()) && isNameCharacter(peek()))
         advance();
-    }
+    const QString text = source.mid(start, position - start);
     if (text.isEmpty()) {
         // Only the full stop gets here: it ends names but begins no token of its own.
         const QChar c = peek();
