@@ -1,0 +1,512 @@
+#include "StdlibLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString reservedExtraName = QStringLiteral("excel_basic");
+
+QString readText(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    if (!*ok)
+        return QString();
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return QString::fromUtf8(bytes);
+}
+
+bool readJson(const QString &path, QJsonDocument *document)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QJsonParseError error;
+    *document = QJsonDocument::fromJson(file.readAll(), &error);
+    return error.error == QJsonParseError::NoError;
+}
+
+bool hasNonAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 127)
+            return true;
+    }
+    return false;
+}
+
+// Warns once per module and command for the life of the process, across reloads.
+bool firstImplicitBindingWarning(const QString &moduleName, const QString &commandName)
+{
+    static std::mutex mutex;
+    static QSet<QString> warned;
+    std::lock_guard<std::mutex> lock(mutex);
+    const QString key = moduleName + QLatin1Char('\n') + commandName;
+    if (warned.contains(key))
+        return false;
+    warned.insert(key);
+    return true;
+}
+
+// Single-file libraries carried in runtimePrepend replace the split headers that their sources
+// include; those include lines are removed so the joined text compiles inside one program.
+struct PrependFix
+{
+    QStringList endings;
+    QRegularExpression pattern;
+};
+
+const QList<PrependFix> &prependFixes()
+{
+    static const QList<PrependFix> fixes{
+        {{QStringLiteral("miniz.h")},
+         QRegularExpression(QStringLiteral(
+             "#include\\s+\"miniz_common\\.h\"\\s*\\r?\\n\\s*#include\\s+\"miniz_tdef\\.h\"\\s*\\r?\\n"
+             "\\s*#include\\s+\"miniz_tinfl\\.h\"\\s*\\r?\\n\\s*#include\\s+\"miniz_zip\\.h\"\\s*"))},
+        {{QStringLiteral("miniz.c"), QStringLiteral("miniz_tdef.c"), QStringLiteral("miniz_tinfl.c"),
+          QStringLiteral("miniz_zip.c")},
+         QRegularExpression(QStringLiteral("^\\s*#include\\s+\"miniz\\.h\"\\s*\\r?\\n"))},
+        {{QStringLiteral("pugixml.cpp")},
+         QRegularExpression(QStringLiteral("^\\s*#include\\s+\"pugixml\\.hpp\"\\s*\\r?\\n"))},
+    };
+    return fixes;
+}
+
+} // namespace
+
+StdlibLoader &StdlibLoader::instance()
+{
+    static StdlibLoader loader;
+    return loader;
+}
+
+StdlibLoader::StdlibLoader()
+{
+    publish(std::make_unique<Tables>());
+}
+
+const QStringList &StdlibLoader::builtinModuleNames()
+{
+    static const QStringList names{
+        QStringLiteral("file"),    QStringLiteral("debug"),       QStringLiteral("regex"),
+        QStringLiteral("thread"),  QStringLiteral("hotkey"),      QStringLiteral("http"),
+        QStringLiteral("encoding"), QStringLiteral("winapi"),     QStringLiteral("contextmenu"),
+        QStringLiteral("network"), QStringLiteral("json"),        QStringLiteral("classes"),
+        QStringLiteral("database"), QStringLiteral("javascript"), QStringLiteral("subclass"),
+        QStringLiteral("layout"),
+    };
+    return names;
+}
+
+const StdlibLoader::Tables &StdlibLoader::tables() const
+{
+    return *m_tables.load(std::memory_order_acquire);
+}
+
+// Called with m_loadMutex held (or from the constructor).
+void StdlibLoader::publish(std::unique_ptr<Tables> tables)
+{
+    m_tables.store(tables.get(), std::memory_order_release);
+    m_allTables.push_back(std::move(tables));
+}
+
+std::unique_ptr<StdlibLoader::Tables> StdlibLoader::copyOfTables() const
+{
+    return std::make_unique<Tables>(tables());
+}
+
+void StdlibLoader::ensureLoaded()
+{
+    if (m_loaded.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(m_loadMutex);
+    if (!m_loaded.load(std::memory_order_relaxed))
+        loadAllLocked(QString());
+}
+
+int StdlibLoader::loadAll(const QString &root)
+{
+    std::lock_guard<std::mutex> lock(m_loadMutex);
+    return loadAllLocked(root);
+}
+
+int StdlibLoader::loadAllLocked(const QString &root)
+{
+    auto fresh = std::make_unique<Tables>();
+    int count = loadBuiltinModulesInto(fresh.get());
+
+    if (!root.isEmpty())
+        fresh->rootPath = root;
+    else if (QCoreApplication::instance())
+        fresh->rootPath = QCoreApplication::applicationDirPath() + QStringLiteral("/stdlib");
+
+    const QDir rootDir(fresh->rootPath);
+    if (!fresh->rootPath.isEmpty() && rootDir.exists()) {
+        const QStringList folders =
+            rootDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QString &folder : folders) {
+            if (folder.startsWith(QLatin1Char('_')) || folder == reservedExtraName
+                || builtinModuleNames().contains(folder)) {
+                continue;
+            }
+            if (loadModuleInto(fresh.get(), fresh->rootPath + QLatin1Char('/') + folder, false))
+                ++count;
+        }
+    }
+
+    publish(std::move(fresh));
+    m_loaded.store(true, std::memory_order_release);
+    return count;
+}
+
+int StdlibLoader::loadBuiltinModulesInto(Tables *tables)
+{
+    int count = 0;
+    for (const QString &name : builtinModuleNames()) {
+        if (loadModuleInto(tables, QStringLiteral(":/stdlib/") + name, true))
+            ++count;
+    }
+    return count;
+}
+
+int StdlibLoader::loadBuiltinModules()
+{
+    std::lock_guard<std::mutex> lock(m_loadMutex);
+    std::unique_ptr<Tables> copy = copyOfTables();
+    const int count = loadBuiltinModulesInto(copy.get());
+    publish(std::move(copy));
+    return count;
+}
+
+bool StdlibLoader::loadBuiltinModule(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(m_loadMutex);
+    std::unique_ptr<Tables> copy = copyOfTables();
+    if (!loadModuleInto(copy.get(), path, true))
+        return false;
+    publish(std::move(copy));
+    return true;
+}
+
+bool StdlibLoader::loadModuleDir(const QString &path)
+{
+    if (!QFileInfo(path).isDir())
+        return false;
+    std::lock_guard<std::mutex> lock(m_loadMutex);
+    std::unique_ptr<Tables> copy = copyOfTables();
+    if (!loadModuleInto(copy.get(), path, false))
+        return false;
+    publish(std::move(copy));
+    return true;
+}
+
+bool StdlibLoader::loadModuleInto(Tables *tables, const QString &path, bool builtin)
+{
+    const QString libraryPath = path + QStringLiteral("/library.json");
+    ModuleInfo module;
+    if (!QFileInfo(libraryPath).isFile() || !parseLibraryJson(libraryPath, &module))
+        return false;
+    module.builtin = builtin;
+
+    const QString runtimePath = path + QStringLiteral("/runtime.cpp");
+    if (QFileInfo(runtimePath).isFile())
+        module.runtimeCode = readRuntimeSource(runtimePath);
+    inlineRuntimePrepend(path, &module);
+
+    // A failed read keeps the commands read before the failure; the module loads regardless.
+    QList<StdlibCommandInfo> commands;
+    const QString commandsPath = path + QStringLiteral("/commands.json");
+    if (QFileInfo(commandsPath).isFile())
+        parseCommandsJson(commandsPath, module.name, module.category, &commands);
+
+    for (const StdlibCommandInfo &command : qAsConst(commands)) {
+        tables->commands.insert(command.name, command);
+        if (!command.cppFunction.isEmpty())
+            tables->bindings.insert(command.name, command.cppFunction);
+        module.commandNames.append(command.name);
+    }
+    tables->modules.insert(module.name, module);
+    return true;
+}
+
+bool StdlibLoader::parseLibraryJson(const QString &path, ModuleInfo *module)
+{
+    QJsonDocument document;
+    if (!readJson(path, &document))
+        return false;
+    const QJsonObject object = document.object();
+
+    module->name = object.value(QStringLiteral("name")).toString();
+    if (module->name.isEmpty())
+        return false;
+    module->displayName = object.value(QStringLiteral("displayName")).toString();
+    if (module->displayName.isEmpty())
+        module->displayName = module->name;
+    const QJsonValue version = object.value(QStringLiteral("version"));
+    module->version = version.isString() ? version.toString() : QStringLiteral("1.0.0");
+    module->author = object.value(QStringLiteral("author")).toString();
+    module->description = object.value(QStringLiteral("description")).toString();
+    module->category = object.value(QStringLiteral("category")).toString();
+    if (module->category.isEmpty())
+        module->category = QStringLiteral("扩展库");
+    module->hidden = object.value(QStringLiteral("hidden")).toBool(false);
+
+    module->linkLibs.clear();
+    const QJsonArray linkLibs = object.value(QStringLiteral("linkLibs")).toArray();
+    for (const QJsonValue &value : linkLibs) {
+        QString library = value.toString().trimmed();
+        if (library.endsWith(QStringLiteral(".lib"), Qt::CaseInsensitive))
+            library.chop(4);
+        // An element that was only ".lib" names no library either.
+        if (!library.isEmpty())
+            module->linkLibs.append(library);
+    }
+    module->runtimePrepend.clear();
+    const QJsonArray prepend = object.value(QStringLiteral("runtimePrepend")).toArray();
+    for (const QJsonValue &value : prepend) {
+        const QString file = value.toString().trimmed();
+        if (!file.isEmpty())
+            module->runtimePrepend.append(file);
+    }
+    return true;
+}
+
+bool StdlibLoader::parseCommandsJson(const QString &path, const QString &moduleName,
+                                     const QString &moduleCategory, QList<StdlibCommandInfo> *out)
+{
+    QJsonDocument document;
+    if (!readJson(path, &document))
+        return false;
+    QJsonArray array;
+    if (document.isArray())
+        array = document.array();
+    else if (document.isObject())
+        array = document.object().value(QStringLiteral("commands")).toArray();
+
+    const bool strict = isStrictStdlibJson();
+    for (const QJsonValue &element : qAsConst(array)) {
+        const QJsonObject object = element.toObject();
+        auto text = [&object](const char *key) { return object.value(QLatin1String(key)).toString(); };
+
+        StdlibCommandInfo command;
+        command.name = text("name");
+        command.category = text("category");
+        if (command.category.isEmpty())
+            command.category = moduleCategory;
+        command.description = text("description");
+        command.returnType = text("returnType");
+        command.example = text("example");
+        command.note = text("note");
+        command.module = moduleName;
+        command.type = text("type");
+        command.memberOf = text("memberOf");
+
+        command.cppFunction = text("cppFunction");
+        command.cppClass = text("cppClass");
+        const bool explicitBinding = !command.cppFunction.isEmpty() || !command.cppClass.isEmpty();
+        if (command.cppFunction.isEmpty())
+            command.cppFunction = command.cppClass;
+        if (command.cppFunction.isEmpty())
+            command.cppFunction = QStringLiteral("NQ_") + command.name;
+
+        if (strict && command.type == QLatin1String("class") && command.cppClass.isEmpty()) {
+            qCritical("%s", qUtf8Printable(
+                QStringLiteral("StdlibLoader: strict mode — class command missing cppClass: %1 in %2")
+                    .arg(command.name, path)));
+            return false;
+        }
+
+        const bool memberOrClass = command.type == QLatin1String("method")
+            || command.type == QLatin1String("property") || command.type == QLatin1String("class");
+        if (!explicitBinding && !memberOrClass && !command.name.startsWith(QLatin1Char('#'))
+            && hasNonAscii(command.name)) {
+            const QString message =
+                QStringLiteral("StdlibLoader: [%1] command \"%2\" relies on implicit cpp binding \"%3\"; "
+                               "add explicit ASCII \"cppFunction\" (or \"cppClass\" for types) in "
+                               "commands.json.")
+                    .arg(moduleName, command.name, command.cppFunction);
+            if (strict) {
+                qCritical("%s", qUtf8Printable(
+                    message + QStringLiteral(" Strict mode (NPP_STRICT_STDLIB_JSON=1): failing parse of ")
+                    + path));
+                return false;
+            }
+            if (firstImplicitBindingWarning(moduleName, command.name))
+                qWarning("%s", qUtf8Printable(message));
+        }
+
+        command.syntax = text("syntax");
+        const QJsonArray parameters = object.value(QStringLiteral("parameters")).toArray();
+        const QJsonArray params = object.value(QStringLiteral("params")).toArray();
+        if (!parameters.isEmpty()) {
+            for (const QJsonValue &value : parameters)
+                command.parameters.append(value.toString());
+        } else if (!params.isEmpty()) {
+            QStringList parts;
+            for (const QJsonValue &value : params) {
+                const QJsonObject param = value.toObject();
+                const QString name = param.value(QStringLiteral("name")).toString();
+                const QString type = param.value(QStringLiteral("type")).toString();
+                const QString defaultValue = param.value(QStringLiteral("default")).toString();
+                const QString description = param.value(QStringLiteral("description")).toString();
+                QString part = type + QLatin1Char(' ') + name;
+                if (!defaultValue.isEmpty())
+                    part += QStringLiteral(" = ") + defaultValue;
+                parts.append(part);
+                command.parameters.append(description.isEmpty() ? name
+                                                                : name + QStringLiteral(": ") + description);
+            }
+            if (command.syntax.isEmpty())
+                command.syntax = command.name + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+
+        if (!command.name.isEmpty())
+            out->append(command);
+    }
+    return true;
+}
+
+QString StdlibLoader::readRuntimeSource(const QString &path)
+{
+    bool ok = false;
+    return readText(path, &ok);
+}
+
+void StdlibLoader::inlineRuntimePrepend(const QString &modulePath, ModuleInfo *module)
+{
+    if (module->runtimePrepend.isEmpty())
+        return;
+    const QString moduleFolder = QDir::cleanPath(modulePath) + QLatin1Char('/');
+    QString collected;
+    for (const QString &entry : qAsConst(module->runtimePrepend)) {
+        // The files belong to the module: an entry may not reach outside its folder.
+        const QString filePath = QDir::cleanPath(modulePath + QLatin1Char('/') + entry);
+        if (!filePath.startsWith(moduleFolder)) {
+            qWarning("%s", qUtf8Printable(
+                QStringLiteral("StdlibLoader: runtimePrepend entry outside the module folder skipped: %1 in %2")
+                    .arg(entry, modulePath)));
+            continue;
+        }
+        bool ok = false;
+        QString text = readText(filePath, &ok);
+        if (text.isEmpty())
+            continue;
+        for (const PrependFix &fix : prependFixes()) {
+            const bool matches = std::any_of(fix.endings.cbegin(), fix.endings.cend(), [&entry](const QString &e) {
+                return entry.endsWith(e, Qt::CaseInsensitive);
+            });
+            if (matches) {
+                text.remove(fix.pattern);
+                break;
+            }
+        }
+        collected += text + QStringLiteral("\n\n");
+    }
+    module->runtimeCode = collected + module->runtimeCode;
+}
+
+bool StdlibLoader::isStrictValue(const QString &value)
+{
+    static const QStringList values{QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("TRUE"),
+                                    QStringLiteral("yes"), QStringLiteral("YES")};
+    return values.contains(value);
+}
+
+bool StdlibLoader::isStrictStdlibJson()
+{
+    static const bool strict = isStrictValue(qEnvironmentVariable("NPP_STRICT_STDLIB_JSON"));
+    return strict;
+}
+
+bool StdlibLoader::isLoaded() const
+{
+    return m_loaded.load(std::memory_order_acquire);
+}
+
+QString StdlibLoader::rootPath() const
+{
+    return tables().rootPath;
+}
+
+const QMap<QString, ModuleInfo> &StdlibLoader::modules() const
+{
+    return tables().modules;
+}
+
+const QMap<QString, StdlibCommandInfo> &StdlibLoader::commands() const
+{
+    return tables().commands;
+}
+
+const QMap<QString, QString> &StdlibLoader::bindings() const
+{
+    return tables().bindings;
+}
+
+QList<StdlibCommandInfo> StdlibLoader::allCommands() const
+{
+    return tables().commands.values();
+}
+
+StdlibCommandInfo StdlibLoader::command(const QString &name) const
+{
+    return tables().commands.value(name);
+}
+
+bool StdlibLoader::hasCommand(const QString &name) const
+{
+    return tables().commands.contains(name);
+}
+
+QString StdlibLoader::cppFunctionFor(const QString &name) const
+{
+    return tables().bindings.value(name);
+}
+
+QList<StdlibCommandInfo> StdlibLoader::topLevelCommands() const
+{
+    const Tables &t = tables();
+    QSet<QString> visibleModules;
+    for (const ModuleInfo &module : t.modules) {
+        if (!module.hidden)
+            visibleModules.insert(module.name);
+    }
+    QList<StdlibCommandInfo> result;
+    for (const StdlibCommandInfo &command : t.commands) {
+        if (command.memberOf.isEmpty() && visibleModules.contains(command.module))
+            result.append(command);
+    }
+    return result;
+}
+
+QList<StdlibCommandInfo> StdlibLoader::classMembers(const QString &className) const
+{
+    QList<StdlibCommandInfo> result;
+    for (const StdlibCommandInfo &command : tables().commands) {
+        if (command.memberOf == className)
+            result.append(command);
+    }
+    return result;
+}
+
+QList<StdlibCommandInfo> StdlibLoader::classCommands() const
+{
+    QList<StdlibCommandInfo> result;
+    for (const StdlibCommandInfo &command : tables().commands) {
+        if (command.type == QLatin1String("class"))
+            result.append(command);
+    }
+    return result;
+}

@@ -1,0 +1,167 @@
+// Choosing and joining the runtime source of the modules a program uses, and their link libraries.
+#include "StdlibLoader.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// Texts whose presence in the Narvo source means the program uses a module even when no command
+// name of the module appears: statement words, class names and the runtime's own C++ names.
+struct KeywordGroup
+{
+    QString module;
+    QStringList texts;
+};
+
+const QList<KeywordGroup> &keywordGroups()
+{
+    static const QList<KeywordGroup> groups{
+        {QStringLiteral("file"),
+         {QStringLiteral("读入文件"), QStringLiteral("写入文件"), QStringLiteral("文件是否存在"),
+          QStringLiteral("取文件大小"), QStringLiteral("文件流"), QStringLiteral("NQ_File_ReadText"),
+          QStringLiteral("NQ_File_WriteText"), QStringLiteral("NQ_File_Exists")}},
+        {QStringLiteral("encoding"),
+         {QStringLiteral("十六进制"), QStringLiteral("进制转换"), QStringLiteral("NQ_IntToHex"),
+          QStringLiteral("NQ_HexToInt")}},
+        {QStringLiteral("thread"),
+         {QStringLiteral("启动线程"), QStringLiteral("线程等待"), QStringLiteral("互斥锁"),
+          QStringLiteral("线程池"), QStringLiteral("NQ_Thread_Start"), QStringLiteral("NQ_Mutex"),
+          QStringLiteral("NQ_InvokeUI(")}},
+        {QStringLiteral("hotkey"), {QStringLiteral("注册热键"), QStringLiteral("NQ_RegisterHotkey")}},
+        {QStringLiteral("debug"),
+         {QStringLiteral("调试输出"), QStringLiteral("断言"), QStringLiteral("NQ_Debug_"),
+          QStringLiteral("NQ_Assert(")}},
+        {QStringLiteral("regex"), {QStringLiteral("正则"), QStringLiteral("NQ_Regex_")}},
+        {QStringLiteral("json"), {QStringLiteral("JSON"), QStringLiteral("NQ_JSON_")}},
+        {QStringLiteral("database"),
+         {QStringLiteral("数据库"), QStringLiteral("SQLite"), QStringLiteral("MySQL"), QStringLiteral("ODBC")}},
+        {QStringLiteral("http"),
+         {QStringLiteral("网络请求"), QStringLiteral("HTTP请求"), QStringLiteral("HTTP下载"),
+          QStringLiteral("NQ_HTTP_"), QStringLiteral("NQ_Http")}},
+        {QStringLiteral("network"),
+         {QStringLiteral("TCP"), QStringLiteral("UDP"), QStringLiteral("WebSocket"), QStringLiteral("NQ_TCP_"),
+          QStringLiteral("NQ_UDP_"), QStringLiteral("NQ_WebSocket_")}},
+        {QStringLiteral("classes"),
+         {QStringLiteral("HTTP类"), QStringLiteral("JSON类"), QStringLiteral("TCP类"),
+          QStringLiteral("WebSocket类"), QStringLiteral("JS引擎"), QStringLiteral("NQ_HttpClass"),
+          QStringLiteral("NQ_TCPClass"), QStringLiteral("NQ_WebSocketClass"), QStringLiteral("NQ_JSEngine")}},
+        {QStringLiteral("subclass"),
+         {QStringLiteral("美化按钮"), QStringLiteral("应用样式"), QStringLiteral("NQ_BeautifyButton"),
+          QStringLiteral("NQ_ApplyStyle")}},
+        {QStringLiteral("layout"),
+         {QStringLiteral("弹性布局"), QStringLiteral("NQ_Layout_"), QStringLiteral("NQ_Flex_")}},
+        {QStringLiteral("winapi"),
+         {QStringLiteral("NQ_Win_MessageBox"), QStringLiteral("NQ_Win_SendMessage"), QStringLiteral("窗口消息")}},
+        {QStringLiteral("contextmenu"), {QStringLiteral("右键菜单"), QStringLiteral("NQ_ContextMenu_")}},
+    };
+    return groups;
+}
+
+// Markers that only the generated program text carries: calls the generator itself emits.
+struct ProgramMarker
+{
+    QString module;
+    QStringList texts;
+};
+
+const QList<ProgramMarker> &programMarkers()
+{
+    static const QList<ProgramMarker> markers{
+        {QStringLiteral("contextmenu"), {QStringLiteral("NQ_ContextMenu_")}},
+        {QStringLiteral("thread"),
+         {QStringLiteral("NQ_Thread_Start"), QStringLiteral("NQ_ThreadPool_Submit"),
+          QStringLiteral("NQ_Thread_JoinAll")}},
+    };
+    return markers;
+}
+
+bool containsAny(const QString &text, const QStringList &needles)
+{
+    return std::any_of(needles.cbegin(), needles.cend(),
+                       [&text](const QString &needle) { return text.contains(needle); });
+}
+
+QString moduleBlock(const ModuleInfo &module)
+{
+    const QString rule = QStringLiteral("// ") + QString(60, QLatin1Char('=')) + QLatin1Char('\n');
+    QString block = rule;
+    block += QStringLiteral("// ") + (module.builtin ? QStringLiteral("内置库") : QStringLiteral("扩展库"))
+        + QStringLiteral(": ") + module.displayName + QStringLiteral(" (") + module.name + QStringLiteral(")\n");
+    block += QStringLiteral("// 版本: ") + module.version + QLatin1Char('\n');
+    block += rule + QLatin1Char('\n');
+    block += module.runtimeCode + QStringLiteral("\n\n");
+    return block;
+}
+
+} // namespace
+
+QString StdlibLoader::assembleRuntime(const QString &programText, const QStringList &excluded,
+                                      const QString &sourceText) const
+{
+    const Tables &t = tables();
+    const QString &searchText = sourceText.isEmpty() ? programText : sourceText;
+    QSet<QString> used;
+
+    // A module is used when one of its command names, or the C++ binding of one, appears.
+    for (const ModuleInfo &module : t.modules) {
+        if (module.runtimeCode.isEmpty() || excluded.contains(module.name))
+            continue;
+        for (const QString &name : module.commandNames) {
+            const StdlibCommandInfo command = t.commands.value(name);
+            const QString binding = command.cppFunction.isEmpty() ? command.cppClass : command.cppFunction;
+            if ((!name.isEmpty() && searchText.contains(name))
+                || (!binding.isEmpty() && searchText.contains(binding))) {
+                used.insert(module.name);
+                break;
+            }
+        }
+    }
+    for (const ProgramMarker &marker : programMarkers()) {
+        if (containsAny(programText, marker.texts))
+            used.insert(marker.module);
+    }
+    // Exclusion applies at output only, so a group may name an excluded module here.
+    for (const KeywordGroup &group : keywordGroups()) {
+        if (containsAny(searchText, group.texts))
+            used.insert(group.module);
+    }
+    // The classes runtime calls into the network and json runtimes; http needs network.
+    if (used.contains(QStringLiteral("classes"))) {
+        used.insert(QStringLiteral("network"));
+        used.insert(QStringLiteral("json"));
+    }
+    if (used.contains(QStringLiteral("http")))
+        used.insert(QStringLiteral("network"));
+
+    QStringList order = builtinModuleNames();
+    for (const QString &name : t.modules.keys()) {
+        if (!order.contains(name))
+            order.append(name);
+    }
+    QString runtime;
+    for (const QString &name : qAsConst(order)) {
+        if (!used.contains(name) || excluded.contains(name))
+            continue;
+        const auto it = t.modules.constFind(name);
+        if (it == t.modules.cend() || it->runtimeCode.isEmpty())
+            continue;
+        runtime += moduleBlock(*it);
+    }
+    return runtime;
+}
+
+QStringList StdlibLoader::linkLibraries(const QStringList &excluded) const
+{
+    QSet<QString> libraries;
+    for (const ModuleInfo &module : tables().modules) {
+        if (excluded.contains(module.name))
+            continue;
+        for (const QString &library : module.linkLibs)
+            libraries.insert(library);
+    }
+    QStringList result = libraries.values();
+    result.sort();
+    return result;
+}
