@@ -1,0 +1,48 @@
+#include "NarvocCommon.h"
+
+#include "StdlibLoader.h"
+
+#include <QFileInfo>
+
+// The runtime section that a build of FILE would carry, followed by the link libraries as a
+// comment line, so the output stays a C++ fragment.
+static int runRuntime(const QStringList &args)
+{
+    QString sourcePath;
+    QString root;
+    QStringList excluded;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--exclude") && i + 1 < args.size()) {
+            excluded.append(args.at(++i));
+        } else if (sourcePath.isEmpty()) {
+            sourcePath = args.at(i);
+        } else if (root.isEmpty()) {
+            root = args.at(i);
+        } else {
+            sourcePath.clear();
+            break;
+        }
+    }
+    if (sourcePath.isEmpty()) {
+        writeError(QStringLiteral("usage: narvoc runtime FILE [STDLIB_DIR] [--exclude MODULE]..."));
+        return ExitUsage;
+    }
+    if (!root.isEmpty() && !QFileInfo(root).isDir()) {
+        writeError(QStringLiteral("narvoc: not a folder: %1").arg(root));
+        return ExitUsage;
+    }
+    QString source;
+    if (!readSourceFile(sourcePath, &source))
+        return ExitUsage;
+
+    StdlibLoader &loader = StdlibLoader::instance();
+    loader.loadAll(root);
+    const QStringList libraries = loader.linkLibraries(excluded);
+    writeOut(loader.assembleRuntime(QString(), excluded, source)
+             + QStringLiteral("// link libraries: ") + libraries.join(QStringLiteral(", ")) + QLatin1Char('\n'));
+    return ExitOk;
+}
+
+static NarvocRegistration registration{
+    {"runtime", "narvoc runtime FILE [STDLIB_DIR] [--exclude MODULE]...  runtime text and link libraries for FILE",
+     runRuntime}};
