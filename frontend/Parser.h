@@ -163,7 +163,6 @@ private:
 
     // Expressions.
     ASTNode *parseExpression();
-    ASTNode *parseGuardedAssignment();
     ASTNode *parseAssignment();
     ASTNode *parseTernary();
     ASTNode *parseAnd();
@@ -190,7 +189,7 @@ private:
     bool parseFunctionParameter(ASTNode *function);
     ASTNode *parseClassDeclaration();
     bool parseClassMember(ASTNode *classNode, const QString &className);
-    bool parseMethodParameters(ASTNode *method);
+    void parseMethodParameters(ASTNode *method);
     void parseDefaultValue(ASTNode *parameter);
     ASTNode *parseClassInstanceDeclaration();
     void registerParsedClass(const ASTNode *classNode);

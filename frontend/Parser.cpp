@@ -1,0 +1,212 @@
+#include "Parser.h"
+
+// Program, file scope, cursor and error reporting. The statement, expression and declaration
+// rules live in ParserStatements.cpp, ParserExpressions.cpp and ParserDeclarations.cpp.
+
+namespace {
+
+struct DetailedMessage
+{
+    const char *phrase;
+    const char *headline;
+    const char *tip;
+};
+
+// The first phrase found anywhere in a message selects its detailed text; order matters.
+const DetailedMessage detailedMessages[] = {
+    {"期望 '('", "语法错误 - 缺少左括号 '('", "💡 提示：函数调用、条件语句和循环语句需要使用括号"},
+    {"期望 ')'", "语法错误 - 缺少右括号 ')'", "💡 提示：请检查括号是否配对"},
+    {"期望 '{'", "语法错误 - 缺少左花括号 '{'", "💡 提示：代码块（如函数体、条件分支）需要用花括号包围"},
+    {"期望 '}'", "语法错误 - 缺少右花括号 '}'", "💡 提示：请检查花括号是否配对"},
+    {"期望 '['", "语法错误 - 缺少左方括号 '['", "💡 提示：数组定义和访问需要使用方括号"},
+    {"期望 ']'", "语法错误 - 缺少右方括号 ']'", "💡 提示：请检查方括号是否配对"},
+    {"期望 ';'", "语法错误 - 缺少分号 ';'", "💡 提示：计次循环语句的各部分需要用分号分隔"},
+    {"期望 ','", "语法错误 - 缺少逗号 ','", "💡 提示：多个参数或数组元素之间需要用逗号分隔"},
+    {"期望索引变量名", "语法错误 - 遍历语句缺少索引变量", "💡 正确格式：遍历(数组名, 索引变量, 元素变量) { ... }"},
+    {"期望元素变量名", "语法错误 - 遍历语句缺少元素变量", "💡 正确格式：遍历(数组名, 索引变量, 元素变量) { ... }"},
+    {"期望数组名", "语法错误 - 期望数组变量名", "💡 提示：数组初始化格式为 数组 名称[] = [元素1, 元素2, ...]"},
+    {"期望参数名", "语法错误 - 函数参数格式错误", "💡 正确格式：函数 名称(类型 参数名, 类型 参数名) { ... }"},
+    {"无法解析表达式", "语法错误 - 无法识别的语句或表达式", "💡 提示：请检查语句是否符合Narvo语法规则"},
+    {"解析器检测到死循环", "解析错误 - 代码结构异常", "💡 提示：请检查括号、花括号是否正确配对"},
+};
+
+// Where the top-level loop resumes after a declaration failed: 变量, the type words, 数组, 字节集,
+// 如果, 当, 循环, 函数, 返回, 类, 属性, 方法 and "}".
+bool isResyncKind(int kind)
+{
+    switch (kind) {
+    case Lexer::Variable: case Lexer::IntType: case Lexer::DoubleType: case Lexer::FloatType:
+    case Lexer::TextType: case Lexer::BoolType: case Lexer::ArrayType: case Lexer::ByteArrayType:
+    case Lexer::If: case Lexer::While: case Lexer::Loop: case Lexer::Function: case Lexer::Return:
+    case Lexer::Class: case Lexer::Property: case Lexer::Method: case Lexer::RBrace:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Parser::Parser()
+{
+    m_endToken.type = Lexer::End;
+    m_endToken.line = 0;
+    m_endToken.column = 0;
+    registerBuiltinClasses();
+}
+
+Parser::~Parser() = default;
+
+Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
+{
+    m_tokens = tokens;
+    m_position = 0;
+    m_errors.clear();
+    m_depth = 0;
+    m_statementDepth = 0;
+    scanClassNames();
+    m_position = 0;
+    return parseProgram();
+}
+
+const Lexer::Token &Parser::currentToken() const
+{
+    return peekToken(0);
+}
+
+const Lexer::Token &Parser::peekToken(int offset) const
+{
+    const int index = m_position + offset;
+    if (index < 0 || index >= m_tokens.size())
+        return m_endToken;
+    return m_tokens.at(index);
+}
+
+void Parser::advance()
+{
+    if (m_position < m_tokens.size())
+        ++m_position;
+}
+
+bool Parser::match(int kind)
+{
+    if (!check(kind))
+        return false;
+    advance();
+    return true;
+}
+
+bool Parser::expect(int kind, const QString &message)
+{
+    if (match(kind))
+        return true;
+    reportError(message);
+    return false;
+}
+
+void Parser::reportError(const QString &message, int line)
+{
+    const Lexer::Token &token = currentToken();
+    const QString lineText = QString::number(line < 0 ? token.line : line);
+    if (!m_chineseErrors) {
+        const QString near = token.text.isEmpty() ? QStringLiteral("EOF") : token.text;
+        m_errors.append(QStringLiteral("Line %1: %2 (near '%3')").arg(lineText, message, near));
+        return;
+    }
+    const QString near = token.text.isEmpty() ? QStringLiteral("文件末尾") : token.text;
+    const QString nearLine = QStringLiteral("  └─ 在 \"%1\" 附近").arg(near);
+    for (const DetailedMessage &detail : detailedMessages) {
+        if (message.contains(QString::fromUtf8(detail.phrase))) {
+            m_errors.append(QStringLiteral("第 %1 行：%2\n%3\n  %4")
+                                .arg(lineText, QString::fromUtf8(detail.headline), nearLine,
+                                     QString::fromUtf8(detail.tip)));
+            return;
+        }
+    }
+    m_errors.append(QStringLiteral("第 %1 行：%2\n%3").arg(lineText, message, nearLine));
+}
+
+void Parser::appendLineError(const QString &message)
+{
+    m_errors.append(QStringLiteral("第 %1 行：%2").arg(QString::number(currentToken().line), message));
+}
+
+bool Parser::enterExpression()
+{
+    if (m_depth >= MaxExpressionDepth) {
+        reportError(QStringLiteral("表达式或语句嵌套过深，请简化代码"));
+        return false;
+    }
+    ++m_depth;
+    return true;
+}
+
+Parser::ASTNode *Parser::parseProgram()
+{
+    auto *program = new ASTNode(Program);
+    int previousStart = -1;
+    int passesAtStart = 0;
+    for (;;) {
+        if (check(Lexer::End))
+            return program;
+        if (m_position == previousStart) {
+            // A declaration that failed without consuming anything: skip one token.
+            if (++passesAtStart > 100)
+                break;
+            advance();
+            continue;
+        }
+        previousStart = m_position;
+        passesAtStart = 0;
+        if (ASTNode *node = parseTopLevel()) {
+            program->children.append(node);
+            continue;
+        }
+        while (!check(Lexer::End) && !isResyncKind(currentToken().type))
+            advance();
+    }
+    reportError(QStringLiteral("解析器检测到死循环，在token: %1").arg(currentToken().text));
+    return program;
+}
+
+Parser::ASTNode *Parser::parseTopLevel()
+{
+    if (m_position < 0 || m_position >= m_tokens.size()) {
+        reportError(QStringLiteral("解析位置越界 pos=%1 size=%2").arg(m_position).arg(m_tokens.size()));
+        return nullptr;
+    }
+    const Lexer::Token &token = currentToken();
+    switch (token.type) {
+    case Lexer::Variable: case Lexer::IntType: case Lexer::DoubleType: case Lexer::FloatType:
+    case Lexer::TextType: case Lexer::BoolType: case Lexer::Array2DType: case Lexer::Array3DType:
+    case Lexer::ByteArrayType: case Lexer::AnyType:
+        return parseVariableDeclaration();
+    case Lexer::ArrayType:
+        return parseArrayDeclaration();
+    case Lexer::Function:
+        return parseFunctionDeclaration();
+    case Lexer::Class:
+        return parseClassDeclaration();
+    case Lexer::If: case Lexer::Switch: case Lexer::While: case Lexer::Loop: case Lexer::ForEach:
+        reportError(QStringLiteral("文件作用域不允许流程控制语句，请将 \"%1\" 移到函数体内。").arg(token.text));
+        return nullptr;
+    case Lexer::Break: case Lexer::Continue: case Lexer::Return:
+        reportError(QStringLiteral("文件作用域不允许 \"%1\"，请将语句移到函数体内。").arg(token.text));
+        return nullptr;
+    case Lexer::Identifier:
+        if (isClassName(token.text))
+            return parseClassInstanceDeclaration();
+        reportError(QStringLiteral("文件作用域只允许声明（变量、函数、类实例等），不允许可执行语句。"
+                                   "请将 \"%1\" 等语句移到函数体内。")
+                        .arg(token.text));
+        return nullptr;
+    case Lexer::LBrace:
+        reportError(QStringLiteral("文件作用域不允许裸代码块 { }，请将代码放在函数体内。"));
+        return nullptr;
+    default:
+        reportError(QStringLiteral("文件作用域只允许声明，不允许可执行语句（如赋值、函数调用等）。"
+                                   "请将语句移到函数体内。当前 token: \"")
+                    + (token.text.isEmpty() ? QStringLiteral("文件末尾") : token.text) + QLatin1Char('"'));
+        return nullptr;
+    }
+}

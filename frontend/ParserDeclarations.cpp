@@ -1,0 +1,453 @@
+#include "Parser.h"
+
+#include <QVector>
+
+// Declaration rules, the class pre-scan and the registration of parsed classes.
+
+namespace {
+
+// C++ type of a variable declared with a type word or 变量.
+QString variableCppType(int kind)
+{
+    switch (kind) {
+    case Lexer::Variable: return QStringLiteral("auto");
+    case Lexer::IntType: return QStringLiteral("intptr_t");
+    case Lexer::DoubleType: return QStringLiteral("double");
+    case Lexer::FloatType: return QStringLiteral("float");
+    case Lexer::TextType: return QStringLiteral("wstring");
+    case Lexer::BoolType: return QStringLiteral("bool");
+    case Lexer::Array2DType: return QStringLiteral("NQ_Array2D");
+    case Lexer::Array3DType: return QStringLiteral("NQ_Array3D");
+    case Lexer::ByteArrayType: return QStringLiteral("NQ_ByteArray");
+    case Lexer::AnyType: return QStringLiteral("NQ_Any");
+    default: return QString();
+    }
+}
+
+// C++ type of a class property or method result written with a type word; empty when the word
+// is none of 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, 字节集, 空.
+QString memberCppType(int kind)
+{
+    switch (kind) {
+    case Lexer::IntType: return QStringLiteral("intptr_t");
+    case Lexer::DoubleType: return QStringLiteral("double");
+    case Lexer::TextType: return QStringLiteral("wstring");
+    case Lexer::BoolType: return QStringLiteral("bool");
+    case Lexer::AnyType: return QStringLiteral("NQ_Any");
+    case Lexer::ByteArrayType: return QStringLiteral("NQ_ByteArray");
+    case Lexer::Empty: return QStringLiteral("void");
+    default: return QString();
+    }
+}
+
+// The Chinese word for a variable's C++ type, as the misplaced-brackets message names it.
+QString chineseTypeWord(const QString &cppType)
+{
+    if (cppType == QLatin1String("intptr_t"))
+        return QStringLiteral("整数");
+    if (cppType == QLatin1String("double") || cppType == QLatin1String("float"))
+        return QStringLiteral("小数");
+    if (cppType == QLatin1String("wstring"))
+        return QStringLiteral("文本");
+    if (cppType == QLatin1String("bool"))
+        return QStringLiteral("逻辑");
+    return cppType;
+}
+
+// 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, 字节集: the words a function parameter may be typed with.
+bool isFunctionParameterType(int kind)
+{
+    return kind == Lexer::IntType || kind == Lexer::DoubleType || kind == Lexer::TextType
+           || kind == Lexer::BoolType || kind == Lexer::AnyType || kind == Lexer::ByteArrayType;
+}
+
+QString userCppClass(QString name)
+{
+    return QStringLiteral("NQ_User_") + name.remove(QStringLiteral("类")) + QStringLiteral("_t");
+}
+
+const QString trueText = QStringLiteral("true");
+
+} // namespace
+
+Parser::ASTNode *Parser::parseVariableDeclaration()
+{
+    const Lexer::Token &typeWord = currentToken();
+    auto *node = new ASTNode(VarDecl, QString(), typeWord.line);
+    const QString varType = variableCppType(typeWord.type);
+    node->attributes.insert(QStringLiteral("varType"), varType);
+    advance();
+
+    const Lexer::Token &name = currentToken();
+    if (name.type != Lexer::Identifier) {
+        if (!name.text.isEmpty())
+            reportError(QStringLiteral("'%1' 是关键字，不可以作为变量名使用").arg(name.text));
+        else
+            reportError(QStringLiteral("期望变量名"));
+        delete node;
+        return nullptr;
+    }
+    node->value = name.text;
+    if (peekToken(1).type == Lexer::LBracket && varType != QLatin1String("NQ_Array2D")
+        && varType != QLatin1String("NQ_Array3D")) {
+        reportError(QStringLiteral("第 %1 行：%2 类型不能使用 [] ，正确的数组定义语法是：数组 %3[] = [...]")
+                        .arg(QString::number(name.line), chineseTypeWord(varType), name.text),
+                    name.line);
+    }
+    advance();
+    if (match(Lexer::Assign)) {
+        if (ASTNode *value = parseExpression())
+            node->children.append(value);
+    }
+    return node;
+}
+
+Parser::ASTNode *Parser::parseArrayDeclaration()
+{
+    auto *node = new ASTNode(VarDecl, QString(), currentToken().line);
+    advance();
+    if (!check(Lexer::Identifier)) {
+        delete node;
+        reportError(QStringLiteral("期望数组名"));
+        return nullptr;
+    }
+    node->value = currentToken().text;
+    advance();
+
+    int pairs = 0;
+    while (match(Lexer::LBracket)) {
+        if (pairs == 0 && check(Lexer::IntLiteral)) {
+            node->attributes.insert(QStringLiteral("lengthHint"), currentToken().text);
+            advance();
+        }
+        expect(Lexer::RBracket, QStringLiteral("期望 ']'"));
+        ++pairs;
+    }
+    const QString varType = pairs <= 1 ? QStringLiteral("array")
+                            : pairs == 2 ? QStringLiteral("NQ_Array2D")
+                                         : QStringLiteral("NQ_Array3D");
+    node->attributes.insert(QStringLiteral("varType"), varType);
+    node->attributes.insert(QStringLiteral("dimensions"), QString::number(pairs));
+
+    if (match(Lexer::Assign)) {
+        ASTNode *value = nullptr;
+        if (check(Lexer::LBracket))
+            value = pairs < 2 ? parseArrayLiteral() : parseNestedArrayLiteral(pairs);
+        else if (check(Lexer::LBrace))
+            value = parseBraceList();
+        else
+            value = parseExpression();
+        if (value)
+            node->children.append(value);
+    }
+    return node;
+}
+
+Parser::ASTNode *Parser::parseFunctionDeclaration()
+{
+    auto *node = new ASTNode(FunctionDecl, QString(), currentToken().line);
+    advance();
+    if (!check(Lexer::Identifier)) {
+        delete node;
+        return nullptr;
+    }
+    QString name = currentToken().text;
+    advance();
+    // A dotted name (窗口.按钮.被单击) names an event handler.
+    while (match(Lexer::Dot)) {
+        if (!check(Lexer::Identifier))
+            break;
+        name += QLatin1Char('.') + currentToken().text;
+        advance();
+    }
+    node->value = name;
+
+    expect(Lexer::LParen, QStringLiteral("Expected '('"));
+    while (!check(Lexer::RParen) && !check(Lexer::End)) {
+        if (!parseFunctionParameter(node))
+            break;
+    }
+    expect(Lexer::RParen, QStringLiteral("Expected ')'"));
+
+    match(Lexer::Return);
+    if (isFunctionParameterType(currentToken().type) || check(Lexer::Empty)) {
+        node->attributes.insert(QStringLiteral("returnType"), currentToken().text);
+        advance();
+    } else {
+        node->attributes.insert(QStringLiteral("returnType"), QStringLiteral("void"));
+    }
+    node->children.append(parseBlock());
+    return node;
+}
+
+// Reads one parameter into function; true when a "," followed (and was passed over).
+bool Parser::parseFunctionParameter(ASTNode *function)
+{
+    auto *parameter = new ASTNode(Identifier);
+    const bool optional = match(Lexer::LBracket);
+    const Lexer::Token &first = currentToken();
+    bool typed = false;
+    if (isFunctionParameterType(first.type)) {
+        parameter->attributes.insert(QStringLiteral("paramType"), first.text);
+        typed = true;
+    } else if (first.type == Lexer::Identifier && peekToken(1).type == Lexer::Identifier) {
+        const QString className = resolveClassName(first.text);
+        if (!className.isEmpty()) {
+            parameter->attributes.insert(QStringLiteral("paramType"), m_classRegistry.value(className).cppClass);
+            typed = true;
+        }
+    }
+    if (typed) {
+        advance();
+        if (!check(Lexer::Identifier)) {
+            appendLineError(QStringLiteral("期望参数名"));
+            delete parameter;
+            return false;
+        }
+    } else if (first.type == Lexer::Identifier) {
+        parameter->attributes.insert(QStringLiteral("paramType"), QStringLiteral("auto"));
+    } else {
+        delete parameter;
+        return false;
+    }
+    parameter->value = currentToken().text;
+    advance();
+
+    if (match(Lexer::Assign))
+        parseDefaultValue(parameter);
+    if (optional) {
+        if (!match(Lexer::RBracket))
+            appendLineError(QStringLiteral("可选参数缺少 ]"));
+        parameter->attributes.insert(QStringLiteral("isOptional"), trueText);
+    }
+    function->children.append(parameter);
+    return match(Lexer::Comma);
+}
+
+// A default value is a single operand (literal, name, call, negative number), not an operator
+// expression, so that "," and ")" keep ending the parameter.
+void Parser::parseDefaultValue(ASTNode *parameter)
+{
+    if (ASTNode *value = parseUnary()) {
+        parameter->attributes.insert(QStringLiteral("hasDefault"), trueText);
+        parameter->children.append(value);
+    }
+}
+
+Parser::ASTNode *Parser::parseClassDeclaration()
+{
+    advance();
+    if (!check(Lexer::Identifier) && !check(Lexer::IntLiteral)) {
+        reportError(QStringLiteral("期望类名"));
+        return nullptr;
+    }
+    const QString className = currentToken().text;
+    advance();
+    if (!match(Lexer::LBrace)) {
+        reportError(QStringLiteral("期望 '{'"));
+        return nullptr;
+    }
+    auto *node = new ASTNode(ClassDecl, className, currentToken().line);
+    while (!check(Lexer::RBrace) && !check(Lexer::End)) {
+        // A class with any error in its body is dropped whole.
+        if (!parseClassMember(node, className)) {
+            delete node;
+            return nullptr;
+        }
+    }
+    expect(Lexer::RBrace, QStringLiteral("期望 '}'"));
+    registerParsedClass(node);
+    return node;
+}
+
+bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
+{
+    if (match(Lexer::Property)) {
+        QString varType = memberCppType(currentToken().type);
+        if (varType.isEmpty()) {
+            if (!check(Lexer::Identifier)) {
+                reportError(QStringLiteral("期望属性类型"));
+                return false;
+            }
+            const QString resolved = resolveClassName(currentToken().text);
+            varType = resolved.isEmpty() ? QStringLiteral("NQ_Any") : m_classRegistry.value(resolved).cppClass;
+        }
+        advance();
+        if (!check(Lexer::Identifier)) {
+            reportError(QStringLiteral("期望属性名"));
+            return false;
+        }
+        auto *property = new ASTNode(VarDecl, currentToken().text);
+        property->attributes.insert(QStringLiteral("varType"), varType);
+        property->attributes.insert(QStringLiteral("classProperty"), trueText);
+        advance();
+        if (match(Lexer::Assign)) {
+            if (ASTNode *value = parseExpression())
+                property->children.append(value);
+        }
+        classNode->children.append(property);
+        return true;
+    }
+
+    if (match(Lexer::Method)) {
+        if (!check(Lexer::Identifier)) {
+            reportError(QStringLiteral("期望方法名"));
+            return false;
+        }
+        auto *method = new ASTNode(FunctionDecl, currentToken().text, currentToken().line);
+        method->attributes.insert(QStringLiteral("classMethod"), trueText);
+        method->attributes.insert(QStringLiteral("className"), className);
+        advance();
+        expect(Lexer::LParen, QStringLiteral("期望 '('"));
+        parseMethodParameters(method);
+        expect(Lexer::RParen, QStringLiteral("期望 ')'"));
+        QString returnType = memberCppType(currentToken().type);
+        if (returnType.isEmpty() && check(Lexer::Identifier))
+            returnType = currentToken().text;
+        if (returnType.isEmpty()) {
+            returnType = QStringLiteral("void");
+        } else {
+            advance();
+        }
+        method->attributes.insert(QStringLiteral("returnType"), returnType);
+        method->children.append(parseBlock());
+        classNode->children.append(method);
+        return true;
+    }
+
+    reportError(QStringLiteral("类体内应为 属性 或 方法"));
+    return false;
+}
+
+// Method parameters always carry a type: 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, or a class.
+void Parser::parseMethodParameters(ASTNode *method)
+{
+    while (!check(Lexer::RParen) && !check(Lexer::End)) {
+        const Lexer::Token &typeToken = currentToken();
+        QString paramType;
+        if (isFunctionParameterType(typeToken.type) && typeToken.type != Lexer::ByteArrayType) {
+            paramType = typeToken.text;
+        } else if (typeToken.type == Lexer::Identifier) {
+            const QString resolved = resolveClassName(typeToken.text);
+            paramType = resolved.isEmpty() ? QStringLiteral("auto") : m_classRegistry.value(resolved).cppClass;
+        } else {
+            return;
+        }
+        advance();
+        if (!check(Lexer::Identifier)) {
+            appendLineError(QStringLiteral("期望参数名"));
+            return;
+        }
+        auto *parameter = new ASTNode(Identifier, currentToken().text);
+        parameter->attributes.insert(QStringLiteral("paramType"), paramType);
+        advance();
+        if (match(Lexer::Assign))
+            parseDefaultValue(parameter);
+        method->children.append(parameter);
+        if (!match(Lexer::Comma))
+            return;
+    }
+}
+
+void Parser::registerParsedClass(const ASTNode *classNode)
+{
+    ClassInfo info;
+    info.name = classNode->value;
+    info.cppClass = userCppClass(QString(classNode->value).remove(QLatin1Char(' ')));
+    for (const ASTNode *child : classNode->children) {
+        if (!child)
+            continue;
+        if (child->type == VarDecl && child->attribute(QStringLiteral("classProperty")) == trueText) {
+            info.properties.insert(child->value, {child->value, child->value, child->attribute(QStringLiteral("varType"))});
+        } else if (child->type == FunctionDecl && child->attribute(QStringLiteral("classMethod")) == trueText) {
+            info.methods.insert(child->value, {child->value, child->value, child->attribute(QStringLiteral("returnType"))});
+        }
+    }
+    m_classRegistry.insert(info.name, info);
+}
+
+Parser::ASTNode *Parser::parseClassInstanceDeclaration()
+{
+    const Lexer::Token &classToken = currentToken();
+    auto *node = new ASTNode(VarDecl, QString(), classToken.line);
+    node->column = classToken.column;
+    const QString resolved = resolveClassName(classToken.text);
+    const QString className = resolved.isEmpty() ? classToken.text : resolved;
+    node->attributes.insert(QStringLiteral("className"), className);
+    node->attributes.insert(QStringLiteral("isClassInstance"), trueText);
+    const auto entry = m_classRegistry.constFind(className);
+    if (entry != m_classRegistry.constEnd())
+        node->attributes.insert(QStringLiteral("cppClass"), entry.value().cppClass);
+    advance();
+
+    if (!check(Lexer::Identifier)) {
+        reportError(QStringLiteral("类实例声明需要变量名"));
+        return node;
+    }
+    node->value = currentToken().text;
+    m_varTypes.insert(node->value, className);
+    advance();
+    if (match(Lexer::Assign)) {
+        if (ASTNode *value = parseExpression())
+            node->children.append(value);
+    }
+    return node;
+}
+
+void Parser::preScanClasses(const QList<Lexer::Token> &tokens)
+{
+    const QList<Lexer::Token> savedTokens = m_tokens;
+    const int savedPosition = m_position;
+    m_tokens = tokens;
+    m_position = 0;
+    scanClassNames();
+    m_tokens = savedTokens;
+    m_position = savedPosition;
+}
+
+void Parser::scanClassNames()
+{
+    const int count = m_tokens.size();
+    // Index of the next "{" (or the Newline that cuts a header short) at or after each token, so
+    // that a long run of 类 without a body stays linear.
+    QVector<int> nextStop(count + 1, count);
+    for (int i = count - 1; i >= 0; --i) {
+        const int kind = m_tokens.at(i).type;
+        nextStop[i] = (kind == Lexer::LBrace || kind == Lexer::Newline) ? i : nextStop[i + 1];
+    }
+
+    int i = 0;
+    while (i < count) {
+        if (m_tokens.at(i).type != Lexer::Class) {
+            ++i;
+            continue;
+        }
+        const int brace = nextStop[i + 1];
+        if (brace >= count || m_tokens.at(brace).type != Lexer::LBrace) {
+            ++i;
+            continue;
+        }
+        QStringList parts;
+        for (int j = i + 1; j < brace; ++j)
+            parts.append(m_tokens.at(j).text);
+        const QString name = parts.join(QLatin1Char(' ')).trimmed();
+        if (!name.isEmpty() && !m_classRegistry.contains(name)) {
+            ClassInfo info;
+            info.name = name;
+            info.cppClass = QStringLiteral("NQ_User_") + QString(name).remove(QStringLiteral("类")).trimmed()
+                            + QStringLiteral("_t");
+            m_classRegistry.insert(name, info);
+        }
+        int braces = 0;
+        int j = brace;
+        for (; j < count; ++j) {
+            const int kind = m_tokens.at(j).type;
+            if (kind == Lexer::LBrace) {
+                ++braces;
+            } else if (kind == Lexer::RBrace && --braces == 0) {
+                break;
+            }
+        }
+        i = j + 1;
+    }
+}

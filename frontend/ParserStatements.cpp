@@ -1,0 +1,354 @@
+#include "Parser.h"
+
+// Statement rules. Narvo statements have no terminator: each ends where its grammar ends.
+
+namespace {
+
+const char tooDeep[] = "表达式或语句嵌套过深，请简化代码";
+
+} // namespace
+
+Parser::ASTNode *Parser::parseStatement()
+{
+    if (m_statementDepth >= MaxStatementDepth) {
+        // Reported once for the whole over-deep region, which is skipped up to the "}" that closes
+        // the enclosing block; the empty block stands in for it so that no caller skips further.
+        reportError(QString::fromUtf8(tooDeep));
+        const int line = currentToken().line;
+        skipNestedRegion();
+        return new ASTNode(Block, QString(), line);
+    }
+    ++m_statementDepth;
+    ASTNode *statement = parseStatementKind();
+    --m_statementDepth;
+    return statement;
+}
+
+void Parser::skipNestedRegion()
+{
+    int braces = 0;
+    while (!check(Lexer::End)) {
+        if (check(Lexer::LBrace)) {
+            ++braces;
+        } else if (check(Lexer::RBrace)) {
+            if (braces == 0)
+                return;
+            --braces;
+        }
+        advance();
+    }
+}
+
+Parser::ASTNode *Parser::parseStatementKind()
+{
+    const Lexer::Token &token = currentToken();
+    switch (token.type) {
+    case Lexer::Variable: case Lexer::IntType: case Lexer::DoubleType: case Lexer::FloatType:
+    case Lexer::TextType: case Lexer::BoolType: case Lexer::Array2DType: case Lexer::Array3DType:
+    case Lexer::ByteArrayType: case Lexer::AnyType:
+        return parseVariableDeclaration();
+    case Lexer::ArrayType:
+        return parseArrayDeclaration();
+    case Lexer::If:
+        return parseIf();
+    case Lexer::Switch:
+        return parseSwitch();
+    case Lexer::While:
+        return parseWhile();
+    case Lexer::Loop:
+        return parseLoop();
+    case Lexer::ForEach:
+        return parseForEach();
+    case Lexer::Break:
+        return parseBreakOrContinue(Break);
+    case Lexer::Continue:
+        return parseBreakOrContinue(Continue);
+    case Lexer::Function:
+        return parseFunctionDeclaration();
+    case Lexer::Return:
+        return parseReturn();
+    case Lexer::Class:
+        return parseClassDeclaration();
+    case Lexer::Identifier:
+        if (isClassName(token.text))
+            return parseClassInstanceDeclaration();
+        return parseExpressionStatement();
+    case Lexer::LBrace:
+        return parseBlock();
+    default:
+        return parseExpressionStatement();
+    }
+}
+
+Parser::ASTNode *Parser::parseBlock()
+{
+    auto *block = new ASTNode(Block, QString(), currentToken().line);
+    expect(Lexer::LBrace, QStringLiteral("Expected '{'"));
+    while (!check(Lexer::RBrace) && !check(Lexer::End)) {
+        if (ASTNode *statement = parseStatement())
+            block->children.append(statement);
+        else
+            advance();
+    }
+    expect(Lexer::RBrace, QStringLiteral("Expected '}'"));
+    return block;
+}
+
+Parser::ASTNode *Parser::parseBody()
+{
+    if (check(Lexer::LBrace))
+        return parseBlock();
+    auto *block = new ASTNode(Block, QString(), currentToken().line);
+    if (ASTNode *statement = parseStatement())
+        block->children.append(statement);
+    return block;
+}
+
+Parser::ASTNode *Parser::parseIf()
+{
+    auto *node = new ASTNode(If, QString(), currentToken().line);
+    advance();
+    expect(Lexer::LParen, QStringLiteral("Expected '('"));
+    if (ASTNode *condition = parseExpression())
+        node->children.append(condition);
+    expect(Lexer::RParen, QStringLiteral("Expected ')'"));
+    node->children.append(parseBody());
+
+    while (check(Lexer::ElseIf)) {
+        auto *branch = new ASTNode(If);
+        advance();
+        expect(Lexer::LParen, QStringLiteral("Expected '('"));
+        if (ASTNode *condition = parseExpression())
+            branch->children.append(condition);
+        expect(Lexer::RParen, QStringLiteral("Expected ')'"));
+        branch->children.append(parseBody());
+        node->children.append(branch);
+    }
+
+    if (match(Lexer::Else)) {
+        ASTNode *elseBody = parseBody();
+        elseBody->attributes.insert(QStringLiteral("isElse"), QStringLiteral("true"));
+        node->children.append(elseBody);
+    }
+    return node;
+}
+
+Parser::ASTNode *Parser::parseSwitch()
+{
+    auto *node = new ASTNode(Switch, QString(), currentToken().line);
+    advance();
+    expect(Lexer::LParen, QStringLiteral("Expected '('"));
+    if (ASTNode *selector = parseExpression())
+        node->children.append(selector);
+    expect(Lexer::RParen, QStringLiteral("Expected ')'"));
+    expect(Lexer::LBrace, QStringLiteral("Expected '{'"));
+
+    while (!check(Lexer::RBrace) && !check(Lexer::End)) {
+        const int clauseStart = m_position;
+        const Lexer::Token &first = currentToken();
+        // A clause whose value fails to parse keeps kind 0.
+        auto *clause = new ASTNode(Program, QString(), first.line);
+        switch (first.type) {
+        case Lexer::Default:
+            clause->type = Default;
+            advance();
+            break;
+        case Lexer::StringLiteral:
+            if (first.text == QLatin1String("#")) {
+                clause->type = Default;
+            } else {
+                clause->type = Case;
+                clause->value = first.text;
+                clause->attributes.insert(QStringLiteral("literalType"), QStringLiteral("string"));
+            }
+            advance();
+            break;
+        case Lexer::IntLiteral:
+        case Lexer::DecimalLiteral:
+            clause->type = Case;
+            clause->value = first.text;
+            clause->attributes.insert(QStringLiteral("literalType"),
+                                      first.type == Lexer::IntLiteral ? QStringLiteral("int") : QStringLiteral("double"));
+            advance();
+            break;
+        default:
+            if (ASTNode *value = parseExpression()) {
+                clause->type = Case;
+                clause->value = value->value;
+                const QString literalType = value->attribute(QStringLiteral("literalType"));
+                if (!literalType.isEmpty())
+                    clause->attributes.insert(QStringLiteral("literalType"), literalType);
+                delete value;
+            }
+            break;
+        }
+        expect(Lexer::Colon, QStringLiteral("Expected ':'"));
+        if (check(Lexer::LBrace))
+            clause->children.append(parseBlock());
+        node->children.append(clause);
+        // A clause that starts with a token no rule takes would be read again forever.
+        if (m_position == clauseStart)
+            advance();
+    }
+    expect(Lexer::RBrace, QStringLiteral("Expected '}'"));
+    return node;
+}
+
+Parser::ASTNode *Parser::parseWhile()
+{
+    auto *node = new ASTNode(While);
+    advance();
+    expect(Lexer::LParen, QStringLiteral("Expected '('"));
+    if (ASTNode *condition = parseExpression())
+        node->children.append(condition);
+    expect(Lexer::RParen, QStringLiteral("Expected ')'"));
+    node->children.append(parseBlock());
+    return node;
+}
+
+bool Parser::loopHeaderIsCStyle() const
+{
+    int parens = 1;
+    for (int i = m_position; i < m_tokens.size(); ++i) {
+        const int kind = m_tokens.at(i).type;
+        if (kind == Lexer::LParen) {
+            ++parens;
+        } else if (kind == Lexer::RParen) {
+            if (--parens == 0)
+                return false;
+        } else if (kind == Lexer::Semicolon && parens == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Parser::ASTNode *Parser::parseLoop()
+{
+    auto *node = new ASTNode(Loop, QString(), currentToken().line);
+    advance();
+    expect(Lexer::LParen, QStringLiteral("期望 '('"));
+
+    if (loopHeaderIsCStyle()) {
+        node->attributes.insert(QStringLiteral("loopType"), QStringLiteral("c_style"));
+        ASTNode *init = nullptr;
+        switch (currentToken().type) {
+        case Lexer::Variable: case Lexer::IntType: case Lexer::DoubleType: case Lexer::TextType:
+        case Lexer::BoolType: case Lexer::ByteArrayType: case Lexer::AnyType:
+            init = parseVariableDeclaration();
+            break;
+        default:
+            init = parseExpression();
+            break;
+        }
+        if (init)
+            node->children.append(init);
+        expect(Lexer::Semicolon, QStringLiteral("期望 ';'"));
+        if (ASTNode *condition = parseExpression())
+            node->children.append(condition);
+        expect(Lexer::Semicolon, QStringLiteral("期望 ';'"));
+        if (ASTNode *step = parseExpression())
+            node->children.append(step);
+        expect(Lexer::RParen, QStringLiteral("期望 ')'"));
+        node->children.append(parseBlock());
+        return node;
+    }
+
+    static const char *const formsByCommas[] = {"count", "count_var", "range", "range_step"};
+    int commas = 0;
+    if (ASTNode *first = parseExpression())
+        node->children.append(first);
+    while (commas < 3 && match(Lexer::Comma)) {
+        ++commas;
+        if (ASTNode *next = parseExpression())
+            node->children.append(next);
+    }
+    node->attributes.insert(QStringLiteral("loopType"), QString::fromLatin1(formsByCommas[commas]));
+    expect(Lexer::RParen, QStringLiteral("期望 ')'"));
+    node->children.append(parseBlock());
+    return node;
+}
+
+Parser::ASTNode *Parser::parseForEach()
+{
+    auto *node = new ASTNode(ForEach, QString(), currentToken().line);
+    advance();
+    expect(Lexer::LParen, QStringLiteral("期望 '('"));
+    if (ASTNode *array = parseExpression())
+        node->children.append(array);
+    expect(Lexer::Comma, QStringLiteral("期望 ','"));
+    if (!check(Lexer::Identifier)) {
+        reportError(QStringLiteral("期望索引变量名"));
+        return node;
+    }
+    node->attributes.insert(QStringLiteral("indexVar"), currentToken().text);
+    advance();
+    expect(Lexer::Comma, QStringLiteral("期望 ','"));
+    if (!check(Lexer::Identifier)) {
+        reportError(QStringLiteral("期望元素变量名"));
+        return node;
+    }
+    node->attributes.insert(QStringLiteral("elementVar"), currentToken().text);
+    advance();
+    expect(Lexer::RParen, QStringLiteral("期望 ')'"));
+    node->children.append(parseBlock());
+    return node;
+}
+
+Parser::ASTNode *Parser::parseReturn()
+{
+    auto *node = new ASTNode(Return, QString(), currentToken().line);
+    advance();
+    if (match(Lexer::LParen)) {
+        if (!check(Lexer::RParen)) {
+            if (ASTNode *value = parseExpression())
+                node->children.append(value);
+        }
+        expect(Lexer::RParen, QStringLiteral("Expected ')'"));
+    } else if (!check(Lexer::RBrace) && !check(Lexer::End)) {
+        if (ASTNode *value = parseExpression())
+            node->children.append(value);
+    }
+    return node;
+}
+
+Parser::ASTNode *Parser::parseBreakOrContinue(int nodeType)
+{
+    advance();
+    auto *node = new ASTNode(nodeType);
+    if (match(Lexer::LParen))
+        expect(Lexer::RParen, QStringLiteral("Expected ')'"));
+    return node;
+}
+
+Parser::ASTNode *Parser::parseExpressionStatement()
+{
+    const int start = m_position;
+    auto *statement = new ASTNode(ExprStmt, QString(), currentToken().line);
+    ASTNode *expression = parseExpression();
+    if (!expression) {
+        delete statement;
+        if (m_position == start) {
+            reportError(QStringLiteral("无法解析表达式，跳过token: %1").arg(currentToken().text));
+            advance();
+        }
+        return nullptr;
+    }
+    const int next = currentToken().type;
+    if (expression->type == Identifier
+        && (next == Lexer::RBrace || next == Lexer::Semicolon || next == Lexer::Newline || next == Lexer::End)) {
+        const QString name = expression->value;
+        // The statement's line rather than the node's: type words used as names carry line 0.
+        const int line = statement->line;
+        delete expression;
+        delete statement;
+        reportError(QStringLiteral("语法错误 - 无效的语句\n  └─ 在 \"%1\" 附近\n"
+                                   "  💡 提示：单独的标识符不是有效的语句，请检查是否缺少赋值、函数调用等操作")
+                        .arg(name),
+                    line);
+        match(Lexer::Semicolon);
+        return nullptr;
+    }
+    statement->children.append(expression);
+    return statement;
+}

@@ -1,0 +1,32 @@
+#include "NarvocCommon.h"
+
+#include "Lexer.h"
+#include "Parser.h"
+#include "TextDump.h"
+
+#include <memory>
+
+// Prints the syntax tree even when the parser reported messages; the messages go to stderr and
+// the exit status tells that there were some.
+static int runAst(const QStringList &args)
+{
+    if (args.size() != 1) {
+        writeError(QStringLiteral("usage: narvoc ast FILE"));
+        return ExitUsage;
+    }
+    QString source;
+    if (!readSourceFile(args.first(), &source))
+        return ExitUsage;
+    Lexer lexer;
+    lexer.setSource(source);
+    Parser parser;
+    const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
+    writeOut(TextDump::tree(root.get()));
+    const QStringList errors = parser.errors();
+    for (const QString &error : errors)
+        writeError(error);
+    return errors.isEmpty() ? ExitOk : ExitInputErrors;
+}
+
+static NarvocRegistration registration{
+    {"ast", "narvoc ast FILE            the syntax tree, one node per line", runAst}};
