@@ -1,9 +1,22 @@
 #include "Parser.h"
 
+#include <vector>
+
+// Left-nested chains (a + b + c ..., f()()...) can make trees far deeper than the parser's own
+// recursion, so children are released from a work list rather than by recursion.
 Parser::ASTNode::~ASTNode()
 {
-    for (ASTNode *child : qAsConst(children))
-        delete child;
+    std::vector<ASTNode *> pending(children.cbegin(), children.cend());
+    children.clear();
+    while (!pending.empty()) {
+        ASTNode *node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        pending.insert(pending.end(), node->children.cbegin(), node->children.cend());
+        node->children.clear();
+        delete node;
+    }
 }
 
 QString Parser::nodeTypeName(int type)

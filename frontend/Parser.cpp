@@ -63,6 +63,7 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
     m_position = 0;
     m_errors.clear();
     m_depth = 0;
+    m_chainDepth = 0;
     m_statementDepth = 0;
     scanClassNames();
     m_position = 0;
@@ -138,6 +139,16 @@ bool Parser::enterExpression()
         return false;
     }
     ++m_depth;
+    return true;
+}
+
+bool Parser::enterChain()
+{
+    if (m_chainDepth >= MaxChainDepth) {
+        reportError(QStringLiteral("表达式或语句嵌套过深，请简化代码"));
+        return false;
+    }
+    ++m_chainDepth;
     return true;
 }
 

@@ -119,8 +119,10 @@ public:
     // The kind's name ("Program", "VarDecl", ...), or the number when it is not a kind.
     static QString nodeTypeName(int type);
 
-    // Deepest nesting of expressions (brackets, prefix operators, right-hand chains).
+    // Deepest nesting of bracketed expressions.
     static constexpr int MaxExpressionDepth = 512;
+    // Longest run of prefix operators, or of right-associative = and ?: operators, in one place.
+    static constexpr int MaxChainDepth = 512;
     // Deepest nesting of statements inside statements (blocks, bodies, declarations in bodies).
     static constexpr int MaxStatementDepth = 256;
 
@@ -139,6 +141,8 @@ private:
     void appendLineError(const QString &message);
     bool enterExpression();
     void leaveExpression() { --m_depth; }
+    bool enterChain();
+    void leaveChain() { --m_chainDepth; }
 
     // Program and file scope.
     ASTNode *parseProgram();
@@ -200,6 +204,7 @@ private:
     QStringList m_errors;
     bool m_chineseErrors = true;
     int m_depth = 0;
+    int m_chainDepth = 0;
     int m_statementDepth = 0;
     QMap<QString, QString> m_varTypes;
     ClassRegistry m_classRegistry;

@@ -50,11 +50,11 @@ Parser::ASTNode *Parser::parseAssignment()
     auto *node = new ASTNode(Assign, currentToken().text);
     advance();
     node->children.append(left);
-    // Right-associative chains recurse; they count towards the nesting limit.
-    if (enterExpression()) {
+    // Right-associative chains recurse once per operator, so their length is bounded.
+    if (enterChain()) {
         if (ASTNode *right = parseAssignment())
             node->children.append(right);
-        leaveExpression();
+        leaveChain();
     }
     return node;
 }
@@ -78,10 +78,10 @@ Parser::ASTNode *Parser::parseTernary()
     node->children.append(condition);
     if (whenTrue)
         node->children.append(whenTrue);
-    if (enterExpression()) {
+    if (enterChain()) {
         if (ASTNode *whenFalse = parseTernary())
             node->children.append(whenFalse);
-        leaveExpression();
+        leaveChain();
     }
     return node;
 }
@@ -137,11 +137,11 @@ Parser::ASTNode *Parser::parseUnary()
         return parsePostfix();
     auto *node = new ASTNode(Unary, currentToken().text);
     advance();
-    // A run of prefix operators recurses once per operator; it counts towards the nesting limit.
-    if (enterExpression()) {
+    // A run of prefix operators recurses once per operator, so its length is bounded.
+    if (enterChain()) {
         if (ASTNode *operand = parseUnary())
             node->children.append(operand);
-        leaveExpression();
+        leaveChain();
     }
     return node;
 }
