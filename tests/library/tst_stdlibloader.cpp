@@ -1,0 +1,453 @@
+#include "GoldenCases.h"
+#include "LibraryFixtures.h"
+#include "MessageCapture.h"
+#include "StdlibLoader.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace LibraryFixtures;
+
+// The built-in modules of this test are the fixtures under fixtures/builtin, compiled in as
+// ":/stdlib/<name>"; the folder modules are fixtures/stdlib or temporary folders.
+static const int fixtureBuiltinCount = 9;
+
+static QString fixtureStdlib()
+{
+    return QStringLiteral(CASES_DIR "/fixtures/stdlib");
+}
+
+class TestStdlibLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Must stay the first test: nothing has loaded yet.
+    void beforeAnyLoadEveryQueryIsEmpty()
+    {
+        const StdlibLoader &loader = StdlibLoader::instance();
+        QVERIFY(!loader.isLoaded());
+        QVERIFY(loader.modules().isEmpty());
+        QVERIFY(loader.allCommands().isEmpty());
+        QVERIFY(loader.topLevelCommands().isEmpty());
+        QVERIFY(loader.classCommands().isEmpty());
+        QVERIFY(!loader.hasCommand(QStringLiteral("读入文本文件")));
+        QVERIFY(loader.command(QStringLiteral("读入文本文件")).name.isEmpty());
+        QVERIFY(loader.cppFunctionFor(QStringLiteral("读入文本文件")).isEmpty());
+        QVERIFY(loader.assembleRuntime(QString(), {}, QStringLiteral("读入文本文件 JSON类")).isEmpty());
+    }
+
+    void withoutFolderOnlyBuiltinsLoad()
+    {
+        StdlibLoader &loader = StdlibLoader::instance();
+        const QString missing = QStringLiteral(CASES_DIR "/no-such-folder");
+        QCOMPARE(loader.loadAll(missing), fixtureBuiltinCount);
+        QVERIFY(loader.isLoaded());
+        QCOMPARE(loader.rootPath(), missing);
+        QCOMPARE(loader.modules().size(), fixtureBuiltinCount);
+        const ModuleInfo file = loader.modules().value(QStringLiteral("file"));
+        QVERIFY(file.builtin);
+        QCOMPARE(file.commandNames, QStringList({QStringLiteral("读入文本文件"), QStringLiteral("写出文本文件")}));
+        QCOMPARE(loader.cppFunctionFor(QStringLiteral("读入文本文件")), QStringLiteral("NQ_File_ReadText"));
+    }
+
+    // Reserved, "_" and hidden folders are skipped; folders load in name order ignoring case;
+    // a folder module's library.json name decides what it replaces.
+    void folderModulesSkipsOrderAndPrecedence()
+    {
+        QTemporaryDir root;
+        const QString path = root.path();
+        writeModule(path + QStringLiteral("/_test"), QStringLiteral("underscored"));
+        writeModule(path + QStringLiteral("/file"), QStringLiteral("reservedFile"));
+        writeModule(path + QStringLiteral("/excel_basic"), QStringLiteral("excel"));
+        writeModule(path + QStringLiteral("/.hidden"), QStringLiteral("hiddenFolder"));
+        writeText(path + QStringLiteral("/noname/library.json"), QStringLiteral("{\"name\": \"\"}"));
+        writeText(path + QStringLiteral("/nolibrary/commands.json"), QStringLiteral("[{\"name\": \"孤儿\"}]"));
+        writeModule(path + QStringLiteral("/onlylib"), QStringLiteral("onlylib"));
+        writeModule(path + QStringLiteral("/a2"), QStringLiteral("a2"),
+                    QStringLiteral("[{\"name\": \"冲突\", \"cppFunction\": \"NQ_A2\"}]"));
+        writeModule(path + QStringLiteral("/B1"), QStringLiteral("b1"),
+                    QStringLiteral("[{\"name\": \"冲突\", \"cppFunction\": \"NQ_B1\"}]"));
+        writeText(path + QStringLiteral("/override/library.json"),
+                  QStringLiteral("{\"name\": \"file\", \"displayName\": \"新文件库\"}"));
+        writeText(path + QStringLiteral("/override/commands.json"),
+                  QStringLiteral("[{\"name\": \"读入文本文件\", \"cppFunction\": \"NQ_Override\"}]"));
+
+        StdlibLoader &loader = StdlibLoader::instance();
+        QCOMPARE(loader.loadAll(path), fixtureBuiltinCount + 4);
+
+        const QMap<QString, ModuleInfo> &modules = loader.modules();
+        for (const char *skipped : {"underscored", "reservedFile", "excel", "hiddenFolder"})
+            QVERIFY2(!modules.contains(QLatin1String(skipped)), skipped);
+        QVERIFY(!loader.hasCommand(QStringLiteral("孤儿")));
+
+        const ModuleInfo onlylib = modules.value(QStringLiteral("onlylib"));
+        QVERIFY(onlylib.commandNames.isEmpty());
+        QVERIFY(onlylib.runtimeCode.isEmpty());
+        QVERIFY(!onlylib.builtin);
+
+        QCOMPARE(loader.cppFunctionFor(QStringLiteral("冲突")), QStringLiteral("NQ_B1"));
+        QCOMPARE(loader.command(QStringLiteral("冲突")).module, QStringLiteral("b1"));
+
+        const ModuleInfo file = modules.value(QStringLiteral("file"));
+        QVERIFY(!file.builtin);
+        QCOMPARE(file.displayName, QStringLiteral("新文件库"));
+        QVERIFY(file.runtimeCode.isEmpty());
+        QCOMPARE(loader.cppFunctionFor(QStringLiteral("读入文本文件")), QStringLiteral("NQ_Override"));
+        // The replaced module's other commands stay.
+        QCOMPARE(loader.cppFunctionFor(QStringLiteral("写出文本文件")), QStringLiteral("NQ_File_WriteText"));
+        int listed = 0;
+        for (const StdlibCommandInfo &command : loader.allCommands())
+            listed += command.name == QStringLiteral("读入文本文件");
+        QCOMPARE(listed, 1);
+    }
+
+    void libraryJson_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<QStringList>("linkLibs");
+        QTest::addColumn<QStringList>("runtimePrepend");
+
+        const QStringList none;
+        QTest::newRow("defaults") << json("{'name': 'm'}") << true << "m" << "1.0.0" << "扩展库" << false << none << none;
+        QTest::newRow("given values") << json("{'name': 'm', 'displayName': '模块', 'version': '2.0', 'category': '类', 'hidden': true}")
+                                      << true << "模块" << "2.0" << "类" << true << none << none;
+        QTest::newRow("empty version stays") << json("{'name': 'm', 'version': ''}") << true << "m" << "" << "扩展库" << false << none << none;
+        QTest::newRow("numeric version") << json("{'name': 'm', 'version': 2}") << true << "m" << "1.0.0" << "扩展库" << false << none << none;
+        QTest::newRow("hidden as text") << json("{'name': 'm', 'hidden': 'true'}") << true << "m" << "1.0.0" << "扩展库" << false << none << none;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF{\"name\": \"m\"}") << true << "m" << "1.0.0" << "扩展库" << false << none << none;
+        QTest::newRow("link libraries") << json("{'name': 'm', 'linkLibs': [' ws2_32.lib ', '', 7, 'User32.LIB', 'gdi32', ' .lib']}")
+                                        << true << "m" << "1.0.0" << "扩展库" << false
+                                        << QStringList{"ws2_32", "User32", "gdi32"} << none;
+        QTest::newRow("prepend files") << json("{'name': 'm', 'runtimePrepend': [' miniz.h ', '', null, 'a.c']}")
+                                       << true << "m" << "1.0.0" << "扩展库" << false << none << QStringList{"miniz.h", "a.c"};
+        QTest::newRow("no name") << json("{'displayName': 'm'}") << false << "" << "" << "" << false << none << none;
+        QTest::newRow("empty name") << json("{'name': ''}") << false << "" << "" << "" << false << none << none;
+        QTest::newRow("numeric name") << json("{'name': 5}") << false << "" << "" << "" << false << none << none;
+        QTest::newRow("top-level array") << json("[{'name': 'm'}]") << false << "" << "" << "" << false << none << none;
+        QTest::newRow("malformed") << json("{'name': 'm',}") << false << "" << "" << "" << false << none << none;
+    }
+
+    void libraryJson()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("library.json"));
+        writeFile(path, json);
+        ModuleInfo module;
+        QCOMPARE(StdlibLoader::parseLibraryJson(path, &module), accepted);
+        if (!accepted)
+            return;
+        QCOMPARE(module.name, QStringLiteral("m"));
+        QTEST(module.displayName, "displayName");
+        QTEST(module.version, "version");
+        QTEST(module.category, "category");
+        QTEST(module.hidden, "hidden");
+        QTEST(module.linkLibs, "linkLibs");
+        QTEST(module.runtimePrepend, "runtimePrepend");
+    }
+
+    void commandsJsonForms_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("names");
+
+        const QStringList ab{"a", "b"};
+        QTest::newRow("array") << json("[{'name': 'a'}, {'name': 'b'}]") << true << ab;
+        QTest::newRow("object with commands") << json("{'commands': [{'name': 'a'}, {'name': 'b'}]}") << true << ab;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[{\"name\": \"a\"}, {\"name\": \"b\"}]") << true << ab;
+        QTest::newRow("object without commands") << json("{'list': [{'name': 'a'}]}") << true << QStringList();
+        QTest::newRow("commands not an array") << json("{'commands': {'name': 'a'}}") << true << QStringList();
+        QTest::newRow("nameless and non-object dropped") << json("[{'name': ''}, 5, {'cppFunction': 'x'}, {'name': 'b'}]") << true << QStringList{"b"};
+        QTest::newRow("duplicate names kept in order") << json("[{'name': 'a'}, {'name': 'a'}]") << true << QStringList{"a", "a"};
+        QTest::newRow("malformed") << json("[{'name': 'a'}") << false << QStringList();
+    }
+
+    void commandsJsonForms()
+    {
+        QFETCH(QByteArray, json);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("commands.json"));
+        writeFile(path, json);
+        QList<StdlibCommandInfo> commands;
+        QTEST(StdlibLoader::parseCommandsJson(path, QStringLiteral("m"), QStringLiteral("类"), &commands), "result");
+        QStringList names;
+        for (const StdlibCommandInfo &command : commands)
+            names.append(command.name);
+        QTEST(names, "names");
+    }
+
+    void commandFields()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("commands.json"));
+        writeText(path, QString::fromUtf8(json("["
+            "{'name': '甲', 'category': '组/甲', 'description': '说明', 'syntax': '甲(文本 a)', 'example': '甲(\\'x\\')',"
+             "'note': '注', 'returnType': '文本', 'cppFunction': 'NQ_A', 'cppClass': '', 'parameters': ['a: 文本', 3, ' b ']},"
+            "{'name': '乙类', 'type': 'class', 'cppClass': 'NQ_BClass'},"
+            "{'name': 'Plain', 'category': 5, 'description': true},"
+            "{'name': '乙类.方法', 'type': 'method', 'memberOf': '乙类'}"
+        "]")));
+        QList<StdlibCommandInfo> commands;
+        QVERIFY(StdlibLoader::parseCommandsJson(path, QStringLiteral("m"), QStringLiteral("默认类"), &commands));
+        QCOMPARE(commands.size(), 4);
+
+        const StdlibCommandInfo &a = commands.at(0);
+        QCOMPARE(a.category, QStringLiteral("组/甲"));
+        QCOMPARE(a.description, QStringLiteral("说明"));
+        QCOMPARE(a.syntax, QStringLiteral("甲(文本 a)"));
+        QCOMPARE(a.example, QStringLiteral("甲(\"x\")"));
+        QCOMPARE(a.note, QStringLiteral("注"));
+        QCOMPARE(a.returnType, QStringLiteral("文本"));
+        QCOMPARE(a.parameters, QStringList({QStringLiteral("a: 文本"), QString(), QStringLiteral(" b ")}));
+        QCOMPARE(a.cppFunction, QStringLiteral("NQ_A"));
+        QCOMPARE(a.module, QStringLiteral("m"));
+
+        const StdlibCommandInfo &b = commands.at(1);
+        QCOMPARE(b.cppFunction, QStringLiteral("NQ_BClass"));
+        QCOMPARE(b.cppClass, QStringLiteral("NQ_BClass"));
+        QCOMPARE(b.type, QStringLiteral("class"));
+        QCOMPARE(b.category, QStringLiteral("默认类"));
+
+        const StdlibCommandInfo &plain = commands.at(2);
+        QCOMPARE(plain.cppFunction, QStringLiteral("NQ_Plain"));
+        QCOMPARE(plain.category, QStringLiteral("默认类"));
+        QVERIFY(plain.description.isEmpty());
+
+        QCOMPARE(commands.at(3).memberOf, QStringLiteral("乙类"));
+        QCOMPARE(commands.at(3).cppFunction, QStringLiteral("NQ_乙类.方法"));
+    }
+
+    // A params list builds parameters and syntax; a parameters array beside it wins.
+    void paramsBuildParametersAndSyntax()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("commands.json"));
+        writeText(path, QString::fromUtf8(json("["
+            "{'name': 'JSON取值', 'cppFunction': 'NQ_JSON_Get', 'params': ["
+                "{'name': '句柄', 'type': '整数'},"
+                "{'name': '路径', 'type': '文本', 'default': '\\'\\'', 'description': '取值的路径'}]},"
+            "{'name': '数字默认', 'cppFunction': 'NQ_N', 'params': [{'name': 'n', 'type': '整数', 'default': 3}]},"
+            "{'name': '有参数表', 'cppFunction': 'NQ_P', 'syntax': '有参数表(整数 x)', 'parameters': ['x: 数'],"
+             "'params': [{'name': 'y', 'type': '文本'}]},"
+            "{'name': '有语法', 'cppFunction': 'NQ_S', 'syntax': '有语法 (文本 y)', 'params': [{'name': 'y', 'type': '文本'}]}"
+        "]")));
+        QList<StdlibCommandInfo> commands;
+        QVERIFY(StdlibLoader::parseCommandsJson(path, QStringLiteral("json"), QString(), &commands));
+        QCOMPARE(commands.size(), 4);
+        QCOMPARE(commands.at(0).parameters, QStringList({QStringLiteral("句柄"), QStringLiteral("路径: 取值的路径")}));
+        QCOMPARE(commands.at(0).syntax, QStringLiteral("JSON取值(整数 句柄, 文本 路径 = \"\")"));
+        QCOMPARE(commands.at(1).syntax, QStringLiteral("数字默认(整数 n)"));
+        QCOMPARE(commands.at(2).parameters, QStringList({QStringLiteral("x: 数")}));
+        QCOMPARE(commands.at(2).syntax, QStringLiteral("有参数表(整数 x)"));
+        QCOMPARE(commands.at(3).parameters, QStringList({QStringLiteral("y")}));
+        QCOMPARE(commands.at(3).syntax, QStringLiteral("有语法 (文本 y)"));
+    }
+
+    // One warning per module and command name for the life of the process, not repeated by a
+    // reload; constants, members, classes and ASCII names never warn.
+    void implicitBindingWarnsOnce()
+    {
+        QTemporaryDir root;
+        writeModule(root.path() + QStringLiteral("/warn"), QStringLiteral("warnmod"), QString::fromUtf8(json("["
+            "{'name': '隐式命令'},"
+            "{'name': '#常量'},"
+            "{'name': '某类.方法', 'type': 'method'},"
+            "{'name': '某类.属性', 'type': 'property'},"
+            "{'name': 'Ascii'},"
+            "{'name': '显式命令', 'cppFunction': 'NQ_X'}"
+        "]")));
+        StdlibLoader &loader = StdlibLoader::instance();
+        MessageCapture capture;
+        loader.loadAll(root.path());
+        loader.loadAll(root.path());
+        const QStringList expected{QStringLiteral(
+            "warning: StdlibLoader: [warnmod] command \"隐式命令\" relies on implicit cpp binding \"NQ_隐式命令\"; "
+            "add explicit ASCII \"cppFunction\" (or \"cppClass\" for types) in commands.json.")};
+        QCOMPARE(capture.lines(), expected);
+        QCOMPARE(loader.cppFunctionFor(QStringLiteral("隐式命令")), QStringLiteral("NQ_隐式命令"));
+        QCOMPARE(loader.cppFunctionFor(QStringLiteral("Ascii")), QStringLiteral("NQ_Ascii"));
+    }
+
+    void runtimeSourceDropsByteOrderMarkOnly()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("runtime.cpp"));
+        writeFile(path, QByteArray("\xEF\xBB\xBF// 运行库\r\nint a;\r\n"));
+        QCOMPARE(StdlibLoader::readRuntimeSource(path), QStringLiteral("// 运行库\r\nint a;\r\n"));
+        writeFile(path, QByteArray("int b;\n\xEF\xBB\xBF"));
+        QCOMPARE(StdlibLoader::readRuntimeSource(path), QStringLiteral("int b;\n\uFEFF"));
+        QVERIFY(StdlibLoader::readRuntimeSource(dir.filePath(QStringLiteral("missing.cpp"))).isEmpty());
+    }
+
+    // Prepended files come first, in order, with the split-header includes of the single-file
+    // libraries removed; unreadable, empty and outside files are skipped.
+    void runtimePrependJoinsFiles()
+    {
+        QTemporaryDir root;
+        const QString module = root.path() + QStringLiteral("/zip");
+        writeText(module + QStringLiteral("/library.json"), QString::fromUtf8(json("{'name': 'zip', 'runtimePrepend':"
+            "['third/miniz.h', 'MINIZ_ZIP.C', 'pugixml.cpp', 'missing.h', 'empty.h', '../secret.h', 'plain.h']}")));
+        writeFile(module + QStringLiteral("/third/miniz.h"),
+                  "\xEF\xBB\xBF" "// miniz\n#include \"miniz_common.h\"\n#include \"miniz_tdef.h\"\r\n"
+                  "#include \"miniz_tinfl.h\"\n#include \"miniz_zip.h\"\nint mz;\n");
+        writeText(module + QStringLiteral("/MINIZ_ZIP.C"), QStringLiteral("  #include \"miniz.h\"\nint zip;\n#include \"miniz.h\"\n"));
+        writeText(module + QStringLiteral("/pugixml.cpp"), QStringLiteral("// pugi\n#include \"pugixml.hpp\"\nint pugi;\n"));
+        writeText(module + QStringLiteral("/empty.h"), QString());
+        writeText(root.path() + QStringLiteral("/secret.h"), QStringLiteral("int secret;\n"));
+        writeText(module + QStringLiteral("/plain.h"), QStringLiteral("#include \"miniz.h\"\n"));
+        writeText(module + QStringLiteral("/runtime.cpp"), QStringLiteral("int runtime;\n"));
+
+        StdlibLoader &loader = StdlibLoader::instance();
+        MessageCapture capture;
+        loader.loadAll(root.path());
+        QCOMPARE(loader.modules().value(QStringLiteral("zip")).runtimeCode,
+                 QStringLiteral("// miniz\nint mz;\n\n\n"
+                                "int zip;\n#include \"miniz.h\"\n\n\n"
+                                "// pugi\n#include \"pugixml.hpp\"\nint pugi;\n\n\n"
+                                "#include \"miniz.h\"\n\n\n"
+                                "int runtime;\n"));
+        QCOMPARE(capture.lines().size(), 1);
+        QVERIFY(capture.lines().first().startsWith(
+            QStringLiteral("warning: StdlibLoader: runtimePrepend entry outside the module folder skipped: ../secret.h")));
+    }
+
+    void lookups()
+    {
+        StdlibLoader &loader = StdlibLoader::instance();
+        loader.loadAll(fixtureStdlib());
+
+        auto names = [](const QList<StdlibCommandInfo> &commands) {
+            QStringList result;
+            for (const StdlibCommandInfo &command : commands)
+                result.append(command.name);
+            return result;
+        };
+        // Hidden modules (network, json) and class members are not top-level; classes are.
+        const QStringList topLevel = names(loader.topLevelCommands());
+        QVERIFY(topLevel.contains(QStringLiteral("JSON类")));
+        QVERIFY(topLevel.contains(QStringLiteral("读入文本文件")));
+        QVERIFY(topLevel.contains(QStringLiteral("扩展命令")));
+        QVERIFY(!topLevel.contains(QStringLiteral("JSON解析")));
+        QVERIFY(!topLevel.contains(QStringLiteral("TCP连接")));
+        QVERIFY(!topLevel.contains(QStringLiteral("JSON值类")));
+        QVERIFY(!topLevel.contains(QStringLiteral("JSON类.解析")));
+        QVERIFY(std::is_sorted(topLevel.cbegin(), topLevel.cend()));
+
+        QCOMPARE(names(loader.classMembers(QStringLiteral("JSON类"))),
+                 QStringList({QStringLiteral("JSON类.是否有效"), QStringLiteral("JSON类.解析")}));
+        QVERIFY(loader.classMembers(QStringLiteral("json类")).isEmpty());
+        const QStringList withoutClass = names(loader.classMembers(QString()));
+        QVERIFY(withoutClass.contains(QStringLiteral("JSON解析")));
+        QVERIFY(withoutClass.contains(QStringLiteral("JSON类")));
+        QVERIFY(!withoutClass.contains(QStringLiteral("JS引擎类.执行")));
+
+        QCOMPARE(names(loader.classCommands()),
+                 QStringList({QStringLiteral("HTTP类"), QStringLiteral("JSON值类"), QStringLiteral("JSON类"),
+                              QStringLiteral("JS引擎类")}));
+
+        const QStringList all = names(loader.allCommands());
+        QCOMPARE(all.size(), loader.commands().size());
+        QVERIFY(std::is_sorted(all.cbegin(), all.cend()));
+
+        // Exact matching only.
+        for (const QString &name : {QStringLiteral("读入文本文件 "), QStringLiteral(" 读入文本文件"),
+                                    QStringLiteral("ＪＳＯＮ解析"), QStringLiteral("json解析"), QString()}) {
+            QVERIFY2(!loader.hasCommand(name), qPrintable(name));
+            QVERIFY(loader.cppFunctionFor(name).isEmpty());
+            const StdlibCommandInfo none = loader.command(name);
+            QVERIFY(none.name.isEmpty() && none.cppFunction.isEmpty() && none.module.isEmpty()
+                    && none.parameters.isEmpty());
+        }
+        QCOMPARE(loader.command(QStringLiteral("JSON解析")).module, QStringLiteral("json"));
+    }
+
+    // Merged source in, runtime section out: runtime/NAME.nc against runtime/NAME.runtime, with
+    // the generated program text in NAME.program and excluded modules in NAME.exclude when given.
+    void runtimeAssembly_data() { GoldenCases::addRows(QStringLiteral(CASES_DIR "/runtime"), "nc", "runtime"); }
+    void runtimeAssembly()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        const QString base = input.left(input.size() - 2);
+        const QString program = GoldenCases::readUtf8(base + QStringLiteral("program"));
+        const QStringList excluded =
+            GoldenCases::readUtf8(base + QStringLiteral("exclude")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        StdlibLoader &loader = StdlibLoader::instance();
+        loader.loadAll(fixtureStdlib());
+        COMPARE_GOLDEN(loader.assembleRuntime(program, excluded, GoldenCases::readUtf8(input)), expected);
+    }
+
+    void linkLibrariesOfEveryModuleNotExcluded()
+    {
+        StdlibLoader &loader = StdlibLoader::instance();
+        loader.loadAll(fixtureStdlib());
+        QStringList all = loader.linkLibraries({});
+        all.sort();
+        QCOMPARE(all, QStringList({QStringLiteral("User32"), QStringLiteral("gdiplus"), QStringLiteral("ws2_32")}));
+        QStringList withoutZzz = loader.linkLibraries({QStringLiteral("zzz")});
+        withoutZzz.sort();
+        QCOMPARE(withoutZzz, QStringList({QStringLiteral("gdiplus"), QStringLiteral("ws2_32")}));
+        QVERIFY(loader.linkLibraries({QStringLiteral("zzz"), QStringLiteral("ext2")}).isEmpty());
+    }
+
+    void strictValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("strict");
+        for (const char *on : {"1", "true", "TRUE", "yes", "YES"})
+            QTest::newRow(on) << QString::fromLatin1(on) << true;
+        for (const char *off : {"", "0", "True", "Yes", "on", " 1", "true "})
+            QTest::newRow(qPrintable(QStringLiteral("off '%1'").arg(QLatin1String(off)))) << QString::fromLatin1(off) << false;
+    }
+    void strictValues()
+    {
+        QFETCH(QString, value);
+        QTEST(StdlibLoader::isStrictValue(value), "strict");
+    }
+
+    // Readers on other threads see a complete table at every moment, even while loads run.
+    void readersStayConsistentDuringReloads()
+    {
+        StdlibLoader &loader = StdlibLoader::instance();
+        loader.loadAll(fixtureStdlib());
+        std::atomic<bool> stop{false};
+        std::atomic<int> misses{0};
+        std::vector<std::thread> readers;
+        for (int i = 0; i < 4; ++i) {
+            readers.emplace_back([&] {
+                while (!stop.load()) {
+                    if (loader.cppFunctionFor(QStringLiteral("扩展命令")) != QLatin1String("NQ_Zzz_Run")
+                        || loader.modules().size() != fixtureBuiltinCount + 2
+                        || loader.command(QStringLiteral("JSON类")).cppClass != QLatin1String("NQ_JsonClass"))
+                        ++misses;
+                }
+            });
+        }
+        std::vector<std::thread> writers;
+        for (int i = 0; i < 2; ++i)
+            writers.emplace_back([&] {
+                for (int n = 0; n < 20; ++n)
+                    loader.loadAll(fixtureStdlib());
+            });
+        for (std::thread &writer : writers)
+            writer.join();
+        stop = true;
+        for (std::thread &reader : readers)
+            reader.join();
+        QCOMPARE(misses.load(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStdlibLoader)
+#include "tst_stdlibloader.moc"
