@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Lexer.h"
+#include "Parser.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+Q_DECLARE_METATYPE(Lexer::Token)
+
+// Lexes and parses for a build. It lives on the compile thread, and the build reaches it by
+// invoking its slots by name with a direct connection. One lexer and one parser serve every build.
+class ParseHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    ParseHelper();
+    ~ParseHelper() override;
+
+    void setProjectPath(const QString &path) { projectPath = path; }
+
+    // Registers the meta-types that invocations by name of these slots use.
+    static void registerMetaTypes();
+
+public slots:
+    // The caller owns the returned Program node; null without a lexer or parser.
+    Parser::ASTNode *parseSource(const QString &sourceCode);
+    Parser::ASTNode *parseTokens(const QList<Lexer::Token> &tokens);
+    QStringList getParserErrors();
+    ClassRegistryMap getClassRegistry();
+    QMap<QString, QString> getVarTypes();
+    // Rebuilds the user classes from the project's *.npp, then *.nc files of its "source" folder
+    // (or of the project folder itself), so that a class removed from the project is no longer a
+    // class; the library classes stay.
+    void preScanNppDir(const QString &projectPath);
+
+private:
+    Lexer *lexer = nullptr;
+    Parser *parser = nullptr;
+    QString projectPath;
+};
