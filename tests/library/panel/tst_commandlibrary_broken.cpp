@@ -1,0 +1,30 @@
+// The command-library panel when its command list is not valid JSON and no module exists: it
+// says so in the log and still builds the top item, without children.
+
+#include "CommandLibrary.h"
+
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QtTest>
+
+class TestCommandLibraryBroken : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unreadableListLeavesTheTopItemEmpty()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^CommandLibrary: JSON parse error: .+")));
+        QTest::ignoreMessage(QtWarningMsg, "CommandLibrary: Failed to load builtin commands from JSON");
+        CommandLibrary panel;
+        auto *tree = panel.findChild<QTreeWidget *>();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("基础支持库"));
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+        QVERIFY(panel.allCommands().isEmpty());
+        QVERIFY(panel.commandInfo(QStringLiteral("输出")).name.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCommandLibraryBroken)
+#include "tst_commandlibrary_broken.moc"
