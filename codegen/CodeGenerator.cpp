@@ -1,0 +1,387 @@
+#include "CodeGenerator.h"
+
+#include "BuiltinTables.h"
+#include "CodeText.h"
+#include "StdlibLoader.h"
+
+namespace {
+
+const QString kMainWindowHandle = QStringLiteral("g_hWndMain");
+
+QString nfkc(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+// Trimmed and NFKC: the second spelling under which identifiers are registered.
+QString normalizedName(const QString &text)
+{
+    return nfkc(text.trimmed());
+}
+
+// The component's id, else its "name" property, else "ctrl_" and its index in the window.
+QString baseName(const NQ::DesignComponent &component, int index)
+{
+    if (!component.id.isEmpty())
+        return component.id;
+    const QString name = component.properties.value(QStringLiteral("name")).toString();
+    return name.isEmpty() ? QStringLiteral("ctrl_%1").arg(index) : name;
+}
+
+// The control's C++ name, unique among the names already taken in one registration: controls on
+// a tab page carry their tab widget's name in front.
+QString uniqueControlName(const NQ::DesignComponent &component, const QString &base, QSet<QString> *taken)
+{
+    QString name = mangleIdentifier(base);
+    const auto parentTab = component.properties.constFind(QStringLiteral("_parentTabWidget"));
+    if (parentTab != component.properties.constEnd()) {
+        const QString parent = mangleIdentifier(parentTab->toString());
+        name = name.startsWith(QLatin1Char('_')) ? parent + name : parent + QLatin1Char('_') + name;
+    }
+    QString unique = name;
+    for (int counter = 1; taken->contains(unique); ++counter)
+        unique = name + QStringLiteral("_%1").arg(counter);
+    taken->insert(unique);
+    return unique;
+}
+
+void insertIfAbsent(QMap<QString, QString> *map, const QString &key, const QString &value)
+{
+    if (!map->contains(key))
+        map->insert(key, value);
+}
+
+// The built-in names by the NFKC form of their keys; where two keys share a form, the first key
+// in ascending order answers.
+const QMap<QString, QString> &builtinNamesByNormalizedKey(const QMap<QString, QString> &names)
+{
+    static const QMap<QString, QString> byForm = [&names] {
+        QMap<QString, QString> result;
+        for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+            const QString form = nfkc(it.key());
+            if (!result.contains(form))
+                result.insert(form, it.value());
+        }
+        return result;
+    }();
+    return byForm;
+}
+
+} // namespace
+
+QString componentTypeName(int type)
+{
+    switch (type) {
+    case 0: return QStringLiteral("窗口");
+    case 1: return QStringLiteral("分组框");
+    case 2: return QStringLiteral("选项卡");
+    case 3: return QStringLiteral("面板");
+    case 4: return QStringLiteral("按钮");
+    case 5: return QStringLiteral("标签");
+    case 6: return QStringLiteral("文本框");
+    case 7: return QStringLiteral("多行文本框");
+    case 8: return QStringLiteral("富文本框");
+    case 9: return QStringLiteral("超级文本框");
+    case 10: return QStringLiteral("复选框");
+    case 11: return QStringLiteral("单选按钮");
+    case 12: return QStringLiteral("下拉框");
+    case 13: return QStringLiteral("列表框");
+    case 14: return QStringLiteral("进度条");
+    case 15: return QStringLiteral("滑块");
+    case 18: return QStringLiteral("树形视图");
+    case 19: return QStringLiteral("列表视图");
+    case 20: return QStringLiteral("表格视图");
+    case 27: return QStringLiteral("水平弹簧");
+    case 28: return QStringLiteral("垂直弹簧");
+    default: return QStringLiteral("未知");
+    }
+}
+
+QString resolveCommandAlias(const QString &name)
+{
+    static const QMap<QString, QString> aliases = {
+        {QStringLiteral("置窗口标题"), QStringLiteral("设置窗口标题")},
+        {QStringLiteral("置窗口位置"), QStringLiteral("设置窗口位置")},
+        {QStringLiteral("置窗口大小"), QStringLiteral("设置窗口大小")},
+        {QStringLiteral("窗口最大化"), QStringLiteral("最大化窗口")},
+        {QStringLiteral("窗口最小化"), QStringLiteral("最小化窗口")},
+        {QStringLiteral("窗口还原"), QStringLiteral("还原窗口")},
+        {QStringLiteral("取桌面句柄"), QStringLiteral("取桌面窗口")},
+        {QStringLiteral("取前景句柄"), QStringLiteral("取前台窗口")},
+        {QStringLiteral("到单浮点"), QStringLiteral("到小数")},
+        {QStringLiteral("按键状态"), QStringLiteral("取按键状态")},
+        {QStringLiteral("逻辑转文本"), QStringLiteral("到文本")},
+    };
+    const QString form = normalizedName(name);
+    return aliases.value(form, form);
+}
+
+CodeGenerator::CodeGenerator()
+    : m_uiBackend(QStringLiteral("win32")),
+      m_useBeautification(false),
+      m_beautificationScheme(3),
+      m_hasGui(false),
+      m_root(nullptr)
+{
+    fillDefaultArguments(&m_defaultArguments);
+    fillBuiltinNames(&m_builtinNames);
+}
+
+CodeGenerator::~CodeGenerator() = default;
+
+void CodeGenerator::beginBuild()
+{
+    m_mainWindowComponents.clear();
+    m_usedComponentTypes.clear();
+    m_objectTypes.clear();
+    m_classRegistry.clear();
+    m_windows.clear();
+    m_mainWindowName.clear();
+    m_startupWindowName.clear();
+    m_controlHandles.clear();
+    m_windowHandles.clear();
+    m_hasGui = false;
+    m_sourceText.clear();
+    m_root = nullptr;
+    m_currentClass.clear();
+    m_currentClassMembers.clear();
+    m_userClassTypes.clear();
+    m_functionSignatures.clear();
+    m_implicitHandles.clear();
+    m_externHwnds.clear();
+    m_errors.clear();
+}
+
+void CodeGenerator::setSourceText(const QString &text)
+{
+    m_sourceText = text;
+}
+
+void CodeGenerator::setMainWindowComponents(const QList<NQ::DesignComponent> &components)
+{
+    m_mainWindowComponents = components;
+    m_hasGui = !components.isEmpty();
+    m_controlHandles.clear();
+
+    QSet<QString> taken;
+    QMap<int, int> typeCounters;
+    for (int i = 0; i < components.size(); ++i) {
+        const NQ::DesignComponent &component = components.at(i);
+        // The window itself, layouts and spacers create no control.
+        if (component.type == NQ::Window || (component.type >= NQ::HorizontalLayout && component.type <= NQ::VerticalSpacer))
+            continue;
+        const QString name = baseName(component, i);
+        const QString handle = hwndVariableName(uniqueControlName(component, name, &taken));
+        m_controlHandles.insert(name, handle);
+        m_controlHandles.insert(normalizedName(name), handle);
+
+        const QString typeAlias = componentTypeName(component.type) + QString::number(++typeCounters[component.type]);
+        if (!m_controlHandles.contains(typeAlias)) {
+            m_controlHandles.insert(typeAlias, handle);
+            m_controlHandles.insert(normalizedName(typeAlias), handle);
+        }
+
+        const QString property = component.properties.value(QStringLiteral("name")).toString();
+        if (!property.isEmpty() && property != name) {
+            m_controlHandles.insert(property, handle);
+            const QString normalized = normalizedName(property);
+            if (normalized != property)
+                m_controlHandles.insert(normalized, handle);
+        }
+    }
+
+    const QString mainWindow = QStringLiteral("主窗口");
+    for (const QString &key : {mainWindow, normalizedName(mainWindow), QStringLiteral("MainWindow"), QStringLiteral("主窗")})
+        m_controlHandles.insert(key, kMainWindowHandle);
+}
+
+void CodeGenerator::addWindow(const QString &windowName, const QString &windowFile,
+                              const QList<NQ::DesignComponent> &components, bool isMainWindow, bool isStartupWindow)
+{
+    CompilerWindowBuildSpec spec;
+    spec.windowName = windowName;
+    spec.windowFile = windowFile;
+    spec.components = components;
+    spec.isMainWindow = isMainWindow;
+    spec.isStartupWindow = isStartupWindow;
+    m_windows.append(spec);
+    m_hasGui = true;
+    if (isMainWindow)
+        m_mainWindowComponents = components;
+
+    const QString mangledWindow = mangleIdentifier(windowName);
+    const QString windowHandle = isMainWindow ? kMainWindowHandle : QStringLiteral("g_hWnd_") + mangledWindow;
+    const QString normalizedWindow = normalizedName(windowName);
+    m_windowHandles.insert(windowName, windowHandle);
+    m_controlHandles.insert(windowName, windowHandle);
+    if (normalizedWindow != windowName)
+        m_controlHandles.insert(normalizedWindow, windowHandle);
+
+    const QString mainWindow = QStringLiteral("主窗口");
+    const QString normalizedMainWindow = normalizedName(mainWindow);
+    const QString dot = QStringLiteral(".");
+    QSet<QString> taken;
+    QMap<int, int> typeCounters;
+    for (int i = 0; i < components.size(); ++i) {
+        const NQ::DesignComponent &component = components.at(i);
+        if (component.type == NQ::Window)
+            continue;
+        const QString name = baseName(component, i);
+        const QString normalized = normalizedName(name);
+        const QString controlName = uniqueControlName(component, name, &taken);
+        const QString handle = isMainWindow ? hwndVariableName(controlName)
+                                            : childHwndVariableName(mangledWindow, controlName);
+
+        insertIfAbsent(&m_controlHandles, windowName + dot + name, handle);
+        insertIfAbsent(&m_controlHandles, normalizedWindow + dot + normalized, handle);
+        insertIfAbsent(&m_controlHandles, windowName + dot + normalized, handle);
+        insertIfAbsent(&m_controlHandles, normalizedWindow + dot + name, handle);
+
+        if (isMainWindow) {
+            const QString typeAlias = componentTypeName(component.type) + QString::number(++typeCounters[component.type]);
+            if (!m_controlHandles.contains(typeAlias)) {
+                m_controlHandles.insert(typeAlias, handle);
+                m_controlHandles.insert(normalizedName(typeAlias), handle);
+            }
+            insertIfAbsent(&m_controlHandles, mainWindow + dot + name, handle);
+            insertIfAbsent(&m_controlHandles, mainWindow + dot + normalized, handle);
+            insertIfAbsent(&m_controlHandles, normalizedMainWindow + dot + name, handle);
+            insertIfAbsent(&m_controlHandles, normalizedMainWindow + dot + normalized, handle);
+            m_controlHandles.insert(name, handle);
+            if (normalized != name)
+                m_controlHandles.insert(normalized, handle);
+        } else {
+            insertIfAbsent(&m_controlHandles, name, handle);
+            if (normalized != name)
+                insertIfAbsent(&m_controlHandles, normalized, handle);
+        }
+
+        const QString property = component.properties.value(QStringLiteral("name")).toString().trimmed();
+        if (!property.isEmpty() && property != name && !m_controlHandles.contains(property)) {
+            m_controlHandles.insert(property, handle);
+            const QString normalizedProperty = normalizedName(property);
+            if (normalizedProperty != property)
+                m_controlHandles.insert(normalizedProperty, handle);
+        }
+    }
+
+    if (isMainWindow)
+        m_mainWindowName = windowName;
+    if (isStartupWindow)
+        m_startupWindowName = windowName;
+}
+
+void CodeGenerator::setClassRegistry(const ClassRegistryMap &registry)
+{
+    m_classRegistry = registry;
+}
+
+QMap<QString, QSet<QString>> CodeGenerator::windowComponentNames() const
+{
+    QMap<QString, QSet<QString>> result;
+    for (const CompilerWindowBuildSpec &window : m_windows) {
+        QSet<QString> names;
+        names.insert(window.windowName);
+        for (const NQ::DesignComponent &component : window.components) {
+            for (const QString &name : {component.id, component.originalName,
+                                        component.properties.value(QStringLiteral("name")).toString()}) {
+                if (!name.isEmpty())
+                    names.insert(name);
+            }
+        }
+        result.insert(window.windowName, names);
+    }
+    return result;
+}
+
+QMap<QString, QString> CodeGenerator::componentTypeNames() const
+{
+    QMap<QString, QString> result;
+    for (const CompilerWindowBuildSpec &window : m_windows) {
+        for (const NQ::DesignComponent &component : window.components) {
+            if (component.type == NQ::Window)
+                continue;
+            const QString name = component.id.isEmpty()
+                                     ? component.properties.value(QStringLiteral("name")).toString()
+                                     : component.id;
+            if (!name.isEmpty())
+                result.insert(name, componentTypeName(component.type));
+        }
+    }
+    return result;
+}
+
+QString CodeGenerator::resolveFunctionName(const QString &name) const
+{
+    const QString trimmed = name.trimmed();
+    const QString alias = resolveCommandAlias(trimmed);
+    const QString normalized = nfkc(trimmed);
+    const QString normalizedAlias = nfkc(alias);
+    const QString spellings[] = {trimmed, alias, normalized, normalizedAlias};
+    for (const QString &spelling : spellings) {
+        const auto it = m_builtinNames.constFind(spelling);
+        if (it != m_builtinNames.constEnd())
+            return it.value();
+    }
+    const QMap<QString, QString> &byForm = builtinNamesByNormalizedKey(m_builtinNames);
+    const auto form = byForm.constFind(normalized);
+    if (form != byForm.constEnd())
+        return form.value();
+
+    const StdlibLoader &loader = StdlibLoader::instance();
+    for (const QString &spelling : spellings) {
+        if (loader.hasCommand(spelling))
+            return loader.cppFunctionFor(spelling);
+    }
+    return mangleIdentifier(trimmed);
+}
+
+QStringList CodeGenerator::applyDefaultArguments(const QString &function, const QStringList &arguments,
+                                                 const QList<bool> &omitted, int line, const QString &calleeName)
+{
+    const QStringList defaults = m_defaultArguments.value(function);
+    QStringList result;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (omitted.value(i, false)) {
+            const QString entry = defaults.value(i);
+            result.append(entry.isEmpty() ? QStringLiteral("0") : entry);
+        } else {
+            result.append(arguments.at(i));
+        }
+    }
+
+    // An empty entry at the end means the program had to write that argument: passing nothing
+    // there would leave "f(a, , )" behind.
+    QStringList missing;
+    for (int i = arguments.size(); i < defaults.size(); ++i) {
+        const QString &entry = defaults.at(i);
+        if (entry.isEmpty()) {
+            missing.append(QStringLiteral("第%1个参数").arg(i + 1));
+            result.append(QStringLiteral("0"));
+        } else {
+            result.append(entry);
+        }
+    }
+    if (!missing.isEmpty()) {
+        const QString names = missing.join(QStringLiteral("、"));
+        m_errors.append(line > 0 ? QStringLiteral("第%1行 %2() 缺少参数：%3").arg(line).arg(calleeName, names)
+                                 : QStringLiteral("%1() 缺少参数：%2").arg(calleeName, names));
+    }
+    return result;
+}
+
+void CodeGenerator::recordObjectType(const QString &name, const QString &cppClass)
+{
+    m_objectTypes.insert(name, cppClass);
+    m_objectTypes.insert(mangleIdentifier(name), cppClass);
+}
+
+void CodeGenerator::setUiBackend(const QString &kind)
+{
+    m_uiBackend = kind.isEmpty() ? QStringLiteral("win32") : kind;
+}
+
+QString CodeGenerator::uiBackend() const
+{
+    return m_uiBackend.isEmpty() ? QStringLiteral("win32") : m_uiBackend;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// Whole programs of the back ends whose windows are not translated: "nqui" (a DuiLib skin) and
+// "wxwidgets". Only the window size, and for wxWidgets the title, come from the project's UI file
+// "<project>/ui/主窗口.xml"; everything else is a fixed skeleton.
+
+// The size of the first "<Window" tag's size attribute; 960 x 640 when there is none or it is not
+// positive.
+QSize readDuiLibWindowSize(const QString &projectPath);
+// As readDuiLibWindowSize, with the default 800 x 600.
+QSize readWxWindowSize(const QString &projectPath);
+// The text attribute of the first "<Window" tag that has one, exactly as written; empty when none.
+QString readWxWindowTitle(const QString &projectPath);
+
+QString generateDuiLibProgram(const QString &projectPath);
+// The title is the UI file's, else the project folder's name.
+QString generateWxWidgetsProgram(const QString &projectPath);
