@@ -1,6 +1,10 @@
 #include "BuiltinTables.h"
 #include "CodeGenerator.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QtTest>
 
@@ -48,6 +52,22 @@ private slots:
         QCOMPARE(constants, 290);
         QCOMPARE(latinConstants, 133);
         QCOMPARE(latinCommands, 9);
+    }
+
+    // The map is not derived from the command list, but the two share a known number of names.
+    void builtinNamesInTheCommandList()
+    {
+        QFile file(QStringLiteral(":/commands/builtin_commands.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray commands = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("commands")).toArray();
+        QSet<QString> listed;
+        for (const QJsonValue &command : commands)
+            listed.insert(command.toObject().value(QStringLiteral("name")).toString());
+        int shared = 0;
+        for (const QString &key : m_generator.builtinNames().keys())
+            shared += listed.contains(key) ? 1 : 0;
+        QCOMPARE(shared, 416);
+        QVERIFY(!m_generator.builtinNames().contains(QStringLiteral("#红色")));
     }
 
     void builtinNames_data()

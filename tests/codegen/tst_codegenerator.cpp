@@ -1,4 +1,5 @@
 #include "CodeGenerator.h"
+#include "StdlibLoader.h"
 
 #include <QtTest>
 
@@ -219,6 +220,19 @@ private slots:
         QFETCH(QString, function);
         CodeGenerator generator;
         QCOMPARE(generator.resolveFunctionName(name), function);
+    }
+
+    // After the built-in names the standard library answers, under the same four spellings.
+    void resolveThroughTheLibrary()
+    {
+        QVERIFY(StdlibLoader::instance().loadModuleDir(QStringLiteral(CASES_DIR "/stdlib/cgtest")));
+        CodeGenerator generator;
+        QCOMPARE(generator.resolveFunctionName(QStringLiteral(" 取扩展值 ")), QStringLiteral("NQ_CgTest_GetValue"));
+        QCOMPARE(generator.resolveFunctionName(QStringLiteral("ＡＢ命令")), QStringLiteral("NQ_CgTest_FullWidth"));
+        // Only the spelling the library holds is found: the NFKC form of a name is asked, not
+        // the other way round.
+        QCOMPARE(generator.resolveFunctionName(QStringLiteral("AB命令")), QStringLiteral("AB_u547d_u4ee4"));
+        QCOMPARE(generator.resolveFunctionName(QStringLiteral("替换")), QStringLiteral("NQ_StrReplace"));
     }
 
     void defaultArgumentsOfCalls_data()
