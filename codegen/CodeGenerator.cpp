@@ -51,6 +51,17 @@ void insertIfAbsent(QMap<QString, QString> *map, const QString &key, const QStri
         map->insert(key, value);
 }
 
+// The default control name of the next control of a kind ("按钮1", "按钮2" ...), counted over the
+// controls of one registration; an earlier entry under that name keeps it.
+void insertTypeAlias(QMap<QString, QString> *handles, int type, QMap<int, int> *counters, const QString &handle)
+{
+    const QString alias = componentTypeName(type) + QString::number(++(*counters)[type]);
+    if (!handles->contains(alias)) {
+        handles->insert(alias, handle);
+        handles->insert(normalizedName(alias), handle);
+    }
+}
+
 // The built-in names by the NFKC form of their keys; where two keys share a form, the first key
 // in ascending order answers.
 const QMap<QString, QString> &builtinNamesByNormalizedKey(const QMap<QString, QString> &names)
@@ -175,11 +186,7 @@ void CodeGenerator::setMainWindowComponents(const QList<NQ::DesignComponent> &co
         m_controlHandles.insert(name, handle);
         m_controlHandles.insert(normalizedName(name), handle);
 
-        const QString typeAlias = componentTypeName(component.type) + QString::number(++typeCounters[component.type]);
-        if (!m_controlHandles.contains(typeAlias)) {
-            m_controlHandles.insert(typeAlias, handle);
-            m_controlHandles.insert(normalizedName(typeAlias), handle);
-        }
+        insertTypeAlias(&m_controlHandles, component.type, &typeCounters, handle);
 
         const QString property = component.properties.value(QStringLiteral("name")).toString();
         if (!property.isEmpty() && property != name) {
@@ -238,11 +245,7 @@ void CodeGenerator::addWindow(const QString &windowName, const QString &windowFi
         insertIfAbsent(&m_controlHandles, normalizedWindow + dot + name, handle);
 
         if (isMainWindow) {
-            const QString typeAlias = componentTypeName(component.type) + QString::number(++typeCounters[component.type]);
-            if (!m_controlHandles.contains(typeAlias)) {
-                m_controlHandles.insert(typeAlias, handle);
-                m_controlHandles.insert(normalizedName(typeAlias), handle);
-            }
+            insertTypeAlias(&m_controlHandles, component.type, &typeCounters, handle);
             insertIfAbsent(&m_controlHandles, mainWindow + dot + name, handle);
             insertIfAbsent(&m_controlHandles, mainWindow + dot + normalized, handle);
             insertIfAbsent(&m_controlHandles, normalizedMainWindow + dot + name, handle);
