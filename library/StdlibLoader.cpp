@@ -192,21 +192,19 @@ int StdlibLoader::loadBuiltinModules()
 
 bool StdlibLoader::loadBuiltinModule(const QString &path)
 {
-    std::lock_guard<std::mutex> lock(m_loadMutex);
-    std::unique_ptr<Tables> copy = copyOfTables();
-    if (!loadModuleInto(copy.get(), path, true))
-        return false;
-    publish(std::move(copy));
-    return true;
+    return addModule(path, true);
 }
 
 bool StdlibLoader::loadModuleDir(const QString &path)
 {
-    if (!QFileInfo(path).isDir())
-        return false;
+    return QFileInfo(path).isDir() && addModule(path, false);
+}
+
+bool StdlibLoader::addModule(const QString &path, bool builtin)
+{
     std::lock_guard<std::mutex> lock(m_loadMutex);
     std::unique_ptr<Tables> copy = copyOfTables();
-    if (!loadModuleInto(copy.get(), path, false))
+    if (!loadModuleInto(copy.get(), path, builtin))
         return false;
     publish(std::move(copy));
     return true;

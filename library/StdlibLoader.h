@@ -100,6 +100,7 @@ private:
     void publish(std::unique_ptr<Tables> tables);
     std::unique_ptr<Tables> copyOfTables() const;
     int loadAllLocked(const QString &root);
+    bool addModule(const QString &path, bool builtin);
     static int loadBuiltinModulesInto(Tables *tables);
     static bool loadModuleInto(Tables *tables, const QString &path, bool builtin);
 

@@ -9,15 +9,15 @@ namespace {
 
 // Texts whose presence in the Narvo source means the program uses a module even when no command
 // name of the module appears: statement words, class names and the runtime's own C++ names.
-struct KeywordGroup
+struct ModuleTexts
 {
     QString module;
     QStringList texts;
 };
 
-const QList<KeywordGroup> &keywordGroups()
+const QList<ModuleTexts> &keywordGroups()
 {
-    static const QList<KeywordGroup> groups{
+    static const QList<ModuleTexts> groups{
         {QStringLiteral("file"),
          {QStringLiteral("读入文件"), QStringLiteral("写入文件"), QStringLiteral("文件是否存在"),
           QStringLiteral("取文件大小"), QStringLiteral("文件流"), QStringLiteral("NQ_File_ReadText"),
@@ -60,15 +60,9 @@ const QList<KeywordGroup> &keywordGroups()
 }
 
 // Markers that only the generated program text carries: calls the generator itself emits.
-struct ProgramMarker
+const QList<ModuleTexts> &programMarkers()
 {
-    QString module;
-    QStringList texts;
-};
-
-const QList<ProgramMarker> &programMarkers()
-{
-    static const QList<ProgramMarker> markers{
+    static const QList<ModuleTexts> markers{
         {QStringLiteral("contextmenu"), {QStringLiteral("NQ_ContextMenu_")}},
         {QStringLiteral("thread"),
          {QStringLiteral("NQ_Thread_Start"), QStringLiteral("NQ_ThreadPool_Submit"),
@@ -118,12 +112,12 @@ QString StdlibLoader::assembleRuntime(const QString &programText, const QStringL
             }
         }
     }
-    for (const ProgramMarker &marker : programMarkers()) {
+    for (const ModuleTexts &marker : programMarkers()) {
         if (containsAny(programText, marker.texts))
             used.insert(marker.module);
     }
     // Exclusion applies at output only, so a group may name an excluded module here.
-    for (const KeywordGroup &group : keywordGroups()) {
+    for (const ModuleTexts &group : keywordGroups()) {
         if (containsAny(searchText, group.texts))
             used.insert(group.module);
     }
