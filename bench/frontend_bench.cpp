@@ -1,15 +1,19 @@
 // Measures the front end on a generated program: frontend_bench [LINES] (default 100000).
+// Reports lexing, parsing and freeing the tree; exits 1 when the program does not parse cleanly.
 #include "Lexer.h"
+#include "Parser.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-// A deterministic program mixing declarations, functions, control flow, calls, strings and comments.
+// A deterministic program of at least LINES lines, in whole functions, mixing declarations,
+// functions, control flow, calls, strings and comments.
 QString generateProgram(int lines)
 {
     QStringList out;
@@ -36,7 +40,7 @@ QString generateProgram(int lines)
             << QStringLiteral("    返回 总和")
             << QStringLiteral("}");
     }
-    out = out.mid(0, lines);
+    // Whole functions only, so that the program parses without messages.
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -63,6 +67,7 @@ int main(int argc, char *argv[])
         }
     }
     const QString program = generateProgram(lines);
+    lines = program.count(QLatin1Char('\n'));
     const int bytes = program.toUtf8().size();
     std::printf("program: %d lines, %d bytes (UTF-8)\n", lines, bytes);
 
@@ -73,5 +78,17 @@ int main(int argc, char *argv[])
     const QList<Lexer::Token> tokens = lexer.tokenize();
     report("lex", timer.nsecsElapsed(), bytes, lines);
     std::printf("tokens: %d\n", int(tokens.size()));
-    return 0;
+
+    Parser parser;
+    timer.restart();
+    std::unique_ptr<Parser::ASTNode> root(parser.parse(tokens));
+    const qint64 parseTime = timer.nsecsElapsed();
+    report("parse", parseTime, bytes, lines);
+    std::printf("parse:   %12.0f tokens/s, %d top-level nodes, %d messages\n",
+                double(tokens.size()) / (double(parseTime) / 1e9), int(root->children.size()),
+                int(parser.errors().size()));
+    timer.restart();
+    root.reset();
+    report("free", timer.nsecsElapsed(), bytes, lines);
+    return parser.errors().isEmpty() ? 0 : 1;
 }

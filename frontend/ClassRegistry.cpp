@@ -172,21 +172,29 @@ const LibraryMember libraryMembers[] = {
 
 Parser::ClassRegistry Parser::builtinClasses()
 {
-    ClassRegistry registry;
-    for (const LibraryMember &row : libraryMembers) {
-        const QString className = QString::fromUtf8(row.className);
-        ClassInfo &info = registry[className];
-        info.name = className;
-        info.cppClass = QString::fromUtf8(row.cppClass);
-        const MemberInfo member{QString::fromUtf8(row.member), QString::fromUtf8(row.cppName),
-                                QString::fromUtf8(row.type)};
-        (row.kind == Method ? info.methods : info.properties).insert(member.name, member);
-    }
+    // Built once per process; copies share it until written.
+    static const ClassRegistry registry = [] {
+        ClassRegistry classes;
+        for (const LibraryMember &row : libraryMembers) {
+            const QString className = QString::fromUtf8(row.className);
+            ClassInfo &info = classes[className];
+            info.name = className;
+            info.cppClass = QString::fromUtf8(row.cppClass);
+            const MemberInfo member{QString::fromUtf8(row.member), QString::fromUtf8(row.cppName),
+                                    QString::fromUtf8(row.type)};
+            (row.kind == Method ? info.methods : info.properties).insert(member.name, member);
+        }
+        return classes;
+    }();
     return registry;
 }
 
 void Parser::registerBuiltinClasses()
 {
+    if (m_classRegistry.isEmpty()) {
+        m_classRegistry = builtinClasses();
+        return;
+    }
     const ClassRegistry builtins = builtinClasses();
     for (auto it = builtins.constBegin(); it != builtins.constEnd(); ++it)
         m_classRegistry.insert(it.key(), it.value());
