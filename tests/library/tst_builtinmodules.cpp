@@ -45,6 +45,11 @@ private slots:
         QStringList names = StdlibLoader::builtinModuleNames();
         names.sort();
         QCOMPARE(loader.modules().keys(), names);
+        // No two shipped modules share a command name, and no file names one twice.
+        int declared = 0;
+        for (const ModuleInfo &module : loader.modules())
+            declared += module.commandNames.size();
+        QCOMPARE(loader.commands().size(), declared);
     }
 
     void descriptions_data()

@@ -67,6 +67,7 @@ private slots:
         writeText(path + QStringLiteral("/noname/library.json"), QStringLiteral("{\"name\": \"\"}"));
         writeText(path + QStringLiteral("/nolibrary/commands.json"), QStringLiteral("[{\"name\": \"孤儿\"}]"));
         writeModule(path + QStringLiteral("/onlylib"), QStringLiteral("onlylib"));
+        writeModule(path + QStringLiteral("/broken"), QStringLiteral("broken"), QStringLiteral("[{\"name\": \"断\"},"));
         writeModule(path + QStringLiteral("/a2"), QStringLiteral("a2"),
                     QStringLiteral("[{\"name\": \"冲突\", \"cppFunction\": \"NQ_A2\"}]"));
         writeModule(path + QStringLiteral("/B1"), QStringLiteral("b1"),
@@ -77,7 +78,7 @@ private slots:
                   QStringLiteral("[{\"name\": \"读入文本文件\", \"cppFunction\": \"NQ_Override\"}]"));
 
         StdlibLoader &loader = StdlibLoader::instance();
-        QCOMPARE(loader.loadAll(path), fixtureBuiltinCount + 4);
+        QCOMPARE(loader.loadAll(path), fixtureBuiltinCount + 5);
 
         const QMap<QString, ModuleInfo> &modules = loader.modules();
         for (const char *skipped : {"underscored", "reservedFile", "excel", "hiddenFolder"})
@@ -88,6 +89,7 @@ private slots:
         QVERIFY(onlylib.commandNames.isEmpty());
         QVERIFY(onlylib.runtimeCode.isEmpty());
         QVERIFY(!onlylib.builtin);
+        QVERIFY(modules.value(QStringLiteral("broken")).commandNames.isEmpty());
 
         QCOMPARE(loader.cppFunctionFor(QStringLiteral("冲突")), QStringLiteral("NQ_B1"));
         QCOMPARE(loader.command(QStringLiteral("冲突")).module, QStringLiteral("b1"));
