@@ -1,3 +1,4 @@
+#include "CommandSyntax.h"
 #include "LanguageVocabulary.h"
 #include "Lexer.h"
 #include "Parser.h"
@@ -322,6 +323,15 @@ private slots:
                 continue;
             QVERIFY2(!syntax.contains(QStringLiteral("\\n")), qPrintable(what));
             QCOMPARE(line.generatorPieces.size(), line.checkPieces.size());
+            // The generator's own readers see the same pieces.
+            const QList<bool> flags = syntaxOptionalFlags(syntax);
+            QCOMPARE(flags.size(), line.checkPieces.size());
+            int required = 0;
+            for (int i = 0; i < flags.size(); ++i) {
+                QVERIFY2(flags.at(i) == checkOptional(line.checkPieces.at(i)), qPrintable(what));
+                required += flags.at(i) ? 0 : 1;
+            }
+            QCOMPARE(syntaxRequiredParameterCount(syntax), required);
             QStringList names;
             for (int i = 0; i < line.checkPieces.size(); ++i) {
                 const QString piece = line.checkPieces.at(i);
