@@ -3,6 +3,7 @@
 // that data drifts from the module table, loses a key, holds a syntax text that the two syntax
 // readers would count differently, or shows an example the parser rejects.
 
+#include "CommandSyntax.h"
 #include "Lexer.h"
 #include "Parser.h"
 #include "StdlibLoader.h"
@@ -85,9 +86,9 @@ QString kindOf(const QJsonObject &object)
         ? QStringLiteral("constant") : QStringLiteral("command");
 }
 
-// One parameter piece of a syntax text as the two readers see it: the check side splits the list
-// at commas outside square brackets and calls a piece optional when it starts with "["; the
-// generator splits at every comma and calls a piece optional when it starts with "[" or holds "=".
+// The parameter list of a syntax text as the call checks read it: split at commas outside square
+// brackets, a piece optional when it starts with "[". The generator reads the same text with its
+// own functions (CommandSyntax.h), splitting at every comma.
 struct SyntaxReading
 {
     int pieces = 0;
@@ -134,32 +135,6 @@ SyntaxReading checkSideReading(const QString &syntax)
             continue;
         }
         const bool optional = piece.startsWith(QLatin1Char('['));
-        ++reading.pieces;
-        reading.optional.append(optional);
-        if (!optional)
-            ++reading.required;
-    }
-    return reading;
-}
-
-SyntaxReading generatorSideReading(const QString &syntax)
-{
-    SyntaxReading reading;
-    const QString line = firstLine(syntax);
-    const int open = line.indexOf(QLatin1Char('('));
-    const int close = line.lastIndexOf(QLatin1Char(')'));
-    if (open < 0 || close <= open)
-        return reading;
-    const QString inner = line.mid(open + 1, close - open - 1).trimmed();
-    if (inner.isEmpty())
-        return reading;
-    for (QString piece : inner.split(QLatin1Char(','))) {
-        piece = piece.trimmed();
-        if (piece.startsWith(QStringLiteral("..."))) {
-            reading.variadic = true;
-            continue;
-        }
-        const bool optional = piece.startsWith(QLatin1Char('[')) || piece.contains(QLatin1Char('='));
         ++reading.pieces;
         reading.optional.append(optional);
         if (!optional)
@@ -365,14 +340,13 @@ private slots:
             const QString name = o.value(QStringLiteral("name")).toString();
             const QString syntax = o.value(QStringLiteral("syntax")).toString();
             const SyntaxReading check = checkSideReading(syntax);
-            const SyntaxReading generator = generatorSideReading(syntax);
             QVERIFY2(syntax.contains(QLatin1Char('(')) && syntax.trimmed().endsWith(QLatin1Char(')')), qPrintable(name));
             // The thread start's "[参数1, 参数2, ...]" is one optional group for the checks; the
             // generator never checks that command's arguments.
             if (name == QStringLiteral("启动线程"))
                 continue;
-            QVERIFY2(check.required == generator.required, qPrintable(name + ": " + syntax));
-            QVERIFY2(check.optional == generator.optional, qPrintable(name + ": " + syntax));
+            QVERIFY2(check.required == syntaxRequiredParameterCount(syntax), qPrintable(name + ": " + syntax));
+            QVERIFY2(check.optional == syntaxOptionalFlags(syntax), qPrintable(name + ": " + syntax));
             QStringList entries = stringList(o.value(QStringLiteral("parameters")));
             entries.erase(std::remove_if(entries.begin(), entries.end(),
                                          [](const QString &e) { return e.startsWith(QStringLiteral("...")); }),
