@@ -1,0 +1,512 @@
+// The call checks: what a call resolves to and whether its arguments fit, plus the literal checks
+// of assignments and declarations that run on the same walk.
+#include "SemanticChecker.h"
+
+namespace {
+
+using Node = Parser::ASTNode;
+
+bool isType(const Node *node, int type)
+{
+    return node && node->type == type;
+}
+
+QString attribute(const Node *node, const char *key)
+{
+    return node->attribute(QString::fromLatin1(key));
+}
+
+// A parameter written in [ ] or with a default value may be left out.
+bool isOptionalParameter(const Node *parameter)
+{
+    return attribute(parameter, "isOptional") == QLatin1String("true")
+        || parameter->attributes.contains(QStringLiteral("hasDefault"));
+}
+
+struct ParameterCounts
+{
+    int parameters = 0;
+    int required = 0;
+};
+
+ParameterCounts countParameters(const Node *function)
+{
+    ParameterCounts counts;
+    for (const Node *child : function->children) {
+        if (!isType(child, Parser::Identifier))
+            continue;
+        ++counts.parameters;
+        if (!isOptionalParameter(child))
+            ++counts.required;
+    }
+    return counts;
+}
+
+// Members every window answers, whatever its designed kind.
+const QSet<QString> &windowMethodNames()
+{
+    static const QSet<QString> names{
+        QStringLiteral("最大化"),   QStringLiteral("最小化"),   QStringLiteral("还原"),     QStringLiteral("居中"),
+        QStringLiteral("关闭"),     QStringLiteral("隐藏"),     QStringLiteral("显示"),     QStringLiteral("激活"),
+        QStringLiteral("刷新"),     QStringLiteral("全屏"),     QStringLiteral("退出全屏"), QStringLiteral("置顶"),
+        QStringLiteral("设置背景图片"), QStringLiteral("设置图标"), QStringLiteral("设置透明度"),
+        QStringLiteral("maximize"), QStringLiteral("minimize"), QStringLiteral("restore"),  QStringLiteral("center"),
+        QStringLiteral("close"),    QStringLiteral("hide"),     QStringLiteral("show"),     QStringLiteral("activate"),
+        QStringLiteral("refresh"),  QStringLiteral("fullscreen"), QStringLiteral("exitFullscreen")};
+    return names;
+}
+
+// Member names from which an argument's kind is guessed; the first group that matches decides.
+struct MemberWordGroup
+{
+    QStringList fragments;
+    QString word;
+};
+
+const QList<MemberWordGroup> &memberWordGroups()
+{
+    static const QList<MemberWordGroup> groups{
+        {{QStringLiteral("文本"), QStringLiteral("标题"), QStringLiteral("text"), QStringLiteral("title"), QStringLiteral("Text")},
+         QStringLiteral("文本")},
+        {{QStringLiteral("宽度"), QStringLiteral("高度"), QStringLiteral("长度"), QStringLiteral("数量"), QStringLiteral("width"),
+          QStringLiteral("height"), QStringLiteral("length"), QStringLiteral("count")},
+         QStringLiteral("整数")},
+        {{QStringLiteral("小数"), QStringLiteral("double"), QStringLiteral("float")}, QStringLiteral("小数")},
+        {{QStringLiteral("是否"), QStringLiteral("可见"), QStringLiteral("visible"), QStringLiteral("enabled"),
+          QStringLiteral("checked")},
+         QStringLiteral("逻辑")},
+        {{QStringLiteral("数组"), QStringLiteral("array")}, QStringLiteral("数组")}};
+    return groups;
+}
+
+QString literalTypeWord(const QString &literalType)
+{
+    static const QHash<QString, QString> words{{QStringLiteral("int"), QStringLiteral("整数")},
+                                               {QStringLiteral("double"), QStringLiteral("小数")},
+                                               {QStringLiteral("string"), QStringLiteral("文本")},
+                                               {QStringLiteral("bool"), QStringLiteral("逻辑")},
+                                               {QStringLiteral("empty"), QStringLiteral("空")}};
+    return words.value(literalType);
+}
+
+bool containsAny(const QString &text, std::initializer_list<const char *> fragments)
+{
+    for (const char *fragment : fragments) {
+        if (text.contains(QString::fromUtf8(fragment)))
+            return true;
+    }
+    return false;
+}
+
+// The kind a command parameter expects, for the argument check: the word of the message, and
+// whether an argument of kind actual is refused. Empty word: the parameter takes anything.
+QString commandParameterWord(const QString &type, const QString &actual, bool *refused)
+{
+    const bool text = actual == QStringLiteral("文本");
+    const bool number = actual == QStringLiteral("整数") || actual == QStringLiteral("小数");
+    if (containsAny(type, {"整数", "int", "long"})) {
+        *refused = text;
+        return QStringLiteral("整数");
+    }
+    if (containsAny(type, {"文本", "string", "str"})) {
+        *refused = number;
+        return QStringLiteral("文本");
+    }
+    if (containsAny(type, {"小数", "double", "float"})) {
+        *refused = text;
+        return QStringLiteral("小数");
+    }
+    if (containsAny(type, {"逻辑", "bool"})) {
+        *refused = text || number;
+        return QStringLiteral("逻辑");
+    }
+    *refused = false;
+    return QString();
+}
+
+} // namespace
+
+QString SemanticChecker::commandSyncHintText()
+{
+    return QStringLiteral("若写法与文档一致仍报错，可能是 IDE 内命令定义与内部实现未同步，请尝试更新程序或向维护者反馈。");
+}
+
+QString SemanticChecker::argumentTypeWord(const Node *argument)
+{
+    if (!argument)
+        return QString();
+    if (argument->type == Parser::Literal)
+        return literalTypeWord(argument->attribute(QStringLiteral("literalType")));
+    if (argument->type == Parser::Member) {
+        for (const MemberWordGroup &group : memberWordGroups()) {
+            for (const QString &fragment : group.fragments) {
+                if (argument->value.contains(fragment))
+                    return group.word;
+            }
+        }
+    }
+    return QString();
+}
+
+QString SemanticChecker::declaredTypeWord(const Node *parameter)
+{
+    static const QHash<QString, QString> words{
+        {QStringLiteral("整数"), QStringLiteral("整数")},   {QStringLiteral("长整数"), QStringLiteral("整数")},
+        {QStringLiteral("intptr_t"), QStringLiteral("整数")}, {QStringLiteral("int"), QStringLiteral("整数")},
+        {QStringLiteral("文本"), QStringLiteral("文本")},   {QStringLiteral("wstring"), QStringLiteral("文本")},
+        {QStringLiteral("string"), QStringLiteral("文本")}, {QStringLiteral("小数"), QStringLiteral("小数")},
+        {QStringLiteral("双浮点"), QStringLiteral("小数")}, {QStringLiteral("单浮点"), QStringLiteral("小数")},
+        {QStringLiteral("double"), QStringLiteral("小数")}, {QStringLiteral("float"), QStringLiteral("小数")},
+        {QStringLiteral("逻辑"), QStringLiteral("逻辑")},   {QStringLiteral("bool"), QStringLiteral("逻辑")},
+        {QStringLiteral("通用"), QStringLiteral("通用")},   {QStringLiteral("NQ_Any"), QStringLiteral("通用")},
+        {QStringLiteral("数组"), QStringLiteral("数组")},   {QStringLiteral("array"), QStringLiteral("数组")}};
+    if (!parameter)
+        return QString();
+    return words.value(parameter->attribute(QStringLiteral("paramType")));
+}
+
+int SemanticChecker::arrayLiteralDepth(const Node *node)
+{
+    if (!isType(node, Parser::ArrayLiteral))
+        return 0;
+    int deepest = 0;
+    for (const Node *child : node->children)
+        deepest = qMax(deepest, arrayLiteralDepth(child));
+    return 1 + deepest;
+}
+
+QString SemanticChecker::dimensionWord(int n)
+{
+    switch (n) {
+    case 1:
+        return QStringLiteral("一维");
+    case 2:
+        return QStringLiteral("二维");
+    case 3:
+        return QStringLiteral("三维");
+    default:
+        return QStringLiteral("%1维").arg(n);
+    }
+}
+
+void SemanticChecker::checkCalls(const Node *node, const Node *parent)
+{
+    if (!node)
+        return;
+    if (node->type == Parser::Call)
+        checkCall(node, parent);
+    checkAssignmentAndDeclaration(node);
+    for (const Node *child : node->children)
+        checkCalls(child, node);
+}
+
+void SemanticChecker::checkCall(const Node *call, const Node *parent)
+{
+    if (call->children.isEmpty())
+        return;
+    const Node *callee = call->children.first();
+    const QList<const Node *> arguments(call->children.begin() + 1, call->children.end());
+
+    if (isType(callee, Parser::Member)) {
+        QString className;
+        const Node *object = callee->children.isEmpty() ? nullptr : callee->children.first();
+        if (isType(object, Parser::Identifier)) {
+            className = callee->attribute(QStringLiteral("className"));
+            if (className.isEmpty())
+                className = m_componentTypeWords.value(object->value);
+        }
+        checkMemberCall(call, callee, className, callee->value.trimmed(), arguments);
+        return;
+    }
+    if (!isType(callee, Parser::Identifier))
+        return;
+
+    const QString name = callee->value.trimmed();
+    if (m_functionDecls.contains(name)) {
+        checkUserFunctionCall(call, name, arguments);
+        return;
+    }
+    const CommandSyntax record = lookupBuiltinCommand(m_commandLookup, name);
+    if (!record.name.isEmpty()) {
+        checkCommandCall(call, arguments, name, record, name);
+        return;
+    }
+    const bool classInstanceInitialiser = isType(parent, Parser::VarDecl) && !parent->children.isEmpty()
+        && parent->children.first() == call && parent->attribute(QStringLiteral("className")) == name;
+    if (m_registryClassNames.contains(name) || classInstanceInitialiser) {
+        checkConstructorCall(call, name, arguments);
+        return;
+    }
+    addError(message(QStringLiteral("第 %1 行：「%2」未找到定义。请检查命令/函数名是否正确；%3"),
+                     {QString::number(call->line), name, commandSyncHintText()}));
+}
+
+void SemanticChecker::checkMemberCall(const Node *call, const Node *member, const QString &className,
+                                      const QString &name, const QList<const Node *> &arguments)
+{
+    const QString shownName = className + QLatin1Char('.') + name;
+    const CommandSyntax record = lookupBuiltinCommand(m_commandLookup, shownName);
+    if (!record.name.isEmpty()) {
+        checkCommandCall(call, arguments, name, record, shownName);
+        return;
+    }
+
+    const QString line = QString::number(call->line);
+    const Node *method = m_classMethodDecls.value(className).value(name);
+    if (method) {
+        const ParameterCounts counts = countParameters(method);
+        if (arguments.size() < counts.required) {
+            addError(message(QStringLiteral("第 %1 行：「%2.%3」实参不足（当前 %4 个，至少需要 %5 个）。请对照类中该方法的声明核对。"),
+                             {line, className, name, QString::number(arguments.size()), QString::number(counts.required)}));
+        } else if (arguments.size() > counts.parameters) {
+            addError(message(QStringLiteral("第 %1 行：「%2.%3」实参过多（当前 %4 个）。按类中声明该方法最多接受 %5 个参数；若声明与写法一致仍报错，请检查是否重复定义或解析异常。"),
+                             {line, className, name, QString::number(arguments.size()), QString::number(counts.parameters)}));
+        }
+        return;
+    }
+
+    const auto registryClass = m_classRegistry.constFind(className);
+    if (registryClass != m_classRegistry.constEnd() && registryClass->properties.contains(name)) {
+        addError(message(QStringLiteral("第 %1 行：%2.%3 是属性，不能写成 %2.%3()，请去掉括号。"), {line, className, name}));
+        return;
+    }
+
+    // A method the parser resolved through the class registry is callable even when the library
+    // module lists the member under another name.
+    const bool registryMethod = !member->attribute(QStringLiteral("cppMethod")).isEmpty()
+        || (registryClass != m_classRegistry.constEnd() && registryClass->methods.contains(name));
+    if (registryMethod || className.isEmpty() || windowMethodNames().contains(name)
+        || windowMethodNames().contains(name.trimmed().normalized(QString::NormalizationForm_KC)))
+        return;
+    addError(message(QStringLiteral("第 %1 行：「%2.%3」未找到可用的方法定义。请检查方法名是否正确，或对照支持库/类定义文档确认该方法是否存在。"),
+                     {line, className, name}));
+}
+
+void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &name, const QList<const Node *> &arguments)
+{
+    const QList<const Node *> declarations = m_functionDecls.value(name);
+    const Node *function = nullptr;
+    ParameterCounts counts;
+    for (const Node *declaration : declarations) {
+        const ParameterCounts candidate = countParameters(declaration);
+        if (!function || candidate.parameters > counts.parameters) {
+            function = declaration;
+            counts = candidate;
+        }
+    }
+    if (!function)
+        return;
+
+    const QString line = QString::number(call->line);
+    const int given = arguments.size();
+    if (given < counts.required) {
+        addError(message(QStringLiteral("第 %1 行：「%2」实参不足（当前 %3 个，至少需要 %4 个）。请对照本文件中该函数的声明核对。"),
+                         {line, name, QString::number(given), QString::number(counts.required)}));
+    } else if (given > counts.required && counts.required > 0 && given > counts.parameters) {
+        addError(message(QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按声明最多 %4 个参数；若有重载请确认调用的是匹配参数个数的那一版。"),
+                         {line, name, QString::number(given), QString::number(counts.parameters)}));
+    }
+
+    for (int i = 0; i < function->children.size() && i < given; ++i) {
+        const Node *parameter = function->children.at(i);
+        if (!isType(parameter, Parser::Identifier))
+            continue;
+        const QString expected = declaredTypeWord(parameter);
+        // 通用 takes every value, and a parameter that may be left out may be left out.
+        if (expected.isEmpty() || expected == QStringLiteral("通用"))
+            continue;
+        const QString actual = argumentTypeWord(arguments.at(i));
+        if (actual.isEmpty() || actual == expected)
+            continue;
+        if (actual == QStringLiteral("空") && isOptionalParameter(parameter))
+            continue;
+        addError(message(QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {line, name, parameterOrdinalName(i + 1), expected}));
+    }
+}
+
+void SemanticChecker::checkConstructorCall(const Node *call, const QString &name, const QList<const Node *> &arguments)
+{
+    const QString line = QString::number(call->line);
+    const int given = arguments.size();
+    const Node *constructor = m_constructorDecls.value(name);
+    if (!constructor) {
+        if (given > 0)
+            addError(message(QStringLiteral("第 %1 行：类“%2”未定义“构造”方法，当前写法不能传参。请补充构造方法或改为无参构造。"),
+                             {line, name}));
+        return;
+    }
+    const ParameterCounts counts = countParameters(constructor);
+    if (given < counts.required) {
+        addError(message(QStringLiteral("第 %1 行：「%2(...)」构造参数不足（当前 %3 个，至少需要 %4 个）。请对照该类“构造”方法声明核对参数。"),
+                         {line, name, QString::number(given), QString::number(counts.required)}));
+    } else if (counts.parameters > 0 && given > counts.parameters) {
+        addError(message(QStringLiteral("第 %1 行：「%2(...)」构造参数过多（当前 %3 个，最多支持 %4 个）。%5"),
+                         {line, name, QString::number(given), QString::number(counts.parameters), commandSyncHintText()}));
+    }
+}
+
+void SemanticChecker::checkCommandCall(const Node *call, const QList<const Node *> &arguments, const QString &name,
+                                       const CommandSyntax &record, const QString &shownName)
+{
+    if (record.syntax.isEmpty())
+        return;
+    const QList<SyntaxParameter> parameters = parseSyntaxParameters(record.syntax);
+    const QString forms = unescapeNewlines(record.syntax);
+    int minArgs = 0;
+    int maxArgs = 0;
+    bool variadic = false;
+    syntaxArgumentRange(forms, &minArgs, &maxArgs, &variadic);
+    if (record.syntax.contains(QStringLiteral("...")))
+        variadic = true;
+
+    const QString line = QString::number(call->line);
+    const int given = arguments.size();
+    const auto isCommand = [&](const char *command) {
+        const QString text = QString::fromUtf8(command);
+        return name == text || record.name == text;
+    };
+
+    if (isCommand("时间转时间戳")) {
+        const Node *first = arguments.isEmpty() ? nullptr : arguments.first();
+        const QString literalType = first ? first->attribute(QStringLiteral("literalType")) : QString();
+        if (given > 1) {
+            addError(message(QStringLiteral("第 %1 行：时间转时间戳() 只支持 1 个参数（日期时间），当前传入了 %2 个参数。第二个参数“毫秒级”暂未实现，请勿传入。"),
+                             {line, QString::number(given)}));
+        } else if (given == 1
+                   && ((isType(first, Parser::Literal)
+                        && (literalType == QLatin1String("int") || literalType == QLatin1String("double")))
+                       || isType(first, Parser::Binary))) {
+            addError(message(QStringLiteral("第 %1 行：时间转时间戳() 命令参数一应为文本类型。"), {line}));
+        }
+    }
+
+    if (given < minArgs && !isCommand("启动线程")) {
+        if (forms.contains(QLatin1Char('\n'))) {
+            addError(message(QStringLiteral("第 %1 行：「%2」实参个数不足（当前 %3 个）。该命令在支持库中可能有多种写法，请对照语法说明中的每一行重载核对必填参数。"),
+                             {line, shownName, QString::number(given)}));
+        } else {
+            QStringList missing;
+            for (int j = given; j < parameters.size(); ++j) {
+                if (!parameters.at(j).optional)
+                    missing.append(parameterOrdinalName(j + 1) + QStringLiteral("（%1）").arg(parameters.at(j).name));
+            }
+            addError(message(QStringLiteral("第 %1 行：「%2」参数不足，缺少：%3"), {line, shownName, missing.join(QStringLiteral("、"))}));
+        }
+        return;
+    }
+    if (!variadic && given > maxArgs) {
+        addError(message(QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按支持库为该命令登记的语法，此形式一般不超过 %4 个形参位。%5"),
+                         {line, shownName, QString::number(given), QString::number(maxArgs), commandSyncHintText()}));
+        return;
+    }
+    if (parameters.isEmpty() || given > parameters.size())
+        return;
+
+    for (int i = 0; i < given; ++i) {
+        const SyntaxParameter &parameter = parameters.at(i);
+        const Node *argument = arguments.at(i);
+        if (!parameter.optional && isEmptyArgument(argument)) {
+            addError(message(QStringLiteral("第 %1 行：%2() %3不得为空"),
+                             {line, shownName, parameterOrdinalName(i + 1) + QStringLiteral("（%1）").arg(parameter.name)}));
+            continue;
+        }
+        const QString actual = argumentTypeWord(argument);
+        if (actual.isEmpty() || parameter.type.isEmpty())
+            continue;
+        bool refused = false;
+        const QString word = commandParameterWord(parameter.type, actual, &refused);
+        if (refused)
+            addError(message(QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {line, shownName, parameterOrdinalName(i + 1), word}));
+    }
+}
+
+void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
+{
+    if (node->type == Parser::Assign && node->children.size() >= 2) {
+        const Node *target = node->children.at(0);
+        const Node *value = node->children.at(1);
+        int line = 1;
+        if (node->line > 0)
+            line = node->line;
+        else if (target && target->line > 0)
+            line = target->line;
+        else if (value && value->line > 0)
+            line = value->line;
+        const QString text = checkPropertyAssignmentLiteral(line, target, value);
+        if (!text.isEmpty())
+            addError(text);
+        return;
+    }
+    if (node->type == Parser::VarDecl) {
+        checkDeclarationLiteral(node);
+        checkArrayDeclaration(node);
+    }
+}
+
+void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
+{
+    const Node *value = declaration->children.isEmpty() ? nullptr : declaration->children.first();
+    if (!isType(value, Parser::Literal))
+        return;
+    const QString varType = declaration->attribute(QStringLiteral("varType"));
+    const QString literalType = value->attribute(QStringLiteral("literalType"));
+    const QString line = QString::number(declaration->line);
+    const QString cannotBeText = QStringLiteral("第 %1 行：%2 %3赋值不能为文本类型");
+    if (varType == QLatin1String("intptr_t") && literalType == QLatin1String("string")) {
+        addError(message(cannotBeText, {line, QStringLiteral("整数"), declaration->value}));
+    } else if (varType == QLatin1String("bool") && literalType == QLatin1String("string")) {
+        addError(message(cannotBeText, {line, QStringLiteral("逻辑"), declaration->value}));
+    } else if (varType == QLatin1String("wstring")
+               && !QStringList{QStringLiteral("string"), QStringLiteral("int"), QStringLiteral("double"), QStringLiteral("empty")}
+                       .contains(literalType)) {
+        addError(message(QStringLiteral("第 %1 行：%2 %3赋值类型不匹配"), {line, QStringLiteral("文本"), declaration->value}));
+    }
+}
+
+void SemanticChecker::checkArrayDeclaration(const Node *declaration)
+{
+    const QString varType = declaration->attribute(QStringLiteral("varType"));
+    if (varType != QLatin1String("array") && varType != QLatin1String("NQ_Array2D") && varType != QLatin1String("NQ_Array3D"))
+        return;
+    const Node *init = declaration->children.isEmpty() ? nullptr : declaration->children.first();
+    if (!init)
+        return;
+    const QString name = declaration->value;
+    const QString line = QString::number(declaration->line);
+    int dims = 1;
+    if (declaration->attributes.contains(QStringLiteral("dimensions"))) {
+        bool ok = false;
+        dims = declaration->attribute(QStringLiteral("dimensions")).toInt(&ok);
+        if (!ok)
+            dims = 0;
+    }
+
+    switch (init->type) {
+    case Parser::Literal:
+        if (init->attribute(QStringLiteral("literalType")) == QLatin1String("string") && !init->value.isEmpty()) {
+            QString form;
+            if (dims == 1)
+                form = QStringLiteral("数组 %1[] = []");
+            else if (dims == 2)
+                form = QStringLiteral("数组 %1[][] = [][]");
+            else
+                form = QStringLiteral("数组 %1[][][] = [][][]");
+            addError(message(QStringLiteral("第 %1 行：数组 %2 赋值错误，必须是：%3"), {line, name, message(form, {name})}));
+        }
+        break;
+    case Parser::ArrayLiteral: {
+        const int declared = qMax(1, dims);
+        const int actual = arrayLiteralDepth(init);
+        if (declared != actual)
+            addError(message(QStringLiteral("第 %1 行：数组 %2 维度与赋值不一致，声明为 %3 数组，赋值为 %4 数组"),
+                             {line, name, dimensionWord(declared), dimensionWord(actual)}));
+        break;
+    }
+    case Parser::Call:
+    case Parser::Identifier:
+        break;
+    default:
+        addError(message(QStringLiteral("第 %1 行：数组 %2 赋值错误，必须是：数组 %2[] = [] 或二维、多维数组定义"), {line, name}));
+        break;
+    }
+}

@@ -1,0 +1,89 @@
+// Return statements against the declared return type of their function.
+#include "SemanticChecker.h"
+
+namespace {
+
+using Node = Parser::ASTNode;
+
+struct ReturnRecord
+{
+    int line = 0;
+    QString typeWord;  // 整数, 小数, 文本, 逻辑 or 通用
+};
+
+void collectReturnStatements(const Node *node, QList<ReturnRecord> *records)
+{
+    if (!node)
+        return;
+    if (node->type == Parser::Return && !node->children.isEmpty()) {
+        static const QHash<QString, QString> words{{QStringLiteral("int"), QStringLiteral("整数")},
+                                                   {QStringLiteral("double"), QStringLiteral("小数")},
+                                                   {QStringLiteral("string"), QStringLiteral("文本")},
+                                                   {QStringLiteral("bool"), QStringLiteral("逻辑")}};
+        const Node *value = node->children.first();
+        QString word = QStringLiteral("通用");
+        if (value && value->type == Parser::Literal)
+            word = words.value(value->attribute(QStringLiteral("literalType")), word);
+        records->append({node->line, word});
+    }
+    for (const Node *child : node->children)
+        collectReturnStatements(child, records);
+}
+
+// The literal kind a declared return type holds. Functions write Narvo type words and class
+// methods C++ ones; 通用 and byte sets take every value (empty result). Any other name (a class)
+// holds no literal, so it stands for itself.
+QString returnKind(const QString &declared)
+{
+    static const QHash<QString, QString> kinds{
+        {QStringLiteral("整数"), QStringLiteral("整数")},   {QStringLiteral("长整数"), QStringLiteral("整数")},
+        {QStringLiteral("intptr_t"), QStringLiteral("整数")}, {QStringLiteral("int"), QStringLiteral("整数")},
+        {QStringLiteral("小数"), QStringLiteral("小数")},   {QStringLiteral("双浮点"), QStringLiteral("小数")},
+        {QStringLiteral("单浮点"), QStringLiteral("小数")}, {QStringLiteral("double"), QStringLiteral("小数")},
+        {QStringLiteral("float"), QStringLiteral("小数")},  {QStringLiteral("文本"), QStringLiteral("文本")},
+        {QStringLiteral("wstring"), QStringLiteral("文本")}, {QStringLiteral("string"), QStringLiteral("文本")},
+        {QStringLiteral("逻辑"), QStringLiteral("逻辑")},   {QStringLiteral("bool"), QStringLiteral("逻辑")},
+        {QStringLiteral("通用"), QString()},              {QStringLiteral("NQ_Any"), QString()},
+        {QStringLiteral("字节集"), QString()},            {QStringLiteral("NQ_ByteArray"), QString()}};
+    const auto it = kinds.constFind(declared);
+    return it == kinds.constEnd() ? declared : it.value();
+}
+
+} // namespace
+
+void SemanticChecker::checkReturnStatements(const Node *node)
+{
+    if (!node)
+        return;
+    const QString name = node->value.trimmed();
+    if (node->type == Parser::FunctionDecl && !name.contains(QLatin1Char('.')) && name != QStringLiteral("主函数")) {
+        QString declared = node->attribute(QStringLiteral("returnType"));
+        if (declared.isEmpty())
+            declared = QStringLiteral("void");
+        const bool needsValue = declared != QLatin1String("void") && declared != QStringLiteral("空");
+        QList<ReturnRecord> records;
+        for (const Node *child : node->children)
+            collectReturnStatements(child, &records);
+
+        if (!needsValue) {
+            for (const ReturnRecord &record : qAsConst(records))
+                addError(message(QStringLiteral("第 %1 行：%2() 无返回值不能返回%3"),
+                                 {QString::number(record.line), name, record.typeWord}));
+        } else if (records.isEmpty()) {
+            addError(message(QStringLiteral("第 %1 行：%2() 必须提供返回值：%3"), {QString::number(node->line), name, declared}));
+        } else {
+            const QString kind = returnKind(declared);
+            const QString pattern = QStringLiteral("第 %1 行：%2() 返回值类型应为%3，不能返回%4");
+            for (const ReturnRecord &record : qAsConst(records)) {
+                if (kind.isEmpty() || record.typeWord == kind || record.typeWord == QStringLiteral("通用"))
+                    continue;
+                addError(message(pattern, {QString::number(record.line), name, declared, record.typeWord}));
+                // Also at the function's header, where the declared type is written.
+                if (node->line > 0 && node->line != record.line)
+                    addError(message(pattern, {QString::number(node->line), name, declared, record.typeWord}));
+            }
+        }
+    }
+    for (const Node *child : node->children)
+        checkReturnStatements(child);
+}

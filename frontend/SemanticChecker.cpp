@@ -1,0 +1,182 @@
+// The check driver: gathers the tables of one run and runs the walkers in their fixed order.
+#include "SemanticChecker.h"
+
+#include "TextDump.h"
+
+namespace {
+
+QString normalizedKC(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+bool isGlobalDeclaration(const Parser::ASTNode *node)
+{
+    return node && node->type == Parser::VarDecl && !node->value.isEmpty();
+}
+
+} // namespace
+
+CommandSyntax lookupBuiltinCommand(const CommandLookup &lookup, const QString &name)
+{
+    const QString key = name.trimmed();
+    const QString normalized = normalizedKC(key);
+    if (lookup.library) {
+        CommandSyntax result = lookup.library->libraryCommand(key);
+        if (result.name.isEmpty())
+            result = lookup.library->libraryCommand(normalized);
+        if (!result.name.isEmpty())
+            return result;
+    }
+    if (lookup.builtins) {
+        if (lookup.builtins->contains(key))
+            return lookup.builtins->command(key);
+        if (lookup.builtins->contains(normalized))
+            return lookup.builtins->command(normalized);
+    }
+    return CommandSyntax();
+}
+
+SemanticChecker::SemanticChecker(const SemanticCheckContext &context)
+    : m_context(context)
+{
+}
+
+QString SemanticChecker::message(const QString &pattern, const QStringList &values)
+{
+    QString result;
+    result.reserve(pattern.size() + 32);
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const int index = pattern.at(i + 1).digitValue();
+            if (index >= 1 && index <= values.size()) {
+                result += values.at(index - 1);
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
+
+QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
+{
+    m_errors.clear();
+    m_warnings = nullptr;
+    m_classRegistry.clear();
+    m_registryClassNames.clear();
+    m_functionDecls.clear();
+    m_classMethodDecls.clear();
+    m_constructorDecls.clear();
+    m_componentNames.clear();
+    m_componentTypeWords.clear();
+    m_globalVariableNames.clear();
+    m_classPropertyNames.clear();
+    if (!root)
+        return {};
+    m_warnings = warnings;
+
+    if (const ClassRegistryMap *registry = m_context.parseHelperRegistry()) {
+        for (auto it = registry->constBegin(); it != registry->constEnd(); ++it)
+            m_classRegistry.insert(it.key(), it.value());
+    }
+    const ClassRegistryMap *ownRegistry = m_context.ownParserRegistry();
+    if (ownRegistry) {
+        for (auto it = ownRegistry->constBegin(); it != ownRegistry->constEnd(); ++it)
+            m_classRegistry.insert(it.key(), it.value());
+    }
+    for (auto it = m_classRegistry.constBegin(); it != m_classRegistry.constEnd(); ++it)
+        m_registryClassNames.insert(it.key());
+
+    const BuiltinCommandTable &builtins = m_context.builtinCommands();
+    m_builtinConstantNames = builtins.constantNames();
+    m_commandLookup = CommandLookup{&m_context, &builtins};
+
+    collectFunctionDefinitions(root);
+
+    const QMap<QString, QSet<QString>> windows = m_context.windowComponentNames();
+    for (const QSet<QString> &names : windows)
+        m_componentNames.unite(names);
+    m_componentTypeWords = m_context.componentTypeNames();
+
+    checkCalls(root, nullptr);
+
+    QList<QPair<QString, int>> globalDeclarations;
+    QMap<QString, QList<int>> globalDeclarationLines;
+    for (const Node *child : root->children) {
+        if (!isGlobalDeclaration(child))
+            continue;
+        m_globalVariableNames.insert(child->value);
+        globalDeclarations.append({child->value, child->line});
+        globalDeclarationLines[child->value].append(child->line);
+    }
+    for (auto it = globalDeclarationLines.constBegin(); it != globalDeclarationLines.constEnd(); ++it) {
+        if (it.value().size() < 2)
+            continue;
+        for (int line : it.value())
+            addError(message(QStringLiteral("第 %1 行：全局变量 %2 重复定义"), {QString::number(line), it.key()}));
+    }
+
+    checkRedefinitions(root);
+
+    if (ownRegistry) {
+        for (const Parser::ClassInfo &info : *ownRegistry) {
+            for (auto it = info.properties.constBegin(); it != info.properties.constEnd(); ++it)
+                m_classPropertyNames.insert(it.key());
+        }
+    }
+    if (m_classPropertyNames.isEmpty())
+        collectClassPropertyNames(root);
+    checkUndeclaredIdentifiers(root, nullptr);
+
+    checkReturnStatements(root);
+
+    if (m_warnings) {
+        QSet<QString> used;
+        collectUsedGlobalNames(root, nullptr, &used);
+        for (const auto &declaration : qAsConst(globalDeclarations)) {
+            if (!used.contains(declaration.first))
+                m_warnings->append(message(QStringLiteral("第 %1 行：全局变量 %2 已声明但未使用"),
+                                           {QString::number(declaration.second), declaration.first}));
+        }
+        checkUnusedVariables(root);
+    }
+    return m_errors;
+}
+
+void SemanticChecker::collectFunctionDefinitions(const Node *node)
+{
+    if (!node)
+        return;
+    if (node->type == Parser::FunctionDecl) {
+        const QString name = node->value.trimmed();
+        if (node->attribute(QStringLiteral("classMethod")) == QLatin1String("true")) {
+            const QString className = node->attribute(QStringLiteral("className"));
+            if (!className.isEmpty()) {
+                m_classMethodDecls[className].insert(name, node);
+                if (name == QStringLiteral("构造"))
+                    m_constructorDecls.insert(className, node);
+            }
+        } else if (!name.contains(QLatin1Char('.')) && name != QStringLiteral("主函数")) {
+            m_functionDecls[name].append(node);
+        }
+    }
+    for (const Node *child : node->children)
+        collectFunctionDefinitions(child);
+}
+
+QString semanticCheckJson(const QStringList &errors, const QStringList &warnings)
+{
+    const auto list = [](const QStringList &texts) {
+        if (texts.isEmpty())
+            return QStringLiteral("[]");
+        QStringList quoted;
+        for (const QString &text : texts)
+            quoted.append(QStringLiteral("  ") + TextDump::jsonString(text));
+        return QStringLiteral("[\n") + quoted.join(QStringLiteral(",\n")) + QStringLiteral("\n]");
+    };
+    return QStringLiteral("{\"errors\":") + list(errors) + QStringLiteral(",\"warnings\":") + list(warnings)
+        + QStringLiteral("}\n");
+}

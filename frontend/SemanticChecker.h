@@ -1,0 +1,128 @@
+#pragma once
+
+#include "BuiltinCommandTable.h"
+#include "Parser.h"
+#include "SemanticCheckContext.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Where the checks find a command: the standard library first, then the built-in command list.
+struct CommandLookup
+{
+    const SemanticCheckContext *library = nullptr;
+    const BuiltinCommandTable *builtins = nullptr;
+};
+
+// The library command of that name (trimmed; exact, then NFKC), else the built-in one likewise;
+// an empty record when neither has it.
+CommandSyntax lookupBuiltinCommand(const CommandLookup &lookup, const QString &name);
+
+// The semantic checks that run after a successful parse and before any C++ is generated. One run
+// walks the tree with each check in a fixed order and returns the error texts (each beginning
+// "第 N 行："); warnings go to a second list and never stop a build. Every table lives for one
+// run only.
+class SemanticChecker
+{
+public:
+    using Node = Parser::ASTNode;
+
+    explicit SemanticChecker(const SemanticCheckContext &context);
+
+    // root may be null (no errors); warnings may be null (no warning walker runs).
+    QStringList run(const Node *root, QStringList *warnings);
+
+    // One parameter of a command's syntax text.
+    struct SyntaxParameter
+    {
+        QString type;  // may be empty
+        QString name;  // never empty
+        bool optional = false;  // written in square brackets
+    };
+
+    // Reading a command's syntax text.
+    static QStringList splitTopLevelParameters(const QString &text);
+    static QString unescapeNewlines(const QString &text);
+    static void syntaxArgumentRange(const QString &syntax, int *minArgs, int *maxArgs, bool *variadic);
+    static QList<SyntaxParameter> parseSyntaxParameters(const QString &syntax);
+    static QString parameterOrdinalName(int n);
+    static bool isEmptyArgument(const Node *node);
+
+    // Property literals: 0 unknown, 1 text, 2 number, 3 switch.
+    static int propertyValueKinds(const QString &name);
+    static QString dottedMemberName(const Node *node);
+    static QString checkPropertyAssignmentLiteral(int line, const Node *target, const Node *value);
+
+    // Type words of arguments and parameters (整数, 小数, 文本, 逻辑, 通用, 数组, 空 or empty).
+    static QString argumentTypeWord(const Node *argument);
+    static QString declaredTypeWord(const Node *parameter);
+    static QString commandSyncHintText();
+
+    static int arrayLiteralDepth(const Node *node);
+    static QString dimensionWord(int n);
+
+    // Replaces each %1..%9 of pattern by the matching value, in one pass.
+    static QString message(const QString &pattern, const QStringList &values);
+
+private:
+    using FunctionTable = QMap<QString, QList<const Node *>>;
+    using MethodTable = QHash<QString, QHash<QString, const Node *>>;
+
+    // Definitions.
+    void collectFunctionDefinitions(const Node *node);
+
+    // Calls, assignments, declarations.
+    void checkCalls(const Node *node, const Node *parent);
+    void checkCall(const Node *call, const Node *parent);
+    void checkMemberCall(const Node *call, const Node *member, const QString &className,
+                         const QString &name, const QList<const Node *> &arguments);
+    void checkUserFunctionCall(const Node *call, const QString &name, const QList<const Node *> &arguments);
+    void checkConstructorCall(const Node *call, const QString &name, const QList<const Node *> &arguments);
+    void checkCommandCall(const Node *call, const QList<const Node *> &arguments, const QString &name,
+                          const CommandSyntax &record, const QString &shownName);
+    void checkAssignmentAndDeclaration(const Node *node);
+    void checkDeclarationLiteral(const Node *declaration);
+    void checkArrayDeclaration(const Node *declaration);
+
+    // Names.
+    void checkRedefinitions(const Node *node);
+    void collectClassPropertyNames(const Node *node);
+    void checkUndeclaredIdentifiers(const Node *node, const Node *parent);
+    QString suggestionFor(const QString &name) const;
+    bool isKnownName(const QString &name) const;
+
+    // Returns.
+    void checkReturnStatements(const Node *node);
+
+    // Names never used.
+    void collectUsedGlobalNames(const Node *node, const Node *parent, QSet<QString> *used) const;
+    void checkUnusedVariables(const Node *node);
+
+    void addError(const QString &text) { m_errors.append(text); }
+
+    const SemanticCheckContext &m_context;
+    QStringList m_errors;
+    QStringList *m_warnings = nullptr;
+
+    ClassRegistryMap m_classRegistry;
+    QSet<QString> m_registryClassNames;
+    CommandLookup m_commandLookup;
+    QSet<QString> m_builtinConstantNames;
+    FunctionTable m_functionDecls;
+    MethodTable m_classMethodDecls;
+    QHash<QString, const Node *> m_constructorDecls;
+    QSet<QString> m_componentNames;
+    QMap<QString, QString> m_componentTypeWords;
+    QSet<QString> m_globalVariableNames;
+    QSet<QString> m_classPropertyNames;
+
+    QList<QHash<QString, QList<int>>> m_redefinitionScopes;
+    QList<QSet<QString>> m_declaredNameScopes;
+};
+
+// The result of a run as JSON: {"errors":[...],"warnings":[...]}, one message per line.
+QString semanticCheckJson(const QStringList &errors, const QStringList &warnings);
