@@ -1,0 +1,148 @@
+// The examples of the shipped command data (the built-in command list and every standard-library
+// module) are programs the checks must accept. Component names follow the data's convention: the
+// type word with the digit 1 (按钮1), and 主窗口 for the window.
+#include "Lexer.h"
+#include "Parser.h"
+#include "SemanticChecker.h"
+#include "StdlibCheckContext.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct Example
+{
+    QString command;
+    QString text;
+};
+
+QJsonArray commandArray(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    return document.isArray() ? document.array() : document.object().value(QStringLiteral("commands")).toArray();
+}
+
+QList<Example> examplesOf(const QString &path)
+{
+    QList<Example> examples;
+    for (const QJsonValue &value : commandArray(path)) {
+        const QJsonObject entry = value.toObject();
+        const QString example = entry.value(QStringLiteral("example")).toString();
+        if (!example.trimmed().isEmpty())
+            examples.append({entry.value(QStringLiteral("name")).toString(), example});
+    }
+    return examples;
+}
+
+class ExampleContext : public StdlibCheckContext
+{
+public:
+    using StdlibCheckContext::StdlibCheckContext;
+
+    QMap<QString, QSet<QString>> windowComponentNames() const override
+    {
+        QSet<QString> names{QStringLiteral("主窗口")};
+        for (auto it = componentTypes().constBegin(); it != componentTypes().constEnd(); ++it)
+            names.insert(it.key());
+        return {{QStringLiteral("主窗口"), names}};
+    }
+    QMap<QString, QString> componentTypeNames() const override { return componentTypes(); }
+
+private:
+    static const QMap<QString, QString> &componentTypes()
+    {
+        static const QMap<QString, QString> types = [] {
+            QMap<QString, QString> map;
+            for (const char *word : {"按钮", "标签", "文本框", "多行文本框", "富文本框", "超级文本框", "复选框", "单选框",
+                                     "下拉框", "列表框", "进度条", "滑块", "选项卡", "列表视图", "树形视图", "编辑框"}) {
+                const QString type = QString::fromUtf8(word);
+                map.insert(type + QLatin1Char('1'), type);
+            }
+            return map;
+        }();
+        return types;
+    }
+};
+
+// Examples are written as at file scope: declarations (函数, 类) stay there, the statements
+// around them become the body of 主函数.
+QString asProgram(const QString &example)
+{
+    QStringList declarations;
+    QStringList statements;
+    int depth = 0;
+    bool inDeclaration = false;
+    for (const QString &line : example.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (depth == 0)
+            inDeclaration = trimmed.startsWith(QStringLiteral("函数 ")) || trimmed.startsWith(QStringLiteral("类 "));
+        (inDeclaration ? declarations : statements).append(line);
+        depth = qMax(0, depth + int(line.count(QLatin1Char('{'))) - int(line.count(QLatin1Char('}'))));
+    }
+    return declarations.join(QLatin1Char('\n')) + QStringLiteral("\n函数 主函数() {\n") + statements.join(QLatin1Char('\n'))
+        + QStringLiteral("\n}\n");
+}
+
+bool isFragmentContext(const QString &error)
+{
+    return error.contains(QStringLiteral("未声明的标识符")) || error.contains(QStringLiteral("」未找到定义。"));
+}
+
+} // namespace
+
+class TestCheckCommandData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void examplesPassTheChecks_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("builtin_commands") << QStringLiteral(":/commands/builtin_commands.json");
+        const QStringList modules = QDir(QStringLiteral(":/stdlib")).entryList(QDir::Dirs, QDir::Name);
+        QVERIFY(!modules.isEmpty());
+        for (const QString &module : modules)
+            QTest::newRow(qPrintable(module)) << QStringLiteral(":/stdlib/%1/commands.json").arg(module);
+    }
+    void examplesPassTheChecks()
+    {
+        QFETCH(QString, path);
+        const QList<Example> examples = examplesOf(path);
+        QVERIFY(!examples.isEmpty());
+        QStringList rejected;
+        for (const Example &example : examples) {
+            Parser parser;
+            Lexer lexer;
+            lexer.setSource(asProgram(example.text));
+            const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
+            const ClassRegistryMap registry = parser.classRegistry();
+            const ExampleContext context(&registry);
+            QStringList errors = parser.errors() + SemanticChecker(context).run(root.get(), nullptr);
+            // An example is a fragment: it may use variables and functions of the program around it.
+            errors.erase(std::remove_if(errors.begin(), errors.end(), isFragmentContext), errors.end());
+            if (!errors.isEmpty())
+                rejected.append(example.command + QStringLiteral(":\n  ") + errors.join(QStringLiteral("\n  ")));
+        }
+        // Faults of the data, not of the checks: examples that omit the required 编码 of
+        // 文本到字节集, and one-dimensional 数组 declarations given two-dimensional literals.
+        QEXPECT_FAIL("builtin_commands", "examples call 文本到字节集 without its required 编码", Continue);
+        QEXPECT_FAIL("database", "examples declare 数组 x[] with a two-dimensional literal", Continue);
+        QEXPECT_FAIL("http", "example declares 数组 x[] with a two-dimensional literal", Continue);
+        QEXPECT_FAIL("network", "example declares 数组 x[] with a two-dimensional literal", Continue);
+        QVERIFY2(rejected.isEmpty(), qPrintable(QStringLiteral("%1 of %2 examples rejected:\n").arg(rejected.size()).arg(examples.size())
+                                                + rejected.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCheckCommandData)
+#include "tst_checks_commanddata.moc"
