@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Starts the environment's main job from a built tree. Until the environment's window exists,
-# this shows the compiler at work on the example program.
-set -euo pipefail
+# this shows the compiler at work on the example program: its tree, then its check results.
+set -uo pipefail
 build_dir=${1:-build}
 cd "$(dirname "$0")/.."
+narvoc="$build_dir/narvoc/narvoc"
 example=examples/hello.nc
-for cmd in ast check; do
-  if "$build_dir/narvoc/narvoc" 2>&1 | grep -q "narvoc $cmd "; then
-    echo "== narvoc $cmd $example"
-    "$build_dir/narvoc/narvoc" "$cmd" "$example" || true
-  fi
-done
-echo "== narvoc tokens $example"
-exec "$build_dir/narvoc/narvoc" tokens "$example"
+
+echo "== narvoc ast $example"
+"$narvoc" ast "$example"
+echo "== narvoc check $example"
+"$narvoc" check "$example"
+status=$?
+[ "$status" -eq 0 ] && echo "(no errors)"
+exit "$status"
