@@ -2,6 +2,7 @@
 // Reports lexing, parsing and freeing the tree; exits 1 when the program does not parse cleanly.
 #include "Lexer.h"
 #include "Parser.h"
+#include "SemanticChecker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,6 +52,22 @@ void report(const char *phase, qint64 nanoseconds, int bytes, int lines)
                 double(bytes) / 1e6 / seconds, double(lines) / seconds);
 }
 
+class BenchCheckContext : public SemanticCheckContext
+{
+public:
+    BenchCheckContext()
+        : m_builtins(BuiltinCommandTable::fromJson(QStringLiteral(
+              "{\"commands\":[{\"name\":\"输出\",\"syntax\":\"输出(通用 内容1, [通用 内容2], ...)\"},"
+              "{\"name\":\"到文本\",\"syntax\":\"到文本(通用 值)\"}]}").toUtf8()))
+    {
+    }
+    CommandSyntax libraryCommand(const QString &) const override { return CommandSyntax(); }
+    const BuiltinCommandTable &builtinCommands() const override { return m_builtins; }
+
+private:
+    BuiltinCommandTable m_builtins;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,7 +93,8 @@ int main(int argc, char *argv[])
     lexer.setSource(program);
     timer.start();
     const QList<Lexer::Token> tokens = lexer.tokenize();
-    report("lex", timer.nsecsElapsed(), bytes, lines);
+    const qint64 lexTime = timer.nsecsElapsed();
+    report("lex", lexTime, bytes, lines);
     std::printf("tokens: %d\n", int(tokens.size()));
 
     Parser parser;
@@ -87,6 +105,17 @@ int main(int argc, char *argv[])
     std::printf("parse:   %12.0f tokens/s, %d top-level nodes, %d messages\n",
                 double(tokens.size()) / (double(parseTime) / 1e9), int(root->children.size()),
                 int(parser.errors().size()));
+
+    // The checks, with the two commands the program calls; no standard library.
+    const BenchCheckContext context;
+    QStringList warnings;
+    timer.restart();
+    const QStringList checkErrors = SemanticChecker(context).run(root.get(), &warnings);
+    const qint64 checkTime = timer.nsecsElapsed();
+    report("check", checkTime, bytes, lines);
+    std::printf("check:   %d errors, %d warnings\n", int(checkErrors.size()), int(warnings.size()));
+    report("front", lexTime + parseTime + checkTime, bytes, lines);
+
     timer.restart();
     root.reset();
     report("free", timer.nsecsElapsed(), bytes, lines);
