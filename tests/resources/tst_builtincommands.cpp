@@ -3,6 +3,7 @@
 #include "Lexer.h"
 #include "Parser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -247,6 +248,45 @@ private slots:
                                                      {QStringLiteral("网络操作"), 4},
                                                      {QStringLiteral("系统操作"), 2}};
         QCOMPARE(perCategory, expectedPerCategory);
+    }
+
+    // A command that the built-in list and a library module both offer, bound to the same runtime
+    // function, is one function: both texts must name the same parameters with the same types
+    // and the same optional positions, or the panel explains one call two ways.
+    void sharedBindingsAgreeWithModules()
+    {
+        QMap<QString, QJsonObject> bound;
+        for (const QJsonValue &value : m_commands) {
+            const QJsonObject entry = value.toObject();
+            if (entry.contains(QStringLiteral("cppFunction")))
+                bound.insert(str(entry, "name"), entry);
+        }
+        const auto parameterShapes = [](const QString &syntax) {
+            QStringList shapes;
+            for (const QString &piece : readFirstLine(syntax).checkPieces) {
+                QString inner = piece.startsWith(QLatin1Char('[')) ? piece.mid(1).chopped(1).trimmed() : piece;
+                const QString type = inner.section(QLatin1Char(' '), 0, 0);
+                shapes << (checkOptional(piece) ? QStringLiteral("[") : QString()) + type + QLatin1Char(' ')
+                        + pieceName(piece);
+            }
+            return shapes;
+        };
+        int compared = 0;
+        const QStringList modules = QDir(QStringLiteral(":/stdlib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(modules.size() >= 16);
+        for (const QString &module : modules) {
+            QFile file(QStringLiteral(":/stdlib/%1/commands.json").arg(module));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).array()) {
+                const QJsonObject command = value.toObject();
+                const QJsonObject entry = bound.value(str(command, "name"));
+                if (entry.isEmpty() || str(entry, "cppFunction") != str(command, "cppFunction"))
+                    continue;
+                QCOMPARE(parameterShapes(str(entry, "syntax")), parameterShapes(str(command, "syntax")));
+                ++compared;
+            }
+        }
+        QVERIFY(compared >= 4); // 取屏幕宽度, 取屏幕高度, 取进程窗口句柄, HTTP请求Ex字节
     }
 
     void everyEntryIsExplained()
