@@ -1,3 +1,4 @@
+#include "BuiltinTables.h"
 #include "CommandSyntax.h"
 #include "LanguageVocabulary.h"
 #include "Lexer.h"
@@ -287,6 +288,34 @@ private slots:
             }
         }
         QVERIFY(compared >= 4); // 取屏幕宽度, 取屏幕高度, 取进程窗口句柄, HTTP请求Ex字节
+    }
+
+    // A constant that the list explains as a key or mouse-button code "(VK_...)" must be the very
+    // code the generator puts in its place, and a key constant that the generator turns into
+    // something else must not be documented as an integer key code.
+    void keyConstantsMatchTheGenerator()
+    {
+        QMap<QString, QString> generated;
+        fillBuiltinNames(&generated);
+        static const QRegularExpression codeName(QStringLiteral("\\((VK_\\w+)\\)"));
+        int codes = 0;
+        for (const QJsonValue &item : m_commands) {
+            const QJsonObject entry = item.toObject();
+            const QString name = str(entry, "name");
+            const QString category = str(entry, "category");
+            if (category != QStringLiteral("系统常量/键盘键码") && category != QStringLiteral("系统常量/鼠标"))
+                continue;
+            const QRegularExpressionMatch match = codeName.match(str(entry, "description"));
+            const QString value = generated.value(name);
+            if (match.hasMatch()) {
+                QVERIFY2(value.isEmpty() || value == match.captured(1), qPrintable(name + QStringLiteral(" -> ") + value));
+                codes += !value.isEmpty();
+            } else if (!value.isEmpty()) {
+                QVERIFY2(!value.startsWith(QStringLiteral("VK_")), qPrintable(name));
+                QVERIFY2(str(entry, "returnType") != QStringLiteral("整数"), qPrintable(name + QStringLiteral(" -> ") + value));
+            }
+        }
+        QVERIFY(codes > 40);
     }
 
     void everyEntryIsExplained()
