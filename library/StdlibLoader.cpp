@@ -354,6 +354,10 @@ bool StdlibLoader::parseCommandsJson(const QString &path, const QString &moduleN
         } else if (!params.isEmpty()) {
             QStringList parts;
             for (const QJsonValue &value : params) {
+                // Only objects describe a parameter; anything else would put a blank parameter
+                // into the syntax that hints and argument checks read.
+                if (!value.isObject())
+                    continue;
                 const QJsonObject param = value.toObject();
                 const QString name = param.value(QStringLiteral("name")).toString();
                 const QString type = param.value(QStringLiteral("type")).toString();

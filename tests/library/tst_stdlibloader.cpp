@@ -99,6 +99,9 @@ private slots:
         QCOMPARE(file.displayName, QStringLiteral("新文件库"));
         QVERIFY(file.runtimeCode.isEmpty());
         QCOMPARE(loader.cppFunctionFor(QStringLiteral("读入文本文件")), QStringLiteral("NQ_Override"));
+        // The command takes the category of the module that declared it.
+        QCOMPARE(loader.command(QStringLiteral("读入文本文件")).category, QStringLiteral("扩展库"));
+        QCOMPARE(loader.command(QStringLiteral("读入文本文件")).module, QStringLiteral("file"));
         // The replaced module's other commands stay.
         QCOMPARE(loader.cppFunctionFor(QStringLiteral("写出文本文件")), QStringLiteral("NQ_File_WriteText"));
         int listed = 0;
@@ -239,7 +242,7 @@ private slots:
             "{'name': 'JSON取值', 'cppFunction': 'NQ_JSON_Get', 'params': ["
                 "{'name': '句柄', 'type': '整数'},"
                 "{'name': '路径', 'type': '文本', 'default': '\\'\\'', 'description': '取值的路径'}]},"
-            "{'name': '数字默认', 'cppFunction': 'NQ_N', 'params': [{'name': 'n', 'type': '整数', 'default': 3}]},"
+            "{'name': '数字默认', 'cppFunction': 'NQ_N', 'params': [5, {'name': 'n', 'type': '整数', 'default': 3}, '文本 x']},"
             "{'name': '有参数表', 'cppFunction': 'NQ_P', 'syntax': '有参数表(整数 x)', 'parameters': ['x: 数'],"
              "'params': [{'name': 'y', 'type': '文本'}]},"
             "{'name': '有语法', 'cppFunction': 'NQ_S', 'syntax': '有语法 (文本 y)', 'params': [{'name': 'y', 'type': '文本'}]}"
@@ -249,7 +252,9 @@ private slots:
         QCOMPARE(commands.size(), 4);
         QCOMPARE(commands.at(0).parameters, QStringList({QStringLiteral("句柄"), QStringLiteral("路径: 取值的路径")}));
         QCOMPARE(commands.at(0).syntax, QStringLiteral("JSON取值(整数 句柄, 文本 路径 = \"\")"));
+        // Elements that are no objects describe no parameter.
         QCOMPARE(commands.at(1).syntax, QStringLiteral("数字默认(整数 n)"));
+        QCOMPARE(commands.at(1).parameters, QStringList({QStringLiteral("n")}));
         QCOMPARE(commands.at(2).parameters, QStringList({QStringLiteral("x: 数")}));
         QCOMPARE(commands.at(2).syntax, QStringLiteral("有参数表(整数 x)"));
         QCOMPARE(commands.at(3).parameters, QStringList({QStringLiteral("y")}));
