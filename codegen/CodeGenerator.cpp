@@ -2,6 +2,7 @@
 
 #include "BuiltinTables.h"
 #include "CodeText.h"
+#include "ProgramSkeletons.h"
 #include "StdlibLoader.h"
 
 namespace {
@@ -371,6 +372,22 @@ QStringList CodeGenerator::applyDefaultArguments(const QString &function, const 
                                  : QStringLiteral("%1() 缺少参数：%2").arg(calleeName, names));
     }
     return result;
+}
+
+QString CodeGenerator::generateProgramSource(Parser::ASTNode *root)
+{
+    m_errors.clear();
+    m_externHwnds.clear();
+    m_root = root;
+    return m_hasGui ? generateFrameworkSource() : minimalWin32Program();
+}
+
+// The writer of the windowed program is not part of the generator yet: a build with windows fails
+// rather than quietly yielding a program without them.
+QString CodeGenerator::generateFrameworkSource()
+{
+    m_errors.append(QStringLiteral("暂不支持生成带窗口的程序：窗口框架代码的生成尚未提供"));
+    return QString();
 }
 
 void CodeGenerator::recordObjectType(const QString &name, const QString &cppClass)

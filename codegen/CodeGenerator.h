@@ -69,6 +69,11 @@ public:
     QStringList applyDefaultArguments(const QString &function, const QStringList &arguments,
                                       const QList<bool> &omitted, int line, const QString &calleeName);
 
+    // The whole program text of a build: the framework program when a window was registered,
+    // else the fixed minimal program. Forgets the errors of the previous generation first. The
+    // tree stays the caller's and may be null.
+    QString generateProgramSource(Parser::ASTNode *root);
+
     // Records the C++ class of an object variable, under its name as written and mangled.
     void recordObjectType(const QString &name, const QString &cppClass);
 
@@ -94,6 +99,8 @@ public:
     const QString &sourceText() const { return m_sourceText; }
 
 private:
+    QString generateFrameworkSource();
+
     QList<NQ::DesignComponent> m_mainWindowComponents;
     QSet<int> m_usedComponentTypes;
     QMap<QString, QString> m_objectTypes;

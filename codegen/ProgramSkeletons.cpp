@@ -115,3 +115,8 @@ QString generateWxWidgetsProgram(const QString &projectPath)
                          {QStringLiteral("@NQ_WIDTH@"), QString::number(size.width())},
                          {QStringLiteral("@NQ_HEIGHT@"), QString::number(size.height())}});
 }
+
+QString minimalWin32Program()
+{
+    return readSkeleton(QStringLiteral("win32_minimal_program.cpp"));
+}

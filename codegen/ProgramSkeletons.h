@@ -18,3 +18,7 @@ QString readWxWindowTitle(const QString &projectPath);
 QString generateDuiLibProgram(const QString &projectPath);
 // The title is the UI file's, else the project folder's name.
 QString generateWxWidgetsProgram(const QString &projectPath);
+
+// The fixed Win32 program of a build without any window: one empty main window and its message
+// loop, none of the user's code.
+QString minimalWin32Program();

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,6 +70,32 @@ private slots:
         QCOMPARE(readDuiLibWindowSize(project), duilibSize);
         QCOMPARE(readWxWindowSize(project), wxSize);
         QCOMPARE(readWxWindowTitle(project), title);
+    }
+
+    // The minimal program, as the build pipeline completes it with an empty hot-key hook, is a
+    // Windows program that compiles and links.
+    void minimalProgramBuildsWithMinGW()
+    {
+        QString compiler;
+        for (const char *name : {"x86_64-w64-mingw32-g++", "i686-w64-mingw32-g++"}) {
+            compiler = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!compiler.isEmpty())
+                break;
+        }
+        if (compiler.isEmpty())
+            QSKIP("MinGW-w64 is not installed");
+        const QString source = m_root.filePath(QStringLiteral("minimal.cpp"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((minimalWin32Program() + QStringLiteral("void NQ_Hotkey_OnHotKey(int) {}\n")).toUtf8());
+        file.close();
+        QProcess gxx;
+        gxx.setProcessChannelMode(QProcess::MergedChannels);
+        gxx.start(compiler, {QStringLiteral("-municode"), QStringLiteral("-mwindows"), source, QStringLiteral("-o"),
+                             m_root.filePath(QStringLiteral("minimal.exe")), QStringLiteral("-lcomctl32")});
+        QVERIFY(gxx.waitForFinished(120000));
+        QVERIFY2(gxx.exitStatus() == QProcess::NormalExit && gxx.exitCode() == 0, gxx.readAll().constData());
+        QVERIFY(QFileInfo::exists(m_root.filePath(QStringLiteral("minimal.exe"))));
     }
 
     void duilibWithoutUiFile()
