@@ -529,11 +529,13 @@ int CommandLibrary::filterItem(QTreeWidgetItem *item, const QString &query)
 
     const QString text = item->text(0);
     const QString name = item->data(0, CommandNameRole).toString();
-    QString saved = item->data(0, SavedTextRole).toString();
-    if (saved.isEmpty()) {
-        saved = text;
+    // Whether a text was saved is told by the data being there, not by it being non-empty: a
+    // member named exactly "类名." shows an empty text, and taking that for "nothing saved" would
+    // save the decorated text on the next search and stack one class name on another.
+    const QVariant savedData = item->data(0, SavedTextRole);
+    const QString saved = savedData.isValid() ? savedData.toString() : text;
+    if (!savedData.isValid())
         item->setData(0, SavedTextRole, saved);
-    }
 
     bool found = text.contains(query, Qt::CaseInsensitive) || name.contains(query, Qt::CaseInsensitive);
     if (!found && PinyinIndex::isInitialsQuery(query))
@@ -558,9 +560,9 @@ void CommandLibrary::restoreItem(QTreeWidgetItem *item)
 {
     item->setHidden(false);
     item->setExpanded(false);
-    const QString saved = item->data(0, SavedTextRole).toString();
-    if (!saved.isEmpty())
-        item->setText(0, saved);
+    const QVariant saved = item->data(0, SavedTextRole);
+    if (saved.isValid())
+        item->setText(0, saved.toString());
     for (int i = 0; i < item->childCount(); ++i)
         restoreItem(item->child(i));
 }

@@ -239,9 +239,24 @@ private slots:
     // Emptying the box shows everything again, collapsed, with the member names undecorated.
     void emptySearchRestoresTheTree()
     {
+        QTreeWidgetItem *http = item({QStringLiteral("扩展类库"), QStringLiteral("HTTP类")});
+        QVERIFY(http);
         m_search->setText(QStringLiteral("设置代理"));
-        QCOMPARE(item({QStringLiteral("扩展类库"), QStringLiteral("HTTP类")})->child(2)->text(0),
-                 QStringLiteral("设置代理 (HTTP类)"));
+        QCOMPARE(http->child(3)->text(0), QStringLiteral("设置代理 (HTTP类)"));
+        m_search->setText(QStringLiteral("发"));
+
+        // A member named "HTTP类." shows an empty text: its class name is added once, however
+        // often it is found again, and taken off when the box is emptied.
+        QTreeWidgetItem *bare = http->child(1);
+        QCOMPARE(bare->data(0, Qt::UserRole).toString(), QStringLiteral("HTTP类."));
+        m_search->clear();
+        QCOMPARE(bare->text(0), QString());
+        m_search->setText(QStringLiteral("HTT"));
+        m_search->setText(QStringLiteral("HTTP"));
+        QCOMPARE(bare->text(0), QStringLiteral(" (HTTP类)"));
+        m_search->clear();
+        QCOMPARE(bare->text(0), QString());
+
         m_search->setText(QStringLiteral("发"));
         m_search->clear();
         COMPARE_GOLDEN(PanelDump::dumpTree(m_tree, false), QStringLiteral(CASES_DIR "/fixture_tree.expected"));
