@@ -1,5 +1,5 @@
-// The command-library panel when its command list is not valid JSON and no module exists: it
-// says so in the log and still builds the top item, without children.
+// The command-library panel when its command list is not valid JSON, or missing, and no module
+// exists: it says so in the log and still builds the top item, without children.
 
 #include "CommandLibrary.h"
 
@@ -23,6 +23,18 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
         QVERIFY(panel.allCommands().isEmpty());
         QVERIFY(panel.commandInfo(QStringLiteral("输出")).name.isEmpty());
+    }
+
+    // Without the resource the log names the path it could not open.
+    void missingListIsLoggedWithItsPath()
+    {
+        Q_CLEANUP_RESOURCE(broken);
+        QTest::ignoreMessage(QtWarningMsg, "CommandLibrary: Cannot open file: :/commands/builtin_commands.json");
+        QTest::ignoreMessage(QtWarningMsg, "CommandLibrary: Failed to load builtin commands from JSON");
+        CommandLibrary panel;
+        auto *tree = panel.findChild<QTreeWidget *>();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
     }
 };
 
