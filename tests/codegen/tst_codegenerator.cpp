@@ -34,6 +34,9 @@ private slots:
         QVERIFY(!generator.useBeautification());
         QCOMPARE(generator.beautificationScheme(), 3);
         QVERIFY(generator.windows().isEmpty() && generator.controlHandles().isEmpty());
+        // A build that registers nothing gets the minimal program.
+        QCOMPARE(generator.generateProgramSource(nullptr), minimalWin32Program());
+        QVERIFY(generator.errors().isEmpty());
     }
 
     void settings()
