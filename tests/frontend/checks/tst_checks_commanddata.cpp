@@ -133,12 +133,6 @@ private slots:
             if (!errors.isEmpty())
                 rejected.append(example.command + QStringLiteral(":\n  ") + errors.join(QStringLiteral("\n  ")));
         }
-        // Faults of the data, not of the checks: examples that omit the required 编码 of
-        // 文本到字节集, and one-dimensional 数组 declarations given two-dimensional literals.
-        QEXPECT_FAIL("builtin_commands", "examples call 文本到字节集 without its required 编码", Continue);
-        QEXPECT_FAIL("database", "examples declare 数组 x[] with a two-dimensional literal", Continue);
-        QEXPECT_FAIL("http", "example declares 数组 x[] with a two-dimensional literal", Continue);
-        QEXPECT_FAIL("network", "example declares 数组 x[] with a two-dimensional literal", Continue);
         QVERIFY2(rejected.isEmpty(), qPrintable(QStringLiteral("%1 of %2 examples rejected:\n").arg(rejected.size()).arg(examples.size())
                                                 + rejected.join(QLatin1Char('\n'))));
     }
