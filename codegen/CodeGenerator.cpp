@@ -390,10 +390,10 @@ QString CodeGenerator::generateFrameworkSource()
     return QString();
 }
 
-void CodeGenerator::recordObjectType(const QString &name, const QString &cppClass)
+void CodeGenerator::recordObjectType(const QString &name, const QString &className)
 {
-    m_objectTypes.insert(name, cppClass);
-    m_objectTypes.insert(mangleIdentifier(name), cppClass);
+    m_objectTypes.insert(name, className);
+    m_objectTypes.insert(mangleIdentifier(name), className);
 }
 
 void CodeGenerator::setUiBackend(const QString &kind)

@@ -74,8 +74,10 @@ public:
     // tree stays the caller's and may be null.
     QString generateProgramSource(Parser::ASTNode *root);
 
-    // Records the C++ class of an object variable, under its name as written and mangled.
-    void recordObjectType(const QString &name, const QString &cppClass);
+    // Records the Narvo class of the value an object variable holds (the name the class registry
+    // knows it by), under the variable's name as written and mangled; the member translators look
+    // the class up there.
+    void recordObjectType(const QString &name, const QString &className);
 
     QString mainWindowName() const { return m_mainWindowName; }
     QString startupWindowName() const { return m_startupWindowName; }

@@ -217,9 +217,9 @@ private slots:
         generator.addWindow(QStringLiteral("主窗口"), QString(), {component(QStringLiteral("ok"), NQ::Button)}, true, true);
         generator.addWindow(QStringLiteral("旧窗口"), QString(), {component(QStringLiteral("old"), NQ::Button)}, false,
                             false);
-        generator.recordObjectType(QStringLiteral("连接"), QStringLiteral("NQ_TcpClass"));
+        generator.recordObjectType(QStringLiteral("连接"), QStringLiteral("TCP客户端"));
         generator.setSourceText(QStringLiteral("输出(1)"));
-        QCOMPARE(generator.objectTypes().value(QStringLiteral("_u8fde_u63a5")), QStringLiteral("NQ_TcpClass"));
+        QCOMPARE(generator.objectTypes().value(QStringLiteral("_u8fde_u63a5")), QStringLiteral("TCP客户端"));
 
         generator.beginBuild();
         generator.addWindow(QStringLiteral("窗口2"), QString(), {component(QStringLiteral("x"), NQ::Button)}, false, false);
