@@ -1,5 +1,7 @@
 #include "Parser.h"
 
+#include <vector>
+
 // Program, file scope, cursor and error reporting. The statement, expression and declaration
 // rules live in ParserStatements.cpp, ParserExpressions.cpp and ParserDeclarations.cpp.
 
@@ -152,6 +154,45 @@ bool Parser::enterChain()
     return true;
 }
 
+void Parser::reportMissingOperand(const Lexer::Token &op, int errorsBefore)
+{
+    if (m_errors.size() != errorsBefore)
+        return;
+    reportError(QStringLiteral("无法解析表达式，\"%1\" 后缺少操作数").arg(op.text), op.line);
+}
+
+void Parser::limitTreeDepth(ASTNode *root, int maxDepth)
+{
+    struct Pending
+    {
+        ASTNode *node;
+        int depth;
+        int line; // the nearest line on the way down, for the report
+    };
+    std::vector<Pending> pending{{root, 1, 0}};
+    bool reported = false;
+    while (!pending.empty()) {
+        const Pending entry = pending.back();
+        pending.pop_back();
+        if (!entry.node)
+            continue;
+        const int line = entry.node->line != 0 ? entry.node->line : entry.line;
+        if (entry.depth < maxDepth) {
+            for (ASTNode *child : entry.node->children)
+                pending.push_back({child, entry.depth + 1, line});
+            continue;
+        }
+        if (entry.node->children.isEmpty())
+            continue;
+        qDeleteAll(entry.node->children);
+        entry.node->children.clear();
+        if (!reported) {
+            reportError(QStringLiteral("表达式或语句嵌套过深，请简化代码"), line != 0 ? line : -1);
+            reported = true;
+        }
+    }
+}
+
 Parser::ASTNode *Parser::parseProgram()
 {
     auto *program = new ASTNode(Program);
@@ -170,6 +211,9 @@ Parser::ASTNode *Parser::parseProgram()
         previousStart = m_position;
         passesAtStart = 0;
         if (ASTNode *node = parseTopLevel()) {
+            // Statements were already bounded one by one (a few levels lower, see parseStatement);
+            // this catches the expressions of declarations at file scope.
+            limitTreeDepth(node, MaxTreeDepth - 1);
             program->children.append(node);
             continue;
         }

@@ -125,6 +125,10 @@ public:
     static constexpr int MaxChainDepth = 512;
     // Deepest nesting of statements inside statements (blocks, bodies, declarations in bodies).
     static constexpr int MaxStatementDepth = 256;
+    // Deepest tree a parse returns. Left-nested chains (a + b + ..., f()()..., a[1][2]..., a.b.c...)
+    // are built by loops, not recursion, so only this bound keeps the recursive readers of the tree
+    // (dumps, checks, generator) within an ordinary thread stack.
+    static constexpr int MaxTreeDepth = 3000;
 
 private:
     void registerBuiltinClasses();
@@ -143,6 +147,11 @@ private:
     void leaveExpression() { --m_depth; }
     bool enterChain();
     void leaveChain() { --m_chainDepth; }
+    // Reports an operator or bracket that is not followed by its operand, unless the operand's own
+    // parse already reported why (errorsBefore is the error count before that parse).
+    void reportMissingOperand(const Lexer::Token &op, int errorsBefore);
+    // Cuts every node deeper than maxDepth below root (root counts as 1), reporting once.
+    void limitTreeDepth(ASTNode *root, int maxDepth);
 
     // Program and file scope.
     ASTNode *parseProgram();

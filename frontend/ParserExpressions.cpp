@@ -6,7 +6,8 @@
 //
 // An operator never gets a node without its left operand: when nothing stands before it (= 2 or
 // * 3 at the start of a statement) the rule yields nothing and leaves the operator in place, so
-// the statement rule reports it and the build stops instead of generating code from a hole.
+// the statement rule reports it and the build stops instead of generating code from a hole. For
+// the same reason an operator, "?", ":" or "[" with nothing after it is reported where it stands.
 
 namespace {
 
@@ -47,13 +48,17 @@ Parser::ASTNode *Parser::parseAssignment()
     ASTNode *left = parseTernary();
     if (!left || !isAssignmentOperator(currentToken().type))
         return left;
-    auto *node = new ASTNode(Assign, currentToken().text);
+    const Lexer::Token op = currentToken();
+    auto *node = new ASTNode(Assign, op.text);
     advance();
     node->children.append(left);
     // Right-associative chains recurse once per operator, so their length is bounded.
     if (enterChain()) {
+        const int errorsBefore = m_errors.size();
         if (ASTNode *right = parseAssignment())
             node->children.append(right);
+        else
+            reportMissingOperand(op, errorsBefore);
         leaveChain();
     }
     return node;
@@ -66,21 +71,29 @@ Parser::ASTNode *Parser::parseTernary()
         return nullptr;
     if (!check(Lexer::Question) && currentToken().text != QLatin1String("?"))
         return condition;
+    const Lexer::Token question = currentToken();
     advance();
+    int errorsBefore = m_errors.size();
     ASTNode *whenTrue = parseExpression();
     if (!check(Lexer::Colon) && currentToken().text != QLatin1String(":")) {
         delete whenTrue;
         appendLineError(QStringLiteral("三目运算符缺少 ':'"));
         return condition;
     }
+    if (!whenTrue)
+        reportMissingOperand(question, errorsBefore);
+    const Lexer::Token colon = currentToken();
     advance();
     auto *node = new ASTNode(Ternary, QStringLiteral("?:"));
     node->children.append(condition);
     if (whenTrue)
         node->children.append(whenTrue);
     if (enterChain()) {
+        errorsBefore = m_errors.size();
         if (ASTNode *whenFalse = parseTernary())
             node->children.append(whenFalse);
+        else
+            reportMissingOperand(colon, errorsBefore);
         leaveChain();
     }
     return node;
@@ -96,11 +109,15 @@ Parser::ASTNode *Parser::parseBinaryLevel(ASTNode *(Parser::*operand)(), std::in
         const Lexer::Token &token = currentToken();
         if (std::find(operators.begin(), operators.end(), token.type) == operators.end())
             return left;
-        auto *node = new ASTNode(Binary, fixedValue.isEmpty() ? token.text : fixedValue);
+        const Lexer::Token op = token;
+        auto *node = new ASTNode(Binary, fixedValue.isEmpty() ? op.text : fixedValue);
         advance();
         node->children.append(left);
+        const int errorsBefore = m_errors.size();
         if (ASTNode *right = (this->*operand)())
             node->children.append(right);
+        else
+            reportMissingOperand(op, errorsBefore);
         left = node;
     }
 }
@@ -135,12 +152,16 @@ Parser::ASTNode *Parser::parseUnary()
 {
     if (!check(Lexer::Not) && !check(Lexer::Minus))
         return parsePostfix();
-    auto *node = new ASTNode(Unary, currentToken().text);
+    const Lexer::Token op = currentToken();
+    auto *node = new ASTNode(Unary, op.text);
     advance();
     // A run of prefix operators recurses once per operator, so its length is bounded.
     if (enterChain()) {
+        const int errorsBefore = m_errors.size();
         if (ASTNode *operand = parseUnary())
             node->children.append(operand);
+        else
+            reportMissingOperand(op, errorsBefore);
         leaveChain();
     }
     return node;
@@ -160,11 +181,15 @@ Parser::ASTNode *Parser::parsePostfix()
             expression = parseMemberAccess(expression);
             break;
         case Lexer::LBracket: {
+            const Lexer::Token bracket = currentToken();
             auto *index = new ASTNode(Index);
             index->children.append(expression);
             advance();
+            const int errorsBefore = m_errors.size();
             if (ASTNode *value = parseExpression())
                 index->children.append(value);
+            else
+                reportMissingOperand(bracket, errorsBefore);
             expect(Lexer::RBracket, QStringLiteral("Expected ']'"));
             expression = index;
             break;

@@ -21,6 +21,10 @@ Parser::ASTNode *Parser::parseStatement()
     ++m_statementDepth;
     ASTNode *statement = parseStatementKind();
     --m_statementDepth;
+    // An outermost statement stands at most four levels below the root (program, class, method,
+    // body), which leaves room under the limit that parseProgram applies to the whole declaration.
+    if (statement && m_statementDepth == 0)
+        limitTreeDepth(statement, MaxTreeDepth - 8);
     return statement;
 }
 

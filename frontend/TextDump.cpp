@@ -1,5 +1,8 @@
 #include "TextDump.h"
 
+#include <utility>
+#include <vector>
+
 namespace TextDump {
 
 QString jsonString(const QString &text)
@@ -78,14 +81,22 @@ static void appendNode(QString &out, const Parser::ASTNode *node, int depth)
     for (auto it = node->attributes.constBegin(); it != node->attributes.constEnd(); ++it)
         out.append(QLatin1Char(' ') + it.key() + QLatin1Char('=') + jsonString(it.value()));
     out.append(QLatin1Char('\n'));
-    for (const Parser::ASTNode *child : node->children)
-        appendNode(out, child, depth + 1);
 }
 
+// A work list rather than recursion, so that a tree of any depth prints.
 QString tree(const Parser::ASTNode *root)
 {
     QString out;
-    appendNode(out, root, 0);
+    std::vector<std::pair<const Parser::ASTNode *, int>> pending{{root, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        appendNode(out, node, depth);
+        if (!node)
+            continue;
+        for (auto it = node->children.crbegin(); it != node->children.crend(); ++it)
+            pending.emplace_back(*it, depth + 1);
+    }
     return out;
 }
 

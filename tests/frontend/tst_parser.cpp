@@ -51,6 +51,22 @@ int countMessages(const QStringList &errors, const QString &phrase)
 
 const QString tooDeep = QStringLiteral("表达式或语句嵌套过深，请简化代码");
 
+// Depth of the deepest node, the root counting as 1; a work list, as the trees may be deep.
+int treeDepth(const Parser::ASTNode *root)
+{
+    int deepest = 0;
+    QVector<QPair<const Parser::ASTNode *, int>> pending{{root, 1}};
+    while (!pending.isEmpty()) {
+        const auto entry = pending.takeLast();
+        if (!entry.first)
+            continue;
+        deepest = qMax(deepest, entry.second);
+        for (const Parser::ASTNode *child : entry.first->children)
+            pending.append({child, entry.second + 1});
+    }
+    return deepest;
+}
+
 } // namespace
 
 class TestParser : public QObject
@@ -227,6 +243,49 @@ private slots:
         const Tree root = parseText(parser, source);
         QVERIFY(root);
         QCOMPARE(countMessages(parser.errors(), ::tooDeep) > 0, tooDeep);
+    }
+
+    // Left-nested chains are built by loops, so only the tree bound keeps them from growing deeper
+    // than the recursive readers of the tree can follow. Each offending statement or declaration
+    // (on line 2 in every row) is reported once, and the tree returned stays within the bound.
+    void deepTreesAreCut_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("messages");
+        const QString body = QStringLiteral("函数 f() {\n%1\n}");
+        const int n = 100000;
+        QTest::newRow("sum") << body.arg("x = a" + repeated(" + a", n)) << 1;
+        QTest::newRow("or chain") << body.arg("x = a" + repeated(" 或 a", n)) << 1;
+        QTest::newRow("calls") << body.arg("x = f" + repeated("()", n)) << 1;
+        QTest::newRow("indexes") << body.arg("x = a" + repeated("[1]", n)) << 1;
+        QTest::newRow("members") << body.arg("x = a" + repeated(".b", n)) << 1;
+        QTest::newRow("postfix") << body.arg("x = a" + repeated("++", n)) << 1;
+        QTest::newRow("short chains in nested parentheses")
+            << body.arg("x = " + repeated("(", 500) + "a" + repeated(" + a + a + a + a + a + a + a + a + a)", 500)) << 1;
+        QTest::newRow("chain inside nested blocks")
+            << body.arg(repeated("{ ", 250) + "x = a" + repeated(" + a", n) + repeated(" }", 250)) << 1;
+        QTest::newRow("two statements")
+            << body.arg("x = a" + repeated(" + a", n) + " y = f" + repeated("()", n)) << 2;
+        QTest::newRow("file-scope declaration") << ("\n整数 g = a" + repeated(" + a", n)) << 1;
+        QTest::newRow("default value of a parameter")
+            << ("\n函数 f(整数 p = f" + repeated("()", n) + ") { }") << 1;
+        QTest::newRow("long chain of a real program") << body.arg("x = a" + repeated(" + a", 2500)) << 0;
+    }
+    void deepTreesAreCut()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, messages);
+        Parser parser;
+        const Tree root = parseText(parser, source);
+        const QStringList errors = parser.errors();
+        QCOMPARE(errors.size(), messages);
+        QCOMPARE(countMessages(errors, ::tooDeep), messages);
+        for (const QString &error : errors)
+            QVERIFY2(error.startsWith(QStringLiteral("第 2 行：") + ::tooDeep), qPrintable(error));
+        const int depth = treeDepth(root.get());
+        QVERIFY2(depth <= Parser::MaxTreeDepth, qPrintable(QString::number(depth)));
+        if (messages == 0)
+            QVERIFY(depth > 2500);
     }
 
     void deletingATreeSkipsNullChildren()

@@ -1,7 +1,10 @@
 #include "Parser.h"
 #include "TextDump.h"
 
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -74,6 +77,34 @@ private slots:
                                 "  Call line=4\n"
                                 "    (null)\n"
                                 "    Literal isEmpty=\"true\" literalType=\"empty\"\n"));
+    }
+
+    // The dump follows a tree of any depth without recursion: here a left-nested chain far deeper
+    // than a small thread stack could hold one frame per level for.
+    void dumpOfDeepTreeNeedsNoStack()
+    {
+        const int depth = 5000;
+        auto root = std::make_unique<Parser::ASTNode>(Parser::Program);
+        Parser::ASTNode *tip = root.get();
+        for (int i = 1; i < depth; ++i) {
+            auto *binary = new Parser::ASTNode(Parser::Binary, QStringLiteral("+"));
+            tip->children << binary;
+            tip = binary;
+        }
+        tip->children << nullptr << new Parser::ASTNode(Parser::Identifier, QStringLiteral("a"), 1);
+
+        QString dump;
+        QThread *thread = QThread::create([&] { dump = TextDump::tree(root.get()); });
+        thread->setStackSize(128 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        delete thread;
+
+        const QStringList lines = dump.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), depth + 2);
+        QCOMPARE(lines.at(1), QStringLiteral("  Binary value=\"+\""));
+        QCOMPARE(lines.at(depth), QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("(null)"));
+        QCOMPARE(lines.last(), QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("Identifier value=\"a\" line=1"));
     }
 
     void jsonStringEscapes()
