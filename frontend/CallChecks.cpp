@@ -473,7 +473,9 @@ void SemanticChecker::checkArrayDeclaration(const Node *declaration)
         return;
     const QString name = declaration->value;
     const QString line = QString::number(declaration->line);
-    int dims = 1;
+    // A declaration by the type words 二维数组 and 三维数组 carries no bracket count: its type
+    // gives the dimensions, so that 二维数组 t = [[1, 2], [3, 4]] is the two-dimensional array it says.
+    int dims = varType == QLatin1String("NQ_Array2D") ? 2 : varType == QLatin1String("NQ_Array3D") ? 3 : 1;
     if (declaration->attributes.contains(QStringLiteral("dimensions"))) {
         bool ok = false;
         dims = declaration->attribute(QStringLiteral("dimensions")).toInt(&ok);
