@@ -1,37 +1,12 @@
 #include "NarvocCommon.h"
 
-#include "Lexer.h"
-#include "Parser.h"
+#include "ParseHelper.h"
 #include "SemanticChecker.h"
 #include "StdlibCheckContext.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <memory>
-
-// The classes of the project's class files and source files, so that the checked file may use
-// classes declared beside it.
-static void preScanProjectFolder(const QString &projectPath, Parser *parser)
-{
-    QDir folder(QDir(projectPath).absoluteFilePath(QStringLiteral("source")));
-    if (!folder.exists())
-        folder = QDir(projectPath);
-    if (!folder.exists())
-        return;
-    Lexer lexer;
-    for (const char *pattern : {"*.npp", "*.nc"}) {
-        const QStringList files = folder.entryList({QString::fromLatin1(pattern)}, QDir::Files,
-                                                   QDir::Name | QDir::IgnoreCase);
-        for (const QString &file : files) {
-            QString text;
-            if (!readSourceFile(folder.filePath(file), &text))
-                continue;
-            lexer.setSource(text);
-            parser->preScanClasses(lexer.tokenize());
-        }
-    }
-}
 
 static int runCheck(const QStringList &args)
 {
@@ -45,16 +20,17 @@ static int runCheck(const QStringList &args)
     if (!readSourceFile(files.first(), &source))
         return ExitUsage;
 
-    Parser parser;
-    preScanProjectFolder(QFileInfo(files.first()).absolutePath(), &parser);
-    Lexer lexer;
-    lexer.setSource(source);
-    const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
-    QStringList errors = parser.errors();
+    // As in a build: the parse helper pre-scans the project folder's class and source files,
+    // parses, and its registry is the one the checks see.
+    ParseHelper helper;
+    const QString projectPath = QFileInfo(files.first()).absolutePath();
+    helper.setProjectPath(projectPath);
+    helper.preScanNppDir(projectPath);
+    const std::unique_ptr<Parser::ASTNode> root(helper.parseSource(source));
+    QStringList errors = helper.getParserErrors();
     QStringList warnings;
     if (errors.isEmpty()) {
-        // As in a build: the parse helper's registry, no parser of the build's own.
-        const ClassRegistryMap registry = parser.classRegistry();
+        const ClassRegistryMap registry = helper.getClassRegistry();
         const StdlibCheckContext context(&registry);
         errors = SemanticChecker(context).run(root.get(), &warnings);
     }
