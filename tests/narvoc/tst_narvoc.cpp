@@ -63,6 +63,52 @@ private slots:
         QCOMPARE(run.out, QStringLiteral("1:1 13 \"如果\"\n1:4 43 \"「x」\"\n1:7 75 \"\"\n2:1 76 \"\"\n"));
     }
 
+    // check takes the file's folder as the project: a class declared in a class file beside it is
+    // known, and once that file is gone the same source is refused.
+    void checkSeesTheProjectFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        auto write = [&](const QString &name, const QString &text) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+        };
+        write(QStringLiteral("点.npp"), QStringLiteral("类 点 {\n    属性 整数 x\n}\n"));
+        write(QStringLiteral("main.nc"), QStringLiteral("函数 主函数() {\n    点 p\n    p.x = 1\n    输出(p.x)\n}\n"));
+        const QString main = dir.filePath(QStringLiteral("main.nc"));
+
+        Run run = narvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out.trimmed(), QStringLiteral("{\"errors\":[],\"warnings\":[]}"));
+
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("点.npp"))));
+        run = narvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.contains(QStringLiteral("第 2 行：未声明的标识符 点")));
+    }
+
+    // Parser messages: ast still prints the tree and exits 1; parse prints only the messages.
+    void parseErrorsExitOne()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("bad.nc"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("函数 主函数() {\n    = 2\n}\n").toUtf8());
+        file.close();
+
+        Run run = narvoc({QStringLiteral("ast"), path});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.startsWith(QStringLiteral("Program\n")));
+        QVERIFY(run.err.contains(QStringLiteral("第 2 行")));
+
+        run = narvoc({QStringLiteral("parse"), path});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.contains(QStringLiteral("第 2 行")));
+    }
+
     void exampleProgramTokenizes()
     {
         const Run run = narvoc({QStringLiteral("tokens"), QStringLiteral(EXAMPLES_DIR "/hello.nc")});
