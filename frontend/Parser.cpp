@@ -67,6 +67,7 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
     m_depth = 0;
     m_chainDepth = 0;
     m_statementDepth = 0;
+    m_headerStops.clear();
     scanClassNames();
     m_position = 0;
     return parseProgram();

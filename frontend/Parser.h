@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <initializer_list>
 
@@ -171,7 +172,7 @@ private:
     ASTNode *parseReturn();
     ASTNode *parseBreakOrContinue(int nodeType);
     ASTNode *parseExpressionStatement();
-    bool loopHeaderIsCStyle() const;
+    bool loopHeaderIsCStyle();
     void skipNestedRegion();
 
     // Expressions.
@@ -215,6 +216,9 @@ private:
     int m_depth = 0;
     int m_chainDepth = 0;
     int m_statementDepth = 0;
+    // For each token, where a loop header opened just before it would end: the first ")" or ";" at
+    // the same bracket depth, or the size of the list. Built on the first loop of a parse.
+    QVector<int> m_headerStops;
     QMap<QString, QString> m_varTypes;
     ClassRegistry m_classRegistry;
 };

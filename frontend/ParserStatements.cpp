@@ -210,21 +210,32 @@ Parser::ASTNode *Parser::parseWhile()
     return node;
 }
 
-bool Parser::loopHeaderIsCStyle() const
+// A ";" at the header's own bracket depth before its closing ")" makes the loop C-style. Scanning
+// ahead from every loop would be quadratic in a run of unclosed headers, so the stop of every
+// position is found once per parse: with depth(i) the count of "(" minus ")" before token i, a
+// header opened before token p ends at the first ")" or ";" at or after p with depth(p).
+bool Parser::loopHeaderIsCStyle()
 {
-    int parens = 1;
-    for (int i = m_position; i < m_tokens.size(); ++i) {
-        const int kind = m_tokens.at(i).type;
-        if (kind == Lexer::LParen) {
-            ++parens;
-        } else if (kind == Lexer::RParen) {
-            if (--parens == 0)
-                return false;
-        } else if (kind == Lexer::Semicolon && parens == 1) {
-            return true;
+    const int count = m_tokens.size();
+    if (m_headerStops.size() != count + 1) {
+        QVector<int> depth(count + 1, 0);
+        for (int i = 0; i < count; ++i) {
+            const int kind = m_tokens.at(i).type;
+            depth[i + 1] = depth[i] + (kind == Lexer::LParen ? 1 : kind == Lexer::RParen ? -1 : 0);
+        }
+        // Depths lie within -count..count; lastStop holds the nearest stop seen so far per depth.
+        QVector<int> lastStop(2 * count + 1, count);
+        m_headerStops = QVector<int>(count + 1, count);
+        for (int i = count - 1; i >= 0; --i) {
+            const int kind = m_tokens.at(i).type;
+            const int slot = depth[i] + count;
+            if (kind == Lexer::RParen || kind == Lexer::Semicolon)
+                lastStop[slot] = i;
+            m_headerStops[i] = lastStop[slot];
         }
     }
-    return false;
+    const int stop = m_headerStops.value(m_position, count);
+    return stop < count && m_tokens.at(stop).type == Lexer::Semicolon;
 }
 
 Parser::ASTNode *Parser::parseLoop()
