@@ -65,6 +65,9 @@ void ParseHelper::preScanNppDir(const QString &projectPath)
     // The registry is rebuilt from the files as they are now; keeping earlier entries would let a
     // deleted class go on resolving.
     parser->resetUserClasses();
+    // An empty path would name the working folder of the process, which is no project.
+    if (projectPath.isEmpty())
+        return;
 
     QString folder = QFileInfo(QDir(projectPath).filePath(QStringLiteral("source"))).absoluteFilePath();
     if (!QFileInfo(folder).isDir()) {

@@ -157,6 +157,20 @@ private slots:
         QCOMPARE(registryOf(helper).size(), 9);
     }
 
+    void emptyProjectPathScansNothing()
+    {
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir(elsewhere.path()).mkdir(QStringLiteral("source")));
+        writeFile(elsewhere.filePath(QStringLiteral("source/a.npp")), QStringLiteral("类 外来 { }"));
+        writeFile(elsewhere.filePath(QStringLiteral("b.nc")), QStringLiteral("类 外来二 { }"));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        ParseHelper helper;
+        preScanByName(helper, QString());
+        QDir::setCurrent(previous);
+        QCOMPARE(registryOf(helper).size(), 9);
+    }
+
     void parseTokensUsesTheGivenTokens()
     {
         ParseHelper helper;
