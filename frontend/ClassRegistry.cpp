@@ -191,6 +191,7 @@ Parser::ClassRegistry Parser::builtinClasses()
 
 void Parser::registerBuiltinClasses()
 {
+    ++m_registryGeneration;
     if (m_classRegistry.isEmpty()) {
         m_classRegistry = builtinClasses();
         return;
@@ -202,6 +203,7 @@ void Parser::registerBuiltinClasses()
 
 void Parser::resetUserClasses()
 {
+    ++m_registryGeneration;
     m_classRegistry = builtinClasses();
     m_varTypes.clear();
 }
@@ -214,10 +216,16 @@ QString Parser::resolveClassName(const QString &name) const
         return name;
     // Full-width letters and digits, as Chinese input methods type them, name the same class;
     // letter case is never folded.
-    const QString normalized = name.normalized(QString::NormalizationForm_KC);
-    for (auto it = m_classRegistry.constBegin(); it != m_classRegistry.constEnd(); ++it) {
-        if (it.key().normalized(QString::NormalizationForm_KC) == normalized)
-            return it.key();
+    // Every identifier that starts a statement is asked about, so the keys' normal forms are
+    // indexed once for each set of keys rather than recomputed for every question.
+    if (m_normalizedGeneration != m_registryGeneration) {
+        m_normalizedKeys.clear();
+        for (auto it = m_classRegistry.constBegin(); it != m_classRegistry.constEnd(); ++it) {
+            const QString form = it.key().normalized(QString::NormalizationForm_KC);
+            if (!m_normalizedKeys.contains(form)) // the first key in key order wins
+                m_normalizedKeys.insert(form, it.key());
+        }
+        m_normalizedGeneration = m_registryGeneration;
     }
-    return QString();
+    return m_normalizedKeys.value(name.normalized(QString::NormalizationForm_KC));
 }

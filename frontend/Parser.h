@@ -2,6 +2,7 @@
 
 #include "Lexer.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
@@ -103,7 +104,11 @@ public:
     bool chineseErrors() const { return m_chineseErrors; }
 
     // Class registry: the nine library classes, then every user class pre-scanned or parsed.
-    ClassRegistry &classRegistry() { return m_classRegistry; }
+    ClassRegistry &classRegistry()
+    {
+        ++m_registryGeneration; // the caller may change the keys
+        return m_classRegistry;
+    }
     const ClassRegistry &classRegistry() const { return m_classRegistry; }
     // Variable name to class name, recorded by class-instance declarations.
     const QMap<QString, QString> &varTypes() const { return m_varTypes; }
@@ -221,6 +226,11 @@ private:
     QVector<int> m_headerStops;
     QMap<QString, QString> m_varTypes;
     ClassRegistry m_classRegistry;
+    // Bumped whenever the set of registry keys may have changed; the NFKC index of the keys (form
+    // to first key in key order) is rebuilt when it lags behind.
+    int m_registryGeneration = 0;
+    mutable int m_normalizedGeneration = -1;
+    mutable QHash<QString, QString> m_normalizedKeys;
 };
 
 // The class registry as it travels between the parser, the checks and the code generator; its

@@ -363,6 +363,8 @@ void Parser::registerParsedClass(const ASTNode *classNode)
             info.methods.insert(child->value, {child->value, child->value, child->attribute(QStringLiteral("returnType"))});
         }
     }
+    if (!m_classRegistry.contains(info.name))
+        ++m_registryGeneration;
     m_classRegistry.insert(info.name, info);
 }
 
@@ -437,6 +439,7 @@ void Parser::scanClassNames()
             info.cppClass = QStringLiteral("NQ_User_") + QString(name).remove(QStringLiteral("类")).trimmed()
                             + QStringLiteral("_t");
             m_classRegistry.insert(name, info);
+            ++m_registryGeneration;
         }
         int braces = 0;
         int j = brace;

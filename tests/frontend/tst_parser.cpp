@@ -135,6 +135,25 @@ private slots:
         QCOMPARE(parser.isClassName(name), !resolved.isEmpty());
     }
 
+    // The lookup by normal form follows every change of the registry's keys, whoever makes it.
+    void resolutionFollowsRegistryChanges()
+    {
+        Parser parser;
+        const QString fullWidth = QStringLiteral("ＡＢ类");
+        QVERIFY(parser.resolveClassName(fullWidth).isEmpty());
+        parseText(parser, QStringLiteral("类 AB类 { }"));
+        QCOMPARE(parser.resolveClassName(fullWidth), QStringLiteral("AB类"));
+        parser.resetUserClasses();
+        QVERIFY(parser.resolveClassName(fullWidth).isEmpty());
+
+        parser.classRegistry().insert(QStringLiteral("ＣＤ类"), Parser::ClassInfo());
+        QCOMPARE(parser.resolveClassName(QStringLiteral("CD类")), QStringLiteral("ＣＤ类"));
+        parser.classRegistry().insert(QStringLiteral("CD类"), Parser::ClassInfo());
+        QCOMPARE(parser.resolveClassName(QStringLiteral("ＣD类")), QStringLiteral("CD类"));
+        parser.classRegistry().remove(QStringLiteral("CD类"));
+        QCOMPARE(parser.resolveClassName(QStringLiteral("ＣD类")), QStringLiteral("ＣＤ类"));
+    }
+
     // The registry and the class-instance variables carry over from one parse to the next.
     void userClassesAccumulateAcrossParses()
     {
