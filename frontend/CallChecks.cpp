@@ -231,9 +231,13 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
         checkCommandCall(call, arguments, name, record, name);
         return;
     }
-    const bool classInstanceInitialiser = isType(parent, Parser::VarDecl) && !parent->children.isEmpty()
-        && parent->children.first() == call && parent->attribute(QStringLiteral("className")) == name;
-    if (m_registryClassNames.contains(name) || classInstanceInitialiser) {
+    // Class names match exactly or in their NFKC form, as the parser resolves them: ＡＢＣ(1) builds
+    // the class ABC.
+    const QString normalizedName = name.normalized(QString::NormalizationForm_KC);
+    const QString declaredClass = isType(parent, Parser::VarDecl) && !parent->children.isEmpty()
+            && parent->children.first() == call ? parent->attribute(QStringLiteral("className")) : QString();
+    const bool classInstanceInitialiser = !declaredClass.isEmpty() && (declaredClass == name || declaredClass == normalizedName);
+    if (m_registryClassNames.contains(name) || m_registryClassNames.contains(normalizedName) || classInstanceInitialiser) {
         checkConstructorCall(call, name, arguments);
         return;
     }
@@ -329,6 +333,8 @@ void SemanticChecker::checkConstructorCall(const Node *call, const QString &name
     const QString line = QString::number(call->line);
     const int given = arguments.size();
     const Node *constructor = m_constructorDecls.value(name);
+    if (!constructor)
+        constructor = m_constructorDecls.value(name.normalized(QString::NormalizationForm_KC));
     if (!constructor) {
         if (given > 0)
             addError(message(QStringLiteral("第 %1 行：类“%2”未定义“构造”方法，当前写法不能传参。请补充构造方法或改为无参构造。"),
