@@ -211,6 +211,7 @@ private:
     void parseMethodParameters(ASTNode *method);
     void parseDefaultValue(ASTNode *parameter);
     ASTNode *parseClassInstanceDeclaration();
+    void parseInitialiser(ASTNode *declaration);
     void registerParsedClass(const ASTNode *classNode);
 
     QList<Lexer::Token> m_tokens;

@@ -95,10 +95,8 @@ Parser::ASTNode *Parser::parseVariableDeclaration()
                     name.line);
     }
     advance();
-    if (match(Lexer::Assign)) {
-        if (ASTNode *value = parseExpression())
-            node->children.append(value);
-    }
+    if (check(Lexer::Assign))
+        parseInitialiser(node);
     return node;
 }
 
@@ -129,7 +127,10 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
     node->attributes.insert(QStringLiteral("varType"), varType);
     node->attributes.insert(QStringLiteral("dimensions"), QString::number(pairs));
 
-    if (match(Lexer::Assign)) {
+    if (check(Lexer::Assign)) {
+        const Lexer::Token assign = currentToken();
+        advance();
+        const int errorsBefore = m_errors.size();
         ASTNode *value = nullptr;
         if (check(Lexer::LBracket))
             value = pairs < 2 ? parseArrayLiteral() : parseNestedArrayLiteral(pairs);
@@ -139,8 +140,23 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
             value = parseExpression();
         if (value)
             node->children.append(value);
+        else
+            reportMissingOperand(assign, errorsBefore);
     }
     return node;
+}
+
+// "=" and the initial value of a declaration. A "=" with no value after it is reported: the
+// declaration would otherwise pass as one without an initialiser.
+void Parser::parseInitialiser(ASTNode *declaration)
+{
+    const Lexer::Token assign = currentToken();
+    advance();
+    const int errorsBefore = m_errors.size();
+    if (ASTNode *value = parseExpression())
+        declaration->children.append(value);
+    else
+        reportMissingOperand(assign, errorsBefore);
 }
 
 Parser::ASTNode *Parser::parseFunctionDeclaration()
@@ -281,10 +297,8 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
         property->attributes.insert(QStringLiteral("varType"), varType);
         property->attributes.insert(QStringLiteral("classProperty"), trueText);
         advance();
-        if (match(Lexer::Assign)) {
-            if (ASTNode *value = parseExpression())
-                property->children.append(value);
-        }
+        if (check(Lexer::Assign))
+            parseInitialiser(property);
         classNode->children.append(property);
         return true;
     }
@@ -389,10 +403,8 @@ Parser::ASTNode *Parser::parseClassInstanceDeclaration()
     node->value = currentToken().text;
     m_varTypes.insert(node->value, className);
     advance();
-    if (match(Lexer::Assign)) {
-        if (ASTNode *value = parseExpression())
-            node->children.append(value);
-    }
+    if (check(Lexer::Assign))
+        parseInitialiser(node);
     return node;
 }
 
