@@ -170,12 +170,10 @@ void SemanticChecker::collectFunctionDefinitions(const Node *node)
 QString semanticCheckJson(const QStringList &errors, const QStringList &warnings)
 {
     const auto list = [](const QStringList &texts) {
-        if (texts.isEmpty())
-            return QStringLiteral("[]");
         QStringList quoted;
         for (const QString &text : texts)
-            quoted.append(QStringLiteral("  ") + TextDump::jsonString(text));
-        return QStringLiteral("[\n") + quoted.join(QStringLiteral(",\n")) + QStringLiteral("\n]");
+            quoted.append(TextDump::jsonString(text));
+        return QLatin1Char('[') + quoted.join(QLatin1Char(',')) + QLatin1Char(']');
     };
     return QStringLiteral("{\"errors\":") + list(errors) + QStringLiteral(",\"warnings\":") + list(warnings)
         + QStringLiteral("}\n");

@@ -124,5 +124,5 @@ private:
     QList<QSet<QString>> m_declaredNameScopes;
 };
 
-// The result of a run as JSON: {"errors":[...],"warnings":[...]}, one message per line.
+// The result of a run as one line of JSON, {"errors":[...],"warnings":[...]}, and a line feed.
 QString semanticCheckJson(const QStringList &errors, const QStringList &warnings);

@@ -220,6 +220,18 @@ private slots:
         QCOMPARE(SemanticChecker::message(QStringLiteral("100% %3"), {QStringLiteral("a")}), QStringLiteral("100% %3"));
     }
 
+    // What narvoc check --json prints: one line, errors before warnings, each text a JSON string.
+    void jsonOutput()
+    {
+        QCOMPARE(semanticCheckJson({}, {}), QStringLiteral("{\"errors\":[],\"warnings\":[]}\n"));
+        const QString json = semanticCheckJson({QStringLiteral("第 1 行：a\"b\\c\td"), QStringLiteral("第 2 行：x")},
+                                               {QStringLiteral("第 3 行：w")});
+        QCOMPARE(json, QStringLiteral("{\"errors\":[\"第 1 行：a\\\"b\\\\c\\td\",\"第 2 行：x\"],\"warnings\":[\"第 3 行：w\"]}\n"));
+        const QJsonObject parsed = QJsonDocument::fromJson(json.toUtf8()).object();
+        QCOMPARE(parsed.keys(), (QStringList{QStringLiteral("errors"), QStringLiteral("warnings")}));
+        QCOMPARE(parsed.value(QStringLiteral("errors")).toArray().first().toString(), QStringLiteral("第 1 行：a\"b\\c\td"));
+    }
+
     void builtinCommandTable()
     {
         const BuiltinCommandTable table = BuiltinCommandTable::fromJson(
