@@ -67,6 +67,7 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
     m_depth = 0;
     m_chainDepth = 0;
     m_statementDepth = 0;
+    m_missingOperandPosition = -1;
     m_headerStops.clear();
     scanClassNames();
     m_position = 0;
@@ -159,6 +160,7 @@ void Parser::reportMissingOperand(const Lexer::Token &op, int errorsBefore)
 {
     if (m_errors.size() != errorsBefore)
         return;
+    m_missingOperandPosition = m_position;
     reportError(QStringLiteral("无法解析表达式，\"%1\" 后缺少操作数").arg(op.text), op.line);
 }
 

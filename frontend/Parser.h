@@ -221,6 +221,8 @@ private:
     bool m_chineseErrors = true;
     int m_depth = 0;
     int m_chainDepth = 0;
+    // Token position of the last missing-operand report: the token found there is not reported again.
+    int m_missingOperandPosition = -1;
     int m_statementDepth = 0;
     // For each token, where a loop header opened just before it would end: the first ")" or ";" at
     // the same bracket depth, or the size of the list. Built on the first loop of a parse.

@@ -344,7 +344,10 @@ Parser::ASTNode *Parser::parseExpressionStatement()
     if (!expression) {
         delete statement;
         if (m_position == start) {
-            reportError(QStringLiteral("无法解析表达式，跳过token: %1").arg(currentToken().text));
+            // A declaration or operator just before may have reported this very token as its
+            // missing operand; one fault gives one message.
+            if (m_position != m_missingOperandPosition)
+                reportError(QStringLiteral("无法解析表达式，跳过token: %1").arg(currentToken().text));
             advance();
         }
         return nullptr;
