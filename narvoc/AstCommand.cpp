@@ -1,7 +1,6 @@
 #include "NarvocCommon.h"
 
-#include "Lexer.h"
-#include "Parser.h"
+#include "ParseHelper.h"
 #include "TextDump.h"
 
 #include <memory>
@@ -17,12 +16,10 @@ static int runAst(const QStringList &args)
     QString source;
     if (!readSourceFile(args.first(), &source))
         return ExitUsage;
-    Lexer lexer;
-    lexer.setSource(source);
-    Parser parser;
-    const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
+    ParseHelper helper;
+    const std::unique_ptr<Parser::ASTNode> root(helper.parseSource(source));
     writeOut(TextDump::tree(root.get()));
-    const QStringList errors = parser.errors();
+    const QStringList errors = helper.getParserErrors();
     for (const QString &error : errors)
         writeError(error);
     return errors.isEmpty() ? ExitOk : ExitInputErrors;

@@ -1,7 +1,6 @@
 #include "NarvocCommon.h"
 
-#include "Lexer.h"
-#include "Parser.h"
+#include "ParseHelper.h"
 
 #include <memory>
 
@@ -15,11 +14,9 @@ static int runParse(const QStringList &args)
     QString source;
     if (!readSourceFile(args.first(), &source))
         return ExitUsage;
-    Lexer lexer;
-    lexer.setSource(source);
-    Parser parser;
-    const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
-    const QStringList errors = parser.errors();
+    ParseHelper helper;
+    const std::unique_ptr<Parser::ASTNode> root(helper.parseSource(source));
+    const QStringList errors = helper.getParserErrors();
     if (errors.isEmpty())
         return ExitOk;
     writeOut(errors.join(QStringLiteral("\n\n")) + QLatin1Char('\n'));

@@ -24,6 +24,12 @@ Run narvoc(const QStringList &args)
     return run;
 }
 
+bool writeUtf8(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
 } // namespace
 
 class TestNarvoc : public QObject
@@ -54,10 +60,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("中文.nc"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("如果 「x」\n").toUtf8());
-        file.close();
+        QVERIFY(writeUtf8(path, QStringLiteral("如果 「x」\n")));
         const Run run = narvoc({QStringLiteral("tokens"), path});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("1:1 13 \"如果\"\n1:4 43 \"「x」\"\n1:7 75 \"\"\n2:1 76 \"\"\n"));
@@ -69,13 +72,9 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        auto write = [&](const QString &name, const QString &text) {
-            QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(text.toUtf8());
-        };
-        write(QStringLiteral("点.npp"), QStringLiteral("类 点 {\n    属性 整数 x\n}\n"));
-        write(QStringLiteral("main.nc"), QStringLiteral("函数 主函数() {\n    点 p\n    p.x = 1\n    输出(p.x)\n}\n"));
+        QVERIFY(writeUtf8(dir.filePath(QStringLiteral("点.npp")), QStringLiteral("类 点 {\n    属性 整数 x\n}\n")));
+        QVERIFY(writeUtf8(dir.filePath(QStringLiteral("main.nc")),
+                          QStringLiteral("函数 主函数() {\n    点 p\n    p.x = 1\n    输出(p.x)\n}\n")));
         const QString main = dir.filePath(QStringLiteral("main.nc"));
 
         Run run = narvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
@@ -94,10 +93,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("bad.nc"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("函数 主函数() {\n    = 2\n}\n").toUtf8());
-        file.close();
+        QVERIFY(writeUtf8(path, QStringLiteral("函数 主函数() {\n    = 2\n}\n")));
 
         Run run = narvoc({QStringLiteral("ast"), path});
         QCOMPARE(run.exitCode, 1);
