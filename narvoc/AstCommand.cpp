@@ -9,12 +9,8 @@
 // the exit status tells that there were some.
 static int runAst(const QStringList &args)
 {
-    if (args.size() != 1) {
-        writeError(QStringLiteral("usage: narvoc ast FILE"));
-        return ExitUsage;
-    }
     QString source;
-    if (!readSourceFile(args.first(), &source))
+    if (!readOnlyFileArgument(args, "narvoc ast FILE", &source))
         return ExitUsage;
     ParseHelper helper;
     const std::unique_ptr<Parser::ASTNode> root(helper.parseSource(source));

@@ -15,6 +15,15 @@ bool readSourceFile(const QString &path, QString *text)
     return true;
 }
 
+bool readOnlyFileArgument(const QStringList &args, const char *usage, QString *text)
+{
+    if (args.size() != 1) {
+        writeError(QStringLiteral("usage: ") + QString::fromUtf8(usage));
+        return false;
+    }
+    return readSourceFile(args.first(), text);
+}
+
 void writeOut(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();

@@ -10,6 +10,10 @@ enum NarvocExit { ExitOk = 0, ExitInputErrors = 1, ExitUsage = 2 };
 // Reads a file as UTF-8. On failure writes a message to stderr and returns false.
 bool readSourceFile(const QString &path, QString *text);
 
+// For commands that take exactly one FILE: reads it, or writes the usage line or the read error
+// to stderr and returns false (the command then exits with ExitUsage).
+bool readOnlyFileArgument(const QStringList &args, const char *usage, QString *text);
+
 // Writes text to stdout as UTF-8.
 void writeOut(const QString &text);
 // Writes a line to stderr as UTF-8.

@@ -7,12 +7,8 @@
 // Prints the parser's messages, one block each, separated by a blank line.
 static int runParse(const QStringList &args)
 {
-    if (args.size() != 1) {
-        writeError(QStringLiteral("usage: narvoc parse FILE"));
-        return ExitUsage;
-    }
     QString source;
-    if (!readSourceFile(args.first(), &source))
+    if (!readOnlyFileArgument(args, "narvoc parse FILE", &source))
         return ExitUsage;
     ParseHelper helper;
     const std::unique_ptr<Parser::ASTNode> root(helper.parseSource(source));

@@ -4,12 +4,8 @@
 
 static int runTokens(const QStringList &args)
 {
-    if (args.size() != 1) {
-        writeError(QStringLiteral("usage: narvoc tokens FILE"));
-        return ExitUsage;
-    }
     QString source;
-    if (!readSourceFile(args.first(), &source))
+    if (!readOnlyFileArgument(args, "narvoc tokens FILE", &source))
         return ExitUsage;
     writeOut(TextDump::tokenStream(source));
     return ExitOk;

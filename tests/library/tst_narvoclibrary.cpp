@@ -1,35 +1,18 @@
 // The narvoc commands over the library: narvoc modules and narvoc runtime.
 #include "LibraryFixtures.h"
 
-#include <QProcess>
+#include "NarvocProcess.h"
+
 #include <QtTest>
 
 class TestNarvocLibrary : public QObject
 {
     Q_OBJECT
 
-    struct Result
-    {
-        int exitCode = -1;
-        QString out;
-    };
-
-    static Result narvoc(const QStringList &args)
-    {
-        QProcess process;
-        process.start(QStringLiteral(NARVOC_PATH), args);
-        Result result;
-        if (!process.waitForFinished(30000))
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        return result;
-    }
-
 private slots:
     void modulesListsFolderModules()
     {
-        const Result result = narvoc({QStringLiteral("modules"), QStringLiteral(CASES_DIR "/fixtures/stdlib")});
+        const NarvocRun result = runNarvoc({QStringLiteral("modules"), QStringLiteral(CASES_DIR "/fixtures/stdlib")});
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = result.out.split(QLatin1Char('\n'));
         QVERIFY(lines.contains(QStringLiteral("zzz\t1 commands\tfolder\t扩展示例")));
@@ -43,12 +26,12 @@ private slots:
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("main.nc"));
         LibraryFixtures::writeText(source, QStringLiteral("扩展命令()\n"));
-        const Result result = narvoc({QStringLiteral("runtime"), source, QStringLiteral(CASES_DIR "/fixtures/stdlib")});
+        const NarvocRun result = runNarvoc({QStringLiteral("runtime"), source, QStringLiteral(CASES_DIR "/fixtures/stdlib")});
         QCOMPARE(result.exitCode, 0);
         QVERIFY(result.out.contains(QStringLiteral("// 扩展库: 扩展示例 (zzz)\n// 版本: 2.1\n")));
         QVERIFY(result.out.endsWith(QStringLiteral("void NQ_Zzz_Run();\n\n\n// link libraries: User32, gdiplus, ws2_32\n")));
 
-        const Result excluded = narvoc({QStringLiteral("runtime"), source, QStringLiteral(CASES_DIR "/fixtures/stdlib"),
+        const NarvocRun excluded = runNarvoc({QStringLiteral("runtime"), source, QStringLiteral(CASES_DIR "/fixtures/stdlib"),
                                         QStringLiteral("--exclude"), QStringLiteral("zzz")});
         QCOMPARE(excluded.exitCode, 0);
         QVERIFY(!excluded.out.contains(QStringLiteral("(zzz)")));
@@ -66,7 +49,7 @@ private slots:
     void usageErrors()
     {
         QFETCH(QStringList, args);
-        QCOMPARE(narvoc(args).exitCode, 2);
+        QCOMPARE(runNarvoc(args).exitCode, 2);
     }
 };
 

@@ -1,28 +1,9 @@
-#include <QProcess>
+#include "NarvocProcess.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run narvoc(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(NARVOC_PATH), args);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 bool writeUtf8(const QString &path, const QString &text)
 {
@@ -48,7 +29,7 @@ private slots:
     void usageErrorsExitTwo()
     {
         QFETCH(QStringList, args);
-        const Run run = narvoc(args);
+        const NarvocRun run = runNarvoc(args);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
         QVERIFY(!run.err.trimmed().isEmpty());
@@ -61,7 +42,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("中文.nc"));
         QVERIFY(writeUtf8(path, QStringLiteral("如果 「x」\n")));
-        const Run run = narvoc({QStringLiteral("tokens"), path});
+        const NarvocRun run = runNarvoc({QStringLiteral("tokens"), path});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("1:1 13 \"如果\"\n1:4 43 \"「x」\"\n1:7 75 \"\"\n2:1 76 \"\"\n"));
     }
@@ -77,12 +58,12 @@ private slots:
                           QStringLiteral("函数 主函数() {\n    点 p\n    p.x = 1\n    输出(p.x)\n}\n")));
         const QString main = dir.filePath(QStringLiteral("main.nc"));
 
-        Run run = narvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
+        NarvocRun run = runNarvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out.trimmed(), QStringLiteral("{\"errors\":[],\"warnings\":[]}"));
 
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("点.npp"))));
-        run = narvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
+        run = runNarvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.contains(QStringLiteral("第 2 行：未声明的标识符 点")));
     }
@@ -95,19 +76,19 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("bad.nc"));
         QVERIFY(writeUtf8(path, QStringLiteral("函数 主函数() {\n    = 2\n}\n")));
 
-        Run run = narvoc({QStringLiteral("ast"), path});
+        NarvocRun run = runNarvoc({QStringLiteral("ast"), path});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.startsWith(QStringLiteral("Program\n")));
         QVERIFY(run.err.contains(QStringLiteral("第 2 行")));
 
-        run = narvoc({QStringLiteral("parse"), path});
+        run = runNarvoc({QStringLiteral("parse"), path});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.contains(QStringLiteral("第 2 行")));
     }
 
     void exampleProgramTokenizes()
     {
-        const Run run = narvoc({QStringLiteral("tokens"), QStringLiteral(EXAMPLES_DIR "/hello.nc")});
+        const NarvocRun run = runNarvoc({QStringLiteral("tokens"), QStringLiteral(EXAMPLES_DIR "/hello.nc")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.endsWith(QStringLiteral(" 76 \"\"\n")));
         QVERIFY(!run.out.contains(QStringLiteral(" 77 ")));

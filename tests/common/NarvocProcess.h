@@ -1,0 +1,28 @@
+#pragma once
+
+// Runs the narvoc harness as its users do: a child process, its output and its exit status.
+// The test target defines NARVOC_PATH (the built narvoc executable).
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+struct NarvocRun
+{
+    int exitCode = -1; // -1 when the process did not finish
+    QString out;
+    QString err;
+};
+
+inline NarvocRun runNarvoc(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(NARVOC_PATH), args);
+    NarvocRun run;
+    if (!process.waitForFinished(30000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
