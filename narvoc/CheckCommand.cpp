@@ -1,12 +1,9 @@
 #include "NarvocCommon.h"
 
-#include "ParseHelper.h"
 #include "SemanticChecker.h"
-#include "StdlibCheckContext.h"
+#include "SourceCheck.h"
 
 #include <QFileInfo>
-
-#include <memory>
 
 static int runCheck(const QStringList &args)
 {
@@ -20,20 +17,10 @@ static int runCheck(const QStringList &args)
     if (!readSourceFile(files.first(), &source))
         return ExitUsage;
 
-    // As in a build: the parse helper pre-scans the project folder's class and source files,
-    // parses, and its registry is the one the checks see.
     ParseHelper helper;
-    const QString projectPath = QFileInfo(files.first()).absolutePath();
-    helper.setProjectPath(projectPath);
-    helper.preScanNppDir(projectPath);
-    const std::unique_ptr<Parser::ASTNode> root(helper.parseSource(source));
-    QStringList errors = helper.getParserErrors();
-    QStringList warnings;
-    if (errors.isEmpty()) {
-        const ClassRegistryMap registry = helper.getClassRegistry();
-        const StdlibCheckContext context(&registry);
-        errors = SemanticChecker(context).run(root.get(), &warnings);
-    }
+    const SourceCheckResult result = checkSource(helper, source, QFileInfo(files.first()).absolutePath());
+    const QStringList &errors = result.errors;
+    const QStringList &warnings = result.warnings;
 
     if (json) {
         writeOut(semanticCheckJson(errors, warnings));
