@@ -1,8 +1,11 @@
 # The two entry points: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
+# The same tree built with AddressSanitizer and UndefinedBehaviorSanitizer; `make test` runs
+# every test in both builds.
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build
+.PHONY: run test deps build build-sanitize
 
 deps:
 	./scripts/install-deps.sh
@@ -11,8 +14,13 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+build-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNARVO_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
 run: build
 	./scripts/run-main.sh $(BUILD_DIR)
 
-test: build
+test: build build-sanitize
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
