@@ -1,5 +1,5 @@
 #include "CodeText.h"
-#include "CommandSyntax.h"
+#include "CommandSyntaxText.h"
 #include "EditStyle.h"
 
 #include <QtTest>
@@ -151,7 +151,7 @@ private slots:
         QTest::newRow("defaulted in brackets")
             << "内存_取模块基址 (整数 进程句柄, 文本 模块名, [整数 附加偏移=0])" << 2
             << QStringList{"进程句柄", "模块名", "附加偏移"} << QList<bool>{F, F, T} << QList<int>{};
-        QTest::newRow("pieces without type word") << "启动线程(函数名, [参数1, 参数2, ...])" << 2 << QStringList{}
+        QTest::newRow("entries without type word") << "启动线程(函数名, [参数1, 参数2, ...])" << 2 << QStringList{}
                                                   << QList<bool>{F, T, F} << QList<int>{};
         QTest::newRow("no parenthesis") << "对象.已下载字节" << 0 << QStringList{} << QList<bool>{} << QList<int>{};
         QTest::newRow("empty") << "" << 0 << QStringList{} << QList<bool>{} << QList<int>{};
