@@ -56,7 +56,7 @@ void insertIfAbsent(QMap<QString, QString> *map, const QString &key, const QStri
 // controls of one registration; an earlier entry under that name keeps it.
 void insertTypeAlias(QMap<QString, QString> *handles, int type, QMap<int, int> *counters, const QString &handle)
 {
-    const QString alias = componentTypeName(type) + QString::number(++(*counters)[type]);
+    const QString alias = NQ::controlTypeWord(type) + QString::number(++(*counters)[type]);
     if (!handles->contains(alias)) {
         handles->insert(alias, handle);
         handles->insert(normalizedName(alias), handle);
@@ -80,34 +80,6 @@ const QMap<QString, QString> &builtinNamesByNormalizedKey(const QMap<QString, QS
 }
 
 } // namespace
-
-QString componentTypeName(int type)
-{
-    switch (type) {
-    case 0: return QStringLiteral("窗口");
-    case 1: return QStringLiteral("分组框");
-    case 2: return QStringLiteral("选项卡");
-    case 3: return QStringLiteral("面板");
-    case 4: return QStringLiteral("按钮");
-    case 5: return QStringLiteral("标签");
-    case 6: return QStringLiteral("文本框");
-    case 7: return QStringLiteral("多行文本框");
-    case 8: return QStringLiteral("富文本框");
-    case 9: return QStringLiteral("超级文本框");
-    case 10: return QStringLiteral("复选框");
-    case 11: return QStringLiteral("单选按钮");
-    case 12: return QStringLiteral("下拉框");
-    case 13: return QStringLiteral("列表框");
-    case 14: return QStringLiteral("进度条");
-    case 15: return QStringLiteral("滑块");
-    case 18: return QStringLiteral("树形视图");
-    case 19: return QStringLiteral("列表视图");
-    case 20: return QStringLiteral("表格视图");
-    case 27: return QStringLiteral("水平弹簧");
-    case 28: return QStringLiteral("垂直弹簧");
-    default: return QStringLiteral("未知");
-    }
-}
 
 QString resolveCommandAlias(const QString &name)
 {
@@ -309,7 +281,7 @@ QMap<QString, QString> CodeGenerator::componentTypeNames() const
                                      ? component.properties.value(QStringLiteral("name")).toString()
                                      : component.id;
             if (!name.isEmpty())
-                result.insert(name, componentTypeName(component.type));
+                result.insert(name, NQ::controlTypeWord(component.type));
         }
     }
     return result;

@@ -21,10 +21,6 @@ struct UserFunctionParam
     bool isReference = false;
 };
 
-// The Chinese word of a component kind as the generator names controls ("按钮" for 4, the
-// default control names "按钮1", "按钮2" ...); "未知" for kinds it does not name.
-QString componentTypeName(int type);
-
 // The NFKC form of the trimmed name, replaced by its command when that form is one of the fixed
 // alias spellings ("窗口最大化" -> "最大化窗口").
 QString resolveCommandAlias(const QString &name);

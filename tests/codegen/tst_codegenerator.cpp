@@ -200,15 +200,6 @@ private slots:
         QCOMPARE(types.value(QStringLiteral("说明")), QStringLiteral("标签"));
     }
 
-    void componentTypeNamesOfKinds()
-    {
-        QCOMPARE(componentTypeName(20), QStringLiteral("表格视图"));
-        QCOMPARE(componentTypeName(27), QStringLiteral("水平弹簧"));
-        QCOMPARE(componentTypeName(16), QStringLiteral("未知"));
-        QCOMPARE(componentTypeName(24), QStringLiteral("未知"));
-        QCOMPARE(componentTypeName(34), QStringLiteral("未知"));
-    }
-
     // Nothing a build registered or recorded may reach the next build.
     void nextBuildStartsClean()
     {
