@@ -326,7 +326,13 @@ QStringList CodeGenerator::applyDefaultArguments(const QString &function, const 
 QString CodeGenerator::generateProgramSource(Parser::ASTNode * /*root*/)
 {
     m_build.errors.clear();
-    return m_build.hasGui ? generateFrameworkSource() : minimalWin32Program();
+    if (m_build.hasGui)
+        return generateFrameworkSource();
+    QString error;
+    const QString program = minimalWin32Program(&error);
+    if (program.isEmpty())
+        m_build.errors.append(error);
+    return program;
 }
 
 // The writer of the windowed program is not part of the generator yet: a build with windows fails
