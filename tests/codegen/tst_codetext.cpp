@@ -4,8 +4,9 @@
 
 #include <QtTest>
 
-// The shared text functions: identifier mangling, literal escaping, command-syntax reading and
-// the edit-control styles. Each is a pure function of its argument, so each is a table.
+// The shared text functions: identifier mangling, literal escaping, the generator's reading of
+// command syntax (CommandSyntaxText.h) and the edit-control styles. Each is a pure function of its
+// argument, so each is a table.
 class TestCodeText : public QObject
 {
     Q_OBJECT
