@@ -56,7 +56,7 @@ void insertIfAbsent(QMap<QString, QString> *map, const QString &key, const QStri
 // controls of one registration; an earlier entry under that name keeps it.
 void insertTypeAlias(QMap<QString, QString> *handles, int type, QMap<int, int> *counters, const QString &handle)
 {
-    const QString alias = componentTypeName(type) + QString::number(++(*counters)[type]);
+    const QString alias = NQ::controlTypeWord(type) + QString::number(++(*counters)[type]);
     if (!handles->contains(alias)) {
         handles->insert(alias, handle);
         handles->insert(normalizedName(alias), handle);
@@ -81,34 +81,6 @@ const QMap<QString, QString> &builtinNamesByNormalizedKey(const QMap<QString, QS
 
 } // namespace
 
-QString componentTypeName(int type)
-{
-    switch (type) {
-    case 0: return QStringLiteral("窗口");
-    case 1: return QStringLiteral("分组框");
-    case 2: return QStringLiteral("选项卡");
-    case 3: return QStringLiteral("面板");
-    case 4: return QStringLiteral("按钮");
-    case 5: return QStringLiteral("标签");
-    case 6: return QStringLiteral("文本框");
-    case 7: return QStringLiteral("多行文本框");
-    case 8: return QStringLiteral("富文本框");
-    case 9: return QStringLiteral("超级文本框");
-    case 10: return QStringLiteral("复选框");
-    case 11: return QStringLiteral("单选按钮");
-    case 12: return QStringLiteral("下拉框");
-    case 13: return QStringLiteral("列表框");
-    case 14: return QStringLiteral("进度条");
-    case 15: return QStringLiteral("滑块");
-    case 18: return QStringLiteral("树形视图");
-    case 19: return QStringLiteral("列表视图");
-    case 20: return QStringLiteral("表格视图");
-    case 27: return QStringLiteral("水平弹簧");
-    case 28: return QStringLiteral("垂直弹簧");
-    default: return QStringLiteral("未知");
-    }
-}
-
 QString resolveCommandAlias(const QString &name)
 {
     static const QMap<QString, QString> aliases = {
@@ -129,11 +101,6 @@ QString resolveCommandAlias(const QString &name)
 }
 
 CodeGenerator::CodeGenerator()
-    : m_uiBackend(QStringLiteral("win32")),
-      m_useBeautification(false),
-      m_beautificationScheme(3),
-      m_hasGui(false),
-      m_root(nullptr)
 {
     fillDefaultArguments(&m_defaultArguments);
     fillBuiltinNames(&m_builtinNames);
@@ -143,37 +110,19 @@ CodeGenerator::~CodeGenerator() = default;
 
 void CodeGenerator::beginBuild()
 {
-    m_mainWindowComponents.clear();
-    m_usedComponentTypes.clear();
-    m_objectTypes.clear();
-    m_classRegistry.clear();
-    m_windows.clear();
-    m_mainWindowName.clear();
-    m_startupWindowName.clear();
-    m_controlHandles.clear();
-    m_windowHandles.clear();
-    m_hasGui = false;
-    m_sourceText.clear();
-    m_root = nullptr;
-    m_currentClass.clear();
-    m_currentClassMembers.clear();
-    m_userClassTypes.clear();
-    m_functionSignatures.clear();
-    m_implicitHandles.clear();
-    m_externHwnds.clear();
-    m_errors.clear();
+    m_build = BuildState();
 }
 
 void CodeGenerator::setSourceText(const QString &text)
 {
-    m_sourceText = text;
+    m_build.sourceText = text;
 }
 
 void CodeGenerator::setMainWindowComponents(const QList<NQ::DesignComponent> &components)
 {
-    m_mainWindowComponents = components;
-    m_hasGui = !components.isEmpty();
-    m_controlHandles.clear();
+    m_build.mainWindowComponents = components;
+    m_build.hasGui = !components.isEmpty();
+    m_build.controlHandles.clear();
 
     QSet<QString> taken;
     QMap<int, int> typeCounters;
@@ -184,46 +133,46 @@ void CodeGenerator::setMainWindowComponents(const QList<NQ::DesignComponent> &co
             continue;
         const QString name = baseName(component, i);
         const QString handle = hwndVariableName(uniqueControlName(component, name, &taken));
-        m_controlHandles.insert(name, handle);
-        m_controlHandles.insert(normalizedName(name), handle);
+        m_build.controlHandles.insert(name, handle);
+        m_build.controlHandles.insert(normalizedName(name), handle);
 
-        insertTypeAlias(&m_controlHandles, component.type, &typeCounters, handle);
+        insertTypeAlias(&m_build.controlHandles, component.type, &typeCounters, handle);
 
         const QString property = component.properties.value(QStringLiteral("name")).toString();
         if (!property.isEmpty() && property != name) {
-            m_controlHandles.insert(property, handle);
+            m_build.controlHandles.insert(property, handle);
             const QString normalized = normalizedName(property);
             if (normalized != property)
-                m_controlHandles.insert(normalized, handle);
+                m_build.controlHandles.insert(normalized, handle);
         }
     }
 
     const QString mainWindow = QStringLiteral("主窗口");
     for (const QString &key : {mainWindow, normalizedName(mainWindow), QStringLiteral("MainWindow"), QStringLiteral("主窗")})
-        m_controlHandles.insert(key, kMainWindowHandle);
+        m_build.controlHandles.insert(key, kMainWindowHandle);
 }
 
 void CodeGenerator::addWindow(const QString &windowName, const QString &windowFile,
                               const QList<NQ::DesignComponent> &components, bool isMainWindow, bool isStartupWindow)
 {
-    CompilerWindowBuildSpec spec;
-    spec.windowName = windowName;
-    spec.windowFile = windowFile;
-    spec.components = components;
-    spec.isMainWindow = isMainWindow;
-    spec.isStartupWindow = isStartupWindow;
-    m_windows.append(spec);
-    m_hasGui = true;
+    CompilerWindowBuildSpec window;
+    window.windowName = windowName;
+    window.windowFile = windowFile;
+    window.components = components;
+    window.isMainWindow = isMainWindow;
+    window.isStartupWindow = isStartupWindow;
+    m_build.windows.append(window);
+    m_build.hasGui = true;
     if (isMainWindow)
-        m_mainWindowComponents = components;
+        m_build.mainWindowComponents = components;
 
     const QString mangledWindow = mangleIdentifier(windowName);
     const QString windowHandle = isMainWindow ? kMainWindowHandle : QStringLiteral("g_hWnd_") + mangledWindow;
     const QString normalizedWindow = normalizedName(windowName);
-    m_windowHandles.insert(windowName, windowHandle);
-    m_controlHandles.insert(windowName, windowHandle);
+    m_build.windowHandles.insert(windowName, windowHandle);
+    m_build.controlHandles.insert(windowName, windowHandle);
     if (normalizedWindow != windowName)
-        m_controlHandles.insert(normalizedWindow, windowHandle);
+        m_build.controlHandles.insert(normalizedWindow, windowHandle);
 
     const QString mainWindow = QStringLiteral("主窗口");
     const QString normalizedMainWindow = normalizedName(mainWindow);
@@ -240,50 +189,50 @@ void CodeGenerator::addWindow(const QString &windowName, const QString &windowFi
         const QString handle = isMainWindow ? hwndVariableName(controlName)
                                             : childHwndVariableName(mangledWindow, controlName);
 
-        insertIfAbsent(&m_controlHandles, windowName + dot + name, handle);
-        insertIfAbsent(&m_controlHandles, normalizedWindow + dot + normalized, handle);
-        insertIfAbsent(&m_controlHandles, windowName + dot + normalized, handle);
-        insertIfAbsent(&m_controlHandles, normalizedWindow + dot + name, handle);
+        insertIfAbsent(&m_build.controlHandles, windowName + dot + name, handle);
+        insertIfAbsent(&m_build.controlHandles, normalizedWindow + dot + normalized, handle);
+        insertIfAbsent(&m_build.controlHandles, windowName + dot + normalized, handle);
+        insertIfAbsent(&m_build.controlHandles, normalizedWindow + dot + name, handle);
 
         if (isMainWindow) {
-            insertTypeAlias(&m_controlHandles, component.type, &typeCounters, handle);
-            insertIfAbsent(&m_controlHandles, mainWindow + dot + name, handle);
-            insertIfAbsent(&m_controlHandles, mainWindow + dot + normalized, handle);
-            insertIfAbsent(&m_controlHandles, normalizedMainWindow + dot + name, handle);
-            insertIfAbsent(&m_controlHandles, normalizedMainWindow + dot + normalized, handle);
-            m_controlHandles.insert(name, handle);
+            insertTypeAlias(&m_build.controlHandles, component.type, &typeCounters, handle);
+            insertIfAbsent(&m_build.controlHandles, mainWindow + dot + name, handle);
+            insertIfAbsent(&m_build.controlHandles, mainWindow + dot + normalized, handle);
+            insertIfAbsent(&m_build.controlHandles, normalizedMainWindow + dot + name, handle);
+            insertIfAbsent(&m_build.controlHandles, normalizedMainWindow + dot + normalized, handle);
+            m_build.controlHandles.insert(name, handle);
             if (normalized != name)
-                m_controlHandles.insert(normalized, handle);
+                m_build.controlHandles.insert(normalized, handle);
         } else {
-            insertIfAbsent(&m_controlHandles, name, handle);
+            insertIfAbsent(&m_build.controlHandles, name, handle);
             if (normalized != name)
-                insertIfAbsent(&m_controlHandles, normalized, handle);
+                insertIfAbsent(&m_build.controlHandles, normalized, handle);
         }
 
         const QString property = component.properties.value(QStringLiteral("name")).toString().trimmed();
-        if (!property.isEmpty() && property != name && !m_controlHandles.contains(property)) {
-            m_controlHandles.insert(property, handle);
+        if (!property.isEmpty() && property != name && !m_build.controlHandles.contains(property)) {
+            m_build.controlHandles.insert(property, handle);
             const QString normalizedProperty = normalizedName(property);
             if (normalizedProperty != property)
-                m_controlHandles.insert(normalizedProperty, handle);
+                m_build.controlHandles.insert(normalizedProperty, handle);
         }
     }
 
     if (isMainWindow)
-        m_mainWindowName = windowName;
+        m_build.mainWindowName = windowName;
     if (isStartupWindow)
-        m_startupWindowName = windowName;
+        m_build.startupWindowName = windowName;
 }
 
 void CodeGenerator::setClassRegistry(const ClassRegistryMap &registry)
 {
-    m_classRegistry = registry;
+    m_build.classRegistry = registry;
 }
 
 QMap<QString, QSet<QString>> CodeGenerator::windowComponentNames() const
 {
     QMap<QString, QSet<QString>> result;
-    for (const CompilerWindowBuildSpec &window : m_windows) {
+    for (const CompilerWindowBuildSpec &window : m_build.windows) {
         QSet<QString> names;
         names.insert(window.windowName);
         for (const NQ::DesignComponent &component : window.components) {
@@ -301,7 +250,7 @@ QMap<QString, QSet<QString>> CodeGenerator::windowComponentNames() const
 QMap<QString, QString> CodeGenerator::componentTypeNames() const
 {
     QMap<QString, QString> result;
-    for (const CompilerWindowBuildSpec &window : m_windows) {
+    for (const CompilerWindowBuildSpec &window : m_build.windows) {
         for (const NQ::DesignComponent &component : window.components) {
             if (component.type == NQ::Window)
                 continue;
@@ -309,7 +258,7 @@ QMap<QString, QString> CodeGenerator::componentTypeNames() const
                                      ? component.properties.value(QStringLiteral("name")).toString()
                                      : component.id;
             if (!name.isEmpty())
-                result.insert(name, componentTypeName(component.type));
+                result.insert(name, NQ::controlTypeWord(component.type));
         }
     }
     return result;
@@ -368,32 +317,36 @@ QStringList CodeGenerator::applyDefaultArguments(const QString &function, const 
     }
     if (!missing.isEmpty()) {
         const QString names = missing.join(QStringLiteral("、"));
-        m_errors.append(line > 0 ? QStringLiteral("第%1行 %2() 缺少参数：%3").arg(line).arg(calleeName, names)
+        m_build.errors.append(line > 0 ? QStringLiteral("第%1行 %2() 缺少参数：%3").arg(line).arg(calleeName, names)
                                  : QStringLiteral("%1() 缺少参数：%2").arg(calleeName, names));
     }
     return result;
 }
 
-QString CodeGenerator::generateProgramSource(Parser::ASTNode *root)
+QString CodeGenerator::generateProgramSource(Parser::ASTNode * /*root*/)
 {
-    m_errors.clear();
-    m_externHwnds.clear();
-    m_root = root;
-    return m_hasGui ? generateFrameworkSource() : minimalWin32Program();
+    m_build.errors.clear();
+    if (m_build.hasGui)
+        return generateFrameworkSource();
+    QString error;
+    const QString program = minimalWin32Program(&error);
+    if (program.isEmpty())
+        m_build.errors.append(error);
+    return program;
 }
 
 // The writer of the windowed program is not part of the generator yet: a build with windows fails
 // rather than quietly yielding a program without them.
 QString CodeGenerator::generateFrameworkSource()
 {
-    m_errors.append(QStringLiteral("暂不支持生成带窗口的程序：窗口框架代码的生成尚未提供"));
+    m_build.errors.append(QStringLiteral("暂不支持生成带窗口的程序：窗口框架代码的生成尚未提供"));
     return QString();
 }
 
 void CodeGenerator::recordObjectType(const QString &name, const QString &className)
 {
-    m_objectTypes.insert(name, className);
-    m_objectTypes.insert(mangleIdentifier(name), className);
+    m_build.objectTypes.insert(name, className);
+    m_build.objectTypes.insert(mangleIdentifier(name), className);
 }
 
 void CodeGenerator::setUiBackend(const QString &kind)

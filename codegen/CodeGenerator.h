@@ -10,28 +10,14 @@
 #include <QString>
 #include <QStringList>
 
-// One parameter of a user function, as calls of that function need it.
-struct UserFunctionParam
-{
-    QString cppType;
-    QString name;          // mangled
-    QString defaultValue;  // C++ text; empty when there is none
-    bool hasDefault = false;
-    bool isOptional = false;
-    bool isReference = false;
-};
-
-// The Chinese word of a component kind as the generator names controls ("按钮" for 4, the
-// default control names "按钮1", "按钮2" ...); "未知" for kinds it does not name.
-QString componentTypeName(int type);
-
 // The NFKC form of the trimmed name, replaced by its command when that form is one of the fixed
 // alias spellings ("窗口最大化" -> "最大化窗口").
 QString resolveCommandAlias(const QString &name);
 
 // Turns a syntax tree that passed the checks, and the designed windows of a build, into C++.
 // One per Compiler, used on the compile thread one build at a time. Its two fixed tables are
-// filled by the constructor and never change; everything else describes the current build.
+// filled by the constructor and never change, its settings stay from build to build, and
+// everything else (BuildState) describes the current build.
 class CodeGenerator
 {
 public:
@@ -71,7 +57,7 @@ public:
 
     // The whole program text of a build: the framework program when a window was registered,
     // else the fixed minimal program. Forgets the errors of the previous generation first. The
-    // tree stays the caller's and may be null.
+    // tree stays the caller's and may be null; neither program written today reads it.
     QString generateProgramSource(Parser::ASTNode *root);
 
     // Records the Narvo class of the value an object variable holds (the name the class registry
@@ -79,52 +65,54 @@ public:
     // the class up there.
     void recordObjectType(const QString &name, const QString &className);
 
-    QString mainWindowName() const { return m_mainWindowName; }
-    QString startupWindowName() const { return m_startupWindowName; }
+    QString mainWindowName() const { return m_build.mainWindowName; }
+    QString startupWindowName() const { return m_build.startupWindowName; }
     void setUiBackend(const QString &kind);
     QString uiBackend() const;
     void setUseBeautification(bool use) { m_useBeautification = use; }
     bool useBeautification() const { return m_useBeautification; }
     void setBeautificationScheme(int scheme) { m_beautificationScheme = scheme; }
     int beautificationScheme() const { return m_beautificationScheme; }
-    QStringList errors() const { return m_errors; }
+    QStringList errors() const { return m_build.errors; }
 
-    bool hasGui() const { return m_hasGui; }
+    bool hasGui() const { return m_build.hasGui; }
     const QMap<QString, QString> &builtinNames() const { return m_builtinNames; }
     const QMap<QString, QStringList> &defaultArguments() const { return m_defaultArguments; }
-    const QList<NQ::DesignComponent> &mainWindowComponents() const { return m_mainWindowComponents; }
-    const QList<CompilerWindowBuildSpec> &windows() const { return m_windows; }
-    const QMap<QString, QString> &windowHandles() const { return m_windowHandles; }
-    const QMap<QString, QString> &controlHandles() const { return m_controlHandles; }
-    const QMap<QString, QString> &objectTypes() const { return m_objectTypes; }
-    const ClassRegistryMap &classRegistry() const { return m_classRegistry; }
-    const QString &sourceText() const { return m_sourceText; }
+    const QList<NQ::DesignComponent> &mainWindowComponents() const { return m_build.mainWindowComponents; }
+    const QList<CompilerWindowBuildSpec> &windows() const { return m_build.windows; }
+    const QMap<QString, QString> &windowHandles() const { return m_build.windowHandles; }
+    const QMap<QString, QString> &controlHandles() const { return m_build.controlHandles; }
+    const QMap<QString, QString> &objectTypes() const { return m_build.objectTypes; }
+    const ClassRegistryMap &classRegistry() const { return m_build.classRegistry; }
+    const QString &sourceText() const { return m_build.sourceText; }
 
 private:
+    // Everything one build registers or generates; beginBuild() replaces it as a whole.
+    struct BuildState
+    {
+        QList<NQ::DesignComponent> mainWindowComponents;
+        QList<CompilerWindowBuildSpec> windows;
+        QString mainWindowName;
+        QString startupWindowName;  // for the callers; the generator itself does not read it
+        QMap<QString, QString> windowHandles;
+        QMap<QString, QString> controlHandles;
+        QMap<QString, QString> objectTypes;
+        ClassRegistryMap classRegistry;
+        QString sourceText;
+        bool hasGui = false;
+        QStringList errors;
+    };
+
     QString generateFrameworkSource();
 
-    QList<NQ::DesignComponent> m_mainWindowComponents;
-    QSet<int> m_usedComponentTypes;
-    QMap<QString, QString> m_objectTypes;
-    ClassRegistryMap m_classRegistry;
-    QList<CompilerWindowBuildSpec> m_windows;
-    QString m_mainWindowName;
-    QString m_startupWindowName;   // kept for the build pipeline; the generator does not read it
-    QString m_uiBackend;
-    bool m_useBeautification;      // stored for a formatter the generator does not have
-    int m_beautificationScheme;
+    // The fixed tables, filled by the constructor.
     QMap<QString, QString> m_builtinNames;
-    QMap<QString, QString> m_controlHandles;
-    QMap<QString, QString> m_windowHandles;
-    bool m_hasGui;
-    QString m_sourceText;
-    Parser::ASTNode *m_root;       // borrowed for one generation; never deleted here
-    QString m_currentClass;
-    QSet<QString> m_currentClassMembers;
-    QMap<QString, QString> m_userClassTypes;
-    QMap<QString, QList<UserFunctionParam>> m_functionSignatures;
     QMap<QString, QStringList> m_defaultArguments;
-    QSet<QString> m_implicitHandles;
-    QSet<QString> m_externHwnds;
-    QStringList m_errors;
+
+    // The settings, kept from build to build.
+    QString m_uiBackend = QStringLiteral("win32");
+    bool m_useBeautification = false;  // for the callers; the generator has no formatter
+    int m_beautificationScheme = 3;
+
+    BuildState m_build;
 };

@@ -1,24 +1,32 @@
 #pragma once
 
+#include <QMap>
 #include <QSize>
 #include <QString>
 
 // Whole programs of the back ends whose windows are not translated: "nqui" (a DuiLib skin) and
-// "wxwidgets". Only the window size, and for wxWidgets the title, come from the project's UI file
-// "<project>/ui/主窗口.xml"; everything else is a fixed skeleton.
+// "wxwidgets". Only the window size, and for wxWidgets the title, come from the project's main
+// window UI file (ProjectFiles.h); everything else is a fixed skeleton, a resource of this library.
+//
+// A function that writes a program returns an empty text when it cannot, with the reason in
+// `error` for the generator's error list: a skeleton resource that is not linked in, or a marker
+// of a skeleton that is given no value.
 
-// The size of the first "<Window" tag's size attribute; 960 x 640 when there is none or it is not
-// positive.
+// The size of the UI file's window; 960 x 640 when it has none.
 QSize readDuiLibWindowSize(const QString &projectPath);
 // As readDuiLibWindowSize, with the default 800 x 600.
 QSize readWxWindowSize(const QString &projectPath);
-// The text attribute of the first "<Window" tag that has one, exactly as written; empty when none.
+// The title of the UI file's window exactly as written; empty when none.
 QString readWxWindowTitle(const QString &projectPath);
 
-QString generateDuiLibProgram(const QString &projectPath);
+// The skeleton resource `name` with every "@NQ_NAME@" marker replaced by its value, in one pass,
+// so a value is never searched for markers itself.
+QString fillSkeleton(const QString &name, const QMap<QString, QString> &values, QString *error);
+
+QString generateDuiLibProgram(const QString &projectPath, QString *error);
 // The title is the UI file's, else the project folder's name.
-QString generateWxWidgetsProgram(const QString &projectPath);
+QString generateWxWidgetsProgram(const QString &projectPath, QString *error);
 
 // The fixed Win32 program of a build without any window: one empty main window and its message
 // loop, none of the user's code.
-QString minimalWin32Program();
+QString minimalWin32Program(QString *error);

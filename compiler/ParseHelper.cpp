@@ -1,8 +1,7 @@
 #include "ParseHelper.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "ProjectFiles.h"
+
 #include <QMetaType>
 
 ParseHelper::ParseHelper()
@@ -65,28 +64,8 @@ void ParseHelper::preScanNppDir(const QString &projectPath)
     // The registry is rebuilt from the files as they are now; keeping earlier entries would let a
     // deleted class go on resolving.
     parser->resetUserClasses();
-    // An empty path would name the working folder of the process, which is no project.
-    if (projectPath.isEmpty())
-        return;
-
-    QString folder = QFileInfo(QDir(projectPath).filePath(QStringLiteral("source"))).absoluteFilePath();
-    if (!QFileInfo(folder).isDir()) {
-        folder = projectPath;
-        if (!QFileInfo(folder).isDir())
-            return;
-    }
-    const QDir dir(folder);
-    // Class files first, so that source files see every class they declare.
-    for (const QString &pattern : {QStringLiteral("*.npp"), QStringLiteral("*.nc")}) {
-        const QStringList names = dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-        for (const QString &name : names) {
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-                continue;
-            const QString text = QString::fromUtf8(file.readAll());
-            file.close();
-            lexer->setSource(text);
-            parser->preScanClasses(lexer->tokenize());
-        }
+    for (const NQ::ProjectFile &file : NQ::classScanFiles(projectPath)) {
+        lexer->setSource(file.text);
+        parser->preScanClasses(lexer->tokenize());
     }
 }

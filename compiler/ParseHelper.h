@@ -33,9 +33,8 @@ public slots:
     QStringList getParserErrors();
     ClassRegistryMap getClassRegistry();
     QMap<QString, QString> getVarTypes();
-    // Rebuilds the user classes from the project's *.npp, then *.nc files of its "source" folder
-    // (or of the project folder itself), so that a class removed from the project is no longer a
-    // class; the library classes stay.
+    // Rebuilds the user classes from the project's class-scan files (NQ::classScanFiles), so that
+    // a class removed from the project is no longer a class; the library classes stay.
     void preScanNppDir(const QString &projectPath);
 
 private:

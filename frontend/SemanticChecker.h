@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BuiltinCommandTable.h"
+#include "CommandSyntaxText.h"
 #include "Parser.h"
 #include "SemanticCheckContext.h"
 
@@ -36,15 +37,9 @@ public:
     // root may be null (no errors); warnings may be null (no warning walker runs).
     QStringList run(const Node *root, QStringList *warnings);
 
-    // One parameter of a command's syntax text.
-    struct SyntaxParameter
-    {
-        QString type;  // may be empty
-        QString name;  // never empty
-        bool optional = false;  // written in square brackets
-    };
+    using SyntaxParameter = ::SyntaxParameter;
 
-    // Reading a command's syntax text.
+    // Reading a command's syntax text: forwarders to CommandSyntaxText.h.
     static QStringList splitTopLevelParameters(const QString &text);
     static QString unescapeNewlines(const QString &text);
     static void syntaxArgumentRange(const QString &syntax, int *minArgs, int *maxArgs, bool *variadic);

@@ -37,8 +37,13 @@ enum ComponentType {
     None = 34
 };
 
-// The Chinese word that names a kind ("按钮" for Button); "未知" for a code that names no kind.
+// The Chinese word that names a kind of the designer ("按钮" for Button); "未知" for a code that
+// names no kind.
 QString componentTypeWord(int type);
+// The word the generator names the controls of a kind by ("按钮" for the default names "按钮1",
+// "按钮2" ...) and the checks type a component by: as componentTypeWord, except that layouts have
+// none ("未知") and 20 is "表格视图".
+QString controlTypeWord(int type);
 
 // One designer component as a plain value: it can be copied, kept in lists and sent to another
 // thread. Copies never share nested records.

@@ -35,7 +35,8 @@ private slots:
         QCOMPARE(generator.beautificationScheme(), 3);
         QVERIFY(generator.windows().isEmpty() && generator.controlHandles().isEmpty());
         // A build that registers nothing gets the minimal program.
-        QCOMPARE(generator.generateProgramSource(nullptr), minimalWin32Program());
+        QString error;
+        QCOMPARE(generator.generateProgramSource(nullptr), minimalWin32Program(&error));
         QVERIFY(generator.errors().isEmpty());
     }
 
@@ -77,28 +78,11 @@ private slots:
         root.children.append(new Parser::ASTNode(Parser::Identifier, QStringLiteral("计数"), 1));
         const QString program = generator.generateProgramSource(&root);
         QVERIFY(generator.errors().isEmpty());
-        QCOMPARE(program, minimalWin32Program());
+        QString error;
+        QCOMPARE(program, minimalWin32Program(&error));
         QCOMPARE(generator.generateProgramSource(nullptr), program);
+        // Its lines that matter: skeletons/win32_minimal.check, in tst_skeletons.
         QVERIFY(!program.contains(QStringLiteral("_u8ba1_u6570")));
-
-        // The texts the build pipeline and the window look for, character for character.
-        const QStringList lines = program.split(QLatin1Char('\n'));
-        for (const char *line : {
-                 "#ifndef UNICODE", "#define UNICODE", "#ifndef NOMINMAX", "#define NOMINMAX",
-                 "#include <windows.h>", "#include <commctrl.h>", "#pragma comment(lib, \"comctl32.lib\")",
-                 "#pragma comment(linker,\"\\\"/manifestdependency:type='win32' name='Microsoft.Windows.Common-Controls' "
-                 "version='6.0.0.0' processorArchitecture='*' publicKeyToken='6595b64144ccf1df' language='*'\\\"\")",
-                 "HWND g_hWndMain = NULL;",
-                 "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nCmdShow) {",
-                 "    // Initialize global variables (if any have function call initializers)",
-                 "    __NQ_InitGlobalVariables();",
-                 "        NQ_Hotkey_OnHotKey((int)(intptr_t)wParam);",
-                 "    g_hWndMain = CreateWindowW(L\"NQWnd\", L\"NQ Program\", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, "
-                 "CW_USEDEFAULT, 800, 600, NULL, NULL, hInstance, NULL);",
-                 "    MSG msg; while(GetMessageW(&msg, NULL, 0, 0)) { TranslateMessage(&msg); DispatchMessageW(&msg); }",
-                 "    return (int)msg.wParam;"})
-            QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
-        QVERIFY(program.indexOf(QStringLiteral("#define NOMINMAX")) < program.indexOf(QStringLiteral("#include <windows.h>")));
     }
 
     // The windowed program is written by a later stage; until then a build with windows must fail
@@ -108,7 +92,8 @@ private slots:
         CodeGenerator generator;
         generator.setMainWindowComponents({component(QStringLiteral("ok"), NQ::Button)});
         const QString program = generator.generateProgramSource(nullptr);
-        QVERIFY(program != minimalWin32Program());
+        QString error;
+        QVERIFY(program != minimalWin32Program(&error));
         QCOMPARE(generator.errors().size(), 1);
         generator.generateProgramSource(nullptr);
         QCOMPARE(generator.errors().size(), 1);
@@ -198,15 +183,6 @@ private slots:
         QCOMPARE(types.size(), 2);
         QCOMPARE(types.value(QStringLiteral("btn1")), QStringLiteral("复选框"));
         QCOMPARE(types.value(QStringLiteral("说明")), QStringLiteral("标签"));
-    }
-
-    void componentTypeNamesOfKinds()
-    {
-        QCOMPARE(componentTypeName(20), QStringLiteral("表格视图"));
-        QCOMPARE(componentTypeName(27), QStringLiteral("水平弹簧"));
-        QCOMPARE(componentTypeName(16), QStringLiteral("未知"));
-        QCOMPARE(componentTypeName(24), QStringLiteral("未知"));
-        QCOMPARE(componentTypeName(34), QStringLiteral("未知"));
     }
 
     // Nothing a build registered or recorded may reach the next build.

@@ -1,11 +1,12 @@
 #include "CodeText.h"
-#include "CommandSyntax.h"
+#include "CommandSyntaxText.h"
 #include "EditStyle.h"
 
 #include <QtTest>
 
-// The shared text functions: identifier mangling, literal escaping, command-syntax reading and
-// the edit-control styles. Each is a pure function of its argument, so each is a table.
+// The shared text functions: identifier mangling, literal escaping, the generator's reading of
+// command syntax (CommandSyntaxText.h) and the edit-control styles. Each is a pure function of its
+// argument, so each is a table.
 class TestCodeText : public QObject
 {
     Q_OBJECT
@@ -151,7 +152,7 @@ private slots:
         QTest::newRow("defaulted in brackets")
             << "内存_取模块基址 (整数 进程句柄, 文本 模块名, [整数 附加偏移=0])" << 2
             << QStringList{"进程句柄", "模块名", "附加偏移"} << QList<bool>{F, F, T} << QList<int>{};
-        QTest::newRow("pieces without type word") << "启动线程(函数名, [参数1, 参数2, ...])" << 2 << QStringList{}
+        QTest::newRow("entries without type word") << "启动线程(函数名, [参数1, 参数2, ...])" << 2 << QStringList{}
                                                   << QList<bool>{F, T, F} << QList<int>{};
         QTest::newRow("no parenthesis") << "对象.已下载字节" << 0 << QStringList{} << QList<bool>{} << QList<int>{};
         QTest::newRow("empty") << "" << 0 << QStringList{} << QList<bool>{} << QList<int>{};

@@ -1,4 +1,4 @@
-#include "GoldenCases.h"
+#include "CheckLines.h"
 #include "ProgramSkeletons.h"
 
 #include <QDir>
@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The DuiLib and wxWidgets programs: what the project's UI file contributes, and the whole text
-// of each skeleton as a reviewed golden file (skeletons/*.cpp).
+// The whole programs of the skeletons: their defaults where the project's UI file says nothing,
+// the lines that matter in each (skeletons/*.check), and a failure reported as a value.
 class TestSkeletons : public QObject
 {
     Q_OBJECT
@@ -32,7 +32,8 @@ private:
     }
 
 private slots:
-    void uiFile_data()
+    // The UI file's reading itself is tested in tests/project; here, each back end's defaults.
+    void uiFileDefaults_data()
     {
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QSize>("duilibSize");
@@ -41,26 +42,11 @@ private slots:
         const QSize dui(960, 640);
         const QSize wx(800, 600);
         QTest::newRow("no file") << QString() << dui << wx << "";
-        QTest::newRow("double quotes") << "<Window size=\"1024,768\" text=\"主界面\">" << QSize(1024, 768)
-                                       << QSize(1024, 768) << "主界面";
-        QTest::newRow("single quotes, blanks") << "<Window size = '1024, 768'>" << QSize(1024, 768)
-                                               << QSize(1024, 768) << "";
-        QTest::newRow("zero width") << "<Window size=\"0,600\">" << dui << wx << "";
-        QTest::newRow("one number") << "<Window size=\"600\">" << dui << wx << "";
-        QTest::newRow("too large") << "<Window size=\"99999999999,600\">" << dui << wx << "";
-        QTest::newRow("lower-case tag") << "<window size=\"300,200\" text=\"x\">" << dui << wx << "";
-        QTest::newRow("size in a later element") << "<Window text=\"t\"><Label size=\"300,200\"/></Window>" << dui
-                                                 << wx << "t";
-        QTest::newRow("later element also named Window")
-            << "<Window caption=\"0,0,0,30\"><WindowBox size=\"300,200\"/></Window>" << QSize(300, 200)
-            << QSize(300, 200) << "";
-        QTest::newRow("last size in the tag wins") << "<Window size=\"300,200\" size=\"400,300\">" << QSize(400, 300)
-                                                   << QSize(400, 300) << "";
-        QTest::newRow("size needs white space before it") << "<Window minsize=\"300,200\">" << dui << wx << "";
-        QTest::newRow("entity not decoded") << "<Window text=\"A&amp;B\">" << dui << wx << "A&amp;B";
-        QTest::newRow("empty title") << "<Window text=\"\">" << dui << wx << "";
+        QTest::newRow("size and title") << "<Window size=\"1024,768\" text=\"主界面\">" << QSize(1024, 768)
+                                        << QSize(1024, 768) << "主界面";
+        QTest::newRow("zero width") << "<Window size=\"0,600\" text=\"t\">" << dui << wx << "t";
     }
-    void uiFile()
+    void uiFileDefaults()
     {
         QFETCH(QString, xml);
         QFETCH(QSize, duilibSize);
@@ -73,21 +59,18 @@ private slots:
     }
 
     // The minimal program, as the build pipeline completes it with an empty hot-key hook, is a
-    // Windows program that compiles and links.
+    // Windows program that compiles and links with the tool chain CI installs.
     void minimalProgramBuildsWithMinGW()
     {
-        QString compiler;
-        for (const char *name : {"x86_64-w64-mingw32-g++", "i686-w64-mingw32-g++"}) {
-            compiler = QStandardPaths::findExecutable(QString::fromLatin1(name));
-            if (!compiler.isEmpty())
-                break;
-        }
-        if (compiler.isEmpty())
-            QSKIP("MinGW-w64 is not installed");
+        const QString compiler = QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-g++-posix"));
+        QVERIFY2(!compiler.isEmpty(), "x86_64-w64-mingw32-g++-posix is not installed (scripts/install-deps.sh)");
+        QString error;
+        const QString program = minimalWin32Program(&error);
+        QVERIFY2(!program.isEmpty(), qPrintable(error));
         const QString source = m_root.filePath(QStringLiteral("minimal.cpp"));
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write((minimalWin32Program() + QStringLiteral("void NQ_Hotkey_OnHotKey(int) {}\n")).toUtf8());
+        file.write((program + QStringLiteral("void NQ_Hotkey_OnHotKey(int) {}\n")).toUtf8());
         file.close();
         QProcess gxx;
         gxx.setProcessChannelMode(QProcess::MergedChannels);
@@ -98,24 +81,40 @@ private slots:
         QVERIFY(QFileInfo::exists(m_root.filePath(QStringLiteral("minimal.exe"))));
     }
 
+    void minimalProgram()
+    {
+        QString error;
+        VERIFY_CHECK_LINES(minimalWin32Program(&error), QStringLiteral(CASES_DIR "/skeletons/win32_minimal.check"));
+        QVERIFY(error.isEmpty());
+    }
+
     void duilibWithoutUiFile()
     {
-        const QString program = generateDuiLibProgram(makeProject(QStringLiteral("dui_default"), QString()));
-        COMPARE_GOLDEN(program, QStringLiteral(CASES_DIR "/skeletons/duilib_default.cpp"));
+        QString error;
+        const QString program = generateDuiLibProgram(makeProject(QStringLiteral("dui_default"), QString()), &error);
+        VERIFY_CHECK_LINES(program, QStringLiteral(CASES_DIR "/skeletons/duilib_default.check"));
+        QVERIFY(!program.contains(QStringLiteral("@NQ_")));
+        QVERIFY(error.isEmpty());
     }
 
     void duilibIgnoresTheTitle()
     {
-        const QString a = generateDuiLibProgram(makeProject(QStringLiteral("dui_a"), "<Window text=\"甲\" size=\"500,400\">"));
-        const QString b = generateDuiLibProgram(makeProject(QStringLiteral("dui_b"), "<Window text=\"乙\" size=\"500,400\">"));
+        QString error;
+        const QString a =
+            generateDuiLibProgram(makeProject(QStringLiteral("dui_a"), "<Window text=\"甲\" size=\"500,400\">"), &error);
+        const QString b =
+            generateDuiLibProgram(makeProject(QStringLiteral("dui_b"), "<Window text=\"乙\" size=\"500,400\">"), &error);
         QCOMPARE(a, b);
         QVERIFY(a.contains(QStringLiteral("CW_USEDEFAULT, CW_USEDEFAULT, 500, 400);")));
     }
 
     void wxTitledByTheFolderWithoutUiFile()
     {
-        const QString program = generateWxWidgetsProgram(makeProject(QStringLiteral("我的项目"), QString()));
-        COMPARE_GOLDEN(program, QStringLiteral(CASES_DIR "/skeletons/wx_default.cpp"));
+        QString error;
+        const QString program = generateWxWidgetsProgram(makeProject(QStringLiteral("我的项目"), QString()), &error);
+        VERIFY_CHECK_LINES(program, QStringLiteral(CASES_DIR "/skeletons/wx_default.check"));
+        QVERIFY(!program.contains(QStringLiteral("@NQ_")));
+        QVERIFY(error.isEmpty());
     }
 
     // The title is the user's text: backslashes and "%2" stay inside the literal and change
@@ -124,11 +123,39 @@ private slots:
     {
         const QString project =
             makeProject(QStringLiteral("wx_title"), "<Window size=\"640,480\" text='C:\\dir\\ %2 %1 &amp; 窗'>");
-        const QString program = generateWxWidgetsProgram(project);
+        QString error;
+        const QString program = generateWxWidgetsProgram(project, &error);
         QVERIFY(program.contains(QStringLiteral("        L\"C:\\\\dir\\\\ %2 %1 &amp; \\u7a97\",\n")));
         QVERIFY(program.contains(QStringLiteral("        wxSize(640, 480)\n")));
         QCOMPARE(program.count(QStringLiteral("%2")), 1);
         QVERIFY(!program.contains(QStringLiteral("@NQ_")));
+    }
+
+    // A skeleton that is not linked in, or a marker given no value, gives no program and says why.
+    void failuresAreReportedAsValues()
+    {
+        QString error;
+        QVERIFY(fillSkeleton(QStringLiteral("missing.cpp.in"), {}, &error).isEmpty());
+        QCOMPARE(error, QStringLiteral("缺少程序骨架：missing.cpp.in"));
+
+        error.clear();
+        QVERIFY(fillSkeleton(QStringLiteral("wxwidgets_program.cpp.in"),
+                             {{QStringLiteral("@NQ_TITLE@"), QStringLiteral("L\"t\"")},
+                              {QStringLiteral("@NQ_WIDTH@"), QStringLiteral("1")}},
+                             &error)
+                    .isEmpty());
+        QCOMPARE(error, QStringLiteral("程序骨架 wxwidgets_program.cpp.in 的标记 @NQ_HEIGHT@ 没有值"));
+
+        // A value is inserted as it is, never searched for markers itself.
+        error.clear();
+        const QString program = fillSkeleton(QStringLiteral("wxwidgets_program.cpp.in"),
+                                             {{QStringLiteral("@NQ_TITLE@"), QStringLiteral("@NQ_WIDTH@")},
+                                              {QStringLiteral("@NQ_WIDTH@"), QStringLiteral("1")},
+                                              {QStringLiteral("@NQ_HEIGHT@"), QStringLiteral("2")}},
+                                             &error);
+        QVERIFY(error.isEmpty());
+        QCOMPARE(program.count(QStringLiteral("@NQ_")), 1);
+        QVERIFY(program.contains(QStringLiteral("wxSize(1, 2)")));
     }
 };
 

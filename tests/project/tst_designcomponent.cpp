@@ -40,32 +40,55 @@ private slots:
         QCOMPARE(source.children.at(0).properties.value(QStringLiteral("text")).toString(), QStringLiteral("a"));
     }
 
+    // One table gives both words of a kind: the designer's and the one the generator names
+    // controls by. They differ only at the layouts (no control) and at 20 (a table view the
+    // designer does not offer).
     void typeWords_data()
     {
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("window") << 0 << QStringLiteral("窗口");
-        QTest::newRow("button") << 4 << QStringLiteral("按钮");
-        QTest::newRow("text area") << 7 << QStringLiteral("多行文本框");
-        QTest::newRow("virtual text box") << 9 << QStringLiteral("超级文本框");
-        QTest::newRow("slider") << 15 << QStringLiteral("滑块");
-        QTest::newRow("reserved 16") << 16 << QStringLiteral("未知");
-        QTest::newRow("reserved 17") << 17 << QStringLiteral("未知");
-        QTest::newRow("tree view") << 18 << QStringLiteral("树形视图");
-        QTest::newRow("list view") << 19 << QStringLiteral("列表视图");
-        QTest::newRow("reserved 20") << 20 << QStringLiteral("未知");
-        QTest::newRow("reserved 22") << 22 << QStringLiteral("未知");
-        QTest::newRow("grid layout") << 26 << QStringLiteral("网格布局");
-        QTest::newRow("vertical spacer") << 28 << QStringLiteral("垂直弹簧");
-        QTest::newRow("none") << 34 << QStringLiteral("未知");
-        QTest::newRow("40") << 40 << QStringLiteral("未知");
-        QTest::newRow("negative") << -1 << QStringLiteral("未知");
+        QTest::addColumn<QString>("designerWord");
+        QTest::addColumn<QString>("controlWord");
+        const QString unknown = QStringLiteral("未知");
+        QTest::newRow("window") << 0 << "窗口" << "窗口";
+        QTest::newRow("button") << 4 << "按钮" << "按钮";
+        QTest::newRow("text area") << 7 << "多行文本框" << "多行文本框";
+        QTest::newRow("virtual text box") << 9 << "超级文本框" << "超级文本框";
+        QTest::newRow("slider") << 15 << "滑块" << "滑块";
+        QTest::newRow("reserved 16") << 16 << unknown << unknown;
+        QTest::newRow("reserved 17") << 17 << unknown << unknown;
+        QTest::newRow("tree view") << 18 << "树形视图" << "树形视图";
+        QTest::newRow("list view") << 19 << "列表视图" << "列表视图";
+        QTest::newRow("table view") << 20 << unknown << "表格视图";
+        QTest::newRow("reserved 22") << 22 << unknown << unknown;
+        QTest::newRow("horizontal layout") << 24 << "水平布局" << unknown;
+        QTest::newRow("grid layout") << 26 << "网格布局" << unknown;
+        QTest::newRow("horizontal spacer") << 27 << "水平弹簧" << "水平弹簧";
+        QTest::newRow("vertical spacer") << 28 << "垂直弹簧" << "垂直弹簧";
+        QTest::newRow("none") << 34 << unknown << unknown;
+        QTest::newRow("40") << 40 << unknown << unknown;
+        QTest::newRow("negative") << -1 << unknown << unknown;
     }
     void typeWords()
     {
         QFETCH(int, code);
-        QFETCH(QString, word);
-        QCOMPARE(NQ::componentTypeWord(code), word);
+        QFETCH(QString, designerWord);
+        QFETCH(QString, controlWord);
+        QCOMPARE(NQ::componentTypeWord(code), designerWord);
+        QCOMPARE(NQ::controlTypeWord(code), controlWord);
+    }
+
+    // The designer names 23 kinds and the generator 21, each by a word of its own.
+    void typeWordCounts()
+    {
+        QSet<QString> designerWords;
+        QSet<QString> controlWords;
+        for (int code = -10; code < 100; ++code) {
+            designerWords.insert(NQ::componentTypeWord(code));
+            controlWords.insert(NQ::controlTypeWord(code));
+        }
+        QCOMPARE(designerWords.size(), 23 + 1);
+        QCOMPARE(controlWords.size(), 21 + 1);
+        QVERIFY(designerWords.contains(QStringLiteral("未知")) && controlWords.contains(QStringLiteral("未知")));
     }
 
     // Records cross to the compile thread by queued calls, so both names must be known by name.

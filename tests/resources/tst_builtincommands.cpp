@@ -1,5 +1,5 @@
 #include "BuiltinTables.h"
-#include "CommandSyntax.h"
+#include "CommandSyntaxText.h"
 #include "LanguageVocabulary.h"
 #include "Lexer.h"
 #include "Parser.h"
@@ -47,92 +47,6 @@ QString str(const QJsonObject &entry, const char *key)
 QString label(const QJsonObject &entry)
 {
     return str(entry, "category") + QLatin1Char('/') + str(entry, "name");
-}
-
-// One parameter piece of a syntax line as the two readers of syntax texts see it: the call checks
-// split only at commas outside square brackets and call a piece optional when it is bracketed;
-// the generator splits at every comma and also calls a piece with "=" optional.
-struct SyntaxLine
-{
-    bool hasList = false;
-    QStringList checkPieces;     // non-variadic pieces, check side
-    QStringList generatorPieces; // non-variadic pieces, generator side
-    bool variadic = false;
-};
-
-SyntaxLine readFirstLine(const QString &syntax)
-{
-    SyntaxLine result;
-    QString line = syntax;
-    if (line.contains(QLatin1Char('\n')))
-        line = line.left(line.indexOf(QLatin1Char('\n'))).trimmed();
-    const int open = line.indexOf(QLatin1Char('('));
-    const int firstClose = line.indexOf(QLatin1Char(')'), open);
-    const int lastClose = line.lastIndexOf(QLatin1Char(')'));
-    if (open < 0 || firstClose <= open)
-        return result;
-    result.hasList = true;
-
-    const QString checkInner = line.mid(open + 1, firstClose - open - 1).trimmed();
-    int depth = 0;
-    QString current;
-    QStringList checkSplit;
-    for (const QChar c : checkInner) {
-        if (c == QLatin1Char('['))
-            ++depth;
-        else if (c == QLatin1Char(']'))
-            depth = qMax(0, depth - 1);
-        if (c == QLatin1Char(',') && depth == 0) {
-            checkSplit << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!checkInner.isEmpty())
-        checkSplit << current.trimmed();
-    for (const QString &piece : checkSplit) {
-        if (piece.startsWith(QLatin1String("...")))
-            result.variadic = true;
-        else if (!piece.isEmpty())
-            result.checkPieces << piece;
-    }
-
-    const QString generatorInner = line.mid(open + 1, lastClose - open - 1).trimmed();
-    if (!generatorInner.isEmpty()) {
-        for (const QString &raw : generatorInner.split(QLatin1Char(','))) {
-            const QString piece = raw.trimmed();
-            if (!piece.startsWith(QLatin1String("...")))
-                result.generatorPieces << piece;
-        }
-    }
-    return result;
-}
-
-bool checkOptional(const QString &piece)
-{
-    return piece.startsWith(QLatin1Char('['));
-}
-
-bool generatorOptional(const QString &piece)
-{
-    return piece.startsWith(QLatin1Char('[')) || piece.contains(QLatin1Char('='));
-}
-
-// The parameter name as the call checks read it: after the first blank, default value dropped.
-QString pieceName(QString piece)
-{
-    if (piece.startsWith(QLatin1Char('['))) {
-        piece = piece.mid(1).trimmed();
-        if (piece.endsWith(QLatin1Char(']')))
-            piece.chop(1);
-    }
-    const int space = piece.indexOf(QLatin1Char(' '));
-    QString name = space > 0 ? piece.mid(space + 1).trimmed() : piece.trimmed();
-    const int equals = name.indexOf(QLatin1Char('='));
-    if (space > 0 && equals > 0)
-        name = name.left(equals).trimmed();
-    return name;
 }
 
 bool isStatementOrDeclaration(const QJsonObject &entry)
@@ -264,12 +178,9 @@ private slots:
         }
         const auto parameterShapes = [](const QString &syntax) {
             QStringList shapes;
-            for (const QString &piece : readFirstLine(syntax).checkPieces) {
-                QString inner = piece.startsWith(QLatin1Char('[')) ? piece.mid(1).chopped(1).trimmed() : piece;
-                const QString type = inner.section(QLatin1Char(' '), 0, 0);
-                shapes << (checkOptional(piece) ? QStringLiteral("[") : QString()) + type + QLatin1Char(' ')
-                        + pieceName(piece);
-            }
+            for (const SyntaxParameter &parameter : parseSyntaxParameters(syntax))
+                shapes << (parameter.optional ? QStringLiteral("[") : QString()) + parameter.type + QLatin1Char(' ')
+                        + parameter.name;
             return shapes;
         };
         int compared = 0;
@@ -387,30 +298,32 @@ private slots:
             const QJsonObject entry = value.toObject();
             const QString syntax = str(entry, "syntax");
             const QString what = label(entry) + QStringLiteral(": ") + syntax;
-            const SyntaxLine line = readFirstLine(syntax);
-            if (!line.hasList)
+            QString list;
+            if (!syntaxParameterList(firstSyntaxLine(syntax), &list))
                 continue;
             QVERIFY2(!syntax.contains(QStringLiteral("\\n")), qPrintable(what));
-            QCOMPARE(line.generatorPieces.size(), line.checkPieces.size());
-            // The generator's own readers see the same pieces.
-            const QList<bool> flags = syntaxOptionalFlags(syntax);
-            QCOMPARE(flags.size(), line.checkPieces.size());
-            int required = 0;
-            for (int i = 0; i < flags.size(); ++i) {
-                QVERIFY2(flags.at(i) == checkOptional(line.checkPieces.at(i)), qPrintable(what));
-                required += flags.at(i) ? 0 : 1;
-            }
-            QCOMPARE(syntaxRequiredParameterCount(syntax), required);
+            const QList<SyntaxParameter> checked = parseSyntaxParameters(syntax);
+            const QStringList generatorEntries = syntaxParameterEntries(syntax);
+            QVERIFY2(generatorEntries.size() == checked.size(), qPrintable(what));
+            QList<bool> optional;
             QStringList names;
-            for (int i = 0; i < line.checkPieces.size(); ++i) {
-                const QString piece = line.checkPieces.at(i);
-                QVERIFY2(piece == line.generatorPieces.at(i), qPrintable(what));
-                QVERIFY2(checkOptional(piece) == generatorOptional(piece), qPrintable(what));
-                if (checkOptional(piece))
-                    QVERIFY2(piece.endsWith(QLatin1Char(']')), qPrintable(what));
-                QVERIFY2(!piece.contains(QLatin1Char('(')), qPrintable(what));
-                names << pieceName(piece);
+            int required = 0;
+            for (int i = 0; i < checked.size(); ++i) {
+                const SyntaxParameter &parameter = checked.at(i);
+                const QString &generatorEntry = generatorEntries.at(i);
+                // The generator's entry is the same text, read the same way by the checks.
+                const SyntaxParameter reread = parseSyntaxEntry(generatorEntry);
+                QVERIFY2(reread.type == parameter.type && reread.name == parameter.name, qPrintable(what));
+                QVERIFY2(isOptionalSyntaxEntry(generatorEntry) == parameter.optional, qPrintable(what));
+                if (parameter.optional)
+                    QVERIFY2(generatorEntry.endsWith(QLatin1Char(']')), qPrintable(what));
+                QVERIFY2(!generatorEntry.contains(QLatin1Char('(')), qPrintable(what));
+                optional << parameter.optional;
+                required += parameter.optional ? 0 : 1;
+                names << parameter.name;
             }
+            QCOMPARE(syntaxOptionalFlags(syntax), optional);
+            QCOMPARE(syntaxRequiredParameterCount(syntax), required);
             if (isStatementOrDeclaration(entry) && !str(entry, "category").endsWith(QStringLiteral("/事件")))
                 continue;
             const QJsonArray parameters = entry.value(QStringLiteral("parameters")).toArray();
@@ -447,18 +360,18 @@ private slots:
             const QString name = str(entry, "name");
             if (!rows.contains(name) || exceptions.contains(name))
                 continue;
-            const SyntaxLine line = readFirstLine(str(entry, "syntax"));
+            const QList<SyntaxParameter> parameters = parseSyntaxParameters(str(entry, "syntax"));
             const QString row = rows.value(name);
             const QString what = name + QStringLiteral(": ") + str(entry, "syntax") + QStringLiteral(" / ") + row;
-            for (int i = 0; i < line.checkPieces.size(); ++i) {
-                const bool optional = checkOptional(line.checkPieces.at(i));
+            for (int i = 0; i < parameters.size(); ++i) {
+                const bool optional = parameters.at(i).optional;
                 if (row == QStringLiteral("-"))
                     QVERIFY2(!optional, qPrintable(what));
                 else if (i < row.size())
                     QVERIFY2(optional == (row.at(i) == QLatin1Char('D')), qPrintable(what));
             }
             if (row != QStringLiteral("-"))
-                QVERIFY2(line.checkPieces.size() >= row.size(), qPrintable(what));
+                QVERIFY2(parameters.size() >= row.size(), qPrintable(what));
             ++compared;
         }
         QVERIFY(compared > 300);

@@ -3,7 +3,7 @@
 // that data drifts from the module table, loses a key, holds a syntax text that the two syntax
 // readers would count differently, or shows an example the parser rejects.
 
-#include "CommandSyntax.h"
+#include "CommandSyntaxText.h"
 #include "Lexer.h"
 #include "Parser.h"
 #include "StdlibLoader.h"
@@ -84,63 +84,6 @@ QString kindOf(const QJsonObject &object)
         return type;
     return object.value(QStringLiteral("name")).toString().startsWith(QLatin1Char('#'))
         ? QStringLiteral("constant") : QStringLiteral("command");
-}
-
-// The parameter list of a syntax text as the call checks read it: split at commas outside square
-// brackets, a piece optional when it starts with "[". The generator reads the same text with its
-// own functions (CommandSyntax.h), splitting at every comma.
-struct SyntaxReading
-{
-    int pieces = 0;
-    int required = 0;
-    bool variadic = false;
-    QList<bool> optional;
-};
-
-QString firstLine(const QString &syntax)
-{
-    const int feed = syntax.indexOf(QLatin1Char('\n'));
-    return feed < 0 ? syntax : syntax.left(feed).trimmed();
-}
-
-SyntaxReading checkSideReading(const QString &syntax)
-{
-    SyntaxReading reading;
-    const QString line = firstLine(syntax);
-    const int open = line.indexOf(QLatin1Char('('));
-    const int close = open < 0 ? -1 : line.indexOf(QLatin1Char(')'), open);
-    if (open < 0 || close <= open)
-        return reading;
-    QStringList pieces;
-    QString current;
-    int depth = 0;
-    for (const QChar c : line.mid(open + 1, close - open - 1).trimmed()) {
-        if (c == QLatin1Char('['))
-            ++depth;
-        else if (c == QLatin1Char(']'))
-            depth = qMax(0, depth - 1);
-        if (c == QLatin1Char(',') && depth == 0) {
-            pieces.append(current.trimmed());
-            current.clear();
-        } else {
-            current.append(c);
-        }
-    }
-    pieces.append(current.trimmed());
-    for (const QString &piece : pieces) {
-        if (piece.isEmpty())
-            continue;
-        if (piece.startsWith(QStringLiteral("..."))) {
-            reading.variadic = true;
-            continue;
-        }
-        const bool optional = piece.startsWith(QLatin1Char('['));
-        ++reading.pieces;
-        reading.optional.append(optional);
-        if (!optional)
-            ++reading.required;
-    }
-    return reading;
 }
 
 QStringList stringList(const QJsonValue &value)
@@ -339,26 +282,32 @@ private slots:
                 continue;
             const QString name = o.value(QStringLiteral("name")).toString();
             const QString syntax = o.value(QStringLiteral("syntax")).toString();
-            const SyntaxReading check = checkSideReading(syntax);
+            const QList<SyntaxParameter> checked = parseSyntaxParameters(syntax);
+            QList<bool> optional;
+            int required = 0;
+            for (const SyntaxParameter &parameter : checked) {
+                optional << parameter.optional;
+                required += parameter.optional ? 0 : 1;
+            }
             QVERIFY2(syntax.contains(QLatin1Char('(')) && syntax.trimmed().endsWith(QLatin1Char(')')), qPrintable(name));
             // The thread start's "[参数1, 参数2, ...]" is one optional group for the checks; the
             // generator never checks that command's arguments.
             if (name == QStringLiteral("启动线程"))
                 continue;
-            QVERIFY2(check.required == syntaxRequiredParameterCount(syntax), qPrintable(name + ": " + syntax));
-            QVERIFY2(check.optional == syntaxOptionalFlags(syntax), qPrintable(name + ": " + syntax));
+            QVERIFY2(required == syntaxRequiredParameterCount(syntax), qPrintable(name + ": " + syntax));
+            QVERIFY2(optional == syntaxOptionalFlags(syntax), qPrintable(name + ": " + syntax));
             QStringList entries = stringList(o.value(QStringLiteral("parameters")));
             entries.erase(std::remove_if(entries.begin(), entries.end(),
                                          [](const QString &e) { return e.startsWith(QStringLiteral("...")); }),
                           entries.end());
             if (!o.value(QStringLiteral("syntax")).toString().contains(QLatin1Char('\n'))) {
-                QVERIFY2(entries.size() == check.pieces, qPrintable(name));
+                QVERIFY2(entries.size() == checked.size(), qPrintable(name));
                 for (int i = 0; i < entries.size(); ++i)
-                    QVERIFY2(entries.at(i).startsWith(QLatin1Char('[')) == check.optional.at(i), qPrintable(name));
+                    QVERIFY2(entries.at(i).startsWith(QLatin1Char('[')) == optional.at(i), qPrintable(name));
             }
             // A default belongs inside the brackets of an optional parameter.
             const QRegularExpression bareDefault(QStringLiteral("(^|,)\\s*[^\\[,]*="));
-            QVERIFY2(!bareDefault.match(firstLine(syntax).mid(firstLine(syntax).indexOf(QLatin1Char('(')) + 1)).hasMatch(),
+            QVERIFY2(!bareDefault.match(firstSyntaxLine(syntax).mid(firstSyntaxLine(syntax).indexOf(QLatin1Char('(')) + 1)).hasMatch(),
                      qPrintable(name + ": " + syntax));
         }
     }

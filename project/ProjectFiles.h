@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+// Where a project keeps its files, and the reading of the files a build needs. A project is a
+// folder: the sources lie in its "source" folder (or in the project folder itself when there is
+// none), the designed main window in "ui/主窗口.xml". Every file is read as UTF-8.
+namespace NQ {
+
+// One file of a project with its text.
+struct ProjectFile
+{
+    QString path;
+    QString text;
+};
+
+// The folder that holds the sources: the project's "source" folder (absolute) when it is a
+// folder, else the project folder itself; empty when neither is a folder or the path is empty
+// (an empty path would name the working folder of the process, which is no project).
+QString projectSourceFolder(const QString &projectPath);
+
+// The files the class pre-scan reads, in its order: the class files (*.npp), then the source
+// files (*.nc) of the source folder, each group sorted by name ignoring case, so that source files
+// see every class the class files declare. Patterns ignore case; a file that cannot be opened is
+// left out.
+QList<ProjectFile> classScanFiles(const QString &projectPath);
+
+// The name of the main window's UI file, which is also the skin file a DuiLib program loads.
+QString mainWindowUiFileName();
+// "<project>/ui/主窗口.xml".
+QString mainWindowUiPath(const QString &projectPath);
+
+// What the main window's UI file says about the window. Both come from the first "<Window" tag
+// (case matters; a longer tag name such as "<WindowBox" counts too) that has the attribute, read
+// as plain text: no entity is decoded.
+struct MainWindowUi
+{
+    // The size attribute "W,H" (the last one in the tag); invalid unless both are positive.
+    QSize size;
+    // The text attribute exactly as written; empty when there is none.
+    QString title;
+};
+
+// An empty record when the file is missing or cannot be read.
+MainWindowUi readMainWindowUi(const QString &projectPath);
+
+} // namespace NQ
