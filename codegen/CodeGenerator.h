@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class StdlibLoader;
+
 // One parameter of a user function, as calls of that function need it.
 struct UserFunctionParam
 {
@@ -52,6 +54,9 @@ public:
     void addWindow(const QString &windowName, const QString &windowFile,
                    const QList<NQ::DesignComponent> &components, bool isMainWindow, bool isStartupWindow);
     void setClassRegistry(const ClassRegistryMap &registry);
+    // The standard library that resolveFunctionName asks after the built-in names; none until
+    // set. The loader must outlive the generator.
+    void setStdlibLoader(const StdlibLoader &loader) { m_stdlib = &loader; }
 
     // Window name to the names by which the window and its components are known.
     QMap<QString, QSet<QString>> windowComponentNames() const;
@@ -127,4 +132,5 @@ private:
     QSet<QString> m_implicitHandles;
     QSet<QString> m_externHwnds;
     QStringList m_errors;
+    const StdlibLoader *m_stdlib = nullptr;
 };
