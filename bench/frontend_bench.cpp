@@ -57,10 +57,9 @@ class BenchCheckContext : public SemanticCheckContext
 {
 public:
     BenchCheckContext()
-        : m_builtins(BuiltinCommandTable::fromJson(QStringLiteral(
-              "{\"commands\":[{\"name\":\"输出\",\"syntax\":\"输出(通用 内容1, [通用 内容2], ...)\"},"
-              "{\"name\":\"到文本\",\"syntax\":\"到文本(通用 值)\"}]}").toUtf8()))
     {
+        m_builtins.insert(QStringLiteral("输出"), QStringLiteral("输出(通用 内容1, [通用 内容2], ...)"));
+        m_builtins.insert(QStringLiteral("到文本"), QStringLiteral("到文本(通用 值)"));
     }
     CommandSyntax libraryCommand(const QString &) const override { return CommandSyntax(); }
     const BuiltinCommandTable &builtinCommands() const override { return m_builtins; }

@@ -281,10 +281,9 @@ QString CodeGenerator::resolveFunctionName(const QString &name) const
     if (form != byForm.constEnd())
         return form.value();
 
-    const StdlibLoader &loader = StdlibLoader::instance();
     for (const QString &spelling : spellings) {
-        if (loader.hasCommand(spelling))
-            return loader.cppFunctionFor(spelling);
+        if (m_stdlib && m_stdlib->hasCommand(spelling))
+            return m_stdlib->cppFunctionFor(spelling);
     }
     return mangleIdentifier(trimmed);
 }

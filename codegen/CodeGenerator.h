@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class StdlibLoader;
+
 // The NFKC form of the trimmed name, replaced by its command when that form is one of the fixed
 // alias spellings ("窗口最大化" -> "最大化窗口").
 QString resolveCommandAlias(const QString &name);
@@ -38,6 +40,9 @@ public:
     void addWindow(const QString &windowName, const QString &windowFile,
                    const QList<NQ::DesignComponent> &components, bool isMainWindow, bool isStartupWindow);
     void setClassRegistry(const ClassRegistryMap &registry);
+    // The standard library that resolveFunctionName asks after the built-in names; none until
+    // set. The loader must outlive the generator.
+    void setStdlibLoader(const StdlibLoader &loader) { m_stdlib = &loader; }
 
     // Window name to the names by which the window and its components are known.
     QMap<QString, QSet<QString>> windowComponentNames() const;
@@ -113,6 +118,9 @@ private:
     QString m_uiBackend = QStringLiteral("win32");
     bool m_useBeautification = false;  // for the callers; the generator has no formatter
     int m_beautificationScheme = 3;
+
+    // The command library the names resolve against; none until set.
+    const StdlibLoader *m_stdlib = nullptr;
 
     BuildState m_build;
 };

@@ -3,7 +3,8 @@
 #include "SemanticChecker.h"
 #include "StdlibCheckContext.h"
 
-SourceCheckResult checkSource(ParseHelper &helper, const QString &source, const QString &projectPath)
+SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const BuiltinCommandTable &builtins,
+                              const QString &source, const QString &projectPath)
 {
     SourceCheckResult result;
     helper.setProjectPath(projectPath);
@@ -12,7 +13,7 @@ SourceCheckResult checkSource(ParseHelper &helper, const QString &source, const 
     result.errors = helper.getParserErrors();
     if (result.errors.isEmpty()) {
         const ClassRegistryMap registry = helper.getClassRegistry();
-        const StdlibCheckContext context(&registry);
+        const StdlibCheckContext context(loader, builtins, &registry);
         result.errors = SemanticChecker(context).run(result.root.get(), &result.warnings);
     }
     return result;

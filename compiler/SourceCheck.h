@@ -7,6 +7,9 @@
 
 #include <memory>
 
+class BuiltinCommandTable;
+class StdlibLoader;
+
 // What checking one source gives: its tree, and the errors that stop a build (parser messages,
 // else the semantic checks' errors) with the checks' warnings.
 struct SourceCheckResult
@@ -17,6 +20,8 @@ struct SourceCheckResult
 };
 
 // The front half of a build: the helper pre-scans the project folder's class and source files,
-// parses the source, and the semantic checks run against the command library with the helper's
-// class registry. A build and `narvoc check` go through this one sequence.
-SourceCheckResult checkSource(ParseHelper &helper, const QString &source, const QString &projectPath);
+// parses the source, and the semantic checks run against the command library (the loader's
+// modules and the built-in command table) with the helper's class registry. A build and
+// `narvoc check` go through this one sequence.
+SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const BuiltinCommandTable &builtins,
+                              const QString &source, const QString &projectPath);

@@ -1,19 +1,22 @@
 #pragma once
 
-// The semantic checks' view of the command library: library commands come from the one
-// StdlibLoader (loaded on first use), built-in commands from the shipped command list. Header
-// only, because the command library itself is built without the front end; whoever runs the
-// checks links both.
+// The semantic checks' view of the command library: library commands come from the loader it is
+// given (loaded on first use), built-in commands from the table it is given (the check view of
+// the built-in command list, BuiltinCommandCatalogue::checkTable()).
 
+#include "BuiltinCommandTable.h"
 #include "SemanticCheckContext.h"
 #include "StdlibLoader.h"
 
 class StdlibCheckContext : public SemanticCheckContext
 {
 public:
-    explicit StdlibCheckContext(const ClassRegistryMap *parseHelperRegistry = nullptr,
-                                const ClassRegistryMap *ownParserRegistry = nullptr)
-        : m_parseHelperRegistry(parseHelperRegistry), m_ownParserRegistry(ownParserRegistry)
+    // The loader and the table must outlive the context.
+    StdlibCheckContext(StdlibLoader &loader, const BuiltinCommandTable &builtins,
+                       const ClassRegistryMap *parseHelperRegistry = nullptr,
+                       const ClassRegistryMap *ownParserRegistry = nullptr)
+        : m_loader(loader), m_builtins(builtins), m_parseHelperRegistry(parseHelperRegistry),
+          m_ownParserRegistry(ownParserRegistry)
     {
     }
 
@@ -22,15 +25,18 @@ public:
 
     CommandSyntax libraryCommand(const QString &name) const override
     {
-        StdlibLoader &loader = StdlibLoader::instance();
-        loader.ensureLoaded();
-        const auto it = loader.commands().constFind(name);
-        if (it == loader.commands().constEnd())
+        m_loader.ensureLoaded();
+        const auto it = m_loader.commands().constFind(name);
+        if (it == m_loader.commands().constEnd())
             return CommandSyntax();
         return CommandSyntax{it->name, it->syntax};
     }
 
+    const BuiltinCommandTable &builtinCommands() const override { return m_builtins; }
+
 private:
+    StdlibLoader &m_loader;
+    const BuiltinCommandTable &m_builtins;
     const ClassRegistryMap *m_parseHelperRegistry;
     const ClassRegistryMap *m_ownParserRegistry;
 };

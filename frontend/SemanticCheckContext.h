@@ -32,8 +32,8 @@ public:
     // The standard-library command stored under exactly this name; empty when there is none.
     virtual CommandSyntax libraryCommand(const QString &name) const = 0;
 
-    // The built-in command list; by default the shipped one.
-    virtual const BuiltinCommandTable &builtinCommands() const;
+    // The built-in command list.
+    virtual const BuiltinCommandTable &builtinCommands() const = 0;
 
     // The designed windows: window name to the names of the window and its components, and
     // component name to the Chinese type word of its kind. Empty when nothing was designed.

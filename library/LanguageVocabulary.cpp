@@ -1,12 +1,5 @@
 #include "LanguageVocabulary.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QSet>
-
 namespace {
 
 QStringList listOf(std::initializer_list<const char16_t *> words)
@@ -125,73 +118,4 @@ QStringList builtinCommandNames()
         u"#最小化", u"#全屏",
     });
     return names;
-}
-
-LanguageVocabulary &languageVocabulary()
-{
-    static LanguageVocabulary vocabulary;
-    return vocabulary;
-}
-
-LanguageVocabulary buildLanguageVocabulary(const QByteArray &document)
-{
-    LanguageVocabulary result;
-    const QStringList fixed = builtinCommandNames();
-    result.allNames = fixed;
-    result.commandNames = fixed;
-
-    QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(document, &error);
-    if (error.error != QJsonParseError::NoError || !json.isObject())
-        return result;
-
-    const QSet<QString> fixedSet(fixed.begin(), fixed.end());
-    const QStringList keywordList = languageKeywords();
-    const QSet<QString> keywords(keywordList.begin(), keywordList.end());
-    QSet<QString> inAll = fixedSet;
-    QSet<QString> inCommands = fixedSet;
-    QSet<QString> extraCommands;
-    QSet<QString> constantsSeen;
-
-    const QJsonArray commands = json.object().value(QStringLiteral("commands")).toArray();
-    for (const QJsonValue &entry : commands) {
-        const QString name = entry.toObject().value(QStringLiteral("name")).toString().trimmed();
-        if (name.isEmpty())
-            continue;
-        if (!inAll.contains(name)) {
-            inAll.insert(name);
-            result.allNames.append(name);
-        }
-        if (!name.startsWith(QLatin1Char('#'))) {
-            if (!inCommands.contains(name)) {
-                inCommands.insert(name);
-                result.commandNames.append(name);
-            }
-            if (!fixedSet.contains(name) && !keywords.contains(name) && !extraCommands.contains(name)) {
-                extraCommands.insert(name);
-                result.extraCommandNames.append(name);
-            }
-        } else if (!constantsSeen.contains(name)) {
-            constantsSeen.insert(name);
-            if (!fixedSet.contains(name))
-                result.extraConstantNames.append(name);
-        }
-    }
-    return result;
-}
-
-void loadLanguageVocabulary()
-{
-    LanguageVocabulary &vocabulary = languageVocabulary();
-    if (vocabulary.loaded)
-        return;
-    // Marked first: a list that cannot be read is not tried again.
-    vocabulary.loaded = true;
-
-    QByteArray document;
-    QFile file(QStringLiteral(":/commands/builtin_commands.json"));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        document = file.readAll();
-    vocabulary = buildLanguageVocabulary(document);
-    vocabulary.loaded = true;
 }

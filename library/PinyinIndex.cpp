@@ -2,10 +2,6 @@
 
 namespace PinyinIndex {
 
-QMap<ushort, QChar> initialTable;
-QMap<ushort, QStringList> polyphoneTable;
-bool initialTableBuilt = false;
-
 namespace {
 
 struct InitialRow
@@ -79,26 +75,32 @@ bool isAsciiDigit(ushort code) { return code >= '0' && code <= '9'; }
 
 } // namespace
 
-void buildPolyphoneTable()
+const QMap<ushort, QStringList> &polyphoneTable()
 {
-    for (const PolyphoneRow &row : polyphoneRows) {
-        QStringList initials;
-        for (const char *letter = row.initials; *letter; ++letter)
-            initials.append(QString(QLatin1Char(*letter)));
-        polyphoneTable.insert(row.character, initials);
-    }
+    static const QMap<ushort, QStringList> table = [] {
+        QMap<ushort, QStringList> rows;
+        for (const PolyphoneRow &row : polyphoneRows) {
+            QStringList initials;
+            for (const char *letter = row.initials; *letter; ++letter)
+                initials.append(QString(QLatin1Char(*letter)));
+            rows.insert(row.character, initials);
+        }
+        return rows;
+    }();
+    return table;
 }
 
-void buildInitialTable()
+const QMap<ushort, QChar> &initialTable()
 {
-    if (initialTableBuilt)
-        return;
-    buildPolyphoneTable();
-    for (const InitialRow &row : initialRows) {
-        for (const char16_t *character = row.characters; *character; ++character)
-            initialTable.insert(*character, QLatin1Char(row.initial));
-    }
-    initialTableBuilt = true;
+    static const QMap<ushort, QChar> table = [] {
+        QMap<ushort, QChar> initials;
+        for (const InitialRow &row : initialRows) {
+            for (const char16_t *character = row.characters; *character; ++character)
+                initials.insert(*character, QLatin1Char(row.initial));
+        }
+        return initials;
+    }();
+    return table;
 }
 
 QChar initialOf(QChar character)
@@ -106,8 +108,9 @@ QChar initialOf(QChar character)
     const ushort code = character.unicode();
     if (!isCjk(code))
         return QChar();
-    const auto known = initialTable.constFind(code);
-    if (known != initialTable.constEnd())
+    const QMap<ushort, QChar> &table = initialTable();
+    const auto known = table.constFind(code);
+    if (known != table.constEnd())
         return known.value();
     const int offset = code - firstCjk;
     for (const RangeRow &row : rangeRows) {
@@ -119,14 +122,14 @@ QChar initialOf(QChar character)
 
 QStringList initialsOfChar(QChar character)
 {
-    buildInitialTable();
     const ushort code = character.unicode();
     if (isAsciiLetter(code))
         return {QString(character.toLower())};
     if (isAsciiDigit(code))
         return {QString(character)};
-    const auto polyphone = polyphoneTable.constFind(code);
-    if (polyphone != polyphoneTable.constEnd())
+    const QMap<ushort, QStringList> &polyphones = polyphoneTable();
+    const auto polyphone = polyphones.constFind(code);
+    if (polyphone != polyphones.constEnd())
         return polyphone.value();
     if (isCjk(code))
         return {QString(initialOf(character))};
@@ -138,7 +141,6 @@ QString initialsOf(const QString &text)
     QString initials;
     if (text.isEmpty())
         return initials;
-    buildInitialTable();
     initials.reserve(text.size());
     for (const QChar character : text) {
         const ushort code = character.unicode();

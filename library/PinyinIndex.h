@@ -9,24 +9,18 @@
 // can be found by typing dkwj. An initial is one lower-case character: a letter for a character
 // of U+4E00..U+9FFF, the lower-cased letter for an ASCII letter, the digit for an ASCII digit.
 //
-// The tables are filled once, on first use, and only read afterwards. They are not locked: every
-// caller runs on the GUI thread.
+// The tables are fixed; each is built on first use, once, safely from any thread.
 namespace PinyinIndex {
 
 // Character to its one initial (739 characters, all in U+4E00..U+9FFF).
-extern QMap<ushort, QChar> initialTable;
+const QMap<ushort, QChar> &initialTable();
 // Character to the initials of all its readings, in the order they are tried (19 characters).
 // It overrides the initial table only where every reading counts: initialsOfChar and the
 // polyphone match. Initials strings use the initial table alone.
-extern QMap<ushort, QStringList> polyphoneTable;
-extern bool initialTableBuilt;
-
-void buildPolyphoneTable();
-// Fills both tables on its first call; later calls return at once.
-void buildInitialTable();
+const QMap<ushort, QStringList> &polyphoneTable();
 
 // The initial of a character of U+4E00..U+9FFF, from the table or else from its code-point range;
-// null for every other character. Reads the table without building it: call buildInitialTable first.
+// null for every other character.
 QChar initialOf(QChar character);
 // Every initial of one character: the letter or digit itself for ASCII, all readings of a
 // polyphone, the initialOf of another CJK character; empty when it has none.

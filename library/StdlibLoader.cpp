@@ -16,26 +16,51 @@ namespace {
 
 const QString reservedExtraName = QStringLiteral("excel_basic");
 
-QString readText(const QString &path, bool *ok)
+void addProblem(QStringList *problems, const QString &problem)
+{
+    if (problems)
+        problems->append(problem);
+}
+
+QString cannotRead(const QString &path, const QFile &file)
+{
+    return QStringLiteral("StdlibLoader: cannot read %1: %2").arg(path, file.errorString());
+}
+
+// Logs a problem as a critical message and adds it to the list.
+void reportCritical(QStringList *problems, const QString &problem)
+{
+    qCritical("%s", qUtf8Printable(problem));
+    addProblem(problems, problem);
+}
+
+QString readText(const QString &path, QStringList *problems)
 {
     QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    if (!*ok)
+    if (!file.open(QIODevice::ReadOnly)) {
+        addProblem(problems, cannotRead(path, file));
         return QString();
+    }
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     return QString::fromUtf8(bytes);
 }
 
-bool readJson(const QString &path, QJsonDocument *document)
+bool readJson(const QString &path, QJsonDocument *document, QStringList *problems)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        addProblem(problems, cannotRead(path, file));
         return false;
+    }
     QJsonParseError error;
     *document = QJsonDocument::fromJson(file.readAll(), &error);
-    return error.error == QJsonParseError::NoError;
+    if (error.error != QJsonParseError::NoError) {
+        addProblem(problems, QStringLiteral("StdlibLoader: JSON parse error in %1: %2").arg(path, error.errorString()));
+        return false;
+    }
+    return true;
 }
 
 bool hasNonAscii(const QString &text)
@@ -45,19 +70,6 @@ bool hasNonAscii(const QString &text)
             return true;
     }
     return false;
-}
-
-// Warns once per module and command for the life of the process, across reloads.
-bool firstImplicitBindingWarning(const QString &moduleName, const QString &commandName)
-{
-    static std::mutex mutex;
-    static QSet<QString> warned;
-    std::lock_guard<std::mutex> lock(mutex);
-    const QString key = moduleName + QLatin1Char('\n') + commandName;
-    if (warned.contains(key))
-        return false;
-    warned.insert(key);
-    return true;
 }
 
 // Single-file libraries carried in runtimePrepend replace the split headers that their sources
@@ -85,12 +97,6 @@ const QList<PrependFix> &prependFixes()
 }
 
 } // namespace
-
-StdlibLoader &StdlibLoader::instance()
-{
-    static StdlibLoader loader;
-    return loader;
-}
 
 StdlibLoader::StdlibLoader()
 {
@@ -127,25 +133,32 @@ std::unique_ptr<StdlibLoader::Tables> StdlibLoader::copyOfTables() const
     return std::make_unique<Tables>(tables());
 }
 
-void StdlibLoader::ensureLoaded()
+bool StdlibLoader::ensureLoaded()
 {
-    if (m_loaded.load(std::memory_order_acquire))
-        return;
-    std::lock_guard<std::mutex> lock(m_loadMutex);
-    if (!m_loaded.load(std::memory_order_relaxed))
-        loadAllLocked(QString());
+    if (!m_loaded.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(m_loadMutex);
+        if (!m_loaded.load(std::memory_order_relaxed))
+            loadAllLocked(QString());
+    }
+    return tables().problems.isEmpty();
 }
 
-int StdlibLoader::loadAll(const QString &root)
+StdlibLoadResult StdlibLoader::loadAll(const QString &root)
 {
     std::lock_guard<std::mutex> lock(m_loadMutex);
     return loadAllLocked(root);
 }
 
-int StdlibLoader::loadAllLocked(const QString &root)
+QStringList StdlibLoader::loadProblems() const
+{
+    return tables().problems;
+}
+
+StdlibLoadResult StdlibLoader::loadAllLocked(const QString &root)
 {
     auto fresh = std::make_unique<Tables>();
-    int count = loadBuiltinModulesInto(fresh.get());
+    StdlibLoadResult result;
+    result.modules = loadBuiltinModulesInto(fresh.get());
 
     if (!root.isEmpty())
         fresh->rootPath = root;
@@ -162,13 +175,14 @@ int StdlibLoader::loadAllLocked(const QString &root)
                 continue;
             }
             if (loadModuleInto(fresh.get(), fresh->rootPath + QLatin1Char('/') + folder, false))
-                ++count;
+                ++result.modules;
         }
     }
 
+    result.problems = fresh->problems;
     publish(std::move(fresh));
     m_loaded.store(true, std::memory_order_release);
-    return count;
+    return result;
 }
 
 int StdlibLoader::loadBuiltinModulesInto(Tables *tables)
@@ -181,13 +195,16 @@ int StdlibLoader::loadBuiltinModulesInto(Tables *tables)
     return count;
 }
 
-int StdlibLoader::loadBuiltinModules()
+StdlibLoadResult StdlibLoader::loadBuiltinModules()
 {
     std::lock_guard<std::mutex> lock(m_loadMutex);
     std::unique_ptr<Tables> copy = copyOfTables();
-    const int count = loadBuiltinModulesInto(copy.get());
+    const int knownProblems = copy->problems.size();
+    StdlibLoadResult result;
+    result.modules = loadBuiltinModulesInto(copy.get());
+    result.problems = copy->problems.mid(knownProblems);
     publish(std::move(copy));
-    return count;
+    return result;
 }
 
 bool StdlibLoader::loadBuiltinModule(const QString &path)
@@ -197,37 +214,46 @@ bool StdlibLoader::loadBuiltinModule(const QString &path)
 
 bool StdlibLoader::loadModuleDir(const QString &path)
 {
-    return QFileInfo(path).isDir() && addModule(path, false);
+    return addModule(path, false);
 }
 
+// A module that fails to load still publishes the problem it met.
 bool StdlibLoader::addModule(const QString &path, bool builtin)
 {
     std::lock_guard<std::mutex> lock(m_loadMutex);
     std::unique_ptr<Tables> copy = copyOfTables();
-    if (!loadModuleInto(copy.get(), path, builtin))
-        return false;
+    bool added = false;
+    if (builtin || QFileInfo(path).isDir())
+        added = loadModuleInto(copy.get(), path, builtin);
+    else
+        copy->problems.append(QStringLiteral("StdlibLoader: not a folder: %1").arg(path));
     publish(std::move(copy));
-    return true;
+    return added;
 }
 
+// Called with m_loadMutex held.
 bool StdlibLoader::loadModuleInto(Tables *tables, const QString &path, bool builtin)
 {
     const QString libraryPath = path + QStringLiteral("/library.json");
     ModuleInfo module;
-    if (!QFileInfo(libraryPath).isFile() || !parseLibraryJson(libraryPath, &module))
+    if (!QFileInfo(libraryPath).isFile()) {
+        tables->problems.append(QStringLiteral("StdlibLoader: no library.json in %1").arg(path));
+        return false;
+    }
+    if (!parseLibraryJson(libraryPath, &module, &tables->problems))
         return false;
     module.builtin = builtin;
 
     const QString runtimePath = path + QStringLiteral("/runtime.cpp");
     if (QFileInfo(runtimePath).isFile())
-        module.runtimeCode = readRuntimeSource(runtimePath);
-    inlineRuntimePrepend(path, &module);
+        module.runtimeCode = readRuntimeSource(runtimePath, &tables->problems);
+    inlineRuntimePrepend(path, &module, &tables->problems);
 
     // A failed read keeps the commands read before the failure; the module loads regardless.
     QList<StdlibCommandInfo> commands;
     const QString commandsPath = path + QStringLiteral("/commands.json");
     if (QFileInfo(commandsPath).isFile())
-        parseCommandsJson(commandsPath, module.name, module.category, &commands);
+        readCommands(commandsPath, module.name, module.category, &commands, &tables->problems, &m_warnedBindings);
 
     for (const StdlibCommandInfo &command : qAsConst(commands)) {
         tables->commands.insert(command.name, command);
@@ -239,16 +265,18 @@ bool StdlibLoader::loadModuleInto(Tables *tables, const QString &path, bool buil
     return true;
 }
 
-bool StdlibLoader::parseLibraryJson(const QString &path, ModuleInfo *module)
+bool StdlibLoader::parseLibraryJson(const QString &path, ModuleInfo *module, QStringList *problems)
 {
     QJsonDocument document;
-    if (!readJson(path, &document))
+    if (!readJson(path, &document, problems))
         return false;
     const QJsonObject object = document.object();
 
     module->name = object.value(QStringLiteral("name")).toString();
-    if (module->name.isEmpty())
+    if (module->name.isEmpty()) {
+        addProblem(problems, QStringLiteral("StdlibLoader: library.json without a name: %1").arg(path));
         return false;
+    }
     module->displayName = object.value(QStringLiteral("displayName")).toString();
     if (module->displayName.isEmpty())
         module->displayName = module->name;
@@ -282,10 +310,20 @@ bool StdlibLoader::parseLibraryJson(const QString &path, ModuleInfo *module)
 }
 
 bool StdlibLoader::parseCommandsJson(const QString &path, const QString &moduleName,
-                                     const QString &moduleCategory, QList<StdlibCommandInfo> *out)
+                                     const QString &moduleCategory, QList<StdlibCommandInfo> *out,
+                                     QStringList *problems)
+{
+    QSet<QString> warnedBindings;
+    return readCommands(path, moduleName, moduleCategory, out, problems, &warnedBindings);
+}
+
+// warnedBindings holds the module and command of every implicit binding logged already: each is
+// logged once however often its file is read.
+bool StdlibLoader::readCommands(const QString &path, const QString &moduleName, const QString &moduleCategory,
+                                QList<StdlibCommandInfo> *out, QStringList *problems, QSet<QString> *warnedBindings)
 {
     QJsonDocument document;
-    if (!readJson(path, &document))
+    if (!readJson(path, &document, problems))
         return false;
     QJsonArray array;
     if (document.isArray())
@@ -320,9 +358,8 @@ bool StdlibLoader::parseCommandsJson(const QString &path, const QString &moduleN
             command.cppFunction = QStringLiteral("NQ_") + command.name;
 
         if (strict && command.type == QLatin1String("class") && command.cppClass.isEmpty()) {
-            qCritical("%s", qUtf8Printable(
-                QStringLiteral("StdlibLoader: strict mode — class command missing cppClass: %1 in %2")
-                    .arg(command.name, path)));
+            reportCritical(problems, QStringLiteral("StdlibLoader: strict mode — class command missing cppClass: %1 in %2")
+                                         .arg(command.name, path));
             return false;
         }
 
@@ -336,13 +373,16 @@ bool StdlibLoader::parseCommandsJson(const QString &path, const QString &moduleN
                                "commands.json.")
                     .arg(moduleName, command.name, command.cppFunction);
             if (strict) {
-                qCritical("%s", qUtf8Printable(
-                    message + QStringLiteral(" Strict mode (NPP_STRICT_STDLIB_JSON=1): failing parse of ")
-                    + path));
+                reportCritical(problems, message + QStringLiteral(" Strict mode (NPP_STRICT_STDLIB_JSON=1): failing parse of ")
+                                             + path);
                 return false;
             }
-            if (firstImplicitBindingWarning(moduleName, command.name))
+            addProblem(problems, message);
+            const QString key = moduleName + QLatin1Char('\n') + command.name;
+            if (!warnedBindings->contains(key)) {
+                warnedBindings->insert(key);
                 qWarning("%s", qUtf8Printable(message));
+            }
         }
 
         command.syntax = text("syntax");
@@ -380,13 +420,12 @@ bool StdlibLoader::parseCommandsJson(const QString &path, const QString &moduleN
     return true;
 }
 
-QString StdlibLoader::readRuntimeSource(const QString &path)
+QString StdlibLoader::readRuntimeSource(const QString &path, QStringList *problems)
 {
-    bool ok = false;
-    return readText(path, &ok);
+    return readText(path, problems);
 }
 
-void StdlibLoader::inlineRuntimePrepend(const QString &modulePath, ModuleInfo *module)
+void StdlibLoader::inlineRuntimePrepend(const QString &modulePath, ModuleInfo *module, QStringList *problems)
 {
     if (module->runtimePrepend.isEmpty())
         return;
@@ -396,13 +435,14 @@ void StdlibLoader::inlineRuntimePrepend(const QString &modulePath, ModuleInfo *m
         // The files belong to the module: an entry may not reach outside its folder.
         const QString filePath = QDir::cleanPath(modulePath + QLatin1Char('/') + entry);
         if (!filePath.startsWith(moduleFolder)) {
-            qWarning("%s", qUtf8Printable(
+            const QString problem =
                 QStringLiteral("StdlibLoader: runtimePrepend entry outside the module folder skipped: %1 in %2")
-                    .arg(entry, modulePath)));
+                    .arg(entry, modulePath);
+            qWarning("%s", qUtf8Printable(problem));
+            addProblem(problems, problem);
             continue;
         }
-        bool ok = false;
-        QString text = readText(filePath, &ok);
+        QString text = readText(filePath, problems);
         if (text.isEmpty())
             continue;
         for (const PrependFix &fix : prependFixes()) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -13,35 +14,51 @@
 #include <mutex>
 #include <vector>
 
-// The one process-wide holder of the standard-library modules, of the command table shared by
-// all modules and of the map from command name to C++ binding.
+// What one load did: the number of modules it loaded, and the problems it met in the order met
+// (files missing, unreadable or not JSON, a library.json without a name, and the texts that are
+// also logged). A load with problems still publishes what it could read.
+struct StdlibLoadResult
+{
+    int modules = 0;
+    QStringList problems;
+    bool ok() const { return problems.isEmpty(); }
+};
+
+// The holder of the standard-library modules, of the command table shared by all modules and of
+// the map from command name to C++ binding. A process makes one and hands it to whoever needs it.
 //
 // Loading is guarded: ensureLoaded() loads once however many threads ask at the same time.
 // Every load builds a complete new set of tables and publishes it in one step; a set once
-// published is never changed or freed, so all reads are lock-free and stay valid even across
-// a reload.
+// published is never changed or freed while the loader lives, so all reads are lock-free and
+// stay valid even across a reload.
 class StdlibLoader
 {
 public:
-    static StdlibLoader &instance();
+    StdlibLoader();
+    StdlibLoader(const StdlibLoader &) = delete;
+    StdlibLoader &operator=(const StdlibLoader &) = delete;
 
     // Loads the library with the default root unless it is loaded already. Safe from any thread;
-    // the caller that loads blocks the others until the tables are ready.
-    void ensureLoaded();
+    // the caller that loads blocks the others until the tables are ready. Returns whether the
+    // tables in place were loaded without a problem.
+    bool ensureLoaded();
 
     // Reloads everything: the built-in modules, then the module folders under root (empty root:
-    // "stdlib" beside the executable). Returns the number of modules loaded.
-    int loadAll(const QString &root = QString());
-    // Load steps, each adding to the current tables. Return the number loaded or whether a
-    // module was added.
-    int loadBuiltinModules();
+    // "stdlib" beside the executable; a root that does not exist adds nothing).
+    StdlibLoadResult loadAll(const QString &root = QString());
+    // Load steps, each adding to the current tables and to loadProblems(). They return what was
+    // loaded, or whether the module was added.
+    StdlibLoadResult loadBuiltinModules();
     bool loadBuiltinModule(const QString &path);
     bool loadModuleDir(const QString &path);
+
+    // The problems of the last loadAll and of the load steps since; empty before any load.
+    QStringList loadProblems() const;
 
     bool isLoaded() const;
     QString rootPath() const;
 
-    // The tables, ordered by name. Read-only; the references stay valid for the process's life.
+    // The tables, ordered by name. Read-only; the references stay valid for the loader's life.
     const QMap<QString, ModuleInfo> &modules() const;
     const QMap<QString, StdlibCommandInfo> &commands() const;
     const QMap<QString, QString> &bindings() const;
@@ -65,14 +82,18 @@ public:
     // Link libraries (without ".lib") of every loaded module not excluded, each once.
     QStringList linkLibraries(const QStringList &excluded) const;
 
-    // Readers of the module files.
-    static bool parseLibraryJson(const QString &path, ModuleInfo *module);
-    // Appends to out the commands read; the ones read before a failure stay there.
+    // Readers of the module files. Each returns whether it read the file, and appends what went
+    // wrong to problems when given.
+    static bool parseLibraryJson(const QString &path, ModuleInfo *module, QStringList *problems = nullptr);
+    // Appends to out the commands read; the ones read before a failure stay there. Logs each
+    // implicit binding it meets.
     static bool parseCommandsJson(const QString &path, const QString &moduleName,
-                                  const QString &moduleCategory, QList<StdlibCommandInfo> *out);
-    // UTF-8 text without a leading byte-order mark; line ends unchanged.
-    static QString readRuntimeSource(const QString &path);
-    static void inlineRuntimePrepend(const QString &modulePath, ModuleInfo *module);
+                                  const QString &moduleCategory, QList<StdlibCommandInfo> *out,
+                                  QStringList *problems = nullptr);
+    // UTF-8 text without a leading byte-order mark; line ends unchanged. Empty when unreadable.
+    static QString readRuntimeSource(const QString &path, QStringList *problems = nullptr);
+    static void inlineRuntimePrepend(const QString &modulePath, ModuleInfo *module,
+                                     QStringList *problems = nullptr);
 
     // NPP_STRICT_STDLIB_JSON, read once per process.
     static bool isStrictStdlibJson();
@@ -90,22 +111,22 @@ private:
         QMap<QString, ModuleInfo> modules;
         QMap<QString, StdlibCommandInfo> commands;
         QMap<QString, QString> bindings;
+        QStringList problems;
     };
-
-    StdlibLoader();
-    StdlibLoader(const StdlibLoader &) = delete;
-    StdlibLoader &operator=(const StdlibLoader &) = delete;
 
     const Tables &tables() const;
     void publish(std::unique_ptr<Tables> tables);
     std::unique_ptr<Tables> copyOfTables() const;
-    int loadAllLocked(const QString &root);
+    StdlibLoadResult loadAllLocked(const QString &root);
     bool addModule(const QString &path, bool builtin);
-    static int loadBuiltinModulesInto(Tables *tables);
-    static bool loadModuleInto(Tables *tables, const QString &path, bool builtin);
+    int loadBuiltinModulesInto(Tables *tables);
+    bool loadModuleInto(Tables *tables, const QString &path, bool builtin);
+    static bool readCommands(const QString &path, const QString &moduleName, const QString &moduleCategory,
+                             QList<StdlibCommandInfo> *out, QStringList *problems, QSet<QString> *warnedBindings);
 
     std::mutex m_loadMutex;                         // serialises every writer
     std::atomic<const Tables *> m_tables{nullptr};  // the published set; never null after construction
     std::atomic<bool> m_loaded{false};
     std::vector<std::unique_ptr<Tables>> m_allTables;  // owns every set ever published
+    QSet<QString> m_warnedBindings;  // module and command of each implicit binding logged; under m_loadMutex
 };

@@ -1,14 +1,11 @@
 #include "CommandLibrary.h"
 
+#include "BuiltinCommandCatalogue.h"
 #include "PinyinIndex.h"
 #include "StdlibLoader.h"
 
-#include <QFile>
 #include <QFont>
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -161,14 +158,9 @@ CommandInfo toCommandInfo(const StdlibCommandInfo &record, const QString &catego
     return info;
 }
 
-QString jsonText(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
 } // namespace
 
-CommandLibrary::CommandLibrary()
+CommandLibrary::CommandLibrary(StdlibLoader &loader, const BuiltinCommandCatalogue &builtinCommands)
 {
     boxLayout = new QVBoxLayout(this);
     boxLayout->setContentsMargins(0, 0, 0, 0);
@@ -192,56 +184,24 @@ CommandLibrary::CommandLibrary()
     connect(treeWidget, &QTreeWidget::itemClicked, this, &CommandLibrary::onItemClicked);
     connect(treeWidget, &QTreeWidget::itemDoubleClicked, this, &CommandLibrary::onItemDoubleClicked);
 
-    if (!loadBuiltinCommands(QStringLiteral(":/commands/builtin_commands.json")))
+    switch (builtinCommands.status()) {
+    case BuiltinCommandCatalogue::ReadStatus::Read:
+        break;
+    case BuiltinCommandCatalogue::ReadStatus::CannotOpen:
+        qWarning().noquote() << "CommandLibrary: Cannot open file:" << builtinCommands.path();
+        break;
+    case BuiltinCommandCatalogue::ReadStatus::NotJson:
+        qWarning().noquote() << "CommandLibrary: JSON parse error:" << builtinCommands.errorString();
+        break;
+    }
+    commands = builtinCommands.panelCommands();
+    if (commands.isEmpty())
         qWarning().noquote() << "CommandLibrary: Failed to load builtin commands from JSON";
-    buildTree();
+    buildTree(loader);
     treeWidget->collapseAll();
 }
 
 CommandLibrary::~CommandLibrary() = default;
-
-bool CommandLibrary::loadBuiltinCommands(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning().noquote() << "CommandLibrary: Cannot open file:" << path;
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    file.close();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError) {
-        qWarning().noquote() << "CommandLibrary: JSON parse error:" << error.errorString();
-        return false;
-    }
-
-    int stored = 0;
-    const QJsonArray entries = document.object().value(QLatin1String("commands")).toArray();
-    for (const QJsonValue &entry : entries) {
-        const QJsonObject object = entry.toObject();
-        CommandInfo info;
-        info.name = jsonText(object, "name");
-        info.category = jsonText(object, "category");
-        info.description = jsonText(object, "description");
-        info.syntax = jsonText(object, "syntax");
-        info.returnType = jsonText(object, "returnType");
-        info.example = jsonText(object, "example");
-        info.note = jsonText(object, "note");
-        for (const QJsonValue &parameter : object.value(QLatin1String("parameters")).toArray())
-            info.parameters.append(parameter.toString());
-
-        // "窗口.居中()" is known as "窗口.居中"; only the ASCII parenthesis counts.
-        const int parenthesis = info.name.indexOf(QLatin1Char('('));
-        if (parenthesis >= 0)
-            info.name.truncate(parenthesis);
-        if (info.name.isEmpty())
-            continue;
-        commands.insert(info.name, info);
-        ++stored;
-    }
-    return stored > 0;
-}
 
 QTreeWidgetItem *CommandLibrary::addCommandItem(QTreeWidgetItem *parent, const QString &text,
                                                 const QString &commandName, const QIcon &icon)
@@ -253,7 +213,7 @@ QTreeWidgetItem *CommandLibrary::addCommandItem(QTreeWidgetItem *parent, const Q
     return item;
 }
 
-void CommandLibrary::buildTree()
+void CommandLibrary::buildTree(StdlibLoader &loader)
 {
     treeWidget->clear();
     categoryItems.clear();
@@ -328,9 +288,7 @@ void CommandLibrary::buildTree()
     }
 
     // The standard library. The panel may be the first user of the loader.
-    StdlibLoader &loader = StdlibLoader::instance();
-    if (!loader.isLoaded())
-        loader.ensureLoaded();
+    loader.ensureLoaded();
     const QList<StdlibCommandInfo> records = loader.allCommands();
     const QMap<QString, ModuleInfo> &modules = loader.modules();
 

@@ -7,22 +7,26 @@
 #include <QString>
 #include <QWidget>
 
+class BuiltinCommandCatalogue;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
+class StdlibLoader;
 
 // The panel that shows the whole command library as one tree: the built-in command list under
 // "基础支持库", then one top-level item per visible standard-library module with its classes,
 // members and commands. A search box filters the tree as the user types, also by pinyin initials.
 //
-// The tree is built once, by the constructor; modules loaded later do not reach it.
+// The tree is built once, by the constructor, from the panel view of the built-in command list and
+// from the loader's modules (the constructor loads them when nobody has); modules loaded later do
+// not reach it. Neither argument is kept.
 class CommandLibrary : public QWidget
 {
     Q_OBJECT
 
 public:
-    CommandLibrary();
+    CommandLibrary(StdlibLoader &loader, const BuiltinCommandCatalogue &builtinCommands);
     ~CommandLibrary() override;
 
     // The record stored under the name; failing that, for a name with ".", the record stored under
@@ -44,8 +48,7 @@ private slots:
     void onSearchTextChanged(const QString &text);
 
 private:
-    bool loadBuiltinCommands(const QString &path);
-    void buildTree();
+    void buildTree(StdlibLoader &loader);
     static QIcon makeCommandIcon(const QString &kind);
     static QString makeToolTip(const CommandInfo &info);
     int filterItem(QTreeWidgetItem *item, const QString &query);

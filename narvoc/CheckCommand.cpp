@@ -1,7 +1,10 @@
 #include "NarvocCommon.h"
 
+#include "BuiltinCommandCatalogue.h"
+#include "BuiltinCommandTable.h"
 #include "SemanticChecker.h"
 #include "SourceCheck.h"
+#include "StdlibLoader.h"
 
 #include <QFileInfo>
 
@@ -17,8 +20,14 @@ static int runCheck(const QStringList &args)
     if (!readSourceFile(files.first(), &source))
         return ExitUsage;
 
+    const BuiltinCommandCatalogue catalogue = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
+    if (!catalogue.isRead())
+        writeError(QStringLiteral("narvoc: cannot read %1: %2").arg(catalogue.path(), catalogue.errorString()));
+    const BuiltinCommandTable builtins = catalogue.checkTable();
+    StdlibLoader loader;
     ParseHelper helper;
-    const SourceCheckResult result = checkSource(helper, source, QFileInfo(files.first()).absolutePath());
+    const SourceCheckResult result =
+        checkSource(helper, loader, builtins, source, QFileInfo(files.first()).absolutePath());
     const QStringList &errors = result.errors;
     const QStringList &warnings = result.warnings;
 

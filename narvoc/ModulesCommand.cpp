@@ -17,7 +17,7 @@ static int runModules(const QStringList &args)
         writeError(QStringLiteral("narvoc: not a folder: %1").arg(root));
         return ExitUsage;
     }
-    StdlibLoader &loader = StdlibLoader::instance();
+    StdlibLoader loader;
     loader.loadAll(root);
 
     QString text;

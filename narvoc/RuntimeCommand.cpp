@@ -35,7 +35,7 @@ static int runRuntime(const QStringList &args)
     if (!readSourceFile(sourcePath, &source))
         return ExitUsage;
 
-    StdlibLoader &loader = StdlibLoader::instance();
+    StdlibLoader loader;
     loader.loadAll(root);
     const QStringList libraries = loader.linkLibraries(excluded);
     writeOut(loader.assembleRuntime(QString(), excluded, source)

@@ -256,8 +256,10 @@ private slots:
     // After the built-in names the standard library answers, under the same four spellings.
     void resolveThroughTheLibrary()
     {
-        QVERIFY(StdlibLoader::instance().loadModuleDir(QStringLiteral(CASES_DIR "/stdlib/cgtest")));
+        StdlibLoader loader;
+        QVERIFY(loader.loadModuleDir(QStringLiteral(CASES_DIR "/stdlib/cgtest")));
         CodeGenerator generator;
+        generator.setStdlibLoader(loader);
         QCOMPARE(generator.resolveFunctionName(QStringLiteral(" 取扩展值 ")), QStringLiteral("NQ_CgTest_GetValue"));
         QCOMPARE(generator.resolveFunctionName(QStringLiteral("ＡＢ命令")), QStringLiteral("NQ_CgTest_FullWidth"));
         // Only the spelling the library holds is found: the NFKC form of a name is asked, not

@@ -12,26 +12,30 @@ class TestBuiltinModules : public QObject
     Q_OBJECT
 
 private slots:
-    // Must stay the first test. Threads that ask at once share one load: each sees the tables
-    // that stay published afterwards.
+    // Threads that ask at once share one load: each sees the tables that stay published
+    // afterwards, and each is told the load met no problem.
     void concurrentFirstLoadHappensOnce()
     {
-        StdlibLoader &loader = StdlibLoader::instance();
+        StdlibLoader loader;
         QVERIFY(!loader.isLoaded());
         MessageCapture capture;
         std::vector<const QMap<QString, ModuleInfo> *> seen(8, nullptr);
+        std::vector<char> clean(seen.size(), false);
         std::vector<std::thread> threads;
         for (size_t i = 0; i < seen.size(); ++i) {
-            threads.emplace_back([&loader, &seen, i] {
-                loader.ensureLoaded();
+            threads.emplace_back([&loader, &seen, &clean, i] {
+                clean[i] = loader.ensureLoaded();
                 seen[i] = &loader.modules();
             });
         }
         for (std::thread &thread : threads)
             thread.join();
         QVERIFY(loader.isLoaded());
+        QVERIFY(loader.loadProblems().isEmpty());
         for (const auto *modules : seen)
             QCOMPARE(modules, &loader.modules());
+        for (const char loadedCleanly : clean)
+            QVERIFY(loadedCleanly);
         // No shipped command relies on an implicit binding, and nothing else is wrong enough to log.
         QCOMPARE(capture.lines(), QStringList());
     }
@@ -39,8 +43,10 @@ private slots:
     // No "stdlib" folder stands beside the test executable.
     void exactlyTheSixteenLoad()
     {
-        StdlibLoader &loader = StdlibLoader::instance();
-        QCOMPARE(loader.loadAll(), 16);
+        StdlibLoader loader;
+        const StdlibLoadResult result = loader.loadAll();
+        QCOMPARE(result.modules, 16);
+        QVERIFY(result.ok());
         QCOMPARE(loader.rootPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/stdlib"));
         QCOMPARE(loader.modules().size(), 16);
         QStringList names = StdlibLoader::builtinModuleNames();
@@ -114,9 +120,10 @@ private slots:
     void descriptions()
     {
         QFETCH(QString, name);
-        StdlibLoader::instance().ensureLoaded();
-        QVERIFY(StdlibLoader::instance().modules().contains(name));
-        const ModuleInfo module = StdlibLoader::instance().modules().value(name);
+        StdlibLoader loader;
+        QVERIFY(loader.ensureLoaded());
+        QVERIFY(loader.modules().contains(name));
+        const ModuleInfo module = loader.modules().value(name);
         QTEST(module.displayName, "displayName");
         QTEST(module.version, "version");
         QTEST(module.author, "author");

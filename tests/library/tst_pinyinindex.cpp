@@ -67,30 +67,23 @@ class TestPinyinIndex : public QObject
     Q_OBJECT
 
 private slots:
-    // Must run first: nothing has built the tables yet.
-    void initialOfBeforeBuildingAnswersFromRanges()
+    // The very first lookup already answers from the table: no call order decides the answer.
+    void firstLookupUsesTheTable()
     {
-        QVERIFY(!PinyinIndex::initialTableBuilt);
-        QVERIFY(PinyinIndex::initialTable.isEmpty());
         // 界 is j by the table but lies in the x range.
-        QCOMPARE(PinyinIndex::initialOf(QChar(0x754C)), QLatin1Char('x'));
-        QVERIFY(PinyinIndex::initialTable.isEmpty());
-
-        QCOMPARE(PinyinIndex::initialsOf(QString()), QString());
-        QVERIFY(!PinyinIndex::initialTableBuilt);
-        PinyinIndex::initialsOf(QStringLiteral("界"));
-        QVERIFY(PinyinIndex::initialTableBuilt);
         QCOMPARE(PinyinIndex::initialOf(QChar(0x754C)), QLatin1Char('j'));
+        QCOMPARE(PinyinIndex::initialsOf(QStringLiteral("界")), QStringLiteral("j"));
     }
 
     void tablesHoldTheirCharactersAndInitials()
     {
-        PinyinIndex::buildInitialTable();
-        QCOMPARE(PinyinIndex::initialTable.size(), 739);
-        QCOMPARE(PinyinIndex::polyphoneTable.size(), 19);
+        const QMap<ushort, QChar> &initialTable = PinyinIndex::initialTable();
+        const QMap<ushort, QStringList> &polyphoneTable = PinyinIndex::polyphoneTable();
+        QCOMPARE(initialTable.size(), 739);
+        QCOMPARE(polyphoneTable.size(), 19);
 
         QSet<QChar> letters;
-        for (auto it = PinyinIndex::initialTable.constBegin(); it != PinyinIndex::initialTable.constEnd(); ++it) {
+        for (auto it = initialTable.constBegin(); it != initialTable.constEnd(); ++it) {
             QVERIFY(it.key() >= 0x4E00 && it.key() <= 0x9FFF);
             letters.insert(it.value());
         }
@@ -101,7 +94,7 @@ private slots:
         QCOMPARE(sorted, QStringLiteral("abcdefghjklmnpqrstwxyz"));
 
         int twoReadings = 0;
-        for (const QStringList &readings : PinyinIndex::polyphoneTable) {
+        for (const QStringList &readings : polyphoneTable) {
             QVERIFY(readings.size() == 1 || readings.size() == 2);
             twoReadings += readings.size() == 2;
         }
@@ -110,29 +103,23 @@ private slots:
         // Where both tables know a character, initials strings take the initial table's reading.
         const QString overlap = QStringLiteral("行x长c重c调d乐l率l贴t弹t");
         for (int i = 0; i < overlap.size(); i += 2) {
-            QCOMPARE(PinyinIndex::initialTable.value(overlap.at(i).unicode()), overlap.at(i + 1));
-            QVERIFY(PinyinIndex::polyphoneTable.contains(overlap.at(i).unicode()));
+            QCOMPARE(initialTable.value(overlap.at(i).unicode()), overlap.at(i + 1));
+            QVERIFY(polyphoneTable.contains(overlap.at(i).unicode()));
         }
-        QVERIFY(!PinyinIndex::initialTable.contains(QChar(0x5904).unicode())); // 处
-
-        PinyinIndex::buildPolyphoneTable();
-        PinyinIndex::buildInitialTable();
-        QCOMPARE(PinyinIndex::initialTable.size(), 739);
-        QCOMPARE(PinyinIndex::polyphoneTable.size(), 19);
+        QVERIFY(!initialTable.contains(QChar(0x5904).unicode())); // 处
     }
 
     // Every character of the block has exactly one initial; outside the table the letter changes
     // only at the 21 range bounds.
     void everyBlockCharacterHasAnInitial()
     {
-        PinyinIndex::buildInitialTable();
         QChar previous;
         int changes = 0;
         for (int code = 0x4E00; code <= 0x9FFF; ++code) {
             const QChar initial = PinyinIndex::initialOf(QChar(code));
             QVERIFY2(initial >= QLatin1Char('a') && initial <= QLatin1Char('z'), qPrintable(QString::number(code, 16)));
             QVERIFY(!PinyinIndex::initialsOfChar(QChar(code)).isEmpty());
-            if (PinyinIndex::initialTable.contains(ushort(code)))
+            if (PinyinIndex::initialTable().contains(ushort(code)))
                 continue;
             if (!previous.isNull() && initial != previous)
                 ++changes;

@@ -15,6 +15,18 @@ using namespace LibraryFixtures;
 // ":/stdlib/<name>"; the folder modules are fixtures/stdlib or temporary folders.
 static const int fixtureBuiltinCount = 9;
 
+// File name in a module folder to its bytes.
+using ModuleFiles = QMap<QString, QByteArray>;
+
+// What every load of the fixture built-ins reports: the built-in modules they leave out.
+static QStringList lackingBuiltinProblems()
+{
+    QStringList problems;
+    for (const char *name : {"regex", "hotkey", "encoding", "winapi", "database", "subclass", "layout"})
+        problems.append(QStringLiteral("StdlibLoader: no library.json in :/stdlib/") + QLatin1String(name));
+    return problems;
+}
+
 static QString fixtureStdlib()
 {
     return QStringLiteral(CASES_DIR "/fixtures/stdlib");
@@ -25,11 +37,11 @@ class TestStdlibLoader : public QObject
     Q_OBJECT
 
 private slots:
-    // Must stay the first test: nothing has loaded yet.
     void beforeAnyLoadEveryQueryIsEmpty()
     {
-        const StdlibLoader &loader = StdlibLoader::instance();
+        const StdlibLoader loader;
         QVERIFY(!loader.isLoaded());
+        QVERIFY(loader.loadProblems().isEmpty());
         QVERIFY(loader.modules().isEmpty());
         QVERIFY(loader.allCommands().isEmpty());
         QVERIFY(loader.topLevelCommands().isEmpty());
@@ -42,9 +54,14 @@ private slots:
 
     void withoutFolderOnlyBuiltinsLoad()
     {
-        StdlibLoader &loader = StdlibLoader::instance();
+        StdlibLoader loader;
         const QString missing = QStringLiteral(CASES_DIR "/no-such-folder");
-        QCOMPARE(loader.loadAll(missing), fixtureBuiltinCount);
+        const StdlibLoadResult result = loader.loadAll(missing);
+        QCOMPARE(result.modules, fixtureBuiltinCount);
+        // The built-in modules this test lacks are reported; a missing root folder is not.
+        QCOMPARE(result.problems, lackingBuiltinProblems());
+        QVERIFY(!result.ok());
+        QCOMPARE(loader.loadProblems(), lackingBuiltinProblems());
         QVERIFY(loader.isLoaded());
         QCOMPARE(loader.rootPath(), missing);
         QCOMPARE(loader.modules().size(), fixtureBuiltinCount);
@@ -77,8 +94,8 @@ private slots:
         writeText(path + QStringLiteral("/override/commands.json"),
                   QStringLiteral("[{\"name\": \"读入文本文件\", \"cppFunction\": \"NQ_Override\"}]"));
 
-        StdlibLoader &loader = StdlibLoader::instance();
-        QCOMPARE(loader.loadAll(path), fixtureBuiltinCount + 5);
+        StdlibLoader loader;
+        QCOMPARE(loader.loadAll(path).modules, fixtureBuiltinCount + 5);
 
         const QMap<QString, ModuleInfo> &modules = loader.modules();
         for (const char *skipped : {"underscored", "reservedFile", "excel", "hiddenFolder"})
@@ -108,6 +125,63 @@ private slots:
         for (const StdlibCommandInfo &command : loader.allCommands())
             listed += command.name == QStringLiteral("读入文本文件");
         QCOMPARE(listed, 1);
+    }
+
+    // A module that cannot be read, or is read only in part, says why; the texts that are also
+    // logged are the logged ones. Each row is one module folder with the files given.
+    void loadProblems_data()
+    {
+        QTest::addColumn<ModuleFiles>("files");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QStringList>("problems");  // "%1" stands for the module folder
+
+        const QByteArray named = json("{'name': 'm'}");
+        QTest::newRow("clean") << ModuleFiles{{"library.json", named}, {"commands.json", json("[{'name': '甲', 'cppFunction': 'NQ_A'}]")}}
+                               << true << QStringList();
+        QTest::newRow("no folder") << ModuleFiles() << false << QStringList{"StdlibLoader: not a folder: %1"};
+        QTest::newRow("no library.json") << ModuleFiles{{"commands.json", json("[]")}} << false
+                                         << QStringList{"StdlibLoader: no library.json in %1"};
+        QTest::newRow("library.json not JSON") << ModuleFiles{{"library.json", json("{'name': 'm',}")}} << false
+                                               << QStringList{"StdlibLoader: JSON parse error in %1/library.json: object is missing after a comma"};
+        QTest::newRow("library.json without a name") << ModuleFiles{{"library.json", json("[{'name': 'm'}]")}} << false
+                                                     << QStringList{"StdlibLoader: library.json without a name: %1/library.json"};
+        QTest::newRow("commands.json not JSON") << ModuleFiles{{"library.json", named}, {"commands.json", json("[{'name': '甲'}")}}
+                                                << true
+                                                << QStringList{"StdlibLoader: JSON parse error in %1/commands.json: unterminated array"};
+        QTest::newRow("prepended file missing")
+            << ModuleFiles{{"library.json", json("{'name': 'm', 'runtimePrepend': ['missing.h']}")}} << true
+            << QStringList{"StdlibLoader: cannot read %1/missing.h: No such file or directory"};
+        QTest::newRow("implicit binding") << ModuleFiles{{"library.json", named}, {"commands.json", json("[{'name': '隐式'}]")}}
+                                          << true
+                                          << QStringList{"StdlibLoader: [m] command \"隐式\" relies on implicit cpp binding "
+                                                         "\"NQ_隐式\"; add explicit ASCII \"cppFunction\" (or \"cppClass\" "
+                                                         "for types) in commands.json."};
+    }
+    void loadProblems()
+    {
+        QFETCH(ModuleFiles, files);
+        QFETCH(bool, loaded);
+        QFETCH(QStringList, problems);
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("m"));
+        for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+            writeFile(folder + QLatin1Char('/') + it.key(), it.value());
+        for (QString &problem : problems)
+            problem = problem.arg(folder);
+
+        StdlibLoader loader;
+        MessageCapture capture;
+        QCOMPARE(loader.loadModuleDir(folder), loaded);
+        QCOMPARE(loader.loadProblems(), problems);
+        QCOMPARE(loader.modules().contains(QStringLiteral("m")), loaded);
+
+        // A whole load reports the same, and a later clean load forgets it.
+        if (!files.isEmpty()) {
+            QTemporaryDir cleanRoot;
+            QCOMPARE(loader.loadAll(root.path()).problems, lackingBuiltinProblems() + problems);
+            QCOMPARE(loader.loadAll(cleanRoot.path()).problems, lackingBuiltinProblems());
+            QCOMPARE(loader.loadProblems(), lackingBuiltinProblems());
+        }
     }
 
     void libraryJson_data()
@@ -261,7 +335,7 @@ private slots:
         QCOMPARE(commands.at(3).syntax, QStringLiteral("有语法 (文本 y)"));
     }
 
-    // One warning per module and command name for the life of the process, not repeated by a
+    // One warning per module and command name for the life of the loader, not repeated by a
     // reload; constants, members, classes and ASCII names never warn.
     void implicitBindingWarnsOnce()
     {
@@ -274,7 +348,7 @@ private slots:
             "{'name': 'Ascii'},"
             "{'name': '显式命令', 'cppFunction': 'NQ_X'}"
         "]")));
-        StdlibLoader &loader = StdlibLoader::instance();
+        StdlibLoader loader;
         MessageCapture capture;
         loader.loadAll(root.path());
         loader.loadAll(root.path());
@@ -282,6 +356,12 @@ private slots:
             "warning: StdlibLoader: [warnmod] command \"隐式命令\" relies on implicit cpp binding \"NQ_隐式命令\"; "
             "add explicit ASCII \"cppFunction\" (or \"cppClass\" for types) in commands.json.")};
         QCOMPARE(capture.lines(), expected);
+        // Logged once, but every load reports it.
+        QCOMPARE(loader.loadProblems().last(), expected.first().mid(int(qstrlen("warning: "))));
+        // Another loader keeps its own record.
+        StdlibLoader other;
+        other.loadAll(root.path());
+        QCOMPARE(capture.lines(), expected + expected);
         QCOMPARE(loader.cppFunctionFor(QStringLiteral("隐式命令")), QStringLiteral("NQ_隐式命令"));
         QCOMPARE(loader.cppFunctionFor(QStringLiteral("Ascii")), QStringLiteral("NQ_Ascii"));
     }
@@ -315,7 +395,7 @@ private slots:
         writeText(module + QStringLiteral("/plain.h"), QStringLiteral("#include \"miniz.h\"\n"));
         writeText(module + QStringLiteral("/runtime.cpp"), QStringLiteral("int runtime;\n"));
 
-        StdlibLoader &loader = StdlibLoader::instance();
+        StdlibLoader loader;
         MessageCapture capture;
         loader.loadAll(root.path());
         QCOMPARE(loader.modules().value(QStringLiteral("zip")).runtimeCode,
@@ -331,7 +411,7 @@ private slots:
 
     void lookups()
     {
-        StdlibLoader &loader = StdlibLoader::instance();
+        StdlibLoader loader;
         loader.loadAll(fixtureStdlib());
 
         auto names = [](const QList<StdlibCommandInfo> &commands) {
@@ -390,14 +470,14 @@ private slots:
         const QString program = GoldenCases::readUtf8(base + QStringLiteral("program"));
         const QStringList excluded =
             GoldenCases::readUtf8(base + QStringLiteral("exclude")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        StdlibLoader &loader = StdlibLoader::instance();
+        StdlibLoader loader;
         loader.loadAll(fixtureStdlib());
         COMPARE_GOLDEN(loader.assembleRuntime(program, excluded, GoldenCases::readUtf8(input)), expected);
     }
 
     void linkLibrariesOfEveryModuleNotExcluded()
     {
-        StdlibLoader &loader = StdlibLoader::instance();
+        StdlibLoader loader;
         loader.loadAll(fixtureStdlib());
         QStringList all = loader.linkLibraries({});
         all.sort();
@@ -426,7 +506,7 @@ private slots:
     // Readers on other threads see a complete table at every moment, even while loads run.
     void readersStayConsistentDuringReloads()
     {
-        StdlibLoader &loader = StdlibLoader::instance();
+        StdlibLoader loader;
         loader.loadAll(fixtureStdlib());
         std::atomic<bool> stop{false};
         std::atomic<int> misses{0};

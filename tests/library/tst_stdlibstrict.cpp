@@ -38,8 +38,10 @@ private slots:
                  QStringList({QStringLiteral("critical: StdlibLoader: strict mode — class command missing cppClass: 坏类 in ")
                               + path}));
 
-        StdlibLoader &loader = StdlibLoader::instance();
-        QCOMPARE(loader.loadAll(root.path()), 2);
+        StdlibLoader loader;
+        const StdlibLoadResult result = loader.loadAll(root.path());
+        QCOMPARE(result.modules, 2);
+        QVERIFY(result.problems.contains(capture.lines().first().mid(int(qstrlen("critical: ")))));
         QCOMPARE(loader.modules().value(QStringLiteral("m")).commandNames.size(), 4);
         QVERIFY(!loader.hasCommand(QStringLiteral("坏类")));
         QVERIFY(!loader.hasCommand(QStringLiteral("六")));

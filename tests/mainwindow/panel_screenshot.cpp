@@ -1,7 +1,9 @@
 // Shows the panel with a few branches open, or filtered by the search text given after the
 // picture's path, and saves its picture (default /tmp/panel.png).
 
+#include "BuiltinCommandCatalogue.h"
 #include "CommandLibrary.h"
+#include "StdlibLoader.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,7 +14,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/panel.png");
-    CommandLibrary panel;
+    StdlibLoader loader;
+    CommandLibrary panel(loader, BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()));
     panel.resize(340, 760);
     auto *tree = panel.findChild<QTreeWidget *>();
     panel.showComponentCategory(QStringLiteral("按钮"));

@@ -1,7 +1,9 @@
 // Types queries into the panel's search box one character at a time and reports how long each
 // keystroke takes until the tree is filtered (and, with a window shown, laid out).
 
+#include "BuiltinCommandCatalogue.h"
 #include "CommandLibrary.h"
+#include "StdlibLoader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,7 +17,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QElapsedTimer build;
     build.start();
-    CommandLibrary panel;
+    StdlibLoader loader;
+    CommandLibrary panel(loader, BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()));
     panel.resize(320, 800);
     panel.show();
     app.processEvents();

@@ -1,6 +1,7 @@
 // The command-library panel on fixture data: this test's own resources stand where the shipped
 // command list and built-in modules would, and a folder module comes from disk.
 
+#include "BuiltinCommandCatalogue.h"
 #include "CommandLibrary.h"
 #include "GoldenCases.h"
 #include "PanelDump.h"
@@ -40,6 +41,7 @@ class TestCommandLibrary : public QObject
     Q_OBJECT
 
 private:
+    StdlibLoader m_loader;
     std::unique_ptr<CommandLibrary> m_panel;
     QTreeWidget *m_tree = nullptr;
     QLineEdit *m_search = nullptr;
@@ -56,8 +58,8 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<CommandInfo>();
-        StdlibLoader::instance().loadAll(QStringLiteral(CASES_DIR "/fixture/disk"));
-        m_panel.reset(new CommandLibrary);
+        m_loader.loadAll(QStringLiteral(CASES_DIR "/fixture/disk"));
+        m_panel.reset(new CommandLibrary(m_loader, BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath())));
         m_tree = m_panel->findChild<QTreeWidget *>();
         m_search = m_panel->findChild<QLineEdit *>();
         QVERIFY(m_tree);

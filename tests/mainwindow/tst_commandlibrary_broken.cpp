@@ -1,7 +1,9 @@
 // The command-library panel when its command list is not valid JSON, or missing, and no module
 // exists: it says so in the log and still builds the top item, without children.
 
+#include "BuiltinCommandCatalogue.h"
 #include "CommandLibrary.h"
+#include "StdlibLoader.h"
 
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -16,7 +18,8 @@ private slots:
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^CommandLibrary: JSON parse error: .+")));
         QTest::ignoreMessage(QtWarningMsg, "CommandLibrary: Failed to load builtin commands from JSON");
-        CommandLibrary panel;
+        StdlibLoader loader;
+        CommandLibrary panel(loader, BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()));
         auto *tree = panel.findChild<QTreeWidget *>();
         QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("基础支持库"));
@@ -31,7 +34,8 @@ private slots:
         Q_CLEANUP_RESOURCE(broken);
         QTest::ignoreMessage(QtWarningMsg, "CommandLibrary: Cannot open file: :/commands/builtin_commands.json");
         QTest::ignoreMessage(QtWarningMsg, "CommandLibrary: Failed to load builtin commands from JSON");
-        CommandLibrary panel;
+        StdlibLoader loader;
+        CommandLibrary panel(loader, BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()));
         auto *tree = panel.findChild<QTreeWidget *>();
         QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->childCount(), 0);

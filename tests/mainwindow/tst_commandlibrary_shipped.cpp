@@ -1,6 +1,7 @@
 // The command-library panel on the shipped command list and modules. The shipped data keeps
 // growing, so this checks structure and order rather than counts.
 
+#include "BuiltinCommandCatalogue.h"
 #include "CommandLibrary.h"
 #include "StdlibLoader.h"
 
@@ -45,25 +46,27 @@ class TestCommandLibraryShipped : public QObject
     Q_OBJECT
 
 private:
+    StdlibLoader m_loader;
     std::unique_ptr<CommandLibrary> m_panel;
     QTreeWidget *m_tree = nullptr;
 
 private slots:
     void initTestCase()
     {
-        m_panel.reset(new CommandLibrary);
+        m_panel.reset(new CommandLibrary(m_loader, BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath())));
         m_tree = m_panel->findChild<QTreeWidget *>();
         QVERIFY(m_tree);
-        QVERIFY(StdlibLoader::instance().isLoaded());
+        // Nobody loaded the library before the panel: the panel did.
+        QVERIFY(m_loader.isLoaded());
     }
 
     void topItemsAreTheBuiltinListThenVisibleModulesByName()
     {
         QStringList expected{QStringLiteral("基础支持库")};
         QSet<QString> withCommands;
-        for (const StdlibCommandInfo &record : StdlibLoader::instance().allCommands())
+        for (const StdlibCommandInfo &record : m_loader.allCommands())
             withCommands.insert(record.module);
-        for (const ModuleInfo &module : StdlibLoader::instance().modules()) {
+        for (const ModuleInfo &module : m_loader.modules()) {
             if (!module.hidden && withCommands.contains(module.name))
                 expected.append(module.displayName);
         }

@@ -1,3 +1,4 @@
+#include "BuiltinCommandCatalogue.h"
 #include "BuiltinTables.h"
 #include "CommandSyntaxText.h"
 #include "LanguageVocabulary.h"
@@ -497,47 +498,20 @@ private slots:
 
     void vocabularyFromShippedList()
     {
-        loadLanguageVocabulary();
-        const LanguageVocabulary first = languageVocabulary();
-        QVERIFY(first.loaded);
-        QCOMPARE(first.allNames.size(), 1261);
-        QCOMPARE(first.commandNames.size(), 1241);
-        QCOMPARE(first.extraCommandNames.size(), 510);
-        QCOMPARE(first.extraConstantNames,
+        const BuiltinCommandCatalogue catalogue = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
+        QVERIFY(catalogue.isRead());
+        const LanguageVocabulary vocabulary = catalogue.vocabulary();
+        QCOMPARE(vocabulary.allNames.size(), 1261);
+        QCOMPARE(vocabulary.commandNames.size(), 1241);
+        QCOMPARE(vocabulary.extraCommandNames.size(), 510);
+        QCOMPARE(vocabulary.extraConstantNames,
                  QStringList({"#编码_UTF8", "#编码_GBK", "#编码_ANSI", "#编码_GB2312", "#编码_UNICODE",
                               "#编码_BIG5", "#编码_UTF16", "#编码_UTF16BE", "#编码_UTF32", "#编码_UTF32BE",
                               "#编码_ShiftJIS", "#编码_EUCKR", "#编码_ASCII", "#进程_终止", "#进程_创建线程",
                               "#进程_内存操作", "#进程_读内存", "#进程_写内存", "#进程_读写", "#进程_完全访问"}));
-        QVERIFY(first.allNames.contains(QStringLiteral("窗口.居中()")));
-        QVERIFY(!first.extraCommandNames.contains(QStringLiteral("变量")));
-        QVERIFY(first.commandNames.contains(QStringLiteral("变量")));
-
-        loadLanguageVocabulary();
-        QCOMPARE(languageVocabulary().allNames, first.allNames);
-        QCOMPARE(languageVocabulary().extraCommandNames, first.extraCommandNames);
-    }
-
-    void vocabularyMergeRules()
-    {
-        const QByteArray document = R"({"commands": [
-            {"name": "  新命令  "}, {"name": "新命令"}, {"name": "   "}, {"name": 5}, {},
-            {"name": "输出"}, {"name": "变量"}, {"name": "#红色"}, {"name": "#新常量"}, {"name": "#新常量"}
-        ]})";
-        const LanguageVocabulary vocabulary = buildLanguageVocabulary(document);
-        QVERIFY(!vocabulary.loaded);
-        const QStringList fixed = builtinCommandNames();
-        QCOMPARE(vocabulary.allNames, fixed + QStringList({"新命令", "变量", "#新常量"}));
-        QCOMPARE(vocabulary.commandNames, fixed + QStringList({"新命令", "变量"}));
-        QCOMPARE(vocabulary.extraCommandNames, QStringList({"新命令"}));
-        QCOMPARE(vocabulary.extraConstantNames, QStringList({"#新常量"}));
-
-        for (const QByteArray &unreadable : {QByteArray("not json"), QByteArray("[1, 2]"), QByteArray()}) {
-            const LanguageVocabulary fallback = buildLanguageVocabulary(unreadable);
-            QCOMPARE(fallback.allNames, fixed);
-            QCOMPARE(fallback.commandNames, fixed);
-            QVERIFY(fallback.extraCommandNames.isEmpty());
-            QVERIFY(fallback.extraConstantNames.isEmpty());
-        }
+        QVERIFY(vocabulary.allNames.contains(QStringLiteral("窗口.居中()")));
+        QVERIFY(!vocabulary.extraCommandNames.contains(QStringLiteral("变量")));
+        QVERIFY(vocabulary.commandNames.contains(QStringLiteral("变量")));
     }
 
 private:

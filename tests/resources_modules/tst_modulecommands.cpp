@@ -334,8 +334,8 @@ private slots:
     // The loader reads every file: 622 commands, each module with its own, no implicit binding.
     void modulesLoadThroughTheLoader()
     {
-        StdlibLoader &loader = StdlibLoader::instance();
-        loader.ensureLoaded();
+        StdlibLoader loader;
+        QVERIFY(loader.ensureLoaded());
         QCOMPARE(loader.modules().size(), 16);
         QCOMPARE(loader.commands().size(), 622);
         for (const ExpectedCommand &command : expectedCommands()) {

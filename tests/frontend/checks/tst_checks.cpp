@@ -1,3 +1,5 @@
+#include "BuiltinCommandCatalogue.h"
+#include "BuiltinCommandTable.h"
 #include "GoldenCases.h"
 #include "Lexer.h"
 #include "Parser.h"
@@ -23,7 +25,7 @@ class FixtureContext : public SemanticCheckContext
 {
 public:
     FixtureContext()
-        : m_builtins(BuiltinCommandTable::fromJson(readFixture("builtin_commands.json")))
+        : m_builtins(BuiltinCommandCatalogue::fromDocument(readFixture("builtin_commands.json")).checkTable())
     {
         const QJsonArray library = QJsonDocument::fromJson(readFixture("library_commands.json")).array();
         for (const QJsonValue &value : library) {
@@ -230,19 +232,6 @@ private slots:
         const QJsonObject parsed = QJsonDocument::fromJson(json.toUtf8()).object();
         QCOMPARE(parsed.keys(), (QStringList{QStringLiteral("errors"), QStringLiteral("warnings")}));
         QCOMPARE(parsed.value(QStringLiteral("errors")).toArray().first().toString(), QStringLiteral("第 1 行：a\"b\\c\td"));
-    }
-
-    void builtinCommandTable()
-    {
-        const BuiltinCommandTable table = BuiltinCommandTable::fromJson(
-            "{\"commands\":[{\"name\":\"甲\",\"syntax\":\"甲(整数 a)\"},{\"name\":\"\",\"syntax\":\"x\"},"
-            "{\"name\":\"甲\",\"syntax\":\"甲()\"},{\"name\":\"乙\",\"type\":\"constant\"},"
-            "{\"name\":\"空格\",\"category\":\"系统常量/文本\"},{\"name\":\"丙\",\"category\":\"系统常量\"}]}");
-        QCOMPARE(table.size(), 4);
-        QCOMPARE(table.command(QStringLiteral("甲")).syntax, QStringLiteral("甲()"));
-        QCOMPARE(table.constantNames(), (QSet<QString>{QStringLiteral("乙"), QStringLiteral("空格")}));
-        QCOMPARE(BuiltinCommandTable::fromJson("{\"commands\":[").size(), 0);
-        QCOMPARE(BuiltinCommandTable::fromJson("[1, 2]").size(), 0);
     }
 
     void commandLookupOrder()

@@ -1,6 +1,8 @@
 // The examples of the shipped command data (the built-in command list and every standard-library
 // module) are programs the checks must accept. Component names follow the data's convention: the
 // type word with the digit 1 (按钮1), and 主窗口 for the window.
+#include "BuiltinCommandCatalogue.h"
+#include "BuiltinCommandTable.h"
 #include "Lexer.h"
 #include "Parser.h"
 #include "SemanticChecker.h"
@@ -119,6 +121,10 @@ private slots:
         QFETCH(QString, path);
         const QList<Example> examples = examplesOf(path);
         QVERIFY(!examples.isEmpty());
+        StdlibLoader loader;
+        const BuiltinCommandCatalogue catalogue = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
+        QVERIFY(catalogue.isRead());
+        const BuiltinCommandTable builtins = catalogue.checkTable();
         QStringList rejected;
         for (const Example &example : examples) {
             Parser parser;
@@ -126,7 +132,7 @@ private slots:
             lexer.setSource(asProgram(example.text));
             const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
             const ClassRegistryMap registry = parser.classRegistry();
-            const ExampleContext context(&registry);
+            const ExampleContext context(loader, builtins, &registry);
             QStringList errors = parser.errors() + SemanticChecker(context).run(root.get(), nullptr);
             // An example is a fragment: it may use variables and functions of the program around it.
             errors.erase(std::remove_if(errors.begin(), errors.end(), isFragmentContext), errors.end());
