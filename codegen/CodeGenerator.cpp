@@ -63,22 +63,6 @@ void insertTypeAlias(QMap<QString, QString> *handles, int type, QMap<int, int> *
     }
 }
 
-// The built-in names by the NFKC form of their keys; where two keys share a form, the first key
-// in ascending order answers.
-const QMap<QString, QString> &builtinNamesByNormalizedKey(const QMap<QString, QString> &names)
-{
-    static const QMap<QString, QString> byForm = [&names] {
-        QMap<QString, QString> result;
-        for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
-            const QString form = nfkc(it.key());
-            if (!result.contains(form))
-                result.insert(form, it.value());
-        }
-        return result;
-    }();
-    return byForm;
-}
-
 } // namespace
 
 QString resolveCommandAlias(const QString &name)
@@ -104,6 +88,11 @@ CodeGenerator::CodeGenerator()
 {
     fillDefaultArguments(&m_defaultArguments);
     fillBuiltinNames(&m_builtinNames);
+    for (auto it = m_builtinNames.constBegin(); it != m_builtinNames.constEnd(); ++it) {
+        const QString form = nfkc(it.key());
+        if (!m_builtinNamesByForm.contains(form)) // the first key in key order wins
+            m_builtinNamesByForm.insert(form, it.value());
+    }
 }
 
 CodeGenerator::~CodeGenerator() = default;
@@ -276,9 +265,8 @@ QString CodeGenerator::resolveFunctionName(const QString &name) const
         if (it != m_builtinNames.constEnd())
             return it.value();
     }
-    const QMap<QString, QString> &byForm = builtinNamesByNormalizedKey(m_builtinNames);
-    const auto form = byForm.constFind(normalized);
-    if (form != byForm.constEnd())
+    const auto form = m_builtinNamesByForm.constFind(normalized);
+    if (form != m_builtinNamesByForm.constEnd())
         return form.value();
 
     for (const QString &spelling : spellings) {

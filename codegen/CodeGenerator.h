@@ -113,6 +113,8 @@ private:
     // The fixed tables, filled by the constructor.
     QMap<QString, QString> m_builtinNames;
     QMap<QString, QStringList> m_defaultArguments;
+    // The built-in names by the NFKC form of their keys.
+    QMap<QString, QString> m_builtinNamesByForm;
 
     // The settings, kept from build to build.
     QString m_uiBackend = QStringLiteral("win32");
