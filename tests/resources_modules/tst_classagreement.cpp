@@ -76,8 +76,17 @@ private slots:
                     differences << differenceKey(info.name, it.key(), "module");
             }
         }
-        differences.sort();
-        QCOMPARE(differences, listedDifferences());
+        const QStringList listed = listedDifferences();
+        QStringList report;
+        for (const QString &key : differences) {
+            if (!listed.contains(key))
+                report << QStringLiteral("not listed: ") + key;
+        }
+        for (const QString &key : listed) {
+            if (!differences.contains(key))
+                report << QStringLiteral("listed but no difference: ") + key;
+        }
+        QVERIFY2(report.isEmpty(), qPrintable(report.join(QLatin1Char('\n'))));
     }
 };
 
