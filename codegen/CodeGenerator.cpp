@@ -2,7 +2,6 @@
 
 #include "BuiltinTables.h"
 #include "CodeText.h"
-#include "ProgramSkeletons.h"
 #include "StdlibLoader.h"
 
 namespace {
@@ -379,7 +378,7 @@ QString CodeGenerator::generateProgramSource(Parser::ASTNode *root)
     m_errors.clear();
     m_externHwnds.clear();
     m_root = root;
-    return m_hasGui ? generateFrameworkSource() : minimalWin32Program();
+    return m_hasGui ? generateFrameworkSource() : generateWindowlessProgram(root);
 }
 
 // The writer of the windowed program is not part of the generator yet: a build with windows fails

@@ -120,3 +120,13 @@ QString minimalWin32Program()
 {
     return readSkeleton(QStringLiteral("win32_minimal_program.cpp"));
 }
+
+QString programPreamble()
+{
+    return readSkeleton(QStringLiteral("program_preamble.cpp"));
+}
+
+QString builtinConstantsSection()
+{
+    return readSkeleton(QStringLiteral("builtin_constants.cpp"));
+}
