@@ -2,6 +2,7 @@
 #include "GoldenCases.h"
 #include "Lexer.h"
 #include "Parser.h"
+#include "ProgramSkeletons.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -164,6 +165,20 @@ QString mainBody(const QString &program)
     return body;
 }
 
+// A parse kept together with its tree, for the tests that call the translators directly.
+struct Parsed
+{
+    Parser parser;
+    std::unique_ptr<Parser::ASTNode> root;
+
+    explicit Parsed(const QString &source)
+    {
+        Lexer lexer;
+        lexer.setSource(source);
+        root.reset(parser.parse(lexer.tokenize()));
+    }
+};
+
 } // namespace
 
 class TestGenerator : public QObject
@@ -171,6 +186,118 @@ class TestGenerator : public QObject
     Q_OBJECT
 
 private slots:
+    // Without windows: a source with 主函数 becomes a program that runs it and defines the
+    // globals' initialisation once; one without 主函数 is the fixed minimal program.
+    void windowlessPrograms()
+    {
+        const QString withMain = generate(QStringLiteral("整数 n = 取随机数(1, 9)\n函数 主函数() 整数 {\n    返回 n\n}\n")).program;
+        QCOMPARE(withMain.count(QStringLiteral("void __NQ_InitGlobalVariables()")), 1);
+        QVERIFY(!withMain.contains(QStringLiteral("CreateWindowW")));
+        QVERIFY(!withMain.contains(QStringLiteral("GetMessageW")));
+        QVERIFY(withMain.indexOf(QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;"))
+                < withMain.indexOf(QStringLiteral("// User-defined functions")));
+
+        const QString withoutMain = generate(QStringLiteral("整数 n = 1\n函数 f() {\n    输出(n)\n}\n")).program;
+        QCOMPARE(withoutMain, minimalWin32Program());
+    }
+
+    // What a build leaves behind never reaches the next one, also when the same generator
+    // serves both.
+    void secondBuildStartsClean()
+    {
+        Parsed first(QStringLiteral("类 点 {\n    属性 整数 x\n}\n点 p\n函数 主函数() 整数 {\n    小数 d = 1\n    返回 0\n}\n"));
+        Parsed second(QStringLiteral("函数 主函数() 整数 {\n    返回 0\n}\n"));
+        CodeGenerator generator;
+        generator.beginBuild();
+        generator.setClassRegistry(first.parser.classRegistry());
+        generator.generateProgramSource(first.root.get());
+        QCOMPARE(generator.errors().size(), 1);
+        QCOMPARE(generator.objectTypes().value(QStringLiteral("p")), QStringLiteral("点"));
+
+        generator.beginBuild();
+        generator.setClassRegistry(second.parser.classRegistry());
+        const QString program = generator.generateProgramSource(second.root.get());
+        QVERIFY(generator.errors().isEmpty());
+        QVERIFY(generator.objectTypes().isEmpty());
+        QVERIFY(!program.contains(QStringLiteral("NQ_User_")));
+    }
+
+    // Overloads keep one signature per parameter count; the bare name holds the longest list.
+    void functionSignatures()
+    {
+        Parsed parsed(QStringLiteral("函数 f(整数 a) { }\n函数 f(文本 a, 整数 b = 3) { }\n函数 g(x) { }\n"
+                                     "函数 主函数() { }\n函数 按钮1.被单击() { }\n"));
+        CodeGenerator generator;
+        generator.collectFunctionSignatures(parsed.root.get());
+        const auto &signatures = generator.functionSignatures();
+        QCOMPARE(signatures.keys(), (QStringList{"f", "f_1", "f_2", "g", "g_1"}));
+        QCOMPARE(signatures.value(QStringLiteral("f_1")).first().cppType, QStringLiteral("intptr_t"));
+        const QList<UserFunctionParam> two = signatures.value(QStringLiteral("f"));
+        QCOMPARE(two.size(), 2);
+        QCOMPARE(two.at(0).cppType, QStringLiteral("std::wstring"));
+        QVERIFY(two.at(1).hasDefault);
+        QCOMPARE(two.at(1).defaultValue, QStringLiteral("3"));
+        QCOMPARE(signatures.value(QStringLiteral("g")).first().cppType, QStringLiteral("auto"));
+    }
+
+    // A parameter of a class names an object while its function is generated and is forgotten
+    // afterwards; event handlers record no parameters.
+    void parameterObjectsLiveForTheirFunction()
+    {
+        Parsed parsed(QStringLiteral("类 点 {\n    属性 整数 x\n}\n点 p\n点 q\n函数 f(点 p) { }\n函数 按钮1.被单击(点 q) { }\n"));
+        CodeGenerator generator;
+        generator.setClassRegistry(parsed.parser.classRegistry());
+        generator.generateDeclarations(parsed.root.get());
+        QVERIFY(!generator.objectTypes().contains(QStringLiteral("p")));
+        QCOMPARE(generator.objectTypes().value(QStringLiteral("q")), QStringLiteral("点"));
+        const QMap<QString, QString> handlers = generator.generateFunctionDefinitions(parsed.root.get());
+        QCOMPARE(handlers.keys(), QStringList{QStringLiteral("按钮1.被单击")});
+        QCOMPARE(generator.objectTypes().value(QStringLiteral("q")), QStringLiteral("点"));
+    }
+
+    // User classes the registry knows but the tree does not define still get a struct.
+    void classPlaceholders()
+    {
+        Parsed parsed(QStringLiteral("类 甲 {\n    属性 整数 x\n}\n"));
+        ClassRegistryMap registry = parsed.parser.classRegistry();
+        Parser::ClassInfo other;
+        other.name = QStringLiteral("乙");
+        other.cppClass = QStringLiteral("NQ_User_乙_t");
+        registry.insert(other.name, other);
+        CodeGenerator generator;
+        generator.setClassRegistry(registry);
+        const QString classes = generator.generateClass(parsed.root.get());
+        QVERIFY(classes.contains(QStringLiteral("struct NQ_User__u7532_t {\n    intptr_t x = 0;\n};\n")));
+        QVERIFY(classes.contains(QStringLiteral("struct NQ_User__u4e59_t {\n    NQ_User__u4e59_t() {}\n"
+                                                "    template<typename... Args> NQ_User__u4e59_t(Args&&...) {}\n};\n")));
+        QCOMPARE(generator.generateClassPlaceholders(),
+                 QStringLiteral("struct NQ_User__u4e59_t { NQ_User__u4e59_t() {} template<typename... Args> NQ_User__u4e59_t(Args&&...) {} };\n"
+                                "struct NQ_User__u7532_t { NQ_User__u7532_t() {} template<typename... Args> NQ_User__u7532_t(Args&&...) {} };\n"));
+    }
+
+    // Trees the parser does not make, but the translators must survive.
+    void incompleteNodes()
+    {
+        CodeGenerator generator;
+        Parser::ASTNode index(Parser::Index);
+        index.children.append(new Parser::ASTNode(Parser::Identifier, QStringLiteral("a")));
+        QCOMPARE(generator.generateExpression(&index), QString());
+
+        Parser::ASTNode declaration(Parser::VarDecl, QStringLiteral("数"), 4);
+        declaration.attributes.insert(QStringLiteral("varType"), QStringLiteral("intptr_t"));
+        declaration.children.append(nullptr);
+        QCOMPARE(generator.generateStatement(&declaration, 1), QStringLiteral("    intptr_t _u6570 = ; // NQ_LINE:4\n"));
+        declaration.line = 0;
+        generator.generateVariableDeclaration(&declaration, 0);
+        QCOMPARE(generator.errors(), (QStringList{QStringLiteral("第 4 行：变量「数」的初始化表达式缺失或无法解析。"),
+                                                 QStringLiteral("变量「数」的初始化表达式缺失或无法解析。")}));
+
+        Parser::ASTNode statement(Parser::ExprStmt, QString(), 7);
+        statement.children.append(new Parser::ASTNode(Parser::Index));
+        QCOMPARE(generator.generateStatement(&statement, 2), QStringLiteral("        ; // NQ_LINE:7\n"));
+        QCOMPARE(generator.generateStatement(nullptr, 2), QString());
+    }
+
     void programs_data()
     {
         QTest::addColumn<QString>("input");
