@@ -275,6 +275,41 @@ private slots:
                                 "struct NQ_User__u7532_t { NQ_User__u7532_t() {} template<typename... Args> NQ_User__u7532_t(Args&&...) {} };\n"));
     }
 
+    // One table for every place a type word is written: parameters fall back to "auto",
+    // results to "void"; the generator adds the classes of its registry.
+    void typeTable_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("整数") << "整数" << "intptr_t" << "intptr_t";
+        QTest::newRow("长整数") << "长整数" << "intptr_t" << "intptr_t";
+        QTest::newRow("双浮点") << "双浮点" << "double" << "double";
+        QTest::newRow("通用") << "通用" << "NQ_Any" << "NQ_Any";
+        QTest::newRow("wstring") << "wstring" << "std::wstring" << "std::wstring";
+        QTest::newRow("字节集") << "字节集" << "NQ_ByteArray" << "NQ_ByteArray";
+        QTest::newRow("空") << "空" << "void" << "void";
+        QTest::newRow("auto") << "auto" << "auto" << "auto";
+        QTest::newRow("library class word") << "TCP类" << "NQ_TcpClass" << "NQ_TcpClass";
+        QTest::newRow("runtime name") << "NQ_JsonClass" << "NQ_JsonClass" << "NQ_JsonClass";
+        QTest::newRow("unknown") << "某物" << "auto" << "void";
+        QTest::newRow("registry class") << "HTTP类" << "NQ_HttpClass" << "NQ_HttpClass";
+        QTest::newRow("user class by name") << "点" << "NQ_User__u70b9_t" << "NQ_User__u70b9_t";
+        QTest::newRow("user class by the parser's name") << "NQ_User_点_t" << "NQ_User__u70b9_t" << "NQ_User__u70b9_t";
+    }
+    void typeTable()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, parameter);
+        QFETCH(QString, result);
+        Parsed parsed(QStringLiteral("类 点 {\n    属性 整数 x\n}\n"));
+        CodeGenerator generator;
+        generator.setClassRegistry(parsed.parser.classRegistry());
+        generator.generateClass(parsed.root.get());
+        QCOMPARE(generator.parameterCppType(word), parameter);
+        QCOMPARE(generator.resultCppType(word), result);
+    }
+
     // Trees the parser does not make, but the translators must survive.
     void incompleteNodes()
     {
