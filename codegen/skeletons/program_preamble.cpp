@@ -78,3 +78,9 @@ DECLARE_HANDLE(DPI_AWARENESS_CONTEXT);
 #define _u5217 _col
 #define _u5f53_u524d_u7d22_u5f15 _currentIndex
 #define _u5f53_u524d_u6587_u672c _currentText
+#include <imm.h>
+#include <gdiplus.h>
+#pragma comment(lib, "gdiplus.lib")
+
+ULONG_PTR g_gdiplusToken = 0;
+void NQ_SetWindowBorderless(HWND hwnd, bool borderless, bool resizable);

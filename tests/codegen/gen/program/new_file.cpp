@@ -10,6 +10,12 @@
 #pragma comment(linker,"\"/manifestdependency:type='win32' name='Microsoft.Windows.Common-Controls' version='6.0.0.0' processorArchitecture='*' publicKeyToken='6595b64144ccf1df' language='*'\"")
 ...
 #define _u5f53_u524d_u6587_u672c _currentText
+#include <imm.h>
+#include <gdiplus.h>
+#pragma comment(lib, "gdiplus.lib")
+
+ULONG_PTR g_gdiplusToken = 0;
+void NQ_SetWindowBorderless(HWND hwnd, bool borderless, bool resizable);
 
 // Control IDs
 
