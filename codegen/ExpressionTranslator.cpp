@@ -173,6 +173,10 @@ QString CodeGenerator::generateUnary(const Parser::ASTNode *node)
                               || operand->type == Parser::Assign);
         return wrap ? op + QLatin1Char('(') + x + QLatin1Char(')') : op + x;
     }
+    // "-" before "-x" would read as the decrement operator.
+    if ((node->value == QLatin1String("-") || node->value == QLatin1String("+"))
+        && (x.startsWith(QLatin1Char('-')) || x.startsWith(QLatin1Char('+'))))
+        return node->value + QLatin1Char('(') + x + QLatin1Char(')');
     return node->value + x;
 }
 

@@ -169,12 +169,16 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
     return text + close;
 }
 
+// The selector is kept in a variable of a block of its own, so that two 选择 in one body do not
+// declare it twice.
 QString CodeGenerator::generateSwitch(const Parser::ASTNode *node, int level)
 {
     if (node->children.isEmpty())
         return QString();
+    const QString outer = indentString(level);
+    ++level;
     const QString indent = indentString(level);
-    QString text = indent + QStringLiteral("auto ") + kSwitchValue + QStringLiteral(" = ")
+    QString text = outer + QStringLiteral("{\n") + indent + QStringLiteral("auto ") + kSwitchValue + QStringLiteral(" = ")
                    + generateExpression(node->children.at(0)) + QStringLiteral(";\n");
     bool anyCase = false;
     bool anyDefault = false;
@@ -202,7 +206,7 @@ QString CodeGenerator::generateSwitch(const Parser::ASTNode *node, int level)
         text += indent + (anyCase ? QStringLiteral("} else {\n") : QStringLiteral("{\n")) + defaultBody;
     if (anyCase || anyDefault)
         text += indent + QStringLiteral("}\n");
-    return text;
+    return text + outer + QStringLiteral("}\n");
 }
 
 // The array expression is evaluated once, into a reference that lives for the loop (a temporary
