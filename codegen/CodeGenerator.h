@@ -69,9 +69,10 @@ public:
     QStringList applyDefaultArguments(const QString &function, const QStringList &arguments,
                                       const QList<bool> &omitted, int line, const QString &calleeName);
 
-    // The whole program text of a build: the framework program when a window was registered,
-    // else the fixed minimal program. Forgets the errors of the previous generation first. The
-    // tree stays the caller's and may be null.
+    // The whole program text of a build: the framework program when a window was registered;
+    // without one, the program that runs 主函数, or the fixed minimal program when the source has
+    // none. Forgets the errors of the previous generation first. The tree stays the caller's and
+    // may be null.
     QString generateProgramSource(Parser::ASTNode *root);
 
     // Records the Narvo class of the value an object variable holds (the name the class registry

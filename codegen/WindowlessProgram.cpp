@@ -9,9 +9,9 @@
 // process with its result; no window is shown. Without 主函数 nothing of the user's would ever
 // run, and the program is the fixed minimal one with its empty window.
 //
-// The runtime library (the NQ_Any value type and the runtime sections that translated code
-// calls) is emitted by the program writer of the runtime; this text places the user's code and
-// the marker line after which the build inserts the library modules' runtime.
+// The text does not carry the runtime library (the NQ_Any value type and the runtime sections
+// that translated code calls) until the runtime's program writer exists; it places the user's
+// code after the marker line behind which the build inserts the library modules' runtime.
 
 namespace {
 
