@@ -11,11 +11,6 @@ namespace {
 
 using Node = Parser::ASTNode;
 
-QString attributeOf(const Node *node, const QString &key, const QString &fallback = QString())
-{
-    return node->attributes.value(key, fallback);
-}
-
 bool isUserClass(const Parser::ClassInfo &info)
 {
     return info.cppClass.startsWith(QLatin1String("NQ_User_"));
@@ -66,7 +61,7 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
             if (!member)
                 continue;
             if (member->type == Parser::VarDecl) {
-                const QString varType = attributeOf(member, QStringLiteral("varType"), QStringLiteral("NQ_Any"));
+                const QString varType = nodeAttribute(member, QStringLiteral("varType"), QStringLiteral("NQ_Any"));
                 properties += QStringLiteral("    ") + resultCppType(varType) + QLatin1Char(' ') + mangleIdentifier(member->value);
                 if (!member->children.isEmpty())
                     properties += QStringLiteral(" = ") + generateExpression(member->children.at(0));
@@ -78,7 +73,7 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                 const Node *body = nullptr;
                 for (const Node *child : member->children) {
                     if (child && child->type == Parser::Identifier) {
-                        parameters.append(resultCppType(attributeOf(child, QStringLiteral("paramType"), QStringLiteral("NQ_Any")))
+                        parameters.append(resultCppType(nodeAttribute(child, QStringLiteral("paramType"), QStringLiteral("NQ_Any")))
                                           + QLatin1Char(' ') + mangleIdentifier(child->value));
                     } else if (child && child->type == Parser::Block && !body) {
                         body = child;
@@ -90,7 +85,7 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                 if (constructor) {
                     buffer += structName;
                 } else {
-                    buffer += resultCppType(attributeOf(member, QStringLiteral("returnType"), QStringLiteral("void")))
+                    buffer += resultCppType(nodeAttribute(member, QStringLiteral("returnType"), QStringLiteral("void")))
                               + QLatin1Char(' ') + mangleIdentifier(member->value);
                 }
                 buffer += QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QStringLiteral(") {\n");

@@ -11,11 +11,6 @@ namespace {
 
 using Node = Parser::ASTNode;
 
-QString attributeOf(const Node *node, const QString &key, const QString &fallback = QString())
-{
-    return node->attributes.value(key, fallback);
-}
-
 const QString kMainFunction = QStringLiteral("主函数");
 
 bool isEventHandler(const Node *node)
@@ -27,7 +22,7 @@ bool isEventHandler(const Node *node)
 bool isPlainFunction(const Node *node)
 {
     return node && node->type == Parser::FunctionDecl && !isEventHandler(node) && node->value != kMainFunction
-           && attributeOf(node, QStringLiteral("classMethod")) != QLatin1String("true");
+           && nodeAttribute(node, QStringLiteral("classMethod")) != QLatin1String("true");
 }
 
 const Node *bodyOf(const Node *function)
@@ -86,8 +81,8 @@ QString CodeGenerator::generateParameterList(const Parser::ASTNode *function)
 {
     QStringList entries;
     for (const Node *parameter : parametersOf(function)) {
-        const QString type = parameterCppType(attributeOf(parameter, QStringLiteral("paramType"), QStringLiteral("auto")));
-        const bool reference = attributeOf(parameter, QStringLiteral("isReference")) == QLatin1String("true");
+        const QString type = parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto")));
+        const bool reference = nodeAttribute(parameter, QStringLiteral("isReference")) == QLatin1String("true");
         entries.append(type + (reference ? QStringLiteral("& ") : QStringLiteral(" ")) + mangleIdentifier(parameter->value));
     }
     return entries.join(QStringLiteral(", "));
@@ -104,11 +99,11 @@ void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
         QList<UserFunctionParam> parameters;
         for (const Node *parameter : parametersOf(function)) {
             UserFunctionParam entry;
-            entry.cppType = parameterCppType(attributeOf(parameter, QStringLiteral("paramType"), QStringLiteral("auto")));
+            entry.cppType = parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto")));
             entry.name = mangleIdentifier(parameter->value);
             entry.hasDefault = parameter->attributes.contains(QStringLiteral("hasDefault"));
-            entry.isOptional = attributeOf(parameter, QStringLiteral("isOptional")) == QLatin1String("true");
-            entry.isReference = attributeOf(parameter, QStringLiteral("isReference")) == QLatin1String("true");
+            entry.isOptional = nodeAttribute(parameter, QStringLiteral("isOptional")) == QLatin1String("true");
+            entry.isReference = nodeAttribute(parameter, QStringLiteral("isReference")) == QLatin1String("true");
             if (entry.hasDefault && !parameter->children.isEmpty())
                 entry.defaultValue = generateExpression(parameter->children.at(0));
             parameters.append(entry);
@@ -137,9 +132,9 @@ QString CodeGenerator::generateGlobalVariables(const Parser::ASTNode *root)
         if (initializer && containsCall(initializer)) {
             const QString mangled = mangleIdentifier(variable->value);
             const QString value = generateExpression(initializer);
-            const QString varType = attributeOf(variable, QStringLiteral("varType"), QStringLiteral("auto"));
+            const QString varType = nodeAttribute(variable, QStringLiteral("varType"), QStringLiteral("auto"));
             QString typePart;
-            if (attributeOf(variable, QStringLiteral("isClassInstance")) == QLatin1String("true"))
+            if (nodeAttribute(variable, QStringLiteral("isClassInstance")) == QLatin1String("true"))
                 typePart = declareClassInstance(variable) + QLatin1Char(' ');
             else if (varType == QLatin1String("auto"))
                 typePart = QStringLiteral("std::decay_t<decltype(") + value + QStringLiteral(")> ");
@@ -177,7 +172,7 @@ QString CodeGenerator::generateDeclarations(const Parser::ASTNode *root)
         const QString signature = mangleIdentifier(function->value) + QLatin1Char('(') + generateParameterList(function)
                                   + QLatin1Char(')');
         text += QStringLiteral("// DEBUG: Generating declaration for ") + signature + QLatin1Char('\n');
-        text += resultCppType(attributeOf(function, QStringLiteral("returnType"), QStringLiteral("void"))) + QLatin1Char(' ')
+        text += resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void"))) + QLatin1Char(' ')
                 + signature + QStringLiteral(";\n");
     }
     if (!functions.isEmpty())
@@ -185,7 +180,7 @@ QString CodeGenerator::generateDeclarations(const Parser::ASTNode *root)
 
     for (const Node *function : functions) {
         const QString mangled = mangleIdentifier(function->value);
-        text += resultCppType(attributeOf(function, QStringLiteral("returnType"), QStringLiteral("void"))) + QLatin1Char(' ')
+        text += resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void"))) + QLatin1Char(' ')
                 + mangled + QLatin1Char('(') + generateParameterList(function) + QStringLiteral(") {\n");
         text += QStringLiteral("// DEBUG: Generated function ") + function->value + QStringLiteral(" -> ") + mangled
                 + QLatin1Char('\n');
@@ -193,7 +188,7 @@ QString CodeGenerator::generateDeclarations(const Parser::ASTNode *root)
         // Parameters of a registry class are objects of that class while the body is generated.
         QStringList recorded;
         for (const Node *parameter : parametersOf(function)) {
-            const QString paramType = attributeOf(parameter, QStringLiteral("paramType"));
+            const QString paramType = nodeAttribute(parameter, QStringLiteral("paramType"));
             if (paramType.isEmpty() || paramType == QLatin1String("auto"))
                 continue;
             for (auto it = m_classRegistry.constBegin(); it != m_classRegistry.constEnd(); ++it) {
@@ -233,7 +228,7 @@ QMap<QString, QString> CodeGenerator::generateFunctionDefinitions(const Parser::
 
 QString CodeGenerator::generateFunctionDefinition(const Parser::ASTNode *function)
 {
-    return resultCppType(attributeOf(function, QStringLiteral("returnType"), QStringLiteral("void"))) + QLatin1Char(' ')
+    return resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void"))) + QLatin1Char(' ')
            + mangleIdentifier(function->value) + QLatin1Char('(') + generateParameterList(function) + QStringLiteral(") {\n")
            + generateBlock(bodyOf(function), 1) + QStringLiteral("}\n");
 }
@@ -247,10 +242,10 @@ QString CodeGenerator::generateFunctionPrototypes(const Parser::ASTNode *root)
     for (const Node *function : root->children) {
         if (!isPlainFunction(function))
             continue;
-        const QString result = resultCppType(attributeOf(function, QStringLiteral("returnType"), QStringLiteral("void")));
+        const QString result = resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void")));
         QStringList named = {result};
         for (const Node *parameter : parametersOf(function))
-            named.append(parameterCppType(attributeOf(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))));
+            named.append(parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))));
         for (const QString &type : named) {
             if (type.startsWith(QLatin1String("NQ_User_")) && !structs.contains(type))
                 structs.append(type);

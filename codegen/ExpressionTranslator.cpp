@@ -13,11 +13,6 @@ namespace {
 
 using Node = Parser::ASTNode;
 
-QString attributeOf(const Node *node, const QString &key)
-{
-    return node->attributes.value(key);
-}
-
 QString nfkc(const QString &text)
 {
     return text.normalized(QString::NormalizationForm_KC);
@@ -76,7 +71,7 @@ const UnaryForm kUnaryForms[] = {
 
 bool isOmittedArgument(const Node *node)
 {
-    return node && node->type == Parser::Literal && attributeOf(node, QStringLiteral("isEmpty")) == QLatin1String("true");
+    return node && node->type == Parser::Literal && nodeAttribute(node, QStringLiteral("isEmpty")) == QLatin1String("true");
 }
 
 } // namespace
@@ -107,7 +102,7 @@ QString generateLiteral(const Parser::ASTNode *node)
 {
     if (!node)
         return QString();
-    if (attributeOf(node, QStringLiteral("literalType")) == QLatin1String("string"))
+    if (nodeAttribute(node, QStringLiteral("literalType")) == QLatin1String("string"))
         return QStringLiteral("std::wstring(L\"") + escapeLiteralText(node->value) + QStringLiteral("\")");
     return node->value;
 }
@@ -162,7 +157,7 @@ QString CodeGenerator::generateUnary(const Parser::ASTNode *node)
         return QString();
     const Node *operand = node->children.at(0);
     const QString x = generateExpression(operand);
-    if (attributeOf(node, QStringLiteral("postfix")) == QLatin1String("true"))
+    if (nodeAttribute(node, QStringLiteral("postfix")) == QLatin1String("true"))
         return x + node->value;
     for (const UnaryForm &form : kUnaryForms) {
         if (node->value != QString::fromUtf8(form.op))
@@ -303,9 +298,9 @@ QString CodeGenerator::generateMemberAccess(const Parser::ASTNode *node)
 {
     if (node->children.isEmpty())
         return QString();
-    QString member = attributeOf(node, QStringLiteral("cppMethod"));
+    QString member = nodeAttribute(node, QStringLiteral("cppMethod"));
     if (member.isEmpty())
-        member = attributeOf(node, QStringLiteral("cppGetter"));
+        member = nodeAttribute(node, QStringLiteral("cppGetter"));
     if (member.isEmpty())
         member = node->value;
     return generateExpression(node->children.at(0)) + QLatin1Char('.') + mangleIdentifier(member);

@@ -10,11 +10,6 @@ namespace {
 
 using Node = Parser::ASTNode;
 
-QString attributeOf(const Node *node, const QString &key, const QString &fallback = QString())
-{
-    return node->attributes.value(key, fallback);
-}
-
 const Node *childAt(const Node *node, int index)
 {
     return index < node->children.size() ? node->children.at(index) : nullptr;
@@ -95,7 +90,7 @@ QString CodeGenerator::generateIf(const Parser::ASTNode *node, int level)
         const Node *clause = node->children.at(i);
         if (!clause)
             continue;
-        if (attributeOf(clause, QStringLiteral("isElse")) == QLatin1String("true")) {
+        if (nodeAttribute(clause, QStringLiteral("isElse")) == QLatin1String("true")) {
             text += QStringLiteral(" else {\n") + generateBlock(clause, level + 1) + indent + QLatin1Char('}');
         } else if (clause->type == Parser::If) {
             text += QStringLiteral(" else if (") + generateExpression(childAt(clause, 0)) + QStringLiteral(") {\n")
@@ -115,7 +110,7 @@ QString CodeGenerator::generateWhile(const Parser::ASTNode *node, int level)
 QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
 {
     const QString indent = indentString(level);
-    const QString loopType = attributeOf(node, QStringLiteral("loopType"), QStringLiteral("count"));
+    const QString loopType = nodeAttribute(node, QStringLiteral("loopType"), QStringLiteral("count"));
     const auto expressionOr = [this, node](int index, const QString &fallback) {
         const Node *child = childAt(node, index);
         return child ? generateExpression(child) : fallback;
@@ -133,7 +128,7 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
         const Node *init = parts > 0 ? node->children.at(0) : nullptr;
         QString initText;
         if (init && init->type == Parser::VarDecl) {
-            initText = variableTypePart(attributeOf(init, QStringLiteral("varType"), QStringLiteral("auto")))
+            initText = variableTypePart(nodeAttribute(init, QStringLiteral("varType"), QStringLiteral("auto")))
                        + mangleIdentifier(init->value);
             if (!init->children.isEmpty())
                 initText += QStringLiteral(" = ") + generateExpression(init->children.at(0));
@@ -192,7 +187,7 @@ QString CodeGenerator::generateSwitch(const Parser::ASTNode *node, int level)
             defaultBody = generateBlock(childAt(clause, 0), level + 1);
         } else if (clause->type == Parser::Case) {
             // Case texts are literals like any other: a quote or backslash in one stays inside it.
-            const QString value = attributeOf(clause, QStringLiteral("literalType")) == QLatin1String("string")
+            const QString value = nodeAttribute(clause, QStringLiteral("literalType")) == QLatin1String("string")
                                       ? QStringLiteral("std::wstring(L\"") + escapeLiteralText(clause->value)
                                             + QStringLiteral("\")")
                                       : clause->value;
@@ -218,8 +213,8 @@ QString CodeGenerator::generateForEach(const Parser::ASTNode *node, int level)
         return QString();
     const QString indent = indentString(level);
     const QString inner = indentString(level + 1);
-    const QString index = mangleIdentifier(attributeOf(node, QStringLiteral("indexVar"), QStringLiteral("_idx")));
-    const QString element = mangleIdentifier(attributeOf(node, QStringLiteral("elementVar"), QStringLiteral("_elem")));
+    const QString index = mangleIdentifier(nodeAttribute(node, QStringLiteral("indexVar"), QStringLiteral("_idx")));
+    const QString element = mangleIdentifier(nodeAttribute(node, QStringLiteral("elementVar"), QStringLiteral("_elem")));
     const QString array = QStringLiteral("_nq_each") + QString::number(level);
     QString text = indent + QStringLiteral("{\n");
     text += inner + QStringLiteral("auto &&") + array + QStringLiteral(" = ") + generateExpression(node->children.at(0))

@@ -6,6 +6,12 @@
 
 // Stateless pieces of the translation of user code into C++.
 
+// A node's attribute, or the fallback when the node has none of that key.
+inline QString nodeAttribute(const Parser::ASTNode *node, const QString &key, const QString &fallback = QString())
+{
+    return node->attributes.value(key, fallback);
+}
+
 // Four spaces per level.
 QString indentString(int level);
 

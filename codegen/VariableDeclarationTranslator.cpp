@@ -11,11 +11,6 @@ namespace {
 
 using Node = Parser::ASTNode;
 
-QString attributeOf(const Node *node, const QString &key, const QString &fallback = QString())
-{
-    return node->attributes.value(key, fallback);
-}
-
 bool isArrayType(const QString &varType)
 {
     return varType == QLatin1String("array") || varType == QLatin1String("NQ_Array2D")
@@ -54,7 +49,7 @@ QString rankWord(int dimensions)
 // words 二维数组 and 三维数组 carries no pairs, and its type gives the rank.
 int declaredRank(const Node *declaration, const QString &varType)
 {
-    const QString pairs = attributeOf(declaration, QStringLiteral("dimensions"));
+    const QString pairs = nodeAttribute(declaration, QStringLiteral("dimensions"));
     if (pairs.isEmpty())
         return varType == QLatin1String("NQ_Array2D") ? 2 : varType == QLatin1String("NQ_Array3D") ? 3 : 1;
     return qMax(1, pairs.toInt());
@@ -64,7 +59,7 @@ int declaredRank(const Node *declaration, const QString &varType)
 // 0 when the value's rank is not written in the source (a name, a call).
 int initialiserRank(const Node *value)
 {
-    const QString marked = attributeOf(value, QStringLiteral("dimensions"));
+    const QString marked = nodeAttribute(value, QStringLiteral("dimensions"));
     if (!marked.isEmpty())
         return marked.toInt();
     if (value->type != Parser::ArrayLiteral)
@@ -112,8 +107,8 @@ bool sameTypeFamily(const QString &a, const QString &b)
 
 QString CodeGenerator::declareClassInstance(const Parser::ASTNode *node)
 {
-    const QString className = attributeOf(node, QStringLiteral("className"));
-    QString cppClass = attributeOf(node, QStringLiteral("cppClass"), QStringLiteral("auto"));
+    const QString className = nodeAttribute(node, QStringLiteral("className"));
+    QString cppClass = nodeAttribute(node, QStringLiteral("cppClass"), QStringLiteral("auto"));
     if (cppClass.startsWith(QLatin1String("NQ_User_"))) {
         if (m_userClassTypes.contains(className))
             cppClass = m_userClassTypes.value(className);
@@ -132,14 +127,14 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
     const QString mangled = mangleIdentifier(name);
     const Node *initializer = node->children.isEmpty() ? nullptr : node->children.at(0);
 
-    if (attributeOf(node, QStringLiteral("isClassInstance")) == QLatin1String("true")) {
+    if (nodeAttribute(node, QStringLiteral("isClassInstance")) == QLatin1String("true")) {
         QString text = indent + declareClassInstance(node) + QLatin1Char(' ') + mangled;
         if (!node->children.isEmpty())
             text += QStringLiteral(" = ") + generateExpression(initializer);
         return text + QStringLiteral(";\n");
     }
 
-    const QString varType = attributeOf(node, QStringLiteral("varType"), QStringLiteral("auto"));
+    const QString varType = nodeAttribute(node, QStringLiteral("varType"), QStringLiteral("auto"));
     const int line = node->line;
     // For the checks of the value the value's own line serves when the declaration has none.
     const auto messageLine = [line](const Node *value) { return line > 0 ? line : (value ? value->line : 0); };
@@ -154,7 +149,7 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
         const ArrayShape &shape = arrayShape(varType);
         const int at = messageLine(checked);
         if (checked->type == Parser::Literal) {
-            const QString literalType = attributeOf(checked, QStringLiteral("literalType"));
+            const QString literalType = nodeAttribute(checked, QStringLiteral("literalType"));
             const QString value = checked->value;
             const bool textValue = literalType == QLatin1String("string");
             const bool otherValue = literalType.isEmpty() && !value.isEmpty() && value != QLatin1String("[]")
@@ -181,7 +176,7 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
 
     if (checked && checked->type == Parser::Literal && varType != QLatin1String("auto")
         && varType != QLatin1String("NQ_Any")) {
-        const QString literalType = literalCppType(attributeOf(checked, QStringLiteral("literalType")));
+        const QString literalType = literalCppType(nodeAttribute(checked, QStringLiteral("literalType")));
         if (!literalType.isEmpty() && literalType != varType && !sameTypeFamily(literalType, varType)) {
             const int at = messageLine(checked);
             const QString declaredWord = cppTypeToTypeWord(varType);
@@ -193,7 +188,7 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
 
     QString text = indent + variableTypePart(varType) + mangled;
     if (node->children.isEmpty()) {
-        const QString lengthHint = attributeOf(node, QStringLiteral("lengthHint"));
+        const QString lengthHint = nodeAttribute(node, QStringLiteral("lengthHint"));
         if (varType == QLatin1String("array") && !lengthHint.isEmpty())
             text += QLatin1Char('(') + lengthHint + QLatin1Char(')');
     } else {

@@ -55,7 +55,7 @@ QString CodeGenerator::generateWindowlessProgram(const Parser::ASTNode *root)
     const QString prototypes = generateFunctionPrototypes(root);
 
     const QString mainName = mangleIdentifier(kMainFunction);
-    const QString mainResult = resultCppType(mainFunction->attributes.value(QStringLiteral("returnType"), QStringLiteral("void")));
+    const QString mainResult = resultCppType(nodeAttribute(mainFunction, QStringLiteral("returnType"), QStringLiteral("void")));
 
     QString text = programPreamble();
     text += QStringLiteral("\n// Control IDs\n");
