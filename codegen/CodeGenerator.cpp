@@ -2,7 +2,6 @@
 
 #include "BuiltinTables.h"
 #include "CodeText.h"
-#include "ProgramSkeletons.h"
 #include "StdlibLoader.h"
 
 namespace {
@@ -310,16 +309,11 @@ QStringList CodeGenerator::applyDefaultArguments(const QString &function, const 
     return result;
 }
 
-QString CodeGenerator::generateProgramSource(Parser::ASTNode * /*root*/)
+QString CodeGenerator::generateProgramSource(Parser::ASTNode *root)
 {
     m_build.errors.clear();
-    if (m_build.hasGui)
-        return generateFrameworkSource();
-    QString error;
-    const QString program = minimalWin32Program(&error);
-    if (program.isEmpty())
-        m_build.errors.append(error);
-    return program;
+    m_build.externHwnds.clear();
+    return m_build.hasGui ? generateFrameworkSource() : generateWindowlessProgram(root);
 }
 
 // The writer of the windowed program is not part of the generator yet: a build with windows fails

@@ -12,6 +12,17 @@
 
 class StdlibLoader;
 
+// One parameter of a user function, as calls of that function need it.
+struct UserFunctionParam
+{
+    QString cppType;
+    QString name;          // mangled
+    QString defaultValue;  // C++ text; empty when there is none
+    bool hasDefault = false;
+    bool isOptional = false;
+    bool isReference = false;
+};
+
 // The NFKC form of the trimmed name, replaced by its command when that form is one of the fixed
 // alias spellings ("窗口最大化" -> "最大化窗口").
 QString resolveCommandAlias(const QString &name);
@@ -60,9 +71,10 @@ public:
     QStringList applyDefaultArguments(const QString &function, const QStringList &arguments,
                                       const QList<bool> &omitted, int line, const QString &calleeName);
 
-    // The whole program text of a build: the framework program when a window was registered,
-    // else the fixed minimal program. Forgets the errors of the previous generation first. The
-    // tree stays the caller's and may be null; neither program written today reads it.
+    // The whole program text of a build: the framework program when a window was registered;
+    // without one, the program that runs 主函数, or the fixed minimal program when the source has
+    // none. Forgets the errors of the previous generation first. The tree stays the caller's and
+    // may be null.
     QString generateProgramSource(Parser::ASTNode *root);
 
     // Records the Narvo class of the value an object variable holds (the name the class registry
@@ -91,6 +103,36 @@ public:
     const ClassRegistryMap &classRegistry() const { return m_build.classRegistry; }
     const QString &sourceText() const { return m_build.sourceText; }
 
+    // ---- Translation of the user's code: declarations, statements, expressions, classes ----
+    // Each returns C++ text and appends its findings to errors(); none stops generation. The
+    // nodes stay the caller's.
+
+    // Parameter lists of the top-level user functions, for their calls (name_count and name).
+    void collectFunctionSignatures(const Parser::ASTNode *root);
+    // User classes, globals, __NQ_InitGlobalVariables, forward declarations and definitions of
+    // the top-level functions (not 主函数, not event handlers).
+    QString generateDeclarations(const Parser::ASTNode *root);
+    // Event handlers (functions with a dotted name) by name as written and by its NFKC form.
+    QMap<QString, QString> generateFunctionDefinitions(const Parser::ASTNode *root);
+    QString generateFunctionDefinition(const Parser::ASTNode *function);
+    // One prototype per top-level function, after forward declarations of the user structs
+    // they name.
+    QString generateFunctionPrototypes(const Parser::ASTNode *root);
+    QString generateClass(const Parser::ASTNode *root);
+    QString generateClassPlaceholders() const;
+    QString generateStatement(const Parser::ASTNode *node, int level);
+    QString generateBlock(const Parser::ASTNode *node, int level);
+    QString generateVariableDeclaration(const Parser::ASTNode *node, int level);
+    QString generateExpression(const Parser::ASTNode *node);
+    // The C++ type of a type word as the parser stores it, for a parameter (fallback "auto") or
+    // a result (fallback "void"); class names and NQ_User_ names become the user structs.
+    QString parameterCppType(const QString &typeWord) const;
+    QString resultCppType(const QString &typeWord) const;
+
+    const QMap<QString, QList<UserFunctionParam>> &functionSignatures() const { return m_build.functionSignatures; }
+    const QMap<QString, QString> &userClassTypes() const { return m_build.userClassTypes; }
+    const QSet<QString> &implicitHandles() const { return m_build.implicitHandles; }
+
 private:
     // Everything one build registers or generates; beginBuild() replaces it as a whole.
     struct BuildState
@@ -106,7 +148,40 @@ private:
         QString sourceText;
         bool hasGui = false;
         QStringList errors;
+
+        // What translation collects on its way through the tree.
+        QMap<QString, QList<UserFunctionParam>> functionSignatures; // user function to its parameters
+        QMap<QString, QString> userClassTypes;   // user class name to its C++ struct
+        QSet<QString> implicitHandles;           // handles of controls named by a default name
+        QSet<QString> externHwnds;               // window handles to declare extern
+        QString currentClass;                    // the user class whose methods are being written
+        QSet<QString> currentClassMembers;       // that class's property names
     };
+
+    QString generateIf(const Parser::ASTNode *node, int level);
+    QString generateWhile(const Parser::ASTNode *node, int level);
+    QString generateLoop(const Parser::ASTNode *node, int level);
+    QString generateSwitch(const Parser::ASTNode *node, int level);
+    QString generateForEach(const Parser::ASTNode *node, int level);
+    QString generateBinary(const Parser::ASTNode *node);
+    QString generateUnary(const Parser::ASTNode *node);
+    QString generateTernary(const Parser::ASTNode *node);
+    QString generateIdentifier(const Parser::ASTNode *node);
+    QString generateArrayLiteral(const Parser::ASTNode *node);
+    QString generateCall(const Parser::ASTNode *node);
+    QString generateMemberAccess(const Parser::ASTNode *node);
+    QString generateAssignment(const Parser::ASTNode *node);
+    QString generateParameterList(const Parser::ASTNode *function);
+    QString generateGlobalVariables(const Parser::ASTNode *root);
+    // Struct names of the user classes of the tree and of the registry (m_userClassTypes).
+    void collectUserClassTypes(const Parser::ASTNode *root);
+    QString userClassStruct(const QString &cppType) const;
+    // The C++ class of a class-instance declaration; records the variable's class.
+    QString declareClassInstance(const Parser::ASTNode *node);
+    // The program of a build without windows: the user's code run by 主函数, or the minimal
+    // program when the source has no 主函数.
+    QString generateWindowlessProgram(const Parser::ASTNode *root);
+    // ---- end of the translation block ----
 
     QString generateFrameworkSource();
 

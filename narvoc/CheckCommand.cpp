@@ -1,7 +1,5 @@
 #include "NarvocCommon.h"
 
-#include "BuiltinCommandCatalogue.h"
-#include "BuiltinCommandTable.h"
 #include "SemanticChecker.h"
 #include "SourceCheck.h"
 #include "StdlibLoader.h"
@@ -20,10 +18,7 @@ static int runCheck(const QStringList &args)
     if (!readSourceFile(files.first(), &source))
         return ExitUsage;
 
-    const BuiltinCommandCatalogue catalogue = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
-    if (!catalogue.isRead())
-        writeError(QStringLiteral("narvoc: cannot read %1: %2").arg(catalogue.path(), catalogue.errorString()));
-    const BuiltinCommandTable builtins = catalogue.checkTable();
+    const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     StdlibLoader loader;
     ParseHelper helper;
     const SourceCheckResult result =

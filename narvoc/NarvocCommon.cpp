@@ -1,5 +1,7 @@
 #include "NarvocCommon.h"
 
+#include "BuiltinCommandCatalogue.h"
+
 #include <QFile>
 
 #include <cstdio>
@@ -50,4 +52,12 @@ NarvocRegistration::NarvocRegistration(const NarvocCommand &command)
     while (it != commands.end() && qstrcmp(it->name, command.name) < 0)
         ++it;
     commands.insert(it, command);
+}
+
+BuiltinCommandTable shippedBuiltinCommandTable()
+{
+    const BuiltinCommandCatalogue catalogue = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
+    if (!catalogue.isRead())
+        writeError(QStringLiteral("narvoc: cannot read %1: %2").arg(catalogue.path(), catalogue.errorString()));
+    return catalogue.checkTable();
 }

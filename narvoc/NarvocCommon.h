@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BuiltinCommandTable.h"
+
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -13,6 +15,10 @@ bool readSourceFile(const QString &path, QString *text);
 // For commands that take exactly one FILE: reads it, or writes the usage line or the read error
 // to stderr and returns false (the command then exits with ExitUsage).
 bool readOnlyFileArgument(const QStringList &args, const char *usage, QString *text);
+
+// The checks' table of the shipped built-in command list; a list that cannot be read is reported
+// on stderr and gives an empty table.
+BuiltinCommandTable shippedBuiltinCommandTable();
 
 // Writes text to stdout as UTF-8.
 void writeOut(const QString &text);

@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(generator.errors().size(), 1);
     }
 
-    // Without a window the program is the fixed minimal one, whatever the tree holds, and the
+    // Without a window and without 主函数 the program is the fixed minimal one, and the
     // errors of the generation before are gone.
     void programWithoutWindows()
     {

@@ -1,5 +1,8 @@
 #include "NarvocProcess.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,6 +87,46 @@ private slots:
         run = runNarvoc({QStringLiteral("parse"), path});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.contains(QStringLiteral("第 2 行")));
+    }
+
+    // gen prints the program of a file that passes the checks; the generator's errors go to
+    // stderr (or into the JSON) with status 1, and a file the checks refuse is not generated.
+    void genPrintsTheProgram()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString good = dir.filePath(QStringLiteral("new.nc"));
+        QVERIFY(writeUtf8(good, QStringLiteral("// 新建 Narvo 文件\n\n函数 主函数() 整数 {\n    输出(\"你好，世界！\")\n    返回(0)\n}\n")));
+        const NarvocRun plain = runNarvoc({QStringLiteral("gen"), good});
+        QCOMPARE(plain.exitCode, 0);
+        QVERIFY(plain.err.isEmpty());
+        QVERIFY(plain.out.contains(QStringLiteral("    NQ_Print(std::wstring(L\"你好，世界！\")); // NQ_LINE:4\n")));
+        QVERIFY(plain.out.contains(QStringLiteral("    return (int)_u4e3b_u51fd_u6570();\n")));
+
+        const NarvocRun json = runNarvoc({QStringLiteral("gen"), QStringLiteral("--json"), good});
+        QCOMPARE(json.exitCode, 0);
+        const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(object.value(QStringLiteral("cpp")).toString(), plain.out);
+        QCOMPARE(object.value(QStringLiteral("errors")).toArray().size(), 0);
+
+        const QString mismatch = dir.filePath(QStringLiteral("mismatch.nc"));
+        QVERIFY(writeUtf8(mismatch, QStringLiteral("函数 主函数() 整数 {\n    小数 d = 1\n    返回 d\n}\n")));
+        const QString message = QStringLiteral("第2行 小数 d 类型不匹配 整数");
+        const NarvocRun failed = runNarvoc({QStringLiteral("gen"), mismatch});
+        QCOMPARE(failed.exitCode, 1);
+        QCOMPARE(failed.err, message + QLatin1Char('\n'));
+        QVERIFY(failed.out.contains(QStringLiteral("    double d = 1; // NQ_LINE:2\n")));
+        const NarvocRun failedJson = runNarvoc({QStringLiteral("gen"), QStringLiteral("--json"), mismatch});
+        QCOMPARE(failedJson.exitCode, 1);
+        const QJsonArray errors = QJsonDocument::fromJson(failedJson.out.toUtf8()).object().value(QStringLiteral("errors")).toArray();
+        QCOMPARE(errors, QJsonArray{message});
+
+        const QString refused = dir.filePath(QStringLiteral("refused.nc"));
+        QVERIFY(writeUtf8(refused, QStringLiteral("函数 主函数() 整数 {\n    返回 未知量\n}\n")));
+        const NarvocRun checked = runNarvoc({QStringLiteral("gen"), refused});
+        QCOMPARE(checked.exitCode, 1);
+        QVERIFY(checked.out.isEmpty());
+        QVERIFY(checked.err.contains(QStringLiteral("第 2 行：未声明的标识符 未知量")));
     }
 
     void exampleProgramTokenizes()

@@ -1,0 +1,128 @@
+#include "CodeGenerator.h"
+
+#include "CodeText.h"
+#include "TranslationHelpers.h"
+
+// User classes ("类" with "属性" and "方法") as C++ structs: properties first, then
+// constructors (methods named 构造), then the other methods. User classes the registry knows
+// but this tree does not define get placeholder structs, so code naming them still compiles.
+
+namespace {
+
+using Node = Parser::ASTNode;
+
+bool isUserClass(const Parser::ClassInfo &info)
+{
+    return info.cppClass.startsWith(QLatin1String("NQ_User_"));
+}
+
+QString defaultStructName(const QString &className)
+{
+    return QStringLiteral("NQ_User_") + mangleIdentifier(className) + QStringLiteral("_t");
+}
+
+} // namespace
+
+void CodeGenerator::collectUserClassTypes(const Parser::ASTNode *root)
+{
+    m_build.userClassTypes.clear();
+    if (!root)
+        return;
+    for (const Node *child : root->children) {
+        if (!child || child->type != Parser::ClassDecl || !m_build.classRegistry.contains(child->value))
+            continue;
+        const QString cppClass = m_build.classRegistry.value(child->value).cppClass;
+        const bool ownName = !cppClass.isEmpty() && !cppClass.startsWith(QLatin1String("NQ_User_"));
+        m_build.userClassTypes.insert(child->value, ownName ? cppClass : defaultStructName(child->value));
+    }
+    for (auto it = m_build.classRegistry.constBegin(); it != m_build.classRegistry.constEnd(); ++it) {
+        if (isUserClass(it.value()) && !m_build.userClassTypes.contains(it.key()))
+            m_build.userClassTypes.insert(it.key(), defaultStructName(it.key()));
+    }
+}
+
+QString CodeGenerator::generateClass(const Parser::ASTNode *root)
+{
+    collectUserClassTypes(root);
+    if (!root)
+        return QString();
+    QString text;
+    QSet<QString> declared;
+    for (const Node *classNode : root->children) {
+        if (!classNode || classNode->type != Parser::ClassDecl || !m_build.classRegistry.contains(classNode->value))
+            continue;
+        declared.insert(classNode->value);
+        const QString structName = m_build.userClassTypes.value(classNode->value);
+        const Parser::ClassInfo info = m_build.classRegistry.value(classNode->value);
+        QString properties;
+        QString constructors;
+        QString methods;
+        for (const Node *member : classNode->children) {
+            if (!member)
+                continue;
+            if (member->type == Parser::VarDecl) {
+                const QString varType = nodeAttribute(member, QStringLiteral("varType"), QStringLiteral("NQ_Any"));
+                properties += QStringLiteral("    ") + resultCppType(varType) + QLatin1Char(' ') + mangleIdentifier(member->value);
+                if (!member->children.isEmpty())
+                    properties += QStringLiteral(" = ") + generateExpression(member->children.at(0));
+                else
+                    properties += propertyDefaultInitialiser(varType);
+                properties += QStringLiteral(";\n");
+            } else if (member->type == Parser::FunctionDecl) {
+                QStringList parameters;
+                const Node *body = nullptr;
+                for (const Node *child : member->children) {
+                    if (child && child->type == Parser::Identifier) {
+                        parameters.append(resultCppType(nodeAttribute(child, QStringLiteral("paramType"), QStringLiteral("NQ_Any")))
+                                          + QLatin1Char(' ') + mangleIdentifier(child->value));
+                    } else if (child && child->type == Parser::Block && !body) {
+                        body = child;
+                    }
+                }
+                const bool constructor = member->value == QStringLiteral("构造");
+                QString &buffer = constructor ? constructors : methods;
+                buffer += QStringLiteral("    ");
+                if (constructor) {
+                    buffer += structName;
+                } else {
+                    buffer += resultCppType(nodeAttribute(member, QStringLiteral("returnType"), QStringLiteral("void")))
+                              + QLatin1Char(' ') + mangleIdentifier(member->value);
+                }
+                buffer += QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QStringLiteral(") {\n");
+                m_build.currentClass = classNode->value;
+                m_build.currentClassMembers.clear();
+                for (auto property = info.properties.constBegin(); property != info.properties.constEnd(); ++property)
+                    m_build.currentClassMembers.insert(property.key());
+                buffer += generateBlock(body, 2);
+                m_build.currentClass.clear();
+                m_build.currentClassMembers.clear();
+                buffer += QStringLiteral("    }\n");
+            }
+        }
+        text += QStringLiteral("struct ") + structName + QStringLiteral(" {\n") + properties + constructors + methods
+                + QStringLiteral("};\n\n");
+    }
+    for (auto it = m_build.userClassTypes.constBegin(); it != m_build.userClassTypes.constEnd(); ++it) {
+        if (declared.contains(it.key()))
+            continue;
+        const QString &name = it.value();
+        text += QStringLiteral("// class ") + it.key() + QStringLiteral(" is declared elsewhere in the project\n");
+        text += QStringLiteral("struct ") + name + QStringLiteral(" {\n") + QStringLiteral("    ") + name
+                + QStringLiteral("() {}\n") + QStringLiteral("    template<typename... Args> ") + name
+                + QStringLiteral("(Args&&...) {}\n") + QStringLiteral("};\n\n");
+    }
+    return text;
+}
+
+QString CodeGenerator::generateClassPlaceholders() const
+{
+    QString text;
+    for (auto it = m_build.classRegistry.constBegin(); it != m_build.classRegistry.constEnd(); ++it) {
+        if (!isUserClass(it.value()))
+            continue;
+        const QString name = defaultStructName(it.key());
+        text += QStringLiteral("struct ") + name + QStringLiteral(" { ") + name + QStringLiteral("() {} template<typename... Args> ")
+                + name + QStringLiteral("(Args&&...) {} };\n");
+    }
+    return text;
+}

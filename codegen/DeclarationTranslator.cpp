@@ -1,0 +1,261 @@
+#include "CodeGenerator.h"
+
+#include "CodeText.h"
+#include "TranslationHelpers.h"
+
+// The declaration half of a program: user classes, globals and their initialisation function,
+// and the prototypes, forward declarations and definitions of the user's top-level functions.
+// Event handlers (dotted names) are defined apart, and 主函数 belongs to the program entry.
+
+namespace {
+
+using Node = Parser::ASTNode;
+
+const QString kMainFunction = QStringLiteral("主函数");
+
+bool isEventHandler(const Node *node)
+{
+    return node->value.contains(QLatin1Char('.'));
+}
+
+// A top-level function that is declared and defined with the user's code.
+bool isPlainFunction(const Node *node)
+{
+    return node && node->type == Parser::FunctionDecl && !isEventHandler(node) && node->value != kMainFunction
+           && nodeAttribute(node, QStringLiteral("classMethod")) != QLatin1String("true");
+}
+
+const Node *bodyOf(const Node *function)
+{
+    for (const Node *child : function->children) {
+        if (child && child->type == Parser::Block)
+            return child;
+    }
+    return nullptr;
+}
+
+QList<const Node *> parametersOf(const Node *function)
+{
+    QList<const Node *> parameters;
+    for (const Node *child : function->children) {
+        if (child && child->type == Parser::Identifier)
+            parameters.append(child);
+    }
+    return parameters;
+}
+
+} // namespace
+
+QString CodeGenerator::userClassStruct(const QString &cppType) const
+{
+    for (auto it = m_build.classRegistry.constBegin(); it != m_build.classRegistry.constEnd(); ++it) {
+        if (it->cppClass == cppType) {
+            const auto found = m_build.userClassTypes.constFind(it.key());
+            if (found != m_build.userClassTypes.constEnd())
+                return found.value();
+            break;
+        }
+    }
+    // The parser's own spelling of a user class mangles to the struct name.
+    return mangleIdentifier(cppType);
+}
+
+// A class name written as a type (the result of a method) names its C++ class or user struct.
+QString CodeGenerator::parameterCppType(const QString &typeWord) const
+{
+    if (typeWord.startsWith(QLatin1String("NQ_User_")))
+        return userClassStruct(typeWord);
+    const auto entry = m_build.classRegistry.constFind(typeWord);
+    if (entry != m_build.classRegistry.constEnd() && !entry->cppClass.isEmpty())
+        return entry->cppClass.startsWith(QLatin1String("NQ_User_")) ? userClassStruct(entry->cppClass) : entry->cppClass;
+    return paramTypeToCpp(typeWord);
+}
+
+QString CodeGenerator::resultCppType(const QString &typeWord) const
+{
+    const QString type = parameterCppType(typeWord);
+    return type == QLatin1String("auto") && typeWord != QLatin1String("auto") ? normalizeCppType(typeWord) : type;
+}
+
+QString CodeGenerator::generateParameterList(const Parser::ASTNode *function)
+{
+    QStringList entries;
+    for (const Node *parameter : parametersOf(function)) {
+        const QString type = parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto")));
+        const bool reference = nodeAttribute(parameter, QStringLiteral("isReference")) == QLatin1String("true");
+        entries.append(type + (reference ? QStringLiteral("& ") : QStringLiteral(" ")) + mangleIdentifier(parameter->value));
+    }
+    return entries.join(QStringLiteral(", "));
+}
+
+void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
+{
+    m_build.functionSignatures.clear();
+    if (!root)
+        return;
+    for (const Node *function : root->children) {
+        if (!function || function->type != Parser::FunctionDecl || isEventHandler(function) || function->value == kMainFunction)
+            continue;
+        QList<UserFunctionParam> parameters;
+        for (const Node *parameter : parametersOf(function)) {
+            UserFunctionParam entry;
+            entry.cppType = parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto")));
+            entry.name = mangleIdentifier(parameter->value);
+            entry.hasDefault = parameter->attributes.contains(QStringLiteral("hasDefault"));
+            entry.isOptional = nodeAttribute(parameter, QStringLiteral("isOptional")) == QLatin1String("true");
+            entry.isReference = nodeAttribute(parameter, QStringLiteral("isReference")) == QLatin1String("true");
+            if (entry.hasDefault && !parameter->children.isEmpty())
+                entry.defaultValue = generateExpression(parameter->children.at(0));
+            parameters.append(entry);
+        }
+        m_build.functionSignatures.insert(function->value + QLatin1Char('_') + QString::number(parameters.size()), parameters);
+        const auto bare = m_build.functionSignatures.constFind(function->value);
+        if (bare == m_build.functionSignatures.constEnd() || bare->size() < parameters.size())
+            m_build.functionSignatures.insert(function->value, parameters);
+    }
+}
+
+// A global whose value needs a call is assigned in __NQ_InitGlobalVariables: the calls may need
+// the runtime, which is ready only once the program runs. Its declaration then has no value to
+// take the type from, so a global of 变量 takes the type of its initialiser's expression (the
+// prototypes of the user functions come before it).
+QString CodeGenerator::generateGlobalVariables(const Parser::ASTNode *root)
+{
+    QString declarations;
+    QString assignments;
+    for (const Node *variable : root->children) {
+        if (!variable || variable->type != Parser::VarDecl)
+            continue;
+        if (declarations.isEmpty())
+            declarations = QStringLiteral("// User global variables\n");
+        const Node *initializer = variable->children.isEmpty() ? nullptr : variable->children.at(0);
+        if (initializer && containsCall(initializer)) {
+            const QString mangled = mangleIdentifier(variable->value);
+            const QString value = generateExpression(initializer);
+            const QString varType = nodeAttribute(variable, QStringLiteral("varType"), QStringLiteral("auto"));
+            QString typePart;
+            if (nodeAttribute(variable, QStringLiteral("isClassInstance")) == QLatin1String("true"))
+                typePart = declareClassInstance(variable) + QLatin1Char(' ');
+            else if (varType == QLatin1String("auto"))
+                typePart = QStringLiteral("std::decay_t<decltype(") + value + QStringLiteral(")> ");
+            else
+                typePart = variableTypePart(varType);
+            declarations += typePart + mangled + QStringLiteral(";\n");
+            assignments += QStringLiteral("    ") + mangled + QStringLiteral(" = ") + value + QStringLiteral(";\n");
+        } else {
+            declarations += generateVariableDeclaration(variable, 0);
+        }
+    }
+    if (!declarations.isEmpty())
+        declarations += QLatin1Char('\n');
+    return declarations + QStringLiteral("// Global variables initialization function\n")
+           + QStringLiteral("void __NQ_InitGlobalVariables() {\n") + assignments + QStringLiteral("}\n\n");
+}
+
+QString CodeGenerator::generateDeclarations(const Parser::ASTNode *root)
+{
+    if (!root)
+        return QString();
+    QString text;
+    const QString classes = generateClass(root);
+    if (!classes.isEmpty())
+        text += QStringLiteral("// User-defined classes\n") + classes + QLatin1Char('\n');
+    text += generateGlobalVariables(root);
+
+    QList<const Node *> functions;
+    for (const Node *child : root->children) {
+        if (isPlainFunction(child))
+            functions.append(child);
+    }
+    text += QStringLiteral("// User function forward declarations\n");
+    for (const Node *function : functions) {
+        const QString signature = mangleIdentifier(function->value) + QLatin1Char('(') + generateParameterList(function)
+                                  + QLatin1Char(')');
+        text += QStringLiteral("// DEBUG: Generating declaration for ") + signature + QLatin1Char('\n');
+        text += resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void"))) + QLatin1Char(' ')
+                + signature + QStringLiteral(";\n");
+    }
+    if (!functions.isEmpty())
+        text += QLatin1Char('\n');
+
+    for (const Node *function : functions) {
+        const QString mangled = mangleIdentifier(function->value);
+        text += resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void"))) + QLatin1Char(' ')
+                + mangled + QLatin1Char('(') + generateParameterList(function) + QStringLiteral(") {\n");
+        text += QStringLiteral("// DEBUG: Generated function ") + function->value + QStringLiteral(" -> ") + mangled
+                + QLatin1Char('\n');
+
+        // Parameters of a registry class are objects of that class while the body is generated.
+        QStringList recorded;
+        for (const Node *parameter : parametersOf(function)) {
+            const QString paramType = nodeAttribute(parameter, QStringLiteral("paramType"));
+            if (paramType.isEmpty() || paramType == QLatin1String("auto"))
+                continue;
+            for (auto it = m_build.classRegistry.constBegin(); it != m_build.classRegistry.constEnd(); ++it) {
+                if (it->cppClass == paramType) {
+                    for (const QString &key : {parameter->value, mangleIdentifier(parameter->value)}) {
+                        m_build.objectTypes.insert(key, it->name);
+                        recorded.append(key);
+                    }
+                    break;
+                }
+            }
+        }
+        text += generateBlock(bodyOf(function), 1);
+        for (const QString &key : recorded)
+            m_build.objectTypes.remove(key);
+        text += QStringLiteral("}\n\n");
+    }
+    return text;
+}
+
+QMap<QString, QString> CodeGenerator::generateFunctionDefinitions(const Parser::ASTNode *root)
+{
+    QMap<QString, QString> definitions;
+    if (!root)
+        return definitions;
+    for (const Node *function : root->children) {
+        if (!function || function->type != Parser::FunctionDecl || !isEventHandler(function))
+            continue;
+        const QString text = generateFunctionDefinition(function);
+        definitions.insert(function->value, text);
+        const QString normalized = function->value.trimmed().normalized(QString::NormalizationForm_KC);
+        if (normalized != function->value)
+            definitions.insert(normalized, text);
+    }
+    return definitions;
+}
+
+QString CodeGenerator::generateFunctionDefinition(const Parser::ASTNode *function)
+{
+    return resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void"))) + QLatin1Char(' ')
+           + mangleIdentifier(function->value) + QLatin1Char('(') + generateParameterList(function) + QStringLiteral(") {\n")
+           + generateBlock(bodyOf(function), 1) + QStringLiteral("}\n");
+}
+
+QString CodeGenerator::generateFunctionPrototypes(const Parser::ASTNode *root)
+{
+    if (!root)
+        return QString();
+    QStringList structs;
+    QString prototypes;
+    for (const Node *function : root->children) {
+        if (!isPlainFunction(function))
+            continue;
+        const QString result = resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void")));
+        QStringList named = {result};
+        for (const Node *parameter : parametersOf(function))
+            named.append(parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))));
+        for (const QString &type : named) {
+            if (type.startsWith(QLatin1String("NQ_User_")) && !structs.contains(type))
+                structs.append(type);
+        }
+        prototypes += result + QLatin1Char(' ') + mangleIdentifier(function->value) + QLatin1Char('(')
+                      + generateParameterList(function) + QStringLiteral(");\n");
+    }
+    // The user structs are defined after the prototypes; a declaration needs only their names.
+    QString text;
+    for (const QString &name : structs)
+        text += QStringLiteral("struct ") + name + QStringLiteral(";\n");
+    return text + prototypes;
+}

@@ -1,0 +1,317 @@
+#include "CodeGenerator.h"
+
+#include "CodeText.h"
+#include "TranslationHelpers.h"
+
+#include <QDebug>
+
+// Expressions: one C++ expression per node, fully parenthesised where operators meet. The
+// meaning of mixed operands ("+" on text, comparisons of NQ_Any) comes from the runtime's types
+// and operators, so the translation stays textual.
+
+namespace {
+
+using Node = Parser::ASTNode;
+
+QString nfkc(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+// The default names the designer gives controls; a name of one of these followed by digits
+// ("按钮12") stands for a control even when no registered control has that name.
+const QStringList &defaultControlNames()
+{
+    static const QStringList names = {
+        QStringLiteral("按钮"),     QStringLiteral("标签"),     QStringLiteral("文本框"),
+        QStringLiteral("多行文本框"), QStringLiteral("富文本框"),   QStringLiteral("复选框"),
+        QStringLiteral("单选按钮"),   QStringLiteral("下拉框"),   QStringLiteral("列表框"),
+        QStringLiteral("分组框"),   QStringLiteral("进度条"),   QStringLiteral("滑块"),
+        QStringLiteral("面板"),     QStringLiteral("选项卡"),   QStringLiteral("树形视图"),
+        QStringLiteral("列表视图"),   QStringLiteral("表格视图"),
+    };
+    return names;
+}
+
+bool isAllDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// The digits after a default control name d in raw (or in its NFKC form norm); empty when
+// neither starts with d.
+QString defaultNameSuffix(const QString &raw, const QString &norm, const QString &d)
+{
+    if (raw.startsWith(d))
+        return raw.mid(d.size());
+    const QString form = nfkc(d);
+    if (norm.startsWith(form))
+        return norm.mid(form.size());
+    return QString();
+}
+
+// Prefix operators as written to their C++ form; "非" is the keyword spelling of "!".
+struct UnaryForm
+{
+    const char *op;
+    const char *cpp;
+    bool negation; // wraps an operator operand in parentheses
+};
+
+const UnaryForm kUnaryForms[] = {
+    {"!", "!", true},
+    {"非", "!", true},
+};
+
+bool isOmittedArgument(const Node *node)
+{
+    return node && node->type == Parser::Literal && nodeAttribute(node, QStringLiteral("isEmpty")) == QLatin1String("true");
+}
+
+} // namespace
+
+QString indentString(int level)
+{
+    return QString(qMax(level, 0) * 4, QLatin1Char(' '));
+}
+
+QString escapeLiteralText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+QString generateLiteral(const Parser::ASTNode *node)
+{
+    if (!node)
+        return QString();
+    if (nodeAttribute(node, QStringLiteral("literalType")) == QLatin1String("string"))
+        return QStringLiteral("std::wstring(L\"") + escapeLiteralText(node->value) + QStringLiteral("\")");
+    return node->value;
+}
+
+bool containsCall(const Parser::ASTNode *node)
+{
+    if (!node)
+        return false;
+    if (node->type == Parser::Call)
+        return true;
+    for (const Node *child : node->children) {
+        if (containsCall(child))
+            return true;
+    }
+    return false;
+}
+
+QString CodeGenerator::generateExpression(const Parser::ASTNode *node)
+{
+    if (!node)
+        return QString();
+    switch (node->type) {
+    case Parser::Binary: return generateBinary(node);
+    case Parser::Unary: return generateUnary(node);
+    case Parser::Ternary: return generateTernary(node);
+    case Parser::Call: return generateCall(node);
+    case Parser::Member: return generateMemberAccess(node);
+    case Parser::Index:
+        if (node->children.size() < 2)
+            return QString();
+        return generateExpression(node->children.at(0)) + QLatin1Char('[') + generateExpression(node->children.at(1))
+               + QLatin1Char(']');
+    case Parser::Assign: return generateAssignment(node);
+    case Parser::Identifier: return generateIdentifier(node);
+    case Parser::Literal: return generateLiteral(node);
+    case Parser::ArrayLiteral: return generateArrayLiteral(node);
+    default: return QString();
+    }
+}
+
+QString CodeGenerator::generateBinary(const Parser::ASTNode *node)
+{
+    if (node->children.size() < 2)
+        return QString();
+    return QLatin1Char('(') + generateExpression(node->children.at(0)) + QLatin1Char(' ') + node->value
+           + QLatin1Char(' ') + generateExpression(node->children.at(1)) + QLatin1Char(')');
+}
+
+QString CodeGenerator::generateUnary(const Parser::ASTNode *node)
+{
+    if (node->children.isEmpty())
+        return QString();
+    const Node *operand = node->children.at(0);
+    const QString x = generateExpression(operand);
+    if (nodeAttribute(node, QStringLiteral("postfix")) == QLatin1String("true"))
+        return x + node->value;
+    for (const UnaryForm &form : kUnaryForms) {
+        if (node->value != QString::fromUtf8(form.op))
+            continue;
+        const QString op = QString::fromUtf8(form.cpp);
+        const bool wrap = form.negation && operand
+                          && (operand->type == Parser::Binary || operand->type == Parser::Ternary
+                              || operand->type == Parser::Assign);
+        return wrap ? op + QLatin1Char('(') + x + QLatin1Char(')') : op + x;
+    }
+    // "-" before "-x" would read as the decrement operator.
+    if ((node->value == QLatin1String("-") || node->value == QLatin1String("+"))
+        && (x.startsWith(QLatin1Char('-')) || x.startsWith(QLatin1Char('+'))))
+        return node->value + QLatin1Char('(') + x + QLatin1Char(')');
+    return node->value + x;
+}
+
+QString CodeGenerator::generateTernary(const Parser::ASTNode *node)
+{
+    if (node->children.size() < 3)
+        return QString();
+    return QLatin1Char('(') + generateExpression(node->children.at(0)) + QStringLiteral(" ? ")
+           + generateExpression(node->children.at(1)) + QStringLiteral(" : ") + generateExpression(node->children.at(2))
+           + QLatin1Char(')');
+}
+
+QString CodeGenerator::generateIdentifier(const Parser::ASTNode *node)
+{
+    const QString raw = node->value;
+    const QString norm = nfkc(raw.trimmed());
+
+    if (!m_build.currentClassMembers.isEmpty() && (m_build.currentClassMembers.contains(raw) || m_build.currentClassMembers.contains(norm)))
+        return mangleIdentifier(raw);
+
+    if (!m_build.controlHandles.contains(raw) && !m_build.controlHandles.contains(norm)) {
+        for (const QString &d : defaultControlNames()) {
+            if (isAllDigits(defaultNameSuffix(raw, norm, d)))
+                qDebug().noquote() << QStringLiteral("[组件 ID] 疑似纯数字后缀的控件名「%1」，请确认设计器命名是否与脚本一致。").arg(raw);
+        }
+    }
+
+    for (const QString &key : {raw, norm}) {
+        const auto handle = m_build.controlHandles.constFind(key);
+        if (handle != m_build.controlHandles.constEnd())
+            return handle.value();
+    }
+    const QString mainWindow = QStringLiteral("主窗口");
+    if ((norm == nfkc(mainWindow) || raw == mainWindow) && m_build.controlHandles.contains(mainWindow))
+        return m_build.controlHandles.value(mainWindow);
+    for (const QString &key : {raw, norm}) {
+        const auto builtin = m_builtinNames.constFind(key);
+        if (builtin != m_builtinNames.constEnd())
+            return builtin.value();
+    }
+    for (const QString &d : defaultControlNames()) {
+        if (isAllDigits(defaultNameSuffix(raw, norm, d))) {
+            const QString handle = hwndVariableName(mangleIdentifier(raw));
+            m_build.implicitHandles.insert(handle);
+            return handle;
+        }
+    }
+    return mangleIdentifier(raw);
+}
+
+QString CodeGenerator::generateArrayLiteral(const Parser::ASTNode *node)
+{
+    const QString vector = QStringLiteral("std::vector<NQ_Any>{");
+    if (!node)
+        return vector + QLatin1Char('}');
+    const auto row = [this, &vector](const Node *literal) {
+        QStringList elements;
+        for (const Node *child : literal->children)
+            elements.append(QStringLiteral("NQ_Any(") + generateExpression(child) + QLatin1Char(')'));
+        return vector + elements.join(QStringLiteral(", ")) + QLatin1Char('}');
+    };
+    bool nested = false;
+    for (const Node *child : node->children)
+        nested = nested || (child && child->type == Parser::ArrayLiteral);
+    if (!nested)
+        return row(node);
+    QStringList rows;
+    for (const Node *child : node->children) {
+        if (child && child->type == Parser::ArrayLiteral)
+            rows.append(row(child));
+        else
+            rows.append(vector + QStringLiteral("NQ_Any(") + generateExpression(child) + QStringLiteral(")}"));
+    }
+    return QStringLiteral("std::vector<std::vector<NQ_Any>>{") + rows.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+// The simple form of a call until the call translator with its checks and special command
+// families exists: a user function is called by its mangled name, its omitted and missing
+// defaulted parameters filled from its signature; any other name is resolved as a command and
+// its arguments completed from the runtime defaults; a call on any other callee (a member, a
+// call result) calls the callee's text.
+QString CodeGenerator::generateCall(const Parser::ASTNode *node)
+{
+    if (node->children.isEmpty())
+        return QString();
+    const Node *callee = node->children.at(0);
+    QStringList arguments;
+    QList<bool> omitted;
+    for (int i = 1; i < node->children.size(); ++i) {
+        const Node *argument = node->children.at(i);
+        omitted.append(isOmittedArgument(argument));
+        arguments.append(generateExpression(argument));
+    }
+    const auto call = [](const QString &function, const QStringList &list) {
+        return function + QLatin1Char('(') + list.join(QStringLiteral(", ")) + QLatin1Char(')');
+    };
+    if (!callee || callee->type != Parser::Identifier)
+        return call(generateExpression(callee), arguments);
+
+    const QString name = callee->value.trimmed();
+    const QString countKey = name + QLatin1Char('_') + QString::number(arguments.size());
+    const auto signature = m_build.functionSignatures.contains(countKey) ? m_build.functionSignatures.constFind(countKey)
+                                                                   : m_build.functionSignatures.constFind(name);
+    if (signature == m_build.functionSignatures.constEnd()) {
+        const QString function = resolveFunctionName(name);
+        return call(function, applyDefaultArguments(function, arguments, omitted, node->line, name));
+    }
+    const QList<UserFunctionParam> &parameters = signature.value();
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (omitted.at(i)) {
+            const QString value = i < parameters.size() ? parameters.at(i).defaultValue : QString();
+            arguments[i] = value.isEmpty() ? QStringLiteral("0") : value;
+        }
+    }
+    for (int i = arguments.size(); i < parameters.size() && !parameters.at(i).defaultValue.isEmpty(); ++i)
+        arguments.append(parameters.at(i).defaultValue);
+    return call(mangleIdentifier(name), arguments);
+}
+
+// The simple form of a member read until the member translator exists: the object's text, a
+// point and the member's C++ name (the class's method or getter when the parser resolved it),
+// which is what a member of a user class struct is.
+QString CodeGenerator::generateMemberAccess(const Parser::ASTNode *node)
+{
+    if (node->children.isEmpty())
+        return QString();
+    QString member = nodeAttribute(node, QStringLiteral("cppMethod"));
+    if (member.isEmpty())
+        member = nodeAttribute(node, QStringLiteral("cppGetter"));
+    if (member.isEmpty())
+        member = node->value;
+    return generateExpression(node->children.at(0)) + QLatin1Char('.') + mangleIdentifier(member);
+}
+
+// The simple form of an assignment until component-property setters exist: target, operator,
+// value, as C++ writes them.
+QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
+{
+    if (node->children.size() < 2)
+        return QString();
+    return generateExpression(node->children.at(0)) + QLatin1Char(' ') + node->value + QLatin1Char(' ')
+           + generateExpression(node->children.at(1));
+}

@@ -1,0 +1,229 @@
+#include "CodeGenerator.h"
+
+#include "CodeText.h"
+#include "TranslationHelpers.h"
+
+// Statements: each starts with the indentation of its level and ends with a newline; nested
+// bodies one level deeper, closing braces at the statement's own level.
+
+namespace {
+
+using Node = Parser::ASTNode;
+
+const Node *childAt(const Node *node, int index)
+{
+    return index < node->children.size() ? node->children.at(index) : nullptr;
+}
+
+bool isBlock(const Node *node)
+{
+    return node && node->type == Parser::Block;
+}
+
+// The counter of a counted loop: "_i" unless the child names a variable.
+QString counterName(const Node *counter)
+{
+    return counter && counter->type == Parser::Identifier ? mangleIdentifier(counter->value) : QStringLiteral("_i");
+}
+
+const QString kSwitchValue = QStringLiteral("_switch_val");
+const QString kLineMarker = QStringLiteral(" // NQ_LINE:");
+
+} // namespace
+
+QString CodeGenerator::generateBlock(const Parser::ASTNode *node, int level)
+{
+    QString text;
+    if (!node)
+        return text;
+    for (const Node *child : node->children)
+        text += generateStatement(child, level);
+    return text;
+}
+
+QString CodeGenerator::generateStatement(const Parser::ASTNode *node, int level)
+{
+    if (!node)
+        return QString();
+    const QString indent = indentString(level);
+    QString text;
+    switch (node->type) {
+    case Parser::VarDecl: text = generateVariableDeclaration(node, level); break;
+    case Parser::Block: text = generateBlock(node, level); break;
+    case Parser::If: text = generateIf(node, level); break;
+    case Parser::Switch: text = generateSwitch(node, level); break;
+    case Parser::While: text = generateWhile(node, level); break;
+    case Parser::Loop: text = generateLoop(node, level); break;
+    case Parser::ForEach: text = generateForEach(node, level); break;
+    case Parser::Return:
+        text = indent + QStringLiteral("return");
+        if (!node->children.isEmpty())
+            text += QLatin1Char(' ') + generateExpression(node->children.at(0));
+        text += QStringLiteral(";\n");
+        break;
+    case Parser::Break: text = indent + QStringLiteral("break;\n"); break;
+    case Parser::Continue: text = indent + QStringLiteral("continue;\n"); break;
+    case Parser::ExprStmt:
+        if (!node->children.isEmpty())
+            text = indent + generateExpression(node->children.at(0)) + QStringLiteral(";\n");
+        break;
+    default: break;
+    }
+
+    // The build maps C++ lines back to Narvo lines through this marker on the statement's last line.
+    const bool marked = node->type == Parser::VarDecl || node->type == Parser::Return || node->type == Parser::ExprStmt;
+    if (marked && node->line > 0 && !text.isEmpty()) {
+        const int newline = text.lastIndexOf(QLatin1Char('\n'));
+        if (newline > 0)
+            text.insert(newline, kLineMarker + QString::number(node->line));
+    }
+    return text;
+}
+
+QString CodeGenerator::generateIf(const Parser::ASTNode *node, int level)
+{
+    const QString indent = indentString(level);
+    QString text = indent + QStringLiteral("if (") + generateExpression(childAt(node, 0)) + QStringLiteral(") {\n");
+    text += generateBlock(childAt(node, 1), level + 1);
+    text += indent + QLatin1Char('}');
+    for (int i = 2; i < node->children.size(); ++i) {
+        const Node *clause = node->children.at(i);
+        if (!clause)
+            continue;
+        if (nodeAttribute(clause, QStringLiteral("isElse")) == QLatin1String("true")) {
+            text += QStringLiteral(" else {\n") + generateBlock(clause, level + 1) + indent + QLatin1Char('}');
+        } else if (clause->type == Parser::If) {
+            text += QStringLiteral(" else if (") + generateExpression(childAt(clause, 0)) + QStringLiteral(") {\n")
+                    + generateBlock(childAt(clause, 1), level + 1) + indent + QLatin1Char('}');
+        }
+    }
+    return text + QLatin1Char('\n');
+}
+
+QString CodeGenerator::generateWhile(const Parser::ASTNode *node, int level)
+{
+    const QString indent = indentString(level);
+    return indent + QStringLiteral("while (") + generateExpression(childAt(node, 0)) + QStringLiteral(") {\n")
+           + generateBlock(childAt(node, 1), level + 1) + indent + QStringLiteral("}\n");
+}
+
+QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
+{
+    const QString indent = indentString(level);
+    const QString loopType = nodeAttribute(node, QStringLiteral("loopType"), QStringLiteral("count"));
+    const auto expressionOr = [this, node](int index, const QString &fallback) {
+        const Node *child = childAt(node, index);
+        return child ? generateExpression(child) : fallback;
+    };
+    const QString close = indent + QStringLiteral("}\n");
+
+    if (loopType == QLatin1String("c_style")) {
+        // The parser leaves out the parts a header leaves empty, so the body is found as the
+        // last child; the parts before it stand in the order init, condition, step.
+        const bool hasBody = !node->children.isEmpty() && isBlock(node->children.last());
+        const int parts = node->children.size() - (hasBody ? 1 : 0);
+        const auto part = [this, node, parts](int index) {
+            return index < parts ? generateExpression(node->children.at(index)) : QString();
+        };
+        const Node *init = parts > 0 ? node->children.at(0) : nullptr;
+        QString initText;
+        if (init && init->type == Parser::VarDecl) {
+            initText = variableTypePart(nodeAttribute(init, QStringLiteral("varType"), QStringLiteral("auto")))
+                       + mangleIdentifier(init->value);
+            if (!init->children.isEmpty())
+                initText += QStringLiteral(" = ") + generateExpression(init->children.at(0));
+        } else {
+            initText = generateExpression(init);
+        }
+        QString text = indent + QStringLiteral("for (") + initText + QStringLiteral("; ") + part(1) + QStringLiteral("; ")
+                       + part(2) + QStringLiteral(") {\n");
+        if (hasBody)
+            text += generateBlock(node->children.last(), level + 1);
+        return text + close;
+    }
+    if (loopType == QLatin1String("count_var")) {
+        const QString i = counterName(childAt(node, 1));
+        return indent + QStringLiteral("while (") + i + QStringLiteral(" < ") + expressionOr(0, QStringLiteral("0"))
+               + QStringLiteral(") {\n") + generateBlock(childAt(node, 2), level + 1) + indentString(level + 1) + i
+               + QStringLiteral(" = ") + i + QStringLiteral(" + 1;\n") + close;
+    }
+    if (loopType == QLatin1String("range") || loopType == QLatin1String("range_step")) {
+        const bool stepped = loopType == QLatin1String("range_step");
+        const QString i = counterName(childAt(node, 0));
+        const QString step = stepped ? expressionOr(3, QStringLiteral("1")) : QStringLiteral("1");
+        return indent + QStringLiteral("for (") + i + QStringLiteral(" = ") + expressionOr(1, QStringLiteral("0"))
+               + QStringLiteral("; ") + i + QStringLiteral(" < ") + expressionOr(2, QStringLiteral("0"))
+               + QStringLiteral("; ") + i + QStringLiteral(" = ") + i + QStringLiteral(" + ") + step
+               + QStringLiteral(") {\n") + generateBlock(childAt(node, stepped ? 4 : 3), level + 1) + close;
+    }
+    // "count", also the form of a loop without a known type.
+    QString text = indent + QStringLiteral("for (int _n = 0; _n < ") + expressionOr(0, QString())
+                   + QStringLiteral("; _n = _n + 1) {\n");
+    if (!node->children.isEmpty() && isBlock(node->children.last()))
+        text += generateBlock(node->children.last(), level + 1);
+    return text + close;
+}
+
+// The selector is kept in a variable of a block of its own, so that two 选择 in one body do not
+// declare it twice.
+QString CodeGenerator::generateSwitch(const Parser::ASTNode *node, int level)
+{
+    if (node->children.isEmpty())
+        return QString();
+    const QString outer = indentString(level);
+    ++level;
+    const QString indent = indentString(level);
+    QString text = outer + QStringLiteral("{\n") + indent + QStringLiteral("auto ") + kSwitchValue + QStringLiteral(" = ")
+                   + generateExpression(node->children.at(0)) + QStringLiteral(";\n");
+    bool anyCase = false;
+    bool anyDefault = false;
+    QString defaultBody;
+    for (int i = 1; i < node->children.size(); ++i) {
+        const Node *clause = node->children.at(i);
+        if (!clause)
+            continue;
+        if (clause->type == Parser::Default) {
+            anyDefault = true;
+            defaultBody = generateBlock(childAt(clause, 0), level + 1);
+        } else if (clause->type == Parser::Case) {
+            // Case texts are literals like any other: a quote or backslash in one stays inside it.
+            const QString value = nodeAttribute(clause, QStringLiteral("literalType")) == QLatin1String("string")
+                                      ? QStringLiteral("std::wstring(L\"") + escapeLiteralText(clause->value)
+                                            + QStringLiteral("\")")
+                                      : clause->value;
+            text += indent + (anyCase ? QStringLiteral("} else if (") : QStringLiteral("if (")) + kSwitchValue
+                    + QStringLiteral(" == ") + value + QStringLiteral(") {\n");
+            text += generateBlock(childAt(clause, 0), level + 1);
+            anyCase = true;
+        }
+    }
+    if (anyDefault)
+        text += indent + (anyCase ? QStringLiteral("} else {\n") : QStringLiteral("{\n")) + defaultBody;
+    if (anyCase || anyDefault)
+        text += indent + QStringLiteral("}\n");
+    return text + outer + QStringLiteral("}\n");
+}
+
+// The array expression is evaluated once, into a reference that lives for the loop (a temporary
+// result is kept alive by it); its length is read again on every iteration, as the body may
+// change the array. The name carries the level, so a nested loop has its own.
+QString CodeGenerator::generateForEach(const Parser::ASTNode *node, int level)
+{
+    if (node->children.isEmpty())
+        return QString();
+    const QString indent = indentString(level);
+    const QString inner = indentString(level + 1);
+    const QString index = mangleIdentifier(nodeAttribute(node, QStringLiteral("indexVar"), QStringLiteral("_idx")));
+    const QString element = mangleIdentifier(nodeAttribute(node, QStringLiteral("elementVar"), QStringLiteral("_elem")));
+    const QString array = QStringLiteral("_nq_each") + QString::number(level);
+    QString text = indent + QStringLiteral("{\n");
+    text += inner + QStringLiteral("auto &&") + array + QStringLiteral(" = ") + generateExpression(node->children.at(0))
+            + QStringLiteral(";\n");
+    text += inner + QStringLiteral("for (") + index + QStringLiteral(" = 0; ") + index + QStringLiteral(" < NQ_ArrayLen(")
+            + array + QStringLiteral("); ++") + index + QStringLiteral(") {\n");
+    text += indentString(level + 2) + element + QStringLiteral(" = NQ_ArrayGet(") + array + QStringLiteral(", ") + index
+            + QStringLiteral(");\n");
+    text += generateBlock(childAt(node, 1), level + 2);
+    text += inner + QStringLiteral("}\n") + indent + QStringLiteral("}\n");
+    return text;
+}

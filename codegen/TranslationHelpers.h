@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Parser.h"
+
+#include <QString>
+
+// Stateless pieces of the translation of user code into C++.
+
+// A node's attribute, or the fallback when the node has none of that key.
+inline QString nodeAttribute(const Parser::ASTNode *node, const QString &key, const QString &fallback = QString())
+{
+    return node->attributes.value(key, fallback);
+}
+
+// Four spaces per level.
+QString indentString(int level);
+
+// A literal node as C++: text literals as std::wstring(L"...") with \n, \r, \t, \\ and \"
+// escaped (other characters, non-ASCII ones too, stay); every other literal as its value.
+QString generateLiteral(const Parser::ASTNode *node);
+// The inside of the wide literal of generateLiteral.
+QString escapeLiteralText(const QString &text);
+
+// Whether the node or any node below it is a call.
+bool containsCall(const Parser::ASTNode *node);
+
+// Type words as the parser stores them (Chinese words, C++ forms such as "intptr_t", "NQ_"
+// names) to C++ types, by one table. Parameters fall back to "auto" and results to "void";
+// neither resolves class names (the generator does, with its registry).
+QString paramTypeToCpp(const QString &typeWord);
+QString normalizeCppType(const QString &typeWord);
+
+// The type part of a declaration of a variable of varType, with its trailing space
+// ("std::wstring " for "wstring", "std::vector<NQ_Any> " for "array", ...).
+QString variableTypePart(const QString &varType);
+// The initialiser that a class property of varType gets when it has none (" = 0" ...); empty
+// for types without one.
+QString propertyDefaultInitialiser(const QString &varType);

@@ -1,0 +1,37 @@
+
+// Built-in constants
+const int NQ_ENCODING_UTF8 = 65001;
+const int NQ_ENCODING_GBK = 936;
+const int NQ_ENCODING_GB2312 = 20936;
+const int NQ_ENCODING_ANSI = 0;
+const int NQ_ENCODING_UNICODE = 1200;
+const std::wstring NQ_NEWLINE = L"\r\n";
+const std::wstring NQ_TAB = L"\t";
+const std::wstring NQ_SPACE = L" ";
+const std::wstring NQ_UNIT_SECOND = L"\x79d2";
+const std::wstring NQ_UNIT_MINUTE = L"\x5206";
+const std::wstring NQ_UNIT_HOUR = L"\x65f6";
+const std::wstring NQ_UNIT_DAY = L"\x65e5";
+const std::wstring NQ_UNIT_MONTH = L"\x6708";
+const std::wstring NQ_UNIT_YEAR = L"\x5e74";
+const int NQ_MODE_WRITE = 0;
+const int NQ_MODE_APPEND = 1;
+const int NQ_MODE_READ = 2;
+const int NQ_ICON_INFO = MB_ICONINFORMATION;
+const int NQ_ICON_WARN = MB_ICONWARNING;
+const int NQ_ICON_ERROR = MB_ICONERROR;
+const int NQ_ICON_QUESTION = MB_ICONQUESTION;
+const int NQ_BTN_OK = MB_OK;
+const int NQ_BTN_OKCANCEL = MB_OKCANCEL;
+const int NQ_BTN_YESNO = MB_YESNO;
+const int NQ_BTN_YESNOCANCEL = MB_YESNOCANCEL;
+const int NQ_BORDER_NONE = 0;
+const int NQ_BORDER_SOLID = 1;
+const int NQ_BORDER_SUNKEN = 2;
+const int NQ_BORDER_RAISED = 3;
+const int NQ_BORDER_DASH = 4;
+const int NQ_BORDER_DOT = 5;
+const int NQ_BORDER_DASHDOT = 6;
+typedef std::vector<NQ_Any> NQ_Array;
+typedef std::vector<std::vector<NQ_Any>> NQ_Array2D;
+typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;
