@@ -34,7 +34,7 @@ const DetailedMessage detailedMessages[] = {
 
 // Where the top-level loop resumes after a declaration failed: 变量, the type words, 数组, 字节集,
 // 如果, 当, 循环, 函数, 返回, 类, 属性, 方法 and "}".
-bool isResyncKind(int kind)
+bool isResyncKind(Lexer::TokenType kind)
 {
     switch (kind) {
     case Lexer::Variable: case Lexer::IntType: case Lexer::DoubleType: case Lexer::FloatType:
@@ -50,11 +50,19 @@ bool isResyncKind(int kind)
 } // namespace
 
 Parser::Parser()
+    : m_ownRegistry(std::make_unique<ClassRegistry>()), m_registry(*m_ownRegistry)
 {
     m_endToken.type = Lexer::End;
     m_endToken.line = 0;
     m_endToken.column = 0;
-    registerBuiltinClasses();
+}
+
+Parser::Parser(ClassRegistry &registry)
+    : m_registry(registry)
+{
+    m_endToken.type = Lexer::End;
+    m_endToken.line = 0;
+    m_endToken.column = 0;
 }
 
 Parser::~Parser() = default;
@@ -93,7 +101,7 @@ void Parser::advance()
         ++m_position;
 }
 
-bool Parser::match(int kind)
+bool Parser::match(Lexer::TokenType kind)
 {
     if (!check(kind))
         return false;
@@ -101,7 +109,7 @@ bool Parser::match(int kind)
     return true;
 }
 
-bool Parser::expect(int kind, const QString &message)
+bool Parser::expect(Lexer::TokenType kind, const QString &message)
 {
     if (match(kind))
         return true;
@@ -252,7 +260,7 @@ Parser::ASTNode *Parser::parseTopLevel()
         reportError(QStringLiteral("文件作用域不允许 \"%1\"，请将语句移到函数体内。").arg(token.text));
         return nullptr;
     case Lexer::Identifier:
-        if (isClassName(token.text))
+        if (m_registry.isClassName(token.text))
             return parseClassInstanceDeclaration();
         reportError(QStringLiteral("文件作用域只允许声明（变量、函数、类实例等），不允许可执行语句。"
                                    "请将 \"%1\" 等语句移到函数体内。")

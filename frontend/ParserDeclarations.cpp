@@ -61,11 +61,6 @@ bool isFunctionParameterType(int kind)
            || kind == Lexer::BoolType || kind == Lexer::AnyType || kind == Lexer::ByteArrayType;
 }
 
-QString userCppClass(QString name)
-{
-    return QStringLiteral("NQ_User_") + name.remove(QStringLiteral("类")) + QStringLiteral("_t");
-}
-
 const QString trueText = QStringLiteral("true");
 
 } // namespace
@@ -207,9 +202,9 @@ bool Parser::parseFunctionParameter(ASTNode *function)
         parameter->attributes.insert(QStringLiteral("paramType"), first.text);
         typed = true;
     } else if (first.type == Lexer::Identifier && peekToken(1).type == Lexer::Identifier) {
-        const QString className = resolveClassName(first.text);
+        const QString className = m_registry.resolve(first.text);
         if (!className.isEmpty()) {
-            parameter->attributes.insert(QStringLiteral("paramType"), m_classRegistry.value(className).cppClass);
+            parameter->attributes.insert(QStringLiteral("paramType"), m_registry.find(className)->cppClass);
             typed = true;
         }
     }
@@ -285,8 +280,8 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
                 reportError(QStringLiteral("期望属性类型"));
                 return false;
             }
-            const QString resolved = resolveClassName(currentToken().text);
-            varType = resolved.isEmpty() ? QStringLiteral("NQ_Any") : m_classRegistry.value(resolved).cppClass;
+            const QString resolved = m_registry.resolve(currentToken().text);
+            varType = resolved.isEmpty() ? QStringLiteral("NQ_Any") : m_registry.find(resolved)->cppClass;
         }
         advance();
         if (!check(Lexer::Identifier)) {
@@ -342,8 +337,8 @@ void Parser::parseMethodParameters(ASTNode *method)
         if (isFunctionParameterType(typeToken.type) && typeToken.type != Lexer::ByteArrayType) {
             paramType = typeToken.text;
         } else if (typeToken.type == Lexer::Identifier) {
-            const QString resolved = resolveClassName(typeToken.text);
-            paramType = resolved.isEmpty() ? QStringLiteral("auto") : m_classRegistry.value(resolved).cppClass;
+            const QString resolved = m_registry.resolve(typeToken.text);
+            paramType = resolved.isEmpty() ? QStringLiteral("auto") : m_registry.find(resolved)->cppClass;
         } else {
             return;
         }
@@ -367,7 +362,7 @@ void Parser::registerParsedClass(const ASTNode *classNode)
 {
     ClassInfo info;
     info.name = classNode->value;
-    info.cppClass = userCppClass(QString(classNode->value).remove(QLatin1Char(' ')));
+    info.cppClass = ClassRegistry::userCppClass(QString(classNode->value).remove(QLatin1Char(' ')));
     for (const ASTNode *child : classNode->children) {
         if (!child)
             continue;
@@ -377,9 +372,7 @@ void Parser::registerParsedClass(const ASTNode *classNode)
             info.methods.insert(child->value, {child->value, child->value, child->attribute(QStringLiteral("returnType"))});
         }
     }
-    if (!m_classRegistry.contains(info.name))
-        ++m_registryGeneration;
-    m_classRegistry.insert(info.name, info);
+    m_registry.add(info);
 }
 
 Parser::ASTNode *Parser::parseClassInstanceDeclaration()
@@ -387,13 +380,12 @@ Parser::ASTNode *Parser::parseClassInstanceDeclaration()
     const Lexer::Token &classToken = currentToken();
     auto *node = new ASTNode(VarDecl, QString(), classToken.line);
     node->column = classToken.column;
-    const QString resolved = resolveClassName(classToken.text);
+    const QString resolved = m_registry.resolve(classToken.text);
     const QString className = resolved.isEmpty() ? classToken.text : resolved;
     node->attributes.insert(QStringLiteral("className"), className);
     node->attributes.insert(QStringLiteral("isClassInstance"), trueText);
-    const auto entry = m_classRegistry.constFind(className);
-    if (entry != m_classRegistry.constEnd())
-        node->attributes.insert(QStringLiteral("cppClass"), entry.value().cppClass);
+    if (const ClassInfo *entry = m_registry.find(className))
+        node->attributes.insert(QStringLiteral("cppClass"), entry->cppClass);
     advance();
 
     if (!check(Lexer::Identifier)) {
@@ -426,7 +418,7 @@ void Parser::scanClassNames()
     // that a long run of 类 without a body stays linear.
     QVector<int> nextStop(count + 1, count);
     for (int i = count - 1; i >= 0; --i) {
-        const int kind = m_tokens.at(i).type;
+        const Lexer::TokenType kind = m_tokens.at(i).type;
         nextStop[i] = (kind == Lexer::LBrace || kind == Lexer::Newline) ? i : nextStop[i + 1];
     }
 
@@ -445,18 +437,12 @@ void Parser::scanClassNames()
         for (int j = i + 1; j < brace; ++j)
             parts.append(m_tokens.at(j).text);
         const QString name = parts.join(QLatin1Char(' ')).trimmed();
-        if (!name.isEmpty() && !m_classRegistry.contains(name)) {
-            ClassInfo info;
-            info.name = name;
-            info.cppClass = QStringLiteral("NQ_User_") + QString(name).remove(QStringLiteral("类")).trimmed()
-                            + QStringLiteral("_t");
-            m_classRegistry.insert(name, info);
-            ++m_registryGeneration;
-        }
+        if (!name.isEmpty())
+            m_registry.addUserClassName(name);
         int braces = 0;
         int j = brace;
         for (; j < count; ++j) {
-            const int kind = m_tokens.at(j).type;
+            const Lexer::TokenType kind = m_tokens.at(j).type;
             if (kind == Lexer::LBrace) {
                 ++braces;
             } else if (kind == Lexer::RBrace && --braces == 0) {
@@ -465,4 +451,10 @@ void Parser::scanClassNames()
         }
         i = j + 1;
     }
+}
+
+void Parser::resetUserClasses()
+{
+    m_registry.resetUserClasses();
+    m_varTypes.clear();
 }

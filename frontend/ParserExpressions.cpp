@@ -26,7 +26,7 @@ QString memberKey(const Parser::ClassInfo &info, const QString &name)
     return QString();
 }
 
-bool isAssignmentOperator(int kind)
+bool isAssignmentOperator(Lexer::TokenType kind)
 {
     return kind == Lexer::Assign || kind == Lexer::PlusAssign || kind == Lexer::MinusAssign
            || kind == Lexer::StarAssign || kind == Lexer::SlashAssign;
@@ -99,7 +99,7 @@ Parser::ASTNode *Parser::parseTernary()
     return node;
 }
 
-Parser::ASTNode *Parser::parseBinaryLevel(ASTNode *(Parser::*operand)(), std::initializer_list<int> operators,
+Parser::ASTNode *Parser::parseBinaryLevel(ASTNode *(Parser::*operand)(), std::initializer_list<Lexer::TokenType> operators,
                                           const QString &fixedValue)
 {
     ASTNode *left = (this->*operand)();
@@ -257,10 +257,10 @@ void Parser::resolveMember(ASTNode *member)
     if (variable == m_varTypes.constEnd())
         return;
     member->attributes.insert(QStringLiteral("className"), variable.value());
-    const QString className = resolveClassName(variable.value());
+    const QString className = m_registry.resolve(variable.value());
     if (className.isEmpty())
         return;
-    const ClassInfo &info = m_classRegistry[className];
+    const ClassInfo &info = *m_registry.find(className);
     const QString key = memberKey(info, member->value);
     if (check(Lexer::LParen)) {
         member->attributes.insert(QStringLiteral("isClassMethod"), QStringLiteral("true"));

@@ -74,7 +74,7 @@ Parser::ASTNode *Parser::parseStatementKind()
     case Lexer::Class:
         return parseClassDeclaration();
     case Lexer::Identifier:
-        if (isClassName(token.text))
+        if (m_registry.isClassName(token.text))
             return parseClassInstanceDeclaration();
         return parseExpressionStatement();
     case Lexer::LBrace:
@@ -220,14 +220,14 @@ bool Parser::loopHeaderIsCStyle()
     if (m_headerStops.size() != count + 1) {
         QVector<int> depth(count + 1, 0);
         for (int i = 0; i < count; ++i) {
-            const int kind = m_tokens.at(i).type;
+            const Lexer::TokenType kind = m_tokens.at(i).type;
             depth[i + 1] = depth[i] + (kind == Lexer::LParen ? 1 : kind == Lexer::RParen ? -1 : 0);
         }
         // Depths lie within -count..count; lastStop holds the nearest stop seen so far per depth.
         QVector<int> lastStop(2 * count + 1, count);
         m_headerStops = QVector<int>(count + 1, count);
         for (int i = count - 1; i >= 0; --i) {
-            const int kind = m_tokens.at(i).type;
+            const Lexer::TokenType kind = m_tokens.at(i).type;
             const int slot = depth[i] + count;
             if (kind == Lexer::RParen || kind == Lexer::Semicolon)
                 lastStop[slot] = i;
@@ -327,7 +327,7 @@ Parser::ASTNode *Parser::parseReturn()
     return node;
 }
 
-Parser::ASTNode *Parser::parseBreakOrContinue(int nodeType)
+Parser::ASTNode *Parser::parseBreakOrContinue(NodeType nodeType)
 {
     advance();
     auto *node = new ASTNode(nodeType);

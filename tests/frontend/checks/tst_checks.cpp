@@ -68,7 +68,7 @@ Checked check(const QString &source, bool withWarnings = true)
     Checked result;
     result.parserErrors = parser.errors();
     FixtureContext context;
-    const ClassRegistryMap registry = parser.classRegistry();
+    const ClassRegistryMap registry = parser.classRegistry().classes();
     context.registry = &registry;
     result.errors = SemanticChecker(context).run(root.get(), withWarnings ? &result.warnings : nullptr);
     return result;
