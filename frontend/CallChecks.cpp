@@ -11,16 +11,11 @@ bool isType(const Node *node, int type)
     return node && node->type == type;
 }
 
-QString attribute(const Node *node, const char *key)
-{
-    return node->attribute(QString::fromLatin1(key));
-}
-
 // A parameter written in [ ] or with a default value may be left out.
 bool isOptionalParameter(const Node *parameter)
 {
-    return attribute(parameter, "isOptional") == QLatin1String("true")
-        || parameter->attributes.contains(QStringLiteral("hasDefault"));
+    return parameter->attribute(NodeAttribute::isOptional) == NodeAttribute::trueValue
+        || parameter->attributes.contains(NodeAttribute::hasDefault);
 }
 
 struct ParameterCounts
@@ -136,7 +131,7 @@ QString SemanticChecker::argumentTypeWord(const Node *argument)
     if (!argument)
         return QString();
     if (argument->type == Parser::Literal)
-        return literalTypeWord(argument->attribute(QStringLiteral("literalType")));
+        return literalTypeWord(argument->attribute(NodeAttribute::literalType));
     if (argument->type == Parser::Member) {
         for (const MemberWordGroup &group : memberWordGroups()) {
             for (const QString &fragment : group.fragments) {
@@ -162,7 +157,7 @@ QString SemanticChecker::declaredTypeWord(const Node *parameter)
         {QStringLiteral("数组"), QStringLiteral("数组")},   {QStringLiteral("array"), QStringLiteral("数组")}};
     if (!parameter)
         return QString();
-    return words.value(parameter->attribute(QStringLiteral("paramType")));
+    return words.value(parameter->attribute(NodeAttribute::paramType));
 }
 
 int SemanticChecker::arrayLiteralDepth(const Node *node)
@@ -211,7 +206,7 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
         QString className;
         const Node *object = callee->children.isEmpty() ? nullptr : callee->children.first();
         if (isType(object, Parser::Identifier)) {
-            className = callee->attribute(QStringLiteral("className"));
+            className = callee->attribute(NodeAttribute::className);
             if (className.isEmpty())
                 className = m_componentTypeWords.value(object->value);
         }
@@ -235,7 +230,7 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
     // the class ABC.
     const QString normalizedName = name.normalized(QString::NormalizationForm_KC);
     const QString declaredClass = isType(parent, Parser::VarDecl) && !parent->children.isEmpty()
-            && parent->children.first() == call ? parent->attribute(QStringLiteral("className")) : QString();
+            && parent->children.first() == call ? parent->attribute(NodeAttribute::className) : QString();
     const bool classInstanceInitialiser = !declaredClass.isEmpty() && (declaredClass == name || declaredClass == normalizedName);
     if (m_registryClassNames.contains(name) || m_registryClassNames.contains(normalizedName) || classInstanceInitialiser) {
         checkConstructorCall(call, name, arguments);
@@ -277,7 +272,7 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
 
     // A method the parser resolved through the class registry is callable even when the library
     // module lists the member under another name.
-    const bool registryMethod = !member->attribute(QStringLiteral("cppMethod")).isEmpty()
+    const bool registryMethod = !member->attribute(NodeAttribute::cppMethod).isEmpty()
         || (registryClass != m_classRegistry.constEnd() && registryClass->methods.contains(name));
     if (registryMethod || className.isEmpty() || windowMethodNames().contains(name)
         || windowMethodNames().contains(name.trimmed().normalized(QString::NormalizationForm_KC)))
@@ -374,7 +369,7 @@ void SemanticChecker::checkCommandCall(const Node *call, const QList<const Node 
 
     if (isCommand("时间转时间戳")) {
         const Node *first = arguments.isEmpty() ? nullptr : arguments.first();
-        const QString literalType = first ? first->attribute(QStringLiteral("literalType")) : QString();
+        const QString literalType = first ? first->attribute(NodeAttribute::literalType) : QString();
         if (given > 1) {
             addError(message(QStringLiteral("第 %1 行：时间转时间戳() 只支持 1 个参数（日期时间），当前传入了 %2 个参数。第二个参数“毫秒级”暂未实现，请勿传入。"),
                              {line, QString::number(given)}));
@@ -454,8 +449,8 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
     const Node *value = declaration->children.isEmpty() ? nullptr : declaration->children.first();
     if (!isType(value, Parser::Literal))
         return;
-    const QString varType = declaration->attribute(QStringLiteral("varType"));
-    const QString literalType = value->attribute(QStringLiteral("literalType"));
+    const QString varType = declaration->attribute(NodeAttribute::varType);
+    const QString literalType = value->attribute(NodeAttribute::literalType);
     const QString line = QString::number(declaration->line);
     const QString cannotBeText = QStringLiteral("第 %1 行：%2 %3赋值不能为文本类型");
     if (varType == QLatin1String("intptr_t") && literalType == QLatin1String("string")) {
@@ -471,7 +466,7 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
 
 void SemanticChecker::checkArrayDeclaration(const Node *declaration)
 {
-    const QString varType = declaration->attribute(QStringLiteral("varType"));
+    const QString varType = declaration->attribute(NodeAttribute::varType);
     if (varType != QLatin1String("array") && varType != QLatin1String("NQ_Array2D") && varType != QLatin1String("NQ_Array3D"))
         return;
     const Node *init = declaration->children.isEmpty() ? nullptr : declaration->children.first();
@@ -482,16 +477,16 @@ void SemanticChecker::checkArrayDeclaration(const Node *declaration)
     // A declaration by the type words 二维数组 and 三维数组 carries no bracket count: its type
     // gives the dimensions, so that 二维数组 t = [[1, 2], [3, 4]] is the two-dimensional array it says.
     int dims = varType == QLatin1String("NQ_Array2D") ? 2 : varType == QLatin1String("NQ_Array3D") ? 3 : 1;
-    if (declaration->attributes.contains(QStringLiteral("dimensions"))) {
+    if (declaration->attributes.contains(NodeAttribute::dimensions)) {
         bool ok = false;
-        dims = declaration->attribute(QStringLiteral("dimensions")).toInt(&ok);
+        dims = declaration->attribute(NodeAttribute::dimensions).toInt(&ok);
         if (!ok)
             dims = 0;
     }
 
     switch (init->type) {
     case Parser::Literal:
-        if (init->attribute(QStringLiteral("literalType")) == QLatin1String("string") && !init->value.isEmpty()) {
+        if (init->attribute(NodeAttribute::literalType) == QLatin1String("string") && !init->value.isEmpty()) {
             QString form;
             if (dims == 1)
                 form = QStringLiteral("数组 %1[] = []");

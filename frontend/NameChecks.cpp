@@ -95,7 +95,7 @@ void SemanticChecker::collectClassPropertyNames(const Node *node)
     if (node->type == Parser::ClassDecl) {
         for (const Node *child : node->children) {
             if (child && child->type == Parser::VarDecl
-                && child->attribute(QStringLiteral("classProperty")) == QLatin1String("true"))
+                && child->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue)
                 m_classPropertyNames.insert(child->value);
         }
     }
@@ -139,8 +139,8 @@ void SemanticChecker::checkUndeclaredIdentifiers(const Node *node, const Node *p
         }
         // The index and element names of 遍历 are known inside its body.
         if (parent && parent->type == Parser::ForEach && parent->children.last() == node) {
-            for (const char *key : {"indexVar", "elementVar"}) {
-                const QString name = parent->attribute(QString::fromLatin1(key));
+            for (const QString &key : {NodeAttribute::indexVar, NodeAttribute::elementVar}) {
+                const QString name = parent->attribute(key);
                 if (!name.isEmpty())
                     m_declaredNameScopes.last().insert(name);
             }

@@ -61,8 +61,6 @@ bool isFunctionParameterType(int kind)
            || kind == Lexer::BoolType || kind == Lexer::AnyType || kind == Lexer::ByteArrayType;
 }
 
-const QString trueText = QStringLiteral("true");
-
 } // namespace
 
 Parser::ASTNode *Parser::parseVariableDeclaration()
@@ -70,7 +68,7 @@ Parser::ASTNode *Parser::parseVariableDeclaration()
     const Lexer::Token &typeWord = currentToken();
     auto *node = new ASTNode(VarDecl, QString(), typeWord.line);
     const QString varType = variableCppType(typeWord.type);
-    node->attributes.insert(QStringLiteral("varType"), varType);
+    node->attributes.insert(NodeAttribute::varType, varType);
     advance();
 
     const Lexer::Token &name = currentToken();
@@ -110,7 +108,7 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
     int pairs = 0;
     while (match(Lexer::LBracket)) {
         if (pairs == 0 && check(Lexer::IntLiteral)) {
-            node->attributes.insert(QStringLiteral("lengthHint"), currentToken().text);
+            node->attributes.insert(NodeAttribute::lengthHint, currentToken().text);
             advance();
         }
         expect(Lexer::RBracket, QStringLiteral("期望 ']'"));
@@ -119,8 +117,8 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
     const QString varType = pairs <= 1 ? QStringLiteral("array")
                             : pairs == 2 ? QStringLiteral("NQ_Array2D")
                                          : QStringLiteral("NQ_Array3D");
-    node->attributes.insert(QStringLiteral("varType"), varType);
-    node->attributes.insert(QStringLiteral("dimensions"), QString::number(pairs));
+    node->attributes.insert(NodeAttribute::varType, varType);
+    node->attributes.insert(NodeAttribute::dimensions, QString::number(pairs));
 
     if (check(Lexer::Assign)) {
         const Lexer::Token assign = currentToken();
@@ -182,10 +180,10 @@ Parser::ASTNode *Parser::parseFunctionDeclaration()
 
     match(Lexer::Return);
     if (isFunctionParameterType(currentToken().type) || check(Lexer::Empty)) {
-        node->attributes.insert(QStringLiteral("returnType"), currentToken().text);
+        node->attributes.insert(NodeAttribute::returnType, currentToken().text);
         advance();
     } else {
-        node->attributes.insert(QStringLiteral("returnType"), QStringLiteral("void"));
+        node->attributes.insert(NodeAttribute::returnType, QStringLiteral("void"));
     }
     node->children.append(parseBlock());
     return node;
@@ -199,12 +197,12 @@ bool Parser::parseFunctionParameter(ASTNode *function)
     const Lexer::Token &first = currentToken();
     bool typed = false;
     if (isFunctionParameterType(first.type)) {
-        parameter->attributes.insert(QStringLiteral("paramType"), first.text);
+        parameter->attributes.insert(NodeAttribute::paramType, first.text);
         typed = true;
     } else if (first.type == Lexer::Identifier && peekToken(1).type == Lexer::Identifier) {
         const QString className = m_registry.resolve(first.text);
         if (!className.isEmpty()) {
-            parameter->attributes.insert(QStringLiteral("paramType"), m_registry.find(className)->cppClass);
+            parameter->attributes.insert(NodeAttribute::paramType, m_registry.find(className)->cppClass);
             typed = true;
         }
     }
@@ -216,7 +214,7 @@ bool Parser::parseFunctionParameter(ASTNode *function)
             return false;
         }
     } else if (first.type == Lexer::Identifier) {
-        parameter->attributes.insert(QStringLiteral("paramType"), QStringLiteral("auto"));
+        parameter->attributes.insert(NodeAttribute::paramType, QStringLiteral("auto"));
     } else {
         delete parameter;
         return false;
@@ -229,7 +227,7 @@ bool Parser::parseFunctionParameter(ASTNode *function)
     if (optional) {
         if (!match(Lexer::RBracket))
             appendLineError(QStringLiteral("可选参数缺少 ]"));
-        parameter->attributes.insert(QStringLiteral("isOptional"), trueText);
+        parameter->attributes.insert(NodeAttribute::isOptional, NodeAttribute::trueValue);
     }
     function->children.append(parameter);
     return match(Lexer::Comma);
@@ -240,7 +238,7 @@ bool Parser::parseFunctionParameter(ASTNode *function)
 void Parser::parseDefaultValue(ASTNode *parameter)
 {
     if (ASTNode *value = parseUnary()) {
-        parameter->attributes.insert(QStringLiteral("hasDefault"), trueText);
+        parameter->attributes.insert(NodeAttribute::hasDefault, NodeAttribute::trueValue);
         parameter->children.append(value);
     }
 }
@@ -289,8 +287,8 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
             return false;
         }
         auto *property = new ASTNode(VarDecl, currentToken().text);
-        property->attributes.insert(QStringLiteral("varType"), varType);
-        property->attributes.insert(QStringLiteral("classProperty"), trueText);
+        property->attributes.insert(NodeAttribute::varType, varType);
+        property->attributes.insert(NodeAttribute::classProperty, NodeAttribute::trueValue);
         advance();
         if (check(Lexer::Assign))
             parseInitialiser(property);
@@ -304,8 +302,8 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
             return false;
         }
         auto *method = new ASTNode(FunctionDecl, currentToken().text, currentToken().line);
-        method->attributes.insert(QStringLiteral("classMethod"), trueText);
-        method->attributes.insert(QStringLiteral("className"), className);
+        method->attributes.insert(NodeAttribute::classMethod, NodeAttribute::trueValue);
+        method->attributes.insert(NodeAttribute::className, className);
         advance();
         expect(Lexer::LParen, QStringLiteral("期望 '('"));
         parseMethodParameters(method);
@@ -318,7 +316,7 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
         } else {
             advance();
         }
-        method->attributes.insert(QStringLiteral("returnType"), returnType);
+        method->attributes.insert(NodeAttribute::returnType, returnType);
         method->children.append(parseBlock());
         classNode->children.append(method);
         return true;
@@ -348,7 +346,7 @@ void Parser::parseMethodParameters(ASTNode *method)
             return;
         }
         auto *parameter = new ASTNode(Identifier, currentToken().text);
-        parameter->attributes.insert(QStringLiteral("paramType"), paramType);
+        parameter->attributes.insert(NodeAttribute::paramType, paramType);
         advance();
         if (match(Lexer::Assign))
             parseDefaultValue(parameter);
@@ -366,10 +364,10 @@ void Parser::registerParsedClass(const ASTNode *classNode)
     for (const ASTNode *child : classNode->children) {
         if (!child)
             continue;
-        if (child->type == VarDecl && child->attribute(QStringLiteral("classProperty")) == trueText) {
-            info.properties.insert(child->value, {child->value, child->value, child->attribute(QStringLiteral("varType"))});
-        } else if (child->type == FunctionDecl && child->attribute(QStringLiteral("classMethod")) == trueText) {
-            info.methods.insert(child->value, {child->value, child->value, child->attribute(QStringLiteral("returnType"))});
+        if (child->type == VarDecl && child->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue) {
+            info.properties.insert(child->value, {child->value, child->value, child->attribute(NodeAttribute::varType)});
+        } else if (child->type == FunctionDecl && child->attribute(NodeAttribute::classMethod) == NodeAttribute::trueValue) {
+            info.methods.insert(child->value, {child->value, child->value, child->attribute(NodeAttribute::returnType)});
         }
     }
     m_registry.add(info);
@@ -382,10 +380,10 @@ Parser::ASTNode *Parser::parseClassInstanceDeclaration()
     node->column = classToken.column;
     const QString resolved = m_registry.resolve(classToken.text);
     const QString className = resolved.isEmpty() ? classToken.text : resolved;
-    node->attributes.insert(QStringLiteral("className"), className);
-    node->attributes.insert(QStringLiteral("isClassInstance"), trueText);
+    node->attributes.insert(NodeAttribute::className, className);
+    node->attributes.insert(NodeAttribute::isClassInstance, NodeAttribute::trueValue);
     if (const ClassInfo *entry = m_registry.find(className))
-        node->attributes.insert(QStringLiteral("cppClass"), entry->cppClass);
+        node->attributes.insert(NodeAttribute::cppClass, entry->cppClass);
     advance();
 
     if (!check(Lexer::Identifier)) {

@@ -197,7 +197,7 @@ Parser::ASTNode *Parser::parsePostfix()
         case Lexer::PlusPlus:
         case Lexer::MinusMinus: {
             auto *unary = new ASTNode(Unary, currentToken().text);
-            unary->attributes.insert(QStringLiteral("postfix"), QStringLiteral("true"));
+            unary->attributes.insert(NodeAttribute::postfix, NodeAttribute::trueValue);
             unary->children.append(expression);
             advance();
             expression = unary;
@@ -217,8 +217,8 @@ Parser::ASTNode *Parser::parseCallArguments(ASTNode *callee)
     while (!check(Lexer::RParen) && !check(Lexer::End)) {
         if (check(Lexer::Comma)) {
             auto *omitted = new ASTNode(Literal);
-            omitted->attributes.insert(QStringLiteral("literalType"), QStringLiteral("empty"));
-            omitted->attributes.insert(QStringLiteral("isEmpty"), QStringLiteral("true"));
+            omitted->attributes.insert(NodeAttribute::literalType, QStringLiteral("empty"));
+            omitted->attributes.insert(NodeAttribute::isEmpty, NodeAttribute::trueValue);
             call->children.append(omitted);
             advance();
             continue;
@@ -256,23 +256,23 @@ void Parser::resolveMember(ASTNode *member)
     const auto variable = m_varTypes.constFind(object->value);
     if (variable == m_varTypes.constEnd())
         return;
-    member->attributes.insert(QStringLiteral("className"), variable.value());
+    member->attributes.insert(NodeAttribute::className, variable.value());
     const QString className = m_registry.resolve(variable.value());
     if (className.isEmpty())
         return;
     const ClassInfo &info = *m_registry.find(className);
     const QString key = memberKey(info, member->value);
     if (check(Lexer::LParen)) {
-        member->attributes.insert(QStringLiteral("isClassMethod"), QStringLiteral("true"));
+        member->attributes.insert(NodeAttribute::isClassMethod, NodeAttribute::trueValue);
         if (!key.isEmpty()) {
             const MemberInfo found = info.methods.contains(key) ? info.methods.value(key) : info.properties.value(key);
-            member->attributes.insert(QStringLiteral("cppMethod"), found.cppName);
+            member->attributes.insert(NodeAttribute::cppMethod, found.cppName);
         }
     } else {
-        member->attributes.insert(QStringLiteral("isClassProperty"), QStringLiteral("true"));
+        member->attributes.insert(NodeAttribute::isClassProperty, NodeAttribute::trueValue);
         if (!key.isEmpty()) {
             const MemberInfo found = info.properties.contains(key) ? info.properties.value(key) : info.methods.value(key);
-            member->attributes.insert(QStringLiteral("cppGetter"), found.cppName);
+            member->attributes.insert(NodeAttribute::cppGetter, found.cppName);
         }
     }
 }
@@ -293,19 +293,19 @@ Parser::ASTNode *Parser::parsePrimary()
     case Lexer::True:
     case Lexer::False:
         node = new ASTNode(Literal, token.type == Lexer::True ? QStringLiteral("true") : QStringLiteral("false"));
-        node->attributes.insert(QStringLiteral("literalType"), QStringLiteral("bool"));
+        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("bool"));
         break;
     case Lexer::IntLiteral:
         node = new ASTNode(Literal, token.text);
-        node->attributes.insert(QStringLiteral("literalType"), QStringLiteral("int"));
+        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("int"));
         break;
     case Lexer::DecimalLiteral:
         node = new ASTNode(Literal, token.text);
-        node->attributes.insert(QStringLiteral("literalType"), QStringLiteral("double"));
+        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("double"));
         break;
     case Lexer::StringLiteral:
         node = new ASTNode(Literal, token.text);
-        node->attributes.insert(QStringLiteral("literalType"), QStringLiteral("string"));
+        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("string"));
         break;
     case Lexer::LParen: {
         advance();
@@ -355,7 +355,7 @@ Parser::ASTNode *Parser::parseBraceList()
 Parser::ASTNode *Parser::parseNestedArrayLiteral(int dimensions)
 {
     auto *node = new ASTNode(ArrayLiteral);
-    node->attributes.insert(QStringLiteral("dimensions"), QString::number(dimensions));
+    node->attributes.insert(NodeAttribute::dimensions, QString::number(dimensions));
     advance();
     while (!check(Lexer::RBracket) && !check(Lexer::End)) {
         ASTNode *element = nullptr;

@@ -131,7 +131,7 @@ Parser::ASTNode *Parser::parseIf()
 
     if (match(Lexer::Else)) {
         ASTNode *elseBody = parseBody();
-        elseBody->attributes.insert(QStringLiteral("isElse"), QStringLiteral("true"));
+        elseBody->attributes.insert(NodeAttribute::isElse, NodeAttribute::trueValue);
         node->children.append(elseBody);
     }
     return node;
@@ -163,7 +163,7 @@ Parser::ASTNode *Parser::parseSwitch()
             } else {
                 clause->type = Case;
                 clause->value = first.text;
-                clause->attributes.insert(QStringLiteral("literalType"), QStringLiteral("string"));
+                clause->attributes.insert(NodeAttribute::literalType, QStringLiteral("string"));
             }
             advance();
             break;
@@ -171,7 +171,7 @@ Parser::ASTNode *Parser::parseSwitch()
         case Lexer::DecimalLiteral:
             clause->type = Case;
             clause->value = first.text;
-            clause->attributes.insert(QStringLiteral("literalType"),
+            clause->attributes.insert(NodeAttribute::literalType,
                                       first.type == Lexer::IntLiteral ? QStringLiteral("int") : QStringLiteral("double"));
             advance();
             break;
@@ -179,9 +179,9 @@ Parser::ASTNode *Parser::parseSwitch()
             if (ASTNode *value = parseExpression()) {
                 clause->type = Case;
                 clause->value = value->value;
-                const QString literalType = value->attribute(QStringLiteral("literalType"));
+                const QString literalType = value->attribute(NodeAttribute::literalType);
                 if (!literalType.isEmpty())
-                    clause->attributes.insert(QStringLiteral("literalType"), literalType);
+                    clause->attributes.insert(NodeAttribute::literalType, literalType);
                 delete value;
             }
             break;
@@ -245,7 +245,7 @@ Parser::ASTNode *Parser::parseLoop()
     expect(Lexer::LParen, QStringLiteral("期望 '('"));
 
     if (loopHeaderIsCStyle()) {
-        node->attributes.insert(QStringLiteral("loopType"), QStringLiteral("c_style"));
+        node->attributes.insert(NodeAttribute::loopType, QStringLiteral("c_style"));
         ASTNode *init = nullptr;
         switch (currentToken().type) {
         case Lexer::Variable: case Lexer::IntType: case Lexer::DoubleType: case Lexer::TextType:
@@ -278,7 +278,7 @@ Parser::ASTNode *Parser::parseLoop()
         if (ASTNode *next = parseExpression())
             node->children.append(next);
     }
-    node->attributes.insert(QStringLiteral("loopType"), QString::fromLatin1(formsByCommas[commas]));
+    node->attributes.insert(NodeAttribute::loopType, QString::fromLatin1(formsByCommas[commas]));
     expect(Lexer::RParen, QStringLiteral("期望 ')'"));
     node->children.append(parseBlock());
     return node;
@@ -296,14 +296,14 @@ Parser::ASTNode *Parser::parseForEach()
         reportError(QStringLiteral("期望索引变量名"));
         return node;
     }
-    node->attributes.insert(QStringLiteral("indexVar"), currentToken().text);
+    node->attributes.insert(NodeAttribute::indexVar, currentToken().text);
     advance();
     expect(Lexer::Comma, QStringLiteral("期望 ','"));
     if (!check(Lexer::Identifier)) {
         reportError(QStringLiteral("期望元素变量名"));
         return node;
     }
-    node->attributes.insert(QStringLiteral("elementVar"), currentToken().text);
+    node->attributes.insert(NodeAttribute::elementVar, currentToken().text);
     advance();
     expect(Lexer::RParen, QStringLiteral("期望 ')'"));
     node->children.append(parseBlock());

@@ -23,7 +23,7 @@ void collectReturnStatements(const Node *node, QList<ReturnRecord> *records)
         const Node *value = node->children.first();
         QString word = QStringLiteral("通用");
         if (value && value->type == Parser::Literal)
-            word = words.value(value->attribute(QStringLiteral("literalType")), word);
+            word = words.value(value->attribute(NodeAttribute::literalType), word);
         records->append({node->line, word});
     }
     for (const Node *child : node->children)
@@ -57,7 +57,7 @@ void SemanticChecker::checkReturnStatements(const Node *node)
         return;
     const QString name = node->value.trimmed();
     if (node->type == Parser::FunctionDecl && !name.contains(QLatin1Char('.')) && name != QStringLiteral("主函数")) {
-        QString declared = node->attribute(QStringLiteral("returnType"));
+        QString declared = node->attribute(NodeAttribute::returnType);
         if (declared.isEmpty())
             declared = QStringLiteral("void");
         const bool needsValue = declared != QLatin1String("void") && declared != QStringLiteral("空");

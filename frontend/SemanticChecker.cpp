@@ -152,8 +152,8 @@ void SemanticChecker::collectFunctionDefinitions(const Node *node)
         return;
     if (node->type == Parser::FunctionDecl) {
         const QString name = node->value.trimmed();
-        if (node->attribute(QStringLiteral("classMethod")) == QLatin1String("true")) {
-            const QString className = node->attribute(QStringLiteral("className"));
+        if (node->attribute(NodeAttribute::classMethod) == NodeAttribute::trueValue) {
+            const QString className = node->attribute(NodeAttribute::className);
             if (!className.isEmpty()) {
                 m_classMethodDecls[className].insert(name, node);
                 if (name == QStringLiteral("构造"))
