@@ -1,6 +1,7 @@
 // The call checks: what a call resolves to and whether its arguments fit, plus the literal checks
 // of assignments and declarations that run on the same walk.
 #include "SemanticChecker.h"
+#include "TypeWords.h"
 
 namespace {
 
@@ -76,12 +77,7 @@ const QList<MemberWordGroup> &memberWordGroups()
 
 QString literalTypeWord(const QString &literalType)
 {
-    static const QHash<QString, QString> words{{QStringLiteral("int"), QStringLiteral("整数")},
-                                               {QStringLiteral("double"), QStringLiteral("小数")},
-                                               {QStringLiteral("string"), QStringLiteral("文本")},
-                                               {QStringLiteral("bool"), QStringLiteral("逻辑")},
-                                               {QStringLiteral("empty"), QStringLiteral("空")}};
-    return words.value(literalType);
+    return TypeWords::word(TypeWords::typeOf(literalType, TypeWords::LiteralKind));
 }
 
 bool containsAny(const QString &text, std::initializer_list<const char *> fragments)
@@ -145,19 +141,17 @@ QString SemanticChecker::argumentTypeWord(const Node *argument)
 
 QString SemanticChecker::declaredTypeWord(const Node *parameter)
 {
-    static const QHash<QString, QString> words{
-        {QStringLiteral("整数"), QStringLiteral("整数")},   {QStringLiteral("长整数"), QStringLiteral("整数")},
-        {QStringLiteral("intptr_t"), QStringLiteral("整数")}, {QStringLiteral("int"), QStringLiteral("整数")},
-        {QStringLiteral("文本"), QStringLiteral("文本")},   {QStringLiteral("wstring"), QStringLiteral("文本")},
-        {QStringLiteral("string"), QStringLiteral("文本")}, {QStringLiteral("小数"), QStringLiteral("小数")},
-        {QStringLiteral("双浮点"), QStringLiteral("小数")}, {QStringLiteral("单浮点"), QStringLiteral("小数")},
-        {QStringLiteral("double"), QStringLiteral("小数")}, {QStringLiteral("float"), QStringLiteral("小数")},
-        {QStringLiteral("逻辑"), QStringLiteral("逻辑")},   {QStringLiteral("bool"), QStringLiteral("逻辑")},
-        {QStringLiteral("通用"), QStringLiteral("通用")},   {QStringLiteral("NQ_Any"), QStringLiteral("通用")},
-        {QStringLiteral("数组"), QStringLiteral("数组")},   {QStringLiteral("array"), QStringLiteral("数组")}};
+    using TypeWords::Type;
     if (!parameter)
         return QString();
-    return words.value(parameter->attribute(NodeAttribute::paramType));
+    const Type type = TypeWords::typeOf(parameter->attribute(NodeAttribute::paramType));
+    switch (type) {
+    case Type::Integer: case Type::Decimal: case Type::Float: case Type::Text: case Type::Logical:
+    case Type::Any: case Type::Array:
+        return TypeWords::word(type);
+    default:
+        return QString();
+    }
 }
 
 int SemanticChecker::arrayLiteralDepth(const Node *node)

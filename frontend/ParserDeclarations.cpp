@@ -1,4 +1,5 @@
 #include "Parser.h"
+#include "TypeWords.h"
 
 #include <QVector>
 
@@ -6,59 +7,41 @@
 
 namespace {
 
+using TypeWords::Type;
+
 // C++ type of a variable declared with a type word or 变量.
-QString variableCppType(int kind)
+QString variableCppType(Lexer::TokenType kind)
 {
-    switch (kind) {
-    case Lexer::Variable: return QStringLiteral("auto");
-    case Lexer::IntType: return QStringLiteral("intptr_t");
-    case Lexer::DoubleType: return QStringLiteral("double");
-    case Lexer::FloatType: return QStringLiteral("float");
-    case Lexer::TextType: return QStringLiteral("wstring");
-    case Lexer::BoolType: return QStringLiteral("bool");
-    case Lexer::Array2DType: return QStringLiteral("NQ_Array2D");
-    case Lexer::Array3DType: return QStringLiteral("NQ_Array3D");
-    case Lexer::ByteArrayType: return QStringLiteral("NQ_ByteArray");
-    case Lexer::AnyType: return QStringLiteral("NQ_Any");
-    default: return QString();
-    }
+    if (kind == Lexer::Variable)
+        return QStringLiteral("auto");
+    const Type type = TypeWords::typeOfToken(kind);
+    return type == Type::Array || type == Type::Nothing ? QString() : TypeWords::cppType(type);
 }
 
 // C++ type of a class property or method result written with a type word; empty when the word
 // is none of 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, 字节集, 空.
-QString memberCppType(int kind)
+QString memberCppType(Lexer::TokenType kind)
 {
-    switch (kind) {
-    case Lexer::IntType: return QStringLiteral("intptr_t");
-    case Lexer::DoubleType: return QStringLiteral("double");
-    case Lexer::TextType: return QStringLiteral("wstring");
-    case Lexer::BoolType: return QStringLiteral("bool");
-    case Lexer::AnyType: return QStringLiteral("NQ_Any");
-    case Lexer::ByteArrayType: return QStringLiteral("NQ_ByteArray");
-    case Lexer::Empty: return QStringLiteral("void");
-    default: return QString();
+    const Type type = TypeWords::typeOfToken(kind);
+    switch (type) {
+    case Type::Integer: case Type::Decimal: case Type::Text: case Type::Logical: case Type::Any:
+    case Type::ByteArray: case Type::Nothing:
+        return TypeWords::cppType(type);
+    default:
+        return QString();
     }
 }
 
-// The Chinese word for a variable's C++ type, as the misplaced-brackets message names it.
-QString chineseTypeWord(const QString &cppType)
-{
-    if (cppType == QLatin1String("intptr_t"))
-        return QStringLiteral("整数");
-    if (cppType == QLatin1String("double") || cppType == QLatin1String("float"))
-        return QStringLiteral("小数");
-    if (cppType == QLatin1String("wstring"))
-        return QStringLiteral("文本");
-    if (cppType == QLatin1String("bool"))
-        return QStringLiteral("逻辑");
-    return cppType;
-}
-
 // 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, 字节集: the words a function parameter may be typed with.
-bool isFunctionParameterType(int kind)
+bool isFunctionParameterType(Lexer::TokenType kind)
 {
-    return kind == Lexer::IntType || kind == Lexer::DoubleType || kind == Lexer::TextType
-           || kind == Lexer::BoolType || kind == Lexer::AnyType || kind == Lexer::ByteArrayType;
+    switch (TypeWords::typeOfToken(kind)) {
+    case Type::Integer: case Type::Decimal: case Type::Text: case Type::Logical: case Type::Any:
+    case Type::ByteArray:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -84,7 +67,7 @@ Parser::ASTNode *Parser::parseVariableDeclaration()
     if (peekToken(1).type == Lexer::LBracket && varType != QLatin1String("NQ_Array2D")
         && varType != QLatin1String("NQ_Array3D")) {
         reportError(QStringLiteral("第 %1 行：%2 类型不能使用 [] ，正确的数组定义语法是：数组 %3[] = [...]")
-                        .arg(QString::number(name.line), chineseTypeWord(varType), name.text),
+                        .arg(QString::number(name.line), TypeWords::scalarWordOfCppType(varType), name.text),
                     name.line);
     }
     advance();
