@@ -21,10 +21,9 @@ void collectReturnStatements(const Node *node, QList<ReturnRecord> *records)
         const Node *value = node->children.first();
         QString word = QStringLiteral("通用");
         if (value && value->type == Parser::Literal) {
-            // Unlike an argument, a returned 空 counts as 通用: it fits every declared type.
-            const Type type = TypeWords::typeOf(value->attribute(NodeAttribute::literalType), TypeWords::LiteralKind);
-            if (type != Type::Unknown && type != Type::Nothing)
-                word = TypeWords::word(type);
+            const QString literalWord = SemanticChecker::argumentTypeWord(value);
+            if (!literalWord.isEmpty())
+                word = literalWord;
         }
         records->append({node->line, word});
     }

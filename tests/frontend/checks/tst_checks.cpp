@@ -74,6 +74,23 @@ Checked check(const QString &source, bool withWarnings = true)
     return result;
 }
 
+// The form of the expected files: the errors in order, then the warnings in order, one message per
+// line, each behind "error: " or "warning: "; a file without messages is empty. A line feed inside
+// a message is written \n (and a backslash \\), so that a changed message is one changed line.
+QString messageLines(const Checked &result)
+{
+    QString out;
+    const auto append = [&out](const QString &marker, const QStringList &messages) {
+        for (QString text : messages) {
+            text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+            out += marker + text + QLatin1Char('\n');
+        }
+    };
+    append(QStringLiteral("error: "), result.errors);
+    append(QStringLiteral("warning: "), result.warnings);
+    return out;
+}
+
 } // namespace
 
 class TestChecks : public QObject
@@ -81,15 +98,15 @@ class TestChecks : public QObject
     Q_OBJECT
 
 private slots:
-    // Source in, {"errors":[...],"warnings":[...]} out: cases/NAME.nc against cases/NAME.json.
-    void cases_data() { GoldenCases::addRows(QStringLiteral(CASES_DIR "/cases"), "nc", "json"); }
+    // Source in, messages out: cases/NAME.nc against cases/NAME.messages (see messageLines).
+    void cases_data() { GoldenCases::addRows(QStringLiteral(CASES_DIR "/cases"), "nc", "messages"); }
     void cases()
     {
         QFETCH(QString, input);
         QFETCH(QString, expected);
         const Checked result = check(GoldenCases::readUtf8(input));
         QVERIFY2(result.parserErrors.isEmpty(), qPrintable(result.parserErrors.join(QLatin1Char('\n'))));
-        COMPARE_GOLDEN(semanticCheckJson(result.errors, result.warnings), expected);
+        COMPARE_GOLDEN(messageLines(result), expected);
     }
 
     void nullTreeAndNullWarningList()
