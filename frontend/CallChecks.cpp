@@ -202,7 +202,7 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
         if (isType(object, Parser::Identifier)) {
             className = callee->attribute(NodeAttribute::className);
             if (className.isEmpty())
-                className = m_componentTypeWords.value(object->value);
+                className = m_run.componentTypeWords.value(object->value);
         }
         checkMemberCall(call, callee, className, callee->value.trimmed(), arguments);
         return;
@@ -211,11 +211,11 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
         return;
 
     const QString name = callee->value.trimmed();
-    if (m_functionDecls.contains(name)) {
+    if (m_run.functionDecls.contains(name)) {
         checkUserFunctionCall(call, name, arguments);
         return;
     }
-    const CommandSyntax record = lookupBuiltinCommand(m_commandLookup, name);
+    const CommandSyntax record = lookupBuiltinCommand(m_run.commandLookup, name);
     if (!record.name.isEmpty()) {
         checkCommandCall(call, arguments, name, record, name);
         return;
@@ -226,7 +226,7 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
     const QString declaredClass = isType(parent, Parser::VarDecl) && !parent->children.isEmpty()
             && parent->children.first() == call ? parent->attribute(NodeAttribute::className) : QString();
     const bool classInstanceInitialiser = !declaredClass.isEmpty() && (declaredClass == name || declaredClass == normalizedName);
-    if (m_registryClassNames.contains(name) || m_registryClassNames.contains(normalizedName) || classInstanceInitialiser) {
+    if (m_run.classRegistry.contains(name) || m_run.classRegistry.contains(normalizedName) || classInstanceInitialiser) {
         checkConstructorCall(call, name, arguments);
         return;
     }
@@ -238,14 +238,14 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
                                       const QString &name, const QList<const Node *> &arguments)
 {
     const QString shownName = className + QLatin1Char('.') + name;
-    const CommandSyntax record = lookupBuiltinCommand(m_commandLookup, shownName);
+    const CommandSyntax record = lookupBuiltinCommand(m_run.commandLookup, shownName);
     if (!record.name.isEmpty()) {
         checkCommandCall(call, arguments, name, record, shownName);
         return;
     }
 
     const QString line = QString::number(call->line);
-    const Node *method = m_classMethodDecls.value(className).value(name);
+    const Node *method = m_run.classMethodDecls.value(className).value(name);
     if (method) {
         const ParameterCounts counts = countParameters(method);
         if (arguments.size() < counts.required) {
@@ -258,8 +258,8 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
         return;
     }
 
-    const auto registryClass = m_classRegistry.constFind(className);
-    if (registryClass != m_classRegistry.constEnd() && registryClass->properties.contains(name)) {
+    const auto registryClass = m_run.classRegistry.constFind(className);
+    if (registryClass != m_run.classRegistry.constEnd() && registryClass->properties.contains(name)) {
         addError(message(QStringLiteral("第 %1 行：%2.%3 是属性，不能写成 %2.%3()，请去掉括号。"), {line, className, name}));
         return;
     }
@@ -267,7 +267,7 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
     // A method the parser resolved through the class registry is callable even when the library
     // module lists the member under another name.
     const bool registryMethod = !member->attribute(NodeAttribute::cppMethod).isEmpty()
-        || (registryClass != m_classRegistry.constEnd() && registryClass->methods.contains(name));
+        || (registryClass != m_run.classRegistry.constEnd() && registryClass->methods.contains(name));
     if (registryMethod || className.isEmpty() || windowMethodNames().contains(name)
         || windowMethodNames().contains(name.trimmed().normalized(QString::NormalizationForm_KC)))
         return;
@@ -277,7 +277,7 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
 
 void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &name, const QList<const Node *> &arguments)
 {
-    const QList<const Node *> declarations = m_functionDecls.value(name);
+    const QList<const Node *> declarations = m_run.functionDecls.value(name);
     const Node *function = nullptr;
     ParameterCounts counts;
     for (const Node *declaration : declarations) {
@@ -321,9 +321,9 @@ void SemanticChecker::checkConstructorCall(const Node *call, const QString &name
 {
     const QString line = QString::number(call->line);
     const int given = arguments.size();
-    const Node *constructor = m_constructorDecls.value(name);
+    const Node *constructor = m_run.constructorDecls.value(name);
     if (!constructor)
-        constructor = m_constructorDecls.value(name.normalized(QString::NormalizationForm_KC));
+        constructor = m_run.constructorDecls.value(name.normalized(QString::NormalizationForm_KC));
     if (!constructor) {
         if (given > 0)
             addError(message(QStringLiteral("第 %1 行：类“%2”未定义“构造”方法，当前写法不能传参。请补充构造方法或改为无参构造。"),
