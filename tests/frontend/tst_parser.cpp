@@ -3,6 +3,7 @@
 #include "Parser.h"
 #include "TextDump.h"
 
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -315,13 +316,31 @@ private slots:
             QVERIFY(depth > 2500);
     }
 
-    void deletingATreeSkipsNullChildren()
+    // A left-nested chain as deep as the parser may return, with a null operand at every level,
+    // is deleted whole on a small thread stack: no recursion, every node once, nulls skipped.
+    void deletingADeepTreeSkipsNullChildren()
     {
-        auto *root = new Parser::ASTNode(Parser::Program);
-        auto *binary = new Parser::ASTNode(Parser::Binary, QStringLiteral("+"));
-        binary->children << nullptr << new Parser::ASTNode(Parser::Literal, QStringLiteral("1"));
-        root->children << binary << nullptr;
-        delete root;
+        struct CountedNode : Parser::ASTNode
+        {
+            CountedNode(Parser::NodeType type, int *destroyed) : Parser::ASTNode(type), m_destroyed(destroyed) {}
+            ~CountedNode() override { ++*m_destroyed; }
+            int *m_destroyed;
+        };
+        int destroyed = 0;
+        auto *root = new CountedNode(Parser::Program, &destroyed);
+        Parser::ASTNode *tip = root;
+        for (int i = 1; i < Parser::MaxTreeDepth; ++i) {
+            auto *binary = new CountedNode(Parser::Binary, &destroyed);
+            tip->children << binary << nullptr;
+            tip = binary;
+        }
+        tip->children << nullptr << new CountedNode(Parser::Literal, &destroyed);
+        QThread *thread = QThread::create([root] { delete root; });
+        thread->setStackSize(64 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        delete thread;
+        QCOMPARE(destroyed, Parser::MaxTreeDepth + 1);
     }
 };
 
