@@ -1,8 +1,11 @@
 // libFuzzer entry: any bytes, read as UTF-8, go through the lexer, the class pre-scan and the
 // parser twice (the second parse sees the classes and variables the first one recorded). Every
-// tree must stay within the parser's depth bound, and the dump must follow it.
+// tree must stay within the parser's depth bound, and the dump must follow it. A second parse
+// without errors then goes through the semantic checks, whose every message names its line.
+#include "BuiltinCommandTable.h"
 #include "Lexer.h"
 #include "Parser.h"
+#include "SemanticChecker.h"
 #include "TextDump.h"
 
 #include <QString>
@@ -13,6 +16,52 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// A few commands of each kind and one designed window, enough for every check to have something
+// to find; no command library is needed.
+class FuzzContext : public SemanticCheckContext
+{
+public:
+    const ClassRegistryMap *registry = nullptr;
+
+    const ClassRegistryMap *parseHelperRegistry() const override { return registry; }
+    CommandSyntax libraryCommand(const QString &name) const override
+    {
+        if (name == QStringLiteral("文本长度"))
+            return {name, QStringLiteral("文本长度(文本 数据, [逻辑 按字符计])")};
+        return {};
+    }
+    const BuiltinCommandTable &builtinCommands() const override
+    {
+        static const BuiltinCommandTable table = BuiltinCommandTable::fromJson(
+            "{\"commands\":[{\"name\":\"输出\",\"syntax\":\"输出(通用 内容1, [通用 内容2], ...)\"},"
+            "{\"name\":\"延时\",\"syntax\":\"延时(整数 毫秒)\"},"
+            "{\"name\":\"取随机数\",\"syntax\":\"取随机数(整数 最小值, 整数 最大值)\"},"
+            "{\"name\":\"#红色\",\"type\":\"constant\"}]}");
+        return table;
+    }
+    QMap<QString, QSet<QString>> windowComponentNames() const override
+    {
+        return {{QStringLiteral("主窗口"), {QStringLiteral("主窗口"), QStringLiteral("按钮1")}}};
+    }
+    QMap<QString, QString> componentTypeNames() const override
+    {
+        return {{QStringLiteral("按钮1"), QStringLiteral("按钮")}};
+    }
+};
+
+bool everyMessageNamesALine(const QStringList &messages)
+{
+    for (const QString &text : messages) {
+        if (!text.startsWith(QStringLiteral("第 ")) || !text.contains(QStringLiteral(" 行：")))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 static int treeDepth(const Parser::ASTNode *root)
 {
@@ -48,5 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (!TextDump::tree(second.get()).startsWith(QLatin1String("Program\n")))
         __builtin_trap();
+
+    if (parser.errors().isEmpty()) {
+        FuzzContext context;
+        const ClassRegistryMap registry = parser.classRegistry().classes();
+        context.registry = &registry;
+        QStringList warnings;
+        const QStringList errors = SemanticChecker(context).run(second.get(), &warnings);
+        if (!everyMessageNamesALine(errors) || !everyMessageNamesALine(warnings))
+            __builtin_trap();
+    }
     return 0;
 }
