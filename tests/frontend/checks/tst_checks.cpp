@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(show(SemanticChecker::parseSyntaxParameters(
                      QStringLiteral("读文件(文本 文件路径, [常量 编码 = #编码_UTF8], [逻辑 保留格式 = 真], [逻辑 自动识别编码 = 真])"))),
                  QStringLiteral("文本|文件路径,[常量|编码],[逻辑|保留格式],[逻辑|自动识别编码]"));
-        // Only the first line; a piece without a blank has no type.
+        // Only the first line; a parameter without a blank has no type.
         QCOMPARE(show(SemanticChecker::parseSyntaxParameters(QStringLiteral("显示(组件名)\nf(整数 a, 整数 b)"))),
                  QStringLiteral("|组件名"));
         // Overloads kept apart only by the escape: the first parameter list of the whole text.
