@@ -79,7 +79,7 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
     m_headerStops.clear();
     scanClassNames();
     m_position = 0;
-    return parseProgram();
+    return parseProgram().release();
 }
 
 const Lexer::Token &Parser::currentToken() const
@@ -172,7 +172,7 @@ void Parser::reportMissingOperand(const Lexer::Token &op, int errorsBefore)
     reportError(QStringLiteral("无法解析表达式，\"%1\" 后缺少操作数").arg(op.text), op.line);
 }
 
-void Parser::limitTreeDepth(ASTNode *root, int maxDepth)
+void Parser::limitTreeDepth(ASTNode &root, int maxDepth)
 {
     struct Pending
     {
@@ -180,7 +180,7 @@ void Parser::limitTreeDepth(ASTNode *root, int maxDepth)
         int depth;
         int line; // the nearest line on the way down, for the report
     };
-    std::vector<Pending> pending{{root, 1, 0}};
+    std::vector<Pending> pending{{&root, 1, 0}};
     bool reported = false;
     while (!pending.empty()) {
         const Pending entry = pending.back();
@@ -204,9 +204,9 @@ void Parser::limitTreeDepth(ASTNode *root, int maxDepth)
     }
 }
 
-Parser::ASTNode *Parser::parseProgram()
+Parser::NodePtr Parser::parseProgram()
 {
-    auto *program = new ASTNode(Program);
+    auto program = std::make_unique<ASTNode>(Program);
     int previousStart = -1;
     int passesAtStart = 0;
     for (;;) {
@@ -221,11 +221,11 @@ Parser::ASTNode *Parser::parseProgram()
         }
         previousStart = m_position;
         passesAtStart = 0;
-        if (ASTNode *node = parseTopLevel()) {
+        if (NodePtr node = parseTopLevel()) {
             // Statements were already bounded one by one (a few levels lower, see parseStatement);
             // this catches the expressions of declarations at file scope.
-            limitTreeDepth(node, MaxTreeDepth - 1);
-            program->children.append(node);
+            limitTreeDepth(*node, MaxTreeDepth - 1);
+            program->appendChild(std::move(node));
             continue;
         }
         while (!check(Lexer::End) && !isResyncKind(currentToken().type))
@@ -235,7 +235,7 @@ Parser::ASTNode *Parser::parseProgram()
     return program;
 }
 
-Parser::ASTNode *Parser::parseTopLevel()
+Parser::NodePtr Parser::parseTopLevel()
 {
     if (m_position < 0 || m_position >= m_tokens.size()) {
         reportError(QStringLiteral("解析位置越界 pos=%1 size=%2").arg(m_position).arg(m_tokens.size()));

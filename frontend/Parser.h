@@ -61,6 +61,9 @@ public:
     static constexpr int MaxTreeDepth = 3000;
 
 private:
+    // Inside the parser every node has one owner; parse() hands the root over as a raw pointer.
+    using NodePtr = std::unique_ptr<ASTNode>;
+
     // Cursor.
     const Lexer::Token &currentToken() const;
     const Lexer::Token &peekToken(int offset) const;
@@ -79,62 +82,62 @@ private:
     // parse already reported why (errorsBefore is the error count before that parse).
     void reportMissingOperand(const Lexer::Token &op, int errorsBefore);
     // Cuts every node deeper than maxDepth below root (root counts as 1), reporting once.
-    void limitTreeDepth(ASTNode *root, int maxDepth);
+    void limitTreeDepth(ASTNode &root, int maxDepth);
 
     // Program and file scope.
-    ASTNode *parseProgram();
-    ASTNode *parseTopLevel();
+    NodePtr parseProgram();
+    NodePtr parseTopLevel();
     void scanClassNames();
 
     // Statements.
-    ASTNode *parseStatement();
-    ASTNode *parseStatementKind();
-    ASTNode *parseBlock();
-    ASTNode *parseBody();
-    ASTNode *parseIf();
-    ASTNode *parseSwitch();
-    ASTNode *parseWhile();
-    ASTNode *parseLoop();
-    ASTNode *parseForEach();
-    ASTNode *parseReturn();
-    ASTNode *parseBreakOrContinue(NodeType nodeType);
-    ASTNode *parseExpressionStatement();
+    NodePtr parseStatement();
+    NodePtr parseStatementKind();
+    NodePtr parseBlock();
+    NodePtr parseBody();
+    NodePtr parseIf();
+    NodePtr parseSwitch();
+    NodePtr parseWhile();
+    NodePtr parseLoop();
+    NodePtr parseForEach();
+    NodePtr parseReturn();
+    NodePtr parseBreakOrContinue(NodeType nodeType);
+    NodePtr parseExpressionStatement();
     bool loopHeaderIsCStyle();
     void skipNestedRegion();
 
     // Expressions.
-    ASTNode *parseExpression();
-    ASTNode *parseAssignment();
-    ASTNode *parseTernary();
-    ASTNode *parseAnd();
-    ASTNode *parseEquality();
-    ASTNode *parseRelational();
-    ASTNode *parseAdditive();
-    ASTNode *parseMultiplicative();
-    ASTNode *parseBinaryLevel(ASTNode *(Parser::*operand)(), std::initializer_list<Lexer::TokenType> operators,
+    NodePtr parseExpression();
+    NodePtr parseAssignment();
+    NodePtr parseTernary();
+    NodePtr parseAnd();
+    NodePtr parseEquality();
+    NodePtr parseRelational();
+    NodePtr parseAdditive();
+    NodePtr parseMultiplicative();
+    NodePtr parseBinaryLevel(NodePtr (Parser::*operand)(), std::initializer_list<Lexer::TokenType> operators,
                               const QString &fixedValue = QString());
-    ASTNode *parseUnary();
-    ASTNode *parsePostfix();
-    ASTNode *parsePrimary();
-    ASTNode *parseCallArguments(ASTNode *callee);
-    ASTNode *parseMemberAccess(ASTNode *object);
-    void resolveMember(ASTNode *member);
-    ASTNode *parseArrayLiteral();
-    ASTNode *parseBraceList();
-    ASTNode *parseNestedArrayLiteral(int dimensions);
+    NodePtr parseUnary();
+    NodePtr parsePostfix();
+    NodePtr parsePrimary();
+    NodePtr parseCallArguments(NodePtr callee);
+    NodePtr parseMemberAccess(NodePtr object);
+    void resolveMember(ASTNode &member);
+    NodePtr parseArrayLiteral();
+    NodePtr parseBraceList();
+    NodePtr parseNestedArrayLiteral(int dimensions);
 
     // Declarations.
-    ASTNode *parseVariableDeclaration();
-    ASTNode *parseArrayDeclaration();
-    ASTNode *parseFunctionDeclaration();
-    bool parseFunctionParameter(ASTNode *function);
-    ASTNode *parseClassDeclaration();
-    bool parseClassMember(ASTNode *classNode, const QString &className);
-    void parseMethodParameters(ASTNode *method);
-    void parseDefaultValue(ASTNode *parameter);
-    ASTNode *parseClassInstanceDeclaration();
-    void parseInitialiser(ASTNode *declaration);
-    void registerParsedClass(const ASTNode *classNode);
+    NodePtr parseVariableDeclaration();
+    NodePtr parseArrayDeclaration();
+    NodePtr parseFunctionDeclaration();
+    bool parseFunctionParameter(ASTNode &function);
+    NodePtr parseClassDeclaration();
+    bool parseClassMember(ASTNode &classNode, const QString &className);
+    void parseMethodParameters(ASTNode &method);
+    void parseDefaultValue(ASTNode &parameter);
+    NodePtr parseClassInstanceDeclaration();
+    void parseInitialiser(ASTNode &declaration);
+    void registerParsedClass(const ASTNode &classNode);
 
     QList<Lexer::Token> m_tokens;
     int m_position = 0;

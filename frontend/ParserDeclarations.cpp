@@ -46,10 +46,10 @@ bool isFunctionParameterType(Lexer::TokenType kind)
 
 } // namespace
 
-Parser::ASTNode *Parser::parseVariableDeclaration()
+Parser::NodePtr Parser::parseVariableDeclaration()
 {
     const Lexer::Token &typeWord = currentToken();
-    auto *node = new ASTNode(VarDecl, QString(), typeWord.line);
+    auto node = std::make_unique<ASTNode>(VarDecl, QString(), typeWord.line);
     const QString varType = variableCppType(typeWord.type);
     node->attributes.insert(NodeAttribute::varType, varType);
     advance();
@@ -60,7 +60,6 @@ Parser::ASTNode *Parser::parseVariableDeclaration()
             reportError(QStringLiteral("'%1' 是关键字，不可以作为变量名使用").arg(name.text));
         else
             reportError(QStringLiteral("期望变量名"));
-        delete node;
         return nullptr;
     }
     node->value = name.text;
@@ -72,16 +71,15 @@ Parser::ASTNode *Parser::parseVariableDeclaration()
     }
     advance();
     if (check(Lexer::Assign))
-        parseInitialiser(node);
+        parseInitialiser(*node);
     return node;
 }
 
-Parser::ASTNode *Parser::parseArrayDeclaration()
+Parser::NodePtr Parser::parseArrayDeclaration()
 {
-    auto *node = new ASTNode(VarDecl, QString(), currentToken().line);
+    auto node = std::make_unique<ASTNode>(VarDecl, QString(), currentToken().line);
     advance();
     if (!check(Lexer::Identifier)) {
-        delete node;
         reportError(QStringLiteral("期望数组名"));
         return nullptr;
     }
@@ -107,7 +105,7 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
         const Lexer::Token assign = currentToken();
         advance();
         const int errorsBefore = m_errors.size();
-        ASTNode *value = nullptr;
+        NodePtr value;
         if (check(Lexer::LBracket))
             value = pairs < 2 ? parseArrayLiteral() : parseNestedArrayLiteral(pairs);
         else if (check(Lexer::LBrace))
@@ -115,7 +113,7 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
         else
             value = parseExpression();
         if (value)
-            node->children.append(value);
+            node->appendChild(std::move(value));
         else
             reportMissingOperand(assign, errorsBefore);
     }
@@ -124,23 +122,22 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
 
 // "=" and the initial value of a declaration. A "=" with no value after it is reported: the
 // declaration would otherwise pass as one without an initialiser.
-void Parser::parseInitialiser(ASTNode *declaration)
+void Parser::parseInitialiser(ASTNode &declaration)
 {
     const Lexer::Token assign = currentToken();
     advance();
     const int errorsBefore = m_errors.size();
-    if (ASTNode *value = parseExpression())
-        declaration->children.append(value);
+    if (NodePtr value = parseExpression())
+        declaration.appendChild(std::move(value));
     else
         reportMissingOperand(assign, errorsBefore);
 }
 
-Parser::ASTNode *Parser::parseFunctionDeclaration()
+Parser::NodePtr Parser::parseFunctionDeclaration()
 {
-    auto *node = new ASTNode(FunctionDecl, QString(), currentToken().line);
+    auto node = std::make_unique<ASTNode>(FunctionDecl, QString(), currentToken().line);
     advance();
     if (!check(Lexer::Identifier)) {
-        delete node;
         return nullptr;
     }
     QString name = currentToken().text;
@@ -156,7 +153,7 @@ Parser::ASTNode *Parser::parseFunctionDeclaration()
 
     expect(Lexer::LParen, QStringLiteral("Expected '('"));
     while (!check(Lexer::RParen) && !check(Lexer::End)) {
-        if (!parseFunctionParameter(node))
+        if (!parseFunctionParameter(*node))
             break;
     }
     expect(Lexer::RParen, QStringLiteral("Expected ')'"));
@@ -168,14 +165,14 @@ Parser::ASTNode *Parser::parseFunctionDeclaration()
     } else {
         node->attributes.insert(NodeAttribute::returnType, QStringLiteral("void"));
     }
-    node->children.append(parseBlock());
+    node->appendChild(parseBlock());
     return node;
 }
 
 // Reads one parameter into function; true when a "," followed (and was passed over).
-bool Parser::parseFunctionParameter(ASTNode *function)
+bool Parser::parseFunctionParameter(ASTNode &function)
 {
-    auto *parameter = new ASTNode(Identifier);
+    auto parameter = std::make_unique<ASTNode>(Identifier);
     const bool optional = match(Lexer::LBracket);
     const Lexer::Token &first = currentToken();
     bool typed = false;
@@ -193,40 +190,38 @@ bool Parser::parseFunctionParameter(ASTNode *function)
         advance();
         if (!check(Lexer::Identifier)) {
             appendLineError(QStringLiteral("期望参数名"));
-            delete parameter;
             return false;
         }
     } else if (first.type == Lexer::Identifier) {
         parameter->attributes.insert(NodeAttribute::paramType, QStringLiteral("auto"));
     } else {
-        delete parameter;
         return false;
     }
     parameter->value = currentToken().text;
     advance();
 
     if (match(Lexer::Assign))
-        parseDefaultValue(parameter);
+        parseDefaultValue(*parameter);
     if (optional) {
         if (!match(Lexer::RBracket))
             appendLineError(QStringLiteral("可选参数缺少 ]"));
         parameter->attributes.insert(NodeAttribute::isOptional, NodeAttribute::trueValue);
     }
-    function->children.append(parameter);
+    function.appendChild(std::move(parameter));
     return match(Lexer::Comma);
 }
 
 // A default value is a single operand (literal, name, call, negative number), not an operator
 // expression, so that "," and ")" keep ending the parameter.
-void Parser::parseDefaultValue(ASTNode *parameter)
+void Parser::parseDefaultValue(ASTNode &parameter)
 {
-    if (ASTNode *value = parseUnary()) {
-        parameter->attributes.insert(NodeAttribute::hasDefault, NodeAttribute::trueValue);
-        parameter->children.append(value);
+    if (NodePtr value = parseUnary()) {
+        parameter.attributes.insert(NodeAttribute::hasDefault, NodeAttribute::trueValue);
+        parameter.appendChild(std::move(value));
     }
 }
 
-Parser::ASTNode *Parser::parseClassDeclaration()
+Parser::NodePtr Parser::parseClassDeclaration()
 {
     advance();
     if (!check(Lexer::Identifier) && !check(Lexer::IntLiteral)) {
@@ -239,20 +234,19 @@ Parser::ASTNode *Parser::parseClassDeclaration()
         reportError(QStringLiteral("期望 '{'"));
         return nullptr;
     }
-    auto *node = new ASTNode(ClassDecl, className, currentToken().line);
+    auto node = std::make_unique<ASTNode>(ClassDecl, className, currentToken().line);
     while (!check(Lexer::RBrace) && !check(Lexer::End)) {
         // A class with any error in its body is dropped whole.
-        if (!parseClassMember(node, className)) {
-            delete node;
+        if (!parseClassMember(*node, className)) {
             return nullptr;
         }
     }
     expect(Lexer::RBrace, QStringLiteral("期望 '}'"));
-    registerParsedClass(node);
+    registerParsedClass(*node);
     return node;
 }
 
-bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
+bool Parser::parseClassMember(ASTNode &classNode, const QString &className)
 {
     if (match(Lexer::Property)) {
         QString varType = memberCppType(currentToken().type);
@@ -269,13 +263,13 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
             reportError(QStringLiteral("期望属性名"));
             return false;
         }
-        auto *property = new ASTNode(VarDecl, currentToken().text);
+        auto property = std::make_unique<ASTNode>(VarDecl, currentToken().text);
         property->attributes.insert(NodeAttribute::varType, varType);
         property->attributes.insert(NodeAttribute::classProperty, NodeAttribute::trueValue);
         advance();
         if (check(Lexer::Assign))
-            parseInitialiser(property);
-        classNode->children.append(property);
+            parseInitialiser(*property);
+        classNode.appendChild(std::move(property));
         return true;
     }
 
@@ -284,12 +278,12 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
             reportError(QStringLiteral("期望方法名"));
             return false;
         }
-        auto *method = new ASTNode(FunctionDecl, currentToken().text, currentToken().line);
+        auto method = std::make_unique<ASTNode>(FunctionDecl, currentToken().text, currentToken().line);
         method->attributes.insert(NodeAttribute::classMethod, NodeAttribute::trueValue);
         method->attributes.insert(NodeAttribute::className, className);
         advance();
         expect(Lexer::LParen, QStringLiteral("期望 '('"));
-        parseMethodParameters(method);
+        parseMethodParameters(*method);
         expect(Lexer::RParen, QStringLiteral("期望 ')'"));
         QString returnType = memberCppType(currentToken().type);
         if (returnType.isEmpty() && check(Lexer::Identifier))
@@ -300,8 +294,8 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
             advance();
         }
         method->attributes.insert(NodeAttribute::returnType, returnType);
-        method->children.append(parseBlock());
-        classNode->children.append(method);
+        method->appendChild(parseBlock());
+        classNode.appendChild(std::move(method));
         return true;
     }
 
@@ -310,7 +304,7 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
 }
 
 // Method parameters always carry a type: 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, or a class.
-void Parser::parseMethodParameters(ASTNode *method)
+void Parser::parseMethodParameters(ASTNode &method)
 {
     while (!check(Lexer::RParen) && !check(Lexer::End)) {
         const Lexer::Token &typeToken = currentToken();
@@ -328,23 +322,23 @@ void Parser::parseMethodParameters(ASTNode *method)
             appendLineError(QStringLiteral("期望参数名"));
             return;
         }
-        auto *parameter = new ASTNode(Identifier, currentToken().text);
+        auto parameter = std::make_unique<ASTNode>(Identifier, currentToken().text);
         parameter->attributes.insert(NodeAttribute::paramType, paramType);
         advance();
         if (match(Lexer::Assign))
-            parseDefaultValue(parameter);
-        method->children.append(parameter);
+            parseDefaultValue(*parameter);
+        method.appendChild(std::move(parameter));
         if (!match(Lexer::Comma))
             return;
     }
 }
 
-void Parser::registerParsedClass(const ASTNode *classNode)
+void Parser::registerParsedClass(const ASTNode &classNode)
 {
     ClassInfo info;
-    info.name = classNode->value;
-    info.cppClass = ClassRegistry::userCppClass(QString(classNode->value).remove(QLatin1Char(' ')));
-    for (const ASTNode *child : classNode->children) {
+    info.name = classNode.value;
+    info.cppClass = ClassRegistry::userCppClass(QString(classNode.value).remove(QLatin1Char(' ')));
+    for (const ASTNode *child : classNode.children) {
         if (!child)
             continue;
         if (child->type == VarDecl && child->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue) {
@@ -356,10 +350,10 @@ void Parser::registerParsedClass(const ASTNode *classNode)
     m_registry.add(info);
 }
 
-Parser::ASTNode *Parser::parseClassInstanceDeclaration()
+Parser::NodePtr Parser::parseClassInstanceDeclaration()
 {
     const Lexer::Token &classToken = currentToken();
-    auto *node = new ASTNode(VarDecl, QString(), classToken.line);
+    auto node = std::make_unique<ASTNode>(VarDecl, QString(), classToken.line);
     node->column = classToken.column;
     const QString resolved = m_registry.resolve(classToken.text);
     const QString className = resolved.isEmpty() ? classToken.text : resolved;
@@ -377,7 +371,7 @@ Parser::ASTNode *Parser::parseClassInstanceDeclaration()
     m_varTypes.insert(node->value, className);
     advance();
     if (check(Lexer::Assign))
-        parseInitialiser(node);
+        parseInitialiser(*node);
     return node;
 }
 

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 // The syntax tree the parser builds and the checks and the generator read. Parser takes these
 // names over (Parser::ASTNode, Parser::Program, ...), which is how most code spells them.
 struct SyntaxTree
@@ -59,6 +61,8 @@ struct SyntaxTree
         Node &operator=(const Node &) = delete;
 
         QString attribute(const QString &key) const { return attributes.value(key); }
+        // Takes child over; a null child is appended as a null entry.
+        void appendChild(std::unique_ptr<Node> child) { children.append(child.release()); }
     };
 
     // The kind's name ("Program", "VarDecl", ...), or the number when it is not a kind.
