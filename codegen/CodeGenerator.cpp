@@ -374,7 +374,7 @@ QStringList CodeGenerator::applyDefaultArguments(const QString &function, const 
     return result;
 }
 
-QString CodeGenerator::generateProgramSource(Parser::ASTNode *root)
+QString CodeGenerator::generateProgramSource(const Parser::ASTNode *root)
 {
     m_errors.clear();
     m_externHwnds.clear();

@@ -72,7 +72,7 @@ public:
     // The whole program text of a build: the framework program when a window was registered,
     // else the fixed minimal program. Forgets the errors of the previous generation first. The
     // tree stays the caller's and may be null.
-    QString generateProgramSource(Parser::ASTNode *root);
+    QString generateProgramSource(const Parser::ASTNode *root);
 
     // Records the Narvo class of the value an object variable holds (the name the class registry
     // knows it by), under the variable's name as written and mangled; the member translators look
@@ -118,7 +118,7 @@ private:
     QMap<QString, QString> m_windowHandles;
     bool m_hasGui;
     QString m_sourceText;
-    Parser::ASTNode *m_root;       // borrowed for one generation; never deleted here
+    const Parser::ASTNode *m_root; // borrowed for one generation; never deleted here
     QString m_currentClass;
     QSet<QString> m_currentClassMembers;
     QMap<QString, QString> m_userClassTypes;
