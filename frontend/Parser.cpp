@@ -77,6 +77,12 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
     m_statementDepth = 0;
     m_missingOperandPosition = -1;
     m_headerStops.clear();
+    // A rule that reads past the end sees an End token on the last line, so that no message
+    // names line 0.
+    if (!tokens.isEmpty()) {
+        m_endToken.line = tokens.last().line;
+        m_endToken.column = tokens.last().column;
+    }
     scanClassNames();
     m_position = 0;
     return parseProgram().release();

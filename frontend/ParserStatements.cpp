@@ -89,9 +89,10 @@ Parser::NodePtr Parser::parseBlock()
     auto block = std::make_unique<ASTNode>(Block, QString(), currentToken().line);
     expect(Lexer::LBrace, QStringLiteral("Expected '{'"));
     while (!check(Lexer::RBrace) && !check(Lexer::End)) {
+        const int start = m_position;
         if (NodePtr statement = parseStatement())
             block->appendChild(std::move(statement));
-        else
+        else if (m_position == start || peekToken(-1).type != Lexer::Semicolon)
             advance();
     }
     expect(Lexer::RBrace, QStringLiteral("Expected '}'"));
