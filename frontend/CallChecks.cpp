@@ -231,7 +231,7 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
         return;
     }
     addError(message(QStringLiteral("第 %1 行：「%2」未找到定义。请检查命令/函数名是否正确；%3"),
-                     {QString::number(call->line), name, commandSyncHintText()}));
+                     {QString::number(lineOf(call)), name, commandSyncHintText()}));
 }
 
 void SemanticChecker::checkMemberCall(const Node *call, const Node *member, const QString &className,
@@ -244,8 +244,14 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
         return;
     }
 
-    const QString line = QString::number(call->line);
-    const Node *method = m_run.classMethodDecls.value(className).value(name);
+    const QString line = QString::number(lineOf(call));
+    // The parser finds a registry member by its NFKC form (ｓａｙ is say), so the checks judge a
+    // member by the one it stands for; messages keep the name as written.
+    const auto registryClass = m_run.classRegistry.constFind(className);
+    const bool inRegistry = registryClass != m_run.classRegistry.constEnd();
+    const QString key = inRegistry ? ClassRegistry::memberKey(*registryClass, name) : QString();
+    const QString memberName = key.isEmpty() ? name : key;
+    const Node *method = m_run.classMethodDecls.value(className).value(memberName);
     if (method) {
         const ParameterCounts counts = countParameters(method);
         if (arguments.size() < counts.required) {
@@ -258,8 +264,7 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
         return;
     }
 
-    const auto registryClass = m_run.classRegistry.constFind(className);
-    if (registryClass != m_run.classRegistry.constEnd() && registryClass->properties.contains(name)) {
+    if (inRegistry && registryClass->properties.contains(memberName)) {
         addError(message(QStringLiteral("第 %1 行：%2.%3 是属性，不能写成 %2.%3()，请去掉括号。"), {line, className, name}));
         return;
     }
@@ -267,7 +272,7 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
     // A method the parser resolved through the class registry is callable even when the library
     // module lists the member under another name.
     const bool registryMethod = !member->attribute(NodeAttribute::cppMethod).isEmpty()
-        || (registryClass != m_run.classRegistry.constEnd() && registryClass->methods.contains(name));
+        || (inRegistry && registryClass->methods.contains(memberName));
     if (registryMethod || className.isEmpty() || windowMethodNames().contains(name)
         || windowMethodNames().contains(name.trimmed().normalized(QString::NormalizationForm_KC)))
         return;
@@ -290,7 +295,7 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
     if (!function)
         return;
 
-    const QString line = QString::number(call->line);
+    const QString line = QString::number(lineOf(call));
     const int given = arguments.size();
     if (given < counts.required) {
         addError(message(QStringLiteral("第 %1 行：「%2」实参不足（当前 %3 个，至少需要 %4 个）。请对照本文件中该函数的声明核对。"),
@@ -319,7 +324,7 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
 
 void SemanticChecker::checkConstructorCall(const Node *call, const QString &name, const QList<const Node *> &arguments)
 {
-    const QString line = QString::number(call->line);
+    const QString line = QString::number(lineOf(call));
     const int given = arguments.size();
     const Node *constructor = m_run.constructorDecls.value(name);
     if (!constructor)
@@ -354,7 +359,7 @@ void SemanticChecker::checkCommandCall(const Node *call, const QList<const Node 
     if (record.syntax.contains(QStringLiteral("...")))
         variadic = true;
 
-    const QString line = QString::number(call->line);
+    const QString line = QString::number(lineOf(call));
     const int given = arguments.size();
     const auto isCommand = [&](const char *command) {
         const QString text = QString::fromUtf8(command);
@@ -420,14 +425,7 @@ void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
     if (node->type == Parser::Assign && node->children.size() >= 2) {
         const Node *target = node->children.at(0);
         const Node *value = node->children.at(1);
-        int line = 1;
-        if (node->line > 0)
-            line = node->line;
-        else if (target && target->line > 0)
-            line = target->line;
-        else if (value && value->line > 0)
-            line = value->line;
-        const QString text = checkPropertyAssignmentLiteral(line, target, value);
+        const QString text = checkPropertyAssignmentLiteral(lineOf(node), target, value);
         if (!text.isEmpty())
             addError(text);
         return;
@@ -445,7 +443,7 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
         return;
     const QString varType = declaration->attribute(NodeAttribute::varType);
     const QString literalType = value->attribute(NodeAttribute::literalType);
-    const QString line = QString::number(declaration->line);
+    const QString line = QString::number(lineOf(declaration));
     const QString cannotBeText = QStringLiteral("第 %1 行：%2 %3赋值不能为文本类型");
     if (varType == QLatin1String("intptr_t") && literalType == QLatin1String("string")) {
         addError(message(cannotBeText, {line, QStringLiteral("整数"), declaration->value}));
@@ -467,7 +465,7 @@ void SemanticChecker::checkArrayDeclaration(const Node *declaration)
     if (!init)
         return;
     const QString name = declaration->value;
-    const QString line = QString::number(declaration->line);
+    const QString line = QString::number(lineOf(declaration));
     // A declaration by the type words 二维数组 and 三维数组 carries no bracket count: its type
     // gives the dimensions, so that 二维数组 t = [[1, 2], [3, 4]] is the two-dimensional array it says.
     int dims = varType == QLatin1String("NQ_Array2D") ? 2 : varType == QLatin1String("NQ_Array3D") ? 3 : 1;

@@ -188,6 +188,21 @@ const ClassRegistry::Map &ClassRegistry::libraryClasses()
     return registry;
 }
 
+QString ClassRegistry::memberKey(const ClassInfo &info, const QString &name)
+{
+    const QString composed = name.normalized(QString::NormalizationForm_C);
+    if (info.methods.contains(composed) || info.properties.contains(composed))
+        return composed;
+    const QString compatible = name.normalized(QString::NormalizationForm_KC);
+    for (const QMap<QString, MemberInfo> *members : {&info.methods, &info.properties}) {
+        for (auto it = members->constBegin(); it != members->constEnd(); ++it) {
+            if (it.key().normalized(QString::NormalizationForm_KC) == compatible)
+                return it.key();
+        }
+    }
+    return QString();
+}
+
 QString ClassRegistry::userCppClass(const QString &name)
 {
     return QStringLiteral("NQ_User_") + QString(name).remove(QStringLiteral("类")).trimmed() + QStringLiteral("_t");

@@ -51,6 +51,10 @@ public:
     QString resolve(const QString &name) const;
     bool isClassName(const QString &name) const { return !resolve(name).isEmpty(); }
 
+    // The key of the member of info that name stands for: name itself (composed), else the first
+    // method, then property, of the same NFKC form; empty when there is none.
+    static QString memberKey(const ClassInfo &info, const QString &name);
+
     // The nine library classes every program can use.
     static const Map &libraryClasses();
     // The C++ class of a user class: "NQ_User_", the name without "类", "_t".

@@ -46,12 +46,12 @@ struct DeclaredName
     int line = 0;
 };
 
-void collectLocalsAndUses(const Node *node, const Node *parent, QList<DeclaredName> *locals, QSet<QString> *used)
+void collectLocalsAndUses(const Node *node, const Node *parent, QList<const Node *> *locals, QSet<QString> *used)
 {
     if (!node)
         return;
     if (node->type == Parser::VarDecl && !node->value.isEmpty())
-        locals->append({node->value, node->line});
+        locals->append(node);
     if (isUse(node, parent))
         used->insert(node->value);
     for (const Node *child : node->children)
@@ -71,15 +71,15 @@ void SemanticChecker::checkRedefinitions(const Node *node)
         const QString &name = node->value;
         if (m_run.globalVariableNames.contains(name))
             addError(message(QStringLiteral("第 %1 行：变量 %2 在函数体外已定义，不能在函数体内重复定义"),
-                             {QString::number(node->line), name}));
+                             {QString::number(lineOf(node)), name}));
         QList<int> &lines = m_run.redefinitionScopes.last()[name];
-        lines.append(node->line);
+        lines.append(lineOf(node));
         const QString pattern = QStringLiteral("第 %1 行：变量 %2 重复定义");
         if (lines.size() == 2) {
             addError(message(pattern, {QString::number(lines.at(0)), name}));
             addError(message(pattern, {QString::number(lines.at(1)), name}));
         } else if (lines.size() > 2) {
-            addError(message(pattern, {QString::number(node->line), name}));
+            addError(message(pattern, {QString::number(lineOf(node)), name}));
         }
     }
     for (const Node *child : node->children)
@@ -151,7 +151,7 @@ void SemanticChecker::checkUndeclaredIdentifiers(const Node *node, const Node *p
     if (node->type == Parser::Identifier && !node->value.isEmpty() && !isCallee(node, parent)
         && !isKnownName(node->value)) {
         addError(message(QStringLiteral("第 %1 行：未声明的标识符 %2%3"),
-                         {QString::number(node->line), node->value, suggestionFor(node->value)}));
+                         {QString::number(lineOf(node)), node->value, suggestionFor(node->value)}));
     }
     for (const Node *child : node->children)
         checkUndeclaredIdentifiers(child, node);
@@ -185,7 +185,7 @@ void SemanticChecker::checkUnusedVariables(const Node *node)
             else if (child->type == Parser::Block)
                 body = child;
         }
-        QList<DeclaredName> locals;
+        QList<const Node *> locals;
         QSet<QString> used;
         if (body)
             collectLocalsAndUses(body, nullptr, &locals, &used);
@@ -194,10 +194,10 @@ void SemanticChecker::checkUnusedVariables(const Node *node)
                 m_run.warnings->append(message(QStringLiteral("第 %1 行：参数 %2 已声明但未使用"),
                                            {QString::number(parameter.line), parameter.name}));
         }
-        for (const DeclaredName &local : qAsConst(locals)) {
-            if (!used.contains(local.name))
+        for (const Node *local : qAsConst(locals)) {
+            if (!used.contains(local->value))
                 m_run.warnings->append(message(QStringLiteral("第 %1 行：变量 %2 已声明但未使用"),
-                                           {QString::number(local.line), local.name}));
+                                           {QString::number(lineOf(local)), local->value}));
         }
     }
     for (const Node *child : node->children)

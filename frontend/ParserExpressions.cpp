@@ -11,21 +11,6 @@
 
 namespace {
 
-QString memberKey(const Parser::ClassInfo &info, const QString &name)
-{
-    const QString composed = name.normalized(QString::NormalizationForm_C);
-    if (info.methods.contains(composed) || info.properties.contains(composed))
-        return composed;
-    const QString compatible = name.normalized(QString::NormalizationForm_KC);
-    for (const QMap<QString, Parser::MemberInfo> *members : {&info.methods, &info.properties}) {
-        for (auto it = members->constBegin(); it != members->constEnd(); ++it) {
-            if (it.key().normalized(QString::NormalizationForm_KC) == compatible)
-                return it.key();
-        }
-    }
-    return QString();
-}
-
 bool isAssignmentOperator(Lexer::TokenType kind)
 {
     return kind == Lexer::Assign || kind == Lexer::PlusAssign || kind == Lexer::MinusAssign
@@ -260,7 +245,7 @@ void Parser::resolveMember(ASTNode &member)
     if (className.isEmpty())
         return;
     const ClassInfo &info = *m_registry.find(className);
-    const QString key = memberKey(info, member.value);
+    const QString key = ClassRegistry::memberKey(info, member.value);
     if (check(Lexer::LParen)) {
         member.attributes.insert(NodeAttribute::isClassMethod, NodeAttribute::trueValue);
         if (!key.isEmpty()) {

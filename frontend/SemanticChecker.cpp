@@ -10,6 +10,39 @@ QString normalizedKC(const QString &text)
     return text.normalized(QString::NormalizationForm_KC);
 }
 
+// Records, for every node without a line, the first line in its subtree in source order (0 when
+// there is none); returns that of node itself.
+int recordFirstLines(const Parser::ASTNode *node, QHash<const Parser::ASTNode *, int> *lines)
+{
+    if (!node)
+        return 0;
+    int first = node->line;
+    for (const Parser::ASTNode *child : node->children) {
+        const int line = recordFirstLines(child, lines);
+        if (first == 0)
+            first = line;
+    }
+    if (node->line == 0)
+        lines->insert(node, first);
+    return first;
+}
+
+// A node whose subtree holds no line takes that of the nearest enclosing node with one.
+void fillLinesFromEnclosing(const Parser::ASTNode *node, int enclosing, QHash<const Parser::ASTNode *, int> *lines)
+{
+    if (!node)
+        return;
+    int line = node->line;
+    if (line == 0) {
+        int &recorded = (*lines)[node];
+        if (recorded == 0)
+            recorded = enclosing;
+        line = recorded;
+    }
+    for (const Parser::ASTNode *child : node->children)
+        fillLinesFromEnclosing(child, line, lines);
+}
+
 bool isGlobalDeclaration(const Parser::ASTNode *node)
 {
     return node && node->type == Parser::VarDecl && !node->value.isEmpty();
@@ -67,6 +100,8 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
     if (!root)
         return {};
     m_run.warnings = warnings;
+    recordFirstLines(root, &m_run.lines);
+    fillLinesFromEnclosing(root, 0, &m_run.lines);
 
     if (const ClassRegistryMap *registry = m_context.parseHelperRegistry()) {
         for (auto it = registry->constBegin(); it != registry->constEnd(); ++it)

@@ -103,6 +103,10 @@ private:
     void checkUnusedVariables(const Node *node);
 
     void addError(const QString &text) { m_run.errors.append(text); }
+    // The line a message about node names: its own, else that of its first token below it, else
+    // that of the nearest enclosing node with one. Many nodes (operators, literals, type words
+    // used as names) carry no line.
+    int lineOf(const Node *node) const { return node->line != 0 ? node->line : m_run.lines.value(node); }
 
     const SemanticCheckContext &m_context;
 
@@ -124,6 +128,8 @@ private:
         // One entry per open block, innermost last.
         QList<QHash<QString, QList<int>>> redefinitionScopes;
         QList<QSet<QString>> declaredNameScopes;
+        // lineOf() for the nodes without a line of their own.
+        QHash<const Node *, int> lines;
     };
     RunState m_run;
 };

@@ -1,7 +1,7 @@
 // libFuzzer entry: any bytes, read as UTF-8, go through the lexer, the class pre-scan and the
 // parser twice (the second parse sees the classes and variables the first one recorded). Every
 // tree must stay within the parser's depth bound, and the dump must follow it. A second parse
-// without errors then goes through the semantic checks, whose every message names its line.
+// without errors then goes through the semantic checks. Every message names a line of the source.
 #include "BuiltinCommandTable.h"
 #include "Lexer.h"
 #include "Parser.h"
@@ -52,10 +52,18 @@ public:
     }
 };
 
+// Every message begins with the line it is about ("第 N 行：", or "Line N: " in the short form),
+// and N is a line of the source, never 0.
 bool everyMessageNamesALine(const QStringList &messages)
 {
     for (const QString &text : messages) {
-        if (!text.startsWith(QStringLiteral("第 ")) || !text.contains(QStringLiteral(" 行：")))
+        const QString prefix = text.startsWith(QStringLiteral("第 ")) ? QStringLiteral("第 ") : QStringLiteral("Line ");
+        if (!text.startsWith(prefix))
+            return false;
+        int digits = 0;
+        while (prefix.size() + digits < text.size() && text.at(prefix.size() + digits).isDigit())
+            ++digits;
+        if (text.mid(prefix.size(), digits).toInt() < 1)
             return false;
     }
     return true;
@@ -96,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (treeDepth(first.get()) > Parser::MaxTreeDepth || treeDepth(second.get()) > Parser::MaxTreeDepth)
         __builtin_trap();
     if (!TextDump::tree(second.get()).startsWith(QLatin1String("Program\n")))
+        __builtin_trap();
+    if (!everyMessageNamesALine(parser.errors()))
         __builtin_trap();
 
     if (parser.errors().isEmpty()) {
