@@ -166,7 +166,8 @@ const LibraryMember libraryMembers[] = {
     {"JS引擎类", "NQ_JSEngine", "是否有效", Property, "isValid", "逻辑"},
     {"JS引擎类", "NQ_JSEngine", "错误信息", Property, "getError", "文本"},
     {"JS引擎类", "NQ_JSEngine", "版本", Property, "getVersion", "文本"},
-    {"JS引擎类", "NQ_JSEngine", "内存使用", Property, "getMemoryUsage", "整数"},};
+    {"JS引擎类", "NQ_JSEngine", "内存使用", Property, "getMemoryUsage", "整数"},
+};
 
 } // namespace
 

@@ -52,17 +52,11 @@ bool isResyncKind(Lexer::TokenType kind)
 Parser::Parser()
     : m_ownRegistry(std::make_unique<ClassRegistry>()), m_registry(*m_ownRegistry)
 {
-    m_endToken.type = Lexer::End;
-    m_endToken.line = 0;
-    m_endToken.column = 0;
 }
 
 Parser::Parser(ClassRegistry &registry)
     : m_registry(registry)
 {
-    m_endToken.type = Lexer::End;
-    m_endToken.line = 0;
-    m_endToken.column = 0;
 }
 
 Parser::~Parser() = default;

@@ -141,7 +141,7 @@ private:
 
     QList<Lexer::Token> m_tokens;
     int m_position = 0;
-    Lexer::Token m_endToken;
+    Lexer::Token m_endToken{Lexer::End, QString(), 0, 0};
     QStringList m_errors;
     bool m_chineseErrors = true;
     int m_depth = 0;

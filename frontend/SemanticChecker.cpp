@@ -10,6 +10,20 @@ QString normalizedKC(const QString &text)
     return text.normalized(QString::NormalizationForm_KC);
 }
 
+// The first line in node's subtree in source order; 0 when there is none.
+int firstLineIn(const Parser::ASTNode *node)
+{
+    if (!node)
+        return 0;
+    if (node->line != 0)
+        return node->line;
+    for (const Parser::ASTNode *child : node->children) {
+        if (const int line = firstLineIn(child))
+            return line;
+    }
+    return 0;
+}
+
 // Records, for every node without a line, the first line in its subtree in source order (0 when
 // there is none); returns that of node itself.
 int recordFirstLines(const Parser::ASTNode *node, QHash<const Parser::ASTNode *, int> *lines)
@@ -100,8 +114,7 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
     if (!root)
         return {};
     m_run.warnings = warnings;
-    recordFirstLines(root, &m_run.lines);
-    fillLinesFromEnclosing(root, 0, &m_run.lines);
+    m_run.root = root;
 
     if (const ClassRegistryMap *registry = m_context.parseHelperRegistry()) {
         for (auto it = registry->constBegin(); it != registry->constEnd(); ++it)
@@ -167,6 +180,20 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
         checkUnusedVariables(root);
     }
     return m_run.errors;
+}
+
+int SemanticChecker::lineOf(const Node *node)
+{
+    if (const int first = firstLineIn(node))
+        return first;
+    // Nothing below node has a line (a type word used as a name, a lone literal): the enclosing
+    // nodes are indexed once per run, on the first such question.
+    if (!m_run.linesIndexed) {
+        recordFirstLines(m_run.root, &m_run.lines);
+        fillLinesFromEnclosing(m_run.root, 0, &m_run.lines);
+        m_run.linesIndexed = true;
+    }
+    return m_run.lines.value(node);
 }
 
 void SemanticChecker::collectFunctionDefinitions(const Node *node)

@@ -103,10 +103,10 @@ private:
     void checkUnusedVariables(const Node *node);
 
     void addError(const QString &text) { m_run.errors.append(text); }
-    // The line a message about node names: its own, else that of its first token below it, else
-    // that of the nearest enclosing node with one. Many nodes (operators, literals, type words
+    // The line named by a message about node: its own, else that of its first token below it,
+    // else that of the nearest enclosing node with one. Many nodes (operators, literals, type words
     // used as names) carry no line.
-    int lineOf(const Node *node) const { return node->line != 0 ? node->line : m_run.lines.value(node); }
+    int lineOf(const Node *node);
 
     const SemanticCheckContext &m_context;
 
@@ -128,8 +128,10 @@ private:
         // One entry per open block, innermost last.
         QList<QHash<QString, QList<int>>> redefinitionScopes;
         QList<QSet<QString>> declaredNameScopes;
-        // lineOf() for the nodes without a line of their own.
+        // lineOf() for the nodes without a line of their own, found on the first such question.
+        const Node *root = nullptr;
         QHash<const Node *, int> lines;
+        bool linesIndexed = false;
     };
     RunState m_run;
 };

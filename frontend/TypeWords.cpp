@@ -1,5 +1,8 @@
 #include "TypeWords.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace TypeWords {
 
 namespace {
@@ -45,24 +48,34 @@ const SpellingRow spellingRows[] = {
     {"空", Type::Nothing, NarvoWord},        {"empty", Type::Nothing, LiteralKind},
 };
 
-const TypeRow *rowOf(Type type)
+// The tables as Qt strings, built once: every check of an argument or a declaration asks.
+struct Index
 {
-    for (const TypeRow &row : types) {
-        if (row.type == type)
-            return &row;
-    }
-    return nullptr;
+    QHash<QString, QPair<Type, int>> spellings;
+    QHash<int, QPair<QString, QString>> types; // word and C++ type
+};
+
+const Index &index()
+{
+    static const Index built = [] {
+        Index result;
+        for (const SpellingRow &row : spellingRows)
+            result.spellings.insert(QString::fromUtf8(row.text), {row.type, row.spellings});
+        for (const TypeRow &row : types)
+            result.types.insert(int(row.type), {QString::fromUtf8(row.word), QString::fromUtf8(row.cppType)});
+        return result;
+    }();
+    return built;
 }
 
 } // namespace
 
 Type typeOf(const QString &spelling, int spellings)
 {
-    for (const SpellingRow &row : spellingRows) {
-        if ((row.spellings & spellings) != 0 && spelling == QString::fromUtf8(row.text))
-            return row.type;
-    }
-    return Type::Unknown;
+    const auto it = index().spellings.constFind(spelling);
+    if (it == index().spellings.constEnd() || (it->second & spellings) == 0)
+        return Type::Unknown;
+    return it->first;
 }
 
 Type typeOfToken(Lexer::TokenType kind)
@@ -85,14 +98,12 @@ Type typeOfToken(Lexer::TokenType kind)
 
 QString word(Type type)
 {
-    const TypeRow *row = rowOf(type);
-    return row ? QString::fromUtf8(row->word) : QString();
+    return index().types.value(int(type)).first;
 }
 
 QString cppType(Type type)
 {
-    const TypeRow *row = rowOf(type);
-    return row ? QString::fromUtf8(row->cppType) : QString();
+    return index().types.value(int(type)).second;
 }
 
 QString scalarWordOfCppType(const QString &cppType)
