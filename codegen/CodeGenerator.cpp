@@ -309,7 +309,7 @@ QStringList CodeGenerator::applyDefaultArguments(const QString &function, const 
     return result;
 }
 
-QString CodeGenerator::generateProgramSource(Parser::ASTNode *root)
+QString CodeGenerator::generateProgramSource(const Parser::ASTNode *root)
 {
     m_build.errors.clear();
     m_build.externHwnds.clear();

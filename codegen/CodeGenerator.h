@@ -75,7 +75,7 @@ public:
     // without one, the program that runs 主函数, or the fixed minimal program when the source has
     // none. Forgets the errors of the previous generation first. The tree stays the caller's and
     // may be null.
-    QString generateProgramSource(Parser::ASTNode *root);
+    QString generateProgramSource(const Parser::ASTNode *root);
 
     // Records the Narvo class of the value an object variable holds (the name the class registry
     // knows it by), under the variable's name as written and mangled; the member translators look

@@ -1,5 +1,7 @@
 #include "CodeText.h"
 
+#include "TypeWords.h"
+
 namespace {
 
 QString hex4(uint code)
@@ -155,18 +157,5 @@ QString escapeForCString(const QString &text)
 
 QString cppTypeToTypeWord(const QString &type)
 {
-    static const struct {
-        const char *cppType;
-        const char *word;
-    } words[] = {
-        {"intptr_t", "整数"},     {"int", "整数"},        {"double", "小数"},
-        {"float", "小数"},        {"wstring", "文本"},    {"bool", "逻辑"},
-        {"array", "数组"},        {"NQ_Array2D", "二维数组"}, {"NQ_Array3D", "三维数组"},
-        {"NQ_ByteArray", "字节集"}, {"NQ_Any", "任意"},
-    };
-    for (const auto &entry : words) {
-        if (type == QLatin1String(entry.cppType))
-            return QString::fromUtf8(entry.word);
-    }
-    return type;
+    return TypeWords::generatorWordOfCppType(type);
 }

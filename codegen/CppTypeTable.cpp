@@ -1,7 +1,10 @@
 #include "TranslationHelpers.h"
 
-// The one table of type words. Parameters, results, prototypes, definitions, signatures and
-// class members all read it, so a function's prototype and its definition name the same types.
+#include "TypeWords.h"
+
+// The C++ types of type words, from the front end's one table of value types. Parameters,
+// results, prototypes, definitions, signatures and class members all read it, so a function's
+// prototype and its definition name the same types.
 
 namespace {
 
@@ -11,22 +14,11 @@ struct TypeRow
     const char *cppType;
 };
 
-const TypeRow kTypeRows[] = {
-    {"整数", "intptr_t"},      {"intptr_t", "intptr_t"}, {"长整数", "intptr_t"},
-    {"小数", "double"},        {"double", "double"},     {"双浮点", "double"},
-    {"文本", "std::wstring"},  {"wstring", "std::wstring"},
-    {"逻辑", "bool"},          {"bool", "bool"},
-    {"通用", "NQ_Any"},        {"NQ_Any", "NQ_Any"},
-    {"字节集", "NQ_ByteArray"}, {"NQ_ByteArray", "NQ_ByteArray"},
-    {"空", "void"},            {"void", "void"},
+// Type words the value-type table does not know: the placeholder of an untyped parameter and the
+// library classes a parameter may be declared with.
+const TypeRow kOtherTypeRows[] = {
     {"auto", "auto"},
     {"TCP类", "NQ_TcpClass"},  {"UDP类", "NQ_UdpClass"}, {"WebSocket类", "NQ_WebSocketClass"},
-};
-
-// Declared variable types whose C++ spelling differs from the parser's varType.
-const TypeRow kVariableTypeRows[] = {
-    {"wstring", "std::wstring"},
-    {"array", "std::vector<NQ_Any>"},
 };
 
 // Class property types that get a value when the property has no initialiser.
@@ -48,7 +40,10 @@ QString lookup(const TypeRow *begin, const TypeRow *end, const QString &key)
 
 QString tableType(const QString &typeWord)
 {
-    const QString found = lookup(std::begin(kTypeRows), std::end(kTypeRows), typeWord);
+    const TypeWords::Type type = TypeWords::typeOf(typeWord, TypeWords::NarvoWord | TypeWords::CppType);
+    if (type != TypeWords::Type::Unknown)
+        return TypeWords::generatedCppType(type);
+    const QString found = lookup(std::begin(kOtherTypeRows), std::end(kOtherTypeRows), typeWord);
     if (!found.isEmpty())
         return found;
     // Runtime and library types ("NQ_TcpClass", "NQ_User_..._t") are already C++ names.
@@ -73,8 +68,8 @@ QString normalizeCppType(const QString &typeWord)
 
 QString variableTypePart(const QString &varType)
 {
-    const QString type = lookup(std::begin(kVariableTypeRows), std::end(kVariableTypeRows), varType);
-    return (type.isEmpty() ? varType : type) + QLatin1Char(' ');
+    const TypeWords::Type type = TypeWords::typeOf(varType, TypeWords::CppType);
+    return (type == TypeWords::Type::Unknown ? varType : TypeWords::generatedCppType(type)) + QLatin1Char(' ');
 }
 
 QString propertyDefaultInitialiser(const QString &varType)

@@ -49,7 +49,7 @@ QStringList ParseHelper::getParserErrors()
 
 ClassRegistryMap ParseHelper::getClassRegistry()
 {
-    return parser ? parser->classRegistry() : ClassRegistryMap();
+    return parser ? parser->classRegistry().classes() : ClassRegistryMap();
 }
 
 QMap<QString, QString> ParseHelper::getVarTypes()

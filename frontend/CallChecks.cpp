@@ -1,6 +1,7 @@
 // The call checks: what a call resolves to and whether its arguments fit, plus the literal checks
 // of assignments and declarations that run on the same walk.
 #include "SemanticChecker.h"
+#include "TypeWords.h"
 
 namespace {
 
@@ -11,16 +12,11 @@ bool isType(const Node *node, int type)
     return node && node->type == type;
 }
 
-QString attribute(const Node *node, const char *key)
-{
-    return node->attribute(QString::fromLatin1(key));
-}
-
 // A parameter written in [ ] or with a default value may be left out.
 bool isOptionalParameter(const Node *parameter)
 {
-    return attribute(parameter, "isOptional") == QLatin1String("true")
-        || parameter->attributes.contains(QStringLiteral("hasDefault"));
+    return parameter->attribute(NodeAttribute::isOptional) == NodeAttribute::trueValue
+        || parameter->attributes.contains(NodeAttribute::hasDefault);
 }
 
 struct ParameterCounts
@@ -81,12 +77,7 @@ const QList<MemberWordGroup> &memberWordGroups()
 
 QString literalTypeWord(const QString &literalType)
 {
-    static const QHash<QString, QString> words{{QStringLiteral("int"), QStringLiteral("整数")},
-                                               {QStringLiteral("double"), QStringLiteral("小数")},
-                                               {QStringLiteral("string"), QStringLiteral("文本")},
-                                               {QStringLiteral("bool"), QStringLiteral("逻辑")},
-                                               {QStringLiteral("empty"), QStringLiteral("空")}};
-    return words.value(literalType);
+    return TypeWords::word(TypeWords::typeOf(literalType, TypeWords::LiteralKind));
 }
 
 bool containsAny(const QString &text, std::initializer_list<const char *> fragments)
@@ -136,7 +127,7 @@ QString SemanticChecker::argumentTypeWord(const Node *argument)
     if (!argument)
         return QString();
     if (argument->type == Parser::Literal)
-        return literalTypeWord(argument->attribute(QStringLiteral("literalType")));
+        return literalTypeWord(argument->attribute(NodeAttribute::literalType));
     if (argument->type == Parser::Member) {
         for (const MemberWordGroup &group : memberWordGroups()) {
             for (const QString &fragment : group.fragments) {
@@ -150,19 +141,17 @@ QString SemanticChecker::argumentTypeWord(const Node *argument)
 
 QString SemanticChecker::declaredTypeWord(const Node *parameter)
 {
-    static const QHash<QString, QString> words{
-        {QStringLiteral("整数"), QStringLiteral("整数")},   {QStringLiteral("长整数"), QStringLiteral("整数")},
-        {QStringLiteral("intptr_t"), QStringLiteral("整数")}, {QStringLiteral("int"), QStringLiteral("整数")},
-        {QStringLiteral("文本"), QStringLiteral("文本")},   {QStringLiteral("wstring"), QStringLiteral("文本")},
-        {QStringLiteral("string"), QStringLiteral("文本")}, {QStringLiteral("小数"), QStringLiteral("小数")},
-        {QStringLiteral("双浮点"), QStringLiteral("小数")}, {QStringLiteral("单浮点"), QStringLiteral("小数")},
-        {QStringLiteral("double"), QStringLiteral("小数")}, {QStringLiteral("float"), QStringLiteral("小数")},
-        {QStringLiteral("逻辑"), QStringLiteral("逻辑")},   {QStringLiteral("bool"), QStringLiteral("逻辑")},
-        {QStringLiteral("通用"), QStringLiteral("通用")},   {QStringLiteral("NQ_Any"), QStringLiteral("通用")},
-        {QStringLiteral("数组"), QStringLiteral("数组")},   {QStringLiteral("array"), QStringLiteral("数组")}};
+    using TypeWords::Type;
     if (!parameter)
         return QString();
-    return words.value(parameter->attribute(QStringLiteral("paramType")));
+    const Type type = TypeWords::typeOf(parameter->attribute(NodeAttribute::paramType));
+    switch (type) {
+    case Type::Integer: case Type::Decimal: case Type::Float: case Type::Text: case Type::Logical:
+    case Type::Any: case Type::Array:
+        return TypeWords::word(type);
+    default:
+        return QString();
+    }
 }
 
 int SemanticChecker::arrayLiteralDepth(const Node *node)
@@ -211,9 +200,9 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
         QString className;
         const Node *object = callee->children.isEmpty() ? nullptr : callee->children.first();
         if (isType(object, Parser::Identifier)) {
-            className = callee->attribute(QStringLiteral("className"));
+            className = callee->attribute(NodeAttribute::className);
             if (className.isEmpty())
-                className = m_componentTypeWords.value(object->value);
+                className = m_run.componentTypeWords.value(object->value);
         }
         checkMemberCall(call, callee, className, callee->value.trimmed(), arguments);
         return;
@@ -222,11 +211,11 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
         return;
 
     const QString name = callee->value.trimmed();
-    if (m_functionDecls.contains(name)) {
+    if (m_run.functionDecls.contains(name)) {
         checkUserFunctionCall(call, name, arguments);
         return;
     }
-    const CommandSyntax record = lookupBuiltinCommand(m_commandLookup, name);
+    const CommandSyntax record = lookupBuiltinCommand(m_run.commandLookup, name);
     if (!record.name.isEmpty()) {
         checkCommandCall(call, arguments, name, record, name);
         return;
@@ -235,28 +224,34 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
     // the class ABC.
     const QString normalizedName = name.normalized(QString::NormalizationForm_KC);
     const QString declaredClass = isType(parent, Parser::VarDecl) && !parent->children.isEmpty()
-            && parent->children.first() == call ? parent->attribute(QStringLiteral("className")) : QString();
+            && parent->children.first() == call ? parent->attribute(NodeAttribute::className) : QString();
     const bool classInstanceInitialiser = !declaredClass.isEmpty() && (declaredClass == name || declaredClass == normalizedName);
-    if (m_registryClassNames.contains(name) || m_registryClassNames.contains(normalizedName) || classInstanceInitialiser) {
+    if (m_run.classRegistry.contains(name) || m_run.classRegistry.contains(normalizedName) || classInstanceInitialiser) {
         checkConstructorCall(call, name, arguments);
         return;
     }
     addError(message(QStringLiteral("第 %1 行：「%2」未找到定义。请检查命令/函数名是否正确；%3"),
-                     {QString::number(call->line), name, commandSyncHintText()}));
+                     {QString::number(lineOf(call)), name, commandSyncHintText()}));
 }
 
 void SemanticChecker::checkMemberCall(const Node *call, const Node *member, const QString &className,
                                       const QString &name, const QList<const Node *> &arguments)
 {
     const QString shownName = className + QLatin1Char('.') + name;
-    const CommandSyntax record = lookupBuiltinCommand(m_commandLookup, shownName);
+    const CommandSyntax record = lookupBuiltinCommand(m_run.commandLookup, shownName);
     if (!record.name.isEmpty()) {
         checkCommandCall(call, arguments, name, record, shownName);
         return;
     }
 
-    const QString line = QString::number(call->line);
-    const Node *method = m_classMethodDecls.value(className).value(name);
+    const QString line = QString::number(lineOf(call));
+    // The parser finds a registry member by its NFKC form (ｓａｙ is say), so the checks judge a
+    // member by the one it stands for; messages keep the name as written.
+    const auto registryClass = m_run.classRegistry.constFind(className);
+    const bool inRegistry = registryClass != m_run.classRegistry.constEnd();
+    const QString key = inRegistry ? ClassRegistry::memberKey(*registryClass, name) : QString();
+    const QString memberName = key.isEmpty() ? name : key;
+    const Node *method = m_run.classMethodDecls.value(className).value(memberName);
     if (method) {
         const ParameterCounts counts = countParameters(method);
         if (arguments.size() < counts.required) {
@@ -269,16 +264,15 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
         return;
     }
 
-    const auto registryClass = m_classRegistry.constFind(className);
-    if (registryClass != m_classRegistry.constEnd() && registryClass->properties.contains(name)) {
+    if (inRegistry && registryClass->properties.contains(memberName)) {
         addError(message(QStringLiteral("第 %1 行：%2.%3 是属性，不能写成 %2.%3()，请去掉括号。"), {line, className, name}));
         return;
     }
 
     // A method the parser resolved through the class registry is callable even when the library
     // module lists the member under another name.
-    const bool registryMethod = !member->attribute(QStringLiteral("cppMethod")).isEmpty()
-        || (registryClass != m_classRegistry.constEnd() && registryClass->methods.contains(name));
+    const bool registryMethod = !member->attribute(NodeAttribute::cppMethod).isEmpty()
+        || (inRegistry && registryClass->methods.contains(memberName));
     if (registryMethod || className.isEmpty() || windowMethodNames().contains(name)
         || windowMethodNames().contains(name.trimmed().normalized(QString::NormalizationForm_KC)))
         return;
@@ -288,7 +282,7 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
 
 void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &name, const QList<const Node *> &arguments)
 {
-    const QList<const Node *> declarations = m_functionDecls.value(name);
+    const QList<const Node *> declarations = m_run.functionDecls.value(name);
     const Node *function = nullptr;
     ParameterCounts counts;
     for (const Node *declaration : declarations) {
@@ -301,7 +295,7 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
     if (!function)
         return;
 
-    const QString line = QString::number(call->line);
+    const QString line = QString::number(lineOf(call));
     const int given = arguments.size();
     if (given < counts.required) {
         addError(message(QStringLiteral("第 %1 行：「%2」实参不足（当前 %3 个，至少需要 %4 个）。请对照本文件中该函数的声明核对。"),
@@ -330,11 +324,11 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
 
 void SemanticChecker::checkConstructorCall(const Node *call, const QString &name, const QList<const Node *> &arguments)
 {
-    const QString line = QString::number(call->line);
+    const QString line = QString::number(lineOf(call));
     const int given = arguments.size();
-    const Node *constructor = m_constructorDecls.value(name);
+    const Node *constructor = m_run.constructorDecls.value(name);
     if (!constructor)
-        constructor = m_constructorDecls.value(name.normalized(QString::NormalizationForm_KC));
+        constructor = m_run.constructorDecls.value(name.normalized(QString::NormalizationForm_KC));
     if (!constructor) {
         if (given > 0)
             addError(message(QStringLiteral("第 %1 行：类“%2”未定义“构造”方法，当前写法不能传参。请补充构造方法或改为无参构造。"),
@@ -365,7 +359,7 @@ void SemanticChecker::checkCommandCall(const Node *call, const QList<const Node 
     if (record.syntax.contains(QStringLiteral("...")))
         variadic = true;
 
-    const QString line = QString::number(call->line);
+    const QString line = QString::number(lineOf(call));
     const int given = arguments.size();
     const auto isCommand = [&](const char *command) {
         const QString text = QString::fromUtf8(command);
@@ -374,7 +368,7 @@ void SemanticChecker::checkCommandCall(const Node *call, const QList<const Node 
 
     if (isCommand("时间转时间戳")) {
         const Node *first = arguments.isEmpty() ? nullptr : arguments.first();
-        const QString literalType = first ? first->attribute(QStringLiteral("literalType")) : QString();
+        const QString literalType = first ? first->attribute(NodeAttribute::literalType) : QString();
         if (given > 1) {
             addError(message(QStringLiteral("第 %1 行：时间转时间戳() 只支持 1 个参数（日期时间），当前传入了 %2 个参数。第二个参数“毫秒级”暂未实现，请勿传入。"),
                              {line, QString::number(given)}));
@@ -431,14 +425,7 @@ void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
     if (node->type == Parser::Assign && node->children.size() >= 2) {
         const Node *target = node->children.at(0);
         const Node *value = node->children.at(1);
-        int line = 1;
-        if (node->line > 0)
-            line = node->line;
-        else if (target && target->line > 0)
-            line = target->line;
-        else if (value && value->line > 0)
-            line = value->line;
-        const QString text = checkPropertyAssignmentLiteral(line, target, value);
+        const QString text = checkPropertyAssignmentLiteral(lineOf(node), target, value);
         if (!text.isEmpty())
             addError(text);
         return;
@@ -454,9 +441,9 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
     const Node *value = declaration->children.isEmpty() ? nullptr : declaration->children.first();
     if (!isType(value, Parser::Literal))
         return;
-    const QString varType = declaration->attribute(QStringLiteral("varType"));
-    const QString literalType = value->attribute(QStringLiteral("literalType"));
-    const QString line = QString::number(declaration->line);
+    const QString varType = declaration->attribute(NodeAttribute::varType);
+    const QString literalType = value->attribute(NodeAttribute::literalType);
+    const QString line = QString::number(lineOf(declaration));
     const QString cannotBeText = QStringLiteral("第 %1 行：%2 %3赋值不能为文本类型");
     if (varType == QLatin1String("intptr_t") && literalType == QLatin1String("string")) {
         addError(message(cannotBeText, {line, QStringLiteral("整数"), declaration->value}));
@@ -471,27 +458,27 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
 
 void SemanticChecker::checkArrayDeclaration(const Node *declaration)
 {
-    const QString varType = declaration->attribute(QStringLiteral("varType"));
+    const QString varType = declaration->attribute(NodeAttribute::varType);
     if (varType != QLatin1String("array") && varType != QLatin1String("NQ_Array2D") && varType != QLatin1String("NQ_Array3D"))
         return;
     const Node *init = declaration->children.isEmpty() ? nullptr : declaration->children.first();
     if (!init)
         return;
     const QString name = declaration->value;
-    const QString line = QString::number(declaration->line);
+    const QString line = QString::number(lineOf(declaration));
     // A declaration by the type words 二维数组 and 三维数组 carries no bracket count: its type
     // gives the dimensions, so that 二维数组 t = [[1, 2], [3, 4]] is the two-dimensional array it says.
     int dims = varType == QLatin1String("NQ_Array2D") ? 2 : varType == QLatin1String("NQ_Array3D") ? 3 : 1;
-    if (declaration->attributes.contains(QStringLiteral("dimensions"))) {
+    if (declaration->attributes.contains(NodeAttribute::dimensions)) {
         bool ok = false;
-        dims = declaration->attribute(QStringLiteral("dimensions")).toInt(&ok);
+        dims = declaration->attribute(NodeAttribute::dimensions).toInt(&ok);
         if (!ok)
             dims = 0;
     }
 
     switch (init->type) {
     case Parser::Literal:
-        if (init->attribute(QStringLiteral("literalType")) == QLatin1String("string") && !init->value.isEmpty()) {
+        if (init->attribute(NodeAttribute::literalType) == QLatin1String("string") && !init->value.isEmpty()) {
             QString form;
             if (dims == 1)
                 form = QStringLiteral("数组 %1[] = []");

@@ -1,4 +1,4 @@
-#include "Parser.h"
+#include "ClassRegistry.h"
 
 // The library classes every program can use. Their C++ classes live in the runtime source of the
 // "classes", "http" and "javascript" modules; member names are kept exactly as programs write them.
@@ -166,15 +166,15 @@ const LibraryMember libraryMembers[] = {
     {"JS引擎类", "NQ_JSEngine", "是否有效", Property, "isValid", "逻辑"},
     {"JS引擎类", "NQ_JSEngine", "错误信息", Property, "getError", "文本"},
     {"JS引擎类", "NQ_JSEngine", "版本", Property, "getVersion", "文本"},
-    {"JS引擎类", "NQ_JSEngine", "内存使用", Property, "getMemoryUsage", "整数"},};
+    {"JS引擎类", "NQ_JSEngine", "内存使用", Property, "getMemoryUsage", "整数"},
+};
 
 } // namespace
 
-Parser::ClassRegistry Parser::builtinClasses()
+const ClassRegistry::Map &ClassRegistry::libraryClasses()
 {
-    // Built once per process; copies share it until written.
-    static const ClassRegistry registry = [] {
-        ClassRegistry classes;
+    static const Map registry = [] {
+        Map classes;
         for (const LibraryMember &row : libraryMembers) {
             const QString className = QString::fromUtf8(row.className);
             ClassInfo &info = classes[className];
@@ -189,43 +189,84 @@ Parser::ClassRegistry Parser::builtinClasses()
     return registry;
 }
 
-void Parser::registerBuiltinClasses()
+QString ClassRegistry::memberKey(const ClassInfo &info, const QString &name)
 {
-    ++m_registryGeneration;
-    if (m_classRegistry.isEmpty()) {
-        m_classRegistry = builtinClasses();
-        return;
+    const QString composed = name.normalized(QString::NormalizationForm_C);
+    if (info.methods.contains(composed) || info.properties.contains(composed))
+        return composed;
+    const QString compatible = name.normalized(QString::NormalizationForm_KC);
+    for (const QMap<QString, MemberInfo> *members : {&info.methods, &info.properties}) {
+        for (auto it = members->constBegin(); it != members->constEnd(); ++it) {
+            if (it.key().normalized(QString::NormalizationForm_KC) == compatible)
+                return it.key();
+        }
     }
-    const ClassRegistry builtins = builtinClasses();
-    for (auto it = builtins.constBegin(); it != builtins.constEnd(); ++it)
-        m_classRegistry.insert(it.key(), it.value());
+    return QString();
 }
 
-void Parser::resetUserClasses()
+QString ClassRegistry::userCppClass(const QString &name)
 {
-    ++m_registryGeneration;
-    m_classRegistry = builtinClasses();
-    m_varTypes.clear();
+    return QStringLiteral("NQ_User_") + QString(name).remove(QStringLiteral("类")).trimmed() + QStringLiteral("_t");
 }
 
-QString Parser::resolveClassName(const QString &name) const
+ClassRegistry::ClassRegistry()
+    : m_classes(libraryClasses())
+{
+}
+
+const ClassRegistry::ClassInfo *ClassRegistry::find(const QString &name) const
+{
+    const auto it = m_classes.constFind(name);
+    return it == m_classes.constEnd() ? nullptr : &it.value();
+}
+
+void ClassRegistry::add(const ClassInfo &info)
+{
+    if (!m_classes.contains(info.name))
+        m_normalizedKeysStale = true;
+    m_classes.insert(info.name, info);
+}
+
+bool ClassRegistry::addUserClassName(const QString &name)
+{
+    if (m_classes.contains(name))
+        return false;
+    ClassInfo info;
+    info.name = name;
+    info.cppClass = userCppClass(name);
+    add(info);
+    return true;
+}
+
+void ClassRegistry::remove(const QString &name)
+{
+    if (m_classes.remove(name) > 0)
+        m_normalizedKeysStale = true;
+}
+
+void ClassRegistry::resetUserClasses()
+{
+    // Copies of the library map share it until written.
+    m_classes = libraryClasses();
+    m_normalizedKeysStale = true;
+}
+
+QString ClassRegistry::resolve(const QString &name) const
 {
     if (name.isEmpty())
         return QString();
-    if (m_classRegistry.contains(name))
+    if (m_classes.contains(name))
         return name;
-    // Full-width letters and digits, as Chinese input methods type them, name the same class;
-    // letter case is never folded.
     // Every identifier that starts a statement is asked about, so the keys' normal forms are
     // indexed once for each set of keys rather than recomputed for every question.
-    if (m_normalizedGeneration != m_registryGeneration) {
+    if (m_normalizedKeysStale) {
         m_normalizedKeys.clear();
-        for (auto it = m_classRegistry.constBegin(); it != m_classRegistry.constEnd(); ++it) {
+        for (auto it = m_classes.constBegin(); it != m_classes.constEnd(); ++it) {
             const QString form = it.key().normalized(QString::NormalizationForm_KC);
             if (!m_normalizedKeys.contains(form)) // the first key in key order wins
                 m_normalizedKeys.insert(form, it.key());
         }
-        m_normalizedGeneration = m_registryGeneration;
+        m_normalizedKeysStale = false;
     }
     return m_normalizedKeys.value(name.normalized(QString::NormalizationForm_KC));
 }

@@ -14,7 +14,7 @@ constexpr ushort FullStop = 0x3002;
 struct WideOperator
 {
     ushort code;
-    int type;
+    Lexer::TokenType type;
     const char *text;
 };
 
@@ -139,7 +139,7 @@ void Lexer::advance()
     ++position;
 }
 
-Lexer::Token Lexer::makeToken(int type, const QString &text, int tokenLine, int tokenColumn) const
+Lexer::Token Lexer::makeToken(TokenType type, const QString &text, int tokenLine, int tokenColumn) const
 {
     Token token;
     token.type = type;
@@ -416,11 +416,11 @@ Lexer::Token Lexer::scanOperator()
     const QChar n = peekNext();
     const ushort u = c.unicode();
 
-    auto single = [&](int type, const char *text) {
+    auto single = [&](TokenType type, const char *text) {
         advance();
         return makeToken(type, QString::fromLatin1(text), tokenLine, tokenColumn);
     };
-    auto pair = [&](int type, const char *text) {
+    auto pair = [&](TokenType type, const char *text) {
         advance();
         advance();
         return makeToken(type, QString::fromLatin1(text), tokenLine, tokenColumn);

@@ -86,7 +86,7 @@ public:
 
     struct Token
     {
-        int type = End;
+        TokenType type = End;
         QString text;
         int line = 1;
         int column = 1;
@@ -95,7 +95,7 @@ public:
     struct Keyword
     {
         QString word;
-        int type;
+        TokenType type;
     };
 
     void setSource(const QString &text);
@@ -117,7 +117,7 @@ private:
     void skipBlockComment();
     bool rawStringStartsHere() const;
 
-    Token makeToken(int type, const QString &text, int tokenLine, int tokenColumn) const;
+    Token makeToken(TokenType type, const QString &text, int tokenLine, int tokenColumn) const;
     Token scanNumber();
     Token scanString();
     Token scanRawString();

@@ -46,12 +46,12 @@ struct DeclaredName
     int line = 0;
 };
 
-void collectLocalsAndUses(const Node *node, const Node *parent, QList<DeclaredName> *locals, QSet<QString> *used)
+void collectLocalsAndUses(const Node *node, const Node *parent, QList<const Node *> *locals, QSet<QString> *used)
 {
     if (!node)
         return;
     if (node->type == Parser::VarDecl && !node->value.isEmpty())
-        locals->append({node->value, node->line});
+        locals->append(node);
     if (isUse(node, parent))
         used->insert(node->value);
     for (const Node *child : node->children)
@@ -66,26 +66,26 @@ void SemanticChecker::checkRedefinitions(const Node *node)
         return;
     const bool scope = opensScope(node);
     if (scope)
-        m_redefinitionScopes.append(QHash<QString, QList<int>>());
-    if (node->type == Parser::VarDecl && !node->value.isEmpty() && !m_redefinitionScopes.isEmpty()) {
+        m_run.redefinitionScopes.append(QHash<QString, QList<int>>());
+    if (node->type == Parser::VarDecl && !node->value.isEmpty() && !m_run.redefinitionScopes.isEmpty()) {
         const QString &name = node->value;
-        if (m_globalVariableNames.contains(name))
+        if (m_run.globalVariableNames.contains(name))
             addError(message(QStringLiteral("第 %1 行：变量 %2 在函数体外已定义，不能在函数体内重复定义"),
-                             {QString::number(node->line), name}));
-        QList<int> &lines = m_redefinitionScopes.last()[name];
-        lines.append(node->line);
+                             {QString::number(lineOf(node)), name}));
+        QList<int> &lines = m_run.redefinitionScopes.last()[name];
+        lines.append(lineOf(node));
         const QString pattern = QStringLiteral("第 %1 行：变量 %2 重复定义");
         if (lines.size() == 2) {
             addError(message(pattern, {QString::number(lines.at(0)), name}));
             addError(message(pattern, {QString::number(lines.at(1)), name}));
         } else if (lines.size() > 2) {
-            addError(message(pattern, {QString::number(node->line), name}));
+            addError(message(pattern, {QString::number(lineOf(node)), name}));
         }
     }
     for (const Node *child : node->children)
         checkRedefinitions(child);
     if (scope)
-        m_redefinitionScopes.removeLast();
+        m_run.redefinitionScopes.removeLast();
 }
 
 void SemanticChecker::collectClassPropertyNames(const Node *node)
@@ -95,8 +95,8 @@ void SemanticChecker::collectClassPropertyNames(const Node *node)
     if (node->type == Parser::ClassDecl) {
         for (const Node *child : node->children) {
             if (child && child->type == Parser::VarDecl
-                && child->attribute(QStringLiteral("classProperty")) == QLatin1String("true"))
-                m_classPropertyNames.insert(child->value);
+                && child->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue)
+                m_run.classPropertyNames.insert(child->value);
         }
     }
     for (const Node *child : node->children)
@@ -105,12 +105,12 @@ void SemanticChecker::collectClassPropertyNames(const Node *node)
 
 bool SemanticChecker::isKnownName(const QString &name) const
 {
-    if (m_globalVariableNames.contains(name) || m_componentNames.contains(name) || m_functionDecls.contains(name)
-        || m_classPropertyNames.contains(name) || m_builtinConstantNames.contains(name)
+    if (m_run.globalVariableNames.contains(name) || m_run.componentNames.contains(name) || m_run.functionDecls.contains(name)
+        || m_run.classPropertyNames.contains(name) || m_run.builtinConstantNames.contains(name)
         || name.startsWith(QLatin1Char('#')))
         return true;
-    for (int i = m_declaredNameScopes.size() - 1; i >= 0; --i) {
-        if (m_declaredNameScopes.at(i).contains(name))
+    for (int i = m_run.declaredNameScopes.size() - 1; i >= 0; --i) {
+        if (m_run.declaredNameScopes.at(i).contains(name))
             return true;
     }
     return false;
@@ -118,9 +118,9 @@ bool SemanticChecker::isKnownName(const QString &name) const
 
 QString SemanticChecker::suggestionFor(const QString &name) const
 {
-    QString match = caseInsensitiveMatch(m_globalVariableNames, name);
-    for (int i = 0; match.isEmpty() && i < m_declaredNameScopes.size(); ++i)
-        match = caseInsensitiveMatch(m_declaredNameScopes.at(i), name);
+    QString match = caseInsensitiveMatch(m_run.globalVariableNames, name);
+    for (int i = 0; match.isEmpty() && i < m_run.declaredNameScopes.size(); ++i)
+        match = caseInsensitiveMatch(m_run.declaredNameScopes.at(i), name);
     return match.isEmpty() ? QString() : QStringLiteral("（是否指 %1？）").arg(match);
 }
 
@@ -130,33 +130,33 @@ void SemanticChecker::checkUndeclaredIdentifiers(const Node *node, const Node *p
         return;
     const bool scope = opensScope(node);
     if (scope) {
-        m_declaredNameScopes.append(QSet<QString>());
+        m_run.declaredNameScopes.append(QSet<QString>());
         if (node->type == Parser::FunctionDecl) {
             for (const Node *child : node->children) {
                 if (child && child->type == Parser::Identifier)
-                    m_declaredNameScopes.last().insert(child->value);
+                    m_run.declaredNameScopes.last().insert(child->value);
             }
         }
         // The index and element names of 遍历 are known inside its body.
         if (parent && parent->type == Parser::ForEach && parent->children.last() == node) {
-            for (const char *key : {"indexVar", "elementVar"}) {
-                const QString name = parent->attribute(QString::fromLatin1(key));
+            for (const QString &key : {NodeAttribute::indexVar, NodeAttribute::elementVar}) {
+                const QString name = parent->attribute(key);
                 if (!name.isEmpty())
-                    m_declaredNameScopes.last().insert(name);
+                    m_run.declaredNameScopes.last().insert(name);
             }
         }
     }
-    if (node->type == Parser::VarDecl && !node->value.isEmpty() && !m_declaredNameScopes.isEmpty())
-        m_declaredNameScopes.last().insert(node->value);
+    if (node->type == Parser::VarDecl && !node->value.isEmpty() && !m_run.declaredNameScopes.isEmpty())
+        m_run.declaredNameScopes.last().insert(node->value);
     if (node->type == Parser::Identifier && !node->value.isEmpty() && !isCallee(node, parent)
         && !isKnownName(node->value)) {
         addError(message(QStringLiteral("第 %1 行：未声明的标识符 %2%3"),
-                         {QString::number(node->line), node->value, suggestionFor(node->value)}));
+                         {QString::number(lineOf(node)), node->value, suggestionFor(node->value)}));
     }
     for (const Node *child : node->children)
         checkUndeclaredIdentifiers(child, node);
     if (scope)
-        m_declaredNameScopes.removeLast();
+        m_run.declaredNameScopes.removeLast();
 }
 
 void SemanticChecker::collectUsedGlobalNames(const Node *node, const Node *parent, QSet<QString> *used) const
@@ -185,19 +185,19 @@ void SemanticChecker::checkUnusedVariables(const Node *node)
             else if (child->type == Parser::Block)
                 body = child;
         }
-        QList<DeclaredName> locals;
+        QList<const Node *> locals;
         QSet<QString> used;
         if (body)
             collectLocalsAndUses(body, nullptr, &locals, &used);
         for (const DeclaredName &parameter : qAsConst(parameters)) {
             if (!used.contains(parameter.name))
-                m_warnings->append(message(QStringLiteral("第 %1 行：参数 %2 已声明但未使用"),
+                m_run.warnings->append(message(QStringLiteral("第 %1 行：参数 %2 已声明但未使用"),
                                            {QString::number(parameter.line), parameter.name}));
         }
-        for (const DeclaredName &local : qAsConst(locals)) {
-            if (!used.contains(local.name))
-                m_warnings->append(message(QStringLiteral("第 %1 行：变量 %2 已声明但未使用"),
-                                           {QString::number(local.line), local.name}));
+        for (const Node *local : qAsConst(locals)) {
+            if (!used.contains(local->value))
+                m_run.warnings->append(message(QStringLiteral("第 %1 行：变量 %2 已声明但未使用"),
+                                           {QString::number(lineOf(local)), local->value}));
         }
     }
     for (const Node *child : node->children)

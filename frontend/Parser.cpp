@@ -34,7 +34,7 @@ const DetailedMessage detailedMessages[] = {
 
 // Where the top-level loop resumes after a declaration failed: 变量, the type words, 数组, 字节集,
 // 如果, 当, 循环, 函数, 返回, 类, 属性, 方法 and "}".
-bool isResyncKind(int kind)
+bool isResyncKind(Lexer::TokenType kind)
 {
     switch (kind) {
     case Lexer::Variable: case Lexer::IntType: case Lexer::DoubleType: case Lexer::FloatType:
@@ -50,11 +50,13 @@ bool isResyncKind(int kind)
 } // namespace
 
 Parser::Parser()
+    : m_ownRegistry(std::make_unique<ClassRegistry>()), m_registry(*m_ownRegistry)
 {
-    m_endToken.type = Lexer::End;
-    m_endToken.line = 0;
-    m_endToken.column = 0;
-    registerBuiltinClasses();
+}
+
+Parser::Parser(ClassRegistry &registry)
+    : m_registry(registry)
+{
 }
 
 Parser::~Parser() = default;
@@ -69,9 +71,15 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
     m_statementDepth = 0;
     m_missingOperandPosition = -1;
     m_headerStops.clear();
+    // A rule that reads past the end sees an End token on the last line, so that no message
+    // names line 0.
+    if (!tokens.isEmpty()) {
+        m_endToken.line = tokens.last().line;
+        m_endToken.column = tokens.last().column;
+    }
     scanClassNames();
     m_position = 0;
-    return parseProgram();
+    return parseProgram().release();
 }
 
 const Lexer::Token &Parser::currentToken() const
@@ -93,7 +101,7 @@ void Parser::advance()
         ++m_position;
 }
 
-bool Parser::match(int kind)
+bool Parser::match(Lexer::TokenType kind)
 {
     if (!check(kind))
         return false;
@@ -101,7 +109,7 @@ bool Parser::match(int kind)
     return true;
 }
 
-bool Parser::expect(int kind, const QString &message)
+bool Parser::expect(Lexer::TokenType kind, const QString &message)
 {
     if (match(kind))
         return true;
@@ -164,7 +172,7 @@ void Parser::reportMissingOperand(const Lexer::Token &op, int errorsBefore)
     reportError(QStringLiteral("无法解析表达式，\"%1\" 后缺少操作数").arg(op.text), op.line);
 }
 
-void Parser::limitTreeDepth(ASTNode *root, int maxDepth)
+void Parser::limitTreeDepth(ASTNode &root, int maxDepth)
 {
     struct Pending
     {
@@ -172,7 +180,7 @@ void Parser::limitTreeDepth(ASTNode *root, int maxDepth)
         int depth;
         int line; // the nearest line on the way down, for the report
     };
-    std::vector<Pending> pending{{root, 1, 0}};
+    std::vector<Pending> pending{{&root, 1, 0}};
     bool reported = false;
     while (!pending.empty()) {
         const Pending entry = pending.back();
@@ -196,9 +204,9 @@ void Parser::limitTreeDepth(ASTNode *root, int maxDepth)
     }
 }
 
-Parser::ASTNode *Parser::parseProgram()
+Parser::NodePtr Parser::parseProgram()
 {
-    auto *program = new ASTNode(Program);
+    auto program = std::make_unique<ASTNode>(Program);
     int previousStart = -1;
     int passesAtStart = 0;
     for (;;) {
@@ -213,11 +221,11 @@ Parser::ASTNode *Parser::parseProgram()
         }
         previousStart = m_position;
         passesAtStart = 0;
-        if (ASTNode *node = parseTopLevel()) {
+        if (NodePtr node = parseTopLevel()) {
             // Statements were already bounded one by one (a few levels lower, see parseStatement);
             // this catches the expressions of declarations at file scope.
-            limitTreeDepth(node, MaxTreeDepth - 1);
-            program->children.append(node);
+            limitTreeDepth(*node, MaxTreeDepth - 1);
+            program->appendChild(std::move(node));
             continue;
         }
         while (!check(Lexer::End) && !isResyncKind(currentToken().type))
@@ -227,7 +235,7 @@ Parser::ASTNode *Parser::parseProgram()
     return program;
 }
 
-Parser::ASTNode *Parser::parseTopLevel()
+Parser::NodePtr Parser::parseTopLevel()
 {
     if (m_position < 0 || m_position >= m_tokens.size()) {
         reportError(QStringLiteral("解析位置越界 pos=%1 size=%2").arg(m_position).arg(m_tokens.size()));
@@ -252,7 +260,7 @@ Parser::ASTNode *Parser::parseTopLevel()
         reportError(QStringLiteral("文件作用域不允许 \"%1\"，请将语句移到函数体内。").arg(token.text));
         return nullptr;
     case Lexer::Identifier:
-        if (isClassName(token.text))
+        if (m_registry.isClassName(token.text))
             return parseClassInstanceDeclaration();
         reportError(QStringLiteral("文件作用域只允许声明（变量、函数、类实例等），不允许可执行语句。"
                                    "请将 \"%1\" 等语句移到函数体内。")

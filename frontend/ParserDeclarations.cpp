@@ -1,4 +1,5 @@
 #include "Parser.h"
+#include "TypeWords.h"
 
 #include <QVector>
 
@@ -6,76 +7,51 @@
 
 namespace {
 
+using TypeWords::Type;
+
 // C++ type of a variable declared with a type word or 变量.
-QString variableCppType(int kind)
+QString variableCppType(Lexer::TokenType kind)
 {
-    switch (kind) {
-    case Lexer::Variable: return QStringLiteral("auto");
-    case Lexer::IntType: return QStringLiteral("intptr_t");
-    case Lexer::DoubleType: return QStringLiteral("double");
-    case Lexer::FloatType: return QStringLiteral("float");
-    case Lexer::TextType: return QStringLiteral("wstring");
-    case Lexer::BoolType: return QStringLiteral("bool");
-    case Lexer::Array2DType: return QStringLiteral("NQ_Array2D");
-    case Lexer::Array3DType: return QStringLiteral("NQ_Array3D");
-    case Lexer::ByteArrayType: return QStringLiteral("NQ_ByteArray");
-    case Lexer::AnyType: return QStringLiteral("NQ_Any");
-    default: return QString();
-    }
+    if (kind == Lexer::Variable)
+        return QStringLiteral("auto");
+    const Type type = TypeWords::typeOfToken(kind);
+    return type == Type::Array || type == Type::Nothing ? QString() : TypeWords::cppType(type);
 }
 
 // C++ type of a class property or method result written with a type word; empty when the word
 // is none of 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, 字节集, 空.
-QString memberCppType(int kind)
+QString memberCppType(Lexer::TokenType kind)
 {
-    switch (kind) {
-    case Lexer::IntType: return QStringLiteral("intptr_t");
-    case Lexer::DoubleType: return QStringLiteral("double");
-    case Lexer::TextType: return QStringLiteral("wstring");
-    case Lexer::BoolType: return QStringLiteral("bool");
-    case Lexer::AnyType: return QStringLiteral("NQ_Any");
-    case Lexer::ByteArrayType: return QStringLiteral("NQ_ByteArray");
-    case Lexer::Empty: return QStringLiteral("void");
-    default: return QString();
+    const Type type = TypeWords::typeOfToken(kind);
+    switch (type) {
+    case Type::Integer: case Type::Decimal: case Type::Text: case Type::Logical: case Type::Any:
+    case Type::ByteArray: case Type::Nothing:
+        return TypeWords::cppType(type);
+    default:
+        return QString();
     }
 }
 
-// The Chinese word for a variable's C++ type, as the misplaced-brackets message names it.
-QString chineseTypeWord(const QString &cppType)
-{
-    if (cppType == QLatin1String("intptr_t"))
-        return QStringLiteral("整数");
-    if (cppType == QLatin1String("double") || cppType == QLatin1String("float"))
-        return QStringLiteral("小数");
-    if (cppType == QLatin1String("wstring"))
-        return QStringLiteral("文本");
-    if (cppType == QLatin1String("bool"))
-        return QStringLiteral("逻辑");
-    return cppType;
-}
-
 // 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, 字节集: the words a function parameter may be typed with.
-bool isFunctionParameterType(int kind)
+bool isFunctionParameterType(Lexer::TokenType kind)
 {
-    return kind == Lexer::IntType || kind == Lexer::DoubleType || kind == Lexer::TextType
-           || kind == Lexer::BoolType || kind == Lexer::AnyType || kind == Lexer::ByteArrayType;
+    switch (TypeWords::typeOfToken(kind)) {
+    case Type::Integer: case Type::Decimal: case Type::Text: case Type::Logical: case Type::Any:
+    case Type::ByteArray:
+        return true;
+    default:
+        return false;
+    }
 }
-
-QString userCppClass(QString name)
-{
-    return QStringLiteral("NQ_User_") + name.remove(QStringLiteral("类")) + QStringLiteral("_t");
-}
-
-const QString trueText = QStringLiteral("true");
 
 } // namespace
 
-Parser::ASTNode *Parser::parseVariableDeclaration()
+Parser::NodePtr Parser::parseVariableDeclaration()
 {
     const Lexer::Token &typeWord = currentToken();
-    auto *node = new ASTNode(VarDecl, QString(), typeWord.line);
+    auto node = std::make_unique<ASTNode>(VarDecl, QString(), typeWord.line);
     const QString varType = variableCppType(typeWord.type);
-    node->attributes.insert(QStringLiteral("varType"), varType);
+    node->attributes.insert(NodeAttribute::varType, varType);
     advance();
 
     const Lexer::Token &name = currentToken();
@@ -84,28 +60,26 @@ Parser::ASTNode *Parser::parseVariableDeclaration()
             reportError(QStringLiteral("'%1' 是关键字，不可以作为变量名使用").arg(name.text));
         else
             reportError(QStringLiteral("期望变量名"));
-        delete node;
         return nullptr;
     }
     node->value = name.text;
     if (peekToken(1).type == Lexer::LBracket && varType != QLatin1String("NQ_Array2D")
         && varType != QLatin1String("NQ_Array3D")) {
         reportError(QStringLiteral("第 %1 行：%2 类型不能使用 [] ，正确的数组定义语法是：数组 %3[] = [...]")
-                        .arg(QString::number(name.line), chineseTypeWord(varType), name.text),
+                        .arg(QString::number(name.line), TypeWords::scalarWordOfCppType(varType), name.text),
                     name.line);
     }
     advance();
     if (check(Lexer::Assign))
-        parseInitialiser(node);
+        parseInitialiser(*node);
     return node;
 }
 
-Parser::ASTNode *Parser::parseArrayDeclaration()
+Parser::NodePtr Parser::parseArrayDeclaration()
 {
-    auto *node = new ASTNode(VarDecl, QString(), currentToken().line);
+    auto node = std::make_unique<ASTNode>(VarDecl, QString(), currentToken().line);
     advance();
     if (!check(Lexer::Identifier)) {
-        delete node;
         reportError(QStringLiteral("期望数组名"));
         return nullptr;
     }
@@ -115,7 +89,7 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
     int pairs = 0;
     while (match(Lexer::LBracket)) {
         if (pairs == 0 && check(Lexer::IntLiteral)) {
-            node->attributes.insert(QStringLiteral("lengthHint"), currentToken().text);
+            node->attributes.insert(NodeAttribute::lengthHint, currentToken().text);
             advance();
         }
         expect(Lexer::RBracket, QStringLiteral("期望 ']'"));
@@ -124,14 +98,14 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
     const QString varType = pairs <= 1 ? QStringLiteral("array")
                             : pairs == 2 ? QStringLiteral("NQ_Array2D")
                                          : QStringLiteral("NQ_Array3D");
-    node->attributes.insert(QStringLiteral("varType"), varType);
-    node->attributes.insert(QStringLiteral("dimensions"), QString::number(pairs));
+    node->attributes.insert(NodeAttribute::varType, varType);
+    node->attributes.insert(NodeAttribute::dimensions, QString::number(pairs));
 
     if (check(Lexer::Assign)) {
         const Lexer::Token assign = currentToken();
         advance();
         const int errorsBefore = m_errors.size();
-        ASTNode *value = nullptr;
+        NodePtr value;
         if (check(Lexer::LBracket))
             value = pairs < 2 ? parseArrayLiteral() : parseNestedArrayLiteral(pairs);
         else if (check(Lexer::LBrace))
@@ -139,7 +113,7 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
         else
             value = parseExpression();
         if (value)
-            node->children.append(value);
+            node->appendChild(std::move(value));
         else
             reportMissingOperand(assign, errorsBefore);
     }
@@ -148,23 +122,22 @@ Parser::ASTNode *Parser::parseArrayDeclaration()
 
 // "=" and the initial value of a declaration. A "=" with no value after it is reported: the
 // declaration would otherwise pass as one without an initialiser.
-void Parser::parseInitialiser(ASTNode *declaration)
+void Parser::parseInitialiser(ASTNode &declaration)
 {
     const Lexer::Token assign = currentToken();
     advance();
     const int errorsBefore = m_errors.size();
-    if (ASTNode *value = parseExpression())
-        declaration->children.append(value);
+    if (NodePtr value = parseExpression())
+        declaration.appendChild(std::move(value));
     else
         reportMissingOperand(assign, errorsBefore);
 }
 
-Parser::ASTNode *Parser::parseFunctionDeclaration()
+Parser::NodePtr Parser::parseFunctionDeclaration()
 {
-    auto *node = new ASTNode(FunctionDecl, QString(), currentToken().line);
+    auto node = std::make_unique<ASTNode>(FunctionDecl, QString(), currentToken().line);
     advance();
     if (!check(Lexer::Identifier)) {
-        delete node;
         return nullptr;
     }
     QString name = currentToken().text;
@@ -180,36 +153,36 @@ Parser::ASTNode *Parser::parseFunctionDeclaration()
 
     expect(Lexer::LParen, QStringLiteral("Expected '('"));
     while (!check(Lexer::RParen) && !check(Lexer::End)) {
-        if (!parseFunctionParameter(node))
+        if (!parseFunctionParameter(*node))
             break;
     }
     expect(Lexer::RParen, QStringLiteral("Expected ')'"));
 
     match(Lexer::Return);
     if (isFunctionParameterType(currentToken().type) || check(Lexer::Empty)) {
-        node->attributes.insert(QStringLiteral("returnType"), currentToken().text);
+        node->attributes.insert(NodeAttribute::returnType, currentToken().text);
         advance();
     } else {
-        node->attributes.insert(QStringLiteral("returnType"), QStringLiteral("void"));
+        node->attributes.insert(NodeAttribute::returnType, QStringLiteral("void"));
     }
-    node->children.append(parseBlock());
+    node->appendChild(parseBlock());
     return node;
 }
 
 // Reads one parameter into function; true when a "," followed (and was passed over).
-bool Parser::parseFunctionParameter(ASTNode *function)
+bool Parser::parseFunctionParameter(ASTNode &function)
 {
-    auto *parameter = new ASTNode(Identifier);
+    auto parameter = std::make_unique<ASTNode>(Identifier);
     const bool optional = match(Lexer::LBracket);
     const Lexer::Token &first = currentToken();
     bool typed = false;
     if (isFunctionParameterType(first.type)) {
-        parameter->attributes.insert(QStringLiteral("paramType"), first.text);
+        parameter->attributes.insert(NodeAttribute::paramType, first.text);
         typed = true;
     } else if (first.type == Lexer::Identifier && peekToken(1).type == Lexer::Identifier) {
-        const QString className = resolveClassName(first.text);
+        const QString className = m_registry.resolve(first.text);
         if (!className.isEmpty()) {
-            parameter->attributes.insert(QStringLiteral("paramType"), m_classRegistry.value(className).cppClass);
+            parameter->attributes.insert(NodeAttribute::paramType, m_registry.find(className)->cppClass);
             typed = true;
         }
     }
@@ -217,40 +190,38 @@ bool Parser::parseFunctionParameter(ASTNode *function)
         advance();
         if (!check(Lexer::Identifier)) {
             appendLineError(QStringLiteral("期望参数名"));
-            delete parameter;
             return false;
         }
     } else if (first.type == Lexer::Identifier) {
-        parameter->attributes.insert(QStringLiteral("paramType"), QStringLiteral("auto"));
+        parameter->attributes.insert(NodeAttribute::paramType, QStringLiteral("auto"));
     } else {
-        delete parameter;
         return false;
     }
     parameter->value = currentToken().text;
     advance();
 
     if (match(Lexer::Assign))
-        parseDefaultValue(parameter);
+        parseDefaultValue(*parameter);
     if (optional) {
         if (!match(Lexer::RBracket))
             appendLineError(QStringLiteral("可选参数缺少 ]"));
-        parameter->attributes.insert(QStringLiteral("isOptional"), trueText);
+        parameter->attributes.insert(NodeAttribute::isOptional, NodeAttribute::trueValue);
     }
-    function->children.append(parameter);
+    function.appendChild(std::move(parameter));
     return match(Lexer::Comma);
 }
 
 // A default value is a single operand (literal, name, call, negative number), not an operator
 // expression, so that "," and ")" keep ending the parameter.
-void Parser::parseDefaultValue(ASTNode *parameter)
+void Parser::parseDefaultValue(ASTNode &parameter)
 {
-    if (ASTNode *value = parseUnary()) {
-        parameter->attributes.insert(QStringLiteral("hasDefault"), trueText);
-        parameter->children.append(value);
+    if (NodePtr value = parseUnary()) {
+        parameter.attributes.insert(NodeAttribute::hasDefault, NodeAttribute::trueValue);
+        parameter.appendChild(std::move(value));
     }
 }
 
-Parser::ASTNode *Parser::parseClassDeclaration()
+Parser::NodePtr Parser::parseClassDeclaration()
 {
     advance();
     if (!check(Lexer::Identifier) && !check(Lexer::IntLiteral)) {
@@ -263,20 +234,19 @@ Parser::ASTNode *Parser::parseClassDeclaration()
         reportError(QStringLiteral("期望 '{'"));
         return nullptr;
     }
-    auto *node = new ASTNode(ClassDecl, className, currentToken().line);
+    auto node = std::make_unique<ASTNode>(ClassDecl, className, currentToken().line);
     while (!check(Lexer::RBrace) && !check(Lexer::End)) {
         // A class with any error in its body is dropped whole.
-        if (!parseClassMember(node, className)) {
-            delete node;
+        if (!parseClassMember(*node, className)) {
             return nullptr;
         }
     }
     expect(Lexer::RBrace, QStringLiteral("期望 '}'"));
-    registerParsedClass(node);
+    registerParsedClass(*node);
     return node;
 }
 
-bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
+bool Parser::parseClassMember(ASTNode &classNode, const QString &className)
 {
     if (match(Lexer::Property)) {
         QString varType = memberCppType(currentToken().type);
@@ -285,21 +255,21 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
                 reportError(QStringLiteral("期望属性类型"));
                 return false;
             }
-            const QString resolved = resolveClassName(currentToken().text);
-            varType = resolved.isEmpty() ? QStringLiteral("NQ_Any") : m_classRegistry.value(resolved).cppClass;
+            const QString resolved = m_registry.resolve(currentToken().text);
+            varType = resolved.isEmpty() ? QStringLiteral("NQ_Any") : m_registry.find(resolved)->cppClass;
         }
         advance();
         if (!check(Lexer::Identifier)) {
             reportError(QStringLiteral("期望属性名"));
             return false;
         }
-        auto *property = new ASTNode(VarDecl, currentToken().text);
-        property->attributes.insert(QStringLiteral("varType"), varType);
-        property->attributes.insert(QStringLiteral("classProperty"), trueText);
+        auto property = std::make_unique<ASTNode>(VarDecl, currentToken().text);
+        property->attributes.insert(NodeAttribute::varType, varType);
+        property->attributes.insert(NodeAttribute::classProperty, NodeAttribute::trueValue);
         advance();
         if (check(Lexer::Assign))
-            parseInitialiser(property);
-        classNode->children.append(property);
+            parseInitialiser(*property);
+        classNode.appendChild(std::move(property));
         return true;
     }
 
@@ -308,12 +278,12 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
             reportError(QStringLiteral("期望方法名"));
             return false;
         }
-        auto *method = new ASTNode(FunctionDecl, currentToken().text, currentToken().line);
-        method->attributes.insert(QStringLiteral("classMethod"), trueText);
-        method->attributes.insert(QStringLiteral("className"), className);
+        auto method = std::make_unique<ASTNode>(FunctionDecl, currentToken().text, currentToken().line);
+        method->attributes.insert(NodeAttribute::classMethod, NodeAttribute::trueValue);
+        method->attributes.insert(NodeAttribute::className, className);
         advance();
         expect(Lexer::LParen, QStringLiteral("期望 '('"));
-        parseMethodParameters(method);
+        parseMethodParameters(*method);
         expect(Lexer::RParen, QStringLiteral("期望 ')'"));
         QString returnType = memberCppType(currentToken().type);
         if (returnType.isEmpty() && check(Lexer::Identifier))
@@ -323,9 +293,9 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
         } else {
             advance();
         }
-        method->attributes.insert(QStringLiteral("returnType"), returnType);
-        method->children.append(parseBlock());
-        classNode->children.append(method);
+        method->attributes.insert(NodeAttribute::returnType, returnType);
+        method->appendChild(parseBlock());
+        classNode.appendChild(std::move(method));
         return true;
     }
 
@@ -334,7 +304,7 @@ bool Parser::parseClassMember(ASTNode *classNode, const QString &className)
 }
 
 // Method parameters always carry a type: 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, or a class.
-void Parser::parseMethodParameters(ASTNode *method)
+void Parser::parseMethodParameters(ASTNode &method)
 {
     while (!check(Lexer::RParen) && !check(Lexer::End)) {
         const Lexer::Token &typeToken = currentToken();
@@ -342,8 +312,8 @@ void Parser::parseMethodParameters(ASTNode *method)
         if (isFunctionParameterType(typeToken.type) && typeToken.type != Lexer::ByteArrayType) {
             paramType = typeToken.text;
         } else if (typeToken.type == Lexer::Identifier) {
-            const QString resolved = resolveClassName(typeToken.text);
-            paramType = resolved.isEmpty() ? QStringLiteral("auto") : m_classRegistry.value(resolved).cppClass;
+            const QString resolved = m_registry.resolve(typeToken.text);
+            paramType = resolved.isEmpty() ? QStringLiteral("auto") : m_registry.find(resolved)->cppClass;
         } else {
             return;
         }
@@ -352,48 +322,45 @@ void Parser::parseMethodParameters(ASTNode *method)
             appendLineError(QStringLiteral("期望参数名"));
             return;
         }
-        auto *parameter = new ASTNode(Identifier, currentToken().text);
-        parameter->attributes.insert(QStringLiteral("paramType"), paramType);
+        auto parameter = std::make_unique<ASTNode>(Identifier, currentToken().text);
+        parameter->attributes.insert(NodeAttribute::paramType, paramType);
         advance();
         if (match(Lexer::Assign))
-            parseDefaultValue(parameter);
-        method->children.append(parameter);
+            parseDefaultValue(*parameter);
+        method.appendChild(std::move(parameter));
         if (!match(Lexer::Comma))
             return;
     }
 }
 
-void Parser::registerParsedClass(const ASTNode *classNode)
+void Parser::registerParsedClass(const ASTNode &classNode)
 {
     ClassInfo info;
-    info.name = classNode->value;
-    info.cppClass = userCppClass(QString(classNode->value).remove(QLatin1Char(' ')));
-    for (const ASTNode *child : classNode->children) {
+    info.name = classNode.value;
+    info.cppClass = ClassRegistry::userCppClass(QString(classNode.value).remove(QLatin1Char(' ')));
+    for (const ASTNode *child : classNode.children) {
         if (!child)
             continue;
-        if (child->type == VarDecl && child->attribute(QStringLiteral("classProperty")) == trueText) {
-            info.properties.insert(child->value, {child->value, child->value, child->attribute(QStringLiteral("varType"))});
-        } else if (child->type == FunctionDecl && child->attribute(QStringLiteral("classMethod")) == trueText) {
-            info.methods.insert(child->value, {child->value, child->value, child->attribute(QStringLiteral("returnType"))});
+        if (child->type == VarDecl && child->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue) {
+            info.properties.insert(child->value, {child->value, child->value, child->attribute(NodeAttribute::varType)});
+        } else if (child->type == FunctionDecl && child->attribute(NodeAttribute::classMethod) == NodeAttribute::trueValue) {
+            info.methods.insert(child->value, {child->value, child->value, child->attribute(NodeAttribute::returnType)});
         }
     }
-    if (!m_classRegistry.contains(info.name))
-        ++m_registryGeneration;
-    m_classRegistry.insert(info.name, info);
+    m_registry.add(info);
 }
 
-Parser::ASTNode *Parser::parseClassInstanceDeclaration()
+Parser::NodePtr Parser::parseClassInstanceDeclaration()
 {
     const Lexer::Token &classToken = currentToken();
-    auto *node = new ASTNode(VarDecl, QString(), classToken.line);
+    auto node = std::make_unique<ASTNode>(VarDecl, QString(), classToken.line);
     node->column = classToken.column;
-    const QString resolved = resolveClassName(classToken.text);
+    const QString resolved = m_registry.resolve(classToken.text);
     const QString className = resolved.isEmpty() ? classToken.text : resolved;
-    node->attributes.insert(QStringLiteral("className"), className);
-    node->attributes.insert(QStringLiteral("isClassInstance"), trueText);
-    const auto entry = m_classRegistry.constFind(className);
-    if (entry != m_classRegistry.constEnd())
-        node->attributes.insert(QStringLiteral("cppClass"), entry.value().cppClass);
+    node->attributes.insert(NodeAttribute::className, className);
+    node->attributes.insert(NodeAttribute::isClassInstance, NodeAttribute::trueValue);
+    if (const ClassInfo *entry = m_registry.find(className))
+        node->attributes.insert(NodeAttribute::cppClass, entry->cppClass);
     advance();
 
     if (!check(Lexer::Identifier)) {
@@ -404,7 +371,7 @@ Parser::ASTNode *Parser::parseClassInstanceDeclaration()
     m_varTypes.insert(node->value, className);
     advance();
     if (check(Lexer::Assign))
-        parseInitialiser(node);
+        parseInitialiser(*node);
     return node;
 }
 
@@ -426,7 +393,7 @@ void Parser::scanClassNames()
     // that a long run of 类 without a body stays linear.
     QVector<int> nextStop(count + 1, count);
     for (int i = count - 1; i >= 0; --i) {
-        const int kind = m_tokens.at(i).type;
+        const Lexer::TokenType kind = m_tokens.at(i).type;
         nextStop[i] = (kind == Lexer::LBrace || kind == Lexer::Newline) ? i : nextStop[i + 1];
     }
 
@@ -445,18 +412,12 @@ void Parser::scanClassNames()
         for (int j = i + 1; j < brace; ++j)
             parts.append(m_tokens.at(j).text);
         const QString name = parts.join(QLatin1Char(' ')).trimmed();
-        if (!name.isEmpty() && !m_classRegistry.contains(name)) {
-            ClassInfo info;
-            info.name = name;
-            info.cppClass = QStringLiteral("NQ_User_") + QString(name).remove(QStringLiteral("类")).trimmed()
-                            + QStringLiteral("_t");
-            m_classRegistry.insert(name, info);
-            ++m_registryGeneration;
-        }
+        if (!name.isEmpty())
+            m_registry.addUserClassName(name);
         int braces = 0;
         int j = brace;
         for (; j < count; ++j) {
-            const int kind = m_tokens.at(j).type;
+            const Lexer::TokenType kind = m_tokens.at(j).type;
             if (kind == Lexer::LBrace) {
                 ++braces;
             } else if (kind == Lexer::RBrace && --braces == 0) {
@@ -465,4 +426,10 @@ void Parser::scanClassNames()
         }
         i = j + 1;
     }
+}
+
+void Parser::resetUserClasses()
+{
+    m_registry.resetUserClasses();
+    m_varTypes.clear();
 }

@@ -11,22 +11,7 @@
 
 namespace {
 
-QString memberKey(const Parser::ClassInfo &info, const QString &name)
-{
-    const QString composed = name.normalized(QString::NormalizationForm_C);
-    if (info.methods.contains(composed) || info.properties.contains(composed))
-        return composed;
-    const QString compatible = name.normalized(QString::NormalizationForm_KC);
-    for (const QMap<QString, Parser::MemberInfo> *members : {&info.methods, &info.properties}) {
-        for (auto it = members->constBegin(); it != members->constEnd(); ++it) {
-            if (it.key().normalized(QString::NormalizationForm_KC) == compatible)
-                return it.key();
-        }
-    }
-    return QString();
-}
-
-bool isAssignmentOperator(int kind)
+bool isAssignmentOperator(Lexer::TokenType kind)
 {
     return kind == Lexer::Assign || kind == Lexer::PlusAssign || kind == Lexer::MinusAssign
            || kind == Lexer::StarAssign || kind == Lexer::SlashAssign;
@@ -34,29 +19,29 @@ bool isAssignmentOperator(int kind)
 
 } // namespace
 
-Parser::ASTNode *Parser::parseExpression()
+Parser::NodePtr Parser::parseExpression()
 {
     if (!enterExpression())
         return nullptr;
-    ASTNode *node = parseAssignment();
+    NodePtr node = parseAssignment();
     leaveExpression();
     return node;
 }
 
-Parser::ASTNode *Parser::parseAssignment()
+Parser::NodePtr Parser::parseAssignment()
 {
-    ASTNode *left = parseTernary();
+    NodePtr left = parseTernary();
     if (!left || !isAssignmentOperator(currentToken().type))
         return left;
     const Lexer::Token op = currentToken();
-    auto *node = new ASTNode(Assign, op.text);
+    auto node = std::make_unique<ASTNode>(Assign, op.text);
     advance();
-    node->children.append(left);
+    node->appendChild(std::move(left));
     // Right-associative chains recurse once per operator, so their length is bounded.
     if (enterChain()) {
         const int errorsBefore = m_errors.size();
-        if (ASTNode *right = parseAssignment())
-            node->children.append(right);
+        if (NodePtr right = parseAssignment())
+            node->appendChild(std::move(right));
         else
             reportMissingOperand(op, errorsBefore);
         leaveChain();
@@ -64,9 +49,9 @@ Parser::ASTNode *Parser::parseAssignment()
     return node;
 }
 
-Parser::ASTNode *Parser::parseTernary()
+Parser::NodePtr Parser::parseTernary()
 {
-    ASTNode *condition = parseBinaryLevel(&Parser::parseAnd, {Lexer::Or}, QStringLiteral("||"));
+    NodePtr condition = parseBinaryLevel(&Parser::parseAnd, {Lexer::Or}, QStringLiteral("||"));
     if (!condition)
         return nullptr;
     if (!check(Lexer::Question) && currentToken().text != QLatin1String("?"))
@@ -74,9 +59,8 @@ Parser::ASTNode *Parser::parseTernary()
     const Lexer::Token question = currentToken();
     advance();
     int errorsBefore = m_errors.size();
-    ASTNode *whenTrue = parseExpression();
+    NodePtr whenTrue = parseExpression();
     if (!check(Lexer::Colon) && currentToken().text != QLatin1String(":")) {
-        delete whenTrue;
         appendLineError(QStringLiteral("三目运算符缺少 ':'"));
         return condition;
     }
@@ -84,14 +68,14 @@ Parser::ASTNode *Parser::parseTernary()
         reportMissingOperand(question, errorsBefore);
     const Lexer::Token colon = currentToken();
     advance();
-    auto *node = new ASTNode(Ternary, QStringLiteral("?:"));
-    node->children.append(condition);
+    auto node = std::make_unique<ASTNode>(Ternary, QStringLiteral("?:"));
+    node->appendChild(std::move(condition));
     if (whenTrue)
-        node->children.append(whenTrue);
+        node->appendChild(std::move(whenTrue));
     if (enterChain()) {
         errorsBefore = m_errors.size();
-        if (ASTNode *whenFalse = parseTernary())
-            node->children.append(whenFalse);
+        if (NodePtr whenFalse = parseTernary())
+            node->appendChild(std::move(whenFalse));
         else
             reportMissingOperand(colon, errorsBefore);
         leaveChain();
@@ -99,10 +83,10 @@ Parser::ASTNode *Parser::parseTernary()
     return node;
 }
 
-Parser::ASTNode *Parser::parseBinaryLevel(ASTNode *(Parser::*operand)(), std::initializer_list<int> operators,
+Parser::NodePtr Parser::parseBinaryLevel(NodePtr (Parser::*operand)(), std::initializer_list<Lexer::TokenType> operators,
                                           const QString &fixedValue)
 {
-    ASTNode *left = (this->*operand)();
+    NodePtr left = (this->*operand)();
     if (!left)
         return nullptr;
     for (;;) {
@@ -110,56 +94,56 @@ Parser::ASTNode *Parser::parseBinaryLevel(ASTNode *(Parser::*operand)(), std::in
         if (std::find(operators.begin(), operators.end(), token.type) == operators.end())
             return left;
         const Lexer::Token op = token;
-        auto *node = new ASTNode(Binary, fixedValue.isEmpty() ? op.text : fixedValue);
+        auto node = std::make_unique<ASTNode>(Binary, fixedValue.isEmpty() ? op.text : fixedValue);
         advance();
-        node->children.append(left);
+        node->appendChild(std::move(left));
         const int errorsBefore = m_errors.size();
-        if (ASTNode *right = (this->*operand)())
-            node->children.append(right);
+        if (NodePtr right = (this->*operand)())
+            node->appendChild(std::move(right));
         else
             reportMissingOperand(op, errorsBefore);
-        left = node;
+        left = std::move(node);
     }
 }
 
-Parser::ASTNode *Parser::parseAnd()
+Parser::NodePtr Parser::parseAnd()
 {
     return parseBinaryLevel(&Parser::parseEquality, {Lexer::And}, QStringLiteral("&&"));
 }
 
-Parser::ASTNode *Parser::parseEquality()
+Parser::NodePtr Parser::parseEquality()
 {
     return parseBinaryLevel(&Parser::parseRelational, {Lexer::Equal, Lexer::NotEqual});
 }
 
-Parser::ASTNode *Parser::parseRelational()
+Parser::NodePtr Parser::parseRelational()
 {
     return parseBinaryLevel(&Parser::parseAdditive,
                             {Lexer::Less, Lexer::Greater, Lexer::LessEqual, Lexer::GreaterEqual});
 }
 
-Parser::ASTNode *Parser::parseAdditive()
+Parser::NodePtr Parser::parseAdditive()
 {
     return parseBinaryLevel(&Parser::parseMultiplicative, {Lexer::Plus, Lexer::Minus});
 }
 
-Parser::ASTNode *Parser::parseMultiplicative()
+Parser::NodePtr Parser::parseMultiplicative()
 {
     return parseBinaryLevel(&Parser::parseUnary, {Lexer::Star, Lexer::Slash, Lexer::Percent});
 }
 
-Parser::ASTNode *Parser::parseUnary()
+Parser::NodePtr Parser::parseUnary()
 {
     if (!check(Lexer::Not) && !check(Lexer::Minus))
         return parsePostfix();
     const Lexer::Token op = currentToken();
-    auto *node = new ASTNode(Unary, op.text);
+    auto node = std::make_unique<ASTNode>(Unary, op.text);
     advance();
     // A run of prefix operators recurses once per operator, so its length is bounded.
     if (enterChain()) {
         const int errorsBefore = m_errors.size();
-        if (ASTNode *operand = parseUnary())
-            node->children.append(operand);
+        if (NodePtr operand = parseUnary())
+            node->appendChild(std::move(operand));
         else
             reportMissingOperand(op, errorsBefore);
         leaveChain();
@@ -167,40 +151,40 @@ Parser::ASTNode *Parser::parseUnary()
     return node;
 }
 
-Parser::ASTNode *Parser::parsePostfix()
+Parser::NodePtr Parser::parsePostfix()
 {
-    ASTNode *expression = parsePrimary();
+    NodePtr expression = parsePrimary();
     if (!expression)
         return nullptr;
     for (;;) {
         switch (currentToken().type) {
         case Lexer::LParen:
-            expression = parseCallArguments(expression);
+            expression = parseCallArguments(std::move(expression));
             break;
         case Lexer::Dot:
-            expression = parseMemberAccess(expression);
+            expression = parseMemberAccess(std::move(expression));
             break;
         case Lexer::LBracket: {
             const Lexer::Token bracket = currentToken();
-            auto *index = new ASTNode(Index);
-            index->children.append(expression);
+            auto index = std::make_unique<ASTNode>(Index);
+            index->appendChild(std::move(expression));
             advance();
             const int errorsBefore = m_errors.size();
-            if (ASTNode *value = parseExpression())
-                index->children.append(value);
+            if (NodePtr value = parseExpression())
+                index->appendChild(std::move(value));
             else
                 reportMissingOperand(bracket, errorsBefore);
             expect(Lexer::RBracket, QStringLiteral("Expected ']'"));
-            expression = index;
+            expression = std::move(index);
             break;
         }
         case Lexer::PlusPlus:
         case Lexer::MinusMinus: {
-            auto *unary = new ASTNode(Unary, currentToken().text);
-            unary->attributes.insert(QStringLiteral("postfix"), QStringLiteral("true"));
-            unary->children.append(expression);
+            auto unary = std::make_unique<ASTNode>(Unary, currentToken().text);
+            unary->attributes.insert(NodeAttribute::postfix, NodeAttribute::trueValue);
+            unary->appendChild(std::move(expression));
             advance();
-            expression = unary;
+            expression = std::move(unary);
             break;
         }
         default:
@@ -209,22 +193,22 @@ Parser::ASTNode *Parser::parsePostfix()
     }
 }
 
-Parser::ASTNode *Parser::parseCallArguments(ASTNode *callee)
+Parser::NodePtr Parser::parseCallArguments(NodePtr callee)
 {
-    auto *call = new ASTNode(Call, QString(), callee->line);
-    call->children.append(callee);
+    auto call = std::make_unique<ASTNode>(Call, QString(), callee->line);
+    call->appendChild(std::move(callee));
     advance();
     while (!check(Lexer::RParen) && !check(Lexer::End)) {
         if (check(Lexer::Comma)) {
-            auto *omitted = new ASTNode(Literal);
-            omitted->attributes.insert(QStringLiteral("literalType"), QStringLiteral("empty"));
-            omitted->attributes.insert(QStringLiteral("isEmpty"), QStringLiteral("true"));
-            call->children.append(omitted);
+            auto omitted = std::make_unique<ASTNode>(Literal);
+            omitted->attributes.insert(NodeAttribute::literalType, QStringLiteral("empty"));
+            omitted->attributes.insert(NodeAttribute::isEmpty, NodeAttribute::trueValue);
+            call->appendChild(std::move(omitted));
             advance();
             continue;
         }
-        if (ASTNode *argument = parseExpression())
-            call->children.append(argument);
+        if (NodePtr argument = parseExpression())
+            call->appendChild(std::move(argument));
         if (!match(Lexer::Comma))
             break;
     }
@@ -232,17 +216,17 @@ Parser::ASTNode *Parser::parseCallArguments(ASTNode *callee)
     return call;
 }
 
-Parser::ASTNode *Parser::parseMemberAccess(ASTNode *object)
+Parser::NodePtr Parser::parseMemberAccess(NodePtr object)
 {
-    auto *member = new ASTNode(Member, QString(), object->line);
-    member->children.append(object);
+    auto member = std::make_unique<ASTNode>(Member, QString(), object->line);
+    member->appendChild(std::move(object));
     advance();
     switch (currentToken().type) {
     case Lexer::Identifier: case Lexer::IntType: case Lexer::DoubleType: case Lexer::TextType:
     case Lexer::BoolType:
         member->value = currentToken().text;
         advance();
-        resolveMember(member);
+        resolveMember(*member);
         break;
     default:
         break;
@@ -250,66 +234,66 @@ Parser::ASTNode *Parser::parseMemberAccess(ASTNode *object)
     return member;
 }
 
-void Parser::resolveMember(ASTNode *member)
+void Parser::resolveMember(ASTNode &member)
 {
-    const ASTNode *object = member->children.first();
+    const ASTNode *object = member.children.first();
     const auto variable = m_varTypes.constFind(object->value);
     if (variable == m_varTypes.constEnd())
         return;
-    member->attributes.insert(QStringLiteral("className"), variable.value());
-    const QString className = resolveClassName(variable.value());
+    member.attributes.insert(NodeAttribute::className, variable.value());
+    const QString className = m_registry.resolve(variable.value());
     if (className.isEmpty())
         return;
-    const ClassInfo &info = m_classRegistry[className];
-    const QString key = memberKey(info, member->value);
+    const ClassInfo &info = *m_registry.find(className);
+    const QString key = ClassRegistry::memberKey(info, member.value);
     if (check(Lexer::LParen)) {
-        member->attributes.insert(QStringLiteral("isClassMethod"), QStringLiteral("true"));
+        member.attributes.insert(NodeAttribute::isClassMethod, NodeAttribute::trueValue);
         if (!key.isEmpty()) {
             const MemberInfo found = info.methods.contains(key) ? info.methods.value(key) : info.properties.value(key);
-            member->attributes.insert(QStringLiteral("cppMethod"), found.cppName);
+            member.attributes.insert(NodeAttribute::cppMethod, found.cppName);
         }
     } else {
-        member->attributes.insert(QStringLiteral("isClassProperty"), QStringLiteral("true"));
+        member.attributes.insert(NodeAttribute::isClassProperty, NodeAttribute::trueValue);
         if (!key.isEmpty()) {
             const MemberInfo found = info.properties.contains(key) ? info.properties.value(key) : info.methods.value(key);
-            member->attributes.insert(QStringLiteral("cppGetter"), found.cppName);
+            member.attributes.insert(NodeAttribute::cppGetter, found.cppName);
         }
     }
 }
 
-Parser::ASTNode *Parser::parsePrimary()
+Parser::NodePtr Parser::parsePrimary()
 {
     const Lexer::Token &token = currentToken();
-    ASTNode *node = nullptr;
+    NodePtr node;
     switch (token.type) {
     case Lexer::Identifier:
-        node = new ASTNode(Identifier, token.text, token.line);
+        node = std::make_unique<ASTNode>(Identifier, token.text, token.line);
         break;
     case Lexer::Variable: case Lexer::IntType: case Lexer::DoubleType: case Lexer::TextType:
     case Lexer::BoolType: case Lexer::ArrayType: case Lexer::ByteArrayType: case Lexer::AnyType:
     case Lexer::Empty:
-        node = new ASTNode(Identifier, token.text);
+        node = std::make_unique<ASTNode>(Identifier, token.text);
         break;
     case Lexer::True:
     case Lexer::False:
-        node = new ASTNode(Literal, token.type == Lexer::True ? QStringLiteral("true") : QStringLiteral("false"));
-        node->attributes.insert(QStringLiteral("literalType"), QStringLiteral("bool"));
+        node = std::make_unique<ASTNode>(Literal, token.type == Lexer::True ? QStringLiteral("true") : QStringLiteral("false"));
+        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("bool"));
         break;
     case Lexer::IntLiteral:
-        node = new ASTNode(Literal, token.text);
-        node->attributes.insert(QStringLiteral("literalType"), QStringLiteral("int"));
+        node = std::make_unique<ASTNode>(Literal, token.text);
+        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("int"));
         break;
     case Lexer::DecimalLiteral:
-        node = new ASTNode(Literal, token.text);
-        node->attributes.insert(QStringLiteral("literalType"), QStringLiteral("double"));
+        node = std::make_unique<ASTNode>(Literal, token.text);
+        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("double"));
         break;
     case Lexer::StringLiteral:
-        node = new ASTNode(Literal, token.text);
-        node->attributes.insert(QStringLiteral("literalType"), QStringLiteral("string"));
+        node = std::make_unique<ASTNode>(Literal, token.text);
+        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("string"));
         break;
     case Lexer::LParen: {
         advance();
-        ASTNode *inner = parseExpression();
+        NodePtr inner = parseExpression();
         expect(Lexer::RParen, QStringLiteral("Expected ')'"));
         return inner;
     }
@@ -324,13 +308,13 @@ Parser::ASTNode *Parser::parsePrimary()
     return node;
 }
 
-Parser::ASTNode *Parser::parseArrayLiteral()
+Parser::NodePtr Parser::parseArrayLiteral()
 {
-    auto *node = new ASTNode(ArrayLiteral);
+    auto node = std::make_unique<ASTNode>(ArrayLiteral);
     advance();
     while (!check(Lexer::RBracket) && !check(Lexer::End)) {
-        if (ASTNode *element = parseExpression())
-            node->children.append(element);
+        if (NodePtr element = parseExpression())
+            node->appendChild(std::move(element));
         if (!match(Lexer::Comma))
             break;
     }
@@ -338,13 +322,13 @@ Parser::ASTNode *Parser::parseArrayLiteral()
     return node;
 }
 
-Parser::ASTNode *Parser::parseBraceList()
+Parser::NodePtr Parser::parseBraceList()
 {
-    auto *node = new ASTNode(ArrayLiteral);
+    auto node = std::make_unique<ASTNode>(ArrayLiteral);
     advance();
     while (!check(Lexer::RBrace) && !check(Lexer::End)) {
-        if (ASTNode *element = parseExpression())
-            node->children.append(element);
+        if (NodePtr element = parseExpression())
+            node->appendChild(std::move(element));
         if (!match(Lexer::Comma))
             break;
     }
@@ -352,13 +336,13 @@ Parser::ASTNode *Parser::parseBraceList()
     return node;
 }
 
-Parser::ASTNode *Parser::parseNestedArrayLiteral(int dimensions)
+Parser::NodePtr Parser::parseNestedArrayLiteral(int dimensions)
 {
-    auto *node = new ASTNode(ArrayLiteral);
-    node->attributes.insert(QStringLiteral("dimensions"), QString::number(dimensions));
+    auto node = std::make_unique<ASTNode>(ArrayLiteral);
+    node->attributes.insert(NodeAttribute::dimensions, QString::number(dimensions));
     advance();
     while (!check(Lexer::RBracket) && !check(Lexer::End)) {
-        ASTNode *element = nullptr;
+        NodePtr element;
         if (check(Lexer::LBracket) && dimensions > 1) {
             // A declaration may name any number of dimensions; the nesting limit bounds the recursion.
             if (enterExpression()) {
@@ -369,7 +353,7 @@ Parser::ASTNode *Parser::parseNestedArrayLiteral(int dimensions)
             element = parseExpression();
         }
         if (element)
-            node->children.append(element);
+            node->appendChild(std::move(element));
         if (!match(Lexer::Comma))
             break;
     }

@@ -8,7 +8,7 @@ const char tooDeep[] = "表达式或语句嵌套过深，请简化代码";
 
 } // namespace
 
-Parser::ASTNode *Parser::parseStatement()
+Parser::NodePtr Parser::parseStatement()
 {
     if (m_statementDepth >= MaxStatementDepth) {
         // Reported once for the whole over-deep region, which is skipped up to the "}" that closes
@@ -16,15 +16,15 @@ Parser::ASTNode *Parser::parseStatement()
         reportError(QString::fromUtf8(tooDeep));
         const int line = currentToken().line;
         skipNestedRegion();
-        return new ASTNode(Block, QString(), line);
+        return std::make_unique<ASTNode>(Block, QString(), line);
     }
     ++m_statementDepth;
-    ASTNode *statement = parseStatementKind();
+    NodePtr statement = parseStatementKind();
     --m_statementDepth;
     // An outermost statement stands at most four levels below the root (program, class, method,
     // body), which leaves room under the limit that parseProgram applies to the whole declaration.
     if (statement && m_statementDepth == 0)
-        limitTreeDepth(statement, MaxTreeDepth - 8);
+        limitTreeDepth(*statement, MaxTreeDepth - 8);
     return statement;
 }
 
@@ -43,7 +43,7 @@ void Parser::skipNestedRegion()
     }
 }
 
-Parser::ASTNode *Parser::parseStatementKind()
+Parser::NodePtr Parser::parseStatementKind()
 {
     const Lexer::Token &token = currentToken();
     switch (token.type) {
@@ -74,7 +74,7 @@ Parser::ASTNode *Parser::parseStatementKind()
     case Lexer::Class:
         return parseClassDeclaration();
     case Lexer::Identifier:
-        if (isClassName(token.text))
+        if (m_registry.isClassName(token.text))
             return parseClassInstanceDeclaration();
         return parseExpressionStatement();
     case Lexer::LBrace:
@@ -84,66 +84,67 @@ Parser::ASTNode *Parser::parseStatementKind()
     }
 }
 
-Parser::ASTNode *Parser::parseBlock()
+Parser::NodePtr Parser::parseBlock()
 {
-    auto *block = new ASTNode(Block, QString(), currentToken().line);
+    auto block = std::make_unique<ASTNode>(Block, QString(), currentToken().line);
     expect(Lexer::LBrace, QStringLiteral("Expected '{'"));
     while (!check(Lexer::RBrace) && !check(Lexer::End)) {
-        if (ASTNode *statement = parseStatement())
-            block->children.append(statement);
-        else
+        const int start = m_position;
+        if (NodePtr statement = parseStatement())
+            block->appendChild(std::move(statement));
+        else if (m_position == start || peekToken(-1).type != Lexer::Semicolon)
             advance();
     }
     expect(Lexer::RBrace, QStringLiteral("Expected '}'"));
     return block;
 }
 
-Parser::ASTNode *Parser::parseBody()
+Parser::NodePtr Parser::parseBody()
 {
     if (check(Lexer::LBrace))
         return parseBlock();
-    auto *block = new ASTNode(Block, QString(), currentToken().line);
-    if (ASTNode *statement = parseStatement())
-        block->children.append(statement);
+    auto block = std::make_unique<ASTNode>(Block, QString(), currentToken().line);
+    if (NodePtr statement = parseStatement())
+        block->appendChild(std::move(statement));
     return block;
 }
 
-Parser::ASTNode *Parser::parseIf()
+Parser::NodePtr Parser::parseIf()
 {
-    auto *node = new ASTNode(If, QString(), currentToken().line);
+    auto node = std::make_unique<ASTNode>(If, QString(), currentToken().line);
     advance();
     expect(Lexer::LParen, QStringLiteral("Expected '('"));
-    if (ASTNode *condition = parseExpression())
-        node->children.append(condition);
+    if (NodePtr condition = parseExpression())
+        node->appendChild(std::move(condition));
     expect(Lexer::RParen, QStringLiteral("Expected ')'"));
-    node->children.append(parseBody());
+    node->appendChild(parseBody());
 
     while (check(Lexer::ElseIf)) {
-        auto *branch = new ASTNode(If);
+        auto branch = std::make_unique<ASTNode>(If);
         advance();
         expect(Lexer::LParen, QStringLiteral("Expected '('"));
-        if (ASTNode *condition = parseExpression())
-            branch->children.append(condition);
+        if (NodePtr condition = parseExpression())
+            branch->appendChild(std::move(condition));
         expect(Lexer::RParen, QStringLiteral("Expected ')'"));
-        branch->children.append(parseBody());
-        node->children.append(branch);
+        branch->appendChild(parseBody());
+        node->appendChild(std::move(branch));
     }
 
     if (match(Lexer::Else)) {
-        ASTNode *elseBody = parseBody();
-        elseBody->attributes.insert(QStringLiteral("isElse"), QStringLiteral("true"));
-        node->children.append(elseBody);
+        NodePtr elseBody = parseBody();
+        elseBody->attributes.insert(NodeAttribute::isElse, NodeAttribute::trueValue);
+        node->appendChild(std::move(elseBody));
     }
     return node;
 }
 
-Parser::ASTNode *Parser::parseSwitch()
+Parser::NodePtr Parser::parseSwitch()
 {
-    auto *node = new ASTNode(Switch, QString(), currentToken().line);
+    auto node = std::make_unique<ASTNode>(Switch, QString(), currentToken().line);
     advance();
     expect(Lexer::LParen, QStringLiteral("Expected '('"));
-    if (ASTNode *selector = parseExpression())
-        node->children.append(selector);
+    if (NodePtr selector = parseExpression())
+        node->appendChild(std::move(selector));
     expect(Lexer::RParen, QStringLiteral("Expected ')'"));
     expect(Lexer::LBrace, QStringLiteral("Expected '{'"));
 
@@ -151,7 +152,7 @@ Parser::ASTNode *Parser::parseSwitch()
         const int clauseStart = m_position;
         const Lexer::Token &first = currentToken();
         // A clause whose value fails to parse keeps kind 0.
-        auto *clause = new ASTNode(Program, QString(), first.line);
+        auto clause = std::make_unique<ASTNode>(Program, QString(), first.line);
         switch (first.type) {
         case Lexer::Default:
             clause->type = Default;
@@ -163,7 +164,7 @@ Parser::ASTNode *Parser::parseSwitch()
             } else {
                 clause->type = Case;
                 clause->value = first.text;
-                clause->attributes.insert(QStringLiteral("literalType"), QStringLiteral("string"));
+                clause->attributes.insert(NodeAttribute::literalType, QStringLiteral("string"));
             }
             advance();
             break;
@@ -171,25 +172,24 @@ Parser::ASTNode *Parser::parseSwitch()
         case Lexer::DecimalLiteral:
             clause->type = Case;
             clause->value = first.text;
-            clause->attributes.insert(QStringLiteral("literalType"),
+            clause->attributes.insert(NodeAttribute::literalType,
                                       first.type == Lexer::IntLiteral ? QStringLiteral("int") : QStringLiteral("double"));
             advance();
             break;
         default:
-            if (ASTNode *value = parseExpression()) {
+            if (NodePtr value = parseExpression()) {
                 clause->type = Case;
                 clause->value = value->value;
-                const QString literalType = value->attribute(QStringLiteral("literalType"));
+                const QString literalType = value->attribute(NodeAttribute::literalType);
                 if (!literalType.isEmpty())
-                    clause->attributes.insert(QStringLiteral("literalType"), literalType);
-                delete value;
+                    clause->attributes.insert(NodeAttribute::literalType, literalType);
             }
             break;
         }
         expect(Lexer::Colon, QStringLiteral("Expected ':'"));
         if (check(Lexer::LBrace))
-            clause->children.append(parseBlock());
-        node->children.append(clause);
+            clause->appendChild(parseBlock());
+        node->appendChild(std::move(clause));
         // A clause that starts with a token no rule takes would be read again forever.
         if (m_position == clauseStart)
             advance();
@@ -198,15 +198,15 @@ Parser::ASTNode *Parser::parseSwitch()
     return node;
 }
 
-Parser::ASTNode *Parser::parseWhile()
+Parser::NodePtr Parser::parseWhile()
 {
-    auto *node = new ASTNode(While);
+    auto node = std::make_unique<ASTNode>(While);
     advance();
     expect(Lexer::LParen, QStringLiteral("Expected '('"));
-    if (ASTNode *condition = parseExpression())
-        node->children.append(condition);
+    if (NodePtr condition = parseExpression())
+        node->appendChild(std::move(condition));
     expect(Lexer::RParen, QStringLiteral("Expected ')'"));
-    node->children.append(parseBlock());
+    node->appendChild(parseBlock());
     return node;
 }
 
@@ -220,14 +220,14 @@ bool Parser::loopHeaderIsCStyle()
     if (m_headerStops.size() != count + 1) {
         QVector<int> depth(count + 1, 0);
         for (int i = 0; i < count; ++i) {
-            const int kind = m_tokens.at(i).type;
+            const Lexer::TokenType kind = m_tokens.at(i).type;
             depth[i + 1] = depth[i] + (kind == Lexer::LParen ? 1 : kind == Lexer::RParen ? -1 : 0);
         }
         // Depths lie within -count..count; lastStop holds the nearest stop seen so far per depth.
         QVector<int> lastStop(2 * count + 1, count);
         m_headerStops = QVector<int>(count + 1, count);
         for (int i = count - 1; i >= 0; --i) {
-            const int kind = m_tokens.at(i).type;
+            const Lexer::TokenType kind = m_tokens.at(i).type;
             const int slot = depth[i] + count;
             if (kind == Lexer::RParen || kind == Lexer::Semicolon)
                 lastStop[slot] = i;
@@ -238,15 +238,15 @@ bool Parser::loopHeaderIsCStyle()
     return stop < count && m_tokens.at(stop).type == Lexer::Semicolon;
 }
 
-Parser::ASTNode *Parser::parseLoop()
+Parser::NodePtr Parser::parseLoop()
 {
-    auto *node = new ASTNode(Loop, QString(), currentToken().line);
+    auto node = std::make_unique<ASTNode>(Loop, QString(), currentToken().line);
     advance();
     expect(Lexer::LParen, QStringLiteral("期望 '('"));
 
     if (loopHeaderIsCStyle()) {
-        node->attributes.insert(QStringLiteral("loopType"), QStringLiteral("c_style"));
-        ASTNode *init = nullptr;
+        node->attributes.insert(NodeAttribute::loopType, QStringLiteral("c_style"));
+        NodePtr init;
         switch (currentToken().type) {
         case Lexer::Variable: case Lexer::IntType: case Lexer::DoubleType: case Lexer::TextType:
         case Lexer::BoolType: case Lexer::ByteArrayType: case Lexer::AnyType:
@@ -257,92 +257,91 @@ Parser::ASTNode *Parser::parseLoop()
             break;
         }
         if (init)
-            node->children.append(init);
+            node->appendChild(std::move(init));
         expect(Lexer::Semicolon, QStringLiteral("期望 ';'"));
-        if (ASTNode *condition = parseExpression())
-            node->children.append(condition);
+        if (NodePtr condition = parseExpression())
+            node->appendChild(std::move(condition));
         expect(Lexer::Semicolon, QStringLiteral("期望 ';'"));
-        if (ASTNode *step = parseExpression())
-            node->children.append(step);
+        if (NodePtr step = parseExpression())
+            node->appendChild(std::move(step));
         expect(Lexer::RParen, QStringLiteral("期望 ')'"));
-        node->children.append(parseBlock());
+        node->appendChild(parseBlock());
         return node;
     }
 
     static const char *const formsByCommas[] = {"count", "count_var", "range", "range_step"};
     int commas = 0;
-    if (ASTNode *first = parseExpression())
-        node->children.append(first);
+    if (NodePtr first = parseExpression())
+        node->appendChild(std::move(first));
     while (commas < 3 && match(Lexer::Comma)) {
         ++commas;
-        if (ASTNode *next = parseExpression())
-            node->children.append(next);
+        if (NodePtr next = parseExpression())
+            node->appendChild(std::move(next));
     }
-    node->attributes.insert(QStringLiteral("loopType"), QString::fromLatin1(formsByCommas[commas]));
+    node->attributes.insert(NodeAttribute::loopType, QString::fromLatin1(formsByCommas[commas]));
     expect(Lexer::RParen, QStringLiteral("期望 ')'"));
-    node->children.append(parseBlock());
+    node->appendChild(parseBlock());
     return node;
 }
 
-Parser::ASTNode *Parser::parseForEach()
+Parser::NodePtr Parser::parseForEach()
 {
-    auto *node = new ASTNode(ForEach, QString(), currentToken().line);
+    auto node = std::make_unique<ASTNode>(ForEach, QString(), currentToken().line);
     advance();
     expect(Lexer::LParen, QStringLiteral("期望 '('"));
-    if (ASTNode *array = parseExpression())
-        node->children.append(array);
+    if (NodePtr array = parseExpression())
+        node->appendChild(std::move(array));
     expect(Lexer::Comma, QStringLiteral("期望 ','"));
     if (!check(Lexer::Identifier)) {
         reportError(QStringLiteral("期望索引变量名"));
         return node;
     }
-    node->attributes.insert(QStringLiteral("indexVar"), currentToken().text);
+    node->attributes.insert(NodeAttribute::indexVar, currentToken().text);
     advance();
     expect(Lexer::Comma, QStringLiteral("期望 ','"));
     if (!check(Lexer::Identifier)) {
         reportError(QStringLiteral("期望元素变量名"));
         return node;
     }
-    node->attributes.insert(QStringLiteral("elementVar"), currentToken().text);
+    node->attributes.insert(NodeAttribute::elementVar, currentToken().text);
     advance();
     expect(Lexer::RParen, QStringLiteral("期望 ')'"));
-    node->children.append(parseBlock());
+    node->appendChild(parseBlock());
     return node;
 }
 
-Parser::ASTNode *Parser::parseReturn()
+Parser::NodePtr Parser::parseReturn()
 {
-    auto *node = new ASTNode(Return, QString(), currentToken().line);
+    auto node = std::make_unique<ASTNode>(Return, QString(), currentToken().line);
     advance();
     if (match(Lexer::LParen)) {
         if (!check(Lexer::RParen)) {
-            if (ASTNode *value = parseExpression())
-                node->children.append(value);
+            if (NodePtr value = parseExpression())
+                node->appendChild(std::move(value));
         }
         expect(Lexer::RParen, QStringLiteral("Expected ')'"));
     } else if (!check(Lexer::RBrace) && !check(Lexer::End)) {
-        if (ASTNode *value = parseExpression())
-            node->children.append(value);
+        if (NodePtr value = parseExpression())
+            node->appendChild(std::move(value));
     }
     return node;
 }
 
-Parser::ASTNode *Parser::parseBreakOrContinue(int nodeType)
+Parser::NodePtr Parser::parseBreakOrContinue(NodeType nodeType)
 {
     advance();
-    auto *node = new ASTNode(nodeType);
+    auto node = std::make_unique<ASTNode>(nodeType);
     if (match(Lexer::LParen))
         expect(Lexer::RParen, QStringLiteral("Expected ')'"));
     return node;
 }
 
-Parser::ASTNode *Parser::parseExpressionStatement()
+Parser::NodePtr Parser::parseExpressionStatement()
 {
     const int start = m_position;
-    auto *statement = new ASTNode(ExprStmt, QString(), currentToken().line);
-    ASTNode *expression = parseExpression();
+    auto statement = std::make_unique<ASTNode>(ExprStmt, QString(), currentToken().line);
+    NodePtr expression = parseExpression();
     if (!expression) {
-        delete statement;
         if (m_position == start) {
             // A declaration or operator just before may have reported this very token as its
             // missing operand; one fault gives one message.
@@ -352,14 +351,12 @@ Parser::ASTNode *Parser::parseExpressionStatement()
         }
         return nullptr;
     }
-    const int next = currentToken().type;
+    const Lexer::TokenType next = currentToken().type;
     if (expression->type == Identifier
         && (next == Lexer::RBrace || next == Lexer::Semicolon || next == Lexer::Newline || next == Lexer::End)) {
         const QString name = expression->value;
         // The statement's line rather than the node's: type words used as names carry line 0.
         const int line = statement->line;
-        delete expression;
-        delete statement;
         reportError(QStringLiteral("语法错误 - 无效的语句\n  └─ 在 \"%1\" 附近\n"
                                    "  💡 提示：单独的标识符不是有效的语句，请检查是否缺少赋值、函数调用等操作")
                         .arg(name),
@@ -367,6 +364,6 @@ Parser::ASTNode *Parser::parseExpressionStatement()
         match(Lexer::Semicolon);
         return nullptr;
     }
-    statement->children.append(expression);
+    statement->appendChild(std::move(expression));
     return statement;
 }

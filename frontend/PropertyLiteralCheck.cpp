@@ -59,9 +59,9 @@ QString SemanticChecker::checkPropertyAssignmentLiteral(int line, const Node *ta
 {
     if (!target || !value || target->type != Parser::Member || value->type != Parser::Literal)
         return QString();
-    if (value->attribute(QStringLiteral("isEmpty")) == QLatin1String("true"))
+    if (value->attribute(NodeAttribute::isEmpty) == NodeAttribute::trueValue)
         return QString();
-    const QString literal = value->attribute(QStringLiteral("literalType"));
+    const QString literal = value->attribute(NodeAttribute::literalType);
     if (literal == QLatin1String("empty"))
         return QString();
     const int kind = propertyValueKinds(target->value.normalized(QString::NormalizationForm_KC).trimmed());

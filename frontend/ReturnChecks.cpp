@@ -1,9 +1,11 @@
 // Return statements against the declared return type of their function.
 #include "SemanticChecker.h"
+#include "TypeWords.h"
 
 namespace {
 
 using Node = Parser::ASTNode;
+using TypeWords::Type;
 
 struct ReturnRecord
 {
@@ -16,14 +18,13 @@ void collectReturnStatements(const Node *node, QList<ReturnRecord> *records)
     if (!node)
         return;
     if (node->type == Parser::Return && !node->children.isEmpty()) {
-        static const QHash<QString, QString> words{{QStringLiteral("int"), QStringLiteral("整数")},
-                                                   {QStringLiteral("double"), QStringLiteral("小数")},
-                                                   {QStringLiteral("string"), QStringLiteral("文本")},
-                                                   {QStringLiteral("bool"), QStringLiteral("逻辑")}};
         const Node *value = node->children.first();
         QString word = QStringLiteral("通用");
-        if (value && value->type == Parser::Literal)
-            word = words.value(value->attribute(QStringLiteral("literalType")), word);
+        if (value && value->type == Parser::Literal) {
+            const QString literalWord = SemanticChecker::argumentTypeWord(value);
+            if (!literalWord.isEmpty())
+                word = literalWord;
+        }
         records->append({node->line, word});
     }
     for (const Node *child : node->children)
@@ -35,18 +36,15 @@ void collectReturnStatements(const Node *node, QList<ReturnRecord> *records)
 // holds no literal, so it stands for itself.
 QString returnKind(const QString &declared)
 {
-    static const QHash<QString, QString> kinds{
-        {QStringLiteral("整数"), QStringLiteral("整数")},   {QStringLiteral("长整数"), QStringLiteral("整数")},
-        {QStringLiteral("intptr_t"), QStringLiteral("整数")}, {QStringLiteral("int"), QStringLiteral("整数")},
-        {QStringLiteral("小数"), QStringLiteral("小数")},   {QStringLiteral("双浮点"), QStringLiteral("小数")},
-        {QStringLiteral("单浮点"), QStringLiteral("小数")}, {QStringLiteral("double"), QStringLiteral("小数")},
-        {QStringLiteral("float"), QStringLiteral("小数")},  {QStringLiteral("文本"), QStringLiteral("文本")},
-        {QStringLiteral("wstring"), QStringLiteral("文本")}, {QStringLiteral("string"), QStringLiteral("文本")},
-        {QStringLiteral("逻辑"), QStringLiteral("逻辑")},   {QStringLiteral("bool"), QStringLiteral("逻辑")},
-        {QStringLiteral("通用"), QString()},              {QStringLiteral("NQ_Any"), QString()},
-        {QStringLiteral("字节集"), QString()},            {QStringLiteral("NQ_ByteArray"), QString()}};
-    const auto it = kinds.constFind(declared);
-    return it == kinds.constEnd() ? declared : it.value();
+    const Type type = TypeWords::typeOf(declared);
+    switch (type) {
+    case Type::Integer: case Type::Decimal: case Type::Float: case Type::Text: case Type::Logical:
+        return TypeWords::word(type);
+    case Type::Any: case Type::ByteArray:
+        return QString();
+    default:
+        return declared;
+    }
 }
 
 } // namespace
@@ -57,7 +55,7 @@ void SemanticChecker::checkReturnStatements(const Node *node)
         return;
     const QString name = node->value.trimmed();
     if (node->type == Parser::FunctionDecl && !name.contains(QLatin1Char('.')) && name != QStringLiteral("主函数")) {
-        QString declared = node->attribute(QStringLiteral("returnType"));
+        QString declared = node->attribute(NodeAttribute::returnType);
         if (declared.isEmpty())
             declared = QStringLiteral("void");
         const bool needsValue = declared != QLatin1String("void") && declared != QStringLiteral("空");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Parser.h"
+#include "ClassRegistry.h"
 
 #include <QMap>
 #include <QSet>

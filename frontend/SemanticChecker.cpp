@@ -10,6 +10,53 @@ QString normalizedKC(const QString &text)
     return text.normalized(QString::NormalizationForm_KC);
 }
 
+// The first line in node's subtree in source order; 0 when there is none.
+int firstLineIn(const Parser::ASTNode *node)
+{
+    if (!node)
+        return 0;
+    if (node->line != 0)
+        return node->line;
+    for (const Parser::ASTNode *child : node->children) {
+        if (const int line = firstLineIn(child))
+            return line;
+    }
+    return 0;
+}
+
+// Records, for every node without a line, the first line in its subtree in source order (0 when
+// there is none); returns that of node itself.
+int recordFirstLines(const Parser::ASTNode *node, QHash<const Parser::ASTNode *, int> *lines)
+{
+    if (!node)
+        return 0;
+    int first = node->line;
+    for (const Parser::ASTNode *child : node->children) {
+        const int line = recordFirstLines(child, lines);
+        if (first == 0)
+            first = line;
+    }
+    if (node->line == 0)
+        lines->insert(node, first);
+    return first;
+}
+
+// A node whose subtree holds no line takes that of the nearest enclosing node with one.
+void fillLinesFromEnclosing(const Parser::ASTNode *node, int enclosing, QHash<const Parser::ASTNode *, int> *lines)
+{
+    if (!node)
+        return;
+    int line = node->line;
+    if (line == 0) {
+        int &recorded = (*lines)[node];
+        if (recorded == 0)
+            recorded = enclosing;
+        line = recorded;
+    }
+    for (const Parser::ASTNode *child : node->children)
+        fillLinesFromEnclosing(child, line, lines);
+}
+
 bool isGlobalDeclaration(const Parser::ASTNode *node)
 {
     return node && node->type == Parser::VarDecl && !node->value.isEmpty();
@@ -63,43 +110,32 @@ QString SemanticChecker::message(const QString &pattern, const QStringList &valu
 
 QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
 {
-    m_errors.clear();
-    m_warnings = nullptr;
-    m_classRegistry.clear();
-    m_registryClassNames.clear();
-    m_functionDecls.clear();
-    m_classMethodDecls.clear();
-    m_constructorDecls.clear();
-    m_componentNames.clear();
-    m_componentTypeWords.clear();
-    m_globalVariableNames.clear();
-    m_classPropertyNames.clear();
+    m_run = RunState();
     if (!root)
         return {};
-    m_warnings = warnings;
+    m_run.warnings = warnings;
+    m_run.root = root;
 
     if (const ClassRegistryMap *registry = m_context.parseHelperRegistry()) {
         for (auto it = registry->constBegin(); it != registry->constEnd(); ++it)
-            m_classRegistry.insert(it.key(), it.value());
+            m_run.classRegistry.insert(it.key(), it.value());
     }
     const ClassRegistryMap *ownRegistry = m_context.ownParserRegistry();
     if (ownRegistry) {
         for (auto it = ownRegistry->constBegin(); it != ownRegistry->constEnd(); ++it)
-            m_classRegistry.insert(it.key(), it.value());
+            m_run.classRegistry.insert(it.key(), it.value());
     }
-    for (auto it = m_classRegistry.constBegin(); it != m_classRegistry.constEnd(); ++it)
-        m_registryClassNames.insert(it.key());
 
     const BuiltinCommandTable &builtins = m_context.builtinCommands();
-    m_builtinConstantNames = builtins.constantNames();
-    m_commandLookup = CommandLookup{&m_context, &builtins};
+    m_run.builtinConstantNames = builtins.constantNames();
+    m_run.commandLookup = CommandLookup{&m_context, &builtins};
 
     collectFunctionDefinitions(root);
 
     const QMap<QString, QSet<QString>> windows = m_context.windowComponentNames();
     for (const QSet<QString> &names : windows)
-        m_componentNames.unite(names);
-    m_componentTypeWords = m_context.componentTypeNames();
+        m_run.componentNames.unite(names);
+    m_run.componentTypeWords = m_context.componentTypeNames();
 
     checkCalls(root, nullptr);
 
@@ -108,7 +144,7 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
     for (const Node *child : root->children) {
         if (!isGlobalDeclaration(child))
             continue;
-        m_globalVariableNames.insert(child->value);
+        m_run.globalVariableNames.insert(child->value);
         globalDeclarations.append({child->value, child->line});
         globalDeclarationLines[child->value].append(child->line);
     }
@@ -124,26 +160,40 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
     if (ownRegistry) {
         for (const Parser::ClassInfo &info : *ownRegistry) {
             for (auto it = info.properties.constBegin(); it != info.properties.constEnd(); ++it)
-                m_classPropertyNames.insert(it.key());
+                m_run.classPropertyNames.insert(it.key());
         }
     }
-    if (m_classPropertyNames.isEmpty())
+    if (m_run.classPropertyNames.isEmpty())
         collectClassPropertyNames(root);
     checkUndeclaredIdentifiers(root, nullptr);
 
     checkReturnStatements(root);
 
-    if (m_warnings) {
+    if (m_run.warnings) {
         QSet<QString> used;
         collectUsedGlobalNames(root, nullptr, &used);
         for (const auto &declaration : qAsConst(globalDeclarations)) {
             if (!used.contains(declaration.first))
-                m_warnings->append(message(QStringLiteral("第 %1 行：全局变量 %2 已声明但未使用"),
+                m_run.warnings->append(message(QStringLiteral("第 %1 行：全局变量 %2 已声明但未使用"),
                                            {QString::number(declaration.second), declaration.first}));
         }
         checkUnusedVariables(root);
     }
-    return m_errors;
+    return m_run.errors;
+}
+
+int SemanticChecker::lineOf(const Node *node)
+{
+    if (const int first = firstLineIn(node))
+        return first;
+    // Nothing below node has a line (a type word used as a name, a lone literal): the enclosing
+    // nodes are indexed once per run, on the first such question.
+    if (!m_run.linesIndexed) {
+        recordFirstLines(m_run.root, &m_run.lines);
+        fillLinesFromEnclosing(m_run.root, 0, &m_run.lines);
+        m_run.linesIndexed = true;
+    }
+    return m_run.lines.value(node);
 }
 
 void SemanticChecker::collectFunctionDefinitions(const Node *node)
@@ -152,15 +202,15 @@ void SemanticChecker::collectFunctionDefinitions(const Node *node)
         return;
     if (node->type == Parser::FunctionDecl) {
         const QString name = node->value.trimmed();
-        if (node->attribute(QStringLiteral("classMethod")) == QLatin1String("true")) {
-            const QString className = node->attribute(QStringLiteral("className"));
+        if (node->attribute(NodeAttribute::classMethod) == NodeAttribute::trueValue) {
+            const QString className = node->attribute(NodeAttribute::className);
             if (!className.isEmpty()) {
-                m_classMethodDecls[className].insert(name, node);
+                m_run.classMethodDecls[className].insert(name, node);
                 if (name == QStringLiteral("构造"))
-                    m_constructorDecls.insert(className, node);
+                    m_run.constructorDecls.insert(className, node);
             }
         } else if (!name.contains(QLatin1Char('.')) && name != QStringLiteral("主函数")) {
-            m_functionDecls[name].append(node);
+            m_run.functionDecls[name].append(node);
         }
     }
     for (const Node *child : node->children)

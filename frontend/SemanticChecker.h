@@ -97,26 +97,38 @@ private:
     void collectUsedGlobalNames(const Node *node, const Node *parent, QSet<QString> *used) const;
     void checkUnusedVariables(const Node *node);
 
-    void addError(const QString &text) { m_errors.append(text); }
+    void addError(const QString &text) { m_run.errors.append(text); }
+    // The line named by a message about node: its own, else that of its first token below it,
+    // else that of the nearest enclosing node with one. Many nodes (operators, literals, type words
+    // used as names) carry no line.
+    int lineOf(const Node *node);
 
     const SemanticCheckContext &m_context;
-    QStringList m_errors;
-    QStringList *m_warnings = nullptr;
 
-    ClassRegistryMap m_classRegistry;
-    QSet<QString> m_registryClassNames;
-    CommandLookup m_commandLookup;
-    QSet<QString> m_builtinConstantNames;
-    FunctionTable m_functionDecls;
-    MethodTable m_classMethodDecls;
-    QHash<QString, const Node *> m_constructorDecls;
-    QSet<QString> m_componentNames;
-    QMap<QString, QString> m_componentTypeWords;
-    QSet<QString> m_globalVariableNames;
-    QSet<QString> m_classPropertyNames;
-
-    QList<QHash<QString, QList<int>>> m_redefinitionScopes;
-    QList<QSet<QString>> m_declaredNameScopes;
+    // Everything one run collects; a run starts from a fresh one.
+    struct RunState
+    {
+        QStringList errors;
+        QStringList *warnings = nullptr;
+        ClassRegistryMap classRegistry;
+        CommandLookup commandLookup;
+        QSet<QString> builtinConstantNames;
+        FunctionTable functionDecls;
+        MethodTable classMethodDecls;
+        QHash<QString, const Node *> constructorDecls;
+        QSet<QString> componentNames;
+        QMap<QString, QString> componentTypeWords;
+        QSet<QString> globalVariableNames;
+        QSet<QString> classPropertyNames;
+        // One entry per open block, innermost last.
+        QList<QHash<QString, QList<int>>> redefinitionScopes;
+        QList<QSet<QString>> declaredNameScopes;
+        // lineOf() for the nodes without a line of their own, found on the first such question.
+        const Node *root = nullptr;
+        QHash<const Node *, int> lines;
+        bool linesIndexed = false;
+    };
+    RunState m_run;
 };
 
 // The result of a run as one line of JSON, {"errors":[...],"warnings":[...]}, and a line feed.

@@ -33,10 +33,10 @@ bool SemanticChecker::isEmptyArgument(const Node *node)
 {
     if (!node)
         return true;
-    if (node->attribute(QStringLiteral("isEmpty")) == QLatin1String("true"))
+    if (node->attribute(NodeAttribute::isEmpty) == NodeAttribute::trueValue)
         return true;
     if (node->type == Parser::Literal) {
-        const QString literalType = node->attribute(QStringLiteral("literalType"));
+        const QString literalType = node->attribute(NodeAttribute::literalType);
         return literalType == QLatin1String("empty") || (literalType.isEmpty() && node->value.isEmpty());
     }
     return false;

@@ -45,7 +45,7 @@ Generated generate(const QString &source)
     CodeGenerator generator;
     generator.beginBuild();
     generator.setMainWindowComponents({});
-    generator.setClassRegistry(parser.classRegistry());
+    generator.setClassRegistry(parser.classRegistry().classes());
     result.program = generator.generateProgramSource(root.get());
     result.errors = generator.errors();
     return result;
@@ -210,13 +210,13 @@ private slots:
         Parsed second(QStringLiteral("函数 主函数() 整数 {\n    返回 0\n}\n"));
         CodeGenerator generator;
         generator.beginBuild();
-        generator.setClassRegistry(first.parser.classRegistry());
+        generator.setClassRegistry(first.parser.classRegistry().classes());
         generator.generateProgramSource(first.root.get());
         QCOMPARE(generator.errors().size(), 1);
         QCOMPARE(generator.objectTypes().value(QStringLiteral("p")), QStringLiteral("点"));
 
         generator.beginBuild();
-        generator.setClassRegistry(second.parser.classRegistry());
+        generator.setClassRegistry(second.parser.classRegistry().classes());
         const QString program = generator.generateProgramSource(second.root.get());
         QVERIFY(generator.errors().isEmpty());
         QVERIFY(generator.objectTypes().isEmpty());
@@ -247,7 +247,7 @@ private slots:
     {
         Parsed parsed(QStringLiteral("类 点 {\n    属性 整数 x\n}\n点 p\n点 q\n函数 f(点 p) { }\n函数 按钮1.被单击(点 q) { }\n"));
         CodeGenerator generator;
-        generator.setClassRegistry(parsed.parser.classRegistry());
+        generator.setClassRegistry(parsed.parser.classRegistry().classes());
         generator.generateDeclarations(parsed.root.get());
         QVERIFY(!generator.objectTypes().contains(QStringLiteral("p")));
         QCOMPARE(generator.objectTypes().value(QStringLiteral("q")), QStringLiteral("点"));
@@ -260,7 +260,7 @@ private slots:
     void classPlaceholders()
     {
         Parsed parsed(QStringLiteral("类 甲 {\n    属性 整数 x\n}\n"));
-        ClassRegistryMap registry = parsed.parser.classRegistry();
+        ClassRegistryMap registry = parsed.parser.classRegistry().classes();
         Parser::ClassInfo other;
         other.name = QStringLiteral("乙");
         other.cppClass = QStringLiteral("NQ_User_乙_t");
@@ -290,6 +290,9 @@ private slots:
         QTest::newRow("wstring") << "wstring" << "std::wstring" << "std::wstring";
         QTest::newRow("字节集") << "字节集" << "NQ_ByteArray" << "NQ_ByteArray";
         QTest::newRow("空") << "空" << "void" << "void";
+        QTest::newRow("数组, as the parser stores it") << "array" << "std::vector<NQ_Any>" << "std::vector<NQ_Any>";
+        QTest::newRow("二维数组") << "二维数组" << "NQ_Array2D" << "NQ_Array2D";
+        QTest::newRow("单浮点, as the parser stores it") << "float" << "float" << "float";
         QTest::newRow("auto") << "auto" << "auto" << "auto";
         QTest::newRow("library class word") << "TCP类" << "NQ_TcpClass" << "NQ_TcpClass";
         QTest::newRow("runtime name") << "NQ_JsonClass" << "NQ_JsonClass" << "NQ_JsonClass";
@@ -305,7 +308,7 @@ private slots:
         QFETCH(QString, result);
         Parsed parsed(QStringLiteral("类 点 {\n    属性 整数 x\n}\n"));
         CodeGenerator generator;
-        generator.setClassRegistry(parsed.parser.classRegistry());
+        generator.setClassRegistry(parsed.parser.classRegistry().classes());
         generator.generateClass(parsed.root.get());
         QCOMPARE(generator.parameterCppType(word), parameter);
         QCOMPARE(generator.resultCppType(word), result);

@@ -76,7 +76,7 @@ private slots:
         ParseHelper helper;
         const Tree root = parseByName(helper, QString());
         QVERIFY(root);
-        QCOMPARE(root->type, int(Parser::Program));
+        QCOMPARE(root->type, Parser::Program);
         QVERIFY(root->children.isEmpty());
         QVERIFY(errorsByName(helper).isEmpty());
     }

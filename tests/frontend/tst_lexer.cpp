@@ -27,14 +27,14 @@ private slots:
         QCOMPARE(tokens.at(0).text, QStringLiteral("a"));
         QCOMPARE(tokens.at(1).text, QStringLiteral("b"));
         QCOMPARE(tokens.at(1).line, 2);
-        QCOMPARE(tokens.at(2).type, int(Lexer::End));
+        QCOMPARE(tokens.at(2).type, Lexer::End);
         QCOMPARE(tokens.at(2).line, 2);
         QCOMPARE(tokens.at(2).column, 2);
 
         lexer.setSource(QString());
         const QList<Lexer::Token> empty = lexer.tokenize();
         QCOMPARE(empty.size(), 1);
-        QCOMPARE(empty.first().type, int(Lexer::End));
+        QCOMPARE(empty.first().type, Lexer::End);
         QCOMPARE(empty.first().line, 1);
         QCOMPARE(empty.first().column, 1);
     }
@@ -46,7 +46,7 @@ private slots:
         lexer.nextToken();
         for (int i = 0; i < 3; ++i) {
             const Lexer::Token token = lexer.nextToken();
-            QCOMPARE(token.type, int(Lexer::End));
+            QCOMPARE(token.type, Lexer::End);
             QCOMPARE(token.column, 2);
         }
     }
@@ -82,7 +82,7 @@ private slots:
             QCOMPARE(token.text, keyword.word);
             lexer.setSource(keyword.word + QStringLiteral("x"));
             token = lexer.nextToken();
-            QCOMPARE(token.type, int(Lexer::Identifier));
+            QCOMPARE(token.type, Lexer::Identifier);
             QCOMPARE(token.text, keyword.word + QStringLiteral("x"));
         }
     }

@@ -3,6 +3,7 @@
 #include "Parser.h"
 #include "TextDump.h"
 
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -87,7 +88,7 @@ private slots:
     {
         Parser parser;
         const Tree root(parser.parse({}));
-        QCOMPARE(root->type, int(Parser::Program));
+        QCOMPARE(root->type, Parser::Program);
         QVERIFY(root->children.isEmpty());
         QVERIFY(parser.errors().isEmpty());
     }
@@ -97,20 +98,20 @@ private slots:
         Parser parser;
         const QStringList expected = {"HTTP类", "HTTP请求配置类", "JSON类", "JS引擎类", "TCP类",
                                       "UDP类", "WebSocket类", "定时器类", "对象类"};
-        QCOMPARE(parser.classRegistry().keys(), expected);
+        QCOMPARE(parser.classRegistry().classes().keys(), expected);
         int members = 0;
-        for (const Parser::ClassInfo &info : parser.classRegistry()) {
+        for (const Parser::ClassInfo &info : parser.classRegistry().classes()) {
             QVERIFY(info.cppClass.startsWith(QLatin1String("NQ_")));
             members += info.methods.size() + info.properties.size();
             for (const QString &name : info.methods.keys())
                 QVERIFY2(!info.properties.contains(name), qPrintable(name));
         }
         QCOMPARE(members, 130);
-        const Parser::ClassInfo http = parser.classRegistry().value(QStringLiteral("HTTP类"));
+        const Parser::ClassInfo http = parser.classRegistry().classes().value(QStringLiteral("HTTP类"));
         QCOMPARE(http.cppClass, QStringLiteral("NQ_HttpClass"));
         QCOMPARE(http.methods.value(QStringLiteral("设置协议头")).type, QStringLiteral("HTTP类"));
         QCOMPARE(http.properties.value(QStringLiteral("Cookies")).cppName, QStringLiteral("getCookies"));
-        QCOMPARE(parser.classRegistry().value(QStringLiteral("JS引擎类")).properties.value(QStringLiteral("内存使用")).type,
+        QCOMPARE(parser.classRegistry().classes().value(QStringLiteral("JS引擎类")).properties.value(QStringLiteral("内存使用")).type,
                  QStringLiteral("整数"));
     }
 
@@ -131,27 +132,35 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, resolved);
         Parser parser;
-        QCOMPARE(parser.resolveClassName(name), resolved);
-        QCOMPARE(parser.isClassName(name), !resolved.isEmpty());
+        QCOMPARE(parser.classRegistry().resolve(name), resolved);
+        QCOMPARE(parser.classRegistry().isClassName(name), !resolved.isEmpty());
     }
 
-    // The lookup by normal form follows every change of the registry's keys, whoever makes it.
+    // The lookup by normal form follows every change of the registry's keys, whoever makes it:
+    // a parser sharing the registry, or the registry's own operations.
     void resolutionFollowsRegistryChanges()
     {
-        Parser parser;
+        ClassRegistry registry;
+        Parser parser(registry);
         const QString fullWidth = QStringLiteral("ＡＢ类");
-        QVERIFY(parser.resolveClassName(fullWidth).isEmpty());
+        QVERIFY(registry.resolve(fullWidth).isEmpty());
         parseText(parser, QStringLiteral("类 AB类 { }"));
-        QCOMPARE(parser.resolveClassName(fullWidth), QStringLiteral("AB类"));
-        parser.resetUserClasses();
-        QVERIFY(parser.resolveClassName(fullWidth).isEmpty());
+        QCOMPARE(registry.resolve(fullWidth), QStringLiteral("AB类"));
+        registry.resetUserClasses();
+        QVERIFY(registry.resolve(fullWidth).isEmpty());
+        QCOMPARE(registry.classes().size(), 9);
 
-        parser.classRegistry().insert(QStringLiteral("ＣＤ类"), Parser::ClassInfo());
-        QCOMPARE(parser.resolveClassName(QStringLiteral("CD类")), QStringLiteral("ＣＤ类"));
-        parser.classRegistry().insert(QStringLiteral("CD类"), Parser::ClassInfo());
-        QCOMPARE(parser.resolveClassName(QStringLiteral("ＣD类")), QStringLiteral("CD类"));
-        parser.classRegistry().remove(QStringLiteral("CD类"));
-        QCOMPARE(parser.resolveClassName(QStringLiteral("ＣD类")), QStringLiteral("ＣＤ类"));
+        QVERIFY(registry.addUserClassName(QStringLiteral("ＣＤ类")));
+        QVERIFY(!registry.addUserClassName(QStringLiteral("ＣＤ类")));
+        QCOMPARE(registry.resolve(QStringLiteral("CD类")), QStringLiteral("ＣＤ类"));
+        QCOMPARE(registry.find(QStringLiteral("ＣＤ类"))->cppClass, QStringLiteral("NQ_User_ＣＤ_t"));
+        Parser::ClassInfo plain;
+        plain.name = QStringLiteral("CD类");
+        registry.add(plain);
+        QCOMPARE(registry.resolve(QStringLiteral("ＣD类")), QStringLiteral("CD类"));
+        registry.remove(QStringLiteral("CD类"));
+        QCOMPARE(registry.resolve(QStringLiteral("ＣD类")), QStringLiteral("ＣＤ类"));
+        QVERIFY(!parser.classRegistry().find(QStringLiteral("CD类")));
     }
 
     // The registry and the class-instance variables carry over from one parse to the next.
@@ -159,18 +168,18 @@ private slots:
     {
         Parser parser;
         parseText(parser, QStringLiteral("类 学生 { 属性 文本 名字 }\n学生 张三"));
-        QVERIFY(parser.isClassName(QStringLiteral("学生")));
+        QVERIFY(parser.classRegistry().isClassName(QStringLiteral("学生")));
         QCOMPARE(parser.varTypes().value(QStringLiteral("张三")), QStringLiteral("学生"));
         const Tree root = parseText(parser, QStringLiteral("学生 李四\n函数 f() { 张三.名字 = 1 }"));
         QVERIFY(parser.errors().isEmpty());
         const Parser::ASTNode *member = root->children.at(1)->children.at(0)->children.at(0)->children.at(0)->children.at(0);
-        QCOMPARE(member->type, int(Parser::Member));
+        QCOMPARE(member->type, Parser::Member);
         QCOMPARE(member->attribute(QStringLiteral("cppGetter")), QStringLiteral("名字"));
 
         parser.resetUserClasses();
-        QVERIFY(!parser.isClassName(QStringLiteral("学生")));
+        QVERIFY(!parser.classRegistry().isClassName(QStringLiteral("学生")));
         QVERIFY(parser.varTypes().isEmpty());
-        QCOMPARE(parser.classRegistry().size(), 9);
+        QCOMPARE(parser.classRegistry().classes().size(), 9);
     }
 
     // The pre-scan registers names only and leaves the parse in progress untouched.
@@ -180,7 +189,7 @@ private slots:
         Lexer lexer;
         lexer.setSource(QStringLiteral("类 甲类 { 属性 整数 x }\n类 { }\n类 乙\n{ }\n类 HTTP类 { }\n类 丙 丁 { 类 内 { } }"));
         parser.preScanClasses(lexer.tokenize());
-        const Parser::ClassRegistry &registry = parser.classRegistry();
+        const ClassRegistryMap &registry = parser.classRegistry().classes();
         QCOMPARE(registry.value(QStringLiteral("甲类")).cppClass, QStringLiteral("NQ_User_甲_t"));
         QVERIFY(registry.value(QStringLiteral("甲类")).properties.isEmpty());
         QVERIFY(registry.contains(QStringLiteral("乙")));
@@ -203,7 +212,7 @@ private slots:
                 break;
         }
         parser.preScanClasses(tokens);
-        QVERIFY(!parser.isClassName(QStringLiteral("乙")));
+        QVERIFY(!parser.classRegistry().isClassName(QStringLiteral("乙")));
     }
 
     void nestingLimitOfParentheses_data()
@@ -307,13 +316,31 @@ private slots:
             QVERIFY(depth > 2500);
     }
 
-    void deletingATreeSkipsNullChildren()
+    // A left-nested chain as deep as the parser may return, with a null operand at every level,
+    // is deleted whole on a small thread stack: no recursion, every node once, nulls skipped.
+    void deletingADeepTreeSkipsNullChildren()
     {
-        auto *root = new Parser::ASTNode(Parser::Program);
-        auto *binary = new Parser::ASTNode(Parser::Binary, QStringLiteral("+"));
-        binary->children << nullptr << new Parser::ASTNode(Parser::Literal, QStringLiteral("1"));
-        root->children << binary << nullptr;
-        delete root;
+        struct CountedNode : Parser::ASTNode
+        {
+            CountedNode(Parser::NodeType type, int *destroyed) : Parser::ASTNode(type), m_destroyed(destroyed) {}
+            ~CountedNode() override { ++*m_destroyed; }
+            int *m_destroyed;
+        };
+        int destroyed = 0;
+        auto *root = new CountedNode(Parser::Program, &destroyed);
+        Parser::ASTNode *tip = root;
+        for (int i = 1; i < Parser::MaxTreeDepth; ++i) {
+            auto *binary = new CountedNode(Parser::Binary, &destroyed);
+            tip->children << binary << nullptr;
+            tip = binary;
+        }
+        tip->children << nullptr << new CountedNode(Parser::Literal, &destroyed);
+        QThread *thread = QThread::create([root] { delete root; });
+        thread->setStackSize(64 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        delete thread;
+        QCOMPARE(destroyed, Parser::MaxTreeDepth + 1);
     }
 };
 

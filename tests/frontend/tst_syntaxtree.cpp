@@ -26,7 +26,7 @@ private slots:
     void newNodeIsEmpty()
     {
         Parser::ASTNode node;
-        QCOMPARE(node.type, int(Parser::Program));
+        QCOMPARE(node.type, Parser::Program);
         QVERIFY(node.value.isEmpty());
         QVERIFY(node.children.isEmpty());
         QVERIFY(node.attributes.isEmpty());
@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(Parser::nodeTypeName(Parser::Return), QStringLiteral("Return"));
         QCOMPARE(Parser::nodeTypeName(Parser::ExprStmt), QStringLiteral("ExprStmt"));
         QCOMPARE(Parser::nodeTypeName(Parser::ArrayLiteral), QStringLiteral("ArrayLiteral"));
-        QCOMPARE(Parser::nodeTypeName(26), QStringLiteral("26"));
+        QCOMPARE(Parser::nodeTypeName(static_cast<Parser::NodeType>(26)), QStringLiteral("26"));
     }
 
     // The dump that the harness prints: value, line, column when set, then attributes in key order.

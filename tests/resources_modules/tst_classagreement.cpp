@@ -3,7 +3,7 @@
 // write, the command files what the help shows); every member only one of them has is listed,
 // with the reason, in class_differences.tsv, so a new difference is a decision, not an accident.
 
-#include "Parser.h"
+#include "ClassRegistry.h"
 #include "StdlibLoader.h"
 
 #include <QFile>
@@ -44,7 +44,7 @@ private slots:
     {
         StdlibLoader loader;
         QVERIFY(loader.loadBuiltinModules().ok());
-        const ClassRegistryMap registry = Parser::builtinClasses();
+        const ClassRegistryMap registry = ClassRegistry::libraryClasses();
 
         QStringList moduleClasses;
         for (const StdlibCommandInfo &command : loader.classCommands()) {
@@ -56,12 +56,12 @@ private slots:
         QCOMPARE(moduleClasses, registry.keys());
 
         QStringList differences;
-        for (const Parser::ClassInfo &info : registry) {
+        for (const ClassRegistry::ClassInfo &info : registry) {
             QMap<QString, QString> documented; // member to "method" or "property"
             for (const StdlibCommandInfo &command : loader.classMembers(info.name))
                 documented.insert(command.name.section(QLatin1Char('.'), 1), command.type);
-            const auto compareKind = [&](const QMap<QString, Parser::MemberInfo> &members, const char *kind) {
-                for (const Parser::MemberInfo &member : members) {
+            const auto compareKind = [&](const QMap<QString, ClassRegistry::MemberInfo> &members, const char *kind) {
+                for (const ClassRegistry::MemberInfo &member : members) {
                     if (!documented.contains(member.name))
                         differences << differenceKey(info.name, member.name, "registry");
                     else

@@ -70,10 +70,27 @@ Checked check(const QString &source, bool withWarnings = true)
     Checked result;
     result.parserErrors = parser.errors();
     FixtureContext context;
-    const ClassRegistryMap registry = parser.classRegistry();
+    const ClassRegistryMap registry = parser.classRegistry().classes();
     context.registry = &registry;
     result.errors = SemanticChecker(context).run(root.get(), withWarnings ? &result.warnings : nullptr);
     return result;
+}
+
+// The form of the expected files: the errors in order, then the warnings in order, one message per
+// line, each behind "error: " or "warning: "; a file without messages is empty. A line feed inside
+// a message is written \n (and a backslash \\), so that a changed message is one changed line.
+QString messageLines(const Checked &result)
+{
+    QString out;
+    const auto append = [&out](const QString &marker, const QStringList &messages) {
+        for (QString text : messages) {
+            text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+            out += marker + text + QLatin1Char('\n');
+        }
+    };
+    append(QStringLiteral("error: "), result.errors);
+    append(QStringLiteral("warning: "), result.warnings);
+    return out;
 }
 
 } // namespace
@@ -83,15 +100,15 @@ class TestChecks : public QObject
     Q_OBJECT
 
 private slots:
-    // Source in, {"errors":[...],"warnings":[...]} out: cases/NAME.nc against cases/NAME.json.
-    void cases_data() { GoldenCases::addRows(QStringLiteral(CASES_DIR "/cases"), "nc", "json"); }
+    // Source in, messages out: cases/NAME.nc against cases/NAME.messages (see messageLines).
+    void cases_data() { GoldenCases::addRows(QStringLiteral(CASES_DIR "/cases"), "nc", "messages"); }
     void cases()
     {
         QFETCH(QString, input);
         QFETCH(QString, expected);
         const Checked result = check(GoldenCases::readUtf8(input));
         QVERIFY2(result.parserErrors.isEmpty(), qPrintable(result.parserErrors.join(QLatin1Char('\n'))));
-        COMPARE_GOLDEN(semanticCheckJson(result.errors, result.warnings), expected);
+        COMPARE_GOLDEN(messageLines(result), expected);
     }
 
     void nullTreeAndNullWarningList()
@@ -168,7 +185,7 @@ private slots:
         QCOMPARE(show(SemanticChecker::parseSyntaxParameters(
                      QStringLiteral("读文件(文本 文件路径, [常量 编码 = #编码_UTF8], [逻辑 保留格式 = 真], [逻辑 自动识别编码 = 真])"))),
                  QStringLiteral("文本|文件路径,[常量|编码],[逻辑|保留格式],[逻辑|自动识别编码]"));
-        // Only the first line; a piece without a blank has no type.
+        // Only the first line; a parameter without a blank has no type.
         QCOMPARE(show(SemanticChecker::parseSyntaxParameters(QStringLiteral("显示(组件名)\nf(整数 a, 整数 b)"))),
                  QStringLiteral("|组件名"));
         // Overloads kept apart only by the escape: the first parameter list of the whole text.

@@ -131,7 +131,7 @@ private slots:
             Lexer lexer;
             lexer.setSource(asProgram(example.text));
             const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
-            const ClassRegistryMap registry = parser.classRegistry();
+            const ClassRegistryMap registry = parser.classRegistry().classes();
             const ExampleContext context(loader, builtins, &registry);
             QStringList errors = parser.errors() + SemanticChecker(context).run(root.get(), nullptr);
             // An example is a fragment: it may use variables and functions of the program around it.

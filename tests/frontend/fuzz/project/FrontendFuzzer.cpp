@@ -1,8 +1,11 @@
 // libFuzzer entry: any bytes, read as UTF-8, go through the lexer, the class pre-scan and the
 // parser twice (the second parse sees the classes and variables the first one recorded). Every
-// tree must stay within the parser's depth bound, and the dump must follow it.
+// tree must stay within the parser's depth bound, and the dump must follow it. A second parse
+// without errors then goes through the semantic checks. Every message names a line of the source.
+#include "BuiltinCommandTable.h"
 #include "Lexer.h"
 #include "Parser.h"
+#include "SemanticChecker.h"
 #include "TextDump.h"
 
 #include <QString>
@@ -13,6 +16,64 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// A few commands of each kind and one designed window, enough for every check to have something
+// to find; no command library is needed.
+class FuzzContext : public SemanticCheckContext
+{
+public:
+    const ClassRegistryMap *registry = nullptr;
+
+    const ClassRegistryMap *parseHelperRegistry() const override { return registry; }
+    CommandSyntax libraryCommand(const QString &name) const override
+    {
+        if (name == QStringLiteral("文本长度"))
+            return {name, QStringLiteral("文本长度(文本 数据, [逻辑 按字符计])")};
+        return {};
+    }
+    const BuiltinCommandTable &builtinCommands() const override
+    {
+        static const BuiltinCommandTable table = [] {
+            BuiltinCommandTable commands;
+            commands.insert(QStringLiteral("输出"), QStringLiteral("输出(通用 内容1, [通用 内容2], ...)"));
+            commands.insert(QStringLiteral("延时"), QStringLiteral("延时(整数 毫秒)"));
+            commands.insert(QStringLiteral("取随机数"), QStringLiteral("取随机数(整数 最小值, 整数 最大值)"));
+            commands.insert(QStringLiteral("#红色"), QString());
+            commands.addConstant(QStringLiteral("#红色"));
+            return commands;
+        }();
+        return table;
+    }
+    QMap<QString, QSet<QString>> windowComponentNames() const override
+    {
+        return {{QStringLiteral("主窗口"), {QStringLiteral("主窗口"), QStringLiteral("按钮1")}}};
+    }
+    QMap<QString, QString> componentTypeNames() const override
+    {
+        return {{QStringLiteral("按钮1"), QStringLiteral("按钮")}};
+    }
+};
+
+// Every message begins with the line it is about ("第 N 行：", or "Line N: " in the short form),
+// and N is a line of the source, never 0.
+bool everyMessageNamesALine(const QStringList &messages)
+{
+    for (const QString &text : messages) {
+        const QString prefix = text.startsWith(QStringLiteral("第 ")) ? QStringLiteral("第 ") : QStringLiteral("Line ");
+        if (!text.startsWith(prefix))
+            return false;
+        int digits = 0;
+        while (prefix.size() + digits < text.size() && text.at(prefix.size() + digits).isDigit())
+            ++digits;
+        if (text.mid(prefix.size(), digits).toInt() < 1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 static int treeDepth(const Parser::ASTNode *root)
 {
@@ -48,5 +109,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (!TextDump::tree(second.get()).startsWith(QLatin1String("Program\n")))
         __builtin_trap();
+    if (!everyMessageNamesALine(parser.errors()))
+        __builtin_trap();
+
+    if (parser.errors().isEmpty()) {
+        FuzzContext context;
+        const ClassRegistryMap registry = parser.classRegistry().classes();
+        context.registry = &registry;
+        QStringList warnings;
+        const QStringList errors = SemanticChecker(context).run(second.get(), &warnings);
+        if (!everyMessageNamesALine(errors) || !everyMessageNamesALine(warnings))
+            __builtin_trap();
+    }
     return 0;
 }

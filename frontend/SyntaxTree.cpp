@@ -1,15 +1,15 @@
-#include "Parser.h"
+#include "SyntaxTree.h"
 
 #include <vector>
 
 // Left-nested chains (a + b + c ..., f()()...) can make trees far deeper than the parser's own
 // recursion, so children are released from a work list rather than by recursion.
-Parser::ASTNode::~ASTNode()
+SyntaxTree::Node::~Node()
 {
-    std::vector<ASTNode *> pending(children.cbegin(), children.cend());
+    std::vector<Node *> pending(children.cbegin(), children.cend());
     children.clear();
     while (!pending.empty()) {
-        ASTNode *node = pending.back();
+        Node *node = pending.back();
         pending.pop_back();
         if (!node)
             continue;
@@ -19,7 +19,7 @@ Parser::ASTNode::~ASTNode()
     }
 }
 
-QString Parser::nodeTypeName(int type)
+QString SyntaxTree::nodeTypeName(NodeType type)
 {
     static const char *const names[] = {
         "Program", "VarDecl",  "FunctionDecl", "ClassDecl", "Block",  "If",      "Switch",
@@ -27,6 +27,6 @@ QString Parser::nodeTypeName(int type)
         "Continue", "ExprStmt", "Binary",      "Unary",     "Ternary", "Call",   "Member",
         "Index",   "Assign",   "Identifier",   "Literal",   "ArrayLiteral"};
     if (type < 0 || type >= int(sizeof(names) / sizeof(names[0])))
-        return QString::number(type);
+        return QString::number(int(type));
     return QString::fromLatin1(names[type]);
 }
