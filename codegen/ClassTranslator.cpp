@@ -13,12 +13,7 @@ using Node = Parser::ASTNode;
 
 bool isUserClass(const Parser::ClassInfo &info)
 {
-    return info.cppClass.startsWith(QLatin1String("NQ_User_"));
-}
-
-QString defaultStructName(const QString &className)
-{
-    return QStringLiteral("NQ_User_") + mangleIdentifier(className) + QStringLiteral("_t");
+    return isUserCppClass(info.cppClass);
 }
 
 } // namespace
@@ -32,12 +27,12 @@ void CodeGenerator::collectUserClassTypes(const Parser::ASTNode *root)
         if (!child || child->type != Parser::ClassDecl || !m_build.classRegistry.contains(child->value))
             continue;
         const QString cppClass = m_build.classRegistry.value(child->value).cppClass;
-        const bool ownName = !cppClass.isEmpty() && !cppClass.startsWith(QLatin1String("NQ_User_"));
-        m_build.userClassTypes.insert(child->value, ownName ? cppClass : defaultStructName(child->value));
+        const bool ownName = !cppClass.isEmpty() && !isUserCppClass(cppClass);
+        m_build.userClassTypes.insert(child->value, ownName ? cppClass : userClassStructName(child->value));
     }
     for (auto it = m_build.classRegistry.constBegin(); it != m_build.classRegistry.constEnd(); ++it) {
         if (isUserClass(it.value()) && !m_build.userClassTypes.contains(it.key()))
-            m_build.userClassTypes.insert(it.key(), defaultStructName(it.key()));
+            m_build.userClassTypes.insert(it.key(), userClassStructName(it.key()));
     }
 }
 
@@ -120,7 +115,7 @@ QString CodeGenerator::generateClassPlaceholders() const
     for (auto it = m_build.classRegistry.constBegin(); it != m_build.classRegistry.constEnd(); ++it) {
         if (!isUserClass(it.value()))
             continue;
-        const QString name = defaultStructName(it.key());
+        const QString name = userClassStructName(it.key());
         text += QStringLiteral("struct ") + name + QStringLiteral(" { ") + name + QStringLiteral("() {} template<typename... Args> ")
                 + name + QStringLiteral("(Args&&...) {} };\n");
     }

@@ -1,5 +1,6 @@
 #include "TranslationHelpers.h"
 
+#include "CodeText.h"
 #include "TypeWords.h"
 
 // The C++ types of type words, from the front end's one table of value types. Parameters,
@@ -75,4 +76,14 @@ QString variableTypePart(const QString &varType)
 QString propertyDefaultInitialiser(const QString &varType)
 {
     return lookup(std::begin(kPropertyDefaults), std::end(kPropertyDefaults), varType);
+}
+
+bool isUserCppClass(const QString &cppClass)
+{
+    return cppClass.startsWith(QLatin1String("NQ_User_"));
+}
+
+QString userClassStructName(const QString &className)
+{
+    return QStringLiteral("NQ_User_") + mangleIdentifier(className) + QStringLiteral("_t");
 }

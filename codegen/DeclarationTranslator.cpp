@@ -63,11 +63,11 @@ QString CodeGenerator::userClassStruct(const QString &cppType) const
 // A class name written as a type (the result of a method) names its C++ class or user struct.
 QString CodeGenerator::parameterCppType(const QString &typeWord) const
 {
-    if (typeWord.startsWith(QLatin1String("NQ_User_")))
+    if (isUserCppClass(typeWord))
         return userClassStruct(typeWord);
     const auto entry = m_build.classRegistry.constFind(typeWord);
     if (entry != m_build.classRegistry.constEnd() && !entry->cppClass.isEmpty())
-        return entry->cppClass.startsWith(QLatin1String("NQ_User_")) ? userClassStruct(entry->cppClass) : entry->cppClass;
+        return isUserCppClass(entry->cppClass) ? userClassStruct(entry->cppClass) : entry->cppClass;
     return paramTypeToCpp(typeWord);
 }
 
@@ -247,7 +247,7 @@ QString CodeGenerator::generateFunctionPrototypes(const Parser::ASTNode *root)
         for (const Node *parameter : parametersOf(function))
             named.append(parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))));
         for (const QString &type : named) {
-            if (type.startsWith(QLatin1String("NQ_User_")) && !structs.contains(type))
+            if (isUserCppClass(type) && !structs.contains(type))
                 structs.append(type);
         }
         prototypes += result + QLatin1Char(' ') + mangleIdentifier(function->value) + QLatin1Char('(')

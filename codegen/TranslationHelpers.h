@@ -24,6 +24,12 @@ QString escapeLiteralText(const QString &text);
 // Whether the node or any node below it is a call.
 bool containsCall(const Parser::ASTNode *node);
 
+// Whether a registry class's C++ class marks it as a user class ("NQ_User_..."), and the struct a
+// user class becomes in generated programs when nothing else names it: "NQ_User_", the mangled
+// class name, "_t".
+bool isUserCppClass(const QString &cppClass);
+QString userClassStructName(const QString &className);
+
 // Type words as the parser stores them (Chinese words, C++ forms such as "intptr_t", "NQ_"
 // names) to C++ types, by one table. Parameters fall back to "auto" and results to "void";
 // neither resolves class names (the generator does, with its registry).

@@ -109,11 +109,11 @@ QString CodeGenerator::declareClassInstance(const Parser::ASTNode *node)
 {
     const QString className = nodeAttribute(node, QStringLiteral("className"));
     QString cppClass = nodeAttribute(node, QStringLiteral("cppClass"), QStringLiteral("auto"));
-    if (cppClass.startsWith(QLatin1String("NQ_User_"))) {
+    if (isUserCppClass(cppClass)) {
         if (m_build.userClassTypes.contains(className))
             cppClass = m_build.userClassTypes.value(className);
         else if (!className.isEmpty())
-            cppClass = QStringLiteral("NQ_User_") + mangleIdentifier(className) + QStringLiteral("_t");
+            cppClass = userClassStructName(className);
     }
     m_build.objectTypes.insert(mangleIdentifier(node->value), className);
     m_build.objectTypes.insert(node->value, className);
