@@ -8,21 +8,17 @@
 
 static int runCheck(const QStringList &args)
 {
-    const bool json = !args.isEmpty() && args.first() == QLatin1String("--json");
-    const QStringList files = json ? QStringList(args.mid(1)) : args;
-    if (files.size() != 1) {
-        writeError(QStringLiteral("usage: narvoc check [--json] FILE"));
-        return ExitUsage;
-    }
+    bool json = false;
+    QString path;
     QString source;
-    if (!readSourceFile(files.first(), &source))
+    if (!readJsonFileArguments(args, "narvoc check [--json] FILE", &json, &path, &source))
         return ExitUsage;
 
     const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     StdlibLoader loader;
     ParseHelper helper;
     const SourceCheckResult result =
-        checkSource(helper, loader, builtins, source, QFileInfo(files.first()).absolutePath());
+        checkSource(helper, loader, builtins, source, QFileInfo(path).absolutePath());
     const QStringList &errors = result.errors;
     const QStringList &warnings = result.warnings;
 

@@ -11,21 +11,17 @@
 // its folder as the project folder, then generated. A file the checks refuse is not generated.
 static int runGen(const QStringList &args)
 {
-    const bool json = !args.isEmpty() && args.first() == QLatin1String("--json");
-    const QStringList files = json ? QStringList(args.mid(1)) : args;
-    if (files.size() != 1) {
-        writeError(QStringLiteral("usage: narvoc gen [--json] FILE"));
-        return ExitUsage;
-    }
+    bool json = false;
+    QString path;
     QString source;
-    if (!readSourceFile(files.first(), &source))
+    if (!readJsonFileArguments(args, "narvoc gen [--json] FILE", &json, &path, &source))
         return ExitUsage;
 
     const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     StdlibLoader loader;
     ParseHelper helper;
     const SourceCheckResult checked =
-        checkSource(helper, loader, builtins, source, QFileInfo(files.first()).absolutePath());
+        checkSource(helper, loader, builtins, source, QFileInfo(path).absolutePath());
     if (!checked.errors.isEmpty()) {
         for (const QString &line : checked.errors + checked.warnings)
             writeError(line);

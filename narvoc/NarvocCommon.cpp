@@ -26,6 +26,14 @@ bool readOnlyFileArgument(const QStringList &args, const char *usage, QString *t
     return readSourceFile(args.first(), text);
 }
 
+bool readJsonFileArguments(const QStringList &args, const char *usage, bool *json, QString *path, QString *text)
+{
+    *json = !args.isEmpty() && args.first() == QLatin1String("--json");
+    const QStringList files = *json ? QStringList(args.mid(1)) : args;
+    *path = files.value(0);
+    return readOnlyFileArgument(files, usage, text);
+}
+
 void writeOut(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();

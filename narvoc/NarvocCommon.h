@@ -20,6 +20,10 @@ bool readOnlyFileArgument(const QStringList &args, const char *usage, QString *t
 // on stderr and gives an empty table.
 BuiltinCommandTable shippedBuiltinCommandTable();
 
+// For commands that take [--json] FILE: tells whether --json was given, and reads the file as
+// readOnlyFileArgument does.
+bool readJsonFileArguments(const QStringList &args, const char *usage, bool *json, QString *path, QString *text);
+
 // Writes text to stdout as UTF-8.
 void writeOut(const QString &text);
 // Writes a line to stderr as UTF-8.
