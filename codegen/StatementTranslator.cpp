@@ -142,8 +142,9 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
         return text + close;
     }
     if (loopType == QLatin1String("count_var")) {
-        const QString i = counterName(childAt(node, 1));
-        return indent + QStringLiteral("while (") + i + QStringLiteral(" < ") + expressionOr(0, QStringLiteral("0"))
+        // 循环 (i, N): the parser keeps the source order, counter first.
+        const QString i = counterName(childAt(node, 0));
+        return indent + QStringLiteral("while (") + i + QStringLiteral(" < ") + expressionOr(1, QStringLiteral("0"))
                + QStringLiteral(") {\n") + generateBlock(childAt(node, 2), level + 1) + indentString(level + 1) + i
                + QStringLiteral(" = ") + i + QStringLiteral(" + 1;\n") + close;
     }
