@@ -3,6 +3,7 @@
 #include "Lexer.h"
 #include "Parser.h"
 #include "ProgramSkeletons.h"
+#include "StdlibLoader.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -34,6 +35,14 @@ struct Generated
     QStringList parserErrors;
 };
 
+// The command library that ships with the program, as builds read it.
+const StdlibLoader &shippedLibrary()
+{
+    static StdlibLoader loader;
+    loader.ensureLoaded();
+    return loader;
+}
+
 Generated generate(const QString &source)
 {
     Lexer lexer;
@@ -43,6 +52,7 @@ Generated generate(const QString &source)
     Generated result;
     result.parserErrors = parser.errors();
     CodeGenerator generator;
+    generator.setStdlibLoader(shippedLibrary());
     generator.beginBuild();
     generator.setMainWindowComponents({});
     generator.setClassRegistry(parser.classRegistry());
