@@ -116,8 +116,8 @@ QString outputText(const QString &argument)
 
 bool isSocketClassName(const QString &className)
 {
-    return className == QLatin1String("TCP类") || className == QLatin1String("UDP类")
-           || className == QLatin1String("WebSocket类");
+    return className == QStringLiteral("TCP类") || className == QStringLiteral("UDP类")
+           || className == QStringLiteral("WebSocket类");
 }
 
 QString cppClassOfClassName(const ClassRegistryMap &registry, const QString &className)
@@ -130,11 +130,11 @@ QString cppClassOfClassName(const ClassRegistryMap &registry, const QString &cla
         if (nfkcForm(it.key()) == form)
             return it->cppClass;
     }
-    if (className == QLatin1String("TCP类"))
+    if (className == QStringLiteral("TCP类"))
         return QStringLiteral("NQ_TcpClass");
-    if (className == QLatin1String("UDP类"))
+    if (className == QStringLiteral("UDP类"))
         return QStringLiteral("NQ_UdpClass");
-    if (className == QLatin1String("WebSocket类"))
+    if (className == QStringLiteral("WebSocket类"))
         return QStringLiteral("NQ_WebSocketClass");
     return QString();
 }
@@ -219,8 +219,9 @@ bool hasTwoValueParameters(const QString &text)
 }
 
 // The completion callback of the request takes three values. A callback the translator made for
-// an HTTP request has three already; a lambda text that came as an argument is adapted.
-void makeThreeValuedCallback(CallArgument *argument, const QString &identifier)
+// an HTTP request has three already; a lambda text that came as an argument is adapted; a
+// function's name is wrapped like the callbacks of the syntax, passing what the function takes.
+void makeThreeValuedCallback(CallArgument *argument, const QString &identifier, const QString &callArguments)
 {
     if (argument->callback.isSet())
         return;
@@ -231,7 +232,7 @@ void makeThreeValuedCallback(CallArgument *argument, const QString &identifier)
         return;
     }
     if (!identifier.isEmpty())
-        argument->callback = callbackLambda(3, mangleIdentifier(identifier), QStringLiteral("__a, __b, __c"));
+        argument->callback = callbackLambda(3, mangleIdentifier(identifier), callArguments);
 }
 
 QString threeValuedProgress(const CallArgument &argument)
@@ -356,6 +357,13 @@ QString CodeGenerator::generateWindowCommand(const CallSite &site)
     return joinedCall(site.functionName, texts);
 }
 
+// The values an HTTP request's callback passes to user function `name`: as many as it takes.
+QString CodeGenerator::requestCallbackArguments(const QString &name) const
+{
+    const int parameters = userParameterCount(m_build.functionSignatures, name, {1, 2, 3}, 3);
+    return parameters == 1 ? QStringLiteral("__a") : parameters == 2 ? QStringLiteral("__a, __b") : QStringLiteral("__a, __b, __c");
+}
+
 bool CodeGenerator::refusesValuelessArgument(const Parser::ASTNode *argument)
 {
     if (!argument || argument->type != Parser::Call || argument->children.isEmpty())
@@ -385,8 +393,8 @@ void CodeGenerator::wrapCallbackArguments(CallSite &site)
     const auto isRequestFunction = [](const QString &name) {
         return name == QLatin1String("NQ_HTTP_RequestText") || name == QLatin1String("NQ_HTTP_RequestBytes");
     };
-    const bool http = isRequestFunction(site.functionName) || site.calleeName == QLatin1String("HTTP请求_文本")
-                      || site.calleeName == QLatin1String("HTTP请求_字节集")
+    const bool http = isRequestFunction(site.functionName) || site.calleeName == QStringLiteral("HTTP请求_文本")
+                      || site.calleeName == QStringLiteral("HTTP请求_字节集")
                       || (!site.userFunction && count >= 1 && isRequestFunction(command.cppFunction));
 
     if (!site.userFunction && count >= 1) {
@@ -407,11 +415,7 @@ void CodeGenerator::wrapCallbackArguments(CallSite &site)
                 site.arguments[i].callback = callbackLambda(2, mangleIdentifier(name), QStringLiteral("__a, __b"));
                 continue;
             }
-            const int parameters = userParameterCount(m_build.functionSignatures, name, {1, 2, 3}, 3);
-            const QString call = parameters == 1   ? QStringLiteral("__a")
-                                 : parameters == 2 ? QStringLiteral("__a, __b")
-                                                   : QStringLiteral("__a, __b, __c");
-            site.arguments[i].callback = callbackLambda(3, mangleIdentifier(name), call);
+            site.arguments[i].callback = callbackLambda(3, mangleIdentifier(name), requestCallbackArguments(name));
         }
     }
 
@@ -472,7 +476,7 @@ QString CodeGenerator::threadPoolForm(const CallSite &site) const
 {
     const QStringList texts = site.texts();
     // Only the command's own spelling: the form needs the pool and the function in place.
-    if (site.calleeName != QLatin1String("提交任务") || texts.size() < 3)
+    if (site.calleeName != QStringLiteral("提交任务") || texts.size() < 3)
         return QString();
     const DeferredCall call = deferredCall(*this, texts, site.argumentNodes, 2);
     const QString &pool = texts.at(0);
@@ -493,10 +497,16 @@ QString CodeGenerator::httpBytesForm(const CallSite &site) const
     const int n = a.size();
     const auto wide = [&a](int i) { return QStringLiteral("std::wstring(") + a.at(i).render() + QLatin1Char(')'); };
     const auto identifier = [&site, n](int i) { return i >= 0 && i < n ? site.identifierArgument(i) : QString(); };
+    // A name can be taken for the callback, unless it names an object (the configuration).
+    const auto callable = [this, &identifier](int i) {
+        const QString name = identifier(i);
+        const bool object = m_build.objectTypes.contains(name) || m_build.objectTypes.contains(mangleIdentifier(name));
+        return object ? QString() : name;
+    };
 
     int callback = -1;
     int user = -1;
-    if (n == 4 && (isLambda(a.at(3)) || !identifier(3).isEmpty())) {
+    if (n == 4 && (isLambda(a.at(3)) || !callable(3).isEmpty())) {
         callback = 3;
     } else if (n >= 5) {
         if (isLambda(a.at(n - 1))) {
@@ -507,12 +517,12 @@ QString CodeGenerator::httpBytesForm(const CallSite &site) const
         } else {
             if (!identifier(n - 1).isEmpty())
                 user = n - 1;
-            if (!identifier(n - 2).isEmpty())
+            if (!callable(n - 2).isEmpty())
                 callback = n - 2;
         }
     }
     if (n >= 4 && callback >= 0 && callback < n)
-        makeThreeValuedCallback(&a[callback], identifier(callback));
+        makeThreeValuedCallback(&a[callback], callable(callback), requestCallbackArguments(callable(callback)));
 
     QString progress = QStringLiteral("nullptr");
     QString userValue = QStringLiteral("0");

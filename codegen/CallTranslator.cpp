@@ -250,7 +250,7 @@ bool CodeGenerator::checkCommandSyntax(const CallSite &site)
 {
     const StdlibCommandInfo &command = site.command;
     // A thread's start takes the function and whatever arguments it needs.
-    if (command.name.isEmpty() || command.syntax.isEmpty() || command.name == QLatin1String("启动线程"))
+    if (command.name.isEmpty() || command.syntax.isEmpty() || command.name == QStringLiteral("启动线程"))
         return false;
     const int required = syntaxRequiredParameterCount(command.syntax);
     const QStringList names = syntaxParameterNames(command.syntax);

@@ -209,6 +209,7 @@ private:
     bool applyEncodingRules(CallSite &site, QString *result) const;
     QString outputForm(CallSite &site) const;
     bool refusesValuelessArgument(const Parser::ASTNode *argument);
+    QString requestCallbackArguments(const QString &name) const;
     // Member callees: the head, the class-method stage and the hand-off to the component stage.
     QString generateMemberCall(const Parser::ASTNode *node);
     bool generateClassMethodCall(MemberCall &call, QString *result);
