@@ -17,6 +17,7 @@ struct UserFunctionParam
 {
     QString cppType;
     QString name;          // mangled
+    QString sourceName;    // as written, for messages
     QString defaultValue;  // C++ text; empty when there is none
     bool hasDefault = false;
     bool isOptional = false;
@@ -182,6 +183,40 @@ private:
     // program when the source has no 主函数.
     QString generateWindowlessProgram(const Parser::ASTNode *root);
     // ---- end of the translation block ----
+
+    // ---- Call translation: callees, arguments, defaults, the command families and the
+    // class-method calls. The structures are defined in CallSite.h. ----
+    struct CallSite;
+    struct MemberCall;
+    // A call whose callee is a name: classified, checked against the command's syntax, then
+    // completed by generateCallTail. Fills the site's callee and function names.
+    QString generateNamedCall(CallSite &site);
+    // Reports empty and missing arguments of a library command; whether any was missing.
+    bool checkCommandSyntax(const CallSite &site);
+    // The common end of every call that is not a member call: window commands, argument
+    // translation, defaults, callbacks, the command-specific forms and the plain form.
+    QString generateCallTail(CallSite &site, bool missingReported);
+    void translateCallArguments(CallSite &site, bool missingReported);
+    QString translatePresentArgument(const CallSite &site, int index);
+    QString userParameterValue(const CallSite &site, int index);
+    // Command families.
+    QString generateWindowCommand(const CallSite &site);
+    void wrapCallbackArguments(CallSite &site);
+    QString generateCommandForm(CallSite &site);
+    QString threadStartForm(const CallSite &site) const;
+    QString threadPoolForm(const CallSite &site) const;
+    QString httpBytesForm(const CallSite &site) const;
+    bool applyEncodingRules(CallSite &site, QString *result) const;
+    QString outputForm(CallSite &site) const;
+    bool refusesValuelessArgument(const Parser::ASTNode *argument);
+    QString requestCallbackArguments(const QString &name) const;
+    // Member callees: the head, the class-method stage and the hand-off to the component stage.
+    QString generateMemberCall(const Parser::ASTNode *node);
+    bool generateClassMethodCall(MemberCall &call, QString *result);
+    bool generateFlaggedMethodCall(MemberCall &call, QString *result);
+    bool generateTypedMethodCall(MemberCall &call, QString *result);
+    QString generateComponentCall(const MemberCall &call);
+    // ---- end of the call translation block ----
 
     QString generateFrameworkSource();
 

@@ -101,6 +101,7 @@ void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
             UserFunctionParam entry;
             entry.cppType = parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto")));
             entry.name = mangleIdentifier(parameter->value);
+            entry.sourceName = parameter->value;
             entry.hasDefault = parameter->attributes.contains(QStringLiteral("hasDefault"));
             entry.isOptional = nodeAttribute(parameter, QStringLiteral("isOptional")) == QLatin1String("true");
             entry.isReference = nodeAttribute(parameter, QStringLiteral("isReference")) == QLatin1String("true");

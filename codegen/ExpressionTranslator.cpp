@@ -69,11 +69,6 @@ const UnaryForm kUnaryForms[] = {
     {"非", "!", true},
 };
 
-bool isOmittedArgument(const Node *node)
-{
-    return node && node->type == Parser::Literal && nodeAttribute(node, QStringLiteral("isEmpty")) == QLatin1String("true");
-}
-
 } // namespace
 
 QString indentString(int level)
@@ -246,49 +241,6 @@ QString CodeGenerator::generateArrayLiteral(const Parser::ASTNode *node)
             rows.append(vector + QStringLiteral("NQ_Any(") + generateExpression(child) + QStringLiteral(")}"));
     }
     return QStringLiteral("std::vector<std::vector<NQ_Any>>{") + rows.join(QStringLiteral(", ")) + QLatin1Char('}');
-}
-
-// The simple form of a call until the call translator with its checks and special command
-// families exists: a user function is called by its mangled name, its omitted and missing
-// defaulted parameters filled from its signature; any other name is resolved as a command and
-// its arguments completed from the runtime defaults; a call on any other callee (a member, a
-// call result) calls the callee's text.
-QString CodeGenerator::generateCall(const Parser::ASTNode *node)
-{
-    if (node->children.isEmpty())
-        return QString();
-    const Node *callee = node->children.at(0);
-    QStringList arguments;
-    QList<bool> omitted;
-    for (int i = 1; i < node->children.size(); ++i) {
-        const Node *argument = node->children.at(i);
-        omitted.append(isOmittedArgument(argument));
-        arguments.append(generateExpression(argument));
-    }
-    const auto call = [](const QString &function, const QStringList &list) {
-        return function + QLatin1Char('(') + list.join(QStringLiteral(", ")) + QLatin1Char(')');
-    };
-    if (!callee || callee->type != Parser::Identifier)
-        return call(generateExpression(callee), arguments);
-
-    const QString name = callee->value.trimmed();
-    const QString countKey = name + QLatin1Char('_') + QString::number(arguments.size());
-    const auto signature = m_build.functionSignatures.contains(countKey) ? m_build.functionSignatures.constFind(countKey)
-                                                                   : m_build.functionSignatures.constFind(name);
-    if (signature == m_build.functionSignatures.constEnd()) {
-        const QString function = resolveFunctionName(name);
-        return call(function, applyDefaultArguments(function, arguments, omitted, node->line, name));
-    }
-    const QList<UserFunctionParam> &parameters = signature.value();
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (omitted.at(i)) {
-            const QString value = i < parameters.size() ? parameters.at(i).defaultValue : QString();
-            arguments[i] = value.isEmpty() ? QStringLiteral("0") : value;
-        }
-    }
-    for (int i = arguments.size(); i < parameters.size() && !parameters.at(i).defaultValue.isEmpty(); ++i)
-        arguments.append(parameters.at(i).defaultValue);
-    return call(mangleIdentifier(name), arguments);
 }
 
 // The simple form of a member read until the member translator exists: the object's text, a

@@ -1,5 +1,7 @@
 #include "BuiltinTables.h"
 #include "CodeGenerator.h"
+#include "LibraryClassMethods.h"
+#include "Parser.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -211,6 +213,52 @@ private slots:
         QFETCH(QStringList, row);
         QVERIFY2(m_generator.defaultArguments().contains(function), qPrintable(function));
         QCOMPARE(m_generator.defaultArguments().value(function), row);
+    }
+
+    // The method tables of the library classes: the counts of each class, the rows that name
+    // their runtime method in an unusual way, and agreement with the parser's class registry,
+    // which names the runtime methods too.
+    void libraryClassMethodTables()
+    {
+        const QMap<QString, QSet<QString>> &known = knownLibraryMethods();
+        QCOMPARE(known.keys(), (QStringList{"HTTP类", "定时器类"}));
+        QCOMPARE(known.value("HTTP类").size(), 14);
+        QCOMPARE(known.value("定时器类"), (QSet<QString>{"启动", "停止"}));
+
+        const QMap<QString, QMap<QString, QString>> &names = libraryMethodNames();
+        const QMap<QString, int> counts = {{"TCP类", 12}, {"UDP类", 8}, {"WebSocket类", 13}, {"HTTP类", 14},
+                                           {"HTTP请求配置类", 11}, {"JSON类", 19}, {"对象类", 20}};
+        int rows = 0;
+        for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+            QCOMPARE(it->size(), counts.value(it.key()));
+            rows += it->size();
+        }
+        QCOMPARE(names.keys(), counts.keys());
+        QCOMPARE(rows, 93 + 4);
+        QCOMPARE(names.value("HTTP请求配置类").value("设置Cookie"), QStringLiteral("SetCookie"));
+        QCOMPARE(names.value("HTTP类").value("请求A"), QStringLiteral("requestA"));
+        QCOMPARE(names.value("WebSocket类").value("Ping"), QStringLiteral("Ping"));
+        QCOMPARE(names.value("对象类").value("查看"), QStringLiteral("showHelp"));
+        QCOMPARE(names.value("TCP类").value("启动"), QStringLiteral("startListen"));
+        for (const char *suffix : {"文本", "整数", "小数", "逻辑"}) {
+            const QString tail = QString::fromUtf8(suffix);
+            QVERIFY(!names.value("JSON类").value(QStringLiteral("置") + tail).isEmpty());
+            QCOMPARE(names.value("JSON类").value(QStringLiteral("置") + tail), names.value("JSON类").value(QStringLiteral("设") + tail));
+        }
+
+        const Parser::ClassRegistry registry = Parser::builtinClasses();
+        for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+            const Parser::ClassInfo info = registry.value(it.key());
+            for (auto row = it->constBegin(); row != it->constEnd(); ++row) {
+                const QString member = it.key() + QLatin1Char('.') + row.key();
+                const auto method = info.methods.constFind(row.key());
+                QVERIFY2(method == info.methods.constEnd() || method->cppName == row.value(), qPrintable(member));
+            }
+        }
+        for (auto it = known.constBegin(); it != known.constEnd(); ++it) {
+            for (const QString &method : it.value())
+                QVERIFY2(registry.value(it.key()).methods.contains(method), qPrintable(it.key() + QLatin1Char('.') + method));
+        }
     }
 };
 

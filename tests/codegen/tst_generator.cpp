@@ -3,11 +3,13 @@
 #include "Lexer.h"
 #include "Parser.h"
 #include "ProgramSkeletons.h"
+#include "StdlibLoader.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The translation of user code, as data. The trees come straight from the parser; the semantic
@@ -34,6 +36,14 @@ struct Generated
     QStringList parserErrors;
 };
 
+// The command library that ships with the program, as builds read it.
+const StdlibLoader &shippedLibrary()
+{
+    static StdlibLoader loader;
+    loader.ensureLoaded();
+    return loader;
+}
+
 Generated generate(const QString &source)
 {
     Lexer lexer;
@@ -43,6 +53,7 @@ Generated generate(const QString &source)
     Generated result;
     result.parserErrors = parser.errors();
     CodeGenerator generator;
+    generator.setStdlibLoader(shippedLibrary());
     generator.beginBuild();
     generator.setMainWindowComponents({});
     generator.setClassRegistry(parser.classRegistry().classes());
@@ -335,6 +346,67 @@ private slots:
         statement.children.append(new Parser::ASTNode(Parser::Index));
         QCOMPARE(generator.generateStatement(&statement, 2), QStringLiteral("        ; // NQ_LINE:7\n"));
         QCOMPARE(generator.generateStatement(nullptr, 2), QString());
+    }
+
+    // The messages of calls in the form without a line, which a tree whose nodes have no line
+    // gets (the parser always gives one).
+    void callMessagesWithoutALine()
+    {
+        Parsed parsed(QStringLiteral("函数 加(整数 a) 整数 {\n    返回 a\n}\n"
+                                     "函数 主函数() {\n    HTTP类 网\n    未知命令(1)\n    SQLite执行(1)\n"
+                                     "    SQLite删除(1, , \"x\")\n    时间计算(\"x\")\n    加(,)\n    加()\n"
+                                     "    网.飞翔()\n    网.设置协议头(, \"b\")\n    网.设置协议头(\"a\")\n"
+                                     "    输出(数组清空(表))\n}\n"));
+        const std::function<void(Parser::ASTNode *)> clearLines = [&clearLines](Parser::ASTNode *node) {
+            node->line = 0;
+            for (Parser::ASTNode *child : node->children)
+                clearLines(child);
+        };
+        clearLines(parsed.root.get());
+        CodeGenerator generator;
+        generator.setStdlibLoader(shippedLibrary());
+        generator.setClassRegistry(parsed.parser.classRegistry());
+        generator.collectFunctionSignatures(parsed.root.get());
+        const Parser::ASTNode *body = parsed.root->children.at(1)->children.at(0);
+        for (const Parser::ASTNode *statement : body->children)
+            generator.generateStatement(statement, 1);
+        QCOMPARE(generator.errors(),
+                 (QStringList{
+                     QStringLiteral("未定义的命令或函数「未知命令」。\n请检查拼写，或在项目中添加对应支持库；用户自定义函数需在代码中声明。"),
+                     QStringLiteral("SQLite执行() 缺少参数：SQL语句"),
+                     QStringLiteral("SQLite删除() 第2个参数不能为空：表名"),
+                     QStringLiteral("时间计算() 参数不能为空，至少需要：日期时间、数量"),
+                     QStringLiteral("加() 第1个参数不能为空：a"),
+                     QStringLiteral("加() 缺少参数：a"),
+                     QStringLiteral("类型「HTTP类」中不存在成员方法「飞翔()」。请检查拼写或查阅对应支持库文档。"),
+                     QStringLiteral("网.设置协议头() 第 1 个必填参数「名称」不能为空。"),
+                     QStringLiteral("网.设置协议头() 缺少参数：值"),
+                     QStringLiteral("\"数组清空()\" 命令无返回值，不能作为 输出 的参数"),
+                 }));
+    }
+
+    // A control named as the argument of a text function stands for its text; elsewhere it is
+    // its handle.
+    void controlAsTextArgument()
+    {
+        Parsed parsed(QStringLiteral("函数 主函数() {\n    取文本长度(文本框1)\n    输出(文本框1)\n    销毁窗口(文本框1)\n"
+                                     "    关闭窗口(文本框1)\n}\n"));
+        NQ::DesignComponent edit;
+        edit.id = QStringLiteral("文本框1");
+        edit.type = NQ::TextBox;
+        CodeGenerator generator;
+        generator.setStdlibLoader(shippedLibrary());
+        generator.setMainWindowComponents({edit});
+        QStringList calls;
+        for (const Parser::ASTNode *statement : parsed.root->children.at(0)->children.at(0)->children)
+            calls.append(generator.generateExpression(statement->children.at(0)));
+        QCOMPARE(calls, (QStringList{
+                            QStringLiteral("NQ_StrLen(NQ_GetText(hwnd_u6587_u672c_u68461), true)"),
+                            QStringLiteral("NQ_Print(NQ_ToOutputStr(NQ_GetText(hwnd_u6587_u672c_u68461)))"),
+                            QStringLiteral("NQ_DestroyWindow(L\"\\u6587\\u672c\\u68461\")"),
+                            QStringLiteral("NQ_CloseWindow(hwnd_u6587_u672c_u68461)"),
+                        }));
+        QVERIFY(generator.errors().isEmpty());
     }
 
     void programs_data()

@@ -100,7 +100,7 @@ private slots:
         const NarvocRun plain = runNarvoc({QStringLiteral("gen"), good});
         QCOMPARE(plain.exitCode, 0);
         QVERIFY(plain.err.isEmpty());
-        QVERIFY(plain.out.contains(QStringLiteral("    NQ_Print(std::wstring(L\"你好，世界！\")); // NQ_LINE:4\n")));
+        QVERIFY(plain.out.contains(QStringLiteral("    NQ_Print(NQ_ToOutputStr(std::wstring(L\"你好，世界！\"))); // NQ_LINE:4\n")));
         QVERIFY(plain.out.contains(QStringLiteral("    return (int)_u4e3b_u51fd_u6570();\n")));
 
         const NarvocRun json = runNarvoc({QStringLiteral("gen"), QStringLiteral("--json"), good});

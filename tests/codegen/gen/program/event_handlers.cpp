@@ -21,7 +21,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
 }
 
 void _u4e3b_u7a97_u53e3__u521b_u5efa_u5b8c_u6bd5() {
-    NQ_Print(std::wstring(L"已创建")); // NQ_LINE:6
+    NQ_Print(NQ_ToOutputStr(std::wstring(L"已创建"))); // NQ_LINE:6
 }
 
 void _u6309_u94ae1__u88ab_u5355_u51fb(intptr_t _u6b21_u6570) {

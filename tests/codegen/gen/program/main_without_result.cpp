@@ -17,7 +17,7 @@ intptr_t _u52a0_u500d(intptr_t x) {
 }
 
 void _u4e3b_u51fd_u6570() {
-    NQ_Print(_u52a0_u500d(21)); // NQ_LINE:2
+    NQ_Print(NQ_ToOutputStr(_u52a0_u500d(21))); // NQ_LINE:2
 }
 
 // A program without windows runs 主函数 and ends with its result.

@@ -41,7 +41,7 @@ void __NQ_InitGlobalVariables() {
 
 // User function forward declarations
 intptr_t _u4e3b_u51fd_u6570() {
-    NQ_Print(std::wstring(L"你好，世界！")); // NQ_LINE:4
+    NQ_Print(NQ_ToOutputStr(std::wstring(L"你好，世界！"))); // NQ_LINE:4
     return 0; // NQ_LINE:5
 }
 

@@ -1,4 +1,5 @@
 // User function forward declarations (after Array3D / before rest of runtime; stdlib inserted after Array3D by compiler)
+NQ_Any _u53d6_u8868();
 intptr_t _u4e3b_u51fd_u6570();
 ...
 // User-defined functions
@@ -7,6 +8,14 @@ void __NQ_InitGlobalVariables() {
 }
 
 // User function forward declarations
+// DEBUG: Generating declaration for _u53d6_u8868()
+NQ_Any _u53d6_u8868();
+
+NQ_Any _u53d6_u8868() {
+// DEBUG: Generated function 取表 -> _u53d6_u8868
+    return 0; // NQ_LINE:20
+}
+
 intptr_t _u4e3b_u51fd_u6570() {
     std::vector<NQ_Any> a = std::wstring(L"x"); // NQ_LINE:2
     NQ_Array2D m = std::vector<NQ_Any>{NQ_Any(1), NQ_Any(2)}; // NQ_LINE:3

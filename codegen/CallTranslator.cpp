@@ -1,0 +1,424 @@
+#include "CallSite.h"
+
+#include "CodeText.h"
+#include "CommandSyntaxText.h"
+#include "StdlibLoader.h"
+#include "TranslationHelpers.h"
+
+// Calls: what the callee is (a built-in command, a library command, a user function, a class, or
+// nothing known), the checks of a library command's arguments against its syntax text, the
+// argument texts with their defaults, and the hand-over to the command families
+// (CallFamilies.cpp) and to the class-method stage (ClassMethodCalls.cpp). Findings go to the
+// error list and never stop the translation: a call that cannot be translated becomes a
+// substitute expression.
+
+namespace {
+
+using Node = Parser::ASTNode;
+
+const QString kUnknownCommandHint = QStringLiteral("请检查拼写，或在项目中添加对应支持库；用户自定义函数需在代码中声明。");
+
+// The runtime classes that a user function takes by moving the caller's object in.
+bool isMovedSocketType(const QString &cppType)
+{
+    return cppType == QLatin1String("NQ_TcpClass") || cppType == QLatin1String("NQ_UdpClass")
+           || cppType == QLatin1String("NQ_WebSocketClass");
+}
+
+// The default names the designer gives controls, in the order they are tried.
+const QStringList &defaultControlTypeWords()
+{
+    static const QStringList words = {
+        QStringLiteral("按钮"),     QStringLiteral("标签"),     QStringLiteral("文本框"),
+        QStringLiteral("多行文本框"), QStringLiteral("富文本框"),   QStringLiteral("复选框"),
+        QStringLiteral("单选按钮"),   QStringLiteral("下拉框"),   QStringLiteral("列表框"),
+        QStringLiteral("分组框"),   QStringLiteral("进度条"),   QStringLiteral("滑块"),
+        QStringLiteral("面板"),     QStringLiteral("选项卡"),   QStringLiteral("树形视图"),
+        QStringLiteral("列表视图"),   QStringLiteral("表格视图"),
+    };
+    return words;
+}
+
+bool isDecimalDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// The methods that add items to a list, a list view or a table: their object must be the
+// control's handle even when the name is only a default control name.
+bool isItemAddingMethod(const QString &normalizedMethod)
+{
+    static const QStringList methods = {
+        nfkcForm(QStringLiteral("添加项目")),
+        nfkcForm(QStringLiteral("添加行")),
+        nfkcForm(QStringLiteral("添加列")),
+    };
+    return methods.contains(normalizedMethod);
+}
+
+QString joinedCall(const QString &function, const QStringList &arguments)
+{
+    return function + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The stand-in for an argument that a user function needs but the call does not give; the
+// accompanying message stops the build.
+QString missingArgumentText(const UserFunctionParam &parameter)
+{
+    return QStringLiteral("/* ERROR: no argument for parameter ") + parameter.name + QStringLiteral(" */ 0");
+}
+
+} // namespace
+
+QString CallbackLambda::render() const
+{
+    QString head = QStringLiteral("[") + capture + QStringLiteral("](intptr_t __a, intptr_t __b");
+    if (values >= 3)
+        head += QStringLiteral(", intptr_t __c");
+    return head + QStringLiteral("){ ") + function + QLatin1Char('(') + callArguments + QStringLiteral("); }");
+}
+
+CallbackLambda callbackLambda(int values, const QString &function, const QString &callArguments)
+{
+    CallbackLambda lambda;
+    lambda.values = values;
+    lambda.function = function;
+    lambda.callArguments = callArguments;
+    return lambda;
+}
+
+bool isOmittedArgument(const Parser::ASTNode *node)
+{
+    return node && node->type == Parser::Literal && nodeAttribute(node, QStringLiteral("isEmpty")) == QLatin1String("true");
+}
+
+QString nfkcForm(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+QString withCompactLine(int line, const QString &message)
+{
+    return line > 0 ? QStringLiteral("第%1行 ").arg(line) + message : message;
+}
+
+QString withSpacedLine(int line, const QString &message)
+{
+    return line > 0 ? QStringLiteral("第 %1 行：").arg(line) + message : message;
+}
+
+bool isPlainName(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+QString CodeGenerator::CallSite::identifierArgument(int i) const
+{
+    const Node *argument = argumentNode(i);
+    return argument && argument->type == Parser::Identifier ? argument->value : QString();
+}
+
+int CodeGenerator::CallSite::line() const
+{
+    if (node->line >= 1)
+        return node->line;
+    const Node *callee = node->children.value(0);
+    return callee && callee->line >= 1 ? callee->line : 0;
+}
+
+QStringList CodeGenerator::CallSite::texts() const
+{
+    QStringList result;
+    for (const CallArgument &argument : arguments)
+        result.append(argument.render());
+    return result;
+}
+
+QString CodeGenerator::CallSite::plainCall() const
+{
+    return joinedCall(functionName, texts());
+}
+
+int CodeGenerator::MemberCall::line() const
+{
+    if (node->line >= 1)
+        return node->line;
+    return member->line >= 1 ? member->line : 0;
+}
+
+QString CodeGenerator::generateCall(const Parser::ASTNode *node)
+{
+    if (node->children.isEmpty())
+        return QString();
+    const Node *callee = node->children.at(0);
+    if (callee && callee->type == Parser::Member)
+        return generateMemberCall(node);
+
+    CallSite site;
+    site.node = node;
+    for (int i = 1; i < node->children.size(); ++i)
+        site.argumentNodes.append(node->children.at(i));
+    if (callee && callee->type == Parser::Identifier)
+        return generateNamedCall(site);
+    site.functionName = generateExpression(callee);
+    return generateCallTail(site, false);
+}
+
+QString CodeGenerator::generateNamedCall(CallSite &site)
+{
+    const Node *callee = site.node->children.at(0);
+    site.calleeName = callee->value;
+    const QString trimmed = site.calleeName.trimmed();
+    const QString normalized = nfkcForm(trimmed);
+    const QString alias = resolveCommandAlias(trimmed);
+    const QString spellings[] = {trimmed, normalized, alias, nfkcForm(alias)};
+
+    bool known = false;
+    for (const QString &spelling : spellings)
+        known = known || m_builtinNames.contains(spelling);
+    if (!known && m_stdlib) {
+        for (const QString &spelling : spellings)
+            known = known || m_stdlib->hasCommand(spelling);
+        for (int i = 0; known && i < 4 && site.command.name.isEmpty(); ++i)
+            site.command = m_stdlib->command(spellings[i]);
+    }
+    if (!known) {
+        const QString underscored = trimmed + QLatin1Char('_');
+        const QString normalizedUnderscored = normalized + QLatin1Char('_');
+        for (auto it = m_build.functionSignatures.constBegin(); it != m_build.functionSignatures.constEnd() && !known; ++it) {
+            const QString &key = it.key();
+            known = key == trimmed || key == normalized || key.startsWith(underscored) || key.startsWith(normalizedUnderscored);
+        }
+    }
+    if (!known) {
+        const QString className = m_build.classRegistry.contains(trimmed) ? trimmed : normalized;
+        const auto entry = m_build.classRegistry.constFind(className);
+        if (entry != m_build.classRegistry.constEnd()) {
+            QString constructor = entry->cppClass;
+            if (constructor.startsWith(QLatin1String("NQ_User_"))) {
+                if (m_build.userClassTypes.contains(trimmed))
+                    constructor = m_build.userClassTypes.value(trimmed);
+                else if (m_build.userClassTypes.contains(normalized))
+                    constructor = m_build.userClassTypes.value(normalized);
+                else
+                    constructor = QStringLiteral("NQ_User_") + mangleIdentifier(trimmed) + QStringLiteral("_t");
+            }
+            QStringList arguments;
+            for (const Node *argument : site.argumentNodes)
+                arguments.append(generateExpression(argument));
+            return joinedCall(constructor, arguments);
+        }
+        const QString message = QStringLiteral("未定义的命令或函数「%1」。\n%2").arg(trimmed, kUnknownCommandHint);
+        m_build.errors.append(site.line() > 0 ? QStringLiteral("第%1行：").arg(site.line()) + message : message);
+        return QStringLiteral("0");
+    }
+
+    for (const QString &spelling : spellings) {
+        site.functionName = m_builtinNames.value(spelling);
+        if (!site.functionName.isEmpty())
+            break;
+    }
+    if (site.functionName.isEmpty())
+        site.functionName = resolveFunctionName(site.calleeName);
+    if (site.functionName.isEmpty())
+        site.functionName = site.command.cppFunction;
+
+    const bool missingReported = checkCommandSyntax(site);
+
+    if (site.functionName == QLatin1String("NQ_TimeCalc") && site.argumentNodes.size() < 2) {
+        m_build.errors.append(withCompactLine(site.line(), QStringLiteral("时间计算() 参数不能为空，至少需要：日期时间、数量")));
+        return QStringLiteral("std::wstring()");
+    }
+    if (site.functionName.isEmpty())
+        site.functionName = resolveFunctionName(site.calleeName);
+    return generateCallTail(site, missingReported);
+}
+
+bool CodeGenerator::checkCommandSyntax(const CallSite &site)
+{
+    const StdlibCommandInfo &command = site.command;
+    // A thread's start takes the function and whatever arguments it needs.
+    if (command.name.isEmpty() || command.syntax.isEmpty() || command.name == QStringLiteral("启动线程"))
+        return false;
+    const int required = syntaxRequiredParameterCount(command.syntax);
+    const QStringList names = syntaxParameterNames(command.syntax);
+    const QList<bool> optional = syntaxOptionalFlags(command.syntax);
+    const int count = site.argumentNodes.size();
+
+    for (int i = 0; i < count && i < names.size(); ++i) {
+        const Node *argument = site.argumentNodes.at(i);
+        if (!isOmittedArgument(argument) || optional.value(i, false))
+            continue;
+        const int line = site.node->line >= 1 ? site.node->line : (argument->line >= 1 ? argument->line : 0);
+        m_build.errors.append(withCompactLine(line, QStringLiteral("%1() 第%2个参数不能为空：%3")
+                                                        .arg(site.calleeName, QString::number(i + 1), names.at(i))));
+    }
+    if (count >= required)
+        return false;
+    // Parameters written without a type word have no name; they are named by position.
+    QStringList missing;
+    for (int i = count; i < required; ++i)
+        missing.append(i < names.size() ? names.at(i) : QStringLiteral("第%1个参数").arg(i + 1));
+    m_build.errors.append(withCompactLine(site.line(), QStringLiteral("%1() 缺少参数：%2")
+                                                           .arg(site.calleeName, missing.join(QStringLiteral("、")))));
+    return true;
+}
+
+QString CodeGenerator::generateCallTail(CallSite &site, bool missingReported)
+{
+    if (isWindowCommand(site.functionName))
+        return generateWindowCommand(site);
+    translateCallArguments(site, missingReported);
+    wrapCallbackArguments(site);
+    return generateCommandForm(site);
+}
+
+void CodeGenerator::translateCallArguments(CallSite &site, bool missingReported)
+{
+    const int count = site.argumentNodes.size();
+    const QString arityKey = site.calleeName + QLatin1Char('_') + QString::number(count);
+    const auto byArity = m_build.functionSignatures.constFind(arityKey);
+    const auto byName = m_build.functionSignatures.constFind(site.calleeName);
+    site.userFunction = byArity != m_build.functionSignatures.constEnd() || byName != m_build.functionSignatures.constEnd();
+    if (site.userFunction)
+        site.parameters = byArity != m_build.functionSignatures.constEnd() ? byArity.value() : byName.value();
+
+    if (!site.userFunction) {
+        QStringList texts;
+        QList<bool> omitted;
+        for (int i = 0; i < count; ++i) {
+            const bool left = isOmittedArgument(site.argumentNodes.at(i));
+            omitted.append(left);
+            texts.append(left ? QString() : translatePresentArgument(site, i));
+        }
+        const int errorsBefore = m_build.errors.size();
+        texts = applyDefaultArguments(site.functionName, texts, omitted, site.line(), site.calleeName);
+        // The syntax check has named the missing parameters already.
+        if (missingReported)
+            m_build.errors.erase(m_build.errors.begin() + errorsBefore, m_build.errors.end());
+        for (const QString &text : texts)
+            site.arguments.append({text, CallbackLambda()});
+        return;
+    }
+
+    const QStringList defaults = m_defaultArguments.value(site.functionName);
+    for (int i = 0; i < count; ++i) {
+        QString text;
+        if (!isOmittedArgument(site.argumentNodes.at(i)))
+            text = translatePresentArgument(site, i);
+        else if (i < site.parameters.size())
+            text = userParameterValue(site, i);
+        else
+            text = defaults.value(i).isEmpty() ? QStringLiteral("0") : defaults.at(i);
+        site.arguments.append({text, CallbackLambda()});
+    }
+    if (byArity != m_build.functionSignatures.constEnd())
+        return;
+    QStringList missing;
+    for (int i = count; i < site.parameters.size(); ++i) {
+        const UserFunctionParam &parameter = site.parameters.at(i);
+        if (!parameter.hasDefault)
+            missing.append(parameter.sourceName);
+        site.arguments.append({parameter.hasDefault ? parameter.defaultValue : missingArgumentText(parameter), CallbackLambda()});
+    }
+    if (!missing.isEmpty())
+        m_build.errors.append(withCompactLine(site.line(), QStringLiteral("%1() 缺少参数：%2")
+                                                               .arg(site.calleeName, missing.join(QStringLiteral("、")))));
+}
+
+QString CodeGenerator::userParameterValue(const CallSite &site, int index)
+{
+    const UserFunctionParam &parameter = site.parameters.at(index);
+    if (parameter.hasDefault)
+        return parameter.defaultValue;
+    const Node *argument = site.argumentNodes.at(index);
+    const int line = site.node->line >= 1 ? site.node->line : (argument->line >= 1 ? argument->line : 0);
+    m_build.errors.append(withCompactLine(line, QStringLiteral("%1() 第%2个参数不能为空：%3")
+                                                    .arg(site.calleeName, QString::number(index + 1), parameter.sourceName)));
+    return missingArgumentText(parameter);
+}
+
+QString CodeGenerator::translatePresentArgument(const CallSite &site, int index)
+{
+    const Node *argument = site.argumentNodes.at(index);
+    if (site.functionName == QLatin1String("NQ_Print") && refusesValuelessArgument(argument))
+        return QStringLiteral("L\"\"");
+    QString text = generateExpression(argument);
+    const bool identifier = argument && argument->type == Parser::Identifier;
+    if (identifier && m_build.controlHandles.contains(argument->value) && isTextFunction(site.functionName))
+        text = QStringLiteral("NQ_GetText(") + text + QLatin1Char(')');
+    if (site.functionName == QLatin1String("NQ_HTTP_RequestEx_Bytes") && index == 2 && !text.isEmpty()
+        && text != QLatin1String("0"))
+        text = QStringLiteral("&(") + text + QLatin1Char(')');
+    if (site.userFunction && index < site.parameters.size() && identifier
+        && isMovedSocketType(site.parameters.at(index).cppType))
+        text = QStringLiteral("std::move(") + text + QLatin1Char(')');
+    return text;
+}
+
+QString CodeGenerator::generateMemberCall(const Parser::ASTNode *node)
+{
+    MemberCall call;
+    call.node = node;
+    call.member = node->children.at(0);
+    call.object = call.member->children.value(0);
+    call.objectText = generateExpression(call.object);
+    call.objectName = call.object && call.object->type == Parser::Identifier ? call.object->value : QString();
+    call.methodName = call.member->value;
+    for (int i = 1; i < node->children.size(); ++i) {
+        call.argumentNodes.append(node->children.at(i));
+        call.argumentTexts.append(generateExpression(node->children.at(i)));
+    }
+
+    if (call.object && call.object->type == Parser::Identifier && isItemAddingMethod(nfkcForm(call.methodName.trimmed()))) {
+        const QString &name = call.objectName;
+        const QString normalized = nfkcForm(name.trimmed());
+        if (m_build.controlHandles.contains(name)) {
+            call.objectText = m_build.controlHandles.value(name);
+        } else if (m_build.controlHandles.contains(normalized)) {
+            call.objectText = m_build.controlHandles.value(normalized);
+        } else {
+            for (const QString &word : defaultControlTypeWords()) {
+                QString suffix;
+                if (name.startsWith(word))
+                    suffix = name.mid(word.size());
+                else if (normalized.startsWith(nfkcForm(word)))
+                    suffix = normalized.mid(nfkcForm(word).size());
+                if (!isDecimalDigits(suffix))
+                    continue;
+                call.objectText = hwndVariableName(mangleIdentifier(name));
+                m_build.implicitHandles.insert(call.objectText);
+                break;
+            }
+        }
+    }
+
+    QString result;
+    if (generateClassMethodCall(call, &result))
+        return result;
+    return generateComponentCall(call);
+}
+
+// The component stage is not written yet: the callee is read as a member of the object (its
+// C++ name when the parser resolved one) and called with the arguments.
+QString CodeGenerator::generateComponentCall(const MemberCall &call)
+{
+    QString member = nodeAttribute(call.member, QStringLiteral("cppMethod"));
+    if (member.isEmpty())
+        member = nodeAttribute(call.member, QStringLiteral("cppGetter"));
+    if (member.isEmpty())
+        member = call.member->value;
+    return joinedCall(call.objectText + QLatin1Char('.') + mangleIdentifier(member), call.argumentTexts);
+}
