@@ -207,13 +207,13 @@ QString CodeGenerator::generateNamedCall(CallSite &site)
         const auto entry = m_build.classRegistry.constFind(className);
         if (entry != m_build.classRegistry.constEnd()) {
             QString constructor = entry->cppClass;
-            if (constructor.startsWith(QLatin1String("NQ_User_"))) {
+            if (isUserCppClass(constructor)) {
                 if (m_build.userClassTypes.contains(trimmed))
                     constructor = m_build.userClassTypes.value(trimmed);
                 else if (m_build.userClassTypes.contains(normalized))
                     constructor = m_build.userClassTypes.value(normalized);
                 else
-                    constructor = QStringLiteral("NQ_User_") + mangleIdentifier(trimmed) + QStringLiteral("_t");
+                    constructor = userClassStructName(trimmed);
             }
             QStringList arguments;
             for (const Node *argument : site.argumentNodes)

@@ -25,7 +25,7 @@ const QString kTimerStopLambda = QStringLiteral(
 bool isUserClass(const ClassRegistryMap &registry, const QString &className)
 {
     const auto entry = registry.constFind(className);
-    return entry != registry.constEnd() && entry->cppClass.startsWith(QLatin1String("NQ_User_"));
+    return entry != registry.constEnd() && isUserCppClass(entry->cppClass);
 }
 
 QString memberCall(const QString &objectText, const QString &method, const QStringList &arguments)

@@ -246,7 +246,7 @@ private slots:
             QCOMPARE(names.value("JSON类").value(QStringLiteral("置") + tail), names.value("JSON类").value(QStringLiteral("设") + tail));
         }
 
-        const Parser::ClassRegistry registry = Parser::builtinClasses();
+        const ClassRegistryMap &registry = ClassRegistry::libraryClasses();
         for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
             const Parser::ClassInfo info = registry.value(it.key());
             for (auto row = it->constBegin(); row != it->constEnd(); ++row) {

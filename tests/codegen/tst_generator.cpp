@@ -365,7 +365,7 @@ private slots:
         clearLines(parsed.root.get());
         CodeGenerator generator;
         generator.setStdlibLoader(shippedLibrary());
-        generator.setClassRegistry(parsed.parser.classRegistry());
+        generator.setClassRegistry(parsed.parser.classRegistry().classes());
         generator.collectFunctionSignatures(parsed.root.get());
         const Parser::ASTNode *body = parsed.root->children.at(1)->children.at(0);
         for (const Parser::ASTNode *statement : body->children)
