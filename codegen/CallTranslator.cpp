@@ -25,30 +25,6 @@ bool isMovedSocketType(const QString &cppType)
            || cppType == QLatin1String("NQ_WebSocketClass");
 }
 
-// The default names the designer gives controls, in the order they are tried.
-const QStringList &defaultControlTypeWords()
-{
-    static const QStringList words = {
-        QStringLiteral("按钮"),     QStringLiteral("标签"),     QStringLiteral("文本框"),
-        QStringLiteral("多行文本框"), QStringLiteral("富文本框"),   QStringLiteral("复选框"),
-        QStringLiteral("单选按钮"),   QStringLiteral("下拉框"),   QStringLiteral("列表框"),
-        QStringLiteral("分组框"),   QStringLiteral("进度条"),   QStringLiteral("滑块"),
-        QStringLiteral("面板"),     QStringLiteral("选项卡"),   QStringLiteral("树形视图"),
-        QStringLiteral("列表视图"),   QStringLiteral("表格视图"),
-    };
-    return words;
-}
-
-bool isDecimalDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
 
 // The methods that add items to a list, a list view or a table: their object must be the
 // control's handle even when the name is only a default control name.
@@ -389,19 +365,9 @@ QString CodeGenerator::generateMemberCall(const Parser::ASTNode *node)
             call.objectText = m_build.controlHandles.value(name);
         } else if (m_build.controlHandles.contains(normalized)) {
             call.objectText = m_build.controlHandles.value(normalized);
-        } else {
-            for (const QString &word : defaultControlTypeWords()) {
-                QString suffix;
-                if (name.startsWith(word))
-                    suffix = name.mid(word.size());
-                else if (normalized.startsWith(nfkcForm(word)))
-                    suffix = normalized.mid(nfkcForm(word).size());
-                if (!isDecimalDigits(suffix))
-                    continue;
-                call.objectText = hwndVariableName(mangleIdentifier(name));
-                m_build.implicitHandles.insert(call.objectText);
-                break;
-            }
+        } else if (isDefaultControlName(name)) {
+            call.objectText = hwndVariableName(mangleIdentifier(name));
+            m_build.implicitHandles.insert(call.objectText);
         }
     }
 

@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 // Expressions: one C++ expression per node, fully parenthesised where operators meet. The
 // meaning of mixed operands ("+" on text, comparisons of NQ_Any) comes from the runtime's types
 // and operators, so the translation stays textual.
@@ -16,44 +18,6 @@ using Node = Parser::ASTNode;
 QString nfkc(const QString &text)
 {
     return text.normalized(QString::NormalizationForm_KC);
-}
-
-// The default names the designer gives controls; a name of one of these followed by digits
-// ("按钮12") stands for a control even when no registered control has that name.
-const QStringList &defaultControlNames()
-{
-    static const QStringList names = {
-        QStringLiteral("按钮"),     QStringLiteral("标签"),     QStringLiteral("文本框"),
-        QStringLiteral("多行文本框"), QStringLiteral("富文本框"),   QStringLiteral("复选框"),
-        QStringLiteral("单选按钮"),   QStringLiteral("下拉框"),   QStringLiteral("列表框"),
-        QStringLiteral("分组框"),   QStringLiteral("进度条"),   QStringLiteral("滑块"),
-        QStringLiteral("面板"),     QStringLiteral("选项卡"),   QStringLiteral("树形视图"),
-        QStringLiteral("列表视图"),   QStringLiteral("表格视图"),
-    };
-    return names;
-}
-
-bool isAllDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
-// The digits after a default control name d in raw (or in its NFKC form norm); empty when
-// neither starts with d.
-QString defaultNameSuffix(const QString &raw, const QString &norm, const QString &d)
-{
-    if (raw.startsWith(d))
-        return raw.mid(d.size());
-    const QString form = nfkc(d);
-    if (norm.startsWith(form))
-        return norm.mid(form.size());
-    return QString();
 }
 
 // Prefix operators as written to their C++ form; "非" is the keyword spelling of "!".
@@ -70,6 +34,33 @@ const UnaryForm kUnaryForms[] = {
 };
 
 } // namespace
+
+bool isDefaultControlName(const QString &name)
+{
+    static const QStringList words = {
+        QStringLiteral("按钮"),     QStringLiteral("标签"),     QStringLiteral("文本框"),
+        QStringLiteral("多行文本框"), QStringLiteral("富文本框"),   QStringLiteral("复选框"),
+        QStringLiteral("单选按钮"),   QStringLiteral("下拉框"),   QStringLiteral("列表框"),
+        QStringLiteral("分组框"),   QStringLiteral("进度条"),   QStringLiteral("滑块"),
+        QStringLiteral("面板"),     QStringLiteral("选项卡"),   QStringLiteral("树形视图"),
+        QStringLiteral("列表视图"),   QStringLiteral("表格视图"),
+    };
+    const QString normalized = nfkc(name.trimmed());
+    for (const QString &word : words) {
+        QString suffix;
+        if (name.startsWith(word))
+            suffix = name.mid(word.size());
+        else if (normalized.startsWith(nfkc(word)))
+            suffix = normalized.mid(nfkc(word).size());
+        if (suffix.isEmpty())
+            continue;
+        const bool digits = std::all_of(suffix.cbegin(), suffix.cend(),
+                                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        if (digits)
+            return true;
+    }
+    return false;
+}
 
 QString indentString(int level)
 {
@@ -187,12 +178,9 @@ QString CodeGenerator::generateIdentifier(const Parser::ASTNode *node)
     if (!m_build.currentClassMembers.isEmpty() && (m_build.currentClassMembers.contains(raw) || m_build.currentClassMembers.contains(norm)))
         return mangleIdentifier(raw);
 
-    if (!m_build.controlHandles.contains(raw) && !m_build.controlHandles.contains(norm)) {
-        for (const QString &d : defaultControlNames()) {
-            if (isAllDigits(defaultNameSuffix(raw, norm, d)))
-                qDebug().noquote() << QStringLiteral("[组件 ID] 疑似纯数字后缀的控件名「%1」，请确认设计器命名是否与脚本一致。").arg(raw);
-        }
-    }
+    const bool defaultControlName = isDefaultControlName(raw);
+    if (defaultControlName && !m_build.controlHandles.contains(raw) && !m_build.controlHandles.contains(norm))
+        qDebug().noquote() << QStringLiteral("[组件 ID] 疑似纯数字后缀的控件名「%1」，请确认设计器命名是否与脚本一致。").arg(raw);
 
     for (const QString &key : {raw, norm}) {
         const auto handle = m_build.controlHandles.constFind(key);
@@ -207,12 +195,10 @@ QString CodeGenerator::generateIdentifier(const Parser::ASTNode *node)
         if (builtin != m_builtinNames.constEnd())
             return builtin.value();
     }
-    for (const QString &d : defaultControlNames()) {
-        if (isAllDigits(defaultNameSuffix(raw, norm, d))) {
-            const QString handle = hwndVariableName(mangleIdentifier(raw));
-            m_build.implicitHandles.insert(handle);
-            return handle;
-        }
+    if (defaultControlName) {
+        const QString handle = hwndVariableName(mangleIdentifier(raw));
+        m_build.implicitHandles.insert(handle);
+        return handle;
     }
     return mangleIdentifier(raw);
 }

@@ -12,6 +12,10 @@ inline QString nodeAttribute(const Parser::ASTNode *node, const QString &key, co
     return node->attributes.value(key, fallback);
 }
 
+// Whether a name is a default control name: a kind word the designer names controls by followed
+// by decimal digits ("按钮12"), as written or in its NFKC form.
+bool isDefaultControlName(const QString &name);
+
 // Four spaces per level.
 QString indentString(int level);
 
