@@ -20,9 +20,11 @@ int main(int argc, char *argv[])
 
     StdlibLoader library;
     library.ensureLoaded();
-    const BuiltinCommandCatalogue commands = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
+    const BuiltinCommandCatalogue commands =
+        BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
     if (!commands.isRead()) {
-        std::fprintf(stderr, "cannot read the built-in command list: %s\n", qUtf8Printable(commands.errorString()));
+        std::fprintf(stderr, "cannot read the built-in command list: %s\n",
+                     qUtf8Printable(commands.errorString()));
         return 1;
     }
 

@@ -8,10 +8,7 @@
 
 #include <QHash>
 
-AutoCompleter::AutoCompleter(QObject *parent)
-    : QObject(parent)
-{
-}
+AutoCompleter::AutoCompleter(QObject *parent) : QObject(parent) {}
 
 void AutoCompleter::initialize(StdlibLoader &library, const BuiltinCommandCatalogue &builtinCommands)
 {
@@ -43,7 +40,7 @@ void AutoCompleter::initialize(StdlibLoader &library, const BuiltinCommandCatalo
         QStringList members;
         for (const StdlibCommandInfo &member : library.classMembers(className)) {
             members.append(member.name.startsWith(classPrefix) ? member.name.mid(classPrefix.size())
-                                                                : member.name);
+                                                               : member.name);
         }
         if (!members.isEmpty())
             m_classMembers[className] += members;
@@ -114,8 +111,8 @@ void AutoCompleter::addLibraryCommands(const QStringList &names)
 QStringList AutoCompleter::getCompletions(const QString &prefix, const QString &context) const
 {
     static const QHash<QString, QString> symbols{
-        {"函数", "◆ "}, {"用户函数", "◆ "}, {"属性", "● "}, {"事件", "⚡ "}, {"关键字", "▶ "},
-        {"类型", "■ "}, {"变量", "○ "}, {"组件", "□ "}, {"代码片段", "✦ "}, {"常量", "# "},
+        {"函数", "◆ "}, {"用户函数", "◆ "}, {"属性", "● "}, {"事件", "⚡ "},     {"关键字", "▶ "},
+        {"类型", "■ "}, {"变量", "○ "},     {"组件", "□ "}, {"代码片段", "✦ "}, {"常量", "# "},
     };
     const QList<CompletionItem> items = completeMember(prefix, context);
     QStringList rows;

@@ -128,5 +128,5 @@ private:
     // class names appended to m_typeNames, and members appended to the lists of m_classMembers.
     QStringList m_documentTypeNames;
     QMap<QString, QStringList> m_documentMembers;
-    QSet<QString> m_documentMemberLists;  // classes whose m_classMembers entry the document created
+    QSet<QString> m_documentMemberLists; // classes whose m_classMembers entry the document created
 };

@@ -12,47 +12,25 @@
 
 namespace {
 
-// \w and \s are ASCII only; Chinese characters are added where they count as name characters.
-const QRegularExpression &memberTail()
+// The patterns of the context and of declarations. \w, \d and \s are ASCII only; the range of
+// Chinese characters is added where they count as name characters.
+struct Patterns
 {
-    static const QRegularExpression pattern(QStringLiteral("([\\w\\x{4e00}-\\x{9fff}]+)\\.([\\w\\x{4e00}-\\x{9fff}]*)$"));
-    return pattern;
-}
+    const QRegularExpression memberTail{
+        QStringLiteral("([\\w\\x{4e00}-\\x{9fff}]+)\\.([\\w\\x{4e00}-\\x{9fff}]*)$")};
+    const QRegularExpression memberTailAfterParenthesis{
+        QStringLiteral("([\\w\\x{4e00}-\\x{9fff}]+)\\.[\\w\\x{4e00}-\\x{9fff}]*$")};
+    const QRegularExpression objectName{QStringLiteral("([\\w\\x{4e00}-\\x{9fff}]+)$")};
+    const QRegularExpression whiteSpace{QStringLiteral("\\s+")};
+    const QRegularExpression dimensionSuffix{QStringLiteral("\\[\\s*\\d*\\s*\\]")};
+    const QRegularExpression declarationSeparator{QStringLiteral("[=\\s]+")};
+    const QRegularExpression notNameCharacter{QStringLiteral("[^\\w\\x{4e00}-\\x{9fff}]")};
+};
 
-const QRegularExpression &memberTailAfterParenthesis()
+const Patterns &patterns()
 {
-    static const QRegularExpression pattern(QStringLiteral("([\\w\\x{4e00}-\\x{9fff}]+)\\.[\\w\\x{4e00}-\\x{9fff}]*$"));
-    return pattern;
-}
-
-const QRegularExpression &objectName()
-{
-    static const QRegularExpression pattern(QStringLiteral("([\\w\\x{4e00}-\\x{9fff}]+)$"));
-    return pattern;
-}
-
-const QRegularExpression &whiteSpace()
-{
-    static const QRegularExpression pattern(QStringLiteral("\\s+"));
-    return pattern;
-}
-
-const QRegularExpression &dimensionSuffix()
-{
-    static const QRegularExpression pattern(QStringLiteral("\\[\\s*\\d*\\s*\\]"));
-    return pattern;
-}
-
-const QRegularExpression &declarationSeparator()
-{
-    static const QRegularExpression pattern(QStringLiteral("[=\\s]+"));
-    return pattern;
-}
-
-const QRegularExpression &notNameCharacter()
-{
-    static const QRegularExpression pattern(QStringLiteral("[^\\w\\x{4e00}-\\x{9fff}]"));
-    return pattern;
+    static const Patterns compiled;
+    return compiled;
 }
 
 const QSet<QString> &reservedNames()
@@ -66,13 +44,13 @@ const QSet<QString> &reservedNames()
 
 bool isWhiteSpace(QChar character)
 {
-    return whiteSpace().match(QString(character)).hasMatch();
+    return patterns().whiteSpace.match(QString(character)).hasMatch();
 }
 
 // The text before its first white space.
 QString firstWord(const QString &text)
 {
-    const QRegularExpressionMatch match = whiteSpace().match(text);
+    const QRegularExpressionMatch match = patterns().whiteSpace.match(text);
     return (match.hasMatch() ? text.left(match.capturedStart()) : text).trimmed();
 }
 
@@ -119,15 +97,15 @@ bool hasOpenParenthesis(const QString &context, int *open)
 // The object before the last point of a member context; empty when the context is none.
 QString memberObject(const QString &context)
 {
-    if (!context.endsWith(QLatin1Char('.')) && !memberTail().match(context).hasMatch())
+    if (!context.endsWith(QLatin1Char('.')) && !patterns().memberTail.match(context).hasMatch())
         return QString();
     int open = -1;
-    if (hasOpenParenthesis(context, &open) && open >= 0
-        && !memberTailAfterParenthesis().match(context.mid(open + 1)).hasMatch()) {
+    if (hasOpenParenthesis(context, &open) && open >= 0 &&
+        !patterns().memberTailAfterParenthesis.match(context.mid(open + 1)).hasMatch()) {
         return QString();
     }
     const QString before = context.left(context.lastIndexOf(QLatin1Char('.'))).trimmed();
-    return objectName().match(before).captured(1);
+    return patterns().objectName.match(before).captured(1);
 }
 
 } // namespace
@@ -143,15 +121,18 @@ QList<CompletionItem> AutoCompleter::completeMember(const QString &prefix, const
         const QString component = componentTypeWord(object);
         const QList<QPair<QStringList, QStringList>> choices{
             {declared.isEmpty() ? QStringList() : m_classMembers.value(declared), QStringList()},
-            {component.isEmpty() ? QStringList() : m_classMembers.value(component), m_componentEvents.value(component)},
+            {component.isEmpty() ? QStringList() : m_classMembers.value(component),
+             m_componentEvents.value(component)},
             {m_classMembers.value(object), m_componentEvents.value(object)},
             {m_defaultMembers, m_defaultEvents},
         };
-        const auto chosen = std::find_if(choices.begin(), choices.end(),
-                                         [](const QPair<QStringList, QStringList> &choice) { return !choice.first.isEmpty(); });
+        const auto chosen =
+            std::find_if(choices.begin(), choices.end(), [](const QPair<QStringList, QStringList> &choice) {
+                return !choice.first.isEmpty();
+            });
         const QPair<QStringList, QStringList> &lists = chosen != choices.end() ? *chosen : choices.last();
-        items = scoreCandidates(lists.first, prefix, QStringLiteral("属性"))
-            + scoreCandidates(lists.second, prefix, QStringLiteral("事件"));
+        items = scoreCandidates(lists.first, prefix, QStringLiteral("属性")) +
+                scoreCandidates(lists.second, prefix, QStringLiteral("事件"));
         sortByScore(&items);
         return items;
     }
@@ -237,15 +218,15 @@ void AutoCompleter::updateDocumentSymbols(const QString &text)
 bool AutoCompleter::recordVariable(const QString &line)
 {
     const auto type = std::find_if(m_typeNames.cbegin(), m_typeNames.cend(), [&line](const QString &word) {
-        return line.size() > word.size() && line.startsWith(word)
-            && (isWhiteSpace(line.at(word.size())) || line.at(word.size()) == QLatin1Char('['));
+        return line.size() > word.size() && line.startsWith(word) &&
+               (isWhiteSpace(line.at(word.size())) || line.at(word.size()) == QLatin1Char('['));
     });
     if (type == m_typeNames.cend())
         return false;
     QString rest = line.mid(type->size()).trimmed();
-    rest.remove(dimensionSuffix());
-    const QString name = rest.split(declarationSeparator()).first().trimmed();
-    if (name.isEmpty() || name.contains(notNameCharacter()))
+    rest.remove(patterns().dimensionSuffix);
+    const QString name = rest.split(patterns().declarationSeparator).first().trimmed();
+    if (name.isEmpty() || name.contains(patterns().notNameCharacter))
         return false;
     if (!reservedNames().contains(name)) {
         m_variableTypes.insert(name, *type);
@@ -274,7 +255,7 @@ void AutoCompleter::recordClassMember(const QString &className, const QString &l
 {
     QString member;
     if (line.startsWith(QStringLiteral("属性 "))) {
-        const QStringList parts = line.mid(2).trimmed().split(whiteSpace(), Qt::SkipEmptyParts);
+        const QStringList parts = line.mid(2).trimmed().split(patterns().whiteSpace, Qt::SkipEmptyParts);
         if (parts.size() >= 2)
             member = parts.at(1).trimmed();
     } else if (line.startsWith(QStringLiteral("方法 "))) {

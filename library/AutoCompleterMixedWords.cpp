@@ -39,7 +39,8 @@ private:
 bool AutoCompleter::visitKnownWords(const std::function<bool(const QString &, bool)> &visit) const
 {
     auto visitAll = [&visit](const QStringList &words, bool member) {
-        return std::all_of(words.begin(), words.end(), [&](const QString &word) { return visit(word, member); });
+        return std::all_of(words.begin(), words.end(),
+                           [&](const QString &word) { return visit(word, member); });
     };
     for (const QStringList *words : {&m_keywords, &m_commandNames, &m_typeNames, &m_componentTypeNames,
                                      &m_defaultMembers, &m_defaultEvents}) {

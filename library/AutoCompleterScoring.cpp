@@ -12,12 +12,12 @@ namespace {
 struct Query
 {
     QString prefix;
-    QString lowered;   // the text a candidate's letters or initials are compared with
-    bool initials;     // whether the prefix can be read as pinyin initials
-    QString left;      // around an underscore: the part before it, lower-cased
-    QString right;     // the part after it, lower-cased (empty unless it is initials too)
-    QString head;      // a Chinese head typed in full ...
-    QString tail;      // ... followed by initials, lower-cased
+    QString lowered; // the text a candidate's letters or initials are compared with
+    bool initials;   // whether the prefix can be read as pinyin initials
+    QString left;    // around an underscore: the part before it, lower-cased
+    QString right;   // the part after it, lower-cased (empty unless it is initials too)
+    QString head;    // a Chinese head typed in full ...
+    QString tail;    // ... followed by initials, lower-cased
 };
 
 Query readQuery(const QString &prefix)
@@ -82,8 +82,7 @@ int scoreWord(const Query &query, const QString &word, const QString &initials, 
     if (lowered.startsWith(query.lowered))
         return prefixLength - length + 95;
     if (!query.head.isEmpty() && !query.tail.isEmpty() && word.startsWith(query.head)) {
-        return PinyinIndex::matches(query.tail, word.mid(query.head.size())) ? prefixLength - length + 92
-                                                                            : 0;
+        return PinyinIndex::matches(query.tail, word.mid(query.head.size())) ? prefixLength - length + 92 : 0;
     }
     if (query.initials && initials == query.lowered)
         return 100;
@@ -138,7 +137,8 @@ QList<CompletionItem> AutoCompleter::scoreCandidates(const QStringList &words, c
     return items;
 }
 
-QList<QPair<QString, int>> AutoCompleter::filterWordScores(const QStringList &words, const QString &prefix) const
+QList<QPair<QString, int>> AutoCompleter::filterWordScores(const QStringList &words,
+                                                           const QString &prefix) const
 {
     QList<QPair<QString, int>> scored;
     if (prefix.isEmpty()) {
@@ -152,10 +152,9 @@ QList<QPair<QString, int>> AutoCompleter::filterWordScores(const QStringList &wo
     QStringList parts;
     if (prefix.contains(underscore)) {
         parts = prefix.split(underscore, Qt::SkipEmptyParts);
-        if (!parts.isEmpty()
-            && std::all_of(parts.begin(), parts.end(), [](const QString &part) {
-                   return PinyinIndex::isInitialsQuery(part);
-               })) {
+        if (!parts.isEmpty() && std::all_of(parts.begin(), parts.end(), [](const QString &part) {
+                return PinyinIndex::isInitialsQuery(part);
+            })) {
             initials = true;
         }
         const QString head = prefix.left(prefix.indexOf(underscore));
@@ -175,7 +174,8 @@ QList<QPair<QString, int>> AutoCompleter::filterWordScores(const QStringList &wo
             if (wordParts.size() >= parts.size()) {
                 bool all = true;
                 for (int k = 0; k < parts.size() && all; ++k) {
-                    all = PinyinIndex::initialsOf(wordParts.at(k)).toLower().startsWith(parts.at(k).toLower());
+                    all =
+                        PinyinIndex::initialsOf(wordParts.at(k)).toLower().startsWith(parts.at(k).toLower());
                 }
                 score = all ? parts.size() + 85 : 0;
             }

@@ -91,14 +91,17 @@ class TestAutoCompleter : public QObject
     {
         QStringList out;
         auto initials = [&completer](const QString &word) {
-            return QStringLiteral(" (") + completer.initialsCache().value(word, QStringLiteral("?")) + QLatin1Char(')');
+            return QStringLiteral(" (") + completer.initialsCache().value(word, QStringLiteral("?")) +
+                   QLatin1Char(')');
         };
         const QMap<QString, QString> &variables = completer.variableTypes();
         for (auto it = variables.cbegin(); it != variables.cend(); ++it)
-            out.append(QStringLiteral("variable ") + it.key() + QStringLiteral(": ") + it.value() + initials(it.key()));
+            out.append(QStringLiteral("variable ") + it.key() + QStringLiteral(": ") + it.value() +
+                       initials(it.key()));
         const QMap<QString, QString> &functions = completer.userFunctions();
         for (auto it = functions.cbegin(); it != functions.cend(); ++it)
-            out.append(QStringLiteral("function ") + it.key() + QStringLiteral(": ") + it.value() + initials(it.key()));
+            out.append(QStringLiteral("function ") + it.key() + QStringLiteral(": ") + it.value() +
+                       initials(it.key()));
         for (const QString &type : completer.typeNames().mid(before.typeNames().size()))
             out.append(QStringLiteral("type ") + type + initials(type));
         if (completer.typeNames().mid(0, before.typeNames().size()) != before.typeNames())
@@ -112,7 +115,8 @@ class TestAutoCompleter : public QObject
             for (const QString &member : it.value().mid(known.size()))
                 added.append(member + initials(member));
             if (!added.isEmpty() || !before.classMembers().contains(it.key()))
-                out.append(QStringLiteral("members ") + it.key() + QStringLiteral(": ") + added.join(QStringLiteral(", ")));
+                out.append(QStringLiteral("members ") + it.key() + QStringLiteral(": ") +
+                           added.join(QStringLiteral(", ")));
         }
         for (const QString &className : before.classMembers().keys()) {
             if (!members.contains(className))
@@ -164,11 +168,14 @@ private slots:
         const QStringList vocabulary = m_commands.vocabulary().commandNames;
         QCOMPARE(commands.mid(0, vocabulary.size()), vocabulary);
         // Classes belong to no class, so they are top-level commands too.
-        QCOMPARE(commands.mid(vocabulary.size()), (QStringList{"Button", "学生类", "带参数", "空类", "编码转换"}));
+        QCOMPARE(commands.mid(vocabulary.size()),
+                 (QStringList{"Button", "学生类", "带参数", "空类", "编码转换"}));
         QVERIFY(vocabulary.contains(QStringLiteral("留空白")));
 
-        QCOMPARE(completer->typeNames(), CompletionTables::typeWords() + QStringList({"Button", "学生类", "空类"}));
-        QCOMPARE(completer->classMembers().value(QStringLiteral("学生类")), (QStringList{"学习", "年龄", "老师类.讲课"}));
+        QCOMPARE(completer->typeNames(),
+                 CompletionTables::typeWords() + QStringList({"Button", "学生类", "空类"}));
+        QCOMPARE(completer->classMembers().value(QStringLiteral("学生类")),
+                 (QStringList{"学习", "年龄", "老师类.讲课"}));
         QVERIFY(!completer->classMembers().contains(QStringLiteral("空类")));
         // Components are set after the library: their list replaces a library class of the same name.
         QCOMPARE(completer->classMembers().value(QStringLiteral("Button")),
@@ -198,7 +205,8 @@ private slots:
         QCOMPARE(members.value(QStringLiteral("按钮")).size(), 33);
         QCOMPARE(members.value(QStringLiteral("下拉框")).size(), 28);
         QVERIFY(!members.value(QStringLiteral("下拉框")).contains(QStringLiteral("高度")));
-        for (const char *type : {"Button", "Label", "TextBox", "TextArea", "RichEdit", "VirtualTextBox", "CheckBox", "RadioButton"})
+        for (const char *type : {"Button", "Label", "TextBox", "TextArea", "RichEdit", "VirtualTextBox",
+                                 "CheckBox", "RadioButton"})
             QCOMPARE(members.value(QLatin1String(type)).count(QStringLiteral("句柄")), 1);
         QVERIFY(!members.value(QStringLiteral("ProgressBar")).contains(QStringLiteral("句柄")));
 
@@ -207,8 +215,8 @@ private slots:
         QCOMPARE(CompletionTables::componentEvents().size(), 13);
         QCOMPARE(events.value(QStringLiteral("超级文本框")).size(), 14);
         QCOMPARE(events.value(QStringLiteral("树形视图")).size(), 20);
-        for (const char *type : {"单选框", "GroupBox", "分组框", "Panel", "面板", "PictureBox", "图片框", "DatePicker",
-                                 "日期选择器", "TimePicker", "时间选择器"})
+        for (const char *type : {"单选框", "GroupBox", "分组框", "Panel", "面板", "PictureBox", "图片框",
+                                 "DatePicker", "日期选择器", "TimePicker", "时间选择器"})
             QVERIFY2(!events.contains(QString::fromUtf8(type)), type);
 
         QCOMPARE(completer->defaultMembers().size(), 16);
@@ -216,15 +224,18 @@ private slots:
         QCOMPARE(completer->defaultEvents().first(), QStringLiteral("单击"));
         QCOMPARE(completer->defaultEvents().last(), QStringLiteral("滑块释放"));
         QCOMPARE(completer->snippets().size(), 14);
-        QCOMPARE(completer->snippets().value(QStringLiteral("数组遍历")), completer->snippets().value(QStringLiteral("遍历")));
+        QCOMPARE(completer->snippets().value(QStringLiteral("数组遍历")),
+                 completer->snippets().value(QStringLiteral("遍历")));
         QCOMPARE(completer->componentTypeNames().size(), 25);
         QCOMPARE(CompletionTables::componentTypeWords().size(), 20);
 
         QCOMPARE(AutoCompleter::membersOfType(QStringLiteral("Button")).size(), 15);
         QCOMPARE(AutoCompleter::membersOfType(QStringLiteral("Window")).size(), 17);
-        QCOMPARE(AutoCompleter::membersOfType(QStringLiteral("TextArea")), AutoCompleter::membersOfType(QStringLiteral("TextBox")));
+        QCOMPARE(AutoCompleter::membersOfType(QStringLiteral("TextArea")),
+                 AutoCompleter::membersOfType(QStringLiteral("TextBox")));
         for (const char *type : {"按钮", "Generic", "button", ""})
-            QCOMPARE(AutoCompleter::membersOfType(QString::fromUtf8(type)), CompletionTables::popupCommonMembers());
+            QCOMPARE(AutoCompleter::membersOfType(QString::fromUtf8(type)),
+                     CompletionTables::popupCommonMembers());
         QCOMPARE(CompletionTables::popupCommonMembers().size(), 9);
     }
 
@@ -232,13 +243,16 @@ private slots:
     {
         const auto completer = editorCompleter();
         const QStringList commandsBefore = completer->commandNames();
-        completer->addLibraryCommands({"甲类.乙.丙", ".孤", "输出", "新库命令", "新库命令", "学生类.年龄", "学生类.考试"});
+        completer->addLibraryCommands(
+            {"甲类.乙.丙", ".孤", "输出", "新库命令", "新库命令", "学生类.年龄", "学生类.考试"});
         QCOMPARE(completer->commandNames(), commandsBefore + QStringList{"新库命令"});
         QCOMPARE(completer->classMembers().value(QStringLiteral("甲类")), QStringList{"乙.丙"});
         QCOMPARE(completer->classMembers().value(QString()), QStringList{"孤"});
-        QCOMPARE(completer->classMembers().value(QStringLiteral("学生类")), (QStringList{"学习", "年龄", "老师类.讲课", "考试"}));
+        QCOMPARE(completer->classMembers().value(QStringLiteral("学生类")),
+                 (QStringList{"学习", "年龄", "老师类.讲课", "考试"}));
         QCOMPARE(completer->initialsCache().value(QStringLiteral("新库命令")), QStringLiteral("xkml"));
-        QCOMPARE(completer->initialsCache().value(QStringLiteral("乙.丙")), PinyinIndex::initialsOf(QStringLiteral("乙.丙")));
+        QCOMPARE(completer->initialsCache().value(QStringLiteral("乙.丙")),
+                 PinyinIndex::initialsOf(QStringLiteral("乙.丙")));
     }
 
     // A member the document and then the library add stays when the document drops it.
@@ -248,24 +262,36 @@ private slots:
         completer->updateDocumentSymbols(QStringLiteral("类 学生类 {\n属性 整数 班级\n}"));
         completer->addLibraryCommands({"学生类.班级"});
         completer->updateDocumentSymbols(QString());
-        QCOMPARE(completer->classMembers().value(QStringLiteral("学生类")), (QStringList{"学习", "年龄", "老师类.讲课", "班级"}));
+        QCOMPARE(completer->classMembers().value(QStringLiteral("学生类")),
+                 (QStringList{"学习", "年龄", "老师类.讲课", "班级"}));
     }
 
     void componentTypeWord_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("word");
-        QTest::newRow("numbered") << "按钮12" << "按钮";
-        QTest::newRow("bare") << "按钮" << "按钮";
-        QTest::newRow("main window") << "主窗口" << "窗口";
-        QTest::newRow("numbered main window") << "主窗口1" << "";
-        QTest::newRow("full-width digits") << "标签１２" << "标签";
-        QTest::newRow("unknown word") << "标签页1" << "";
-        QTest::newRow("digit inside") << "按1钮" << "";
-        QTest::newRow("English name") << "Button1" << "";
-        QTest::newRow("second name of a type") << "下拉列表3" << "下拉列表";
-        QTest::newRow("only digits") << "12" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("numbered") << "按钮12"
+                                  << "按钮";
+        QTest::newRow("bare") << "按钮"
+                              << "按钮";
+        QTest::newRow("main window") << "主窗口"
+                                     << "窗口";
+        QTest::newRow("numbered main window") << "主窗口1"
+                                              << "";
+        QTest::newRow("full-width digits") << "标签１２"
+                                           << "标签";
+        QTest::newRow("unknown word") << "标签页1"
+                                      << "";
+        QTest::newRow("digit inside") << "按1钮"
+                                      << "";
+        QTest::newRow("English name") << "Button1"
+                                      << "";
+        QTest::newRow("second name of a type") << "下拉列表3"
+                                               << "下拉列表";
+        QTest::newRow("only digits") << "12"
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void componentTypeWord()
     {
@@ -316,8 +342,9 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         const QStringList lines = caseLines(input);
-        auto firstQuery = std::find_if(lines.begin(), lines.end(),
-                                       [](const QString &line) { return line.startsWith(QStringLiteral("> ")); });
+        auto firstQuery = std::find_if(lines.begin(), lines.end(), [](const QString &line) {
+            return line.startsWith(QStringLiteral("> "));
+        });
         const auto completer = editorCompleter();
         completer->updateDocumentSymbols(QStringList(lines.begin(), firstQuery).join(QLatin1Char('\n')));
         QStringList out;
