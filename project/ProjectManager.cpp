@@ -102,6 +102,10 @@ bool ProjectManager::openProject(const QString &projectFilePath)
     storeActiveRecord();
     projectInfoFromJson(document.object());
     m_currentProject.projectDir = dir;
+    // Saves write "<name>.nqproj" beside the file: a name that is empty or would leave the folder
+    // gives way to the file's own name.
+    if (!NQ::isSafeFileBaseName(m_currentProject.name))
+        m_currentProject.name = QFileInfo(projectFilePath).completeBaseName();
     m_projectLoaded = true;
     m_singleFileMode = false;
     m_activeProjectDir = dir;
@@ -262,6 +266,11 @@ NQ::ProjectInfo ProjectManager::projectInfoForDir(const QString &projectDir) con
 
 void ProjectManager::setProjectInfo(const NQ::ProjectInfo &info)
 {
+    // The name is the project file's name: one that would leave the folder is refused.
+    if (!NQ::isSafeFileBaseName(info.name)) {
+        emit errorOccurred(tr("Invalid project name: %1").arg(info.name));
+        return;
+    }
     m_currentProject.name = info.name;
     m_currentProject.version = info.version;
     m_currentProject.author = info.author;
@@ -521,22 +530,28 @@ bool ProjectManager::renameWindowFile(const QString &oldName, const QString &new
     return true;
 }
 
+bool ProjectManager::pointAtListedWindow(const QString &windowName, QString *field)
+{
+    const QString window = windowPath(windowName);
+    if (!m_projectLoaded || m_singleFileMode || !m_currentProject.windowFiles.contains(window))
+        return false;
+    *field = window;
+    m_modified = true;
+    return true;
+}
+
 void ProjectManager::setMainWindow(const QString &windowName)
 {
-    if (!m_projectLoaded || m_singleFileMode || !m_currentProject.windowFiles.contains(windowPath(windowName)))
+    if (!pointAtListedWindow(windowName, &m_currentProject.mainWindowFile))
         return;
-    m_currentProject.mainWindowFile = windowPath(windowName);
-    m_modified = true;
     emit mainWindowChanged(windowName);
     emit projectModified();
 }
 
 void ProjectManager::setStartupWindow(const QString &windowName)
 {
-    if (!m_projectLoaded || m_singleFileMode || !m_currentProject.windowFiles.contains(windowPath(windowName)))
+    if (!pointAtListedWindow(windowName, &m_currentProject.startupWindowFile))
         return;
-    m_currentProject.startupWindowFile = windowPath(windowName);
-    m_modified = true;
     emit startupWindowChanged(windowName);
     emit projectModified();
 }

@@ -112,6 +112,8 @@ private:
     // Closes the active project before a single file is loaded; no other project becomes active.
     void closeForSingleFile();
     bool windowOperationAllowed(const QString &windowName);
+    // Points a window field of the active record at a listed window; false when it is not listed.
+    bool pointAtListedWindow(const QString &windowName, QString *field);
     QString relativePath(const QString &filePath) const;
     bool addToList(QStringList *list, const QString &filePath);
 

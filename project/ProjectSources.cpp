@@ -1,23 +1,15 @@
 #include "ProjectSources.h"
 
+#include "ProjectFiles.h"
+
 #include <algorithm>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace NQ {
 
 namespace {
-
-bool readText(const QString &path, QString *text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    *text = QString::fromUtf8(file.readAll());
-    return true;
-}
 
 QStringList filesIn(const QString &folder, const QString &pattern, const QString &prefix)
 {
@@ -68,7 +60,7 @@ MergedProjectSources mergeProjectSources(const ProjectInfo &project)
     if (!mainFile.isEmpty()) {
         const QString path = folder + QLatin1Char('/') + mainFile;
         QString text;
-        if (readText(path, &text)) {
+        if (readProjectText(path, &text)) {
             merged.sourceText = text;
             mapLines(text, path, 1, &merged.lineMap);
         }
@@ -76,7 +68,7 @@ MergedProjectSources mergeProjectSources(const ProjectInfo &project)
     for (const QString &file : others + classes) {
         const QString path = folder + QLatin1Char('/') + file;
         QString text;
-        if (!readText(path, &text) || text.trimmed().isEmpty())
+        if (!readProjectText(path, &text) || text.trimmed().isEmpty())
             continue;
         merged.sourceText += QStringLiteral("\n\n// [FILE_BOUNDARY] ========== ") + QFileInfo(file).fileName()
                              + QStringLiteral(" ==========\n\n\n");

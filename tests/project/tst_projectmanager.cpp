@@ -308,6 +308,29 @@ private slots:
         QCOMPARE(manager.openProjectCount(), 1);
     }
 
+    // A project file's name decides where saves go: a name that would leave the folder gives way
+    // to the file's own name, and renaming to such a name is refused.
+    void projectNamesStayInTheFolder()
+    {
+        const QString folder = freshFolder();
+        const QString projectFile = folder + QStringLiteral("/p/Real.nqproj");
+        writeFile(projectFile, QStringLiteral("{\"name\": \"../../Evil\", \"sourceFiles\": [\"a.nc\"]}"));
+        ProjectManager manager;
+        QVERIFY(manager.openProject(projectFile));
+        QCOMPARE(manager.currentProject().name, QStringLiteral("Real"));
+        QVERIFY(manager.saveProject());
+        QCOMPARE(readJson(projectFile).value(QStringLiteral("name")).toString(), QStringLiteral("Real"));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/../Evil.nqproj")));
+
+        QSignalSpy errors(&manager, &ProjectManager::errorOccurred);
+        NQ::ProjectInfo renamed = manager.currentProject();
+        renamed.name = QStringLiteral("../Evil");
+        manager.setProjectInfo(renamed);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(manager.currentProject().name, QStringLiteral("Real"));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Evil.nqproj")));
+    }
+
     // A change to the active record survives a switch to another project and back, and a save
     // after the switch writes it; opening an open project only makes it active.
     void switchingKeepsChanges()
