@@ -63,9 +63,13 @@ ProjectManager::~ProjectManager()
 bool ProjectManager::createProject(const NQ::ProjectInfo &info)
 {
     storeActiveRecord();
+    // A failed creation leaves the active record as it was, so no later save writes the record
+    // of a project that does not exist.
+    const NQ::ProjectInfo previous = m_currentProject;
     m_currentProject = info;
     QString error;
     if (!NQ::createProjectFiles(&m_currentProject, &error)) {
+        m_currentProject = previous;
         emit errorOccurred(error);
         return false;
     }

@@ -238,10 +238,18 @@ private slots:
         QVERIFY(!QFileInfo::exists(location + QStringLiteral("/Demo/source/globals.nc")));
         QVERIFY(!manager.isProjectLoaded());
 
+        // The open project stays the active one, unchanged.
         const QString projectFile = madeProject(location, QStringLiteral("Twice"));
         const QString before = GoldenCases::readUtf8(projectFile);
+        QVERIFY(manager.openProject(projectFile));
         QVERIFY(!manager.createProject(newRecord(location, QStringLiteral("Twice"))));
         QCOMPARE(GoldenCases::readUtf8(projectFile), before);
+        QVERIFY(!manager.createProject(newRecord(location, QStringLiteral("Demo"))));
+        QCOMPARE(manager.currentProject().name, QStringLiteral("Twice"));
+        QCOMPARE(manager.currentProject().projectDir, QFileInfo(projectFile).path());
+        QVERIFY(manager.saveProject());
+        QVERIFY(!QFileInfo::exists(location + QStringLiteral("/Demo/Demo.nqproj")));
+        QCOMPARE(manager.openProjectCount(), 1);
 
         for (const QString &name : {QStringLiteral("../out"), QStringLiteral("a/b"), QString()}) {
             errors.clear();
