@@ -113,6 +113,7 @@ bool ProjectManager::openProject(const QString &projectFilePath)
     m_projectLoaded = true;
     m_singleFileMode = false;
     m_activeProjectDir = dir;
+    // Listed before the scan, so that a save during the scan keeps the open record up to date.
     m_openProjects.insert(dir, m_currentProject);
     scanProjectFiles();
     m_currentProject.sourceFiles = withoutDuplicates(m_currentProject.sourceFiles);
