@@ -7,9 +7,7 @@
 
 namespace NQ {
 
-namespace {
-
-bool readText(const QString &path, QString *text)
+bool readProjectText(const QString &path, QString *text)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -17,8 +15,6 @@ bool readText(const QString &path, QString *text)
     *text = QString::fromUtf8(file.readAll());
     return true;
 }
-
-} // namespace
 
 QString projectSourceFolder(const QString &projectPath)
 {
@@ -41,7 +37,7 @@ QList<ProjectFile> classScanFiles(const QString &projectPath)
         for (const QString &name : dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
             ProjectFile file;
             file.path = dir.filePath(name);
-            if (readText(file.path, &file.text))
+            if (readProjectText(file.path, &file.text))
                 files.append(file);
         }
     }
@@ -62,7 +58,7 @@ MainWindowUi readMainWindowUi(const QString &projectPath)
 {
     MainWindowUi ui;
     QString content;
-    if (!readText(mainWindowUiPath(projectPath), &content))
+    if (!readProjectText(mainWindowUiPath(projectPath), &content))
         return ui;
     static const QRegularExpression sizePattern(
         QStringLiteral("<Window[^>]*\\ssize\\s*=\\s*[\"'](\\d+)\\s*,\\s*(\\d+)[\"']"));

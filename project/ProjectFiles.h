@@ -16,6 +16,9 @@ struct ProjectFile
     QString text;
 };
 
+// Reads a file as UTF-8 text; false when it cannot be opened.
+bool readProjectText(const QString &path, QString *text);
+
 // The folder that holds the sources: the project's "source" folder (absolute) when it is a
 // folder, else the project folder itself; empty when neither is a folder or the path is empty
 // (an empty path would name the working folder of the process, which is no project).

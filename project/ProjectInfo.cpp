@@ -1,0 +1,175 @@
+#include "ProjectInfo.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace NQ {
+
+namespace {
+
+QStringList withoutDuplicates(const QStringList &list)
+{
+    QStringList unique;
+    for (const QString &entry : list) {
+        if (!unique.contains(entry))
+            unique.append(entry);
+    }
+    return unique;
+}
+
+QJsonArray stringArray(const QStringList &list)
+{
+    QJsonArray array;
+    for (const QString &entry : withoutDuplicates(list))
+        array.append(entry);
+    return array;
+}
+
+// A value that is not an array gives an empty list; an element that is not a string counts as
+// an empty text.
+QStringList stringList(const QJsonValue &value)
+{
+    QStringList list;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &element : array)
+        list.append(element.toString());
+    return withoutDuplicates(list);
+}
+
+QString timeText(const QDateTime &time)
+{
+    return time.isValid() ? time.toString(Qt::ISODate) : QString();
+}
+
+QString backendOrDefault(const QString &backend)
+{
+    return backend.isEmpty() || backend == QLatin1String("advanced") ? QStringLiteral("win32") : backend;
+}
+
+} // namespace
+
+QStringList ProjectInfo::windowFileList() const
+{
+    QStringList list = windowFiles.isEmpty() ? uiFiles : windowFiles;
+    if (!mainWindowFile.isEmpty() && list.contains(mainWindowFile)) {
+        list.removeAll(mainWindowFile);
+        list.prepend(mainWindowFile);
+    }
+    return list;
+}
+
+QJsonObject projectInfoToJson(const ProjectInfo &info)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("name"), info.name);
+    object.insert(QStringLiteral("version"), info.version);
+    object.insert(QStringLiteral("author"), info.author);
+    object.insert(QStringLiteral("description"), info.description);
+    object.insert(QStringLiteral("targetPlatform"), info.targetPlatform);
+    object.insert(QStringLiteral("compiler"), info.compiler);
+    object.insert(QStringLiteral("unicode"), info.unicode);
+    object.insert(QStringLiteral("sourceFiles"), stringArray(info.sourceFiles));
+    object.insert(QStringLiteral("uiFiles"), stringArray(info.uiFiles));
+    object.insert(QStringLiteral("windowFiles"), stringArray(info.windowFiles));
+    object.insert(QStringLiteral("resourceFiles"), stringArray(info.resourceFiles));
+    object.insert(QStringLiteral("mainWindowFile"), info.mainWindowFile);
+    object.insert(QStringLiteral("startupWindowFile"), info.startupWindowFile);
+    object.insert(QStringLiteral("globalVarsFile"), info.globalVarsFile);
+    object.insert(QStringLiteral("globalConstFile"), info.globalConstFile);
+    object.insert(QStringLiteral("encryptSource"), info.encryptSource);
+    object.insert(QStringLiteral("encryptLevel"), info.encryptLevel);
+    object.insert(QStringLiteral("uiBackend"), info.uiBackend.isEmpty() ? QStringLiteral("win32") : info.uiBackend);
+    object.insert(QStringLiteral("useBeautification"), info.useBeautification);
+    object.insert(QStringLiteral("beautificationScheme"), info.beautificationScheme);
+    object.insert(QStringLiteral("created"), timeText(info.created));
+    object.insert(QStringLiteral("modified"), timeText(info.modified));
+    return object;
+}
+
+ProjectInfo projectInfoFromJson(const QJsonObject &object)
+{
+    ProjectInfo info;
+    info.name = object.value(QStringLiteral("name")).toString();
+    info.version = object.value(QStringLiteral("version")).toString(QStringLiteral("1.0.0"));
+    info.author = object.value(QStringLiteral("author")).toString();
+    info.description = object.value(QStringLiteral("description")).toString();
+    info.targetPlatform = object.value(QStringLiteral("targetPlatform")).toString(QStringLiteral("x64"));
+    info.compiler = object.value(QStringLiteral("compiler")).toString(QStringLiteral("MSVC"));
+    info.unicode = object.value(QStringLiteral("unicode")).toBool(true);
+
+    info.sourceFiles = stringList(object.value(QStringLiteral("sourceFiles")));
+    info.uiFiles = stringList(object.value(QStringLiteral("uiFiles")));
+    info.resourceFiles = stringList(object.value(QStringLiteral("resourceFiles")));
+    info.windowFiles = stringList(object.value(QStringLiteral("windowFiles")));
+    info.mainWindowFile = object.value(QStringLiteral("mainWindowFile")).toString();
+    info.startupWindowFile = object.value(QStringLiteral("startupWindowFile")).toString();
+
+    // Files written before windows had a list of their own keep their windows in "uiFiles"; a
+    // main or startup window they name among them stays.
+    if (info.windowFiles.isEmpty() && !info.uiFiles.isEmpty()) {
+        info.windowFiles = info.uiFiles;
+        if (!info.windowFiles.contains(info.mainWindowFile))
+            info.mainWindowFile = info.windowFiles.first();
+        if (!info.windowFiles.contains(info.startupWindowFile))
+            info.startupWindowFile = info.mainWindowFile;
+    }
+    if (!info.windowFiles.isEmpty() && info.mainWindowFile.isEmpty()) {
+        info.mainWindowFile = info.windowFiles.first();
+        if (info.startupWindowFile.isEmpty())
+            info.startupWindowFile = info.mainWindowFile;
+    }
+
+    info.globalVarsFile = object.value(QStringLiteral("globalVarsFile")).toString();
+    info.globalConstFile = object.value(QStringLiteral("globalConstFile")).toString();
+    info.encryptSource = object.value(QStringLiteral("encryptSource")).toBool(false);
+    info.encryptLevel = object.value(QStringLiteral("encryptLevel")).toInt(1);
+    info.uiBackend = backendOrDefault(object.value(QStringLiteral("uiBackend")).toString());
+    info.useBeautification = object.value(QStringLiteral("useBeautification")).toBool(false);
+    info.beautificationScheme = object.value(QStringLiteral("beautificationScheme")).toInt(3);
+    if (info.beautificationScheme < 0 || info.beautificationScheme > 5)
+        info.beautificationScheme = 3;
+    info.created = QDateTime::fromString(object.value(QStringLiteral("created")).toString(), Qt::ISODate);
+    info.modified = QDateTime::fromString(object.value(QStringLiteral("modified")).toString(), Qt::ISODate);
+    return info;
+}
+
+QString projectFilePath(const ProjectInfo &info)
+{
+    return info.projectDir + QLatin1Char('/') + info.name + QStringLiteral(".nqproj");
+}
+
+bool writeProjectFile(const ProjectInfo &info, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(projectInfoToJson(info)).toJson(QJsonDocument::Indented));
+        if (file.commit())
+            return true;
+    }
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+QString windowFileExtension(const QString &uiBackend)
+{
+    if (uiBackend == QLatin1String("nqwin"))
+        return QStringLiteral(".nqwin");
+    if (uiBackend == QLatin1String("nqui"))
+        return QStringLiteral(".xml");
+    return QStringLiteral(".nui");
+}
+
+bool isSafeFileBaseName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+} // namespace NQ

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+namespace NQ {
+
+// Everything the environment knows about one project. On disk it is the project file: a flat JSON
+// object in "<projectDir>/<name>.nqproj". Paths in the lists and in the single-path fields are
+// relative to projectDir and use "/" as separator.
+struct ProjectInfo
+{
+    QString name;
+    // Never stored in the project file: always the folder the file lies in.
+    QString projectDir;
+    QString version;
+    QString author;
+    QString description;
+    QString targetPlatform;
+    QString compiler;
+    bool unicode = true;
+    QStringList sourceFiles;
+    // Also the list the windows are taken from when a project file has no "windowFiles".
+    QStringList uiFiles;
+    QStringList windowFiles;
+    QString mainWindowFile;
+    QString startupWindowFile;
+    QStringList resourceFiles;
+    QString globalVarsFile;
+    QString globalConstFile;
+    bool encryptSource = false;
+    int encryptLevel = 1;
+    // "win32", "nqwin", "nqui" or "wxwidgets": the designer, the window file kind and the back end
+    // of the generated program.
+    QString uiBackend = QStringLiteral("win32");
+    bool useBeautification = false;
+    int beautificationScheme = 3;
+    QDateTime created;
+    QDateTime modified;
+
+    // The windows in the order the main window, the explorer and the build iterate them: the
+    // window files (or the UI files when there are none), the main window moved to the front.
+    QStringList windowFileList() const;
+};
+
+// The 22 keys of the project file; duplicates of the lists are left out, an empty back end is
+// written as "win32".
+QJsonObject projectInfoToJson(const ProjectInfo &info);
+
+// A record from a project-file object. Missing keys and values of another type give the defaults;
+// old files without a window list take their windows from "uiFiles". projectDir stays empty.
+ProjectInfo projectInfoFromJson(const QJsonObject &object);
+
+// "<projectDir>/<name>.nqproj".
+QString projectFilePath(const ProjectInfo &info);
+
+// Writes the project file of the record to path (UTF-8 JSON, four-space indentation, line feeds),
+// replacing the file only once the whole text is written. False, with the reason in *error when
+// given, when it cannot be written; an existing file then stays as it was.
+bool writeProjectFile(const ProjectInfo &info, const QString &path, QString *error = nullptr);
+
+// The extension of a window file of a back end: ".nqwin" for "nqwin", ".xml" (a DuiLib skin) for
+// "nqui", ".nui" (a form-designer file) for every other back end.
+QString windowFileExtension(const QString &uiBackend);
+
+// A name that may become part of a file path: not empty, and free of "/", "\", ".." and control
+// characters, so that it can name nothing outside its folder.
+bool isSafeFileBaseName(const QString &name);
+
+} // namespace NQ
+
+Q_DECLARE_METATYPE(NQ::ProjectInfo)

@@ -1,0 +1,595 @@
+#include "ProjectManager.h"
+
+#include "ProjectCreation.h"
+#include "ProjectTemplates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonDocument>
+#include <QSettings>
+
+namespace {
+
+// The recent list lives in the settings of the environment, where the main window keeps its own.
+const char *const settingsOrganisation = "Narvodesk";
+const char *const settingsApplication = "ZE ZIZ";
+const char *const recentProjectsKey = "RecentProjects";
+
+// Window files the folder scan lists, in its two passes, by back end.
+QStringList windowScanPatterns(const QString &uiBackend)
+{
+    if (uiBackend == QLatin1String("nqui"))
+        return {QStringLiteral("*.xml"), QStringLiteral("*.nui")};
+    if (uiBackend == QLatin1String("nqwin"))
+        return {QStringLiteral("*.nqwin"), QStringLiteral("*.nui")};
+    return {QStringLiteral("*.nui"), QStringLiteral("*.xml")};
+}
+
+bool appendNew(QStringList *list, const QString &entry)
+{
+    if (list->contains(entry))
+        return false;
+    list->append(entry);
+    return true;
+}
+
+QStringList withoutDuplicates(const QStringList &list)
+{
+    QStringList unique;
+    for (const QString &entry : list)
+        appendNew(&unique, entry);
+    return unique;
+}
+
+} // namespace
+
+ProjectManager::ProjectManager(QObject *parent)
+    : QObject(parent), m_watcher(new QFileSystemWatcher(this))
+{
+    qRegisterMetaType<NQ::ProjectInfo>();
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ProjectManager::onFileChanged);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProjectManager::onDirectoryChanged);
+    const QSettings settings(QString::fromUtf8(settingsOrganisation), QString::fromUtf8(settingsApplication));
+    m_recentProjects = settings.value(QString::fromUtf8(recentProjectsKey)).toStringList();
+}
+
+ProjectManager::~ProjectManager()
+{
+    saveRecentProjects();
+}
+
+bool ProjectManager::createProject(const NQ::ProjectInfo &info)
+{
+    storeActiveRecord();
+    // A failed creation leaves the active record as it was, so no later save writes the record
+    // of a project that does not exist.
+    const NQ::ProjectInfo previous = m_currentProject;
+    m_currentProject = info;
+    QString error;
+    if (!NQ::createProjectFiles(&m_currentProject, &error)) {
+        m_currentProject = previous;
+        emit errorOccurred(error);
+        return false;
+    }
+    const QString dir = m_currentProject.projectDir;
+    m_openProjects.insert(dir, m_currentProject);
+    m_activeProjectDir = dir;
+    m_projectLoaded = true;
+    m_modified = false;
+    m_singleFileMode = false;
+    m_watcher->addPath(dir);
+    addRecentProject(NQ::projectFilePath(m_currentProject));
+    emit projectCreated(m_currentProject);
+    emit activeProjectChanged(dir);
+    return true;
+}
+
+bool ProjectManager::openProject(const QString &projectFilePath)
+{
+    const QString dir = QFileInfo(projectFilePath).absolutePath();
+    if (m_openProjects.contains(dir))
+        return setActiveProject(dir);
+
+    QFile file(projectFilePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        emit errorOccurred(tr("Failed to open project file"));
+        return false;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject()) {
+        emit errorOccurred(tr("Invalid project file format"));
+        return false;
+    }
+
+    storeActiveRecord();
+    projectInfoFromJson(document.object());
+    m_currentProject.projectDir = dir;
+    // Saves write "<name>.nqproj" beside the file: a name that is empty or would leave the folder
+    // gives way to the file's own name.
+    if (!NQ::isSafeFileBaseName(m_currentProject.name))
+        m_currentProject.name = QFileInfo(projectFilePath).completeBaseName();
+    m_projectLoaded = true;
+    m_singleFileMode = false;
+    m_activeProjectDir = dir;
+    // Listed before the scan, so that a save during the scan keeps the open record up to date.
+    m_openProjects.insert(dir, m_currentProject);
+    scanProjectFiles();
+    m_currentProject.sourceFiles = withoutDuplicates(m_currentProject.sourceFiles);
+    m_currentProject.uiFiles = withoutDuplicates(m_currentProject.uiFiles);
+    m_currentProject.windowFiles = withoutDuplicates(m_currentProject.windowFiles);
+    m_currentProject.resourceFiles = withoutDuplicates(m_currentProject.resourceFiles);
+    m_openProjects.insert(dir, m_currentProject);
+    m_modified = false;
+    m_watcher->addPath(dir);
+    addRecentProject(projectFilePath);
+    emit projectOpened(m_currentProject);
+    emit activeProjectChanged(dir);
+    return true;
+}
+
+// Lists the source files and window files that lie in the project's folders but not in its
+// record, and writes the record back when it gained any. Missing files stay listed.
+void ProjectManager::scanProjectFiles()
+{
+    if (!m_projectLoaded || m_currentProject.projectDir.isEmpty())
+        return;
+    const QDir project(m_currentProject.projectDir);
+    bool changed = false;
+    const QDir source(project.filePath(QStringLiteral("source")));
+    if (source.exists()) {
+        for (const QString &name : source.entryList({QStringLiteral("*.nc")}, QDir::Files, QDir::Name))
+            changed |= appendNew(&m_currentProject.sourceFiles, QStringLiteral("source/") + name);
+    }
+    const QDir ui(project.filePath(QStringLiteral("ui")));
+    if (ui.exists()) {
+        for (const QString &pattern : windowScanPatterns(m_currentProject.uiBackend)) {
+            for (const QString &name : ui.entryList({pattern}, QDir::Files, QDir::Name))
+                changed |= appendNew(&m_currentProject.windowFiles, QStringLiteral("ui/") + name);
+        }
+    }
+    if (m_currentProject.mainWindowFile.isEmpty() && !m_currentProject.windowFiles.isEmpty()) {
+        m_currentProject.mainWindowFile = m_currentProject.windowFiles.first();
+        if (m_currentProject.startupWindowFile.isEmpty())
+            m_currentProject.startupWindowFile = m_currentProject.mainWindowFile;
+        changed = true;
+    }
+    if (changed) {
+        m_modified = true;
+        saveProject();
+    }
+}
+
+bool ProjectManager::saveProject()
+{
+    // A single file has no project file; its record is never written as one.
+    if (!m_projectLoaded || m_singleFileMode)
+        return false;
+    if (!writeProjectFile(NQ::projectFilePath(m_currentProject))) {
+        emit errorOccurred(tr("Failed to save project"));
+        return false;
+    }
+    m_modified = false;
+    m_currentProject.modified = QDateTime::currentDateTime();
+    storeActiveRecord();
+    emit projectSaved();
+    return true;
+}
+
+bool ProjectManager::writeProjectFile(const QString &path)
+{
+    return NQ::writeProjectFile(m_currentProject, path);
+}
+
+QJsonObject ProjectManager::projectInfoToJson() const
+{
+    return NQ::projectInfoToJson(m_currentProject);
+}
+
+bool ProjectManager::projectInfoFromJson(const QJsonObject &object)
+{
+    const QString dir = m_currentProject.projectDir;
+    m_currentProject = NQ::projectInfoFromJson(object);
+    m_currentProject.projectDir = dir;
+    return true;
+}
+
+void ProjectManager::storeActiveRecord()
+{
+    if (m_projectLoaded && !m_singleFileMode && !m_activeProjectDir.isEmpty()
+        && m_currentProject.projectDir == m_activeProjectDir && m_openProjects.contains(m_activeProjectDir))
+        m_openProjects.insert(m_activeProjectDir, m_currentProject);
+}
+
+bool ProjectManager::closeProject(const QString &projectDir)
+{
+    if (!projectDir.isEmpty() && m_openProjects.contains(projectDir)) {
+        storeActiveRecord();
+        unwatchProject();
+        m_openProjects.remove(projectDir);
+        emit projectClosed(projectDir);
+        if (projectDir != m_activeProjectDir)
+            return true;
+        if (!m_openProjects.isEmpty()) {
+            // Nothing of the closed project may be written back into the next one.
+            m_activeProjectDir.clear();
+            setActiveProject(m_openProjects.firstKey());
+            return true;
+        }
+        m_currentProject = NQ::ProjectInfo();
+    } else {
+        if (!m_projectLoaded)
+            return true;
+        unwatchProject();
+        m_currentProject = NQ::ProjectInfo();
+        m_singleFileMode = false;
+    }
+    m_projectLoaded = false;
+    m_modified = false;
+    m_activeProjectDir.clear();
+    emit projectClosed();
+    return true;
+}
+
+bool ProjectManager::closeAllProjects()
+{
+    unwatchProject();
+    for (const QString &dir : m_openProjects.keys())
+        emit projectClosed(dir);
+    m_openProjects.clear();
+    m_currentProject = NQ::ProjectInfo();
+    m_projectLoaded = false;
+    m_modified = false;
+    m_singleFileMode = false;
+    m_activeProjectDir.clear();
+    emit projectClosed();
+    return true;
+}
+
+bool ProjectManager::setActiveProject(const QString &projectDir)
+{
+    if (!m_openProjects.contains(projectDir))
+        return false;
+    if (projectDir == m_activeProjectDir)
+        return true;
+    storeActiveRecord();
+    m_activeProjectDir = projectDir;
+    m_currentProject = m_openProjects.value(projectDir);
+    m_projectLoaded = true;
+    m_singleFileMode = false;
+    emit activeProjectChanged(projectDir);
+    return true;
+}
+
+NQ::ProjectInfo ProjectManager::projectInfoForDir(const QString &projectDir) const
+{
+    if (!m_singleFileMode && projectDir == m_activeProjectDir && !projectDir.isEmpty())
+        return m_currentProject;
+    return m_openProjects.value(projectDir);
+}
+
+void ProjectManager::setProjectInfo(const NQ::ProjectInfo &info)
+{
+    // The name is the project file's name: one that would leave the folder is refused.
+    if (!NQ::isSafeFileBaseName(info.name)) {
+        emit errorOccurred(tr("Invalid project name: %1").arg(info.name));
+        return;
+    }
+    m_currentProject.name = info.name;
+    m_currentProject.version = info.version;
+    m_currentProject.author = info.author;
+    m_currentProject.description = info.description;
+    m_currentProject.compiler = info.compiler;
+    m_currentProject.targetPlatform = info.targetPlatform;
+    m_currentProject.unicode = info.unicode;
+    m_modified = true;
+    saveProject();
+}
+
+bool ProjectManager::splitSingleFileSections(const QString &text)
+{
+    static const QString codeMarker = QStringLiteral("===NQ_CODE===");
+    static const QString uiMarker = QStringLiteral("===NQ_UI===");
+    const int code = text.indexOf(codeMarker);
+    if (code < 0) {
+        m_singleFileCode = text;
+        m_singleFileUi.clear();
+        return true;
+    }
+    const int start = code + codeMarker.size();
+    const int ui = text.indexOf(uiMarker);
+    if (ui >= 0) {
+        m_singleFileCode = text.mid(start, ui - start).trimmed();
+        m_singleFileUi = text.mid(ui + uiMarker.size()).trimmed();
+    } else {
+        m_singleFileCode = text.mid(start).trimmed();
+        m_singleFileUi.clear();
+    }
+    return true;
+}
+
+void ProjectManager::closeForSingleFile()
+{
+    const bool wasLoaded = m_projectLoaded;
+    if (!m_activeProjectDir.isEmpty() && m_openProjects.contains(m_activeProjectDir)) {
+        unwatchProject();
+        m_openProjects.remove(m_activeProjectDir);
+        emit projectClosed(m_activeProjectDir);
+    }
+    m_currentProject = NQ::ProjectInfo();
+    m_projectLoaded = false;
+    m_modified = false;
+    m_singleFileMode = false;
+    m_activeProjectDir.clear();
+    if (wasLoaded)
+        emit projectClosed();
+}
+
+bool ProjectManager::openSingleFileProject(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        emit errorOccurred(tr("Failed to open file"));
+        return false;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    closeForSingleFile();
+    splitSingleFileSections(text);
+    m_singleFileMode = true;
+    m_projectLoaded = true;
+    m_singleFilePath = filePath;
+    addRecentProject(filePath);
+    const QFileInfo fileInfo(filePath);
+    m_currentProject.name = fileInfo.baseName();
+    m_currentProject.projectDir = fileInfo.absolutePath();
+    emit projectOpened(m_currentProject);
+    return true;
+}
+
+void ProjectManager::startNewSingleFile(const QString &codeText)
+{
+    closeForSingleFile();
+    m_singleFileMode = true;
+    m_projectLoaded = true;
+    m_singleFileCode = codeText;
+    m_singleFileUi.clear();
+    m_singleFilePath.clear();
+}
+
+QString ProjectManager::relativePath(const QString &filePath) const
+{
+    return QDir(m_currentProject.projectDir).relativeFilePath(filePath);
+}
+
+bool ProjectManager::addToList(QStringList *list, const QString &filePath)
+{
+    if (!m_projectLoaded || m_singleFileMode)
+        return false;
+    if (!appendNew(list, relativePath(filePath)))
+        return false;
+    m_modified = true;
+    emit fileAdded(filePath);
+    return true;
+}
+
+bool ProjectManager::addFileToProject(const QString &filePath)
+{
+    return addToList(&m_currentProject.sourceFiles, filePath);
+}
+
+bool ProjectManager::addUiFileToProject(const QString &filePath)
+{
+    return addToList(&m_currentProject.uiFiles, filePath);
+}
+
+bool ProjectManager::addResourceFile(const QString &filePath)
+{
+    return addToList(&m_currentProject.resourceFiles, filePath);
+}
+
+bool ProjectManager::removeFileFromProject(const QString &filePath)
+{
+    const QString rel = relativePath(filePath);
+    const int removed = m_currentProject.sourceFiles.removeAll(rel) + m_currentProject.uiFiles.removeAll(rel)
+                        + m_currentProject.resourceFiles.removeAll(rel);
+    if (removed == 0)
+        return false;
+    m_modified = true;
+    emit fileRemoved(filePath);
+    return true;
+}
+
+bool ProjectManager::renameProjectFile(const QString &oldPath, const QString &newPath)
+{
+    const QString oldRel = relativePath(oldPath);
+    for (QStringList *list :
+         {&m_currentProject.sourceFiles, &m_currentProject.uiFiles, &m_currentProject.resourceFiles}) {
+        const int index = list->indexOf(oldRel);
+        if (index < 0)
+            continue;
+        (*list)[index] = relativePath(newPath);
+        m_modified = true;
+        emit fileRenamed(oldPath, newPath);
+        return true;
+    }
+    return false;
+}
+
+QString ProjectManager::windowPath(const QString &windowName) const
+{
+    return QStringLiteral("ui/") + windowName + NQ::windowFileExtension(m_currentProject.uiBackend);
+}
+
+// Window names become file names: a name that could reach outside "ui" and "source" is refused.
+bool ProjectManager::windowOperationAllowed(const QString &windowName)
+{
+    if (!m_projectLoaded || m_singleFileMode)
+        return false;
+    if (!NQ::isSafeFileBaseName(windowName)) {
+        emit errorOccurred(tr("Invalid window name: %1").arg(windowName));
+        return false;
+    }
+    return true;
+}
+
+bool ProjectManager::addNewWindow(const QString &windowName)
+{
+    if (!m_projectLoaded || m_singleFileMode) {
+        emit errorOccurred(tr("No project open"));
+        return false;
+    }
+    if (!windowOperationAllowed(windowName))
+        return false;
+    const QString window = windowPath(windowName);
+    if (m_currentProject.windowFiles.contains(window)) {
+        emit errorOccurred(tr("Window '%1' already exists").arg(windowName));
+        return false;
+    }
+    const QDir project(m_currentProject.projectDir);
+    const QString code = QStringLiteral("source/") + windowName + QStringLiteral(".nc");
+    for (const QString &file : {window, code}) {
+        if (QFileInfo::exists(project.filePath(file))) {
+            emit errorOccurred(tr("File already exists: %1").arg(project.filePath(file)));
+            return false;
+        }
+    }
+    project.mkdir(QStringLiteral("ui"));
+    project.mkdir(QStringLiteral("source"));
+    QString error;
+    const QString text = NQ::windowFileTemplate(m_currentProject.uiBackend, {windowName, windowName, false});
+    if (!NQ::writeNewTextFile(project.filePath(window), text, &error)) {
+        emit errorOccurred(tr("Failed to create window file: %1").arg(error));
+        return false;
+    }
+    // The window stays usable without its code file.
+    if (NQ::writeNewTextFile(project.filePath(code), NQ::windowCodeTemplate(windowName), &error))
+        appendNew(&m_currentProject.sourceFiles, code);
+    m_currentProject.windowFiles.append(window);
+    m_modified = true;
+    emit windowFileAdded(windowName);
+    emit projectModified();
+    return true;
+}
+
+bool ProjectManager::removeWindowFile(const QString &windowName)
+{
+    if (!windowOperationAllowed(windowName))
+        return false;
+    const QString window = windowPath(windowName);
+    if (window == m_currentProject.mainWindowFile) {
+        emit errorOccurred(tr("Cannot remove main window"));
+        return false;
+    }
+    const int index = m_currentProject.windowFiles.indexOf(window);
+    if (index < 0)
+        return false;
+    m_currentProject.windowFiles.removeAt(index);
+    if (m_currentProject.startupWindowFile == window) {
+        m_currentProject.startupWindowFile = m_currentProject.mainWindowFile;
+        emit startupWindowChanged(m_currentProject.mainWindowFile);
+    }
+    const QDir project(m_currentProject.projectDir);
+    QFile::remove(project.filePath(window));
+    // "src" is the source folder of projects of an older layout.
+    for (const QString &folder : {QStringLiteral("source/"), QStringLiteral("src/")}) {
+        const QString code = folder + windowName + QStringLiteral(".nc");
+        if (m_currentProject.sourceFiles.removeOne(code))
+            QFile::remove(project.filePath(code));
+    }
+    m_modified = true;
+    emit windowFileRemoved(windowName);
+    emit projectModified();
+    return true;
+}
+
+bool ProjectManager::renameWindowFile(const QString &oldName, const QString &newName)
+{
+    if (!windowOperationAllowed(oldName) || !windowOperationAllowed(newName))
+        return false;
+    const QString oldWindow = windowPath(oldName);
+    const QString newWindow = windowPath(newName);
+    if (m_currentProject.windowFiles.contains(newWindow)) {
+        emit errorOccurred(tr("Window '%1' already exists").arg(newName));
+        return false;
+    }
+    const QDir project(m_currentProject.projectDir);
+    if (!QFile::rename(project.filePath(oldWindow), project.filePath(newWindow))) {
+        emit errorOccurred(tr("Failed to rename window file"));
+        return false;
+    }
+    const int index = m_currentProject.windowFiles.indexOf(oldWindow);
+    if (index >= 0)
+        m_currentProject.windowFiles[index] = newWindow;
+    if (m_currentProject.mainWindowFile == oldWindow) {
+        m_currentProject.mainWindowFile = newWindow;
+        emit mainWindowChanged(newName);
+    }
+    if (m_currentProject.startupWindowFile == oldWindow) {
+        m_currentProject.startupWindowFile = newWindow;
+        emit startupWindowChanged(newName);
+    }
+    m_modified = true;
+    emit windowFileRenamed(oldName, newName);
+    emit projectModified();
+    return true;
+}
+
+bool ProjectManager::pointAtListedWindow(const QString &windowName, QString *field)
+{
+    const QString window = windowPath(windowName);
+    if (!m_projectLoaded || m_singleFileMode || !m_currentProject.windowFiles.contains(window))
+        return false;
+    *field = window;
+    m_modified = true;
+    return true;
+}
+
+void ProjectManager::setMainWindow(const QString &windowName)
+{
+    if (!pointAtListedWindow(windowName, &m_currentProject.mainWindowFile))
+        return;
+    emit mainWindowChanged(windowName);
+    emit projectModified();
+}
+
+void ProjectManager::setStartupWindow(const QString &windowName)
+{
+    if (!pointAtListedWindow(windowName, &m_currentProject.startupWindowFile))
+        return;
+    emit startupWindowChanged(windowName);
+    emit projectModified();
+}
+
+void ProjectManager::addRecentProject(const QString &path)
+{
+    m_recentProjects.removeAll(path);
+    m_recentProjects.prepend(path);
+    while (m_recentProjects.size() > m_maxRecentProjects)
+        m_recentProjects.removeLast();
+    saveRecentProjects();
+    emit recentProjectsChanged();
+}
+
+void ProjectManager::saveRecentProjects()
+{
+    QSettings settings(QString::fromUtf8(settingsOrganisation), QString::fromUtf8(settingsApplication));
+    settings.setValue(QString::fromUtf8(recentProjectsKey), m_recentProjects);
+}
+
+void ProjectManager::onFileChanged(const QString &path)
+{
+    emit fileChanged(path);
+}
+
+void ProjectManager::onDirectoryChanged(const QString &)
+{
+    emit projectModified();
+}
+
+void ProjectManager::unwatchProject()
+{
+    const QStringList paths = m_watcher->directories() + m_watcher->files();
+    if (!paths.isEmpty())
+        m_watcher->removePaths(paths);
+}

@@ -1,0 +1,101 @@
+#include "ProjectSources.h"
+
+#include "ProjectFiles.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace NQ {
+
+namespace {
+
+QStringList filesIn(const QString &folder, const QString &pattern, const QString &prefix)
+{
+    QStringList files;
+    for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files))
+        files.append(prefix + name);
+    return files;
+}
+
+void mapLines(const QString &text, const QString &path, int firstMergedLine, SourceLineMap *map)
+{
+    const int count = text.count(QLatin1Char('\n')) + 1;
+    for (int line = 1; line <= count; ++line)
+        map->insert(firstMergedLine + line - 1, {path, line});
+}
+
+} // namespace
+
+MergedProjectSources mergeProjectSources(const ProjectInfo &project)
+{
+    MergedProjectSources merged;
+    const QString folder = project.projectDir;
+    QStringList sources;
+    QStringList classes;
+    const QString sourceFolder = folder + QStringLiteral("/source");
+    if (QFileInfo(sourceFolder).isDir()) {
+        sources = filesIn(sourceFolder, QStringLiteral("*.nc"), QStringLiteral("source/"));
+        classes = filesIn(sourceFolder, QStringLiteral("*.npp"), QStringLiteral("source/"));
+    } else {
+        sources = project.sourceFiles;
+        if (QFileInfo(folder).isDir())
+            classes = filesIn(folder, QStringLiteral("*.npp"), QString());
+    }
+
+    // Of several files named main.nc (in different folders of the record) the last one is the
+    // main file and the others are not merged.
+    QString mainFile;
+    QStringList others;
+    for (const QString &file : sources) {
+        if (QFileInfo(file).fileName().compare(QLatin1String("main.nc"), Qt::CaseInsensitive) == 0)
+            mainFile = file;
+        else
+            others.append(file);
+    }
+    std::sort(others.begin(), others.end());
+    std::sort(classes.begin(), classes.end());
+
+    if (!mainFile.isEmpty()) {
+        const QString path = folder + QLatin1Char('/') + mainFile;
+        QString text;
+        if (readProjectText(path, &text)) {
+            merged.sourceText = text;
+            mapLines(text, path, 1, &merged.lineMap);
+        }
+    }
+    for (const QString &file : others + classes) {
+        const QString path = folder + QLatin1Char('/') + file;
+        QString text;
+        if (!readProjectText(path, &text) || text.trimmed().isEmpty())
+            continue;
+        merged.sourceText += QStringLiteral("\n\n// [FILE_BOUNDARY] ========== ") + QFileInfo(file).fileName()
+                             + QStringLiteral(" ==========\n\n\n");
+        mapLines(text, path, merged.sourceText.count(QLatin1Char('\n')) + 1, &merged.lineMap);
+        merged.sourceText += text;
+    }
+
+    if (!mainFile.isEmpty())
+        merged.mainSourcePath = folder + QLatin1Char('/') + mainFile;
+    else if (!others.isEmpty())
+        merged.mainSourcePath = folder + QLatin1Char('/') + others.first();
+    return merged;
+}
+
+QList<ProjectWindow> projectWindows(const ProjectInfo &project)
+{
+    QList<ProjectWindow> windows;
+    for (const QString &file : project.windowFileList()) {
+        ProjectWindow window;
+        window.windowName = QFileInfo(file).completeBaseName();
+        window.windowFile = file;
+        window.path = project.projectDir + QLatin1Char('/') + file;
+        window.isMainWindow = file == project.mainWindowFile;
+        window.isStartupWindow = file == project.startupWindowFile;
+        windows.append(window);
+    }
+    return windows;
+}
+
+} // namespace NQ

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ProjectInfo.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// Where a line of a merged program text comes from: the file (project folder + "/" + its
+// project-relative path) and the line in it, both from 1.
+struct SourceLineOrigin
+{
+    QString fileName;
+    int line = 0;
+};
+
+// Line of the merged text (from 1) to its origin. Lines that come from no file (the boundary lines
+// between files) have no entry.
+using SourceLineMap = QMap<int, SourceLineOrigin>;
+
+namespace NQ {
+
+// All source files of a project as one program text, as a build compiles it.
+struct MergedProjectSources
+{
+    QString sourceText;
+    // The file diagnostics name when a line has no origin: the main file "main.nc", else the first
+    // of the other files; empty when the project has no source file.
+    QString mainSourcePath;
+    SourceLineMap lineMap;
+};
+
+// Merges the project's sources in a fixed order: the main file "main.nc" first, without a boundary
+// line, then the other source files (*.nc), then the class files (*.npp), each group sorted by
+// name (case-sensitive), each file after the line "// [FILE_BOUNDARY] ========== <file name>
+// ==========" with two empty lines before and after it. The files are those of the "source" folder
+// when it exists, else the record's source files and the class files of the project folder.
+// Files that are missing, unreadable or hold only blanks are left out.
+MergedProjectSources mergeProjectSources(const ProjectInfo &project);
+
+// One window of a project build.
+struct ProjectWindow
+{
+    // The window file's base name ("主窗口").
+    QString windowName;
+    // Project-relative ("ui/主窗口.nui").
+    QString windowFile;
+    // Absolute.
+    QString path;
+    bool isMainWindow = false;
+    bool isStartupWindow = false;
+};
+
+// The project's windows in the order of ProjectInfo::windowFileList (the main window first).
+QList<ProjectWindow> projectWindows(const ProjectInfo &project);
+
+} // namespace NQ

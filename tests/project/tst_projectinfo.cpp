@@ -1,0 +1,209 @@
+#include "GoldenCases.h"
+#include "ProjectInfo.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString listText(const QStringList &list)
+{
+    return QLatin1Char('[') + list.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The fields of a record that differ from a default-constructed one, one "field: value" line
+// each, in declaration order; so a case shows exactly what reading a file made of the record.
+QString recordDump(const NQ::ProjectInfo &info)
+{
+    const NQ::ProjectInfo defaults;
+    QString dump;
+    const auto add = [&dump](const char *field, const QString &value, const QString &defaultValue) {
+        if (value != defaultValue)
+            dump += QString::fromUtf8(field) + QStringLiteral(": ") + value + QLatin1Char('\n');
+    };
+    add("name", info.name, defaults.name);
+    add("projectDir", info.projectDir, defaults.projectDir);
+    add("version", info.version, defaults.version);
+    add("author", info.author, defaults.author);
+    add("description", info.description, defaults.description);
+    add("targetPlatform", info.targetPlatform, defaults.targetPlatform);
+    add("compiler", info.compiler, defaults.compiler);
+    add("unicode", boolText(info.unicode), boolText(defaults.unicode));
+    add("sourceFiles", listText(info.sourceFiles), listText(defaults.sourceFiles));
+    add("uiFiles", listText(info.uiFiles), listText(defaults.uiFiles));
+    add("windowFiles", listText(info.windowFiles), listText(defaults.windowFiles));
+    add("mainWindowFile", info.mainWindowFile, defaults.mainWindowFile);
+    add("startupWindowFile", info.startupWindowFile, defaults.startupWindowFile);
+    add("resourceFiles", listText(info.resourceFiles), listText(defaults.resourceFiles));
+    add("globalVarsFile", info.globalVarsFile, defaults.globalVarsFile);
+    add("globalConstFile", info.globalConstFile, defaults.globalConstFile);
+    add("encryptSource", boolText(info.encryptSource), boolText(defaults.encryptSource));
+    add("encryptLevel", QString::number(info.encryptLevel), QString::number(defaults.encryptLevel));
+    add("uiBackend", info.uiBackend, defaults.uiBackend);
+    add("useBeautification", boolText(info.useBeautification), boolText(defaults.useBeautification));
+    add("beautificationScheme", QString::number(info.beautificationScheme),
+        QString::number(defaults.beautificationScheme));
+    add("created", info.created.toString(Qt::ISODate), QString());
+    add("modified", info.modified.toString(Qt::ISODate), QString());
+    return dump;
+}
+
+} // namespace
+
+// The project record and its file: the defaults and fix-ups of reading, the exact bytes of
+// writing, the window order and the names that may become file names.
+class TestProjectInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // records/NAME.nqproj is read; NAME.record lists the fields that differ from a new record.
+    void readsProjectFiles_data() { GoldenCases::addRows(QStringLiteral(CASES_DIR "/records"), "nqproj", "record"); }
+    void readsProjectFiles()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        const QJsonDocument document = QJsonDocument::fromJson(GoldenCases::readUtf8(input).toUtf8());
+        QVERIFY2(document.isObject(), qPrintable(input));
+        QString report;
+        QVERIFY2(GoldenCases::matches(recordDump(NQ::projectInfoFromJson(document.object())), expected, &report),
+                 qPrintable(report));
+    }
+
+    // The fields set in reverse order still give the keys in ascending order; the lists lose
+    // their duplicates, the empty back end becomes "win32"; a second write is byte-identical and
+    // reads back as the same record.
+    void writesByteIdenticalFiles()
+    {
+        NQ::ProjectInfo info;
+        info.modified = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9, 123));
+        info.created = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9));
+        info.beautificationScheme = 2;
+        info.useBeautification = true;
+        info.uiBackend.clear();
+        info.encryptLevel = 2;
+        info.encryptSource = true;
+        info.globalConstFile = QStringLiteral("source/constants.nc");
+        info.globalVarsFile = QStringLiteral("source/globals.nc");
+        info.resourceFiles = QStringList{QStringLiteral("resource/图标.ico")};
+        info.startupWindowFile = QStringLiteral("ui/主窗口.nui");
+        info.mainWindowFile = QStringLiteral("ui/主窗口.nui");
+        info.windowFiles = QStringList{QStringLiteral("ui/主窗口.nui"), QStringLiteral("ui/主窗口.nui")};
+        info.sourceFiles = QStringList{QStringLiteral("source/main.nc"), QStringLiteral("source/a.nc"),
+                            QStringLiteral("source/main.nc")};
+        info.unicode = false;
+        info.compiler = QStringLiteral("MinGW");
+        info.targetPlatform = QStringLiteral("x86");
+        info.description = QStringLiteral("带 \"引号\" 和 \\ 的说明");
+        info.author = QStringLiteral("作者");
+        info.version = QStringLiteral("2.0.1");
+        info.name = QStringLiteral("演示");
+        info.projectDir = QStringLiteral("/never/written");
+
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first.nqproj"));
+        const QString second = dir.filePath(QStringLiteral("second.nqproj"));
+        QVERIFY(NQ::writeProjectFile(info, first));
+        QVERIFY(NQ::writeProjectFile(info, second));
+        const QString written = GoldenCases::readUtf8(first);
+        QString report;
+        QVERIFY2(GoldenCases::matches(written, QStringLiteral(CASES_DIR "/written/full.nqproj"), &report),
+                 qPrintable(report));
+        QCOMPARE(GoldenCases::readUtf8(second), written);
+
+        NQ::ProjectInfo back = NQ::projectInfoFromJson(QJsonDocument::fromJson(written.toUtf8()).object());
+        QCOMPARE(back.uiBackend, QStringLiteral("win32"));
+        QCOMPARE(back.sourceFiles, QStringList({QStringLiteral("source/main.nc"), QStringLiteral("source/a.nc")}));
+        QCOMPARE(back.modified, info.created);
+        QCOMPARE(back.description, info.description);
+        QVERIFY(back.projectDir.isEmpty());
+    }
+
+    // A file that cannot be written reports it; an existing file is replaced whole or not at all.
+    void writeFailures()
+    {
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(!NQ::writeProjectFile(NQ::ProjectInfo(), dir.filePath(QStringLiteral("missing/p.nqproj")), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing/p.nqproj"))));
+
+        // A folder in the way of the file: the write fails and the folder is left as it was.
+        const QString blocked = dir.filePath(QStringLiteral("blocked.nqproj"));
+        QVERIFY(QDir().mkpath(blocked + QStringLiteral("/inside")));
+        QVERIFY(!NQ::writeProjectFile(NQ::ProjectInfo(), blocked, &error));
+        QVERIFY(QFileInfo(blocked + QStringLiteral("/inside")).isDir());
+    }
+
+    void windowFileList_data()
+    {
+        QTest::addColumn<QStringList>("windowFiles");
+        QTest::addColumn<QStringList>("uiFiles");
+        QTest::addColumn<QString>("mainWindowFile");
+        QTest::addColumn<QStringList>("expected");
+        const QString a = QStringLiteral("ui/a.nui");
+        const QString main = QStringLiteral("ui/main.nui");
+        QTest::newRow("main moves to the front") << QStringList{a, main} << QStringList{} << main
+                                                 << QStringList{main, a};
+        QTest::newRow("ui files when no windows") << QStringList{} << QStringList{a} << QString() << QStringList{a};
+        QTest::newRow("unlisted main keeps the order") << QStringList{a, main} << QStringList{}
+                                                       << QStringLiteral("ui/x.nui") << QStringList{a, main};
+        QTest::newRow("duplicates of the main window") << QStringList{main, a, main} << QStringList{} << main
+                                                       << QStringList{main, a};
+        QTest::newRow("letter case counts") << QStringList{a, main} << QStringList{} << QStringLiteral("ui/Main.nui")
+                                            << QStringList{a, main};
+    }
+    void windowFileList()
+    {
+        QFETCH(QStringList, windowFiles);
+        QFETCH(QStringList, uiFiles);
+        QFETCH(QString, mainWindowFile);
+        QFETCH(QStringList, expected);
+        NQ::ProjectInfo info;
+        info.windowFiles = windowFiles;
+        info.uiFiles = uiFiles;
+        info.mainWindowFile = mainWindowFile;
+        QCOMPARE(info.windowFileList(), expected);
+        QCOMPARE(info.windowFiles, windowFiles);
+    }
+
+    void safeFileBaseNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("chinese") << QStringLiteral("窗口1") << true;
+        QTest::newRow("dots inside") << QStringLiteral("a.b") << true;
+        QTest::newRow("quotes and ampersand") << QStringLiteral("a\"<&>'b") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("slash") << QStringLiteral("a/b") << false;
+        QTest::newRow("backslash") << QStringLiteral("a\\b") << false;
+        QTest::newRow("parent") << QStringLiteral("..") << false;
+        QTest::newRow("parent inside") << QStringLiteral("a..b") << false;
+        QTest::newRow("newline") << QStringLiteral("a\nb") << false;
+        QTest::newRow("nul") << QString(QChar(0)) << false;
+        QTest::newRow("delete") << QStringLiteral("a\x7f") << false;
+    }
+    void safeFileBaseNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        QCOMPARE(NQ::isSafeFileBaseName(name), safe);
+    }
+
+    void windowFileExtensions()
+    {
+        QCOMPARE(NQ::windowFileExtension(QStringLiteral("win32")), QStringLiteral(".nui"));
+        QCOMPARE(NQ::windowFileExtension(QStringLiteral("wxwidgets")), QStringLiteral(".nui"));
+        QCOMPARE(NQ::windowFileExtension(QStringLiteral("nqwin")), QStringLiteral(".nqwin"));
+        QCOMPARE(NQ::windowFileExtension(QStringLiteral("nqui")), QStringLiteral(".xml"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectInfo)
+#include "tst_projectinfo.moc"
