@@ -78,6 +78,14 @@ HBITMAP NQ_LoadImageToBitmapScaled(const std::wstring& path, int width, int heig
 
 // NQ_RUNTIME_SECTION: values
 
+// One number as text in a printf format; wide text would take %ls, never %s.
+template <typename T>
+static std::wstring NQ_FormatNumber(const wchar_t* format, T value) {
+    wchar_t buffer[80];
+    swprintf(buffer, 80, format, value);
+    return buffer;
+}
+
 // The dynamic value: a type tag and one view per type, kept consistent by the constructors. The
 // integer holds 64 bits, so Narvo integers keep their value in arrays and 通用 values. There is
 // a constructor for every integer type a Win32 program meets (DWORD, size_t, LONG ...), so none
@@ -106,14 +114,11 @@ struct NQ_Any {
     long long toInt() const { return intVal; }
     double toDouble() const { return doubleVal; }
     std::wstring toStr() const {
-        wchar_t buffer[80];
         switch (type) {
         case TypeInt:
-            swprintf(buffer, 80, L"%lld", intVal);
-            return buffer;
+            return NQ_FormatNumber(L"%lld", intVal);
         case TypeDouble:
-            swprintf(buffer, 80, L"%.15g", doubleVal);
-            return buffer;
+            return NQ_FormatNumber(L"%.15g", doubleVal);
         case TypeString:
             return strVal;
         case TypeBool:
@@ -180,30 +185,14 @@ struct NQ_ByteArray {
 };
 
 // 15 significant digits: 0.1 + 0.2 prints as 0.3 and 3.14 as 3.14.
-static std::wstring NQ_FormatDouble(double n) {
-    wchar_t buffer[80];
-    swprintf(buffer, 80, L"%.15g", n);
-    return buffer;
-}
+static std::wstring NQ_FormatDouble(double n) { return NQ_FormatNumber(L"%.15g", n); }
 
 std::wstring NQ_Str(const std::wstring& s) { return s; }
 std::wstring NQ_Str(const wchar_t* s) { return s ? std::wstring(s) : std::wstring(); }
-std::wstring NQ_Str(int n) {
-    wchar_t buffer[32];
-    swprintf(buffer, 32, L"%d", n);
-    return buffer;
-}
-std::wstring NQ_Str(long long n) {
-    wchar_t buffer[32];
-    swprintf(buffer, 32, L"%lld", n);
-    return buffer;
-}
+std::wstring NQ_Str(int n) { return NQ_FormatNumber(L"%d", n); }
+std::wstring NQ_Str(long long n) { return NQ_FormatNumber(L"%lld", n); }
 std::wstring NQ_Str(double n) { return NQ_FormatDouble(n); }
-std::wstring NQ_Str(float n) {
-    wchar_t buffer[80];
-    swprintf(buffer, 80, L"%.9g", (double)n);
-    return buffer;
-}
+std::wstring NQ_Str(float n) { return NQ_FormatNumber(L"%.9g", (double)n); }
 std::wstring NQ_Str(bool b) { return b ? L"\x771f" : L"\x5047"; }
 std::wstring NQ_Str(const NQ_Any& v) { return v.toStr(); }
 std::wstring NQ_AnyToString(const NQ_Any& v) { return v.toStr(); }
@@ -329,28 +318,9 @@ void NQ_Print(const NQ_Any& val) {
         NQ_Print(val.toStr());
 }
 
-// An element of a printed array: texts in double quotes, nothing for an empty value.
-static std::wstring NQ_ArrayElementText(const NQ_Any& value) {
-    if (value.type == NQ_Any::TypeString)
-        return L"\"" + value.strVal + L"\"";
-    return value.toStr();
-}
-
-static std::wstring NQ_ArrayRowText(const std::vector<NQ_Any>& row) {
-    std::wstring text = L"[";
-    for (size_t i = 0; i < row.size(); ++i) {
-        if (i > 0)
-            text += L", ";
-        text += NQ_ArrayElementText(row[i]);
-    }
-    return text + L"]";
-}
-
-void NQ_Print(const std::vector<NQ_Any>& arr) { NQ_Print(NQ_ArrayRowText(arr)); }
-void NQ_PrintArray(const std::vector<NQ_Any>& arr) { NQ_Print(arr); }
-
-template <typename T>
-static std::wstring NQ_JoinValues(const std::vector<T>& values, std::wstring (*format)(const T&)) {
+// "[" the elements, each through `format`, joined by ", " "]".
+template <typename Values, typename Format>
+static std::wstring NQ_JoinValues(const Values& values, Format format) {
     std::wstring text = L"[";
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0)
@@ -361,25 +331,26 @@ static std::wstring NQ_JoinValues(const std::vector<T>& values, std::wstring (*f
 }
 
 static std::wstring NQ_QuotedText(const std::wstring& s) { return L"\"" + s + L"\""; }
-static std::wstring NQ_IntText(const int& n) { return NQ_Str(n); }
-static std::wstring NQ_LongLongText(const long long& n) { return NQ_Str(n); }
-static std::wstring NQ_DoubleText(const double& n) { return NQ_FormatDouble(n); }
-static std::wstring NQ_BoolText(const bool& b) { return NQ_Str(b); }
+static std::wstring NQ_IntText(int n) { return NQ_Str(n); }
+static std::wstring NQ_LongLongText(long long n) { return NQ_Str(n); }
+static std::wstring NQ_DoubleText(double n) { return NQ_FormatDouble(n); }
+static std::wstring NQ_BoolText(bool b) { return NQ_Str(b); }
 
+// An element of a printed array: texts in double quotes, nothing for an empty value.
+static std::wstring NQ_ArrayElementText(const NQ_Any& value) {
+    return value.type == NQ_Any::TypeString ? NQ_QuotedText(value.strVal) : value.toStr();
+}
+
+static std::wstring NQ_ArrayRowText(const std::vector<NQ_Any>& row) { return NQ_JoinValues(row, NQ_ArrayElementText); }
+
+void NQ_Print(const std::vector<NQ_Any>& arr) { NQ_Print(NQ_ArrayRowText(arr)); }
+void NQ_PrintArray(const std::vector<NQ_Any>& arr) { NQ_Print(arr); }
 void NQ_Print(const std::vector<std::wstring>& arr) { NQ_Print(NQ_JoinValues(arr, NQ_QuotedText)); }
 void NQ_Print(const std::vector<int>& arr) { NQ_Print(NQ_JoinValues(arr, NQ_IntText)); }
 // On 64-bit builds this is the vector of Narvo integers (intptr_t).
 void NQ_Print(const std::vector<long long>& arr) { NQ_Print(NQ_JoinValues(arr, NQ_LongLongText)); }
 void NQ_Print(const std::vector<double>& arr) { NQ_Print(NQ_JoinValues(arr, NQ_DoubleText)); }
-void NQ_Print(const std::vector<bool>& arr) {
-    std::wstring text = L"[";
-    for (size_t i = 0; i < arr.size(); ++i) {
-        if (i > 0)
-            text += L", ";
-        text += NQ_Str((bool)arr[i]);
-    }
-    NQ_Print(text + L"]");
-}
+void NQ_Print(const std::vector<bool>& arr) { NQ_Print(NQ_JoinValues(arr, NQ_BoolText)); }
 
 // Rows on lines of their own, indented by `indent` blanks, a comma after every row but the last.
 static std::wstring NQ_Array2DLines(const NQ_Array2D& arr, const std::wstring& indent) {
@@ -411,21 +382,8 @@ std::wstring NQ_ToOutputStr(const NQ_Any& val) {
     return val.type == NQ_Any::TypeNone ? std::wstring(L"[\x7a7a]") : val.toStr();
 }
 std::wstring NQ_ToOutputStr(const std::vector<NQ_Any>& arr) { return NQ_ArrayRowText(arr); }
-std::wstring NQ_ToOutputStr(const NQ_Array3D& arr) {
-    std::wstring text = L"[";
-    for (size_t i = 0; i < arr.size(); ++i) {
-        if (i > 0)
-            text += L", ";
-        text += L"[";
-        for (size_t j = 0; j < arr[i].size(); ++j) {
-            if (j > 0)
-                text += L", ";
-            text += NQ_ArrayRowText(arr[i][j]);
-        }
-        text += L"]";
-    }
-    return text + L"]";
-}
+static std::wstring NQ_PlaneText(const NQ_Array2D& plane) { return NQ_JoinValues(plane, NQ_ArrayRowText); }
+std::wstring NQ_ToOutputStr(const NQ_Array3D& arr) { return NQ_JoinValues(arr, NQ_PlaneText); }
 // Any other number prints as a number; any other type as "(user type)".
 template <typename T>
 std::wstring NQ_ToOutputStr(const T& value) {
@@ -433,11 +391,9 @@ std::wstring NQ_ToOutputStr(const T& value) {
         return NQ_FormatDouble((double)value);
     else if constexpr (std::is_integral<T>::value && std::is_signed<T>::value)
         return NQ_Str((long long)value);
-    else if constexpr (std::is_integral<T>::value) {
-        wchar_t buffer[32];
-        swprintf(buffer, 32, L"%llu", (unsigned long long)value);
-        return buffer;
-    } else
+    else if constexpr (std::is_integral<T>::value)
+        return NQ_FormatNumber(L"%llu", (unsigned long long)value);
+    else
         return L"(user type)";
 }
 
@@ -507,26 +463,10 @@ std::wstring NQ_ToStr(double n, bool round, int precision = 2) {
     return buffer;
 }
 std::wstring NQ_ToStr(float n) { return NQ_Str(n); }
-std::wstring NQ_ToStr(long n) {
-    wchar_t buffer[32];
-    swprintf(buffer, 32, L"%ld", n);
-    return buffer;
-}
-std::wstring NQ_ToStr(unsigned int n) {
-    wchar_t buffer[32];
-    swprintf(buffer, 32, L"%u", n);
-    return buffer;
-}
-std::wstring NQ_ToStr(unsigned long n) {
-    wchar_t buffer[32];
-    swprintf(buffer, 32, L"%lu", n);
-    return buffer;
-}
-std::wstring NQ_ToStr(unsigned long long n) {
-    wchar_t buffer[32];
-    swprintf(buffer, 32, L"%llu", n);
-    return buffer;
-}
+std::wstring NQ_ToStr(long n) { return NQ_FormatNumber(L"%ld", n); }
+std::wstring NQ_ToStr(unsigned int n) { return NQ_FormatNumber(L"%u", n); }
+std::wstring NQ_ToStr(unsigned long n) { return NQ_FormatNumber(L"%lu", n); }
+std::wstring NQ_ToStr(unsigned long long n) { return NQ_FormatNumber(L"%llu", n); }
 // 逻辑转文本 reaches NQ_ToStr too: a logical value is 真 or 假, never 1 or 0.
 std::wstring NQ_ToStr(bool b) { return NQ_Str(b); }
 std::wstring NQ_ToStr(const std::wstring& s) { return s; }
