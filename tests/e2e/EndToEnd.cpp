@@ -200,7 +200,7 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
     const QString source = workPath(name + QStringLiteral(".cpp"));
     if (!writeSource(source, cpp, failure))
         return false;
-    const ToolRun gxx = run(compiler(target), commonFlags() << QStringLiteral("-fsyntax-only") << source, kToolTimeout);
+    const ToolRun gxx = run(compiler(target), commonFlags() << QStringLiteral("-fsyntax-only") << QStringLiteral("-Werror") << source, kToolTimeout);
     if (!gxx.ok || gxx.exitCode != 0) {
         *failure = toolFailure(compiler(target) + QLatin1Char(' ') + source, gxx);
         return false;

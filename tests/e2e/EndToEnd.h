@@ -34,7 +34,8 @@ enum class Target { X64, X86 };
 // Compiles `cpp` into `exe` as a GUI program (-mwindows) with the common-controls manifest and
 // every Win32 library generated programs use; the file names are taken in `name`'s folder.
 bool compileProgram(const QString &cpp, const QString &name, const QStringList &libraries, QString *failure);
-// Only checks that `cpp` compiles for `target` (-fsyntax-only).
+// Only checks that `cpp` compiles for `target` (-fsyntax-only), without any of the warnings
+// the compiler gives by default (a #warning of a Windows header, for one).
 bool checkSyntax(const QString &cpp, const QString &name, Target target, QString *failure);
 
 // Runs the program under Wine and waits for its end.
