@@ -425,6 +425,8 @@ int NQ_ToInt(double n) { return (int)n; }
 int NQ_ToInt(bool b) { return b ? 1 : 0; }
 // Narvo integers are 64 bits wide on 64-bit builds; they keep their value.
 long long NQ_ToInt(long long n) { return n; }
+// The commands take 通用 values too: text is read as a number, anything else gives its view.
+long long NQ_ToInt(const NQ_Any& v) { return v.type == NQ_Any::TypeString ? _wtoi64(v.strVal.c_str()) : v.toInt(); }
 
 // floor(value * 10^precision + 0.5) / 10^precision
 static double NQ_RoundTo(double n, int precision) {
@@ -444,12 +446,14 @@ double NQ_ToDouble(const std::wstring& s, bool round, int precision = 2) {
 // An integer has no decimals to round.
 double NQ_ToDouble(int n, bool, int = 2) { return (double)n; }
 double NQ_ToDouble(long long n, bool, int = 2) { return (double)n; }
+double NQ_ToDouble(const NQ_Any& v) { return v.type == NQ_Any::TypeString ? _wtof(v.strVal.c_str()) : v.toDouble(); }
 
 long long NQ_ToLongLong(const std::wstring& s) { return _wtoi64(s.c_str()); }
 long long NQ_ToLongLong(int n) { return n; }
 long long NQ_ToLongLong(bool b) { return b ? 1 : 0; }
 long long NQ_ToLongLong(double n) { return (long long)n; }
 long long NQ_ToLongLong(long long n) { return n; }
+long long NQ_ToLongLong(const NQ_Any& v) { return NQ_ToInt(v); }
 
 std::wstring NQ_ToStr(int n) { return NQ_Str(n); }
 std::wstring NQ_ToStr(long long n) { return NQ_Str(n); }

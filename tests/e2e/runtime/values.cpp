@@ -9,6 +9,7 @@
     NQ_Print(NQ_ToStr((unsigned long long)18446744073709551615ULL));
     NQ_Print(NQ_ToInt(std::wstring(L"12abc")));
     NQ_Print(NQ_ToLongLong(std::wstring(L"-9000000000")));
+    NQ_Print(NQ_ToInt(NQ_Any(L"9000000000")), NQ_ToInt(NQ_Any(2.9)), NQ_ToDouble(NQ_Any(L"0.5")), NQ_ToLongLong(NQ_Any(true)));
 
     // The member operators keep the value's type: TypeString 3, TypeDouble 2, TypeInt 1.
     NQ_Any text = NQ_Any(3) + NQ_Any(L"a");
