@@ -121,6 +121,17 @@ ProgramLayout::ProgramLayout(const QList<NQ::DesignComponent> &mainWindowCompone
     }
 }
 
+bool ProgramLayout::isSelfDrawnMainWindow(const QString &uiBackend) const
+{
+    if (uiBackend != QLatin1String("nqwin"))
+        return false;
+    for (const CompilerWindowBuildSpec &window : m_windows) {
+        if (window.isMainWindow)
+            return window.windowFile.endsWith(QLatin1String(".nqwin"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
 QString ProgramLayout::foundation(QStringList *errors) const
 {
     return fixedSection(QStringLiteral("preamble"), errors) + fixedSection(QStringLiteral("images"), errors)

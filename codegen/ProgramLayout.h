@@ -43,6 +43,10 @@ public:
     QString controlName(int index) const { return m_controlNames.value(index); }
     QString windowControlName(int window, int component) const { return m_windowControlNames.value({window, component}); }
 
+    // Whether the main window is self-drawn: the "nqwin" back end, with a main window spec whose
+    // file is a ".nqwin" file (in any case). Control coordinates are not shifted then.
+    bool isSelfDrawnMainWindow(const QString &uiBackend) const;
+
     // Sections 1 and 2.
     QString foundation(QStringList *errors) const;
     // Section 3: "#define IDC_CTRL_i 1001+i" per main-window record.

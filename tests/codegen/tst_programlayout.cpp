@@ -95,6 +95,32 @@ private slots:
         VERIFY_CHECK_LINES(text, base + QStringLiteral(".check"));
     }
 
+    // Only the first window flagged as the main window counts.
+    void selfDrawnMainWindow_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QStringList>("files");  // one window each; "*" marks the main window
+        QTest::addColumn<bool>("selfDrawn");
+        QTest::newRow("nqwin main window") << "nqwin" << QStringList{"a.nqwin", "*ui/main.NQWIN"} << true;
+        QTest::newRow("win32 back end") << "win32" << QStringList{"*ui/main.nqwin"} << false;
+        QTest::newRow("designer main window") << "nqwin" << QStringList{"*main.nui", "*other.nqwin"} << false;
+        QTest::newRow("no main window") << "nqwin" << QStringList{"a.nqwin"} << false;
+    }
+    void selfDrawnMainWindow()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QStringList, files);
+        QFETCH(bool, selfDrawn);
+        QList<CompilerWindowBuildSpec> windows;
+        for (const QString &file : files) {
+            CompilerWindowBuildSpec window;
+            window.isMainWindow = file.startsWith(QLatin1Char('*'));
+            window.windowFile = window.isMainWindow ? file.mid(1) : file;
+            windows.append(window);
+        }
+        QCOMPARE(ProgramLayout({}, windows).isSelfDrawnMainWindow(backend), selfDrawn);
+    }
+
     // The conditional rows of the runtime, by the kinds in use; the other rows are always there.
     void runtimeSelection_data()
     {
