@@ -1,5 +1,6 @@
 #include "RuntimeLibrary.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 
@@ -24,10 +25,11 @@ SectionIndex readSections()
 {
     initRuntimeResources();
     SectionIndex index;
-    for (const QString &file : {QStringLiteral("preamble.cpp"), QStringLiteral("values.cpp"), QStringLiteral("constants.cpp")}) {
-        QFile resource(QStringLiteral(":/runtime/") + file);
+    const QDir dir(QStringLiteral(":/runtime"));
+    for (const QString &file : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile resource(dir.filePath(file));
         if (!resource.open(QIODevice::ReadOnly)) {
-            index.problems.append(QStringLiteral("缺少运行库文件：%1").arg(file));
+            index.problems.append(QStringLiteral("无法读取运行库文件：%1").arg(file));
             continue;
         }
         QString current;
@@ -63,6 +65,16 @@ const SectionIndex &sectionIndex()
 }
 
 } // namespace
+
+QStringList runtimeSectionNames()
+{
+    return sectionIndex().sections.keys();
+}
+
+QStringList runtimeFileProblems()
+{
+    return sectionIndex().problems;
+}
 
 QString runtimeSection(const QString &name, QString *error)
 {

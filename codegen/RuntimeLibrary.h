@@ -11,6 +11,10 @@
 // section NAME, which runs to the next such line. The text before a file's first section is the
 // file's own comment and never reaches a program.
 
+// The names of every section of the runtime files, in name order.
+QStringList runtimeSectionNames();
+// What is wrong with the runtime files: a file that cannot be read, a section name given twice.
+QStringList runtimeFileProblems();
 // The text of one section. Empty, with the reason in `error`, when no runtime file has it.
 QString runtimeSection(const QString &name, QString *error);
 
@@ -32,6 +36,7 @@ struct RuntimeRow
 };
 
 // The rows in program order. A row whose family is not written yet has no sections.
+// ProgramLayout pastes the sections "preamble", "images", "values" and "constants" itself.
 const QList<RuntimeRow> &runtimeRows();
 
 // The rows a program with these used component kinds carries, by name, in program order.

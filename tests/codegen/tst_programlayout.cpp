@@ -152,16 +152,17 @@ private slots:
         QCOMPARE(selectedRuntimeRows(used), expected);
     }
 
-    // Every section a row names exists, and the runtime text of a selection is the rows' sections
-    // in order.
+    // Every section of the runtime files has its place in a program, and every section a row
+    // names exists; the runtime text of a selection is the rows' sections in order.
     void runtimeSectionsExist()
     {
-        for (const RuntimeRow &row : runtimeRows()) {
-            for (const QString &name : row.sections) {
-                QString error;
-                QVERIFY2(!runtimeSection(name, &error).isEmpty(), qPrintable(row.name + QStringLiteral(": ") + error));
-            }
-        }
+        QStringList placed{"constants", "images", "preamble", "values"};
+        for (const RuntimeRow &row : runtimeRows())
+            placed += row.sections;
+        placed.sort();
+        QCOMPARE(runtimeSectionNames(), placed);
+        QCOMPARE(runtimeFileProblems(), QStringList());
+
         QString error;
         QVERIFY(runtimeSection(QStringLiteral("no-such-section"), &error).isEmpty());
         QCOMPARE(error, QStringLiteral("缺少运行库段：no-such-section"));
