@@ -54,6 +54,7 @@ struct ToolRun
 ToolRun run(const QString &program, const QStringList &arguments, int timeout,
             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
+    QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QStringLiteral(E2E_WORK_DIR));
