@@ -21,17 +21,26 @@ struct EventStub
 
 QList<EventStub> controlEvents(int kind)
 {
-    static const QList<EventStub> textBox = {
-        {"TextChange", "()"}, {"GotFocus", "()"}, {"LostFocus", "()"}, {"MouseDown", "(int,int,int)"},
-        {"MouseUp", "(int,int,int)"}, {"KeyDown", "(int)"}, {"KeyUp", "(int)"}, {"Enter", "()"}};
+    static const QList<EventStub> textBox = {{"TextChange", "()"},         {"GotFocus", "()"},
+                                             {"LostFocus", "()"},          {"MouseDown", "(int,int,int)"},
+                                             {"MouseUp", "(int,int,int)"}, {"KeyDown", "(int)"},
+                                             {"KeyUp", "(int)"},           {"Enter", "()"}};
     static const char *const selection = "(int _currentIndex, const std::wstring& _currentText)";
     switch (kind) {
     case NQ::TabWidget:
         return {{"TabChange", "(int tabIndex)"}};
     case NQ::Button:
-        return {{"Click", "()"}, {"DoubleClick", "()"}, {"MouseEnter", "()"}, {"MouseLeave", "()"},
-                {"GotFocus", "()"}, {"LostFocus", "()"}, {"MouseDown", "(int,int,int)"}, {"MouseUp", "(int,int,int)"},
-                {"MouseMove", "(int,int,int)"}, {"KeyDown", "(int)"}, {"KeyUp", "(int)"}};
+        return {{"Click", "()"},
+                {"DoubleClick", "()"},
+                {"MouseEnter", "()"},
+                {"MouseLeave", "()"},
+                {"GotFocus", "()"},
+                {"LostFocus", "()"},
+                {"MouseDown", "(int,int,int)"},
+                {"MouseUp", "(int,int,int)"},
+                {"MouseMove", "(int,int,int)"},
+                {"KeyDown", "(int)"},
+                {"KeyUp", "(int)"}};
     case NQ::Label:
         return {{"Click", "()"}, {"DoubleClick", "()"}, {"MouseEnter", "()"}, {"MouseLeave", "()"}};
     case NQ::TextBox:
@@ -50,11 +59,14 @@ QList<EventStub> controlEvents(int kind)
     case NQ::Slider:
         return {{"ValueChange", "(int _value)"}};
     case NQ::TreeView:
-        return {{"SelectChange", "(HTREEITEM hItem)"}, {"Click", "(HTREEITEM hItem)"}, {"DoubleClick", "(HTREEITEM hItem)"},
-                {"Expanding", "(HTREEITEM hItem)"}, {"Collapsing", "(HTREEITEM hItem)"}, {"Expand", "(HTREEITEM hItem)"},
+        return {{"SelectChange", "(HTREEITEM hItem)"}, {"Click", "(HTREEITEM hItem)"},
+                {"DoubleClick", "(HTREEITEM hItem)"},  {"Expanding", "(HTREEITEM hItem)"},
+                {"Collapsing", "(HTREEITEM hItem)"},   {"Expand", "(HTREEITEM hItem)"},
                 {"Collapse", "(HTREEITEM hItem)"}};
     case NQ::ListView:
-        return {{"SelectChange", "(int row, int col)"}, {"Click", "(int row, int col)"}, {"DoubleClick", "(int row, int col)"}};
+        return {{"SelectChange", "(int row, int col)"},
+                {"Click", "(int row, int col)"},
+                {"DoubleClick", "(int row, int col)"}};
     default:
         return {};
     }
@@ -117,7 +129,9 @@ ProgramLayout::ProgramLayout(const QList<NQ::DesignComponent> &mainWindowCompone
         QSet<QString> windowTaken;
         const QList<NQ::DesignComponent> &components = m_windows.at(k).components;
         for (int l = 0; l < components.size(); ++l)
-            m_windowControlNames.insert({k, l}, takeUniqueControlName(components.at(l), controlBaseName(components.at(l), l), &windowTaken));
+            m_windowControlNames.insert(
+                {k, l},
+                takeUniqueControlName(components.at(l), controlBaseName(components.at(l), l), &windowTaken));
     }
 }
 
@@ -134,8 +148,8 @@ bool ProgramLayout::isSelfDrawnMainWindow(const QString &uiBackend) const
 
 QString ProgramLayout::foundation(QStringList *errors) const
 {
-    return fixedSection(QStringLiteral("preamble"), errors) + fixedSection(QStringLiteral("images"), errors)
-           + fixedSection(QStringLiteral("values"), errors);
+    return fixedSection(QStringLiteral("preamble"), errors) + fixedSection(QStringLiteral("images"), errors) +
+           fixedSection(QStringLiteral("values"), errors);
 }
 
 QString ProgramLayout::controlIds() const
@@ -148,7 +162,8 @@ QString ProgramLayout::controlIds() const
 
 QString ProgramLayout::globals(const QSet<QString> &implicitHandles, QStringList *declared) const
 {
-    QString text = QStringLiteral("\n// Global variables\nHINSTANCE g_hInstance;\nHWND g_hWndMain;\nDWORD g_mainThreadId = 0;\n");
+    QString text = QStringLiteral(
+        "\n// Global variables\nHINSTANCE g_hInstance;\nHWND g_hWndMain;\nDWORD g_mainThreadId = 0;\n");
     declared->append(QStringLiteral("g_hWndMain"));
     QSet<QString> controls;
     const auto declare = [&](const QString &handle, const QString &initialiser) {
@@ -162,7 +177,8 @@ QString ProgramLayout::globals(const QSet<QString> &implicitHandles, QStringList
 
     for (const CompilerWindowBuildSpec &window : m_windows) {
         if (!window.isMainWindow)
-            declare(QStringLiteral("g_hWnd_") + mangleIdentifier(window.windowName), QStringLiteral(" = NULL"));
+            declare(QStringLiteral("g_hWnd_") + mangleIdentifier(window.windowName),
+                    QStringLiteral(" = NULL"));
     }
     for (int i = 0; i < m_mainWindowComponents.size(); ++i) {
         const NQ::DesignComponent &component = m_mainWindowComponents.at(i);
@@ -200,9 +216,10 @@ QString ProgramLayout::constants(QStringList *errors) const
 
 QString ProgramLayout::prototypes(const QString &prototypeText)
 {
-    return QStringLiteral("// User function forward declarations (after Array3D / before rest of runtime; stdlib "
-                          "inserted after Array3D by compiler)\n")
-           + prototypeText + QLatin1Char('\n');
+    return QStringLiteral(
+               "// User function forward declarations (after Array3D / before rest of runtime; stdlib "
+               "inserted after Array3D by compiler)\n") +
+           prototypeText + QLatin1Char('\n');
 }
 
 QString ProgramLayout::runtime(QStringList *errors) const
@@ -221,26 +238,26 @@ QString ProgramLayout::userDeclarations(const QString &declarations)
 
 QString ProgramLayout::eventDeclarations() const
 {
-    QString text = QStringLiteral(
-        "// Event handler declarations\n"
-        "void On_MainWindow_Create();\n"
-        "void On_MainWindow_Close();\n"
-        "bool On_MainWindow_CloseQuery();\n"
-        "void On_MainWindow_Resize(int _NQ_width, int _NQ_height);\n"
-        "void On_MainWindow_Move(int _NQ_x, int _NQ_y);\n"
-        "void On_MainWindow_KeyDown(int _NQ_keyCode);\n"
-        "void On_MainWindow_KeyUp(int _NQ_keyCode);\n"
-        "void On_MainWindow_MouseDown(int _NQ_x, int _NQ_y, int _NQ_button);\n"
-        "void On_MainWindow_MouseUp(int _NQ_x, int _NQ_y, int _NQ_button);\n"
-        "void On_MainWindow_MouseMove(int _NQ_x, int _NQ_y, int _NQ_button);\n"
-        "void On_MainWindow_MouseWheel(int _NQ_x, int _NQ_y, int _NQ_delta);\n"
-        "void On_MainWindow_Timer();\n"
-        "void On_MainWindow_GotFocus();\n"
-        "void On_MainWindow_LostFocus();\n"
-        "void On_MainWindow_Activate();\n"
-        "void On_MainWindow_Deactivate();\n"
-        "void On_MainWindow_CustomEvent(int _NQ_eventId, int _NQ_param1, int _NQ_param2);\n"
-        "void On_MainWindow_ReceiveText(const std::wstring& _NQ_text);\n");
+    QString text =
+        QStringLiteral("// Event handler declarations\n"
+                       "void On_MainWindow_Create();\n"
+                       "void On_MainWindow_Close();\n"
+                       "bool On_MainWindow_CloseQuery();\n"
+                       "void On_MainWindow_Resize(int _NQ_width, int _NQ_height);\n"
+                       "void On_MainWindow_Move(int _NQ_x, int _NQ_y);\n"
+                       "void On_MainWindow_KeyDown(int _NQ_keyCode);\n"
+                       "void On_MainWindow_KeyUp(int _NQ_keyCode);\n"
+                       "void On_MainWindow_MouseDown(int _NQ_x, int _NQ_y, int _NQ_button);\n"
+                       "void On_MainWindow_MouseUp(int _NQ_x, int _NQ_y, int _NQ_button);\n"
+                       "void On_MainWindow_MouseMove(int _NQ_x, int _NQ_y, int _NQ_button);\n"
+                       "void On_MainWindow_MouseWheel(int _NQ_x, int _NQ_y, int _NQ_delta);\n"
+                       "void On_MainWindow_Timer();\n"
+                       "void On_MainWindow_GotFocus();\n"
+                       "void On_MainWindow_LostFocus();\n"
+                       "void On_MainWindow_Activate();\n"
+                       "void On_MainWindow_Deactivate();\n"
+                       "void On_MainWindow_CustomEvent(int _NQ_eventId, int _NQ_param1, int _NQ_param2);\n"
+                       "void On_MainWindow_ReceiveText(const std::wstring& _NQ_text);\n");
     const auto declare = [&](int i) {
         for (const EventStub &event : controlEvents(m_mainWindowComponents.at(i).type))
             text += QStringLiteral("void On_%1_%2%3;\n")
@@ -264,6 +281,6 @@ QString ProgramLayout::eventDeclarations() const
 QString ProgramLayout::head(const QSet<QString> &implicitHandles, const QString &prototypeText,
                             const QString &declarations, QStringList *declared, QStringList *errors) const
 {
-    return foundation(errors) + controlIds() + globals(implicitHandles, declared) + constants(errors)
-           + prototypes(prototypeText) + runtime(errors) + userDeclarations(declarations);
+    return foundation(errors) + controlIds() + globals(implicitHandles, declared) + constants(errors) +
+           prototypes(prototypeText) + runtime(errors) + userDeclarations(declarations);
 }

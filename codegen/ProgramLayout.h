@@ -29,19 +29,24 @@
 QString controlBaseName(const NQ::DesignComponent &component, int index);
 // The control's C++ name, unique among `taken` (which receives it): mangled, behind its tab
 // widget's name when it sits on a tab page, with "_1", "_2" ... when the name is taken.
-QString takeUniqueControlName(const NQ::DesignComponent &component, const QString &base, QSet<QString> *taken);
+QString takeUniqueControlName(const NQ::DesignComponent &component, const QString &base,
+                              QSet<QString> *taken);
 
 class ProgramLayout
 {
 public:
-    ProgramLayout(const QList<NQ::DesignComponent> &mainWindowComponents, const QList<CompilerWindowBuildSpec> &windows);
+    ProgramLayout(const QList<NQ::DesignComponent> &mainWindowComponents,
+                  const QList<CompilerWindowBuildSpec> &windows);
 
     // The component kinds of every window, the main window's records included.
     const QSet<int> &usedKinds() const { return m_usedKinds; }
     // The unique name of main-window record `index`, and of component `component` of window
     // spec `window` (not the main window).
     QString controlName(int index) const { return m_controlNames.value(index); }
-    QString windowControlName(int window, int component) const { return m_windowControlNames.value({window, component}); }
+    QString windowControlName(int window, int component) const
+    {
+        return m_windowControlNames.value({window, component});
+    }
 
     // Whether the main window is self-drawn: the "nqwin" back end, with a main window spec whose
     // file is a ".nqwin" file (in any case). Control coordinates are not shifted then.
@@ -69,8 +74,8 @@ public:
     QString eventDeclarations() const;
 
     // Sections 1 to 8 in order.
-    QString head(const QSet<QString> &implicitHandles, const QString &prototypeText, const QString &declarations,
-                 QStringList *declared, QStringList *errors) const;
+    QString head(const QSet<QString> &implicitHandles, const QString &prototypeText,
+                 const QString &declarations, QStringList *declared, QStringList *errors) const;
 
 private:
     QList<NQ::DesignComponent> m_mainWindowComponents;

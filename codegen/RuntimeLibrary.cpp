@@ -82,7 +82,8 @@ QString runtimeSection(const QString &name, QString *error)
     const auto it = index.sections.constFind(name);
     if (it != index.sections.constEnd())
         return *it;
-    *error = index.problems.isEmpty() ? QStringLiteral("缺少运行库段：%1").arg(name) : index.problems.join(QLatin1Char('\n'));
+    *error = index.problems.isEmpty() ? QStringLiteral("缺少运行库段：%1").arg(name)
+                                      : index.problems.join(QLatin1Char('\n'));
     return QString();
 }
 

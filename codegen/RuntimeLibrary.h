@@ -22,7 +22,8 @@ QString runtimeSection(const QString &name, QString *error);
 // (NQ::ComponentType codes) that decide whether it is there.
 struct RuntimeRow
 {
-    enum Condition {
+    enum Condition
+    {
         Always,
         AnyUsed,  // one of the kinds is used
         NoneUsed, // none of the kinds is used: the stubs that stand in for an unused kind's functions

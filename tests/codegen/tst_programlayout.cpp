@@ -90,8 +90,10 @@ private slots:
         const ProgramLayout layout(input.mainWindow, input.windows);
         QStringList declared;
         QString text = layout.controlIds() + layout.globals(input.implicitHandles, &declared);
-        text += layout.eventDeclarations() + QStringLiteral("// registered: ") + declared.join(QLatin1Char(' '));
-        text += QStringLiteral("\n// runtime rows: ") + selectedRuntimeRows(layout.usedKinds()).join(QLatin1Char(' ')) + QLatin1Char('\n');
+        text +=
+            layout.eventDeclarations() + QStringLiteral("// registered: ") + declared.join(QLatin1Char(' '));
+        text += QStringLiteral("\n// runtime rows: ") +
+                selectedRuntimeRows(layout.usedKinds()).join(QLatin1Char(' ')) + QLatin1Char('\n');
         VERIFY_CHECK_LINES(text, base + QStringLiteral(".check"));
     }
 
@@ -99,7 +101,7 @@ private slots:
     void selfDrawnMainWindow_data()
     {
         QTest::addColumn<QString>("backend");
-        QTest::addColumn<QStringList>("files");  // one window each; "*" marks the main window
+        QTest::addColumn<QStringList>("files"); // one window each; "*" marks the main window
         QTest::addColumn<bool>("selfDrawn");
         QTest::newRow("nqwin main window") << "nqwin" << QStringList{"a.nqwin", "*ui/main.NQWIN"} << true;
         QTest::newRow("win32 back end") << "win32" << QStringList{"*ui/main.nqwin"} << false;
@@ -130,14 +132,19 @@ private slots:
         QTest::newRow("nothing") << QList<int>{} << stubs;
         QTest::newRow("buttons only") << QList<int>{4} << stubs + QStringList{"button-note"};
         QTest::newRow("rich edit, no virtual text box")
-            << QList<int>{8} << QStringList{"virtual-text-box-stubs", "virtual-text-box-find-stubs", "rich-edit", "edit-banner"};
-        QTest::newRow("virtual text box") << QList<int>{9} << QStringList{"virtual-text-box", "rich-edit", "edit-banner"};
+            << QList<int>{8}
+            << QStringList{"virtual-text-box-stubs", "virtual-text-box-find-stubs", "rich-edit",
+                           "edit-banner"};
+        QTest::newRow("virtual text box")
+            << QList<int>{9} << QStringList{"virtual-text-box", "rich-edit", "edit-banner"};
         QTest::newRow("table view") << QList<int>{20} << stubs + QStringList{"list-and-tree-views"};
-        QTest::newRow("tree view")
-            << QList<int>{18} << QStringList{"virtual-text-box-stubs", "list-and-tree-views", "rich-edit-stubs",
-                                             "virtual-text-box-find-stubs", "tree-view-check-boxes"};
+        QTest::newRow("tree view") << QList<int>{18}
+                                   << QStringList{"virtual-text-box-stubs", "list-and-tree-views",
+                                                  "rich-edit-stubs", "virtual-text-box-find-stubs",
+                                                  "tree-view-check-boxes"};
         QTest::newRow("slider, text box, tabs")
-            << QList<int>{15, 6, 2} << stubs + QStringList{"tab-control", "progress-bar-state", "edit-banner"};
+            << QList<int>{15, 6, 2}
+            << stubs + QStringList{"tab-control", "progress-bar-state", "edit-banner"};
     }
     void runtimeSelection()
     {
@@ -181,7 +188,8 @@ private slots:
     void windowlessProgramSections()
     {
         Lexer lexer;
-        lexer.setSource(QStringLiteral("函数 f() 整数 {\n    返回 1\n}\n函数 主函数() 整数 {\n    返回 f()\n}\n"));
+        lexer.setSource(
+            QStringLiteral("函数 f() 整数 {\n    返回 1\n}\n函数 主函数() 整数 {\n    返回 f()\n}\n"));
         Parser parser;
         std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
         CodeGenerator generator;

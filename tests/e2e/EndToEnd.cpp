@@ -14,12 +14,14 @@ namespace {
 const int kToolTimeout = 180000;
 const int kProgramTimeout = 60000;
 
-const QString kArray3DLine = QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;");
+const QString kArray3DLine =
+    QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;");
 
 // MinGW ignores #pragma comment(lib, ...): every library a generated program may call.
-const QStringList kWin32Libraries = {
-    "gdiplus", "gdi32", "user32", "comctl32", "comdlg32", "ole32", "oleaut32", "uuid", "ws2_32", "wininet", "winhttp",
-    "imm32", "msimg32", "iphlpapi", "winmm", "rpcrt4", "shell32", "advapi32", "psapi", "uxtheme", "dwmapi"};
+const QStringList kWin32Libraries = {"gdiplus",  "gdi32",    "user32", "comctl32", "comdlg32", "ole32",
+                                     "oleaut32", "uuid",     "ws2_32", "wininet",  "winhttp",  "imm32",
+                                     "msimg32",  "iphlpapi", "winmm",  "rpcrt4",   "shell32",  "advapi32",
+                                     "psapi",    "uxtheme",  "dwmapi"};
 
 // MinGW ignores #pragma comment(linker, ...) too: the manifest travels as a resource.
 const char kManifest[] =
@@ -28,7 +30,8 @@ const char kManifest[] =
     "  <dependency>\n"
     "    <dependentAssembly>\n"
     "      <assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"\n"
-    "                        processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/>\n"
+    "                        processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" "
+    "language=\"*\"/>\n"
     "    </dependentAssembly>\n"
     "  </dependency>\n"
     "</assembly>\n";
@@ -40,7 +43,8 @@ const struct
     const char *definition;
 } kPlaceholders[] = {
     {"NQ_Hotkey_OnHotKey", "void NQ_Hotkey_OnHotKey(int) {}\n"},
-    {"NQ_Subclass_HandleTreeViewCustomDraw", "LRESULT NQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n"},
+    {"NQ_Subclass_HandleTreeViewCustomDraw",
+     "LRESULT NQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n"},
 };
 
 struct ToolRun
@@ -100,12 +104,14 @@ bool writeSource(const QString &path, const QString &cpp, QString *failure)
 
 QString compiler(Target target)
 {
-    return target == Target::X64 ? QStringLiteral("x86_64-w64-mingw32-g++-posix") : QStringLiteral("i686-w64-mingw32-g++-posix");
+    return target == Target::X64 ? QStringLiteral("x86_64-w64-mingw32-g++-posix")
+                                 : QStringLiteral("i686-w64-mingw32-g++-posix");
 }
 
 QStringList commonFlags()
 {
-    return {QStringLiteral("-std=gnu++17"), QStringLiteral("-municode"), QStringLiteral("-finput-charset=UTF-8")};
+    return {QStringLiteral("-std=gnu++17"), QStringLiteral("-municode"),
+            QStringLiteral("-finput-charset=UTF-8")};
 }
 
 QString toolFailure(const QString &what, const ToolRun &run)
@@ -120,12 +126,14 @@ QString toolFailure(const QString &what, const ToolRun &run)
 
 bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *libraries, QString *failure)
 {
-    const ToolRun generated = run(QStringLiteral(NARVOC_PATH), {QStringLiteral("gen"), narvoFile}, kToolTimeout);
+    const ToolRun generated =
+        run(QStringLiteral(NARVOC_PATH), {QStringLiteral("gen"), narvoFile}, kToolTimeout);
     if (!generated.ok || generated.exitCode != 0) {
         *failure = toolFailure(QStringLiteral("narvoc gen ") + narvoFile, generated);
         return false;
     }
-    const ToolRun modules = run(QStringLiteral(NARVOC_PATH), {QStringLiteral("runtime"), narvoFile}, kToolTimeout);
+    const ToolRun modules =
+        run(QStringLiteral(NARVOC_PATH), {QStringLiteral("runtime"), narvoFile}, kToolTimeout);
     if (!modules.ok || modules.exitCode != 0) {
         *failure = toolFailure(QStringLiteral("narvoc runtime ") + narvoFile, modules);
         return false;
@@ -138,7 +146,9 @@ bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *librar
     const QString librariesPrefix = QStringLiteral("// link libraries: ");
     const int librariesLine = runtime.lastIndexOf(librariesPrefix);
     if (librariesLine >= 0) {
-        for (const QString &library : runtime.mid(librariesLine + librariesPrefix.size()).trimmed().split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        for (const QString &library : runtime.mid(librariesLine + librariesPrefix.size())
+                                          .trimmed()
+                                          .split(QStringLiteral(", "), Qt::SkipEmptyParts))
             libraries->append(library.toLower());
         runtime.truncate(librariesLine);
     }
@@ -167,20 +177,21 @@ bool compileProgram(const QString &cpp, const QString &name, const QStringList &
     const QString manifest = workPath(name + QStringLiteral(".manifest"));
     const QString resourceScript = workPath(name + QStringLiteral(".rc"));
     const QString resource = workPath(name + QStringLiteral(".res.o"));
-    if (!writeSource(source, cpp, failure) || !writeFile(manifest, kManifest, failure)
-        || !writeFile(resourceScript, "1 24 \"" + QFileInfo(manifest).fileName().toUtf8() + "\"\n", failure))
+    if (!writeSource(source, cpp, failure) || !writeFile(manifest, kManifest, failure) ||
+        !writeFile(resourceScript, "1 24 \"" + QFileInfo(manifest).fileName().toUtf8() + "\"\n", failure))
         return false;
 
-    const ToolRun windres = run(QStringLiteral("x86_64-w64-mingw32-windres"),
-                                {QStringLiteral("-O"), QStringLiteral("coff"), resourceScript, QStringLiteral("-o"), resource},
-                                kToolTimeout);
+    const ToolRun windres =
+        run(QStringLiteral("x86_64-w64-mingw32-windres"),
+            {QStringLiteral("-O"), QStringLiteral("coff"), resourceScript, QStringLiteral("-o"), resource},
+            kToolTimeout);
     if (!windres.ok || windres.exitCode != 0) {
         *failure = toolFailure(QStringLiteral("windres"), windres);
         return false;
     }
     QStringList arguments = commonFlags();
-    arguments << QStringLiteral("-static") << QStringLiteral("-mwindows") << source << resource << QStringLiteral("-o")
-              << workPath(name + QStringLiteral(".exe"));
+    arguments << QStringLiteral("-static") << QStringLiteral("-mwindows") << source << resource
+              << QStringLiteral("-o") << workPath(name + QStringLiteral(".exe"));
     QStringList all = libraries;
     for (const QString &library : kWin32Libraries) {
         if (!all.contains(library))
@@ -201,7 +212,10 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
     const QString source = workPath(name + QStringLiteral(".cpp"));
     if (!writeSource(source, cpp, failure))
         return false;
-    const ToolRun gxx = run(compiler(target), commonFlags() << QStringLiteral("-fsyntax-only") << QStringLiteral("-Werror") << source, kToolTimeout);
+    const ToolRun gxx =
+        run(compiler(target),
+            commonFlags() << QStringLiteral("-fsyntax-only") << QStringLiteral("-Werror") << source,
+            kToolTimeout);
     if (!gxx.ok || gxx.exitCode != 0) {
         *failure = toolFailure(compiler(target) + QLatin1Char(' ') + source, gxx);
         return false;

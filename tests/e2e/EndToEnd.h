@@ -16,9 +16,9 @@ namespace EndToEnd {
 
 struct Outcome
 {
-    bool ran = false;     // the program was built and ran to its end
-    QString failure;      // why it did not, with the tools' output
-    QByteArray output;    // its standard output
+    bool ran = false;  // the program was built and ran to its end
+    QString failure;   // why it did not, with the tools' output
+    QByteArray output; // its standard output
     int exitCode = -1;
 };
 
@@ -29,7 +29,11 @@ struct Outcome
 bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *libraries, QString *failure);
 
 // The flags of the target: 64-bit x86 or 32-bit x86.
-enum class Target { X64, X86 };
+enum class Target
+{
+    X64,
+    X86
+};
 
 // Compiles `cpp` into `exe` as a GUI program (-mwindows) with the common-controls manifest and
 // every Win32 library generated programs use; the file names are taken in `name`'s folder.

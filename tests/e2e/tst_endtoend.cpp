@@ -22,17 +22,20 @@ void addRows(const QString &group, const QString &dir, const QString &pattern, c
     for (const QString &file : files) {
         const QString name = QFileInfo(file).completeBaseName();
         QTest::newRow(qPrintable(group + QLatin1Char('/') + name))
-            << QDir(dir).filePath(file) << QDir(expectedDir).filePath(name) << group + QLatin1Char('_') + name;
+            << QDir(dir).filePath(file) << QDir(expectedDir).filePath(name)
+            << group + QLatin1Char('_') + name;
     }
 }
 
 void verifyOutcome(const EndToEnd::Outcome &outcome, const QString &expected)
 {
     QVERIFY2(outcome.ran, qPrintable(outcome.failure));
-    const QString output = QString::fromUtf8(outcome.output).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString output =
+        QString::fromUtf8(outcome.output).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     COMPARE_GOLDEN(output, expected + QStringLiteral(".out"));
     const QString statusPath = expected + QStringLiteral(".status");
-    const int status = QFileInfo::exists(statusPath) ? GoldenCases::readUtf8(statusPath).trimmed().toInt() : 0;
+    const int status =
+        QFileInfo::exists(statusPath) ? GoldenCases::readUtf8(statusPath).trimmed().toInt() : 0;
     QCOMPARE(outcome.exitCode, status);
 }
 
@@ -48,8 +51,10 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("name");
-        addRows(QStringLiteral("cases"), QStringLiteral(CASES_DIR "/cases"), QStringLiteral("*.nc"), QStringLiteral(CASES_DIR "/cases"));
-        addRows(QStringLiteral("examples"), QStringLiteral(EXAMPLES_DIR), QStringLiteral("*.nc"), QStringLiteral(CASES_DIR "/examples"));
+        addRows(QStringLiteral("cases"), QStringLiteral(CASES_DIR "/cases"), QStringLiteral("*.nc"),
+                QStringLiteral(CASES_DIR "/cases"));
+        addRows(QStringLiteral("examples"), QStringLiteral(EXAMPLES_DIR), QStringLiteral("*.nc"),
+                QStringLiteral(CASES_DIR "/examples"));
     }
     void programs()
     {
@@ -64,7 +69,8 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("name");
-        addRows(QStringLiteral("runtime"), QStringLiteral(CASES_DIR "/runtime"), QStringLiteral("*.cpp"), QStringLiteral(CASES_DIR "/runtime"));
+        addRows(QStringLiteral("runtime"), QStringLiteral(CASES_DIR "/runtime"), QStringLiteral("*.cpp"),
+                QStringLiteral(CASES_DIR "/runtime"));
     }
     void runtime()
     {
@@ -74,9 +80,9 @@ private slots:
         const ProgramLayout layout({}, {});
         QStringList declared;
         QStringList errors;
-        const QString program = layout.head({}, QString(), QString(), &declared, &errors)
-                                + QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n")
-                                + GoldenCases::readUtf8(source) + QStringLiteral("}\n");
+        const QString program = layout.head({}, QString(), QString(), &declared, &errors) +
+                                QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") +
+                                GoldenCases::readUtf8(source) + QStringLiteral("}\n");
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
         verifyOutcome(EndToEnd::compileAndRun(program, name), expected);
     }

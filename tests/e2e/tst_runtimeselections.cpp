@@ -17,8 +17,8 @@ namespace {
 
 struct Selection
 {
-    QList<int> kinds;       // the smallest set of kinds that gives it
-    QStringList sections;   // what it pastes, in order
+    QList<int> kinds;     // the smallest set of kinds that gives it
+    QStringList sections; // what it pastes, in order
 };
 
 QList<Selection> distinctSelections()
@@ -93,9 +93,10 @@ private slots:
             const QString head = programHead(selection.kinds, &errors);
             QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
             for (const EndToEnd::Target target : {EndToEnd::Target::X64, EndToEnd::Target::X86}) {
-                const QString name = QStringLiteral("selection_%1_%2")
-                                         .arg(kindsText(selection.kinds))
-                                         .arg(target == EndToEnd::Target::X64 ? QStringLiteral("x64") : QStringLiteral("x86"));
+                const QString name =
+                    QStringLiteral("selection_%1_%2")
+                        .arg(kindsText(selection.kinds))
+                        .arg(target == EndToEnd::Target::X64 ? QStringLiteral("x64") : QStringLiteral("x86"));
                 QThreadPool::globalInstance()->start(QRunnable::create([&, head, name, target] {
                     QString failure;
                     if (!EndToEnd::checkSyntax(head, name, target, &failure)) {
