@@ -21,9 +21,9 @@
 //   9 event-handler declarations
 //   then the window procedures, control creation, additional windows, the entry, the user's
 //   function definitions and the event stubs.
-// ProgramLayout writes the sections that depend on the designed windows only, and names the
-// controls; the generator supplies the user's parts. Missing runtime text is reported in
-// `errors` and leaves its section empty.
+// ProgramLayout writes sections 1 to 9 from the runtime files and the designed windows, and names
+// the controls; the generator hands it the user's parts (prototypes, declarations) and writes what
+// follows. Missing runtime text is reported in `errors` and leaves its section empty.
 
 // The control's base name: its id, else its "name" property, else "ctrl_" and its index.
 QString controlBaseName(const NQ::DesignComponent &component, int index);
