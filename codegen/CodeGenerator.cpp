@@ -2,6 +2,7 @@
 
 #include "BuiltinTables.h"
 #include "CodeText.h"
+#include "ProgramLayout.h"
 #include "StdlibLoader.h"
 
 namespace {
@@ -17,32 +18,6 @@ QString nfkc(const QString &text)
 QString normalizedName(const QString &text)
 {
     return nfkc(text.trimmed());
-}
-
-// The component's id, else its "name" property, else "ctrl_" and its index in the window.
-QString baseName(const NQ::DesignComponent &component, int index)
-{
-    if (!component.id.isEmpty())
-        return component.id;
-    const QString name = component.properties.value(QStringLiteral("name")).toString();
-    return name.isEmpty() ? QStringLiteral("ctrl_%1").arg(index) : name;
-}
-
-// The control's C++ name, unique among the names already taken in one registration: controls on
-// a tab page carry their tab widget's name in front.
-QString uniqueControlName(const NQ::DesignComponent &component, const QString &base, QSet<QString> *taken)
-{
-    QString name = mangleIdentifier(base);
-    const auto parentTab = component.properties.constFind(QStringLiteral("_parentTabWidget"));
-    if (parentTab != component.properties.constEnd()) {
-        const QString parent = mangleIdentifier(parentTab->toString());
-        name = name.startsWith(QLatin1Char('_')) ? parent + name : parent + QLatin1Char('_') + name;
-    }
-    QString unique = name;
-    for (int counter = 1; taken->contains(unique); ++counter)
-        unique = name + QStringLiteral("_%1").arg(counter);
-    taken->insert(unique);
-    return unique;
 }
 
 void insertIfAbsent(QMap<QString, QString> *map, const QString &key, const QString &value)
@@ -119,8 +94,8 @@ void CodeGenerator::setMainWindowComponents(const QList<NQ::DesignComponent> &co
         // The window itself, layouts and spacers create no control.
         if (component.type == NQ::Window || (component.type >= NQ::HorizontalLayout && component.type <= NQ::VerticalSpacer))
             continue;
-        const QString name = baseName(component, i);
-        const QString handle = hwndVariableName(uniqueControlName(component, name, &taken));
+        const QString name = controlBaseName(component, i);
+        const QString handle = hwndVariableName(takeUniqueControlName(component, name, &taken));
         m_build.controlHandles.insert(name, handle);
         m_build.controlHandles.insert(normalizedName(name), handle);
 
@@ -171,9 +146,9 @@ void CodeGenerator::addWindow(const QString &windowName, const QString &windowFi
         const NQ::DesignComponent &component = components.at(i);
         if (component.type == NQ::Window)
             continue;
-        const QString name = baseName(component, i);
+        const QString name = controlBaseName(component, i);
         const QString normalized = normalizedName(name);
-        const QString controlName = uniqueControlName(component, name, &taken);
+        const QString controlName = takeUniqueControlName(component, name, &taken);
         const QString handle = isMainWindow ? hwndVariableName(controlName)
                                             : childHwndVariableName(mangledWindow, controlName);
 

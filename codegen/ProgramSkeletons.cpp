@@ -97,12 +97,3 @@ QString minimalWin32Program(QString *error)
     return fillSkeleton(QStringLiteral("win32_minimal_program.cpp"), {}, error);
 }
 
-QString programPreamble(QString *error)
-{
-    return fillSkeleton(QStringLiteral("program_preamble.cpp"), {}, error);
-}
-
-QString builtinConstantsSection(QString *error)
-{
-    return fillSkeleton(QStringLiteral("builtin_constants.cpp"), {}, error);
-}

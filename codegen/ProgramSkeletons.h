@@ -31,10 +31,3 @@ QString generateWxWidgetsProgram(const QString &projectPath, QString *error);
 // loop, none of the user's code.
 QString minimalWin32Program(QString *error);
 
-// The fixed first section of a Win32 program that runs user code: build macros, Windows and C++
-// headers, linked libraries, the common-controls manifest and the macros of the mangled
-// parameter names of event stubs.
-QString programPreamble(QString *error);
-// The built-in constants and the array typedefs; the last line, the NQ_Array3D typedef, is where
-// the build inserts the runtime of the library modules in use.
-QString builtinConstantsSection(QString *error);

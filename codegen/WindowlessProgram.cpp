@@ -1,17 +1,15 @@
 #include "CodeGenerator.h"
 
 #include "CodeText.h"
+#include "ProgramLayout.h"
 #include "ProgramSkeletons.h"
 #include "TranslationHelpers.h"
 
-// A program without windows. When the source defines 主函数 the program carries the user's
-// classes, globals and functions as a windowed one does, and its entry runs 主函数 and ends the
-// process with its result; no window is shown. Without 主函数 nothing of the user's would ever
-// run, and the program is the fixed minimal one with its empty window.
-//
-// The text does not carry the runtime library (the NQ_Any value type and the runtime sections
-// that translated code calls) until the runtime's program writer exists; it places the user's
-// code after the marker line behind which the build inserts the library modules' runtime.
+// A program without windows. When the source defines 主函数 the program has the layout of a
+// windowed one up to the user's declarations (runtime library, globals, user classes and
+// functions), and its entry runs 主函数 and ends the process with its result; no window is
+// shown. Without 主函数 nothing of the user's would ever run, and the program is the fixed
+// minimal one with its empty window.
 
 namespace {
 
@@ -40,17 +38,14 @@ bool isExitStatusType(const QString &cppType)
 
 QString CodeGenerator::generateWindowlessProgram(const Parser::ASTNode *root)
 {
-    // A fixed section that cannot be read fails the build instead of leaving a hole in the text.
-    const auto fixedSection = [this](QString (*section)(QString *)) {
+    const Node *mainFunction = findMainFunction(root);
+    if (!mainFunction) {
         QString error;
-        const QString text = section(&error);
+        const QString text = minimalWin32Program(&error);
         if (text.isEmpty())
             m_build.errors.append(error);
         return text;
-    };
-    const Node *mainFunction = findMainFunction(root);
-    if (!mainFunction)
-        return fixedSection(minimalWin32Program);
+    }
 
     // Everything is translated before anything is written: the translators name the handle
     // variables of controls they meet, and the handle block must declare them.
@@ -65,20 +60,13 @@ QString CodeGenerator::generateWindowlessProgram(const Parser::ASTNode *root)
     const QString mainName = mangleIdentifier(kMainFunction);
     const QString mainResult = resultCppType(nodeAttribute(mainFunction, QStringLiteral("returnType"), QStringLiteral("void")));
 
-    QString text = fixedSection(programPreamble);
-    text += QStringLiteral("\n// Control IDs\n");
-    text += QStringLiteral("\n// Global variables\nHINSTANCE g_hInstance;\nHWND g_hWndMain;\nDWORD g_mainThreadId = 0;\n");
-    QStringList handles(m_build.implicitHandles.cbegin(), m_build.implicitHandles.cend());
-    handles.sort();
-    for (const QString &handle : handles)
-        text += QStringLiteral("HWND ") + handle + QStringLiteral(";\n");
-    text += fixedSection(builtinConstantsSection);
-    text += QStringLiteral("// User function forward declarations (after Array3D / before rest of runtime; stdlib "
-                           "inserted after Array3D by compiler)\n");
-    text += prototypes;
-    text += mainResult + QLatin1Char(' ') + mainName + QStringLiteral("();\n\n");
-    if (!declarations.isEmpty())
-        text += QStringLiteral("// User-defined functions\n") + declarations;
+    const ProgramLayout layout(m_build.mainWindowComponents, m_build.windows);
+    QStringList declared;
+    QString text = layout.head(m_build.implicitHandles,
+                               prototypes + mainResult + QLatin1Char(' ') + mainName + QStringLiteral("();\n"),
+                               declarations, &declared, &m_build.errors);
+    for (const QString &handle : declared)
+        m_build.externHwnds.insert(handle);
     text += mainDefinition + QLatin1Char('\n');
 
     text += QStringLiteral("// A program without windows runs 主函数 and ends with its result.\n");

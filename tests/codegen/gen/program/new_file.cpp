@@ -16,7 +16,9 @@
 
 ULONG_PTR g_gdiplusToken = 0;
 void NQ_SetWindowBorderless(HWND hwnd, bool borderless, bool resizable);
-
+...
+struct NQ_Any {
+...
 // Control IDs
 
 // Global variables

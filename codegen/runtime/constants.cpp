@@ -1,3 +1,6 @@
+// The built-in constants and the array types of generated programs. The NQ_Array3D typedef must
+// stay the last line: the build inserts the runtime of the library modules in use after it.
+// NQ_RUNTIME_SECTION: constants
 
 // Built-in constants
 const int NQ_ENCODING_UTF8 = 65001;

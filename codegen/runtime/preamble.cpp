@@ -1,3 +1,8 @@
+// The first section of every generated Win32 program: build macros, the Windows and C++ headers,
+// the linked libraries, the common-controls manifest, the macros of the mangled parameter names of
+// event stubs, and the GDI+ declarations. The program writer pastes each section below a
+// "NQ_RUNTIME_SECTION" line by name; this comment is not pasted.
+// NQ_RUNTIME_SECTION: preamble
 #ifndef _CRT_SECURE_NO_WARNINGS
 #define _CRT_SECURE_NO_WARNINGS
 #endif
@@ -10,7 +15,8 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#ifndef _WINSOCKAPI_
+// MinGW's winsock2.h warns about a defined _WINSOCKAPI_ and needs no guard against winsock.h.
+#if !defined(_WINSOCKAPI_) && !defined(__MINGW32__)
 #define _WINSOCKAPI_
 #endif
 #ifndef NOMINMAX
@@ -58,6 +64,8 @@ DECLARE_HANDLE(DPI_AWARENESS_CONTEXT);
 #include <memory>
 #include <atomic>
 #include <utility>
+#include <cmath>
+#include <type_traits>
 #pragma comment(lib, "comdlg32.lib")
 #pragma comment(lib, "shell32.lib")
 #pragma comment(lib, "iphlpapi.lib")

@@ -1,0 +1,286 @@
+#include "ProgramLayout.h"
+
+#include "CodeText.h"
+#include "RuntimeLibrary.h"
+
+namespace {
+
+const QString kParentTab = QStringLiteral("_parentTabWidget");
+
+bool onTabPage(const NQ::DesignComponent &component)
+{
+    return component.properties.contains(kParentTab);
+}
+
+// The event stubs of a control kind: event name and parameter list, in declaration order.
+struct EventStub
+{
+    const char *name;
+    const char *parameters;
+};
+
+QList<EventStub> controlEvents(int kind)
+{
+    static const QList<EventStub> textBox = {{"TextChange", "()"},         {"GotFocus", "()"},
+                                             {"LostFocus", "()"},          {"MouseDown", "(int,int,int)"},
+                                             {"MouseUp", "(int,int,int)"}, {"KeyDown", "(int)"},
+                                             {"KeyUp", "(int)"},           {"Enter", "()"}};
+    static const char *const selection = "(int _currentIndex, const std::wstring& _currentText)";
+    switch (kind) {
+    case NQ::TabWidget:
+        return {{"TabChange", "(int tabIndex)"}};
+    case NQ::Button:
+        return {{"Click", "()"},
+                {"DoubleClick", "()"},
+                {"MouseEnter", "()"},
+                {"MouseLeave", "()"},
+                {"GotFocus", "()"},
+                {"LostFocus", "()"},
+                {"MouseDown", "(int,int,int)"},
+                {"MouseUp", "(int,int,int)"},
+                {"MouseMove", "(int,int,int)"},
+                {"KeyDown", "(int)"},
+                {"KeyUp", "(int)"}};
+    case NQ::Label:
+        return {{"Click", "()"}, {"DoubleClick", "()"}, {"MouseEnter", "()"}, {"MouseLeave", "()"}};
+    case NQ::TextBox:
+    case NQ::TextArea:
+    case NQ::RichEdit:
+    case NQ::VirtualTextBox:
+        return textBox;
+    case NQ::CheckBox:
+    case NQ::RadioButton:
+        return {{"Click", "()"}, {"ValueChange", "()"}};
+    case NQ::ComboBox:
+        return {{"SelectChange", selection}, {"DropDown", "()"}, {"CloseUp", "()"}, {"TextChange", "()"}};
+    case NQ::ListBox:
+        return {{"SelectChange", selection}};
+    case NQ::ProgressBar:
+    case NQ::Slider:
+        return {{"ValueChange", "(int _value)"}};
+    case NQ::TreeView:
+        return {{"SelectChange", "(HTREEITEM hItem)"}, {"Click", "(HTREEITEM hItem)"},
+                {"DoubleClick", "(HTREEITEM hItem)"},  {"Expanding", "(HTREEITEM hItem)"},
+                {"Collapsing", "(HTREEITEM hItem)"},   {"Expand", "(HTREEITEM hItem)"},
+                {"Collapse", "(HTREEITEM hItem)"}};
+    case NQ::ListView:
+        return {{"SelectChange", "(int row, int col)"},
+                {"Click", "(int row, int col)"},
+                {"DoubleClick", "(int row, int col)"}};
+    default:
+        return {};
+    }
+}
+
+QString fixedSection(const QString &name, QStringList *errors)
+{
+    QString error;
+    const QString text = runtimeSection(name, &error);
+    if (text.isEmpty())
+        errors->append(error);
+    return text;
+}
+
+} // namespace
+
+QString controlBaseName(const NQ::DesignComponent &component, int index)
+{
+    if (!component.id.isEmpty())
+        return component.id;
+    const QString name = component.properties.value(QStringLiteral("name")).toString();
+    return name.isEmpty() ? QStringLiteral("ctrl_%1").arg(index) : name;
+}
+
+QString takeUniqueControlName(const NQ::DesignComponent &component, const QString &base, QSet<QString> *taken)
+{
+    QString name = mangleIdentifier(base);
+    const auto parentTab = component.properties.constFind(kParentTab);
+    if (parentTab != component.properties.constEnd()) {
+        const QString parent = mangleIdentifier(parentTab->toString());
+        name = name.startsWith(QLatin1Char('_')) ? parent + name : parent + QLatin1Char('_') + name;
+    }
+    QString unique = name;
+    for (int counter = 1; taken->contains(unique); ++counter)
+        unique = name + QStringLiteral("_%1").arg(counter);
+    taken->insert(unique);
+    return unique;
+}
+
+ProgramLayout::ProgramLayout(const QList<NQ::DesignComponent> &mainWindowComponents,
+                             const QList<CompilerWindowBuildSpec> &windows)
+    : m_mainWindowComponents(mainWindowComponents), m_windows(windows)
+{
+    for (const NQ::DesignComponent &component : m_mainWindowComponents)
+        m_usedKinds.insert(component.type);
+    for (const CompilerWindowBuildSpec &window : m_windows) {
+        for (const NQ::DesignComponent &component : window.components)
+            m_usedKinds.insert(component.type);
+    }
+
+    QSet<QString> taken;
+    for (int i = 0; i < m_mainWindowComponents.size(); ++i) {
+        const NQ::DesignComponent &component = m_mainWindowComponents.at(i);
+        m_controlNames.insert(i, takeUniqueControlName(component, controlBaseName(component, i), &taken));
+    }
+    // The controls of another window are named apart from the main window's.
+    for (int k = 0; k < m_windows.size(); ++k) {
+        if (m_windows.at(k).isMainWindow)
+            continue;
+        QSet<QString> windowTaken;
+        const QList<NQ::DesignComponent> &components = m_windows.at(k).components;
+        for (int l = 0; l < components.size(); ++l)
+            m_windowControlNames.insert(
+                {k, l},
+                takeUniqueControlName(components.at(l), controlBaseName(components.at(l), l), &windowTaken));
+    }
+}
+
+bool ProgramLayout::isSelfDrawnMainWindow(const QString &uiBackend) const
+{
+    if (uiBackend != QLatin1String("nqwin"))
+        return false;
+    for (const CompilerWindowBuildSpec &window : m_windows) {
+        if (window.isMainWindow)
+            return window.windowFile.endsWith(QLatin1String(".nqwin"), Qt::CaseInsensitive);
+    }
+    return false;
+}
+
+QString ProgramLayout::foundation(QStringList *errors) const
+{
+    return fixedSection(QStringLiteral("preamble"), errors) + fixedSection(QStringLiteral("images"), errors) +
+           fixedSection(QStringLiteral("values"), errors);
+}
+
+QString ProgramLayout::controlIds() const
+{
+    QString text = QStringLiteral("// Control IDs\n");
+    for (int i = 0; i < m_mainWindowComponents.size(); ++i)
+        text += QStringLiteral("#define IDC_CTRL_%1 %2\n").arg(i).arg(1001 + i);
+    return text;
+}
+
+QString ProgramLayout::globals(const QSet<QString> &implicitHandles, QStringList *declared) const
+{
+    QString text = QStringLiteral(
+        "\n// Global variables\nHINSTANCE g_hInstance;\nHWND g_hWndMain;\nDWORD g_mainThreadId = 0;\n");
+    declared->append(QStringLiteral("g_hWndMain"));
+    QSet<QString> controls;
+    const auto declare = [&](const QString &handle, const QString &initialiser) {
+        text += QStringLiteral("HWND ") + handle + initialiser + QStringLiteral(";\n");
+        declared->append(handle);
+    };
+    const auto declareControl = [&](const QString &handle) {
+        declare(handle, QString());
+        controls.insert(handle);
+    };
+
+    for (const CompilerWindowBuildSpec &window : m_windows) {
+        if (!window.isMainWindow)
+            declare(QStringLiteral("g_hWnd_") + mangleIdentifier(window.windowName),
+                    QStringLiteral(" = NULL"));
+    }
+    for (int i = 0; i < m_mainWindowComponents.size(); ++i) {
+        const NQ::DesignComponent &component = m_mainWindowComponents.at(i);
+        if (component.type != NQ::Window && !onTabPage(component))
+            declareControl(hwndVariableName(controlName(i)));
+    }
+    for (int i = 0; i < m_mainWindowComponents.size(); ++i) {
+        if (onTabPage(m_mainWindowComponents.at(i)))
+            declareControl(hwndVariableName(controlName(i)));
+    }
+    for (int k = 0; k < m_windows.size(); ++k) {
+        const CompilerWindowBuildSpec &window = m_windows.at(k);
+        if (window.isMainWindow)
+            continue;
+        const QString windowName = mangleIdentifier(window.windowName);
+        for (int l = 0; l < window.components.size(); ++l) {
+            if (window.components.at(l).type != NQ::Window)
+                declareControl(childHwndVariableName(windowName, windowControlName(k, l)));
+        }
+    }
+    // In name order, so the same program gives the same text.
+    QStringList implicit(implicitHandles.cbegin(), implicitHandles.cend());
+    implicit.sort();
+    for (const QString &handle : implicit) {
+        if (!controls.contains(handle))
+            declare(handle, QString());
+    }
+    return text;
+}
+
+QString ProgramLayout::constants(QStringList *errors) const
+{
+    return fixedSection(QStringLiteral("constants"), errors);
+}
+
+QString ProgramLayout::prototypes(const QString &prototypeText)
+{
+    return QStringLiteral(
+               "// User function forward declarations (after Array3D / before rest of runtime; stdlib "
+               "inserted after Array3D by compiler)\n") +
+           prototypeText + QLatin1Char('\n');
+}
+
+QString ProgramLayout::runtime(QStringList *errors) const
+{
+    QString error;
+    const QString text = runtimeLibraryText(m_usedKinds, &error);
+    if (!error.isEmpty())
+        errors->append(error);
+    return text;
+}
+
+QString ProgramLayout::userDeclarations(const QString &declarations)
+{
+    return declarations.isEmpty() ? QString() : QStringLiteral("// User-defined functions\n") + declarations;
+}
+
+QString ProgramLayout::eventDeclarations() const
+{
+    QString text =
+        QStringLiteral("// Event handler declarations\n"
+                       "void On_MainWindow_Create();\n"
+                       "void On_MainWindow_Close();\n"
+                       "bool On_MainWindow_CloseQuery();\n"
+                       "void On_MainWindow_Resize(int _NQ_width, int _NQ_height);\n"
+                       "void On_MainWindow_Move(int _NQ_x, int _NQ_y);\n"
+                       "void On_MainWindow_KeyDown(int _NQ_keyCode);\n"
+                       "void On_MainWindow_KeyUp(int _NQ_keyCode);\n"
+                       "void On_MainWindow_MouseDown(int _NQ_x, int _NQ_y, int _NQ_button);\n"
+                       "void On_MainWindow_MouseUp(int _NQ_x, int _NQ_y, int _NQ_button);\n"
+                       "void On_MainWindow_MouseMove(int _NQ_x, int _NQ_y, int _NQ_button);\n"
+                       "void On_MainWindow_MouseWheel(int _NQ_x, int _NQ_y, int _NQ_delta);\n"
+                       "void On_MainWindow_Timer();\n"
+                       "void On_MainWindow_GotFocus();\n"
+                       "void On_MainWindow_LostFocus();\n"
+                       "void On_MainWindow_Activate();\n"
+                       "void On_MainWindow_Deactivate();\n"
+                       "void On_MainWindow_CustomEvent(int _NQ_eventId, int _NQ_param1, int _NQ_param2);\n"
+                       "void On_MainWindow_ReceiveText(const std::wstring& _NQ_text);\n");
+    const auto declare = [&](int i) {
+        for (const EventStub &event : controlEvents(m_mainWindowComponents.at(i).type))
+            text += QStringLiteral("void On_%1_%2%3;\n")
+                        .arg(controlName(i), QLatin1String(event.name), QLatin1String(event.parameters));
+    };
+    // Progress bars and sliders on tab pages keep their place in the list.
+    const auto late = [](const NQ::DesignComponent &component) {
+        return onTabPage(component) && component.type != NQ::ProgressBar && component.type != NQ::Slider;
+    };
+    for (int i = 0; i < m_mainWindowComponents.size(); ++i) {
+        if (!late(m_mainWindowComponents.at(i)))
+            declare(i);
+    }
+    for (int i = 0; i < m_mainWindowComponents.size(); ++i) {
+        if (late(m_mainWindowComponents.at(i)))
+            declare(i);
+    }
+    return text;
+}
+
+QString ProgramLayout::head(const QSet<QString> &implicitHandles, const QString &prototypeText,
+                            const QString &declarations, QStringList *declared, QStringList *errors) const
+{
+    return foundation(errors) + controlIds() + globals(implicitHandles, declared) + constants(errors) +
+           prototypes(prototypeText) + runtime(errors) + userDeclarations(declarations);
+}

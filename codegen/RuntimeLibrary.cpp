@@ -1,0 +1,163 @@
+#include "RuntimeLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+
+// Resources of a static library are only linked in when something refers to them.
+static void initRuntimeResources()
+{
+    Q_INIT_RESOURCE(runtime);
+}
+
+namespace {
+
+const QString kSectionMarker = QStringLiteral("// NQ_RUNTIME_SECTION: ");
+
+struct SectionIndex
+{
+    QMap<QString, QString> sections;
+    QStringList problems;
+};
+
+// Every section of every runtime file; a name given twice is a fault of the files.
+SectionIndex readSections()
+{
+    initRuntimeResources();
+    SectionIndex index;
+    const QDir dir(QStringLiteral(":/runtime"));
+    for (const QString &file : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile resource(dir.filePath(file));
+        if (!resource.open(QIODevice::ReadOnly)) {
+            index.problems.append(QStringLiteral("无法读取运行库文件：%1").arg(file));
+            continue;
+        }
+        QString current;
+        QString text;
+        const auto store = [&] {
+            if (current.isEmpty())
+                return;
+            if (index.sections.contains(current))
+                index.problems.append(QStringLiteral("运行库段重复：%1").arg(current));
+            index.sections.insert(current, text);
+        };
+        for (const QString &line : QString::fromUtf8(resource.readAll()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(kSectionMarker)) {
+                store();
+                current = line.mid(kSectionMarker.size()).trimmed();
+                text.clear();
+            } else if (!current.isEmpty()) {
+                text += line + QLatin1Char('\n');
+            }
+        }
+        // The file's final line break is no line of the last section.
+        if (text.endsWith(QLatin1String("\n\n")))
+            text.chop(1);
+        store();
+    }
+    return index;
+}
+
+const SectionIndex &sectionIndex()
+{
+    static const SectionIndex index = readSections();
+    return index;
+}
+
+} // namespace
+
+QStringList runtimeSectionNames()
+{
+    return sectionIndex().sections.keys();
+}
+
+QStringList runtimeFileProblems()
+{
+    return sectionIndex().problems;
+}
+
+QString runtimeSection(const QString &name, QString *error)
+{
+    const SectionIndex &index = sectionIndex();
+    const auto it = index.sections.constFind(name);
+    if (it != index.sections.constEnd())
+        return *it;
+    *error = index.problems.isEmpty() ? QStringLiteral("缺少运行库段：%1").arg(name)
+                                      : index.problems.join(QLatin1Char('\n'));
+    return QString();
+}
+
+bool RuntimeRow::isSelected(const QSet<int> &usedKinds) const
+{
+    bool anyUsed = false;
+    for (int kind : kinds)
+        anyUsed = anyUsed || usedKinds.contains(kind);
+    switch (condition) {
+    case AnyUsed:
+        return anyUsed;
+    case NoneUsed:
+        return !anyUsed;
+    case Always:
+        break;
+    }
+    return true;
+}
+
+const QList<RuntimeRow> &runtimeRows()
+{
+    // Kinds: 2 tab widget, 4 button, 6 text box, 7 text area, 8 rich edit, 9 virtual text box,
+    // 14 progress bar, 15 slider, 18 tree view, 19 list view, 20 table view.
+    static const QList<RuntimeRow> rows = {
+        {QStringLiteral("virtual-text-box"), RuntimeRow::AnyUsed, {9}, {}},
+        {QStringLiteral("virtual-text-box-stubs"), RuntimeRow::NoneUsed, {9}, {}},
+        {QStringLiteral("output"), RuntimeRow::Always, {}, {QStringLiteral("output")}},
+        {QStringLiteral("message-boxes"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("control-text-and-lists"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("list-and-tree-views"), RuntimeRow::AnyUsed, {18, 19, 20}, {}},
+        {QStringLiteral("progress-slider-tab-panels"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("tab-control"), RuntimeRow::AnyUsed, {2}, {}},
+        {QStringLiteral("set-text"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("rich-edit-stubs"), RuntimeRow::NoneUsed, {8, 9}, {}},
+        {QStringLiteral("virtual-text-box-find-stubs"), RuntimeRow::NoneUsed, {9}, {}},
+        {QStringLiteral("rich-edit"), RuntimeRow::AnyUsed, {8, 9}, {}},
+        {QStringLiteral("controls-and-conversions"), RuntimeRow::Always, {}, {QStringLiteral("conversions")}},
+        {QStringLiteral("strings-mathematics-time"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("files"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("arrays"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("system"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("windows-fonts-colours"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("progress-bar-state"), RuntimeRow::AnyUsed, {14, 15}, {}},
+        {QStringLiteral("edit-banner"), RuntimeRow::AnyUsed, {6, 7, 8, 9}, {}},
+        {QStringLiteral("tree-view-check-boxes"), RuntimeRow::AnyUsed, {18}, {}},
+        {QStringLiteral("button-note"), RuntimeRow::AnyUsed, {4}, {}},
+        {QStringLiteral("multi-window-flex-layout"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("network-input-hashes-registry"), RuntimeRow::Always, {}, {}},
+    };
+    return rows;
+}
+
+QStringList selectedRuntimeRows(const QSet<int> &usedKinds)
+{
+    QStringList names;
+    for (const RuntimeRow &row : runtimeRows()) {
+        if (row.isSelected(usedKinds))
+            names.append(row.name);
+    }
+    return names;
+}
+
+QString runtimeLibraryText(const QSet<int> &usedKinds, QString *error)
+{
+    QString text;
+    for (const RuntimeRow &row : runtimeRows()) {
+        if (!row.isSelected(usedKinds))
+            continue;
+        for (const QString &name : row.sections) {
+            const QString section = runtimeSection(name, error);
+            if (section.isEmpty())
+                return QString();
+            text += section;
+        }
+    }
+    return text;
+}

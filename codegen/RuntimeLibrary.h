@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The runtime library that generated programs carry. Its text is kept as C++ files in runtime/,
+// built into the library as resources; a line "// NQ_RUNTIME_SECTION: NAME" in a file starts the
+// section NAME, which runs to the next such line. The text before a file's first section is the
+// file's own comment and never reaches a program.
+
+// The names of every section of the runtime files, in name order.
+QStringList runtimeSectionNames();
+// What is wrong with the runtime files: a file that cannot be read, a section name given twice.
+QStringList runtimeFileProblems();
+// The text of one section. Empty, with the reason in `error`, when no runtime file has it.
+QString runtimeSection(const QString &name, QString *error);
+
+// One row of the runtime part of a program: the sections it pastes, and the component kinds
+// (NQ::ComponentType codes) that decide whether it is there.
+struct RuntimeRow
+{
+    enum Condition
+    {
+        Always,
+        AnyUsed,  // one of the kinds is used
+        NoneUsed, // none of the kinds is used: the stubs that stand in for an unused kind's functions
+    };
+    QString name;
+    Condition condition;
+    QVector<int> kinds;
+    QStringList sections;
+
+    bool isSelected(const QSet<int> &usedKinds) const;
+};
+
+// The rows in program order. A row whose family is not written yet has no sections.
+// ProgramLayout pastes the sections "preamble", "images", "values" and "constants" itself.
+const QList<RuntimeRow> &runtimeRows();
+
+// The rows a program with these used component kinds carries, by name, in program order.
+QStringList selectedRuntimeRows(const QSet<int> &usedKinds);
+
+// The runtime part of a program with these used component kinds: the sections of its rows, in
+// order. Empty, with the reason in `error`, when a section is missing.
+QString runtimeLibraryText(const QSet<int> &usedKinds, QString *error);

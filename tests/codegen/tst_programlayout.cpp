@@ -1,0 +1,205 @@
+#include "CheckLines.h"
+#include "CodeGenerator.h"
+#include "GoldenCases.h"
+#include "Lexer.h"
+#include "Parser.h"
+#include "ProgramLayout.h"
+#include "RuntimeLibrary.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <memory>
+
+// The layout of generated programs.
+//
+// layout/NAME.layout describes the designed windows of a build, one line each:
+//     main KIND NAME [tab=PARENT]       a main-window record ("-" for neither id nor name)
+//     window NAME                       a window that is not the main window
+//     control KIND NAME [tab=PARENT]    a component of the last window
+//     implicit HANDLE                   a handle the translators met
+// NAME.check holds the lines that matter (tests/common/CheckLines.h) of the control IDs, the
+// globals, the event declarations, then "// registered: " and the handles declared, and
+// "// runtime rows: " and the runtime rows chosen.
+namespace {
+
+struct LayoutInput
+{
+    QList<NQ::DesignComponent> mainWindow;
+    QList<CompilerWindowBuildSpec> windows;
+    QSet<QString> implicitHandles;
+};
+
+NQ::DesignComponent component(const QStringList &fields)
+{
+    NQ::DesignComponent record;
+    record.type = fields.value(1).toInt();
+    if (fields.value(2) != QLatin1String("-"))
+        record.id = fields.value(2);
+    const QString tab = fields.value(3);
+    if (tab.startsWith(QLatin1String("tab=")))
+        record.properties.insert(QStringLiteral("_parentTabWidget"), tab.mid(4));
+    return record;
+}
+
+LayoutInput readLayout(const QString &path)
+{
+    LayoutInput input;
+    for (const QString &line : GoldenCases::readUtf8(path).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.isEmpty() || fields.first().startsWith(QLatin1Char('#')))
+            continue;
+        const QString &kind = fields.first();
+        if (kind == QLatin1String("main")) {
+            input.mainWindow.append(component(fields));
+        } else if (kind == QLatin1String("window")) {
+            CompilerWindowBuildSpec window;
+            window.windowName = fields.value(1);
+            input.windows.append(window);
+        } else if (kind == QLatin1String("control") && !input.windows.isEmpty()) {
+            input.windows.last().components.append(component(fields));
+        } else if (kind == QLatin1String("implicit")) {
+            input.implicitHandles.insert(fields.value(1));
+        } else {
+            qFatal("%s: unknown line: %s", qPrintable(path), qPrintable(line));
+        }
+    }
+    return input;
+}
+
+} // namespace
+
+class TestProgramLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layouts_data()
+    {
+        QTest::addColumn<QString>("base");
+        const QDir dir(QStringLiteral(CASES_DIR "/layout"));
+        const QStringList files = dir.entryList({QStringLiteral("*.layout")}, QDir::Files, QDir::Name);
+        QVERIFY(!files.isEmpty());
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(QFileInfo(file).baseName())) << dir.filePath(QFileInfo(file).baseName());
+    }
+    void layouts()
+    {
+        QFETCH(QString, base);
+        const LayoutInput input = readLayout(base + QStringLiteral(".layout"));
+        const ProgramLayout layout(input.mainWindow, input.windows);
+        QStringList declared;
+        QString text = layout.controlIds() + layout.globals(input.implicitHandles, &declared);
+        text +=
+            layout.eventDeclarations() + QStringLiteral("// registered: ") + declared.join(QLatin1Char(' '));
+        text += QStringLiteral("\n// runtime rows: ") +
+                selectedRuntimeRows(layout.usedKinds()).join(QLatin1Char(' ')) + QLatin1Char('\n');
+        VERIFY_CHECK_LINES(text, base + QStringLiteral(".check"));
+    }
+
+    // Only the first window flagged as the main window counts.
+    void selfDrawnMainWindow_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QStringList>("files"); // one window each; "*" marks the main window
+        QTest::addColumn<bool>("selfDrawn");
+        QTest::newRow("nqwin main window") << "nqwin" << QStringList{"a.nqwin", "*ui/main.NQWIN"} << true;
+        QTest::newRow("win32 back end") << "win32" << QStringList{"*ui/main.nqwin"} << false;
+        QTest::newRow("designer main window") << "nqwin" << QStringList{"*main.nui", "*other.nqwin"} << false;
+        QTest::newRow("no main window") << "nqwin" << QStringList{"a.nqwin"} << false;
+    }
+    void selfDrawnMainWindow()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QStringList, files);
+        QFETCH(bool, selfDrawn);
+        QList<CompilerWindowBuildSpec> windows;
+        for (const QString &file : files) {
+            CompilerWindowBuildSpec window;
+            window.isMainWindow = file.startsWith(QLatin1Char('*'));
+            window.windowFile = window.isMainWindow ? file.mid(1) : file;
+            windows.append(window);
+        }
+        QCOMPARE(ProgramLayout({}, windows).isSelfDrawnMainWindow(backend), selfDrawn);
+    }
+
+    // The conditional rows of the runtime, by the kinds in use; the other rows are always there.
+    void runtimeSelection_data()
+    {
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<QStringList>("conditional");
+        const QStringList stubs{"virtual-text-box-stubs", "rich-edit-stubs", "virtual-text-box-find-stubs"};
+        QTest::newRow("nothing") << QList<int>{} << stubs;
+        QTest::newRow("buttons only") << QList<int>{4} << stubs + QStringList{"button-note"};
+        QTest::newRow("rich edit, no virtual text box")
+            << QList<int>{8}
+            << QStringList{"virtual-text-box-stubs", "virtual-text-box-find-stubs", "rich-edit",
+                           "edit-banner"};
+        QTest::newRow("virtual text box")
+            << QList<int>{9} << QStringList{"virtual-text-box", "rich-edit", "edit-banner"};
+        QTest::newRow("table view") << QList<int>{20} << stubs + QStringList{"list-and-tree-views"};
+        QTest::newRow("tree view") << QList<int>{18}
+                                   << QStringList{"virtual-text-box-stubs", "list-and-tree-views",
+                                                  "rich-edit-stubs", "virtual-text-box-find-stubs",
+                                                  "tree-view-check-boxes"};
+        QTest::newRow("slider, text box, tabs")
+            << QList<int>{15, 6, 2}
+            << stubs + QStringList{"tab-control", "progress-bar-state", "edit-banner"};
+    }
+    void runtimeSelection()
+    {
+        QFETCH(QList<int>, kinds);
+        QFETCH(QStringList, conditional);
+        const QSet<int> used(kinds.cbegin(), kinds.cend());
+        QStringList expected;
+        for (const RuntimeRow &row : runtimeRows()) {
+            if (row.condition == RuntimeRow::Always || conditional.contains(row.name))
+                expected.append(row.name);
+        }
+        QCOMPARE(selectedRuntimeRows(used), expected);
+    }
+
+    // Every section of the runtime files has its place in a program, and every section a row
+    // names exists; the runtime text of a selection is the rows' sections in order.
+    void runtimeSectionsExist()
+    {
+        QStringList placed{"constants", "images", "preamble", "values"};
+        for (const RuntimeRow &row : runtimeRows())
+            placed += row.sections;
+        placed.sort();
+        QCOMPARE(runtimeSectionNames(), placed);
+        QCOMPARE(runtimeFileProblems(), QStringList());
+
+        QString error;
+        QVERIFY(runtimeSection(QStringLiteral("no-such-section"), &error).isEmpty());
+        QCOMPARE(error, QStringLiteral("缺少运行库段：no-such-section"));
+
+        const QString output = runtimeSection(QStringLiteral("output"), &error);
+        const QString conversions = runtimeSection(QStringLiteral("conversions"), &error);
+        const QString text = runtimeLibraryText({}, &error);
+        QVERIFY(text.indexOf(output) >= 0);
+        QVERIFY(text.indexOf(output) < text.indexOf(conversions));
+        // The section markers and the files' own comments never reach a program.
+        QVERIFY(!text.contains(QStringLiteral("NQ_RUNTIME_SECTION")));
+    }
+
+    // A program without windows has the sections of the layout in order, with the insertion
+    // marker as the last line of the constants, directly before the prototypes.
+    void windowlessProgramSections()
+    {
+        Lexer lexer;
+        lexer.setSource(
+            QStringLiteral("函数 f() 整数 {\n    返回 1\n}\n函数 主函数() 整数 {\n    返回 f()\n}\n"));
+        Parser parser;
+        std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
+        CodeGenerator generator;
+        generator.beginBuild();
+        generator.setClassRegistry(parser.classRegistry().classes());
+        const QString program = generator.generateProgramSource(root.get());
+        QVERIFY2(generator.errors().isEmpty(), qPrintable(generator.errors().join(QLatin1Char('\n'))));
+        VERIFY_CHECK_LINES(program, QStringLiteral(CASES_DIR "/layout/windowless_program.check"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramLayout)
+#include "tst_programlayout.moc"

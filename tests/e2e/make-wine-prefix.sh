@@ -1,0 +1,35 @@
+#!/bin/sh
+# Makes the Wine prefix that the end-to-end tests run generated programs in, once per build
+# folder: PREFIX is created when it is not complete yet. Chinese text must render as text, not
+# boxes, with the fonts generated programs ask for, so they are mapped to the installed CJK font
+# (fonts-wqy-microhei): "Microsoft YaHei UI" and 宋体 by substitution, Tahoma by font linking.
+set -eu
+prefix="$1"
+done_mark="$prefix/.narvo-prefix-complete"
+[ -f "$done_mark" ] && exit 0
+
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$prefix"
+mkdir -p "$prefix"
+wineboot -i
+
+# reg.exe reads .reg files as UTF-16 with a byte-order mark; the command line would depend on
+# the locale for the Chinese name.
+fonts_reg="$prefix/narvo-fonts.reg"
+{
+  printf '\357\273\277'
+  cat <<'REG'
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"Microsoft YaHei UI"="WenQuanYi Micro Hei"
+"Microsoft YaHei"="WenQuanYi Micro Hei"
+"宋体"="WenQuanYi Micro Hei"
+"SimSun"="WenQuanYi Micro Hei"
+REG
+} | iconv -f UTF-8 -t UTF-16LE > "$fonts_reg"
+wine reg import "$fonts_reg"
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+  /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f
+wineserver -w
+touch "$done_mark"

@@ -1,0 +1,92 @@
+#include "EndToEnd.h"
+#include "GoldenCases.h"
+#include "ProgramLayout.h"
+
+#include <QDir>
+#include <QtTest>
+
+// Programs as a user sees them: built, run under Wine, their printed output and exit status
+// compared exactly.
+//
+// cases/NAME.nc and every examples/NAME.nc of the repository: Narvo programs. runtime/NAME.cpp:
+// the body of a program's entry in C++, run on the runtime library alone, for the runtime's
+// behaviour that no Narvo command reaches on its own. Beside each: NAME.out, the expected output
+// (the program writes CR LF line ends, compared as LF), and NAME.status when the exit status is
+// not 0. Every case is a CTest test of its own (CMakeLists.txt), as each costs a compile.
+namespace {
+
+void addRows(const QString &group, const QString &dir, const QString &pattern, const QString &expectedDir)
+{
+    const QStringList files = QDir(dir).entryList({pattern}, QDir::Files, QDir::Name);
+    QVERIFY2(!files.isEmpty(), qPrintable(dir));
+    for (const QString &file : files) {
+        const QString name = QFileInfo(file).completeBaseName();
+        QTest::newRow(qPrintable(group + QLatin1Char('/') + name))
+            << QDir(dir).filePath(file) << QDir(expectedDir).filePath(name)
+            << group + QLatin1Char('_') + name;
+    }
+}
+
+void verifyOutcome(const EndToEnd::Outcome &outcome, const QString &expected)
+{
+    QVERIFY2(outcome.ran, qPrintable(outcome.failure));
+    const QString output =
+        QString::fromUtf8(outcome.output).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    COMPARE_GOLDEN(output, expected + QStringLiteral(".out"));
+    const QString statusPath = expected + QStringLiteral(".status");
+    const int status =
+        QFileInfo::exists(statusPath) ? GoldenCases::readUtf8(statusPath).trimmed().toInt() : 0;
+    QCOMPARE(outcome.exitCode, status);
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void programs_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("name");
+        addRows(QStringLiteral("cases"), QStringLiteral(CASES_DIR "/cases"), QStringLiteral("*.nc"),
+                QStringLiteral(CASES_DIR "/cases"));
+        addRows(QStringLiteral("examples"), QStringLiteral(EXAMPLES_DIR), QStringLiteral("*.nc"),
+                QStringLiteral(CASES_DIR "/examples"));
+    }
+    void programs()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QFETCH(QString, name);
+        verifyOutcome(EndToEnd::buildAndRun(source, name), expected);
+    }
+
+    void runtime_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("name");
+        addRows(QStringLiteral("runtime"), QStringLiteral(CASES_DIR "/runtime"), QStringLiteral("*.cpp"),
+                QStringLiteral(CASES_DIR "/runtime"));
+    }
+    void runtime()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QFETCH(QString, name);
+        const ProgramLayout layout({}, {});
+        QStringList declared;
+        QStringList errors;
+        const QString program = layout.head({}, QString(), QString(), &declared, &errors) +
+                                QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") +
+                                GoldenCases::readUtf8(source) + QStringLiteral("}\n");
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        verifyOutcome(EndToEnd::compileAndRun(program, name), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
