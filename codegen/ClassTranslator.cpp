@@ -7,6 +7,10 @@
 // constructors (methods named 构造), then the other methods. User classes the registry knows
 // but this tree does not define get placeholder structs, so code naming them still compiles.
 
+#include <QHash>
+
+#include <functional>
+
 namespace {
 
 using Node = Parser::ASTNode;
@@ -36,6 +40,53 @@ void CodeGenerator::collectUserClassTypes(const Parser::ASTNode *root)
     }
 }
 
+// The user classes of the file in an order C++ accepts: a class that holds or takes another one
+// by value comes after it. Otherwise source order; a cycle keeps the source order of its members.
+QList<const Parser::ASTNode *> CodeGenerator::classesInDeclarationOrder(const Parser::ASTNode *root) const
+{
+    QList<const Node *> classes;
+    QHash<QString, const Node *> byType; // class name and its registry C++ class to the class node
+    for (const Node *child : root->children) {
+        if (!child || child->type != Parser::ClassDecl || !m_build.classRegistry.contains(child->value))
+            continue;
+        classes.append(child);
+        byType.insert(child->value, child);
+        byType.insert(m_build.classRegistry.value(child->value).cppClass, child);
+    }
+    const auto dependencies = [&byType](const Node *classNode) {
+        QList<const Node *> used;
+        const auto use = [&](const QString &type) {
+            const Node *other = byType.value(type);
+            if (other && other != classNode && !used.contains(other))
+                used.append(other);
+        };
+        for (const Node *member : classNode->children) {
+            if (!member)
+                continue;
+            use(member->attribute(QStringLiteral("varType")));
+            use(member->attribute(QStringLiteral("returnType")));
+            for (const Node *parameter : member->children) {
+                if (parameter && parameter->type == Parser::Identifier)
+                    use(parameter->attribute(QStringLiteral("paramType")));
+            }
+        }
+        return used;
+    };
+    QList<const Node *> ordered;
+    QSet<const Node *> visiting;
+    const std::function<void(const Node *)> visit = [&](const Node *classNode) {
+        if (ordered.contains(classNode) || visiting.contains(classNode))
+            return;
+        visiting.insert(classNode);
+        for (const Node *other : dependencies(classNode))
+            visit(other);
+        ordered.append(classNode);
+    };
+    for (const Node *classNode : classes)
+        visit(classNode);
+    return ordered;
+}
+
 QString CodeGenerator::generateClass(const Parser::ASTNode *root)
 {
     collectUserClassTypes(root);
@@ -43,14 +94,13 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
         return QString();
     QString text;
     QSet<QString> declared;
-    for (const Node *classNode : root->children) {
-        if (!classNode || classNode->type != Parser::ClassDecl || !m_build.classRegistry.contains(classNode->value))
-            continue;
+    for (const Node *classNode : classesInDeclarationOrder(root)) {
         declared.insert(classNode->value);
         const QString structName = m_build.userClassTypes.value(classNode->value);
         const Parser::ClassInfo info = m_build.classRegistry.value(classNode->value);
         QString properties;
         QString constructors;
+        bool hasDefaultConstructor = false;
         QString methods;
         for (const Node *member : classNode->children) {
             if (!member)
@@ -75,6 +125,8 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                     }
                 }
                 const bool constructor = member->value == QStringLiteral("构造");
+                if (constructor && parameters.isEmpty())
+                    hasDefaultConstructor = true;
                 QString &buffer = constructor ? constructors : methods;
                 buffer += QStringLiteral("    ");
                 if (constructor) {
@@ -94,6 +146,10 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                 buffer += QStringLiteral("    }\n");
             }
         }
+        // A declaration without arguments (学生 张三) needs a default constructor beside one that
+        // takes parameters.
+        if (!constructors.isEmpty() && !hasDefaultConstructor)
+            constructors.prepend(QStringLiteral("    ") + structName + QStringLiteral("() = default;\n"));
         text += QStringLiteral("struct ") + structName + QStringLiteral(" {\n") + properties + constructors + methods
                 + QStringLiteral("};\n\n");
     }

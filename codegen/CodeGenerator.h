@@ -174,6 +174,7 @@ private:
     QString generateAssignment(const Parser::ASTNode *node);
     QString generateParameterList(const Parser::ASTNode *function);
     QString generateGlobalVariables(const Parser::ASTNode *root);
+    QList<const Parser::ASTNode *> classesInDeclarationOrder(const Parser::ASTNode *root) const;
     // Struct names of the user classes of the tree and of the registry (m_userClassTypes).
     void collectUserClassTypes(const Parser::ASTNode *root);
     QString userClassStruct(const QString &cppType) const;

@@ -77,11 +77,23 @@ QString CodeGenerator::resultCppType(const QString &typeWord) const
     return type == QLatin1String("auto") && typeWord != QLatin1String("auto") ? normalizeCppType(typeWord) : type;
 }
 
+namespace {
+
+// A parameter without a type takes any value: a C++17 function cannot declare an "auto"
+// parameter, so it becomes the dynamic value type.
+QString declaredParameterType(const QString &cppType)
+{
+    return cppType == QLatin1String("auto") ? QStringLiteral("NQ_Any") : cppType;
+}
+
+} // namespace
+
 QString CodeGenerator::generateParameterList(const Parser::ASTNode *function)
 {
     QStringList entries;
     for (const Node *parameter : parametersOf(function)) {
-        const QString type = parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto")));
+        const QString type = declaredParameterType(
+            parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))));
         const bool reference = nodeAttribute(parameter, QStringLiteral("isReference")) == QLatin1String("true");
         entries.append(type + (reference ? QStringLiteral("& ") : QStringLiteral(" ")) + mangleIdentifier(parameter->value));
     }
@@ -99,7 +111,8 @@ void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
         QList<UserFunctionParam> parameters;
         for (const Node *parameter : parametersOf(function)) {
             UserFunctionParam entry;
-            entry.cppType = parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto")));
+            entry.cppType = declaredParameterType(
+                parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))));
             entry.name = mangleIdentifier(parameter->value);
             entry.sourceName = parameter->value;
             entry.hasDefault = parameter->attributes.contains(QStringLiteral("hasDefault"));

@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(two.at(0).cppType, QStringLiteral("std::wstring"));
         QVERIFY(two.at(1).hasDefault);
         QCOMPARE(two.at(1).defaultValue, QStringLiteral("3"));
-        QCOMPARE(signatures.value(QStringLiteral("g")).first().cppType, QStringLiteral("auto"));
+        QCOMPARE(signatures.value(QStringLiteral("g")).first().cppType, QStringLiteral("NQ_Any")); // untyped: any value
     }
 
     // A parameter of a class names an object while its function is generated and is forgotten

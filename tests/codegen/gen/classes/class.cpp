@@ -9,6 +9,7 @@ struct NQ_User__u5b66_u751f_t {
     double _u6210_u7ee9 = 0.0;
     bool _u5728_u6821 = false;
     NQ_Any _u5907_u6ce8;
+    NQ_User__u5b66_u751f_t() = default;
     NQ_User__u5b66_u751f_t(std::wstring _u540d_u5b57_u503c, intptr_t _u5e74_u9f84_u503c) {
         _u540d_u5b57 = _u540d_u5b57_u503c; // NQ_LINE:11
         _u5e74_u9f84 = _u5e74_u9f84_u503c; // NQ_LINE:12

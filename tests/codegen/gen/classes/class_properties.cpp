@@ -3,15 +3,15 @@ intptr_t _u4e3b_u51fd_u6570();
 ...
 // User-defined functions
 // User-defined classes
+struct NQ_User__u5b66_u751f_t {
+    std::wstring _u540d_u5b57 = L"";
+};
+
 struct NQ_User__u73ed_u7ea7_t {
     NQ_User__u5b66_u751f_t _u73ed_u957f;
     void _u6362_u73ed_u957f(NQ_User__u5b66_u751f_t _u65b0_u73ed_u957f) {
         _u73ed_u957f = _u65b0_u73ed_u957f; // NQ_LINE:4
     }
-};
-
-struct NQ_User__u5b66_u751f_t {
-    std::wstring _u540d_u5b57 = L"";
 };
 
 

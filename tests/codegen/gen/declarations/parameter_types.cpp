@@ -1,5 +1,5 @@
 // User function forward declarations (after Array3D / before rest of runtime; stdlib inserted after Array3D by compiler)
-std::wstring _u5168_u90e8(intptr_t a, intptr_t b, double c, double d, std::wstring e, bool f, NQ_ByteArray g, NQ_Any h, auto _u65e0_u7c7b_u578b);
+std::wstring _u5168_u90e8(intptr_t a, intptr_t b, double c, double d, std::wstring e, bool f, NQ_ByteArray g, NQ_Any h, NQ_Any _u65e0_u7c7b_u578b);
 intptr_t _u957f_u7ed3_u679c();
 double _u6d6e_u70b9_u7ed3_u679c();
 NQ_Any _u901a_u7528_u7ed3_u679c();
@@ -12,8 +12,8 @@ void __NQ_InitGlobalVariables() {
 }
 
 // User function forward declarations
-// DEBUG: Generating declaration for _u5168_u90e8(intptr_t a, intptr_t b, double c, double d, std::wstring e, bool f, NQ_ByteArray g, NQ_Any h, auto _u65e0_u7c7b_u578b)
-std::wstring _u5168_u90e8(intptr_t a, intptr_t b, double c, double d, std::wstring e, bool f, NQ_ByteArray g, NQ_Any h, auto _u65e0_u7c7b_u578b);
+// DEBUG: Generating declaration for _u5168_u90e8(intptr_t a, intptr_t b, double c, double d, std::wstring e, bool f, NQ_ByteArray g, NQ_Any h, NQ_Any _u65e0_u7c7b_u578b)
+std::wstring _u5168_u90e8(intptr_t a, intptr_t b, double c, double d, std::wstring e, bool f, NQ_ByteArray g, NQ_Any h, NQ_Any _u65e0_u7c7b_u578b);
 // DEBUG: Generating declaration for _u957f_u7ed3_u679c()
 intptr_t _u957f_u7ed3_u679c();
 // DEBUG: Generating declaration for _u6d6e_u70b9_u7ed3_u679c()
@@ -23,7 +23,7 @@ NQ_Any _u901a_u7528_u7ed3_u679c();
 // DEBUG: Generating declaration for _u7a7a_u7ed3_u679c()
 void _u7a7a_u7ed3_u679c();
 
-std::wstring _u5168_u90e8(intptr_t a, intptr_t b, double c, double d, std::wstring e, bool f, NQ_ByteArray g, NQ_Any h, auto _u65e0_u7c7b_u578b) {
+std::wstring _u5168_u90e8(intptr_t a, intptr_t b, double c, double d, std::wstring e, bool f, NQ_ByteArray g, NQ_Any h, NQ_Any _u65e0_u7c7b_u578b) {
 // DEBUG: Generated function 全部 -> _u5168_u90e8
     return e; // NQ_LINE:2
 }
