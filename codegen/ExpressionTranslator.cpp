@@ -55,7 +55,7 @@ bool isDefaultControlName(const QString &name)
         if (suffix.isEmpty())
             continue;
         const bool digits = std::all_of(suffix.cbegin(), suffix.cend(),
-                                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+                                        [](QChar c) { return c.isDigit(); });
         if (digits)
             return true;
     }
