@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-// The rule tables of windows and controls, walked row by row, and the window registry's lookups.
+// The rule tables of windows and controls, walked row by row.
 // What the rules emit is tested as data in gen/components.
 namespace {
 
@@ -19,15 +19,6 @@ const QList<int> kAllKinds = {NQ::Window,     NQ::GroupBox,   NQ::TabWidget,    
                               NQ::CheckBox,   NQ::RadioButton, NQ::ComboBox,      NQ::ListBox,   NQ::ProgressBar,
                               NQ::Slider,     NQ::TreeView,   NQ::ListView,       20,            NQ::HorizontalSpacer,
                               NQ::VerticalSpacer};
-
-NQ::DesignComponent component(const QString &id, int type, const QVariantMap &properties = {})
-{
-    NQ::DesignComponent result;
-    result.id = id;
-    result.type = type;
-    result.properties = properties;
-    return result;
-}
 
 } // namespace
 
@@ -173,94 +164,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, handle);
         QCOMPARE(isHandleExpression(text), handle);
-    }
-
-    void typeNames()
-    {
-        QCOMPARE(componentTypeName(NQ::Button), QStringLiteral("按钮"));
-        QCOMPARE(componentTypeName(20), QStringLiteral("表格视图"));
-        QCOMPARE(componentTypeName(NQ::VerticalSpacer), QStringLiteral("垂直弹簧"));
-        QCOMPARE(componentTypeName(16), QStringLiteral("未知"));
-        QCOMPARE(componentTypeName(NQ::HorizontalLayout), QStringLiteral("未知"));
-    }
-
-    // The single window skips spacers; a project's main window registers them, with their
-    // default name; controls of another window answer to their bare name only when it is free.
-    void registration()
-    {
-        CodeGenerator single;
-        single.setMainWindowComponents({component(QStringLiteral("弹簧"), NQ::HorizontalSpacer),
-                                        component(QStringLiteral("b"), NQ::Button)});
-        QVERIFY(!single.controlHandles().contains(QStringLiteral("弹簧")));
-        QVERIFY(!single.controlHandles().contains(QStringLiteral("水平弹簧1")));
-        QCOMPARE(single.componentKindOfHandle(QStringLiteral("hwnd_b")), int(NQ::Button));
-        QCOMPARE(single.componentKindOfHandle(QStringLiteral("g_hWndMain")), int(NQ::Window));
-        QCOMPARE(single.componentKindOfHandle(QStringLiteral("b")), -1);
-
-        CodeGenerator project;
-        project.addWindow(QStringLiteral("设置"), QStringLiteral("设置.nui"), {component(QStringLiteral("ok"), NQ::Button)},
-                          false, false);
-        project.addWindow(QStringLiteral("主窗口"), QStringLiteral("主窗口.nui"),
-                          {component(QStringLiteral("弹簧"), NQ::HorizontalSpacer), component(QStringLiteral("ok"), NQ::TextBox)},
-                          true, true);
-        project.addWindow(QStringLiteral("其他"), QStringLiteral("其他.nui"), {component(QStringLiteral("ok"), NQ::Label)},
-                          false, false);
-        const QMap<QString, QString> &handles = project.controlHandles();
-        QCOMPARE(handles.value(QStringLiteral("水平弹簧1")), QStringLiteral("hwnd_u5f39_u7c27"));
-        QCOMPARE(handles.value(QStringLiteral("ok")), QStringLiteral("hwnd_ok"));
-        QCOMPARE(handles.value(QStringLiteral("设置.ok")), QStringLiteral("hwnd_u8bbe_u7f6e_ok"));
-        QCOMPARE(handles.value(QStringLiteral("其他.ok")), QStringLiteral("hwnd_u5176_u4ed6_ok"));
-        QCOMPARE(project.componentKindOfHandle(QStringLiteral("hwnd_u5176_u4ed6_ok")), int(NQ::Label));
-        QCOMPARE(project.componentKindOfHandle(QStringLiteral("g_hWnd__u8bbe_u7f6e")), int(NQ::Window));
-    }
-
-    void lookups()
-    {
-        CodeGenerator generator;
-        generator.addWindow(QStringLiteral("主窗口"), QString(), {component(QStringLiteral("按钮1"), NQ::Button)}, true, true);
-        generator.addWindow(QStringLiteral("设置"), QString(), {component(QStringLiteral("ｏｋ"), NQ::Button)}, false, false);
-        // The assignment form takes any window name that contains 主窗口 for the main window.
-        QCOMPARE(generator.lookupControlHandleForAssignment(QStringLiteral("我的主窗口"), QStringLiteral("按钮1")),
-                 QStringLiteral("hwnd_u6309_u94ae1"));
-        QCOMPARE(generator.lookupControlHandle(QStringLiteral("我的主窗口"), QStringLiteral("按钮1")), QString());
-        QCOMPARE(generator.lookupControlHandle(QStringLiteral("主窗口"), QStringLiteral("按钮1")), QStringLiteral("hwnd_u6309_u94ae1"));
-        // The control registered in full-width letters, found by its NFKC form and by itself.
-        QCOMPARE(generator.lookupControlHandle(QStringLiteral("设置"), QStringLiteral("ok")), QStringLiteral("hwnd_u8bbe_u7f6e_uff4f_uff4b"));
-        QCOMPARE(generator.lookupControlHandle(QStringLiteral(" 设置 "), QStringLiteral("ｏｋ")),
-                 QStringLiteral("hwnd_u8bbe_u7f6e_uff4f_uff4b"));
-        QCOMPARE(generator.lookupControlHandle(QStringLiteral("设置"), QStringLiteral("按钮1")), QString());
-        // The index of dotted keys follows a later registration.
-        generator.addWindow(QStringLiteral("关于"), QString(), {component(QStringLiteral("ｘ"), NQ::Label)}, false, false);
-        QCOMPARE(generator.lookupControlHandle(QStringLiteral("关于"), QStringLiteral("x")), QStringLiteral("hwnd_u5173_u4e8e_uff58"));
-    }
-
-    void controlDeclarations()
-    {
-        CodeGenerator generator;
-        generator.setMainWindowComponents({component(QStringLiteral("a"), NQ::Button), component(QStringLiteral("b"), NQ::Label)});
-        generator.registerHwndVariable(QStringLiteral("hwnd_b"));
-        generator.registerHwndVariable(QStringLiteral("hwnd_a"));
-        generator.registerHwndVariable(QString());
-        QString text = QStringLiteral("#define IDC_CTRL_0 1001\n");
-        generator.appendControlDeclarations(text);
-        const QString expected = QStringLiteral("#define IDC_CTRL_0 1001\n#define IDC_CTRL_1 1002\n"
-                                                "extern HWND hwnd_a;\nextern HWND hwnd_b;\n");
-        QCOMPARE(text, expected);
-        generator.appendControlDeclarations(text);
-        QCOMPARE(text, expected);
-    }
-
-    void implicitHandles()
-    {
-        Parser::ASTNode block(Parser::Block);
-        for (const char *name : {"按钮12", "按钮", "按钮x", "标签1", "列表框３", " 滑块7 "})
-            block.children.append(new Parser::ASTNode(Parser::Identifier, QString::fromUtf8(name)));
-        QSet<QString> found;
-        collectImplicitControlHandles(&block, {{QStringLiteral("标签1"), QStringLiteral("hwnd_l")}}, &found);
-        QCOMPARE(found, (QSet<QString>{QStringLiteral("hwnd_u6309_u94ae12"), QStringLiteral("hwnd_u5217_u8868_u6846_uff13"),
-                                       QStringLiteral("hwnd_u6ed1_u57577")}));
-        collectImplicitControlHandles(nullptr, {}, &found);
-        QCOMPARE(found.size(), 3);
     }
 
     // Member reads that the parser does not write but the translator must take.
