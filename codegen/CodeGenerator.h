@@ -267,6 +267,7 @@ private:
     struct WindowRegistryState
     {
         QMap<QString, int> handleKinds;  // handle variable to component kind
+        QSet<QString> mainWindowControls;  // handle variables of the main window's controls
         // The dotted keys of the identifier map in key order, indexed once per registration.
         mutable QList<DottedHandleKey> dottedKeys;
         mutable bool dottedKeysValid = false;

@@ -105,6 +105,7 @@ void CodeGenerator::setMainWindowComponents(const QList<NQ::DesignComponent> &co
         m_build.controlHandles.insert(name, handle);
         m_build.controlHandles.insert(normalizedName(name), handle);
         m_registry.handleKinds.insert(handle, component.type);
+        m_registry.mainWindowControls.insert(handle);
 
         insertTypeAlias(&m_build.controlHandles, component.type, &typeCounters, handle);
 
@@ -163,6 +164,8 @@ void CodeGenerator::addWindow(const QString &windowName, const QString &windowFi
         const QString handle = isMainWindow ? hwndVariableName(controlName)
                                             : childHwndVariableName(mangledWindow, controlName);
         m_registry.handleKinds.insert(handle, component.type);
+        if (isMainWindow)
+            m_registry.mainWindowControls.insert(handle);
 
         insertIfAbsent(&m_build.controlHandles, windowName + dot + name, handle);
         insertIfAbsent(&m_build.controlHandles, normalizedWindow + dot + normalized, handle);
@@ -332,6 +335,15 @@ QString CodeGenerator::findControlHandle(const QString &window, const QString &c
                                     || key.controlForm == controlForm;
         if (windowMatches && controlMatches)
             return key.handle;
+    }
+
+    // A single window registers no dotted keys; its controls answer to their bare names.
+    if (mainWindow) {
+        for (const QString &name : {control, controlForm}) {
+            const QString handle = m_build.controlHandles.value(name);
+            if (m_registry.mainWindowControls.contains(handle))
+                return handle;
+        }
     }
     return QString();
 }

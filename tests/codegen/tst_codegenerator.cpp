@@ -193,9 +193,16 @@ private slots:
         QCOMPARE(generator.lookupControlHandle(QStringLiteral(" 设置 "), QStringLiteral("ｏｋ")),
                  QStringLiteral("hwnd_u8bbe_u7f6e_uff4f_uff4b"));
         QCOMPARE(generator.lookupControlHandle(QStringLiteral("设置"), QStringLiteral("按钮1")), QString());
-        // The index of dotted keys follows a later registration.
-        generator.addWindow(QStringLiteral("关于"), QString(), {component(QStringLiteral("ｘ"), NQ::Label)}, false, false);
-        QCOMPARE(generator.lookupControlHandle(QStringLiteral("关于"), QStringLiteral("x")), QStringLiteral("hwnd_u5173_u4e8e_uff58"));
+        // Another window's control that holds a bare name is no control of the main window.
+        QCOMPARE(generator.lookupControlHandle(QStringLiteral("主窗口"), QStringLiteral("ok")), QString());
+
+        // A single window has no window-qualified keys; its controls are found by their names.
+        CodeGenerator single;
+        single.setMainWindowComponents({component(QStringLiteral("按钮1"), NQ::Button)});
+        QCOMPARE(single.lookupControlHandle(QStringLiteral("主窗口"), QStringLiteral("按钮1")), QStringLiteral("hwnd_u6309_u94ae1"));
+        QCOMPARE(single.lookupControlHandleForAssignment(QStringLiteral("主窗口"), QStringLiteral("按钮1")),
+                 QStringLiteral("hwnd_u6309_u94ae1"));
+        QCOMPARE(single.lookupControlHandle(QStringLiteral("设置"), QStringLiteral("按钮1")), QString());
     }
 
     void controlDeclarations()

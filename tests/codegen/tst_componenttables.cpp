@@ -167,7 +167,7 @@ private slots:
     }
 
     // Member reads that the parser does not write but the translator must take.
-    void constantMembers()
+    void unusualMembers()
     {
         CodeGenerator generator;
         Parser::ASTNode member(Parser::Member, QStringLiteral("#编码_UTF8"));
@@ -177,6 +177,30 @@ private slots:
         QCOMPARE(generator.generateExpression(&member), QStringLiteral("a.__u65e0_u6b64_u5e38_u91cf"));
         Parser::ASTNode empty(Parser::Member, QStringLiteral("x"));
         QCOMPARE(generator.generateExpression(&empty), QString());
+    }
+
+    // Assignments the parser does not write: a target named "控件.三态" in one identifier, and an
+    // assignment without its value.
+    void unusualAssignments()
+    {
+        NQ::DesignComponent box;
+        box.id = QStringLiteral("复选框1");
+        box.type = NQ::CheckBox;
+        CodeGenerator generator;
+        generator.setMainWindowComponents({box});
+        Parser::ASTNode assignment(Parser::Assign, QStringLiteral("="), 3);
+        assignment.children.append(new Parser::ASTNode(Parser::Identifier, QStringLiteral("复选框1.三态")));
+        Parser::ASTNode *value = new Parser::ASTNode(Parser::Literal, QStringLiteral("true"));
+        value->attributes.insert(QStringLiteral("literalType"), QStringLiteral("bool"));
+        assignment.children.append(value);
+        QCOMPARE(generator.generateExpression(&assignment), QStringLiteral("NQ_SetCheckBoxThreeState(hwnd_u590d_u9009_u68461, true)"));
+        assignment.children.first()->value = QStringLiteral("未知.三态");
+        QCOMPARE(generator.generateExpression(&assignment), QStringLiteral("_u672a_u77e5__u4e09_u6001 = true"));
+
+        Parser::ASTNode single(Parser::Assign, QStringLiteral("="), 4);
+        single.children.append(new Parser::ASTNode(Parser::Identifier, QStringLiteral("a")));
+        QCOMPARE(generator.generateExpression(&single), QString());
+        QVERIFY(generator.errors().isEmpty());
     }
 };
 

@@ -25,15 +25,16 @@ void _u4e3b_u51fd_u6570() {
     NQ_SetWidth(hwnd_u6309_u94ae1, NQ_GetWidth(hwnd_u6309_u94ae1) * 2); // NQ_LINE:23
     ; // NQ_LINE:24
     hwnd_u6309_u94ae1._u672a_u77e5_u5c5e_u6027 = 1; // NQ_LINE:25
-    NQ_User__u76d2_t m; // NQ_LINE:26
-    m._u5bbd_u5ea6 = 3; // NQ_LINE:27
-    auto n = hwnd_u6309_u94ae1; // NQ_LINE:28
-    NQ_SetText(n, std::wstring(L"经由变量")); // NQ_LINE:29
-    NQ_TcpClass _u7532; // NQ_LINE:30
-    NQ_TcpClass _u4e59; // NQ_LINE:31
-    NQ_HttpClass _u4e19; // NQ_LINE:32
-    _u7532 = std::move(_u4e59); // NQ_LINE:33
-    _u7532 = _u4e19; // NQ_LINE:34
-    intptr_t k = 0; // NQ_LINE:35
-    k += 1; // NQ_LINE:36
+    NQ_SetWidth(hwnd_u6309_u94ae1, NQ_GetHeight(hwnd_u6309_u94ae1)); // NQ_LINE:26
+    NQ_User__u76d2_t m; // NQ_LINE:27
+    m._u5bbd_u5ea6 = 3; // NQ_LINE:28
+    auto n = hwnd_u6309_u94ae1; // NQ_LINE:29
+    NQ_SetText(n, std::wstring(L"经由变量")); // NQ_LINE:30
+    NQ_TcpClass _u7532; // NQ_LINE:31
+    NQ_TcpClass _u4e59; // NQ_LINE:32
+    NQ_HttpClass _u4e19; // NQ_LINE:33
+    _u7532 = std::move(_u4e59); // NQ_LINE:34
+    _u7532 = _u4e19; // NQ_LINE:35
+    intptr_t k = 0; // NQ_LINE:36
+    k += 1; // NQ_LINE:37
 }
