@@ -11,7 +11,7 @@ QString nfkc(const QString &text)
     return text.normalized(QString::NormalizationForm_KC);
 }
 
-// Trimmed and NFKC: the second spelling under which identifiers are registered.
+// Trimmed and NFKC, the form command aliases are looked up in.
 QString normalizedName(const QString &text)
 {
     return nfkc(text.trimmed());
