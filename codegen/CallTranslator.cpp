@@ -376,15 +376,3 @@ QString CodeGenerator::generateMemberCall(const Parser::ASTNode *node)
         return result;
     return generateComponentCall(call);
 }
-
-// The component stage is not written yet: the callee is read as a member of the object (its
-// C++ name when the parser resolved one) and called with the arguments.
-QString CodeGenerator::generateComponentCall(const MemberCall &call)
-{
-    QString member = nodeAttribute(call.member, QStringLiteral("cppMethod"));
-    if (member.isEmpty())
-        member = nodeAttribute(call.member, QStringLiteral("cppGetter"));
-    if (member.isEmpty())
-        member = call.member->value;
-    return joinedCall(call.objectText + QLatin1Char('.') + mangleIdentifier(member), call.argumentTexts);
-}

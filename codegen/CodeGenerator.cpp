@@ -7,34 +7,15 @@
 
 namespace {
 
-const QString kMainWindowHandle = QStringLiteral("g_hWndMain");
-
 QString nfkc(const QString &text)
 {
     return text.normalized(QString::NormalizationForm_KC);
 }
 
-// Trimmed and NFKC: the second spelling under which identifiers are registered.
+// Trimmed and NFKC, the form command aliases are looked up in.
 QString normalizedName(const QString &text)
 {
     return nfkc(text.trimmed());
-}
-
-void insertIfAbsent(QMap<QString, QString> *map, const QString &key, const QString &value)
-{
-    if (!map->contains(key))
-        map->insert(key, value);
-}
-
-// The default control name of the next control of a kind ("按钮1", "按钮2" ...), counted over the
-// controls of one registration; an earlier entry under that name keeps it.
-void insertTypeAlias(QMap<QString, QString> *handles, int type, QMap<int, int> *counters, const QString &handle)
-{
-    const QString alias = NQ::controlTypeWord(type) + QString::number(++(*counters)[type]);
-    if (!handles->contains(alias)) {
-        handles->insert(alias, handle);
-        handles->insert(normalizedName(alias), handle);
-    }
 }
 
 } // namespace
@@ -74,157 +55,12 @@ CodeGenerator::~CodeGenerator() = default;
 void CodeGenerator::beginBuild()
 {
     m_build = BuildState();
+    m_registry = WindowRegistryState();
 }
 
 void CodeGenerator::setSourceText(const QString &text)
 {
     m_build.sourceText = text;
-}
-
-void CodeGenerator::setMainWindowComponents(const QList<NQ::DesignComponent> &components)
-{
-    m_build.mainWindowComponents = components;
-    m_build.hasGui = !components.isEmpty();
-    m_build.controlHandles.clear();
-
-    QSet<QString> taken;
-    QMap<int, int> typeCounters;
-    for (int i = 0; i < components.size(); ++i) {
-        const NQ::DesignComponent &component = components.at(i);
-        // The window itself, layouts and spacers create no control.
-        if (component.type == NQ::Window || (component.type >= NQ::HorizontalLayout && component.type <= NQ::VerticalSpacer))
-            continue;
-        const QString name = controlBaseName(component, i);
-        const QString handle = hwndVariableName(takeUniqueControlName(component, name, &taken));
-        m_build.controlHandles.insert(name, handle);
-        m_build.controlHandles.insert(normalizedName(name), handle);
-
-        insertTypeAlias(&m_build.controlHandles, component.type, &typeCounters, handle);
-
-        const QString property = component.properties.value(QStringLiteral("name")).toString();
-        if (!property.isEmpty() && property != name) {
-            m_build.controlHandles.insert(property, handle);
-            const QString normalized = normalizedName(property);
-            if (normalized != property)
-                m_build.controlHandles.insert(normalized, handle);
-        }
-    }
-
-    const QString mainWindow = QStringLiteral("主窗口");
-    for (const QString &key : {mainWindow, normalizedName(mainWindow), QStringLiteral("MainWindow"), QStringLiteral("主窗")})
-        m_build.controlHandles.insert(key, kMainWindowHandle);
-}
-
-void CodeGenerator::addWindow(const QString &windowName, const QString &windowFile,
-                              const QList<NQ::DesignComponent> &components, bool isMainWindow, bool isStartupWindow)
-{
-    CompilerWindowBuildSpec window;
-    window.windowName = windowName;
-    window.windowFile = windowFile;
-    window.components = components;
-    window.isMainWindow = isMainWindow;
-    window.isStartupWindow = isStartupWindow;
-    m_build.windows.append(window);
-    m_build.hasGui = true;
-    if (isMainWindow)
-        m_build.mainWindowComponents = components;
-
-    const QString mangledWindow = mangleIdentifier(windowName);
-    const QString windowHandle = isMainWindow ? kMainWindowHandle : QStringLiteral("g_hWnd_") + mangledWindow;
-    const QString normalizedWindow = normalizedName(windowName);
-    m_build.windowHandles.insert(windowName, windowHandle);
-    m_build.controlHandles.insert(windowName, windowHandle);
-    if (normalizedWindow != windowName)
-        m_build.controlHandles.insert(normalizedWindow, windowHandle);
-
-    const QString mainWindow = QStringLiteral("主窗口");
-    const QString normalizedMainWindow = normalizedName(mainWindow);
-    const QString dot = QStringLiteral(".");
-    QSet<QString> taken;
-    QMap<int, int> typeCounters;
-    for (int i = 0; i < components.size(); ++i) {
-        const NQ::DesignComponent &component = components.at(i);
-        if (component.type == NQ::Window)
-            continue;
-        const QString name = controlBaseName(component, i);
-        const QString normalized = normalizedName(name);
-        const QString controlName = takeUniqueControlName(component, name, &taken);
-        const QString handle = isMainWindow ? hwndVariableName(controlName)
-                                            : childHwndVariableName(mangledWindow, controlName);
-
-        insertIfAbsent(&m_build.controlHandles, windowName + dot + name, handle);
-        insertIfAbsent(&m_build.controlHandles, normalizedWindow + dot + normalized, handle);
-        insertIfAbsent(&m_build.controlHandles, windowName + dot + normalized, handle);
-        insertIfAbsent(&m_build.controlHandles, normalizedWindow + dot + name, handle);
-
-        if (isMainWindow) {
-            insertTypeAlias(&m_build.controlHandles, component.type, &typeCounters, handle);
-            insertIfAbsent(&m_build.controlHandles, mainWindow + dot + name, handle);
-            insertIfAbsent(&m_build.controlHandles, mainWindow + dot + normalized, handle);
-            insertIfAbsent(&m_build.controlHandles, normalizedMainWindow + dot + name, handle);
-            insertIfAbsent(&m_build.controlHandles, normalizedMainWindow + dot + normalized, handle);
-            m_build.controlHandles.insert(name, handle);
-            if (normalized != name)
-                m_build.controlHandles.insert(normalized, handle);
-        } else {
-            insertIfAbsent(&m_build.controlHandles, name, handle);
-            if (normalized != name)
-                insertIfAbsent(&m_build.controlHandles, normalized, handle);
-        }
-
-        const QString property = component.properties.value(QStringLiteral("name")).toString().trimmed();
-        if (!property.isEmpty() && property != name && !m_build.controlHandles.contains(property)) {
-            m_build.controlHandles.insert(property, handle);
-            const QString normalizedProperty = normalizedName(property);
-            if (normalizedProperty != property)
-                m_build.controlHandles.insert(normalizedProperty, handle);
-        }
-    }
-
-    if (isMainWindow)
-        m_build.mainWindowName = windowName;
-    if (isStartupWindow)
-        m_build.startupWindowName = windowName;
-}
-
-void CodeGenerator::setClassRegistry(const ClassRegistryMap &registry)
-{
-    m_build.classRegistry = registry;
-}
-
-QMap<QString, QSet<QString>> CodeGenerator::windowComponentNames() const
-{
-    QMap<QString, QSet<QString>> result;
-    for (const CompilerWindowBuildSpec &window : m_build.windows) {
-        QSet<QString> names;
-        names.insert(window.windowName);
-        for (const NQ::DesignComponent &component : window.components) {
-            for (const QString &name : {component.id, component.originalName,
-                                        component.properties.value(QStringLiteral("name")).toString()}) {
-                if (!name.isEmpty())
-                    names.insert(name);
-            }
-        }
-        result.insert(window.windowName, names);
-    }
-    return result;
-}
-
-QMap<QString, QString> CodeGenerator::componentTypeNames() const
-{
-    QMap<QString, QString> result;
-    for (const CompilerWindowBuildSpec &window : m_build.windows) {
-        for (const NQ::DesignComponent &component : window.components) {
-            if (component.type == NQ::Window)
-                continue;
-            const QString name = component.id.isEmpty()
-                                     ? component.properties.value(QStringLiteral("name")).toString()
-                                     : component.id;
-            if (!name.isEmpty())
-                result.insert(name, NQ::controlTypeWord(component.type));
-        }
-    }
-    return result;
 }
 
 QString CodeGenerator::resolveFunctionName(const QString &name) const

@@ -236,4 +236,50 @@ private:
     const StdlibLoader *m_stdlib = nullptr;
 
     BuildState m_build;
+
+    // ---- Windows and controls: the registry's lookups, property setters and reads, member
+    // access and component calls (WindowRegistry.cpp, PropertySetters.cpp, MemberAccess.cpp,
+    // ComponentCalls.cpp; the rule tables in ComponentTables.h) ----
+public:
+    // Adds a handle variable that the program writer declares, for appendControlDeclarations.
+    void registerHwndVariable(const QString &name);
+    // Appends the control identifier defines of the main window's components and an extern
+    // declaration of every registered handle variable, each line only when the text lacks it.
+    void appendControlDeclarations(QString &text) const;
+    // The handle expression of a control named through its window, or empty. The assignment form
+    // also takes a window name that contains 主窗口 for the main window.
+    QString lookupControlHandle(const QString &window, const QString &control) const;
+    QString lookupControlHandleForAssignment(const QString &window, const QString &control) const;
+    // The designed kind (an NQ::ComponentType code) of the window or control whose handle
+    // variable this is; -1 for any other text.
+    int componentKindOfHandle(const QString &handle) const;
+
+private:
+    // A key "window.control" of the identifier map, cut at its first point, with the NFKC forms.
+    struct DottedHandleKey
+    {
+        QString window;
+        QString control;
+        QString windowForm;
+        QString controlForm;
+        QString handle;
+    };
+    // What the registry derives from the registered windows; replaced with the build state.
+    struct WindowRegistryState
+    {
+        QMap<QString, int> handleKinds;  // handle variable to component kind
+        QSet<QString> mainWindowControls;  // handle variables of the main window's controls
+        // The dotted keys of the identifier map in key order, indexed once per registration.
+        mutable QList<DottedHandleKey> dottedKeys;
+        mutable bool dottedKeysValid = false;
+    };
+    QString findControlHandle(const QString &window, const QString &control, bool mainWindow) const;
+    const QList<DottedHandleKey> &dottedHandleKeys() const;
+    // The member read of `node` on an object already translated to `objectText`.
+    QString memberAccessText(const Parser::ASTNode *node, const QString &objectText);
+    // The Narvo class of an object variable, by its mangled name, else as written; else empty.
+    QString objectClassOf(const QString &name) const;
+
+    WindowRegistryState m_registry;
+    // ---- end of the windows and controls block ----
 };

@@ -55,7 +55,7 @@ bool isDefaultControlName(const QString &name)
         if (suffix.isEmpty())
             continue;
         const bool digits = std::all_of(suffix.cbegin(), suffix.cend(),
-                                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+                                        [](QChar c) { return c.isDigit(); });
         if (digits)
             return true;
     }
@@ -227,29 +227,4 @@ QString CodeGenerator::generateArrayLiteral(const Parser::ASTNode *node)
             rows.append(vector + QStringLiteral("NQ_Any(") + generateExpression(child) + QStringLiteral(")}"));
     }
     return QStringLiteral("std::vector<std::vector<NQ_Any>>{") + rows.join(QStringLiteral(", ")) + QLatin1Char('}');
-}
-
-// The simple form of a member read until the member translator exists: the object's text, a
-// point and the member's C++ name (the class's method or getter when the parser resolved it),
-// which is what a member of a user class struct is.
-QString CodeGenerator::generateMemberAccess(const Parser::ASTNode *node)
-{
-    if (node->children.isEmpty())
-        return QString();
-    QString member = nodeAttribute(node, QStringLiteral("cppMethod"));
-    if (member.isEmpty())
-        member = nodeAttribute(node, QStringLiteral("cppGetter"));
-    if (member.isEmpty())
-        member = node->value;
-    return generateExpression(node->children.at(0)) + QLatin1Char('.') + mangleIdentifier(member);
-}
-
-// The simple form of an assignment until component-property setters exist: target, operator,
-// value, as C++ writes them.
-QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
-{
-    if (node->children.size() < 2)
-        return QString();
-    return generateExpression(node->children.at(0)) + QLatin1Char(' ') + node->value + QLatin1Char(' ')
-           + generateExpression(node->children.at(1));
 }

@@ -13,7 +13,7 @@ inline QString nodeAttribute(const Parser::ASTNode *node, const QString &key, co
 }
 
 // Whether a name is a default control name: a kind word the designer names controls by followed
-// by decimal digits ("按钮12"), as written or in its NFKC form.
+// by decimal digits of any script ("按钮12", "按钮１２"), as written or in its NFKC form.
 bool isDefaultControlName(const QString &name);
 
 // Four spaces per level.

@@ -1,4 +1,5 @@
 #include "CodeGenerator.h"
+#include "ComponentTables.h"
 #include "ProgramSkeletons.h"
 #include "StdlibLoader.h"
 
@@ -125,6 +126,10 @@ private slots:
         QCOMPARE(handles.value(QStringLiteral("标签1")), QStringLiteral("hwnd_ctrl_6"));
         QVERIFY(!handles.contains(QStringLiteral("spring")));
         QVERIFY(!handles.contains(QStringLiteral("水平弹簧1")));
+        QCOMPARE(generator.componentKindOfHandle(QStringLiteral("hwnd_btn_1")), int(NQ::Button));
+        QCOMPARE(generator.componentKindOfHandle(QStringLiteral("hwnd_u8bf4_u660e")), int(NQ::Label));
+        QCOMPARE(generator.componentKindOfHandle(QStringLiteral("g_hWndMain")), int(NQ::Window));
+        QCOMPARE(generator.componentKindOfHandle(QStringLiteral("btn")), -1);
         for (const char *key : {"主窗口", "MainWindow", "主窗"})
             QCOMPARE(handles.value(QString::fromUtf8(key)), QStringLiteral("g_hWndMain"));
 
@@ -160,7 +165,75 @@ private slots:
         QCOMPARE(handles.value(QStringLiteral("按钮1")), QStringLiteral("hwnd_ok"));
         QCOMPARE(handles.value(QStringLiteral("水平弹簧1")), QStringLiteral("hwnd_spring"));
         QVERIFY(!handles.contains(QStringLiteral("按钮2")));
+        QCOMPARE(generator.componentKindOfHandle(QStringLiteral("hwnd_spring")), int(NQ::HorizontalSpacer));
+        QCOMPARE(generator.componentKindOfHandle(QStringLiteral("g_hWnd__u8bbe_u7f6e")), int(NQ::Window));
     }
+
+    void typeNames()
+    {
+        QCOMPARE(componentTypeName(NQ::Button), QStringLiteral("按钮"));
+        QCOMPARE(componentTypeName(20), QStringLiteral("表格视图"));
+        QCOMPARE(componentTypeName(NQ::VerticalSpacer), QStringLiteral("垂直弹簧"));
+        QCOMPARE(componentTypeName(16), QStringLiteral("未知"));
+        QCOMPARE(componentTypeName(NQ::HorizontalLayout), QStringLiteral("未知"));
+    }
+
+    void lookups()
+    {
+        CodeGenerator generator;
+        generator.addWindow(QStringLiteral("主窗口"), QString(), {component(QStringLiteral("按钮1"), NQ::Button)}, true, true);
+        generator.addWindow(QStringLiteral("设置"), QString(), {component(QStringLiteral("ｏｋ"), NQ::Button)}, false, false);
+        // The assignment form takes any window name that contains 主窗口 for the main window.
+        QCOMPARE(generator.lookupControlHandleForAssignment(QStringLiteral("我的主窗口"), QStringLiteral("按钮1")),
+                 QStringLiteral("hwnd_u6309_u94ae1"));
+        QCOMPARE(generator.lookupControlHandle(QStringLiteral("我的主窗口"), QStringLiteral("按钮1")), QString());
+        QCOMPARE(generator.lookupControlHandle(QStringLiteral("主窗口"), QStringLiteral("按钮1")), QStringLiteral("hwnd_u6309_u94ae1"));
+        // The control registered in full-width letters, found by its NFKC form and by itself.
+        QCOMPARE(generator.lookupControlHandle(QStringLiteral("设置"), QStringLiteral("ok")), QStringLiteral("hwnd_u8bbe_u7f6e_uff4f_uff4b"));
+        QCOMPARE(generator.lookupControlHandle(QStringLiteral(" 设置 "), QStringLiteral("ｏｋ")),
+                 QStringLiteral("hwnd_u8bbe_u7f6e_uff4f_uff4b"));
+        QCOMPARE(generator.lookupControlHandle(QStringLiteral("设置"), QStringLiteral("按钮1")), QString());
+        // Another window's control that holds a bare name is no control of the main window.
+        QCOMPARE(generator.lookupControlHandle(QStringLiteral("主窗口"), QStringLiteral("ok")), QString());
+
+        // A single window has no window-qualified keys; its controls are found by their names.
+        CodeGenerator single;
+        single.setMainWindowComponents({component(QStringLiteral("按钮1"), NQ::Button)});
+        QCOMPARE(single.lookupControlHandle(QStringLiteral("主窗口"), QStringLiteral("按钮1")), QStringLiteral("hwnd_u6309_u94ae1"));
+        QCOMPARE(single.lookupControlHandleForAssignment(QStringLiteral("主窗口"), QStringLiteral("按钮1")),
+                 QStringLiteral("hwnd_u6309_u94ae1"));
+        QCOMPARE(single.lookupControlHandle(QStringLiteral("设置"), QStringLiteral("按钮1")), QString());
+    }
+
+    void controlDeclarations()
+    {
+        CodeGenerator generator;
+        generator.setMainWindowComponents({component(QStringLiteral("a"), NQ::Button), component(QStringLiteral("b"), NQ::Label)});
+        generator.registerHwndVariable(QStringLiteral("hwnd_b"));
+        generator.registerHwndVariable(QStringLiteral("hwnd_a"));
+        generator.registerHwndVariable(QString());
+        QString text = QStringLiteral("#define IDC_CTRL_0 1001\n");
+        generator.appendControlDeclarations(text);
+        const QString expected = QStringLiteral("#define IDC_CTRL_0 1001\n#define IDC_CTRL_1 1002\n"
+                                                "extern HWND hwnd_a;\nextern HWND hwnd_b;\n");
+        QCOMPARE(text, expected);
+        generator.appendControlDeclarations(text);
+        QCOMPARE(text, expected);
+    }
+
+    void implicitHandles()
+    {
+        Parser::ASTNode block(Parser::Block);
+        for (const char *name : {"按钮12", "按钮", "按钮x", "标签1", "列表框３", " 滑块7 "})
+            block.children.append(new Parser::ASTNode(Parser::Identifier, QString::fromUtf8(name)));
+        QSet<QString> found;
+        collectImplicitControlHandles(&block, {{QStringLiteral("标签1"), QStringLiteral("hwnd_l")}}, &found);
+        QCOMPARE(found, (QSet<QString>{QStringLiteral("hwnd_u6309_u94ae12"), QStringLiteral("hwnd_u5217_u8868_u6846_uff13"),
+                                       QStringLiteral("hwnd_u6ed1_u57577")}));
+        collectImplicitControlHandles(nullptr, {}, &found);
+        QCOMPARE(found.size(), 3);
+    }
+
 
     void windowLookups()
     {

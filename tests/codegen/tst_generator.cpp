@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <functional>
@@ -19,7 +22,13 @@
 // gen/<group>/NAME.nc: a whole file, generated as a build without windows. NAME.cpp holds the
 // lines that matter: blocks separated by a line "...", each block found as consecutive lines,
 // the blocks in order. NAME.errors, when present, holds the generator's errors, one per line;
-// without it there must be none.
+// without it there must be none. NAME.windows.json, when present, holds designed windows that
+// are registered first; the text compared is then the user's code alone (declarations, 主函数
+// and the event handlers), since the program around it is the window framework's:
+//     {"components": [COMPONENT ...]}                  the single window of a build
+//     {"windows": [{"name": "设置", "file": "设置.nui", "main": false, "startup": false,
+//                   "components": [COMPONENT ...]} ...]}  the windows of a project
+// with COMPONENT = {"id": "按钮1", "type": 4, "originalName": "", "properties": {"name": ...}}.
 //
 // forms/*.forms: records of statements or expressions, each generated as the body of 主函数
 // (its first line is line 2) and compared with the body's lines exactly:
@@ -44,7 +53,58 @@ const StdlibLoader &shippedLibrary()
     return loader;
 }
 
-Generated generate(const QString &source)
+QList<NQ::DesignComponent> readComponents(const QJsonArray &array)
+{
+    QList<NQ::DesignComponent> components;
+    for (const QJsonValue &value : array) {
+        const QJsonObject object = value.toObject();
+        NQ::DesignComponent component;
+        component.id = object.value(QStringLiteral("id")).toString();
+        component.originalName = object.value(QStringLiteral("originalName")).toString();
+        component.type = object.value(QStringLiteral("type")).toInt(NQ::None);
+        component.properties = object.value(QStringLiteral("properties")).toObject().toVariantMap();
+        components.append(component);
+    }
+    return components;
+}
+
+// Registers the windows of a NAME.windows.json text; false when it is no such record.
+bool registerWindows(CodeGenerator *generator, const QString &json)
+{
+    const QJsonObject root = QJsonDocument::fromJson(json.toUtf8()).object();
+    if (root.contains(QStringLiteral("components"))) {
+        generator->setMainWindowComponents(readComponents(root.value(QStringLiteral("components")).toArray()));
+        return true;
+    }
+    const QJsonArray windows = root.value(QStringLiteral("windows")).toArray();
+    for (const QJsonValue &value : windows) {
+        const QJsonObject window = value.toObject();
+        generator->addWindow(window.value(QStringLiteral("name")).toString(), window.value(QStringLiteral("file")).toString(),
+                             readComponents(window.value(QStringLiteral("components")).toArray()),
+                             window.value(QStringLiteral("main")).toBool(), window.value(QStringLiteral("startup")).toBool());
+    }
+    return !windows.isEmpty();
+}
+
+// The user's code of a build with windows: declarations, 主函数 and the event handlers.
+QString userCode(CodeGenerator *generator, const Parser::ASTNode *root)
+{
+    generator->collectFunctionSignatures(root);
+    QString text = generator->generateDeclarations(root);
+    const QMap<QString, QString> handlers = generator->generateFunctionDefinitions(root);
+    for (const Parser::ASTNode *child : root->children) {
+        if (child->type != Parser::FunctionDecl)
+            continue;
+        if (child->value == QStringLiteral("主函数"))
+            text += generator->generateFunctionDefinition(child);
+        else if (handlers.contains(child->value))
+            text += handlers.value(child->value);
+    }
+    return text;
+}
+
+// `windowsJson` empty: a build without windows.
+Generated generate(const QString &source, const QString &windowsJson = QString())
 {
     Lexer lexer;
     lexer.setSource(source);
@@ -55,9 +115,16 @@ Generated generate(const QString &source)
     CodeGenerator generator;
     generator.setStdlibLoader(shippedLibrary());
     generator.beginBuild();
-    generator.setMainWindowComponents({});
-    generator.setClassRegistry(parser.classRegistry().classes());
-    result.program = generator.generateProgramSource(root.get());
+    if (windowsJson.isEmpty()) {
+        generator.setMainWindowComponents({});
+        generator.setClassRegistry(parser.classRegistry().classes());
+        result.program = generator.generateProgramSource(root.get());
+    } else {
+        if (!registerWindows(&generator, windowsJson))
+            result.parserErrors.append(QStringLiteral("the windows record has neither components nor windows"));
+        generator.setClassRegistry(parser.classRegistry().classes());
+        result.program = userCode(&generator, root.get());
+    }
     result.errors = generator.errors();
     return result;
 }
@@ -429,7 +496,9 @@ private slots:
     {
         QFETCH(QString, input);
         QFETCH(QString, expected);
-        const Generated result = generate(GoldenCases::readUtf8(input));
+        const QString windowsPath = expected + QStringLiteral(".windows.json");
+        const QString windows = QFileInfo::exists(windowsPath) ? GoldenCases::readUtf8(windowsPath) : QString();
+        const Generated result = generate(GoldenCases::readUtf8(input), windows);
         QVERIFY2(result.parserErrors.isEmpty(), qPrintable(result.parserErrors.join(QLatin1Char('\n'))));
 
         const QString cppPath = expected + QStringLiteral(".cpp");
@@ -437,7 +506,7 @@ private slots:
         if (!QFileInfo::exists(cppPath) && update) {
             QFile file(cppPath);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(userPart(result.program).toUtf8());
+            file.write((windows.isEmpty() ? userPart(result.program) : result.program).toUtf8());
         }
         const QString report = findBlocks(linesOf(result.program), linesOf(GoldenCases::readUtf8(cppPath)));
         QVERIFY2(QFileInfo::exists(cppPath) && report.isEmpty(), qPrintable(cppPath + QStringLiteral(": ") + report));

@@ -11,7 +11,7 @@ intptr_t _u4e3b_u51fd_u6570() {
     intptr_t n = NQ_Random(0, 100); // NQ_LINE:26
     std::wstring j = NQ_JSON_GetString(1, std::wstring(L"a"), L""); // NQ_LINE:27
     intptr_t m = NQ_MySQL_Connect(std::wstring(L"h"), std::wstring(L"u"), std::wstring(L"p"), std::wstring(L"d"), 0, std::wstring(L"x")); // NQ_LINE:28
-    hwnd_u5217_u8868_u68461._u6dfb_u52a0_u9879_u76ee(std::wstring(L"甲")); // NQ_LINE:29
-    _u5217_u8868_u6846A._u6dfb_u52a0_u9879_u76ee(std::wstring(L"乙")); // NQ_LINE:30
+    NQ_AddItem(hwnd_u5217_u8868_u68461, std::wstring(L"甲")); // NQ_LINE:29
+    NQ_AddItem(_u5217_u8868_u6846A, std::wstring(L"乙")); // NQ_LINE:30
     return 0; // NQ_LINE:31
 }
