@@ -1,4 +1,5 @@
 #include "ParseHelper.h"
+#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -8,12 +9,6 @@ namespace {
 
 using Tree = std::unique_ptr<Parser::ASTNode>;
 
-void writeFile(const QString &path, const QString &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-}
 
 // The calls go by name, as the build makes them.
 ClassRegistryMap registryOf(ParseHelper &helper)
@@ -95,9 +90,9 @@ private slots:
     {
         QTemporaryDir project;
         QVERIFY(QDir(project.path()).mkdir(QStringLiteral("source")));
-        writeFile(project.filePath(QStringLiteral("source/学生.NPP")), QStringLiteral("类 学生 { 属性 文本 名字 }"));
+        TestFiles::write(project.filePath(QStringLiteral("source/学生.NPP")), QStringLiteral("类 学生 { 属性 文本 名字 }"));
         // Outside the source folder: not scanned when that folder exists.
-        writeFile(project.filePath(QStringLiteral("外面.npp")), QStringLiteral("类 外面 { }"));
+        TestFiles::write(project.filePath(QStringLiteral("外面.npp")), QStringLiteral("类 外面 { }"));
         ParseHelper helper;
         preScanByName(helper, project.path());
         const ClassRegistryMap registry = registryOf(helper);
@@ -114,8 +109,8 @@ private slots:
     void projectWithoutSourceFolderIsScannedItself()
     {
         QTemporaryDir project;
-        writeFile(project.filePath(QStringLiteral("main.nc")), QStringLiteral("类 窗口类 { }\n函数 f() { }"));
-        writeFile(project.filePath(QStringLiteral("notes.txt")), QStringLiteral("类 笔记 { }"));
+        TestFiles::write(project.filePath(QStringLiteral("main.nc")), QStringLiteral("类 窗口类 { }\n函数 f() { }"));
+        TestFiles::write(project.filePath(QStringLiteral("notes.txt")), QStringLiteral("类 笔记 { }"));
         ParseHelper helper;
         preScanByName(helper, project.path());
         const ClassRegistryMap registry = registryOf(helper);
@@ -129,7 +124,7 @@ private slots:
     {
         QTemporaryDir project;
         const QString classFile = project.filePath(QStringLiteral("a.npp"));
-        writeFile(classFile, QStringLiteral("类 学生 { }\n类 HTTP类 { 属性 整数 次数 }"));
+        TestFiles::write(classFile, QStringLiteral("类 学生 { }\n类 HTTP类 { 属性 整数 次数 }"));
         ParseHelper helper;
         preScanByName(helper, project.path());
         parseByName(helper, QStringLiteral("类 HTTP类 { 属性 整数 次数 }\n学生 张三"));
@@ -161,8 +156,8 @@ private slots:
     {
         QTemporaryDir elsewhere;
         QVERIFY(QDir(elsewhere.path()).mkdir(QStringLiteral("source")));
-        writeFile(elsewhere.filePath(QStringLiteral("source/a.npp")), QStringLiteral("类 外来 { }"));
-        writeFile(elsewhere.filePath(QStringLiteral("b.nc")), QStringLiteral("类 外来二 { }"));
+        TestFiles::write(elsewhere.filePath(QStringLiteral("source/a.npp")), QStringLiteral("类 外来 { }"));
+        TestFiles::write(elsewhere.filePath(QStringLiteral("b.nc")), QStringLiteral("类 外来二 { }"));
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(elsewhere.path()));
         ParseHelper helper;

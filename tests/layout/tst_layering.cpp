@@ -2,6 +2,7 @@
 // below it, a Core folder never a GUI one, and the tools (narvoc, bench) only Core folders.
 
 #include <QDir>
+#include "TestFiles.h"
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -75,13 +76,6 @@ QStringList layeringProblems(const QString &root, const QStringList &layers, int
     return problems;
 }
 
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
 
 } // namespace
 
@@ -107,12 +101,12 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString root = dir.path();
-        writeFile(root + "/low/Low.h", "#pragma once\n");
-        writeFile(root + "/low/Low.cpp", "#include \"Low.h\"\n#include \"High.h\"\n");
-        writeFile(root + "/high/High.h", "#pragma once\n#include \"Low.h\"\n#include \"Window.h\"\n");
-        writeFile(root + "/gui/Window.h", "#pragma once\n#include \"../high/High.h\"\n");
-        writeFile(root + "/gui/Low.h", "#pragma once\n");
-        writeFile(root + "/tool/main.cpp", "#include \"High.h\"\n  #  include \"Window.h\"\n");
+        TestFiles::write(root + "/low/Low.h", "#pragma once\n");
+        TestFiles::write(root + "/low/Low.cpp", "#include \"Low.h\"\n#include \"High.h\"\n");
+        TestFiles::write(root + "/high/High.h", "#pragma once\n#include \"Low.h\"\n#include \"Window.h\"\n");
+        TestFiles::write(root + "/gui/Window.h", "#pragma once\n#include \"../high/High.h\"\n");
+        TestFiles::write(root + "/gui/Low.h", "#pragma once\n");
+        TestFiles::write(root + "/tool/main.cpp", "#include \"High.h\"\n  #  include \"Window.h\"\n");
         const QStringList problems = layeringProblems(root, {"low", "high", "gui"}, 2, {"tool"});
         QCOMPARE(problems, QStringList({"Low.h is in both low/ and gui/",
                                         "low/Low.cpp:2 includes High.h of high/",

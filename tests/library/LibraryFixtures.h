@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFiles.h"
+
 // Module folders written on the fly, each holding exactly the files a test needs.
 
 #include <QDir>
@@ -19,10 +21,7 @@ inline QByteArray json(const char *text)
 
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(bytes);
+    TestFiles::write(path, bytes);
 }
 
 inline void writeText(const QString &path, const QString &text)

@@ -1,4 +1,5 @@
 #include "ProjectFiles.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,13 +8,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QString &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-}
 
 QStringList fileNames(const QList<NQ::ProjectFile> &files)
 {
@@ -43,7 +37,7 @@ private slots:
         QVERIFY(QDir().mkpath(plain));
         // A file named "source" is no source folder.
         const QString sourceFile = m_root.filePath(QStringLiteral("source_file"));
-        writeFile(sourceFile + QStringLiteral("/source"), QStringLiteral("x"));
+        TestFiles::write(sourceFile + QStringLiteral("/source"), QStringLiteral("x"));
 
         QCOMPARE(NQ::projectSourceFolder(withSource), QDir(withSource).absoluteFilePath(QStringLiteral("source")));
         QCOMPARE(NQ::projectSourceFolder(plain), plain);
@@ -59,9 +53,9 @@ private slots:
         const QString project = m_root.filePath(QStringLiteral("order"));
         const QString source = project + QStringLiteral("/source/");
         for (const char *name : {"b.npp", "A.NPP", "c.nc", "B.Nc", "a.txt", "nc", "sub/d.npp"})
-            writeFile(source + QString::fromUtf8(name), QString::fromUtf8(name));
+            TestFiles::write(source + QString::fromUtf8(name), QString::fromUtf8(name));
         QVERIFY(QDir().mkpath(source + QStringLiteral("folder.npp")));
-        writeFile(project + QStringLiteral("/outside.npp"), QStringLiteral("outside"));
+        TestFiles::write(project + QStringLiteral("/outside.npp"), QStringLiteral("outside"));
 
         const QList<NQ::ProjectFile> files = NQ::classScanFiles(project);
         QCOMPARE(fileNames(files), (QStringList{"A.NPP", "b.npp", "B.Nc", "c.nc"}));
@@ -72,7 +66,7 @@ private slots:
     void classScanReadsUtf8()
     {
         const QString project = m_root.filePath(QStringLiteral("utf8"));
-        writeFile(project + QStringLiteral("/学生.nc"), QStringLiteral("类 学生 { }"));
+        TestFiles::write(project + QStringLiteral("/学生.nc"), QStringLiteral("类 学生 { }"));
         const QList<NQ::ProjectFile> files = NQ::classScanFiles(project);
         QCOMPARE(files.size(), 1);
         QCOMPARE(files.first().text, QStringLiteral("类 学生 { }"));
@@ -117,7 +111,7 @@ private slots:
         const QString project = m_root.filePath(QString::fromUtf8(QTest::currentDataTag()).replace(' ', '_'));
         QVERIFY(QDir().mkpath(project));
         if (!xml.isNull())
-            writeFile(NQ::mainWindowUiPath(project), xml);
+            TestFiles::write(NQ::mainWindowUiPath(project), xml);
         const NQ::MainWindowUi ui = NQ::readMainWindowUi(project);
         QCOMPARE(ui.size, size);
         QCOMPARE(ui.title, title);

@@ -1,4 +1,5 @@
 #include "GoldenCases.h"
+#include "TestFiles.h"
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
 #include "ProjectTemplates.h"
@@ -15,13 +16,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QString &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-}
 
 QJsonObject readJson(const QString &path)
 {
@@ -226,7 +220,7 @@ private slots:
     {
         const QString location = freshFolder();
         const QString main = location + QStringLiteral("/Demo/source/main.nc");
-        writeFile(main, QStringLiteral("// 我的代码\n"));
+        TestFiles::write(main, QStringLiteral("// 我的代码\n"));
         ProjectManager manager;
         QSignalSpy errors(&manager, &ProjectManager::errorOccurred);
         QVERIFY(!manager.createProject(newRecord(location, QStringLiteral("Demo"))));
@@ -259,7 +253,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(location + QStringLiteral("/out.nqproj")));
 
         errors.clear();
-        writeFile(location + QStringLiteral("/file"), QStringLiteral("x"));
+        TestFiles::write(location + QStringLiteral("/file"), QStringLiteral("x"));
         NQ::ProjectInfo blocked = newRecord(location, QStringLiteral("P"));
         blocked.projectDir = location + QStringLiteral("/file/P");
         QVERIFY(!manager.createProject(blocked));
@@ -272,9 +266,9 @@ private slots:
     {
         const QString projectFile = madeProject(freshFolder(), QStringLiteral("Scan"));
         const QString dir = QFileInfo(projectFile).path();
-        writeFile(dir + QStringLiteral("/source/extra.nc"), QStringLiteral("// x\n"));
-        writeFile(dir + QStringLiteral("/ui/skin.xml"), QStringLiteral("<Window/>\n"));
-        writeFile(dir + QStringLiteral("/ui/notes.txt"), QStringLiteral("x"));
+        TestFiles::write(dir + QStringLiteral("/source/extra.nc"), QStringLiteral("// x\n"));
+        TestFiles::write(dir + QStringLiteral("/ui/skin.xml"), QStringLiteral("<Window/>\n"));
+        TestFiles::write(dir + QStringLiteral("/ui/notes.txt"), QStringLiteral("x"));
 
         ProjectManager manager;
         SignalLog log(&manager);
@@ -302,7 +296,7 @@ private slots:
     void openingFailures()
     {
         const QString folder = freshFolder();
-        writeFile(folder + QStringLiteral("/bad.nqproj"), QStringLiteral("[1, 2]"));
+        TestFiles::write(folder + QStringLiteral("/bad.nqproj"), QStringLiteral("[1, 2]"));
         const QString good = madeProject(folder, QStringLiteral("Good"));
         ProjectManager manager;
         QVERIFY(manager.openProject(good));
@@ -322,7 +316,7 @@ private slots:
     {
         const QString folder = freshFolder();
         const QString projectFile = folder + QStringLiteral("/p/Real.nqproj");
-        writeFile(projectFile, QStringLiteral("{\"name\": \"../../Evil\", \"sourceFiles\": [\"a.nc\"]}"));
+        TestFiles::write(projectFile, QStringLiteral("{\"name\": \"../../Evil\", \"sourceFiles\": [\"a.nc\"]}"));
         ProjectManager manager;
         QVERIFY(manager.openProject(projectFile));
         QCOMPARE(manager.currentProject().name, QStringLiteral("Real"));
@@ -418,7 +412,7 @@ private slots:
         const QString fileA = madeProject(folder, QStringLiteral("A"));
         const QString fileB = madeProject(folder, QStringLiteral("B"));
         const QString single = folder + QStringLiteral("/prog.v2.nq");
-        writeFile(single, QStringLiteral("===NQ_CODE===\n代码\n===NQ_UI===\n{}\n"));
+        TestFiles::write(single, QStringLiteral("===NQ_CODE===\n代码\n===NQ_UI===\n{}\n"));
         ProjectManager manager;
         QVERIFY(manager.openProject(fileA));
         QVERIFY(manager.openProject(fileB));
@@ -445,11 +439,11 @@ private slots:
         QCOMPARE(GoldenCases::readUtf8(fileB), projectBefore);
 
         // Without the code marker the whole text, blanks included, is the code.
-        writeFile(single, QStringLiteral("  函数 主函数() 整数 {}\n"));
+        TestFiles::write(single, QStringLiteral("  函数 主函数() 整数 {}\n"));
         QVERIFY(manager.openSingleFileProject(single));
         QCOMPARE(manager.singleFileCode(), QStringLiteral("  函数 主函数() 整数 {}\n"));
         QVERIFY(manager.singleFileUi().isEmpty());
-        writeFile(single, QStringLiteral("前\n===NQ_CODE===\n  只有代码  \n"));
+        TestFiles::write(single, QStringLiteral("前\n===NQ_CODE===\n  只有代码  \n"));
         QVERIFY(manager.openSingleFileProject(single));
         QCOMPARE(manager.singleFileCode(), QStringLiteral("只有代码"));
 
@@ -531,7 +525,7 @@ private slots:
     {
         const QString projectFile = madeProject(freshFolder(), QStringLiteral("R"));
         const QString dir = QFileInfo(projectFile).path();
-        writeFile(dir + QStringLiteral("/source/旧窗口.nc"), QStringLiteral("// 旧代码\n"));
+        TestFiles::write(dir + QStringLiteral("/source/旧窗口.nc"), QStringLiteral("// 旧代码\n"));
         ProjectManager manager;
         QSignalSpy errors(&manager, &ProjectManager::errorOccurred);
         QVERIFY(!manager.addNewWindow(QStringLiteral("窗口1")));
@@ -648,11 +642,11 @@ private slots:
         ProjectManager manager;
         QVERIFY(manager.openProject(projectFile));
         QSignalSpy modified(&manager, &ProjectManager::projectModified);
-        writeFile(QFileInfo(projectFile).path() + QStringLiteral("/new.txt"), QStringLiteral("x"));
+        TestFiles::write(QFileInfo(projectFile).path() + QStringLiteral("/new.txt"), QStringLiteral("x"));
         QVERIFY(modified.wait(5000));
         QVERIFY(manager.closeAllProjects());
         modified.clear();
-        writeFile(QFileInfo(projectFile).path() + QStringLiteral("/other.txt"), QStringLiteral("x"));
+        TestFiles::write(QFileInfo(projectFile).path() + QStringLiteral("/other.txt"), QStringLiteral("x"));
         QVERIFY(!modified.wait(300));
     }
 };
