@@ -396,6 +396,7 @@ QString Compiler::gatherSource(const QString &sourceFile)
         if (m_parseHelper)
             QMetaObject::invokeMethod(m_parseHelper, "preScanNppDir", Qt::DirectConnection, Q_ARG(QString, m_projectPath));
         if (text.isEmpty()) {
+            const bool mapLines = m_lineMap.isEmpty();
             const QDir sourceDir(m_projectPath + QStringLiteral("/source"));
             const QDir folder = sourceDir.exists() ? sourceDir : QDir(m_projectPath);
             const struct
@@ -410,7 +411,17 @@ QString Compiler::gatherSource(const QString &sourceFile)
                     QFile file(folder.filePath(name));
                     if (!file.open(QIODevice::ReadOnly))
                         continue;
-                    text += group.banner.arg(name) + QString::fromUtf8(file.readAll()) + QStringLiteral("\n\n");
+                    const QString fileText = QString::fromUtf8(file.readAll());
+                    text += group.banner.arg(name);
+                    // The files gathered here have no line map from the request: each of their
+                    // lines maps to its own file.
+                    if (mapLines) {
+                        const int first = text.count(QLatin1Char('\n')) + 1;
+                        const int lines = fileText.count(QLatin1Char('\n')) + 1;
+                        for (int line = 1; line <= lines; ++line)
+                            m_lineMap.insert(first + line - 1, SourceLineOrigin{file.fileName(), line});
+                    }
+                    text += fileText + QStringLiteral("\n\n");
                 }
             }
         }

@@ -33,8 +33,9 @@ public:
 };
 
 // Runs one tool chain (MinGW or MSVC) over the files of a build, synchronously on the compile
-// thread. While a tool runs it handles pending events about once per second, which is when a
-// queued stop() arrives.
+// thread. While a tool runs it serves pending events about once per second, which is when a
+// queued stop() arrives; it does so with QCoreApplication::sendPostedEvents(), because inside the
+// queued slot that runs the build processEvents() does not deliver posted invocations.
 class ToolchainDriver
 {
 public:
