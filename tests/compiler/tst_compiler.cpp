@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -45,6 +46,14 @@ private:
     bool m_succeeds;
 };
 
+// Creates an empty file and its folders.
+bool touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
 const QString program = QStringLiteral("函数 主函数()\n{\n    整数 a = 1\n    输出(a)\n}\n");
 
 } // namespace
@@ -69,6 +78,8 @@ private slots:
     void breakpointsShowTheirOwnFile();
     void failingToolchainFinishesOnce();
     void acceptsDuktapeAndQuickJsRoots();
+    void choosesTheJsEngineRoot_data();
+    void choosesTheJsEngineRoot();
 
 private:
     // A Compiler with a parse helper and a counting MinGW driver, moved to a compile thread that
@@ -86,7 +97,7 @@ private:
     QString m_project;
     std::unique_ptr<QThread> m_thread;
     Compiler *m_compiler = nullptr;
-    bool m_destroyed = false;
+    std::atomic<bool> m_destroyed{false};
     DriverLog m_driver;
     int m_finishes = 0;
     std::unique_ptr<QSignalSpy> m_finished;
@@ -403,12 +414,7 @@ void TestCompiler::failingToolchainFinishesOnce()
 void TestCompiler::acceptsDuktapeAndQuickJsRoots()
 {
     QTemporaryDir roots;
-    const auto make = [&roots](const QString &relative) {
-        const QString path = roots.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly);
-    };
+    const auto make = [&roots](const QString &relative) { return touch(roots.filePath(relative)); };
     // Debian's duktape-dev share folder: header, configuration header and the amalgamated source.
     QVERIFY(make(QStringLiteral("duktape/duktape.h")) && make(QStringLiteral("duktape/duk_config.h"))
             && make(QStringLiteral("duktape/duktape.c")));
@@ -429,6 +435,55 @@ void TestCompiler::acceptsDuktapeAndQuickJsRoots()
     QVERIFY(!compiler.isJsEngineRoot(roots.filePath(QStringLiteral("archive"))));
     QVERIFY(!compiler.isJsEngineRoot(roots.filePath(QStringLiteral("headeronly"))));
     QVERIFY(!compiler.isJsEngineRoot(roots.filePath(QStringLiteral("missing"))));
+}
+
+void TestCompiler::choosesTheJsEngineRoot_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("built");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("fromSources");
+
+    QTest::newRow("duktape sources")
+        << QStringList{QStringLiteral("duktape.h"), QStringLiteral("duk_config.h"), QStringLiteral("duktape.c")} << true
+        << QStringLiteral("★ 使用设置中的 QuickJS 目录：%1") << true;
+    QTest::newRow("MinGW archive")
+        << QStringList{QStringLiteral("include/quickjs.h"), QStringLiteral("lib/libquickjs.a")} << true
+        << QStringLiteral("★ 使用设置中的 QuickJS 目录：%1") << false;
+    QTest::newRow("header only") << QStringList{QStringLiteral("quickjs.h")} << false
+                                 << QStringLiteral("QuickJS 目录内需有 quickjs.h（根目录或 include/），且需有 quickjs.c（从源码编）或 .lib/.a（链接预编库）。当前：%1")
+                                 << false;
+    QTest::newRow("missing folder") << QStringList() << false << QStringLiteral("QuickJS 根目录不存在：%1") << false;
+}
+
+void TestCompiler::choosesTheJsEngineRoot()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, built);
+    QFETCH(QString, message);
+    QFETCH(bool, fromSources);
+
+    const QString root = m_dir->filePath(QStringLiteral("engine"));
+    for (const QString &file : files)
+        QVERIFY(touch(root + QLatin1Char('/') + file));
+    makeCompiler();
+    CompilerBuildRequest buildRequest = request(QStringLiteral("函数 主函数()\n{\n    JS引擎类 引擎\n}\n"));
+    buildRequest.quickjsRoot = root;
+    build(buildRequest);
+
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), built);
+    if (built) {
+        const QString canonical = QFileInfo(root).canonicalFilePath();
+        QCOMPARE(m_outputs->size(), 1);
+        QCOMPARE(m_outputs->at(0).at(0).toString(), message.arg(canonical));
+        QVERIFY(m_driver.job.usesJsEngine);
+        QCOMPARE(m_driver.job.jsEngineRoot, canonical);
+        QCOMPARE(m_driver.job.jsEngineFromSources, fromSources);
+    } else {
+        QCOMPARE(m_finished->at(0).at(1).toString(), message.arg(root));
+        QCOMPARE(m_driver.builds, 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCompiler)
