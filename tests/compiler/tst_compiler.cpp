@@ -66,6 +66,7 @@ private slots:
     void init();
     void cleanup();
     void buildsIntoMainCpp();
+    void stopEndsTheToolchainStep();
     void stopsOnStructureErrors_data();
     void stopsOnStructureErrors();
     void acceptsQuotesTheLexerAccepts_data();
@@ -200,8 +201,14 @@ QString TestCompiler::mainCpp() const
 
 void TestCompiler::buildsIntoMainCpp()
 {
+    // Left-overs of other back ends and of an older layout go when the main file is written.
+    const QString folder = m_project + QStringLiteral("/build/x64/release");
+    for (const char *name : {"nqui_main.cpp", "wx_main.obj", "generated_base.cpp", "base.hash"})
+        QVERIFY(touch(folder + QLatin1Char('/') + QLatin1String(name)));
     makeCompiler();
     build(request(program));
+    for (const char *name : {"nqui_main.cpp", "wx_main.obj", "generated_base.cpp", "base.hash"})
+        QVERIFY2(!QFile::exists(folder + QLatin1Char('/') + QLatin1String(name)), name);
 
     QCOMPARE(m_finished->size(), 1);
     const QString exe = m_project + QStringLiteral("/build/x64/release/工程.exe");
@@ -230,6 +237,28 @@ void TestCompiler::buildsIntoMainCpp()
     QVERIFY(QMetaObject::invokeMethod(m_compiler, "slotPeekFastSkipSnapshot", Qt::BlockingQueuedConnection,
                                       Q_RETURN_ARG(CompilerFastSkipSnapshot, snapshot)));
     QCOMPARE(snapshot.lastExePath, exe);
+
+    // The same platform keeps the program; another one forgets it until the next build.
+    post("slotSetTargetPlatform", Q_ARG(QString, QStringLiteral("x64")));
+    QVERIFY(QMetaObject::invokeMethod(m_compiler, "slotPeekFastSkipSnapshot", Qt::BlockingQueuedConnection,
+                                      Q_RETURN_ARG(CompilerFastSkipSnapshot, snapshot)));
+    QCOMPARE(snapshot.lastExePath, exe);
+    post("slotSetTargetPlatform", Q_ARG(QString, QStringLiteral("x86")));
+    QVERIFY(QMetaObject::invokeMethod(m_compiler, "slotPeekFastSkipSnapshot", Qt::BlockingQueuedConnection,
+                                      Q_RETURN_ARG(CompilerFastSkipSnapshot, snapshot)));
+    QCOMPARE(snapshot.lastExePath, QString());
+}
+
+void TestCompiler::stopEndsTheToolchainStep()
+{
+    makeCompiler();
+    post("applyBuildAndCompile", Q_ARG(CompilerBuildRequest, request(program)));
+    post("stop");
+    startThread();
+    waitForFinishes(1);
+    QCOMPARE(m_driver.stops, 1);
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0), (QVariantList{false, QString(), true}));
 }
 
 void TestCompiler::stopsOnStructureErrors_data()
@@ -242,8 +271,9 @@ void TestCompiler::stopsOnStructureErrors_data()
         << QStringLiteral("函数 主函数()\n{\n    输出(\"abc)\n}\n") << QStringLiteral("第 3 行：缺少右双引号") << 3;
     QTest::newRow("unterminated single quote")
         << QStringLiteral("函数 主函数()\n{\n    输出('abc)\n}\n") << QStringLiteral("第 3 行：缺少右单引号") << 3;
-    QTest::newRow("nested function")
-        << QStringLiteral("函数 外部()\n{\n    函数 内部()\n    {\n    }\n}\n函数 主函数()\n{\n}\n")
+    // The walk of the outer function stops at its first inner one.
+    QTest::newRow("nested functions")
+        << QStringLiteral("函数 外部()\n{\n    函数 内部()\n    {\n    }\n    函数 又一个()\n    {\n    }\n}\n函数 主函数()\n{\n}\n")
         << QStringLiteral("错误: 不能在函数内部定义函数 '内部'。请将函数定义移到外部。") << 3;
     QTest::newRow("event of a window the project lacks")
         << QStringLiteral("函数 设置窗口.创建完毕()\n{\n}\n")
