@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTextStream>
 
 namespace {
 
@@ -368,7 +367,7 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
     m_generator->setBeautificationScheme(m_beautificationScheme);
     m_generatedCode = m_generator->generateProgramSource(root.get());
 
-    if (!prepareProgramText(source, root.get()))
+    if (!prepareProgramText(source))
         return Outcome::Failed;
     root.reset();
     if (m_debugMode && !m_debugBreakpoints.isEmpty())
@@ -500,7 +499,7 @@ QStringList Compiler::runSemanticChecks(const Parser::ASTNode *root, QStringList
     return runSourceSemanticChecks(root, classRegistry(), m_parseHelper != nullptr, *m_loader, *m_builtins, warnings);
 }
 
-bool Compiler::prepareProgramText(const QString &source, const Parser::ASTNode *root)
+bool Compiler::prepareProgramText(const QString &source)
 {
     const bool ownProgram = m_uiBackend != backendDuiLib && m_uiBackend != backendWx;
     m_usesJsEngine = false;
@@ -522,7 +521,6 @@ bool Compiler::prepareProgramText(const QString &source, const Parser::ASTNode *
             m_runtimeText += QStringLiteral("\n// ========== Framework Stubs ==========\n") + stubs;
         m_generatedCode = insertRuntimeText(m_generatedCode, m_runtimeText);
     }
-    Q_UNUSED(root)
     m_generatedCode = ensureMemoryInclude(m_generatedCode);
     return true;
 }

@@ -112,7 +112,7 @@ private:
     Parser::ASTNode *parse(const QString &source, QStringList *errors);
     ClassRegistryMap classRegistry();
     bool checkQuotes(const QString &source);
-    bool prepareProgramText(const QString &source, const Parser::ASTNode *root);
+    bool prepareProgramText(const QString &source);
     bool chooseJsEngineRoot();
     bool hasJsImportLibrary() const;
     bool writeMainFile(const QString &text);
