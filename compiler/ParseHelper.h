@@ -22,6 +22,11 @@ public:
     ~ParseHelper() override;
 
     void setProjectPath(const QString &path) { projectPath = path; }
+    void setChineseErrors(bool chinese)
+    {
+        if (parser)
+            parser->setChineseErrors(chinese);
+    }
 
     // Registers the meta-types that invocations by name of these slots use.
     static void registerMetaTypes();

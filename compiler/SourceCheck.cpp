@@ -11,10 +11,16 @@ SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const B
     helper.preScanNppDir(projectPath);
     result.root.reset(helper.parseSource(source));
     result.errors = helper.getParserErrors();
-    if (result.errors.isEmpty()) {
-        const ClassRegistryMap registry = helper.getClassRegistry();
-        const StdlibCheckContext context(loader, builtins, &registry);
-        result.errors = SemanticChecker(context).run(result.root.get(), &result.warnings);
-    }
+    if (result.errors.isEmpty())
+        result.errors = runSourceSemanticChecks(result.root.get(), helper.getClassRegistry(), true, loader, builtins,
+                                                &result.warnings);
     return result;
+}
+
+QStringList runSourceSemanticChecks(const Parser::ASTNode *root, const ClassRegistryMap &registry, bool fromParseHelper,
+                                    StdlibLoader &loader, const BuiltinCommandTable &builtins, QStringList *warnings)
+{
+    const StdlibCheckContext context(loader, builtins, fromParseHelper ? &registry : nullptr,
+                                     fromParseHelper ? nullptr : &registry);
+    return SemanticChecker(context).run(root, warnings);
 }

@@ -25,3 +25,9 @@ struct SourceCheckResult
 // `narvoc check` go through this one sequence.
 SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const BuiltinCommandTable &builtins,
                               const QString &source, const QString &projectPath);
+
+// The semantic checks alone, over a tree already parsed, with the class registry of the parse
+// (the helper's, or a parser's own when fromParseHelper is false). Errors returned, warnings
+// appended.
+QStringList runSourceSemanticChecks(const Parser::ASTNode *root, const ClassRegistryMap &registry, bool fromParseHelper,
+                                    StdlibLoader &loader, const BuiltinCommandTable &builtins, QStringList *warnings);

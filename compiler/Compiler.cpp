@@ -1,0 +1,621 @@
+#include "Compiler.h"
+
+#include "BuiltinCommandCatalogue.h"
+#include "CodeGenerator.h"
+#include "DebugBreakpoints.h"
+#include "ParseHelper.h"
+#include "ProgramText.h"
+#include "SourceCheck.h"
+#include "StdlibLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+const QString backendDuiLib = QStringLiteral("nqui");
+const QString backendWx = QStringLiteral("wxwidgets");
+
+// The merged-source line a message names with its "第 N 行" prefix; 0 without one.
+int messageLine(const QString &text)
+{
+    static const QRegularExpression prefix(QStringLiteral("第\\s*(\\d+)\\s*行"));
+    const QRegularExpressionMatch match = prefix.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
+bool writeGeneratedFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    file.write("\xEF\xBB\xBF");
+    return file.write(text.toUtf8()) >= 0;
+}
+
+void removeFiles(const QString &folder, const QStringList &names)
+{
+    for (const QString &name : names)
+        QFile::remove(folder + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+// Turns a driver's reports into the Compiler's signals and error list.
+class Compiler::DriverReporter : public ToolchainReporter
+{
+public:
+    explicit DriverReporter(Compiler &compiler) : m_compiler(compiler) {}
+    void output(const QString &line) override { emit m_compiler.compileOutput(line); }
+    void progress(int percent, const QString &message) override { emit m_compiler.compileProgress(percent, message); }
+    void error(const QString &text, int mergedLine) override { m_compiler.addError(text, mergedLine); }
+
+private:
+    Compiler &m_compiler;
+};
+
+void registerCompilerMetaTypes()
+{
+    qRegisterMetaType<CompilerBuildRequest>("CompilerBuildRequest");
+    qRegisterMetaType<CompilerFastSkipSnapshot>("CompilerFastSkipSnapshot");
+    qRegisterMetaType<CompilerWindowBuildSpec>("CompilerWindowBuildSpec");
+    NQ::registerDesignComponentMetaTypes();
+    qRegisterMetaType<CompilerDebugBreakpointsMap>("CompilerDebugBreakpointsMap");
+}
+
+Compiler::Compiler(StdlibLoader *loader)
+    : m_lexer(new Lexer), m_generator(new CodeGenerator)
+{
+    if (!loader) {
+        m_ownLoader = std::make_unique<StdlibLoader>();
+        loader = m_ownLoader.get();
+    }
+    m_loader = loader;
+    m_generator->setStdlibLoader(*m_loader);
+    static const bool registered = (registerCompilerMetaTypes(), true);
+    Q_UNUSED(registered)
+}
+
+Compiler::~Compiler()
+{
+    if (m_activeDriver)
+        m_activeDriver->stop();
+    delete m_lexer;
+    delete m_parser;
+    m_parser = nullptr;
+    delete m_generator;
+}
+
+void Compiler::setBuiltinCommands(const BuiltinCommandTable &table)
+{
+    m_builtins = std::make_unique<BuiltinCommandTable>(table);
+}
+
+void Compiler::setMinGWDriver(std::unique_ptr<ToolchainDriver> driver)
+{
+    m_minGWDriver = std::move(driver);
+}
+
+void Compiler::setMsvcDriver(std::unique_ptr<ToolchainDriver> driver)
+{
+    m_msvcDriver = std::move(driver);
+}
+
+QString Compiler::buildConfig() const
+{
+    return m_buildConfig.isEmpty() ? QStringLiteral("release") : m_buildConfig;
+}
+
+void Compiler::setUiBackend(const QString &backend)
+{
+    m_uiBackend = backend.isEmpty() ? QStringLiteral("win32") : backend;
+}
+
+QString Compiler::buildPlatform() const
+{
+    return m_targetPlatform.toLower() == QLatin1String("x86") ? QStringLiteral("x86") : QStringLiteral("x64");
+}
+
+QString Compiler::buildConfiguration() const
+{
+    return buildConfig().toLower() == QLatin1String("debug") ? QStringLiteral("debug") : QStringLiteral("release");
+}
+
+QString Compiler::buildFolder() const
+{
+    const QString tail = buildPlatform() + QLatin1Char('/') + buildConfiguration();
+    if (!m_projectPath.isEmpty())
+        return m_projectPath + QStringLiteral("/build/") + tail;
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/NQ_IDE_Build/") + tail;
+}
+
+QString Compiler::executablePath() const
+{
+    const QString name = m_projectPath.isEmpty() ? QStringLiteral("program.exe")
+                                                 : QDir(m_projectPath).dirName() + QStringLiteral(".exe");
+    return buildFolder() + QLatin1Char('/') + name;
+}
+
+QString Compiler::mainCppFileName() const
+{
+    if (m_uiBackend == backendDuiLib)
+        return QStringLiteral("nqui_main.cpp");
+    if (m_uiBackend == backendWx)
+        return QStringLiteral("wx_main.cpp");
+    return QStringLiteral("main.cpp");
+}
+
+// ---- Slots ----
+
+bool Compiler::refusedDuringBuild(const QString &what)
+{
+    if (!m_building)
+        return false;
+    emit compileOutput(QStringLiteral("正在编译，已忽略：%1").arg(what));
+    return true;
+}
+
+void Compiler::applyBuildAndCompile(const CompilerBuildRequest &request)
+{
+    // A request that arrives while a build waits for its tool chain must not change that build.
+    if (m_building)
+        return;
+    if (m_parseHelper)
+        m_parseHelper->setChineseErrors(request.chineseError);
+    m_chineseError = request.chineseError;
+
+    m_generator->beginBuild();
+    m_mainWindowComponents.clear();
+    if (request.hasProject) {
+        for (const CompilerWindowBuildSpec &window : request.windows) {
+            m_generator->addWindow(window.windowName, window.windowFile, window.components, window.isMainWindow,
+                                   window.isStartupWindow);
+            if (window.isMainWindow)
+                m_mainWindowComponents += window.components;
+        }
+    } else {
+        m_mainWindowComponents = request.components;
+        m_generator->setMainWindowComponents(request.components);
+    }
+
+    m_lineMap = request.lineMap;
+    m_sourceText = request.sourceText;
+    m_generator->setSourceText(request.sourceText);
+    m_mainSourcePath = request.mainSourcePath;
+    if (request.buildConfig != m_buildConfig) {
+        m_buildConfig = request.buildConfig;
+        m_lastExePath.clear();
+    }
+    m_projectPath = request.projectPath;
+    m_projectName = request.projectName;
+    const QString chosen = request.projectCompiler.isEmpty() ? request.defaultCompiler : request.projectCompiler;
+    m_useMinGW = chosen.compare(QLatin1String("MinGW"), Qt::CaseInsensitive) == 0;
+    if (request.targetPlatform != m_targetPlatform) {
+        m_targetPlatform = request.targetPlatform;
+        m_lastExePath.clear();
+    }
+    setUiBackend(request.uiBackend);
+    m_useBeautification = request.useBeautification;
+    m_beautificationScheme = request.beautificationScheme;
+    m_staticLink = request.staticLink;
+    m_quickjsRoot = request.quickjsRoot;
+
+    compile(request.sourceFile);
+}
+
+CompilerFastSkipSnapshot Compiler::slotPeekFastSkipSnapshot()
+{
+    return CompilerFastSkipSnapshot{m_lastExePath, m_debugMode, m_lastBuiltDebugMode};
+}
+
+void Compiler::slotSetTargetPlatform(const QString &platform)
+{
+    if (refusedDuringBuild(QStringLiteral("切换目标平台")) || platform == m_targetPlatform)
+        return;
+    m_targetPlatform = platform;
+    m_lastExePath.clear();
+}
+
+void Compiler::slotSetBuildConfig(const QString &cfg)
+{
+    if (refusedDuringBuild(QStringLiteral("切换编译配置")) || cfg == m_buildConfig)
+        return;
+    m_buildConfig = cfg;
+    m_lastExePath.clear();
+}
+
+void Compiler::slotSetDebugMode(bool on)
+{
+    if (!refusedDuringBuild(QStringLiteral("切换调试模式")))
+        m_debugMode = on;
+}
+
+void Compiler::slotSetDebugBreakpoints(const CompilerDebugBreakpointsMap &breakpoints)
+{
+    if (!refusedDuringBuild(QStringLiteral("设置断点")))
+        m_debugBreakpoints = breakpoints;
+}
+
+void Compiler::stop()
+{
+    if (m_activeDriver)
+        m_activeDriver->stop();
+}
+
+void Compiler::slotShutdownDestroy()
+{
+    if (m_building) {
+        // Served from inside a driver's wait: compile is still on the stack. End the tool
+        // processes; compile deletes the object when it has unwound.
+        m_shutdownRequested = true;
+        stop();
+        return;
+    }
+    destroyNow();
+}
+
+void Compiler::destroyNow()
+{
+    delete m_parseHelper;
+    m_parseHelper = nullptr;
+    delete this;
+}
+
+// ---- Reports ----
+
+void Compiler::addError(const QString &text, int mergedLine)
+{
+    m_errors.append(text);
+    if (mergedLine > 0 && m_lineMap.contains(mergedLine)) {
+        const SourceLineOrigin origin = m_lineMap.value(mergedLine);
+        emit compileErrorWithFile(origin.fileName, origin.line, text);
+    } else if (!m_mainSourcePath.isEmpty()) {
+        emit compileErrorWithFile(m_mainSourcePath, mergedLine, text);
+    } else {
+        emit compileError(mergedLine, text);
+    }
+}
+
+void Compiler::addWarning(const QString &text, int mergedLine)
+{
+    m_warnings.append(text);
+    if (mergedLine > 0 && m_lineMap.contains(mergedLine)) {
+        const SourceLineOrigin origin = m_lineMap.value(mergedLine);
+        emit compileWarning(origin.fileName, origin.line, text);
+    } else {
+        emit compileWarning(m_mainSourcePath, mergedLine, text);
+    }
+}
+
+// ---- The build ----
+
+bool Compiler::compile(const QString &sourceFile)
+{
+    if (m_building)
+        return false;
+    m_building = true;
+    m_errors.clear();
+    m_warnings.clear();
+    emit compileStarted();
+
+    const Outcome outcome = runBuild(sourceFile);
+    m_activeDriver = nullptr;
+    m_building = false;
+    const bool built = outcome == Outcome::Built;
+    if (built) {
+        m_lastBuiltDebugMode = m_debugMode;
+        emit compileProgress(100, QStringLiteral("编译成功"));
+        emit compileFinished(true, QStringLiteral("成功: %1").arg(m_lastExePath), false);
+    } else {
+        emit compileFinished(false, m_errors.join(QLatin1Char('\n')), outcome == Outcome::ToolchainFailed);
+    }
+    if (m_shutdownRequested)
+        destroyNow();
+    return built;
+}
+
+Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
+{
+    emit compileProgress(10, QStringLiteral("解析源代码..."));
+    if (!m_loader->isLoaded()) {
+        emit compileProgress(12, QStringLiteral("加载内置命令库..."));
+        m_loader->loadAll();
+    }
+    if (!m_builtins)
+        setBuiltinCommands(BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()).checkTable());
+    emit compileProgress(14, QStringLiteral("准备源码与工程输入..."));
+    const QString source = gatherSource(sourceFile);
+
+    emit compileProgress(20, QStringLiteral("词法分析..."));
+    if (!checkQuotes(source))
+        return Outcome::Failed;
+
+    emit compileProgress(30, QStringLiteral("语法分析..."));
+    emit compileProgress(25, QStringLiteral("[Compiler] m_parseHelper=%1, m_projectPath=%2")
+                                 .arg(m_parseHelper ? QStringLiteral("valid") : QStringLiteral("nullptr"), m_projectPath));
+    writeTraceFile(QString(), false);
+
+    QStringList parserErrors;
+    std::unique_ptr<Parser::ASTNode> root(parse(source, &parserErrors));
+    for (const QString &error : parserErrors)
+        addError(error, messageLine(error));
+    // Parser errors stop the build even when the parse gave no tree.
+    if (root && checkNestedFunction(root.get(), false) && m_errors.isEmpty())
+        checkEventHandlerTargets(root.get());
+    if (!m_errors.isEmpty())
+        return Outcome::Failed;
+
+    emit compileProgress(45, QStringLiteral("语法检查..."));
+    QStringList semanticWarnings;
+    const QStringList semanticErrors = runSemanticChecks(root.get(), &semanticWarnings);
+    for (const QString &error : semanticErrors)
+        addError(error, qMax(messageLine(error), 1));
+    for (const QString &warning : semanticWarnings)
+        addWarning(warning, messageLine(warning));
+    if (!m_errors.isEmpty())
+        return Outcome::Failed;
+
+    emit compileProgress(50, QStringLiteral("生成C++代码..."));
+    m_generator->setClassRegistry(classRegistry());
+    m_generator->setUiBackend(m_uiBackend);
+    m_generator->setUseBeautification(m_useBeautification);
+    m_generator->setBeautificationScheme(m_beautificationScheme);
+    m_generatedCode = m_generator->generateProgramSource(root.get());
+
+    if (!prepareProgramText(source))
+        return Outcome::Failed;
+    root.reset();
+    if (m_debugMode && !m_debugBreakpoints.isEmpty())
+        m_generatedCode = insertDebugBreakpoints(m_generatedCode, source, breakpointLines(m_debugBreakpoints, m_lineMap));
+
+    if (!chooseJsEngineRoot())
+        return Outcome::Failed;
+
+    emit compileProgress(60, QStringLiteral("编译中..."));
+    QDir().mkpath(buildFolder());
+    m_generatedSourcePath = buildFolder() + QLatin1Char('/') + mainCppFileName();
+    const QString text = m_sourceProtection ? squeezeBlankLines(m_generatedCode) : m_generatedCode;
+    if (!writeMainFile(text))
+        return Outcome::Failed;
+    copySkinFiles();
+
+    m_lastExePath = executablePath();
+    return runDriver(m_generatedSourcePath);
+}
+
+QString Compiler::gatherSource(const QString &sourceFile)
+{
+    QString text = m_sourceText;
+    if (!m_projectPath.isEmpty()) {
+        if (m_parseHelper)
+            QMetaObject::invokeMethod(m_parseHelper, "preScanNppDir", Qt::DirectConnection, Q_ARG(QString, m_projectPath));
+        if (text.isEmpty()) {
+            const bool mapLines = m_lineMap.isEmpty();
+            const QDir sourceDir(m_projectPath + QStringLiteral("/source"));
+            const QDir folder = sourceDir.exists() ? sourceDir : QDir(m_projectPath);
+            const struct
+            {
+                const char *pattern;
+                QString banner;
+            } groups[] = {{"*.nc", QStringLiteral("// ===== %1 =====\n")},
+                          {"*.npp", QStringLiteral("// ===== 类定义 %1 =====\n")}};
+            for (const auto &group : groups) {
+                const QStringList names = folder.entryList({QLatin1String(group.pattern)}, QDir::Files, QDir::Unsorted);
+                for (const QString &name : names) {
+                    QFile file(folder.filePath(name));
+                    if (!file.open(QIODevice::ReadOnly))
+                        continue;
+                    const QString fileText = QString::fromUtf8(file.readAll());
+                    text += group.banner.arg(name);
+                    // The files gathered here have no line map from the request: each of their
+                    // lines maps to its own file.
+                    if (mapLines) {
+                        const int first = text.count(QLatin1Char('\n')) + 1;
+                        const int lines = fileText.count(QLatin1Char('\n')) + 1;
+                        for (int line = 1; line <= lines; ++line)
+                            m_lineMap.insert(first + line - 1, SourceLineOrigin{file.fileName(), line});
+                    }
+                    text += fileText + QStringLiteral("\n\n");
+                }
+            }
+        }
+    }
+    if (text.isEmpty() && !sourceFile.isEmpty()) {
+        QFile file(sourceFile);
+        if (file.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(file.readAll());
+    }
+    return text;
+}
+
+void Compiler::writeTraceFile(const QString &extra, bool append)
+{
+    const QString folder = m_projectPath.isEmpty() ? QDir::tempPath() : m_projectPath;
+    QFile file(folder + QStringLiteral("/nq_debug.txt"));
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Text
+                                     | (append ? QIODevice::Append : QIODevice::Truncate);
+    if (!file.open(mode))
+        return;
+    if (append) {
+        file.write(extra.toUtf8());
+        return;
+    }
+    const QString valid = m_parseHelper ? QStringLiteral("valid") : QStringLiteral("nullptr");
+    file.write(QStringLiteral("=== Compiler compile() ===\nm_parseHelper: %1\nm_projectPath: %2\n")
+                   .arg(valid, m_projectPath)
+                   .toUtf8());
+}
+
+Parser::ASTNode *Compiler::parse(const QString &source, QStringList *errors)
+{
+    if (m_parseHelper) {
+        m_parseHelper->setProjectPath(m_projectPath);
+        if (!m_projectPath.isEmpty()) {
+            QMetaObject::invokeMethod(m_parseHelper, "preScanNppDir", Qt::DirectConnection, Q_ARG(QString, m_projectPath));
+            writeTraceFile(QStringLiteral("Called preScanNppDir\n"), true);
+        }
+        Parser::ASTNode *root = nullptr;
+        QMetaObject::invokeMethod(m_parseHelper, "parseSource", Qt::DirectConnection,
+                                  Q_RETURN_ARG(Parser::ASTNode *, root), Q_ARG(QString, source));
+        QMetaObject::invokeMethod(m_parseHelper, "getParserErrors", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QStringList, *errors));
+        return root;
+    }
+    if (source != m_cachedLexSource || m_cachedTokens.isEmpty()) {
+        m_lexer->setSource(source);
+        m_cachedTokens = m_lexer->tokenize();
+        m_cachedLexSource = source;
+    } else {
+        emit compileProgress(25, QStringLiteral("使用缓存的词法分析结果..."));
+    }
+    if (!m_parser)
+        m_parser = new Parser;
+    m_parser->setChineseErrors(m_chineseError);
+    Parser::ASTNode *root = m_parser->parse(m_cachedTokens);
+    *errors = m_parser->errors();
+    return root;
+}
+
+ClassRegistryMap Compiler::classRegistry()
+{
+    ClassRegistryMap registry;
+    if (m_parseHelper)
+        QMetaObject::invokeMethod(m_parseHelper, "getClassRegistry", Qt::DirectConnection,
+                                  Q_RETURN_ARG(ClassRegistryMap, registry));
+    else if (m_parser)
+        registry = m_parser->classRegistry().classes();
+    return registry;
+}
+
+QStringList Compiler::runSemanticChecks(const Parser::ASTNode *root, QStringList *warnings)
+{
+    if (!m_builtins)
+        setBuiltinCommands(BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()).checkTable());
+    return runSourceSemanticChecks(root, classRegistry(), m_parseHelper != nullptr, *m_loader, *m_builtins, warnings);
+}
+
+bool Compiler::prepareProgramText(const QString &source)
+{
+    const bool ownProgram = m_uiBackend != backendDuiLib && m_uiBackend != backendWx;
+    m_usesJsEngine = false;
+    if (ownProgram) {
+        m_generatedCode = insertClassPlaceholders(m_generatedCode, m_generator->generateClassPlaceholders());
+        for (const QString &error : m_generator->errors())
+            addError(error, messageLine(error));
+        if (!m_errors.isEmpty())
+            return false;
+        for (const QString &notice : removedLibraryNotices(m_generatedCode)) {
+            m_warnings.append(notice);
+            emit compileWarning(m_mainSourcePath, 0, notice);
+        }
+        m_usesJsEngine = usesJsEngine(m_generatedCode);
+        const QStringList excluded = m_usesJsEngine ? QStringList() : QStringList{QStringLiteral("javascript")};
+        m_runtimeText = m_loader->assembleRuntime(m_generatedCode, excluded, source);
+        const QString stubs = frameworkStubs(m_generatedCode);
+        if (!stubs.isEmpty())
+            m_runtimeText += QStringLiteral("\n// ========== Framework Stubs ==========\n") + stubs;
+        m_generatedCode = insertRuntimeText(m_generatedCode, m_runtimeText);
+    }
+    m_generatedCode = ensureMemoryInclude(m_generatedCode);
+    return true;
+}
+
+bool Compiler::writeMainFile(const QString &text)
+{
+    const QString folder = buildFolder();
+    const int prefix = pchPrefixLength(text);
+    bool pchUsed = false;
+    if (prefix > 200) {
+        QString header = text.left(prefix);
+        if (!header.endsWith(QLatin1Char('\n')))
+            header += QLatin1Char('\n');
+        const QString hash = QString::number(qHash(header.toUtf8(), 0));
+        QFile stored(folder + QStringLiteral("/.pch_hash"));
+        if (stored.open(QIODevice::ReadOnly) && QString::fromUtf8(stored.readAll()).trimmed() == hash
+            && QFile::exists(folder + QStringLiteral("/pch.pch"))) {
+            pchUsed = true;
+        } else if (writeGeneratedFile(folder + QStringLiteral("/pch.h"), header)
+                   && writeGeneratedFile(folder + QStringLiteral("/pch.cpp"), QStringLiteral("#include \"pch.h\"\n"))) {
+            pchUsed = true;
+            QFile hashFile(folder + QStringLiteral("/.pch_hash"));
+            if (hashFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                hashFile.write(hash.toUtf8());
+            removeFiles(folder, {QStringLiteral("pch.pch"), QStringLiteral("pch.obj")});
+        }
+    }
+
+    QString written = pchUsed ? QStringLiteral("#include \"pch.h\"\n") + text.mid(prefix) : text;
+    written = insertContextMenuDeclarations(pchPrefixLength(written), text, written);
+    if (!writeGeneratedFile(m_generatedSourcePath, written)) {
+        addError(QStringLiteral("无法创建C++文件"), 0);
+        return false;
+    }
+    cleanUpBuildFolder(pchUsed);
+    return true;
+}
+
+void Compiler::cleanUpBuildFolder(bool pchUsed)
+{
+    const QString folder = buildFolder();
+    removeFiles(folder, {QStringLiteral("generated_base.cpp"), QStringLiteral("generated_base.h"), QStringLiteral("base.hash")});
+    if (!pchUsed)
+        removeFiles(folder, {QStringLiteral("pch.h"), QStringLiteral("pch.cpp"), QStringLiteral("pch.obj"),
+                             QStringLiteral("pch.pch"), QStringLiteral(".pch_hash")});
+    // The main files of the other back ends.
+    if (m_uiBackend == backendDuiLib)
+        removeFiles(folder, {QStringLiteral("main.cpp"), QStringLiteral("main.obj"), QStringLiteral("wx_main.cpp"),
+                             QStringLiteral("wx_main.obj")});
+    else if (m_uiBackend == backendWx)
+        removeFiles(folder, {QStringLiteral("main.cpp"), QStringLiteral("main.obj"), QStringLiteral("nqui_main.cpp"),
+                             QStringLiteral("nqui_main.obj")});
+    else
+        removeFiles(folder, {QStringLiteral("nqui_main.cpp"), QStringLiteral("nqui_main.obj"),
+                             QStringLiteral("wx_main.cpp"), QStringLiteral("wx_main.obj")});
+}
+
+void Compiler::copySkinFiles()
+{
+    if (m_uiBackend != backendDuiLib || m_projectPath.isEmpty())
+        return;
+    const QDir ui(m_projectPath + QStringLiteral("/ui"));
+    for (const QString &name : ui.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        const QString target = buildFolder() + QLatin1Char('/') + name;
+        QFile::remove(target);
+        if (!QFile::copy(ui.filePath(name), target))
+            emit compileWarning(QString(), 0, QStringLiteral("警告: 无法复制皮肤文件 %1 到构建目录").arg(name));
+    }
+}
+
+Compiler::Outcome Compiler::runDriver(const QString &mainFile)
+{
+    ToolchainDriver *driver = m_useMinGW ? m_minGWDriver.get() : m_msvcDriver.get();
+    const QString toolchain = m_useMinGW ? QStringLiteral("MinGW") : QStringLiteral("MSVC");
+    emit compileProgress(80, QStringLiteral("正在使用 %1 编译...").arg(toolchain));
+    if (!driver) {
+        addError(QStringLiteral("已生成 %1，但 %2 构建驱动尚不可用，未编译。").arg(QDir::toNativeSeparators(mainFile), toolchain), 0);
+        return Outcome::Failed;
+    }
+    ToolchainJob job;
+    job.mainSourcePath = mainFile;
+    job.executablePath = m_lastExePath;
+    job.buildFolder = buildFolder();
+    job.platform = buildPlatform();
+    job.configuration = buildConfiguration();
+    job.uiBackend = m_uiBackend;
+    job.projectPath = m_projectPath;
+    job.projectName = m_projectName;
+    job.jsEngineRoot = m_jsEngineRoot;
+    job.usesJsEngine = m_usesJsEngine;
+    job.jsEngineFromSources = m_jsEngineFromSources;
+    job.staticLink = m_staticLink;
+    DriverReporter reporter(*this);
+    m_activeDriver = driver;
+    const bool built = driver->build(job, reporter);
+    m_activeDriver = nullptr;
+    return built && !m_shutdownRequested ? Outcome::Built : Outcome::ToolchainFailed;
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "BuiltinCommandTable.h"
+#include "CompilerRecords.h"
+#include "Lexer.h"
+#include "Parser.h"
+#include "ToolchainDriver.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CodeGenerator;
+class ParseHelper;
+class StdlibLoader;
+
+// The build object. It lives on the compile thread and is driven only through its slots and
+// invokable methods (invoked by name, queued) and its signals. It receives one build as a
+// CompilerBuildRequest, runs the front end, the checks and the generator, prepares and writes the
+// C++ program into the build folder and hands it to the tool-chain driver of the request.
+//
+// While a driver runs, the thread serves queued invocations about once per second; during a build
+// only stop() acts. A nested build is refused without any change, the setters refuse with an
+// output line, and a shutdown request ends the tool processes and deletes the object once the
+// build has unwound.
+class Compiler : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The stack of the compile thread (and of any thread that runs a build): deep syntax trees
+    // are walked recursively.
+    static constexpr unsigned ThreadStackSize = 32u * 1024u * 1024u;
+
+    // Uses loader, which must outlive the Compiler; without one the Compiler owns its own.
+    explicit Compiler(StdlibLoader *loader = nullptr);
+    ~Compiler() override;
+
+    // Set before the object moves to the compile thread. The helper may be null; the Compiler
+    // deletes it only on shutdown.
+    void setParseHelper(ParseHelper *helper) { m_parseHelper = helper; }
+    // The checks' table of the built-in commands; the shipped list when none is set.
+    void setBuiltinCommands(const BuiltinCommandTable &table);
+    // The drivers of the two tool chains; a build whose tool chain has none stops after writing
+    // the main C++ file and says so.
+    void setMinGWDriver(std::unique_ptr<ToolchainDriver> driver);
+    void setMsvcDriver(std::unique_ptr<ToolchainDriver> driver);
+
+    QString buildConfig() const;
+    void setUiBackend(const QString &backend);
+
+    // The values of the current build, formed from the fields.
+    QString buildPlatform() const;       // "x86" or "x64"
+    QString buildConfiguration() const;  // "debug" or "release"
+    QString buildFolder() const;
+    QString executablePath() const;
+    QString mainCppFileName() const;
+    QString generatedSourcePath() const { return m_generatedSourcePath; }
+    QStringList errors() const { return m_errors; }
+    QStringList warnings() const { return m_warnings; }
+    QString jsEngineRoot() const { return m_jsEngineRoot; }
+    bool jsEngineFromSources() const { return m_jsEngineFromSources; }
+
+    // The semantic checks of the front end over a parsed tree; errors returned, warnings filled.
+    QStringList runSemanticChecks(const Parser::ASTNode *root, QStringList *warnings);
+    // False when a function is defined inside another one (reported).
+    bool checkNestedFunction(const Parser::ASTNode *node, bool insideFunction);
+    // Reports event functions whose window or component the build does not have.
+    void checkEventHandlerTargets(const Parser::ASTNode *node);
+    // Whether folder holds a usable JavaScript engine (QuickJS or Duktape); records it as the
+    // root of this build.
+    bool isJsEngineRoot(const QString &folder);
+
+signals:
+    void compileStarted();
+    void compileRetryCleanup();
+    void compileProgress(int percent, const QString &message);
+    void compileFinished(bool success, const QString &output, bool isCppBuildFailure = false);
+    void compileError(int line, const QString &error);
+    void compileErrorWithFile(const QString &file, int line, const QString &error);
+    void compileWarning(const QString &file, int line, const QString &warning);
+    void compileOutput(const QString &output);
+    void compileOutputWithStyle(const QString &text, int style);
+    void runStarted();
+    void runFinished(int exitCode);
+    void runOutput(const QString &output);
+    void debugOutput(const QString &output);
+
+public slots:
+    void applyBuildAndCompile(const CompilerBuildRequest &request);
+    CompilerFastSkipSnapshot slotPeekFastSkipSnapshot();
+    void slotSetTargetPlatform(const QString &platform);
+    void slotSetBuildConfig(const QString &cfg);
+    void slotSetDebugMode(bool on);
+    void slotSetDebugBreakpoints(const CompilerDebugBreakpointsMap &breakpoints);
+    void slotShutdownDestroy();
+
+public:
+    Q_INVOKABLE bool compile(const QString &sourceFile);
+    Q_INVOKABLE void stop();
+
+private:
+    class DriverReporter;
+    enum class Outcome { Built, Failed, ToolchainFailed };
+
+    Outcome runBuild(const QString &sourceFile);
+    QString gatherSource(const QString &sourceFile);
+    void writeTraceFile(const QString &extra, bool append);
+    Parser::ASTNode *parse(const QString &source, QStringList *errors);
+    ClassRegistryMap classRegistry();
+    bool checkQuotes(const QString &source);
+    bool prepareProgramText(const QString &source);
+    bool chooseJsEngineRoot();
+    bool hasJsImportLibrary() const;
+    bool writeMainFile(const QString &text);
+    void cleanUpBuildFolder(bool pchUsed);
+    void copySkinFiles();
+    Outcome runDriver(const QString &mainFile);
+
+    // A build refuses what would change it midway; true when the request was refused.
+    bool refusedDuringBuild(const QString &what);
+    void destroyNow();
+
+    void addError(const QString &text, int mergedLine);
+    void addWarning(const QString &text, int mergedLine);
+
+    Lexer *m_lexer = nullptr;
+    Parser *m_parser = nullptr;
+    ParseHelper *m_parseHelper = nullptr;
+    CodeGenerator *m_generator = nullptr;
+    std::unique_ptr<StdlibLoader> m_ownLoader;
+    StdlibLoader *m_loader = nullptr;
+    std::unique_ptr<BuiltinCommandTable> m_builtins;
+    std::unique_ptr<ToolchainDriver> m_minGWDriver;
+    std::unique_ptr<ToolchainDriver> m_msvcDriver;
+    ToolchainDriver *m_activeDriver = nullptr;
+
+    QList<NQ::DesignComponent> m_mainWindowComponents;
+    QString m_sourceText;
+    QString m_generatedCode;
+    QString m_runtimeText;
+    QString m_lastExePath;
+    QStringList m_errors;
+    QStringList m_warnings;
+    bool m_building = false;
+    bool m_shutdownRequested = false;
+    QString m_mainSourcePath;
+    SourceLineMap m_lineMap;
+    QString m_cachedLexSource;
+    QList<Lexer::Token> m_cachedTokens;
+    bool m_chineseError = true;
+    QString m_projectPath;
+    QString m_uiBackend;
+    bool m_useBeautification = false;
+    int m_beautificationScheme = 3;
+    QString m_projectName;
+    QString m_quickjsRoot;
+    bool m_usesJsEngine = false;
+    QString m_jsEngineRoot;
+    bool m_jsEngineFromSources = false;
+    bool m_useMinGW = false;
+    bool m_staticLink = false;
+    QString m_targetPlatform;
+    QString m_buildConfig;
+    bool m_sourceProtection = false;
+    QString m_generatedSourcePath;
+    bool m_debugMode = false;
+    bool m_lastBuiltDebugMode = false;
+    CompilerDebugBreakpointsMap m_debugBreakpoints;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// What a tool-chain driver is given for one build: the files the compile sequence wrote and the
+// settings the tool chain needs.
+struct ToolchainJob
+{
+    QString mainSourcePath;   // the main C++ file in the build folder
+    QString executablePath;
+    QString buildFolder;
+    QString platform;         // "x86" or "x64"
+    QString configuration;    // "debug" or "release"
+    QString uiBackend;
+    QString projectPath;
+    QString projectName;
+    QString jsEngineRoot;     // empty when the program does not use the engine
+    bool usesJsEngine = false;
+    bool jsEngineFromSources = false;
+    bool staticLink = false;
+};
+
+// How a driver reports while it runs; the Compiler turns these into its signals and its error
+// list.
+class ToolchainReporter
+{
+public:
+    virtual ~ToolchainReporter() = default;
+    virtual void output(const QString &line) = 0;
+    virtual void progress(int percent, const QString &message) = 0;
+    // An error of the build; mergedLine is the merged-source line it was mapped to, 0 for none.
+    virtual void error(const QString &text, int mergedLine) = 0;
+};
+
+// Runs one tool chain (MinGW or MSVC) over the files of a build, synchronously on the compile
+// thread. While a tool runs it serves pending events about once per second, which is when a
+// queued stop() arrives; it does so with QCoreApplication::sendPostedEvents(), because inside the
+// queued slot that runs the build processEvents() does not deliver posted invocations.
+class ToolchainDriver
+{
+public:
+    virtual ~ToolchainDriver() = default;
+    // True only when the executable was produced.
+    virtual bool build(const ToolchainJob &job, ToolchainReporter &reporter) = 0;
+    // Ends the tool processes of a build in progress; nothing when none runs.
+    virtual void stop() = 0;
+};

@@ -1,0 +1,166 @@
+#include "NarvocCommon.h"
+
+#include "Compiler.h"
+#include "ParseHelper.h"
+#include "TextDump.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const char usage[] = "narvoc build FILE|FOLDER [--platform x64|x86] [--config release|debug] [--json]   "
+                     "runs a build headless: progress, messages with file and line, result";
+
+struct BuildArguments
+{
+    QString path;
+    QString platform = QStringLiteral("x64");
+    QString configuration = QStringLiteral("release");
+    bool json = false;
+};
+
+bool parseArguments(const QStringList &args, BuildArguments *parsed)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--json")) {
+            parsed->json = true;
+        } else if (arg == QLatin1String("--platform") && i + 1 < args.size()) {
+            parsed->platform = args.at(++i);
+        } else if (arg == QLatin1String("--config") && i + 1 < args.size()) {
+            parsed->configuration = args.at(++i);
+        } else if (!arg.startsWith(QLatin1String("--")) && parsed->path.isEmpty()) {
+            parsed->path = arg;
+        } else {
+            return false;
+        }
+    }
+    const bool platformKnown = parsed->platform == QLatin1String("x64") || parsed->platform == QLatin1String("x86");
+    const bool configurationKnown =
+        parsed->configuration == QLatin1String("release") || parsed->configuration == QLatin1String("debug");
+    return !parsed->path.isEmpty() && platformKnown && configurationKnown;
+}
+
+QString location(const QString &file, int line)
+{
+    if (file.isEmpty())
+        return line > 0 ? QStringLiteral("%1: ").arg(line) : QString();
+    return line > 0 ? QStringLiteral("%1:%2: ").arg(QDir::toNativeSeparators(file)).arg(line)
+                    : QDir::toNativeSeparators(file) + QStringLiteral(": ");
+}
+
+QString jsonMessage(const char *kind, const QString &file, int line, const QString &text)
+{
+    return QStringLiteral("{\"kind\":\"%1\",\"file\":%2,\"line\":%3,\"text\":%4}")
+        .arg(QLatin1String(kind), TextDump::jsonString(file), QString::number(line), TextDump::jsonString(text));
+}
+
+} // namespace
+
+// A build of a file (without project) or of a project folder, run by the Compiler on its own
+// thread as the environment runs it. The project's designed windows are not read: the build is
+// the program of its sources. Until a tool-chain driver is present the build stops after writing
+// the main C++ file and says so.
+static int runBuild(const QStringList &args)
+{
+    BuildArguments parsed;
+    if (!parseArguments(args, &parsed)) {
+        writeError(QStringLiteral("usage: ") + QString::fromUtf8(usage));
+        return ExitUsage;
+    }
+    const QFileInfo target(parsed.path);
+    if (!target.exists()) {
+        writeError(QStringLiteral("narvoc: cannot read %1: no such file or folder").arg(parsed.path));
+        return ExitUsage;
+    }
+
+    CompilerBuildRequest request;
+    request.defaultCompiler = QStringLiteral("MinGW");
+    request.targetPlatform = parsed.platform;
+    request.buildConfig = parsed.configuration;
+    if (target.isDir()) {
+        request.hasProject = true;
+        request.projectPath = target.absoluteFilePath();
+        request.projectName = target.fileName();
+    } else {
+        QString text;
+        if (!readSourceFile(parsed.path, &text))
+            return ExitUsage;
+        request.sourceFile = target.absoluteFilePath();
+        request.sourceText = text;
+        request.mainSourcePath = target.absoluteFilePath();
+    }
+
+    QThread thread;
+    thread.setStackSize(Compiler::ThreadStackSize);
+    auto *compiler = new Compiler;
+    compiler->setBuiltinCommands(shippedBuiltinCommandTable());
+    auto *helper = new ParseHelper;
+    compiler->setParseHelper(helper);
+    helper->moveToThread(&thread);
+    compiler->moveToThread(&thread);
+
+    QStringList progress;
+    QStringList messages;
+    QStringList outputs;
+    bool success = false;
+    QString result;
+    QObject receiver;  // lives on this thread, so every signal arrives here queued
+    QObject::connect(compiler, &Compiler::compileProgress, &receiver, [&](int percent, const QString &message) {
+        progress.append(QStringLiteral("{\"percent\":%1,\"text\":%2}").arg(percent).arg(TextDump::jsonString(message)));
+        if (!parsed.json)
+            writeOut(QStringLiteral("[%1%] %2\n").arg(percent).arg(message));
+    });
+    QObject::connect(compiler, &Compiler::compileOutput, &receiver, [&](const QString &text) {
+        outputs.append(TextDump::jsonString(text));
+        if (!parsed.json)
+            writeOut(text + QLatin1Char('\n'));
+    });
+    const auto error = [&](const QString &file, int line, const QString &text) {
+        messages.append(jsonMessage("error", file, line, text));
+        if (!parsed.json)
+            writeError(location(file, line) + text);
+    };
+    QObject::connect(compiler, &Compiler::compileErrorWithFile, &receiver, error);
+    QObject::connect(compiler, &Compiler::compileError, &receiver,
+                     [&](int line, const QString &text) { error(QString(), line, text); });
+    QObject::connect(compiler, &Compiler::compileWarning, &receiver, [&](const QString &file, int line, const QString &text) {
+        messages.append(jsonMessage("warning", file, line, text));
+        if (!parsed.json)
+            writeError(location(file, line) + text);
+    });
+    QObject::connect(compiler, &Compiler::compileFinished, &receiver,
+                     [&](bool succeeded, const QString &output) {
+                         success = succeeded;
+                         result = output;
+                         QCoreApplication::quit();
+                     });
+
+    thread.start();
+    QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection,
+                              Q_ARG(CompilerBuildRequest, request));
+    QCoreApplication::exec();
+    QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+    // The signals the build sent before its end are all delivered by now.
+    QCoreApplication::sendPostedEvents(&receiver);
+
+    if (parsed.json) {
+        writeOut(QStringLiteral("{\"success\":%1,\"result\":%2,\"progress\":[%3],\"output\":[%4],\"messages\":[%5]}\n")
+                     .arg(success ? QStringLiteral("true") : QStringLiteral("false"), TextDump::jsonString(result),
+                          progress.join(QLatin1Char(',')), outputs.join(QLatin1Char(',')),
+                          messages.join(QLatin1Char(','))));
+    } else {
+        // A failure's messages went to stderr as they came.
+        writeOut((success ? result : QStringLiteral("失败")) + QLatin1Char('\n'));
+    }
+    return success ? ExitOk : ExitInputErrors;
+}
+
+static NarvocRegistration registration{{"build", usage, runBuild}};

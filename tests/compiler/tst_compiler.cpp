@@ -1,0 +1,520 @@
+// The Compiler on its own thread, driven as the main window drives it: queued invocations by
+// name, answers through signals. The real front end and generator run; the tool chain is a
+// counting driver.
+
+#include "Compiler.h"
+#include "ParseHelper.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// What the counting driver saw; it outlives the driver, which the Compiler owns and deletes.
+struct DriverLog
+{
+    int builds = 0;
+    int stops = 0;
+    ToolchainJob job;
+    QByteArray mainFileAtBuild;
+};
+
+// Counts builds and stops. Like a real driver it serves pending events while "the tool runs", so
+// queued invocations posted before the build arrive in the middle of it.
+class CountingDriver : public ToolchainDriver
+{
+public:
+    CountingDriver(DriverLog &log, bool succeeds) : m_log(log), m_succeeds(succeeds) {}
+    bool build(const ToolchainJob &job, ToolchainReporter &reporter) override
+    {
+        ++m_log.builds;
+        m_log.job = job;
+        QFile file(job.mainSourcePath);
+        if (file.open(QIODevice::ReadOnly))
+            m_log.mainFileAtBuild = file.readAll();
+        QCoreApplication::sendPostedEvents();
+        if (!m_succeeds)
+            reporter.error(QStringLiteral("链接错误"), 0);
+        return m_succeeds && m_log.stops == 0;
+    }
+    void stop() override { ++m_log.stops; }
+
+private:
+    DriverLog &m_log;
+    bool m_succeeds;
+};
+
+// Creates an empty file and its folders.
+bool touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+const QString program = QStringLiteral("函数 主函数()\n{\n    整数 a = 1\n    输出(a)\n}\n");
+
+} // namespace
+
+class TestCompiler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void buildsIntoMainCpp();
+    void stopEndsTheToolchainStep();
+    void stopsOnStructureErrors_data();
+    void stopsOnStructureErrors();
+    void acceptsQuotesTheLexerAccepts_data();
+    void acceptsQuotesTheLexerAccepts();
+    void reportsAtTheLineMapOrigin();
+    void buildFolderFollowsPlatformAndConfiguration_data();
+    void buildFolderFollowsPlatformAndConfiguration();
+    void refusesChangesDuringABuild();
+    void shutdownDuringABuildWaitsForTheBuild();
+    void breakpointsShowTheirOwnFile();
+    void failingToolchainFinishesOnce();
+    void acceptsDuktapeAndQuickJsRoots();
+    void choosesTheJsEngineRoot_data();
+    void choosesTheJsEngineRoot();
+
+private:
+    // A Compiler with a parse helper and a counting MinGW driver, moved to a compile thread that
+    // is not started yet.
+    void makeCompiler(bool driverSucceeds = true);
+    void startThread();
+    void post(const char *slot, QGenericArgument argument = QGenericArgument());
+    CompilerBuildRequest request(const QString &source) const;
+    // Posts a build and waits for its compileFinished.
+    void build(const CompilerBuildRequest &request);
+    void waitForFinishes(int count);
+    QString mainCpp() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_project;
+    std::unique_ptr<QThread> m_thread;
+    Compiler *m_compiler = nullptr;
+    std::atomic<bool> m_destroyed{false};
+    DriverLog m_driver;
+    int m_finishes = 0;
+    std::unique_ptr<QSignalSpy> m_finished;
+    std::unique_ptr<QSignalSpy> m_finishedTwoArguments;
+    std::unique_ptr<QSignalSpy> m_errors;
+    std::unique_ptr<QSignalSpy> m_errorsWithFile;
+    std::unique_ptr<QSignalSpy> m_outputs;
+};
+
+void TestCompiler::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_project = m_dir->filePath(QStringLiteral("工程"));
+    QVERIFY(QDir().mkpath(m_project));
+    m_driver = DriverLog();
+    m_finishes = 0;
+    m_destroyed = false;
+}
+
+void TestCompiler::cleanup()
+{
+    if (m_compiler && !m_destroyed) {
+        if (m_thread->isRunning())
+            QMetaObject::invokeMethod(m_compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
+        else
+            delete m_compiler;
+    }
+    if (m_thread) {
+        m_thread->quit();
+        QVERIFY(m_thread->wait(8000));
+    }
+    m_compiler = nullptr;
+    m_thread.reset();
+}
+
+void TestCompiler::makeCompiler(bool driverSucceeds)
+{
+    m_compiler = new Compiler;
+    auto *helper = new ParseHelper;
+    m_compiler->setParseHelper(helper);
+    m_compiler->setMinGWDriver(std::make_unique<CountingDriver>(m_driver, driverSucceeds));
+    connect(m_compiler, &QObject::destroyed, this, [this] { m_destroyed = true; }, Qt::DirectConnection);
+    // Queued into this thread: the count is read here only.
+    connect(m_compiler, &Compiler::compileFinished, this, [this] { ++m_finishes; });
+    m_finished = std::make_unique<QSignalSpy>(m_compiler, &Compiler::compileFinished);
+    m_finishedTwoArguments = std::make_unique<QSignalSpy>(m_compiler, SIGNAL(compileFinished(bool,QString)));
+    m_errors = std::make_unique<QSignalSpy>(m_compiler, &Compiler::compileError);
+    m_errorsWithFile = std::make_unique<QSignalSpy>(m_compiler, &Compiler::compileErrorWithFile);
+    m_outputs = std::make_unique<QSignalSpy>(m_compiler, &Compiler::compileOutput);
+
+    m_thread = std::make_unique<QThread>();
+    m_thread->setStackSize(Compiler::ThreadStackSize);
+    helper->moveToThread(m_thread.get());
+    m_compiler->moveToThread(m_thread.get());
+}
+
+void TestCompiler::startThread()
+{
+    m_thread->start();
+}
+
+void TestCompiler::post(const char *slot, QGenericArgument argument)
+{
+    QVERIFY(QMetaObject::invokeMethod(m_compiler, slot, Qt::QueuedConnection, argument));
+}
+
+CompilerBuildRequest TestCompiler::request(const QString &source) const
+{
+    CompilerBuildRequest request;
+    request.hasProject = true;
+    request.projectPath = m_project;
+    request.projectName = QStringLiteral("工程");
+    request.projectCompiler = QStringLiteral("mingw");
+    request.targetPlatform = QStringLiteral("x64");
+    request.sourceText = source;
+    request.mainSourcePath = m_project + QStringLiteral("/source/main.nc");
+    return request;
+}
+
+void TestCompiler::build(const CompilerBuildRequest &buildRequest)
+{
+    const int before = m_finishes;
+    post("applyBuildAndCompile", Q_ARG(CompilerBuildRequest, buildRequest));
+    if (!m_thread->isRunning())
+        startThread();
+    waitForFinishes(before + 1);
+}
+
+void TestCompiler::waitForFinishes(int count)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(m_finishes >= count, 30000);
+}
+
+QString TestCompiler::mainCpp() const
+{
+    QFile file(m_driver.job.mainSourcePath);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void TestCompiler::buildsIntoMainCpp()
+{
+    // Left-overs of other back ends and of an older layout go when the main file is written.
+    const QString folder = m_project + QStringLiteral("/build/x64/release");
+    for (const char *name : {"nqui_main.cpp", "wx_main.obj", "generated_base.cpp", "base.hash"})
+        QVERIFY(touch(folder + QLatin1Char('/') + QLatin1String(name)));
+    makeCompiler();
+    build(request(program));
+    for (const char *name : {"nqui_main.cpp", "wx_main.obj", "generated_base.cpp", "base.hash"})
+        QVERIFY2(!QFile::exists(folder + QLatin1Char('/') + QLatin1String(name)), name);
+
+    QCOMPARE(m_finished->size(), 1);
+    const QString exe = m_project + QStringLiteral("/build/x64/release/工程.exe");
+    QCOMPARE(m_finished->at(0), (QVariantList{true, QStringLiteral("成功: %1").arg(exe), false}));
+    // A connection with the two-argument signature receives the same single signal.
+    QCOMPARE(m_finishedTwoArguments->size(), 1);
+    QCOMPARE(m_driver.builds, 1);
+    QCOMPARE(m_driver.job.executablePath, exe);
+    QCOMPARE(m_driver.job.mainSourcePath, m_project + QStringLiteral("/build/x64/release/main.cpp"));
+
+    QVERIFY(m_driver.mainFileAtBuild.startsWith("\xEF\xBB\xBF#include \"pch.h\"\n"));
+    const QString cpp = mainCpp();
+    QVERIFY(cpp.contains(QStringLiteral("intptr_t a = 1; // NQ_LINE:3")));
+    QVERIFY(cpp.contains(QStringLiteral("// NQ_LINE:4")));
+    // The leading preprocessor block went into the precompiled header.
+    QFile header(m_project + QStringLiteral("/build/x64/release/pch.h"));
+    QVERIFY(header.open(QIODevice::ReadOnly));
+    const QByteArray headerText = header.readAll();
+    QVERIFY(headerText.startsWith("\xEF\xBB\xBF#ifndef _CRT_SECURE_NO_WARNINGS"));
+    QVERIFY(!headerText.contains("NQ_LINE"));
+    QVERIFY(QFile::exists(m_project + QStringLiteral("/build/x64/release/pch.cpp")));
+    QVERIFY(QFile::exists(m_project + QStringLiteral("/build/x64/release/.pch_hash")));
+
+    // The snapshot crosses the thread boundary under its registered name.
+    CompilerFastSkipSnapshot snapshot;
+    QVERIFY(QMetaObject::invokeMethod(m_compiler, "slotPeekFastSkipSnapshot", Qt::BlockingQueuedConnection,
+                                      Q_RETURN_ARG(CompilerFastSkipSnapshot, snapshot)));
+    QCOMPARE(snapshot.lastExePath, exe);
+
+    // The same platform keeps the program; another one forgets it until the next build.
+    post("slotSetTargetPlatform", Q_ARG(QString, QStringLiteral("x64")));
+    QVERIFY(QMetaObject::invokeMethod(m_compiler, "slotPeekFastSkipSnapshot", Qt::BlockingQueuedConnection,
+                                      Q_RETURN_ARG(CompilerFastSkipSnapshot, snapshot)));
+    QCOMPARE(snapshot.lastExePath, exe);
+    post("slotSetTargetPlatform", Q_ARG(QString, QStringLiteral("x86")));
+    QVERIFY(QMetaObject::invokeMethod(m_compiler, "slotPeekFastSkipSnapshot", Qt::BlockingQueuedConnection,
+                                      Q_RETURN_ARG(CompilerFastSkipSnapshot, snapshot)));
+    QCOMPARE(snapshot.lastExePath, QString());
+}
+
+void TestCompiler::stopEndsTheToolchainStep()
+{
+    makeCompiler();
+    post("applyBuildAndCompile", Q_ARG(CompilerBuildRequest, request(program)));
+    post("stop");
+    startThread();
+    waitForFinishes(1);
+    QCOMPARE(m_driver.stops, 1);
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0), (QVariantList{false, QString(), true}));
+}
+
+void TestCompiler::stopsOnStructureErrors_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("unterminated double quote")
+        << QStringLiteral("函数 主函数()\n{\n    输出(\"abc)\n}\n") << QStringLiteral("第 3 行：缺少右双引号") << 3;
+    QTest::newRow("unterminated single quote")
+        << QStringLiteral("函数 主函数()\n{\n    输出('abc)\n}\n") << QStringLiteral("第 3 行：缺少右单引号") << 3;
+    // The walk of the outer function stops at its first inner one.
+    QTest::newRow("nested functions")
+        << QStringLiteral("函数 外部()\n{\n    函数 内部()\n    {\n    }\n    函数 又一个()\n    {\n    }\n}\n函数 主函数()\n{\n}\n")
+        << QStringLiteral("错误: 不能在函数内部定义函数 '内部'。请将函数定义移到外部。") << 3;
+    QTest::newRow("event of a window the project lacks")
+        << QStringLiteral("函数 设置窗口.创建完毕()\n{\n}\n")
+        << QStringLiteral("错误: 事件函数“设置窗口.创建完毕”引用的窗口“设置窗口”在项目中不存在。") << 1;
+    QTest::newRow("event of a component the main window lacks")
+        << QStringLiteral("函数 按钮9.被单击()\n{\n}\n")
+        << QStringLiteral("错误: 事件函数“按钮9.被单击”引用的组件“按钮9”在当前窗口中不存在（可能已被删除），请删除该事件函数或恢复组件。")
+        << 1;
+}
+
+void TestCompiler::stopsOnStructureErrors()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    QFETCH(int, line);
+
+    makeCompiler();
+    CompilerBuildRequest buildRequest = request(source);
+    NQ::DesignComponent button;
+    button.id = QStringLiteral("按钮1");
+    button.type = NQ::Button;
+    buildRequest.windows = {CompilerWindowBuildSpec{QStringLiteral("主窗口"), QStringLiteral("ui/主窗口.xml"),
+                                                    {button}, true, true}};
+    build(buildRequest);
+
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0), (QVariantList{false, message, false}));
+    // One signal per error: the file form, since the request names its main source.
+    QCOMPARE(m_errors->size(), 0);
+    QCOMPARE(m_errorsWithFile->size(), 1);
+    QCOMPARE(m_errorsWithFile->at(0), (QVariantList{buildRequest.mainSourcePath, line, message}));
+    QCOMPARE(m_driver.builds, 0);
+}
+
+void TestCompiler::acceptsQuotesTheLexerAccepts_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("apostrophe in a line comment") << QStringLiteral("输出(1) // it's fine");
+    QTest::newRow("quote in a block comment") << QStringLiteral("/* say \" */ 输出(1)");
+    QTest::newRow("line feed in a string") << QStringLiteral("输出(\"a\nb\")");
+    QTest::newRow("escaped quote") << QStringLiteral("输出(\"a\\\"b\")");
+    QTest::newRow("raw string with quote and line break") << QStringLiteral("输出(r\"(a\"\nb)\")");
+}
+
+void TestCompiler::acceptsQuotesTheLexerAccepts()
+{
+    QFETCH(QString, statement);
+    makeCompiler();
+    build(request(QStringLiteral("函数 主函数()\n{\n    %1\n}\n").arg(statement)));
+    QCOMPARE(m_finished->size(), 1);
+    QVERIFY2(m_finished->at(0).at(0).toBool(), qPrintable(m_finished->at(0).at(1).toString()));
+}
+
+void TestCompiler::reportsAtTheLineMapOrigin()
+{
+    makeCompiler();
+    CompilerBuildRequest buildRequest = request(QStringLiteral("函数 主函数()\n{\n    输出(\"abc)\n}\n"));
+    buildRequest.lineMap.insert(3, SourceLineOrigin{m_project + QStringLiteral("/source/b.nc"), 7});
+    build(buildRequest);
+
+    QCOMPARE(m_errorsWithFile->size(), 1);
+    QCOMPARE(m_errorsWithFile->at(0), (QVariantList{m_project + QStringLiteral("/source/b.nc"), 7,
+                                                    QStringLiteral("第 3 行：缺少右双引号")}));
+}
+
+void TestCompiler::buildFolderFollowsPlatformAndConfiguration_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("configuration");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("arm64 builds as x64") << QStringLiteral("arm64") << QStringLiteral("release") << QStringLiteral("x64/release");
+    QTest::newRow("Debug in any case") << QStringLiteral("x86") << QStringLiteral("Debug") << QStringLiteral("x86/debug");
+    QTest::newRow("empty is release") << QStringLiteral("X86") << QString() << QStringLiteral("x86/release");
+    QTest::newRow("empty platform") << QString() << QStringLiteral("other") << QStringLiteral("x64/release");
+}
+
+void TestCompiler::buildFolderFollowsPlatformAndConfiguration()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, configuration);
+    QFETCH(QString, folder);
+    makeCompiler();
+    CompilerBuildRequest buildRequest = request(program);
+    buildRequest.targetPlatform = platform;
+    buildRequest.buildConfig = configuration;
+    build(buildRequest);
+    QCOMPARE(m_driver.job.buildFolder, m_project + QStringLiteral("/build/") + folder);
+    QCOMPARE(m_driver.job.platform + QLatin1Char('/') + m_driver.job.configuration, folder);
+}
+
+void TestCompiler::refusesChangesDuringABuild()
+{
+    makeCompiler();
+    // Posted before the thread runs, so the driver's event handling serves them mid-build.
+    post("applyBuildAndCompile", Q_ARG(CompilerBuildRequest, request(program)));
+    CompilerBuildRequest other = request(QStringLiteral("函数 主函数()\n{\n}\n"));
+    other.targetPlatform = QStringLiteral("x86");
+    other.lineMap.insert(1, SourceLineOrigin{QStringLiteral("x.nc"), 1});
+    post("applyBuildAndCompile", Q_ARG(CompilerBuildRequest, other));
+    post("slotSetTargetPlatform", Q_ARG(QString, QStringLiteral("x86")));
+    post("slotSetBuildConfig", Q_ARG(QString, QStringLiteral("debug")));
+    startThread();
+    waitForFinishes(1);
+
+    CompilerFastSkipSnapshot snapshot;
+    QVERIFY(QMetaObject::invokeMethod(m_compiler, "slotPeekFastSkipSnapshot", Qt::BlockingQueuedConnection,
+                                      Q_RETURN_ARG(CompilerFastSkipSnapshot, snapshot)));
+    QCOMPARE(m_finishes, 1);
+    QCOMPARE(m_driver.builds, 1);
+    // Neither the platform nor the configuration changed under the build or after it.
+    QCOMPARE(snapshot.lastExePath, m_project + QStringLiteral("/build/x64/release/工程.exe"));
+    QStringList outputs;
+    for (const QVariantList &output : *m_outputs)
+        outputs.append(output.at(0).toString());
+    QCOMPARE(outputs, (QStringList{QStringLiteral("正在编译，已忽略：切换目标平台"),
+                                   QStringLiteral("正在编译，已忽略：切换编译配置")}));
+}
+
+void TestCompiler::shutdownDuringABuildWaitsForTheBuild()
+{
+    makeCompiler();
+    post("applyBuildAndCompile", Q_ARG(CompilerBuildRequest, request(program)));
+    post("slotShutdownDestroy");
+    startThread();
+    QTRY_VERIFY_WITH_TIMEOUT(m_destroyed, 30000);
+
+    QCOMPARE(m_driver.stops, 1);
+    QCOMPARE(m_finishes, 1);
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), false);
+    QCOMPARE(m_finished->at(0).at(2).toBool(), true);
+}
+
+void TestCompiler::breakpointsShowTheirOwnFile()
+{
+    makeCompiler();
+    const QString fileA = m_project + QStringLiteral("/source/甲.nc");
+    const QString fileB = m_project + QStringLiteral("/source/乙.nc");
+    CompilerBuildRequest buildRequest =
+        request(QStringLiteral("函数 主函数()\n{\n    整数 a = 1\n    输出(a)\n}\n"));
+    for (int line = 1; line <= 3; ++line)
+        buildRequest.lineMap.insert(line, SourceLineOrigin{fileA, line});
+    for (int line = 4; line <= 5; ++line)
+        buildRequest.lineMap.insert(line, SourceLineOrigin{fileB, line - 3});
+
+    post("slotSetDebugMode", Q_ARG(bool, true));
+    // Line 1 of 乙 is merged line 4; line 3 of 甲 is merged line 3. Line 4 of 甲 is no line of it.
+    post("slotSetDebugBreakpoints",
+         Q_ARG(CompilerDebugBreakpointsMap, (CompilerDebugBreakpointsMap{{fileA, {3, 4}}, {fileB, {1}}})));
+    build(buildRequest);
+
+    const QString cpp = mainCpp();
+    QVERIFY(cpp.contains(QStringLiteral("static void NQ_DebugBreakpoint(int nqLine")));
+    QVERIFY(cpp.contains(QStringLiteral("    NQ_DebugBreakpoint(3, L\"甲\", L\"整数 a = 1\", L\"\");\n    intptr_t a = 1; // NQ_LINE:3")));
+    QVERIFY(cpp.contains(QStringLiteral("    NQ_DebugBreakpoint(4, L\"乙\", L\"输出(a)\", L\"\");\n")));
+    QCOMPARE(cpp.count(QStringLiteral("    NQ_DebugBreakpoint(")), 2);
+}
+
+void TestCompiler::failingToolchainFinishesOnce()
+{
+    makeCompiler(false);
+    build(request(program));
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0), (QVariantList{false, QStringLiteral("链接错误"), true}));
+    QCOMPARE(m_errors->size() + m_errorsWithFile->size(), 1);
+}
+
+void TestCompiler::acceptsDuktapeAndQuickJsRoots()
+{
+    QTemporaryDir roots;
+    const auto make = [&roots](const QString &relative) { return touch(roots.filePath(relative)); };
+    // Debian's duktape-dev share folder: header, configuration header and the amalgamated source.
+    QVERIFY(make(QStringLiteral("duktape/duktape.h")) && make(QStringLiteral("duktape/duk_config.h"))
+            && make(QStringLiteral("duktape/duktape.c")));
+    QVERIFY(make(QStringLiteral("quickjs/include/quickjs.h")) && make(QStringLiteral("quickjs/source/quickjs.c")));
+    QVERIFY(make(QStringLiteral("prebuilt/quickjs.h")) && make(QStringLiteral("prebuilt/quickjs.c"))
+            && make(QStringLiteral("prebuilt/lib/quickjs.lib")));
+    QVERIFY(make(QStringLiteral("archive/quickjs.h")) && make(QStringLiteral("archive/lib/libquickjs.a")));
+    QVERIFY(make(QStringLiteral("headeronly/duktape.h")));
+
+    Compiler compiler;  // MSVC: only .lib files are prebuilt libraries
+    QVERIFY(compiler.isJsEngineRoot(roots.filePath(QStringLiteral("duktape"))));
+    QCOMPARE(compiler.jsEngineRoot(), QFileInfo(roots.filePath(QStringLiteral("duktape"))).canonicalFilePath());
+    QVERIFY(compiler.jsEngineFromSources());
+    QVERIFY(compiler.isJsEngineRoot(roots.filePath(QStringLiteral("quickjs"))));
+    QVERIFY(compiler.jsEngineFromSources());
+    QVERIFY(compiler.isJsEngineRoot(roots.filePath(QStringLiteral("prebuilt"))));
+    QVERIFY(!compiler.jsEngineFromSources());
+    QVERIFY(!compiler.isJsEngineRoot(roots.filePath(QStringLiteral("archive"))));
+    QVERIFY(!compiler.isJsEngineRoot(roots.filePath(QStringLiteral("headeronly"))));
+    QVERIFY(!compiler.isJsEngineRoot(roots.filePath(QStringLiteral("missing"))));
+}
+
+void TestCompiler::choosesTheJsEngineRoot_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("built");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("fromSources");
+
+    QTest::newRow("duktape sources")
+        << QStringList{QStringLiteral("duktape.h"), QStringLiteral("duk_config.h"), QStringLiteral("duktape.c")} << true
+        << QStringLiteral("★ 使用设置中的 QuickJS 目录：%1") << true;
+    QTest::newRow("MinGW archive")
+        << QStringList{QStringLiteral("include/quickjs.h"), QStringLiteral("lib/libquickjs.a")} << true
+        << QStringLiteral("★ 使用设置中的 QuickJS 目录：%1") << false;
+    QTest::newRow("header only") << QStringList{QStringLiteral("quickjs.h")} << false
+                                 << QStringLiteral("QuickJS 目录内需有 quickjs.h（根目录或 include/），且需有 quickjs.c（从源码编）或 .lib/.a（链接预编库）。当前：%1")
+                                 << false;
+    QTest::newRow("missing folder") << QStringList() << false << QStringLiteral("QuickJS 根目录不存在：%1") << false;
+}
+
+void TestCompiler::choosesTheJsEngineRoot()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, built);
+    QFETCH(QString, message);
+    QFETCH(bool, fromSources);
+
+    const QString root = m_dir->filePath(QStringLiteral("engine"));
+    for (const QString &file : files)
+        QVERIFY(touch(root + QLatin1Char('/') + file));
+    makeCompiler();
+    CompilerBuildRequest buildRequest = request(QStringLiteral("函数 主函数()\n{\n    JS引擎类 引擎\n}\n"));
+    buildRequest.quickjsRoot = root;
+    build(buildRequest);
+
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), built);
+    if (built) {
+        const QString canonical = QFileInfo(root).canonicalFilePath();
+        QCOMPARE(m_outputs->size(), 1);
+        QCOMPARE(m_outputs->at(0).at(0).toString(), message.arg(canonical));
+        QVERIFY(m_driver.job.usesJsEngine);
+        QCOMPARE(m_driver.job.jsEngineRoot, canonical);
+        QCOMPARE(m_driver.job.jsEngineFromSources, fromSources);
+    } else {
+        QCOMPARE(m_finished->at(0).at(1).toString(), message.arg(root));
+        QCOMPARE(m_driver.builds, 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCompiler)
+#include "tst_compiler.moc"
