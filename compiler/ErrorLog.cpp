@@ -14,22 +14,12 @@
 
 namespace {
 
-// The key of this installation; made and stored on first use.
+// The key the log is enciphered with: the setting, else the default every reader of the log knows.
 QByteArray errorLogKey()
 {
-    static QMutex keyMutex;
-    QMutexLocker locker(&keyMutex);
-    static const QString keyName = QStringLiteral("Compiler/errorLogKey");
     QSettings settings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    QByteArray key = settings.value(keyName).toString().toLatin1();
-    if (key.isEmpty()) {
-        static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        for (int i = 0; i < 29; ++i)
-            key.append(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
-        settings.setValue(keyName, QString::fromLatin1(key));
-        settings.sync();
-    }
-    return key;
+    const QString key = settings.value(QStringLiteral("Compiler/errorLogKey")).toString();
+    return key.isEmpty() ? QByteArray(kDefaultErrorLogKey) : key.toLatin1();
 }
 
 bool loggingEnabled()

@@ -33,12 +33,13 @@ QList<QByteArray> logLines()
     return lines;
 }
 
+// The key a reader of the log uses: the setting, else the default.
 QByteArray storedKey()
 {
-    return QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"))
-        .value(QStringLiteral("Compiler/errorLogKey"))
-        .toString()
-        .toLatin1();
+    const QString key = QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"))
+                            .value(QStringLiteral("Compiler/errorLogKey"))
+                            .toString();
+    return key.isEmpty() ? QByteArray(kDefaultErrorLogKey) : key.toLatin1();
 }
 
 } // namespace
@@ -53,6 +54,7 @@ private slots:
     void linesDecodeToTheirRecords();
     void streamRepeatsEvery32Bytes();
     void honoursTheSwitchAndRotates();
+    void keySettingReplacesTheDefault();
 
 private:
     QTemporaryDir m_home;
@@ -150,3 +152,16 @@ void TestErrorLog::honoursTheSwitchAndRotates()
 
 QTEST_GUILESS_MAIN(TestErrorLog)
 #include "tst_errorlog.moc"
+
+void TestErrorLog::keySettingReplacesTheDefault()
+{
+    logToolchainLine(1, QStringLiteral("with the default key"));
+    const QByteArray custom = "a-key-of-this-installation-29";
+    QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("Compiler/errorLogKey"), QString::fromLatin1(custom));
+    logToolchainLine(2, QStringLiteral("with the set key"));
+    const QList<QByteArray> lines = logLines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(decode(lines.at(0), kDefaultErrorLogKey).value(QStringLiteral("raw")).toString(), QStringLiteral("with the default key"));
+    QCOMPARE(decode(lines.at(1), custom).value(QStringLiteral("raw")).toString(), QStringLiteral("with the set key"));
+    QVERIFY(decode(lines.at(1), kDefaultErrorLogKey).isEmpty());
+}
