@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int normaliseDelayMs = 50;
+constexpr int symbolScanPauseMs = 300;
 
 bool isCommandWordCharacter(QChar c)
 {
@@ -93,6 +94,10 @@ CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &bui
     m_autoCompleter = new AutoCompleter(this);
     m_autoCompleter->initialize(library, builtinCommands);
     m_autoCompleter->rebuildInitialsCache();
+    m_symbolTimer = new QTimer(this);
+    m_symbolTimer->setSingleShot(true);
+    m_symbolTimer->setInterval(symbolScanPauseMs);
+    connect(m_symbolTimer, &QTimer::timeout, this, &CodeEditor::refreshDocumentSymbols);
     m_warningPresenter = [this](const QString &title, const QString &text) {
         QMessageBox::warning(this, title, text, QMessageBox::Ok);
     };
@@ -118,7 +123,7 @@ void CodeEditor::setupEditorAppearance()
     QFont font(QStringLiteral("Consolas"), m_fontSize);
     font.setStyleHint(QFont::Monospace);
     setFont(font);
-    setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * m_tabWidth);
+    setTabStopDistance(QFontMetricsF(this->font()).horizontalAdvance(QLatin1Char(' ')) * m_tabWidth);
     m_colors = EditorColors();
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, m_colors.background);
@@ -245,7 +250,7 @@ QString CodeEditor::qualifiedName(const QString &object, const QString &member) 
     if (!type.isEmpty())
         return type + QLatin1Char('.') + member;
     if (m_autoCompleter) {
-        refreshDocumentSymbols();
+        // The declarations as of the last pause in typing: exact enough for help and hints.
         const QString variableType = m_autoCompleter->variableType(object);
         if (!variableType.isEmpty())
             return variableType + QLatin1Char('.') + member;
@@ -577,14 +582,18 @@ void CodeEditor::onTextChanged()
 {
     m_normalizedLines.remove(textCursor().blockNumber());
     m_documentSymbolsStale = true;
+    if (!m_holdDocumentSymbols)
+        m_symbolTimer->start();
 }
 
-void CodeEditor::refreshDocumentSymbols() const
+void CodeEditor::refreshDocumentSymbols()
 {
-    if (!m_documentSymbolsStale || !m_autoCompleter)
+    if (!m_documentSymbolsStale || m_holdDocumentSymbols || !m_autoCompleter)
         return;
+    m_symbolTimer->stop();
     m_autoCompleter->updateDocumentSymbols(document()->toPlainText());
     m_documentSymbolsStale = false;
+    m_expansions.clear();
 }
 
 void CodeEditor::onCursorPositionChanged()
@@ -661,7 +670,7 @@ void CodeEditor::contextMenuEvent(QContextMenuEvent *event)
 
 // ---- the line normaliser
 
-bool CodeEditor::isKnownName(const QString &word) const
+bool CodeEditor::isKnownName(const QString &word)
 {
     if (!m_autoCompleter)
         return false;
@@ -681,17 +690,25 @@ bool CodeEditor::isKnownName(const QString &word) const
                 m_knownNames.insert(name);
         }
         m_knownNamesSourceSize = sourceSize;
+        m_expansions.clear();
     }
-    refreshDocumentSymbols();
     return m_knownNames.contains(word) || completer.variableTypes().contains(word)
         || completer.userFunctions().contains(word);
 }
 
 QString CodeEditor::expandTypedWord(const QString &word)
 {
-    if (!m_autoCompleter || isKnownName(word))
+    if (!m_autoCompleter)
         return QString();
-    return m_autoCompleter->resolveMixedWord(word);
+    refreshDocumentSymbols();
+    if (isKnownName(word))
+        return QString();
+    const auto known = m_expansions.constFind(word);
+    if (known != m_expansions.constEnd())
+        return *known;
+    const QString expanded = m_autoCompleter->resolveMixedWord(word);
+    m_expansions.insert(word, expanded);
+    return expanded;
 }
 
 void CodeEditor::normalizeLine(int line)
@@ -759,9 +776,14 @@ void CodeEditor::normalizeBlock(int line, bool focusLeaving)
 
 void CodeEditor::normalizeAllLines()
 {
+    refreshDocumentSymbols();
+    m_holdDocumentSymbols = true;
     const int count = document()->blockCount();
     for (int line = 0; line < count; ++line)
         normalizeLine(line);
+    m_holdDocumentSymbols = false;
+    if (m_documentSymbolsStale)
+        m_symbolTimer->start();
 }
 
 void CodeEditor::convertChinesePunctuation()

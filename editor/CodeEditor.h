@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@ class AutoCompleter;
 class BuiltinCommandCatalogue;
 class LineNumberArea;
 class QMenu;
+class QTimer;
 class StdlibLoader;
 class SyntaxHighlighter;
 
@@ -133,17 +135,24 @@ private:
     void appendWordSelections(QList<QTextEdit::ExtraSelection> *selections) const;
     QString qualifiedName(const QString &object, const QString &member) const;
     // The completion source's record of the document's declarations, brought up to date.
-    void refreshDocumentSymbols() const;
+    void refreshDocumentSymbols();
     // The name an initials word stands for, unless the word is a name of its own.
     QString expandTypedWord(const QString &word);
-    bool isKnownName(const QString &word) const;
+    bool isKnownName(const QString &word);
     void normalizeBlock(int line, bool focusLeaving);
 
     WarningPresenter m_warningPresenter;
-    // The document's declarations are scanned when somebody needs them, not at every keystroke.
-    mutable bool m_documentSymbolsStale = true;
-    mutable QSet<QString> m_knownNames;
-    mutable int m_knownNamesSourceSize = -1;
+    // The document's declarations are scanned in a pause of typing, or at once by a reader that
+    // must not see an old scan; a scan of a large file costs tens of milliseconds, too much for
+    // every keystroke.
+    QTimer *m_symbolTimer = nullptr;
+    bool m_documentSymbolsStale = true;
+    // While normalizeAllLines runs, its own edits change no declaration worth a rescan per line.
+    bool m_holdDocumentSymbols = false;
+    QSet<QString> m_knownNames;
+    int m_knownNamesSourceSize = -1;
+    // What typed words expand to, valid until the known names or the declarations change.
+    QHash<QString, QString> m_expansions;
 };
 
 // The component type name an object name begins with ("多行文本框2" is a "多行文本框"); empty when
