@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int normaliseDelayMs = 50;
 constexpr int symbolScanPauseMs = 300;
+constexpr int wordMarkMargin = 200;  // lines above and below the screen
 
 bool isCommandWordCharacter(QChar c)
 {
@@ -111,6 +113,14 @@ CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &bui
     connect(this, &QPlainTextEdit::textChanged, this, &CodeEditor::clearErrorMarkOnEditedLine);
     connect(this, &QPlainTextEdit::textChanged, this, &CodeEditor::onTextChanged);
     connect(document(), &QTextDocument::modificationChanged, this, &CodeEditor::modificationChanged);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_selectedWord.isEmpty())
+            return;
+        if (m_errorLinesPainted)
+            highlightCurrentLine();
+        else
+            updateExtraSelections();
+    });
 
     setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
     highlightCurrentLine();
@@ -453,14 +463,32 @@ void CodeEditor::appendCurrentLineSelection(QList<QTextEdit::ExtraSelection> *se
     selections->append(selection);
 }
 
+int CodeEditor::lastVisibleBlockNumber() const
+{
+    QTextBlock block = firstVisibleBlock();
+    const qreal bottom = viewport()->height();
+    while (block.isValid() && block.next().isValid()
+           && blockBoundingGeometry(block.next()).translated(contentOffset()).top() <= bottom)
+        block = block.next();
+    return block.blockNumber();
+}
+
+// Only the lines on screen and a margin around them get their occurrences marked: a word that
+// occurs thousands of times would otherwise put thousands of cursors into the document, each
+// adjusted at every edit. Scrolling marks the lines that come into view.
 void CodeEditor::appendWordSelections(QList<QTextEdit::ExtraSelection> *selections) const
 {
     if (m_selectedWord.isEmpty())
         return;
     const int selectionStart = textCursor().selectionStart();
     const int selectionEnd = textCursor().selectionEnd();
-    QTextCursor found = document()->find(m_selectedWord, 0);
-    while (!found.isNull()) {
+    const QTextBlock first = document()->findBlockByNumber(qMax(0, firstVisibleBlock().blockNumber() - wordMarkMargin));
+    QTextBlock last = document()->findBlockByNumber(lastVisibleBlockNumber() + wordMarkMargin);
+    if (!last.isValid())
+        last = document()->lastBlock();
+    const int end = last.position() + last.length();
+    QTextCursor found = document()->find(m_selectedWord, first.position());
+    while (!found.isNull() && found.selectionEnd() <= end) {
         QTextEdit::ExtraSelection selection;
         const bool isSelection = found.selectionStart() == selectionStart && found.selectionEnd() == selectionEnd;
         selection.format.setBackground(isSelection ? m_wordSelectionColor : m_wordMatchColor);
@@ -472,6 +500,7 @@ void CodeEditor::appendWordSelections(QList<QTextEdit::ExtraSelection> *selectio
 
 void CodeEditor::highlightCurrentLine()
 {
+    m_errorLinesPainted = true;
     QList<QTextEdit::ExtraSelection> selections;
     appendCurrentLineSelection(&selections, m_colors.currentLine);
     for (const int line : qAsConst(m_errorLines)) {
@@ -490,6 +519,7 @@ void CodeEditor::highlightCurrentLine()
 
 void CodeEditor::updateExtraSelections()
 {
+    m_errorLinesPainted = false;
     QList<QTextEdit::ExtraSelection> selections;
     appendCurrentLineSelection(&selections, m_colors.currentLineExtra);
     if (matchBracket()) {

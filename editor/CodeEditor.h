@@ -133,6 +133,7 @@ private:
     void clearErrorMarkOnEditedLine();
     void appendCurrentLineSelection(QList<QTextEdit::ExtraSelection> *selections, const QColor &color) const;
     void appendWordSelections(QList<QTextEdit::ExtraSelection> *selections) const;
+    int lastVisibleBlockNumber() const;
     QString qualifiedName(const QString &object, const QString &member) const;
     // The completion source's record of the document's declarations, brought up to date.
     void refreshDocumentSymbols();
@@ -142,6 +143,8 @@ private:
     void normalizeBlock(int line, bool focusLeaving);
 
     WarningPresenter m_warningPresenter;
+    // Which painter ran last, so that scrolling repaints the word marks with the same one.
+    bool m_errorLinesPainted = false;
     // The document's declarations are scanned in a pause of typing, or at once by a reader that
     // must not see an old scan; a scan of a large file costs tens of milliseconds, too much for
     // every keystroke.

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -395,6 +396,34 @@ private slots:
                      itself ? QColor(75, 125, 175, 180) : QColor(70, 70, 40, 150));
         }
         QCOMPARE(found, occurrences);
+    }
+
+    // In a long file only the lines on screen and a margin around them are marked; scrolling
+    // marks the lines that come into view.
+    void wordMarksFollowTheView()
+    {
+        QStringList lines;
+        for (int i = 0; i < 2000; ++i)
+            lines << QStringLiteral("ab");
+        auto editor = makeEditor(lines.join(QLatin1Char('\n')));
+        editor->resize(400, 300);
+        editor->show();
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        const auto markedBlocks = [&] {
+            QList<int> blocks;
+            for (const QTextEdit::ExtraSelection &selection : editor->extraSelections())
+                blocks.append(selection.cursor.blockNumber());
+            return blocks;
+        };
+        QVERIFY(markedBlocks().contains(0));
+        QVERIFY(markedBlocks().size() > 200);
+        QVERIFY(!markedBlocks().contains(1999));
+        editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
+        QVERIFY(markedBlocks().contains(1999));
+        QVERIFY(!markedBlocks().contains(0));
     }
 
     void longWordIsNotMarked()
