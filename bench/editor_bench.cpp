@@ -78,7 +78,7 @@ int main(int argc, char *argv[])
     editor.resize(900, 700);
     editor.setPlainText(text);
     editor.show();
-    QCoreApplication::processEvents();  // the first colouring runs here
+    QCoreApplication::processEvents(); // the first colouring runs here
     std::printf("open + first colouring  %8.1f ms  (%d lines)\n", milliseconds(timer), lines);
 
     timer.restart();

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int normaliseDelayMs = 50;
 constexpr int symbolScanPauseMs = 300;
-constexpr int wordMarkMargin = 200;  // lines above and below the screen
+constexpr int wordMarkMargin = 200; // lines above and below the screen
 
 bool isCommandWordCharacter(QChar c)
 {
@@ -60,7 +60,8 @@ QString wordBefore(const QString &text, int end)
 bool isSelectableWordCharacter(QChar c)
 {
     const ushort u = c.unicode();
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF);
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || (u >= 0x4E00 && u <= 0x9FFF) ||
+           (u >= 0x3400 && u <= 0x4DBF);
 }
 
 // A line of the block, for the highlighter's state of the line before: inside a block comment or
@@ -68,8 +69,8 @@ bool isSelectableWordCharacter(QChar c)
 bool startsInsideCommentOrRawString(const QTextBlock &block)
 {
     const int state = block.previous().isValid() ? block.previous().userState() : -1;
-    return state == SyntaxHighlighter::BlockCommentState
-        || (state >= SyntaxHighlighter::RawStringState && state <= SyntaxHighlighter::RawPrefixState);
+    return state == SyntaxHighlighter::BlockCommentState ||
+           (state >= SyntaxHighlighter::RawStringState && state <= SyntaxHighlighter::RawPrefixState);
 }
 
 } // namespace
@@ -77,9 +78,9 @@ bool startsInsideCommentOrRawString(const QTextBlock &block)
 QString componentTypeForName(const QString &name)
 {
     static const QStringList typeNames{
-        "列表视图", "树形视图", "超级文本框", "富文本框", "多行文本框", "文本框", "下拉框", "列表框",
-        "复选框", "单选按钮", "进度条", "滑块", "分组框", "选项卡", "日期选择器", "时间选择器",
-        "月历", "定时器", "图片框", "画板", "按钮", "标签", "窗口", "主窗口",
+        "列表视图", "树形视图", "超级文本框", "富文本框", "多行文本框", "文本框", "下拉框",     "列表框",
+        "复选框",   "单选按钮", "进度条",     "滑块",     "分组框",     "选项卡", "日期选择器", "时间选择器",
+        "月历",     "定时器",   "图片框",     "画板",     "按钮",       "标签",   "窗口",       "主窗口",
     };
     for (const QString &type : typeNames) {
         if (name.startsWith(type))
@@ -216,7 +217,9 @@ void CodeEditor::toggleComment()
         edit.setPosition(block.position() + at + length, QTextCursor::KeepAnchor);
         edit.removeSelectedText();
     };
-    const auto comment = [](const QTextBlock &block) { QTextCursor(block).insertText(QStringLiteral("// ")); };
+    const auto comment = [](const QTextBlock &block) {
+        QTextCursor(block).insertText(QStringLiteral("// "));
+    };
 
     cursor.beginEditBlock();
     if (!cursor.hasSelection()) {
@@ -372,7 +375,8 @@ void CodeEditor::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     const QRect contents = contentsRect();
-    m_lineNumberArea->setGeometry(QRect(contents.left(), contents.top(), lineNumberAreaWidth(), contents.height()));
+    m_lineNumberArea->setGeometry(
+        QRect(contents.left(), contents.top(), lineNumberAreaWidth(), contents.height()));
 }
 
 void CodeEditor::lineNumberAreaPaintEvent(QPaintEvent *event)
@@ -451,7 +455,8 @@ void CodeEditor::toggleBreakpoint(int line)
 
 // ---- marking
 
-void CodeEditor::appendCurrentLineSelection(QList<QTextEdit::ExtraSelection> *selections, const QColor &color) const
+void CodeEditor::appendCurrentLineSelection(QList<QTextEdit::ExtraSelection> *selections,
+                                            const QColor &color) const
 {
     if (isReadOnly() || !m_highlightCurrentLine || textCursor().hasSelection())
         return;
@@ -467,8 +472,8 @@ int CodeEditor::lastVisibleBlockNumber() const
 {
     QTextBlock block = firstVisibleBlock();
     const qreal bottom = viewport()->height();
-    while (block.isValid() && block.next().isValid()
-           && blockBoundingGeometry(block.next()).translated(contentOffset()).top() <= bottom)
+    while (block.isValid() && block.next().isValid() &&
+           blockBoundingGeometry(block.next()).translated(contentOffset()).top() <= bottom)
         block = block.next();
     return block.blockNumber();
 }
@@ -482,7 +487,8 @@ void CodeEditor::appendWordSelections(QList<QTextEdit::ExtraSelection> *selectio
         return;
     const int selectionStart = textCursor().selectionStart();
     const int selectionEnd = textCursor().selectionEnd();
-    const QTextBlock first = document()->findBlockByNumber(qMax(0, firstVisibleBlock().blockNumber() - wordMarkMargin));
+    const QTextBlock first =
+        document()->findBlockByNumber(qMax(0, firstVisibleBlock().blockNumber() - wordMarkMargin));
     QTextBlock last = document()->findBlockByNumber(lastVisibleBlockNumber() + wordMarkMargin);
     if (!last.isValid())
         last = document()->lastBlock();
@@ -490,7 +496,8 @@ void CodeEditor::appendWordSelections(QList<QTextEdit::ExtraSelection> *selectio
     QTextCursor found = document()->find(m_selectedWord, first.position());
     while (!found.isNull() && found.selectionEnd() <= end) {
         QTextEdit::ExtraSelection selection;
-        const bool isSelection = found.selectionStart() == selectionStart && found.selectionEnd() == selectionEnd;
+        const bool isSelection =
+            found.selectionStart() == selectionStart && found.selectionEnd() == selectionEnd;
         selection.format.setBackground(isSelection ? m_wordSelectionColor : m_wordMatchColor);
         selection.cursor = found;
         selections->append(selection);
@@ -590,7 +597,8 @@ void CodeEditor::onSelectionChanged()
 {
     const QString word = textCursor().selectedText().trimmed();
     m_selectedWord.clear();
-    if (!word.isEmpty() && word.size() <= 100 && std::all_of(word.begin(), word.end(), isSelectableWordCharacter))
+    if (!word.isEmpty() && word.size() <= 100 &&
+        std::all_of(word.begin(), word.end(), isSelectableWordCharacter))
         m_selectedWord = word;
     if (m_matchBrackets)
         updateExtraSelections();
@@ -684,10 +692,13 @@ QMenu *CodeEditor::createContextMenu()
     add(QStringLiteral("查找(&F)..."), QKeySequence::Find, true, [this] { emit findRequested(); });
     add(QStringLiteral("替换(&H)..."), QKeySequence::Replace, true, [this] { emit replaceRequested(); });
     menu->addSeparator();
-    add(QStringLiteral("单行注释(&/)"), QKeySequence(QStringLiteral("Ctrl+/")), true, [this] { toggleComment(); });
-    add(QStringLiteral("多行注释(&B)"), QKeySequence(QStringLiteral("Ctrl+Shift+/")), true, [this] { toggleComment(); });
+    add(QStringLiteral("单行注释(&/)"), QKeySequence(QStringLiteral("Ctrl+/")), true,
+        [this] { toggleComment(); });
+    add(QStringLiteral("多行注释(&B)"), QKeySequence(QStringLiteral("Ctrl+Shift+/")), true,
+        [this] { toggleComment(); });
     menu->addSeparator();
-    add(QStringLiteral("切换书签(&M)"), QKeySequence(QStringLiteral("Ctrl+F2")), true, [this] { toggleBookmark(); });
+    add(QStringLiteral("切换书签(&M)"), QKeySequence(QStringLiteral("Ctrl+F2")), true,
+        [this] { toggleBookmark(); });
     return menu;
 }
 
@@ -705,13 +716,15 @@ bool CodeEditor::isKnownName(const QString &word)
     if (!m_autoCompleter)
         return false;
     const AutoCompleter &completer = *m_autoCompleter;
-    const int sourceSize = completer.keywords().size() + completer.commandNames().size()
-        + completer.typeNames().size() + completer.componentTypeNames().size() + completer.classMembers().size();
+    const int sourceSize = completer.keywords().size() + completer.commandNames().size() +
+                           completer.typeNames().size() + completer.componentTypeNames().size() +
+                           completer.classMembers().size();
     if (sourceSize != m_knownNamesSourceSize) {
         m_knownNames.clear();
-        for (const QStringList *words : {&completer.keywords(), &completer.commandNames(), &completer.typeNames(),
-                                         &completer.constantNames(), &completer.componentTypeNames(),
-                                         &completer.defaultMembers(), &completer.defaultEvents()}) {
+        for (const QStringList *words :
+             {&completer.keywords(), &completer.commandNames(), &completer.typeNames(),
+              &completer.constantNames(), &completer.componentTypeNames(), &completer.defaultMembers(),
+              &completer.defaultEvents()}) {
             for (const QString &name : *words)
                 m_knownNames.insert(name);
         }
@@ -722,8 +735,8 @@ bool CodeEditor::isKnownName(const QString &word)
         m_knownNamesSourceSize = sourceSize;
         m_expansions.clear();
     }
-    return m_knownNames.contains(word) || completer.variableTypes().contains(word)
-        || completer.userFunctions().contains(word);
+    return m_knownNames.contains(word) || completer.variableTypes().contains(word) ||
+           completer.userFunctions().contains(word);
 }
 
 QString CodeEditor::expandTypedWord(const QString &word)
@@ -769,7 +782,8 @@ void CodeEditor::normalizeBlock(int line, bool focusLeaving)
     }
 
     m_normalizing = true;
-    const LineNormaliser normaliser(m_tabWidth, [this](const QString &word) { return expandTypedWord(word); });
+    const LineNormaliser normaliser(m_tabWidth,
+                                    [this](const QString &word) { return expandTypedWord(word); });
     const QString text = normaliser.normalise(old);
     if (text != old) {
         QTextCursor editorCursor = textCursor();
@@ -785,7 +799,8 @@ void CodeEditor::normalizeBlock(int line, bool focusLeaving)
         };
         const int anchor = moved(editorCursor.anchor());
         const int position = moved(editorCursor.position());
-        const bool cursorInBlock = editorCursor.position() >= blockStart && editorCursor.position() <= blockEnd;
+        const bool cursorInBlock =
+            editorCursor.position() >= blockStart && editorCursor.position() <= blockEnd;
 
         QTextCursor edit(block);
         edit.beginEditBlock();

@@ -41,7 +41,8 @@ class CodeEditor : public QPlainTextEdit
 public:
     // The command library and the built-in command list feed the completion source and the
     // highlighter; neither is kept.
-    CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &builtinCommands, QWidget *parent = nullptr);
+    CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &builtinCommands,
+               QWidget *parent = nullptr);
     ~CodeEditor() override;
 
     void setFilePath(const QString &path);

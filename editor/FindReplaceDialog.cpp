@@ -27,12 +27,12 @@ QString withFont(const char *sheet)
 }
 
 const char *const labelSheet = "QLabel { color: #cccccc; %1 font-weight: 500; }";
-const char *const lineEditSheet =
-    "QLineEdit { background-color: #2d2d2d; border: 1px solid #404040; border-radius: 6px; padding: 10px 14px;"
-    " color: #e0e0e0; %1 selection-background-color: #264f78; }"
-    " QLineEdit:focus { border: 2px solid #0078d4; background-color: #363636; }"
-    " QLineEdit:hover { border-color: #505050; background-color: #333333; }"
-    " QLineEdit::placeholder { color: #6e6e6e; }";
+const char *const lineEditSheet = "QLineEdit { background-color: #2d2d2d; border: 1px solid #404040; "
+                                  "border-radius: 6px; padding: 10px 14px;"
+                                  " color: #e0e0e0; %1 selection-background-color: #264f78; }"
+                                  " QLineEdit:focus { border: 2px solid #0078d4; background-color: #363636; }"
+                                  " QLineEdit:hover { border-color: #505050; background-color: #333333; }"
+                                  " QLineEdit::placeholder { color: #6e6e6e; }";
 const char *const checkBoxSheet =
     "QCheckBox { color: #b0b0b0; %1 spacing: 8px; }"
     " QCheckBox:hover { color: #ffffff; }"
@@ -43,7 +43,8 @@ const char *const checkBoxSheet =
     " image: url(:/icons/checkbox_check.svg); }"
     " QCheckBox::indicator:checked:hover { background-color: #1084d8; border-color: #1084d8; }";
 const char *const buttonSheet =
-    "QPushButton { background-color: #3c3c3c; border: 1px solid #505050; border-radius: 6px; padding: 10px 18px;"
+    "QPushButton { background-color: #3c3c3c; border: 1px solid #505050; border-radius: 6px; padding: 10px "
+    "18px;"
     " color: #e0e0e0; %1 min-width: 90px; }"
     " QPushButton:hover { background-color: #4a4a4a; border-color: #606060; }"
     " QPushButton:pressed { background-color: #2d2d2d; }"
@@ -70,7 +71,8 @@ const char *const tableSheet =
     " %1 border: none; border-bottom: 2px solid #0078d4; }"
     " QHeaderView::section:hover { background-color: #3c3c3c; }"
     " QScrollBar:vertical { background-color: #252526; width: 12px; border-radius: 6px; }"
-    " QScrollBar::handle:vertical { background-color: #5a5a5a; border-radius: 5px; min-height: 30px; margin: 2px; }"
+    " QScrollBar::handle:vertical { background-color: #5a5a5a; border-radius: 5px; min-height: 30px; margin: "
+    "2px; }"
     " QScrollBar::handle:vertical:hover { background-color: #6a6a6a; }"
     " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }";
 
@@ -90,8 +92,8 @@ bool isWordCharacter(QChar c)
 // A plain hit counts for a whole-word search when no letter or number touches it.
 bool isWholeWord(const QString &text, int at, int length)
 {
-    return (at == 0 || !isWordCharacter(text.at(at - 1)))
-        && (at + length >= text.size() || !isWordCharacter(text.at(at + length)));
+    return (at == 0 || !isWordCharacter(text.at(at - 1))) &&
+           (at + length >= text.size() || !isWordCharacter(text.at(at + length)));
 }
 
 QString rowText(const QString &blockText, int offset)
@@ -115,13 +117,13 @@ QTableWidgetItem *centredItem(int value)
 
 } // namespace
 
-FindReplaceDialog::FindReplaceDialog(QWidget *parent)
-    : QDialog(parent)
+FindReplaceDialog::FindReplaceDialog(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("查找"));
     setMinimumSize(650, 280);
     resize(750, 350);
-    setStyleSheet(QStringLiteral("QDialog { background-color: #1e1e1e; border: 1px solid #3c3c3c; border-radius: 8px; }"));
+    setStyleSheet(QStringLiteral(
+        "QDialog { background-color: #1e1e1e; border: 1px solid #3c3c3c; border-radius: 8px; }"));
     setupUi();
 
     auto *escape = new QShortcut(QKeySequence(QStringLiteral("Escape")), this);
@@ -140,29 +142,25 @@ void FindReplaceDialog::setupUi()
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(16);
 
-    auto *findRow = new QHBoxLayout;
-    findRow->setSpacing(12);
-    auto *findLabel = new QLabel(QStringLiteral("查找:"));
-    findLabel->setMinimumWidth(50);
-    findLabel->setStyleSheet(withFont(labelSheet));
+    // A text row: its label, then the field stretching over the rest.
+    const auto textRow = [](QLabel *label, QLineEdit *edit, const QString &placeholder) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        label->setMinimumWidth(50);
+        label->setStyleSheet(withFont(labelSheet));
+        edit->setMinimumHeight(40);
+        edit->setPlaceholderText(placeholder);
+        edit->setStyleSheet(withFont(lineEditSheet));
+        row->addWidget(label);
+        row->addWidget(edit, 1);
+        return row;
+    };
     m_findEdit = new QLineEdit;
-    m_findEdit->setMinimumHeight(40);
-    m_findEdit->setPlaceholderText(QStringLiteral("输入要查找的内容... (支持正则表达式)"));
-    m_findEdit->setStyleSheet(withFont(lineEditSheet));
-    findRow->addWidget(findLabel);
-    findRow->addWidget(m_findEdit, 1);
-
-    auto *replaceRow = new QHBoxLayout;
-    replaceRow->setSpacing(12);
+    QHBoxLayout *findRow = textRow(new QLabel(QStringLiteral("查找:")), m_findEdit,
+                                   QStringLiteral("输入要查找的内容... (支持正则表达式)"));
     m_replaceLabel = new QLabel(QStringLiteral("替换:"));
-    m_replaceLabel->setMinimumWidth(50);
-    m_replaceLabel->setStyleSheet(withFont(labelSheet));
     m_replaceEdit = new QLineEdit;
-    m_replaceEdit->setMinimumHeight(40);
-    m_replaceEdit->setPlaceholderText(QStringLiteral("输入替换后的内容..."));
-    m_replaceEdit->setStyleSheet(withFont(lineEditSheet));
-    replaceRow->addWidget(m_replaceLabel);
-    replaceRow->addWidget(m_replaceEdit, 1);
+    QHBoxLayout *replaceRow = textRow(m_replaceLabel, m_replaceEdit, QStringLiteral("输入替换后的内容..."));
 
     auto *optionsRow = new QHBoxLayout;
     optionsRow->setSpacing(24);
@@ -184,8 +182,10 @@ void FindReplaceDialog::setupUi()
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(10);
     buttonRow->addStretch();
-    m_findPrevButton = button(QStringLiteral("◀ 上一个"), QStringLiteral("查找上一个匹配项 (Shift+F3)"), buttonSheet);
-    m_findNextButton = button(QStringLiteral("下一个 ▶"), QStringLiteral("查找下一个匹配项 (F3)"), buttonSheet);
+    m_findPrevButton =
+        button(QStringLiteral("◀ 上一个"), QStringLiteral("查找上一个匹配项 (Shift+F3)"), buttonSheet);
+    m_findNextButton =
+        button(QStringLiteral("下一个 ▶"), QStringLiteral("查找下一个匹配项 (F3)"), buttonSheet);
     m_findAllButton = button(QStringLiteral("🔍 查找全部"), QStringLiteral("列出所有匹配项"), findAllSheet);
     auto *separator = new QFrame;
     separator->setFrameShape(QFrame::VLine);
@@ -195,15 +195,17 @@ void FindReplaceDialog::setupUi()
     // One edit block: a single undo takes every replacement back.
     m_replaceAllButton =
         button(QStringLiteral("全部替换"), QStringLiteral("替换所有匹配项（可撤销）"), replaceAllSheet);
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_findPrevButton, m_findNextButton, m_findAllButton,
-                                                             separator, m_replaceButton, m_replaceAllButton})
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_findPrevButton, m_findNextButton, m_findAllButton, separator,
+                                          m_replaceButton, m_replaceAllButton})
         buttonRow->addWidget(widget);
 
     m_statusLabel = new QLabel;
     m_statusLabel->setStyleSheet(withFont(statusStartSheet));
 
     m_resultsTable = new QTableWidget(0, 3);
-    m_resultsTable->setHorizontalHeaderLabels({QStringLiteral("行"), QStringLiteral("列"), QStringLiteral("匹配内容")});
+    m_resultsTable->setHorizontalHeaderLabels(
+        {QStringLiteral("行"), QStringLiteral("列"), QStringLiteral("匹配内容")});
     m_resultsTable->horizontalHeader()->setStretchLastSection(true);
     m_resultsTable->setColumnWidth(0, 55);
     m_resultsTable->setColumnWidth(1, 55);
@@ -281,7 +283,8 @@ void FindReplaceDialog::setStatus(const QString &text, StatusStyle style)
 
 void FindReplaceDialog::showTimeout()
 {
-    setStatus(QStringLiteral("⚠️ 正则表达式搜索超过 %1 毫秒，已停止，请简化表达式").arg(m_regexTimeBudgetMs),
+    setStatus(QStringLiteral("⚠️ 正则表达式搜索超过 %1 毫秒，已停止，请简化表达式")
+                  .arg(m_regexTimeBudgetMs),
               StatusStyle::Error);
 }
 
@@ -358,21 +361,29 @@ void FindReplaceDialog::selectMatch(int index)
     if (m_matchPositions.isEmpty() || !m_editor || index < 0 || index >= m_matchPositions.size())
         return;
     selectRange(m_matchPositions.at(index), m_matchLengths.at(index));
-    setStatus(QStringLiteral("✓ 第 %1/%2 个匹配").arg(index + 1).arg(m_matchPositions.size()), StatusStyle::Success);
+    setStatus(QStringLiteral("✓ 第 %1/%2 个匹配").arg(index + 1).arg(m_matchPositions.size()),
+              StatusStyle::Success);
+}
+
+bool FindReplaceDialog::haveMatchesToStep()
+{
+    if (!m_editor || m_findEdit->text().isEmpty())
+        return false;
+    if (m_matchPositions.isEmpty() && collectMatches() == Collected::TimedOut) {
+        showTimeout();
+        return false;
+    }
+    if (m_matchPositions.isEmpty()) {
+        setStatus(QStringLiteral("⚠️ 未找到匹配项"), StatusStyle::Error);
+        return false;
+    }
+    return true;
 }
 
 void FindReplaceDialog::onFindNext()
 {
-    if (!m_editor || m_findEdit->text().isEmpty())
+    if (!haveMatchesToStep())
         return;
-    if (m_matchPositions.isEmpty() && collectMatches() == Collected::TimedOut) {
-        showTimeout();
-        return;
-    }
-    if (m_matchPositions.isEmpty()) {
-        setStatus(QStringLiteral("⚠️ 未找到匹配项"), StatusStyle::Error);
-        return;
-    }
     m_currentMatchIndex = m_currentMatchIndex + 1;
     if (m_currentMatchIndex >= m_matchPositions.size() || m_currentMatchIndex < 0)
         m_currentMatchIndex = 0;
@@ -381,16 +392,8 @@ void FindReplaceDialog::onFindNext()
 
 void FindReplaceDialog::onFindPrevious()
 {
-    if (!m_editor || m_findEdit->text().isEmpty())
+    if (!haveMatchesToStep())
         return;
-    if (m_matchPositions.isEmpty() && collectMatches() == Collected::TimedOut) {
-        showTimeout();
-        return;
-    }
-    if (m_matchPositions.isEmpty()) {
-        setStatus(QStringLiteral("⚠️ 未找到匹配项"), StatusStyle::Error);
-        return;
-    }
     const int count = m_matchPositions.size();
     // An index left past the end by an older table row counts as standing after the last match.
     m_currentMatchIndex = qMin(m_currentMatchIndex, count) - 1;
@@ -484,8 +487,8 @@ void FindReplaceDialog::onReplace()
     QTextCursor cursor = m_editor->textCursor();
     int matched = -1;
     for (int i = 0; i < m_matchPositions.size(); ++i) {
-        if (m_matchPositions.at(i) == cursor.selectionStart()
-            && m_matchPositions.at(i) + m_matchLengths.at(i) == cursor.selectionEnd()) {
+        if (m_matchPositions.at(i) == cursor.selectionStart() &&
+            m_matchPositions.at(i) + m_matchLengths.at(i) == cursor.selectionEnd()) {
             matched = i;
             break;
         }
@@ -504,8 +507,9 @@ void FindReplaceDialog::onReplace()
     collectMatches();
     // Find Next goes on with the first match after the replaced text.
     const int after = cursor.position();
-    m_currentMatchIndex = int(std::lower_bound(m_matchPositions.begin(), m_matchPositions.end(), after)
-                              - m_matchPositions.begin()) - 1;
+    m_currentMatchIndex = int(std::lower_bound(m_matchPositions.begin(), m_matchPositions.end(), after) -
+                              m_matchPositions.begin()) -
+                          1;
 }
 
 void FindReplaceDialog::onReplaceAll()

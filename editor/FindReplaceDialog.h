@@ -69,14 +69,26 @@ public slots:
     void onResultItemClicked(int row, int column);
 
 private:
-    enum class StatusStyle { Success, Error, Notice };
-    enum class Collected { Done, InvalidPattern, TimedOut };
+    enum class StatusStyle
+    {
+        Success,
+        Error,
+        Notice
+    };
+    enum class Collected
+    {
+        Done,
+        InvalidPattern,
+        TimedOut
+    };
 
     void setupUi();
     // Rebuilds the match list by the current options.
     Collected collectMatches();
     // Collects for a replacement; reports an invalid or too slow pattern and returns false.
     bool collectedForReplace();
+    // Collects when the list is empty; false, with the status set, when there is nothing to step to.
+    bool haveMatchesToStep();
     void selectMatch(int index);
     void selectRange(int position, int length);
     void setStatus(const QString &text, StatusStyle style);

@@ -11,12 +11,14 @@ namespace {
 const QHash<QChar, QChar> &punctuationMap()
 {
     static const QHash<QChar, QChar> map{
-        {QChar(0xFF0C), QLatin1Char(',')}, {QChar(0x3001), QLatin1Char(',')}, {QChar(0xFF1B), QLatin1Char(';')},
-        {QChar(0xFF08), QLatin1Char('(')}, {QChar(0xFF09), QLatin1Char(')')}, {QChar(0x201C), QLatin1Char('"')},
-        {QChar(0x201D), QLatin1Char('"')}, {QChar(0x2018), QLatin1Char('\'')}, {QChar(0x2019), QLatin1Char('\'')},
-        {QChar(0xFF1A), QLatin1Char(':')}, {QChar(0x3010), QLatin1Char('[')}, {QChar(0x3011), QLatin1Char(']')},
-        {QChar(0xFF3B), QLatin1Char('[')}, {QChar(0xFF3D), QLatin1Char(']')}, {QChar(0xFF5B), QLatin1Char('{')},
-        {QChar(0xFF5D), QLatin1Char('}')},
+        {QChar(0xFF0C), QLatin1Char(',')},  {QChar(0x3001), QLatin1Char(',')},
+        {QChar(0xFF1B), QLatin1Char(';')},  {QChar(0xFF08), QLatin1Char('(')},
+        {QChar(0xFF09), QLatin1Char(')')},  {QChar(0x201C), QLatin1Char('"')},
+        {QChar(0x201D), QLatin1Char('"')},  {QChar(0x2018), QLatin1Char('\'')},
+        {QChar(0x2019), QLatin1Char('\'')}, {QChar(0xFF1A), QLatin1Char(':')},
+        {QChar(0x3010), QLatin1Char('[')},  {QChar(0x3011), QLatin1Char(']')},
+        {QChar(0xFF3B), QLatin1Char('[')},  {QChar(0xFF3D), QLatin1Char(']')},
+        {QChar(0xFF5B), QLatin1Char('{')},  {QChar(0xFF5D), QLatin1Char('}')},
     };
     return map;
 }
@@ -183,8 +185,11 @@ QString LineNormaliser::replaceOperatorSigns(const QString &line)
             continue;
         }
         const QChar next = i + 1 < line.size() ? line.at(i + 1) : QChar();
-        if (next == QLatin1Char('=') && (c == QLatin1Char('!') || c == QLatin1Char('<') || c == QLatin1Char('>'))) {
-            out += c == QLatin1Char('!') ? QChar(0x2260) : c == QLatin1Char('<') ? QChar(0x2264) : QChar(0x2265);
+        if (next == QLatin1Char('=') &&
+            (c == QLatin1Char('!') || c == QLatin1Char('<') || c == QLatin1Char('>'))) {
+            out += c == QLatin1Char('!')   ? QChar(0x2260)
+                   : c == QLatin1Char('<') ? QChar(0x2264)
+                                           : QChar(0x2265);
             ++i;
             continue;
         }
@@ -294,9 +299,10 @@ QString LineNormaliser::normaliseIndentation(const QString &line) const
 
 QString LineNormaliser::keywordUsedAsName(const QString &line)
 {
-    static const QRegularExpression declaration(QStringLiteral(
-        "^\\s*(变量|整数|长整数|小数|单浮点|双浮点|文本|逻辑|数组|二维数组|三维数组|字节集|通用|HTTP类|JSON类|TCP类|UDP类|"
-        "WebSocket类|对象类|定时器类)\\s+([\\w\\x{4e00}-\\x{9fff}]+)"));
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\s*(变量|整数|长整数|小数|单浮点|双浮点|文本|逻辑|数组|二维数组|三维数组|字节集|"
+                       "通用|HTTP类|JSON类|TCP类|UDP类|"
+                       "WebSocket类|对象类|定时器类)\\s+([\\w\\x{4e00}-\\x{9fff}]+)"));
     static const QSet<QString> keywords = [] {
         const QStringList words = languageKeywords();
         return QSet<QString>(words.begin(), words.end());

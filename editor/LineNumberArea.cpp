@@ -4,10 +4,7 @@
 
 #include <QMouseEvent>
 
-LineNumberArea::LineNumberArea(CodeEditor *editor)
-    : QWidget(editor), m_editor(editor)
-{
-}
+LineNumberArea::LineNumberArea(CodeEditor *editor) : QWidget(editor), m_editor(editor) {}
 
 QSize LineNumberArea::sizeHint() const
 {

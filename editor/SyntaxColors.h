@@ -9,7 +9,7 @@
 struct SyntaxColors
 {
     QColor keywordColor{0x56, 0x9C, 0xD6};
-    QColor typeColor{0x4E, 0xC9, 0xB0};  // carried along; nothing paints with it
+    QColor typeColor{0x4E, 0xC9, 0xB0}; // carried along; nothing paints with it
     QColor functionColor{0xDC, 0xDC, 0xAA};
     QColor stringColor{0xCE, 0x91, 0x78};
     QColor numberColor{0xB5, 0xCE, 0xA8};
@@ -18,13 +18,13 @@ struct SyntaxColors
     QColor componentColor{0x9C, 0xDC, 0xFE};
     QColor variableColor{0x9C, 0xDC, 0xFE};
     QColor operatorColor{0xD4, 0xD4, 0xD4};
-    QColor spareColor{0xFF, 0xD7, 0x00};  // carried along; nothing paints with it
+    QColor spareColor{0xFF, 0xD7, 0x00}; // carried along; nothing paints with it
     QColor bracketMatchColor{0xFF, 0xD7, 0x00, 80};
     QColor backgroundColor{0x1E, 0x1E, 0x1E};
     QColor currentLineColor{0x28, 0x28, 0x28};
     QColor textColor{0xD4, 0xD4, 0xD4};
     QColor lineNumberColor{0x85, 0x85, 0x85};
-    QColor spareBackgroundColor{0x1E, 0x1E, 0x1E};  // always equal to backgroundColor
+    QColor spareBackgroundColor{0x1E, 0x1E, 0x1E}; // always equal to backgroundColor
 
     bool operator==(const SyntaxColors &other) const;
     bool operator!=(const SyntaxColors &other) const { return !(*this == other); }

@@ -22,16 +22,16 @@ bool isNameCharacter(QChar c)
 bool keywordBoundary(const QString &text, int start, int length)
 {
     const int end = start + length;
-    return (start == 0 || !isIdentifierCharacter(text.at(start - 1)))
-        && (end >= text.size() || !isIdentifierCharacter(text.at(end)));
+    return (start == 0 || !isIdentifierCharacter(text.at(start - 1))) &&
+           (end >= text.size() || !isIdentifierCharacter(text.at(end)));
 }
 
 bool commandBoundary(const QString &text, int start, int length)
 {
     static const QString followers = QStringLiteral("( \t),;\n\r}].+-*/");
     const int end = start + length;
-    return (start == 0 || !isIdentifierCharacter(text.at(start - 1)))
-        && (end >= text.size() || followers.contains(text.at(end)));
+    return (start == 0 || !isIdentifierCharacter(text.at(start - 1))) &&
+           (end >= text.size() || followers.contains(text.at(end)));
 }
 
 bool noBoundary(const QString &, int, int)
@@ -79,8 +79,9 @@ const QRegularExpression &number()
 
 const QRegularExpression &componentName()
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "(窗口|按钮|标签|文本框|多行文本框|复选框|单选按钮|下拉框|下拉列表|列表框|分组框|进度条|滑块|面板|选项卡)[0-9_\\w]*"));
+    static const QRegularExpression pattern(
+        QStringLiteral("(窗口|按钮|标签|文本框|多行文本框|复选框|单选按钮|下拉框|下拉列表|列表框|分组框|"
+                       "进度条|滑块|面板|选项卡)[0-9_\\w]*"));
     return pattern;
 }
 
@@ -143,11 +144,13 @@ void SyntaxHighlighter::loadWordLists(const LanguageVocabulary &vocabulary)
     m_commands += componentTypeNameList();
     m_commands = withoutEmptyWords(m_commands);
     m_constants = QStringList{
-        QStringLiteral("#秒"),   QStringLiteral("#分"),     QStringLiteral("#时"),     QStringLiteral("#日"),
-        QStringLiteral("#月"),   QStringLiteral("#年"),     QStringLiteral("#换行符"), QStringLiteral("#制表符"),
-        QStringLiteral("#空格"), QStringLiteral("#信息"),   QStringLiteral("#警告"),   QStringLiteral("#错误"),
-        QStringLiteral("#询问"), QStringLiteral("#确定"),   QStringLiteral("#确定取消"), QStringLiteral("#是否"),
-        QStringLiteral("#是否取消"), QStringLiteral("换行符"), QStringLiteral("制表符"),
+        QStringLiteral("#秒"),     QStringLiteral("#分"),       QStringLiteral("#时"),
+        QStringLiteral("#日"),     QStringLiteral("#月"),       QStringLiteral("#年"),
+        QStringLiteral("#换行符"), QStringLiteral("#制表符"),   QStringLiteral("#空格"),
+        QStringLiteral("#信息"),   QStringLiteral("#警告"),     QStringLiteral("#错误"),
+        QStringLiteral("#询问"),   QStringLiteral("#确定"),     QStringLiteral("#确定取消"),
+        QStringLiteral("#是否"),   QStringLiteral("#是否取消"), QStringLiteral("换行符"),
+        QStringLiteral("制表符"),
     };
     m_constants += vocabulary.extraConstantNames;
     m_constants = withoutEmptyWords(m_constants);
@@ -168,7 +171,9 @@ void SyntaxHighlighter::rebuildCommandIndex()
 
 void SyntaxHighlighter::applyColors()
 {
-    const auto colour = [](QTextCharFormat *format, const QColor &color) { format->setForeground(QBrush(color)); };
+    const auto colour = [](QTextCharFormat *format, const QColor &color) {
+        format->setForeground(QBrush(color));
+    };
     colour(&m_keywordFormat, m_colors.keywordColor);
     m_keywordFormat.setFontWeight(QFont::Bold);
     colour(&m_functionFormat, m_colors.functionColor);
@@ -390,12 +395,14 @@ void SyntaxHighlighter::applyDeclarations(const QString &text)
 
 bool SyntaxHighlighter::insideString(int position) const
 {
-    return std::any_of(m_stringRanges.begin(), m_stringRanges.end(),
-                       [position](const Range &range) { return range.first <= position && position < range.second; });
+    return std::any_of(m_stringRanges.begin(), m_stringRanges.end(), [position](const Range &range) {
+        return range.first <= position && position < range.second;
+    });
 }
 
 bool SyntaxHighlighter::insideComment(int position) const
 {
-    return std::any_of(m_commentRanges.begin(), m_commentRanges.end(),
-                       [position](const Range &range) { return range.first <= position && position < range.second; });
+    return std::any_of(m_commentRanges.begin(), m_commentRanges.end(), [position](const Range &range) {
+        return range.first <= position && position < range.second;
+    });
 }

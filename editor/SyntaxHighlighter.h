@@ -24,7 +24,13 @@ class SyntaxHighlighter : public QSyntaxHighlighter
     Q_OBJECT
 
 public:
-    enum LineState { PlainState = 0, BlockCommentState = 1, RawStringState = 100, RawPrefixState = 133 };
+    enum LineState
+    {
+        PlainState = 0,
+        BlockCommentState = 1,
+        RawStringState = 100,
+        RawPrefixState = 133
+    };
     static constexpr int maxRawDelimiter = 32;
 
     // The vocabulary gives the names of the built-in command list beyond the fixed lists.
@@ -46,7 +52,7 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    using Range = QPair<int, int>;  // start, end (exclusive)
+    using Range = QPair<int, int>; // start, end (exclusive)
 
     // Words of one word rule, grouped by their first character so that a line only searches the
     // words that can start in it. The order inside a group does not matter: a rule gives all its
@@ -81,7 +87,7 @@ private:
     QStringList m_constants;
     QStringList m_libraryCommands;
     WordIndex m_keywordIndex;
-    WordIndex m_commandIndex;  // m_commands and m_libraryCommands
+    WordIndex m_commandIndex; // m_commands and m_libraryCommands
     WordIndex m_constantIndex;
     QRegularExpression m_commentStart{QStringLiteral("/\\*")};
     QRegularExpression m_commentEnd{QStringLiteral("\\*/")};

@@ -12,7 +12,8 @@
 struct EditorServices
 {
     StdlibLoader library;
-    BuiltinCommandCatalogue commands = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
+    BuiltinCommandCatalogue commands =
+        BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
 };
 
 inline EditorServices &editorServices()

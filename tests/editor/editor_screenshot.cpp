@@ -56,8 +56,8 @@ int main(int argc, char **argv)
     dialog.onFindAll();
 
     QTimer::singleShot(500, [&]() {
-        const bool saved = editor->grab().save(folder.filePath(QStringLiteral("editor.png")))
-            && dialog.grab().save(folder.filePath(QStringLiteral("find.png")));
+        const bool saved = editor->grab().save(folder.filePath(QStringLiteral("editor.png"))) &&
+                           dialog.grab().save(folder.filePath(QStringLiteral("find.png")));
         app.exit(saved ? 0 : 1);
     });
     return app.exec();

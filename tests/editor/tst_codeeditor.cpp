@@ -91,7 +91,8 @@ private slots:
         QCOMPARE(editor->font().family(), QStringLiteral("Consolas"));
         QCOMPARE(editor->font().pointSize(), 12);
         QCOMPARE(editor->m_fontSize, 12);
-        QCOMPARE(editor->tabStopDistance(), QFontMetricsF(editor->font()).horizontalAdvance(QLatin1Char(' ')) * 4);
+        QCOMPARE(editor->tabStopDistance(),
+                 QFontMetricsF(editor->font()).horizontalAdvance(QLatin1Char(' ')) * 4);
         QCOMPARE(editor->palette().color(QPalette::Base), QColor(30, 30, 30));
         QCOMPARE(editor->palette().color(QPalette::Text), QColor(212, 212, 212));
         QCOMPARE(editor->m_colors.gutterBackground, QColor(45, 45, 45));
@@ -206,7 +207,8 @@ private slots:
         editor->setFontSize(0);
         QCOMPARE(editor->m_fontSize, 20);
         QCOMPARE(editor->font().pointSize(), 20);
-        QCOMPARE(editor->tabStopDistance(), QFontMetricsF(editor->font()).horizontalAdvance(QLatin1Char(' ')) * 4);
+        QCOMPARE(editor->tabStopDistance(),
+                 QFontMetricsF(editor->font()).horizontalAdvance(QLatin1Char(' ')) * 4);
     }
 
     void controlWheelZooms()
@@ -219,7 +221,7 @@ private slots:
         };
         wheel(QPoint(0, 120), Qt::ControlModifier);
         QCOMPARE(editor->m_fontSize, 13);
-        wheel(QPoint(120, 0), Qt::ControlModifier);  // a horizontal step counts as down
+        wheel(QPoint(120, 0), Qt::ControlModifier); // a horizontal step counts as down
         QCOMPARE(editor->m_fontSize, 12);
         wheel(QPoint(0, -120), Qt::NoModifier);
         QCOMPARE(editor->m_fontSize, 12);
@@ -231,7 +233,7 @@ private slots:
     void toggleComment_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("selectionStart");  // -1: no selection, the cursor at selectionEnd
+        QTest::addColumn<int>("selectionStart"); // -1: no selection, the cursor at selectionEnd
         QTest::addColumn<int>("selectionEnd");
         QTest::addColumn<QString>("expected");
         const QString six = QStringLiteral("l1\nl2\nl3\nl4\nl5\nl6");
@@ -277,14 +279,22 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("member call of a component") << "按钮1.置标题(\"a(b\", |x)" << "按钮.置标题";
-        QTest::newRow("name before its parenthesis") << "输|出 (1)" << "输出";
-        QTest::newRow("inside the arguments") << "a = 取文本长度(\"(\", |" << "取文本长度";
-        QTest::newRow("nested call closed") << "输出(到文本(1), |)" << "输出";
-        QTest::newRow("full-width parenthesis") << "输出（|" << "输出";
-        QTest::newRow("declared variable") << "整数 计数 = 1\n计数.到文本(|)" << "整数.到文本";
-        QTest::newRow("plain word") << "abc|" << "abc";
-        QTest::newRow("nothing") << "   |" << "";
+        QTest::newRow("member call of a component") << "按钮1.置标题(\"a(b\", |x)"
+                                                    << "按钮.置标题";
+        QTest::newRow("name before its parenthesis") << "输|出 (1)"
+                                                     << "输出";
+        QTest::newRow("inside the arguments") << "a = 取文本长度(\"(\", |"
+                                              << "取文本长度";
+        QTest::newRow("nested call closed") << "输出(到文本(1), |)"
+                                            << "输出";
+        QTest::newRow("full-width parenthesis") << "输出（|"
+                                                << "输出";
+        QTest::newRow("declared variable") << "整数 计数 = 1\n计数.到文本(|)"
+                                           << "整数.到文本";
+        QTest::newRow("plain word") << "abc|"
+                                    << "abc";
+        QTest::newRow("nothing") << "   |"
+                                 << "";
     }
 
     void commandNameAtCursor()
@@ -300,11 +310,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("longest first") << "多行文本框2" << "多行文本框";
-        QTest::newRow("window") << "窗口1" << "窗口";
-        QTest::newRow("main window") << "主窗口" << "主窗口";
-        QTest::newRow("no type") << "列表" << "";
-        QTest::newRow("English") << "button1" << "";
+        QTest::newRow("longest first") << "多行文本框2"
+                                       << "多行文本框";
+        QTest::newRow("window") << "窗口1"
+                                << "窗口";
+        QTest::newRow("main window") << "主窗口"
+                                     << "主窗口";
+        QTest::newRow("no type") << "列表"
+                                 << "";
+        QTest::newRow("English") << "button1"
+                                 << "";
     }
 
     void componentTypeForName()
@@ -391,7 +406,8 @@ private slots:
         QList<int> found;
         for (const QTextEdit::ExtraSelection &selection : editor->extraSelections()) {
             found.append(selection.cursor.selectionStart());
-            const bool itself = selection.cursor.selectionStart() == start && selection.cursor.selectionEnd() == end;
+            const bool itself =
+                selection.cursor.selectionStart() == start && selection.cursor.selectionEnd() == end;
             QCOMPARE(selection.format.background().color(),
                      itself ? QColor(75, 125, 175, 180) : QColor(70, 70, 40, 150));
         }
@@ -428,7 +444,8 @@ private slots:
 
     void longWordIsNotMarked()
     {
-        auto editor = makeEditor(QString(101, QLatin1Char('a')) + QStringLiteral("\n") + QString(100, QLatin1Char('b')));
+        auto editor = makeEditor(QString(101, QLatin1Char('a')) + QStringLiteral("\n") +
+                                 QString(100, QLatin1Char('b')));
         editor->selectAll();
         QTextCursor cursor = editor->textCursor();
         cursor.setPosition(0);
@@ -474,14 +491,17 @@ private slots:
             texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
             actions.insert(action->text(), action);
         }
-        QCOMPARE(texts.join(QLatin1Char(' ')),
-                 QStringLiteral("撤销(&U) 重做(&R) - 剪切(&T) 复制(&C) 粘贴(&P) 删除(&D) - 全选(&A) - 查找(&F)... "
-                                "替换(&H)... - 单行注释(&/) 多行注释(&B) - 切换书签(&M)"));
+        QCOMPARE(
+            texts.join(QLatin1Char(' ')),
+            QStringLiteral("撤销(&U) 重做(&R) - 剪切(&T) 复制(&C) 粘贴(&P) 删除(&D) - 全选(&A) - 查找(&F)... "
+                           "替换(&H)... - 单行注释(&/) 多行注释(&B) - 切换书签(&M)"));
         QVERIFY(!actions.value(QStringLiteral("撤销(&U)"))->isEnabled());
         QVERIFY(!actions.value(QStringLiteral("剪切(&T)"))->isEnabled());
         QVERIFY(actions.value(QStringLiteral("全选(&A)"))->isEnabled());
-        QCOMPARE(actions.value(QStringLiteral("单行注释(&/)"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+/")));
-        QCOMPARE(actions.value(QStringLiteral("切换书签(&M)"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F2")));
+        QCOMPARE(actions.value(QStringLiteral("单行注释(&/)"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+/")));
+        QCOMPARE(actions.value(QStringLiteral("切换书签(&M)"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+F2")));
         actions.value(QStringLiteral("查找(&F)..."))->trigger();
         actions.value(QStringLiteral("替换(&H)..."))->trigger();
         actions.value(QStringLiteral("多行注释(&B)"))->trigger();
@@ -504,7 +524,8 @@ private slots:
     {
         auto editor = makeEditor(QStringLiteral("a\nb\n整数 如果=1\nd\ne"));
         QStringList warnings;
-        editor->setWarningPresenter([&](const QString &title, const QString &text) { warnings << title << text; });
+        editor->setWarningPresenter(
+            [&](const QString &title, const QString &text) { warnings << title << text; });
         moveToLine(editor.get(), 2);
         editor->moveCursor(QTextCursor::EndOfBlock);
         QVERIFY(warnings.isEmpty());
@@ -516,7 +537,7 @@ private slots:
 
         moveToLine(editor.get(), 2);
         moveToLine(editor.get(), 0);
-        QCOMPARE(warnings.size(), 2);  // the same warning on the same line shows once
+        QCOMPARE(warnings.size(), 2); // the same warning on the same line shows once
         editor->document()->findBlockByNumber(3);
         QTextCursor(editor->document()->findBlockByNumber(3)).insertText(QStringLiteral("整数 如果2 = 1 "));
         moveToLine(editor.get(), 3);

@@ -31,9 +31,9 @@ struct Fixture
     {
         QStringList rows;
         for (int row = 0; row < dialog.m_resultsTable->rowCount(); ++row) {
-            rows.append(dialog.m_resultsTable->item(row, 0)->text() + QLatin1Char(':')
-                        + dialog.m_resultsTable->item(row, 1)->text() + QLatin1Char(' ')
-                        + dialog.m_resultsTable->item(row, 2)->text());
+            rows.append(dialog.m_resultsTable->item(row, 0)->text() + QLatin1Char(':') +
+                        dialog.m_resultsTable->item(row, 1)->text() + QLatin1Char(' ') +
+                        dialog.m_resultsTable->item(row, 2)->text());
         }
         return rows;
     }
@@ -104,11 +104,16 @@ private slots:
         QTest::addColumn<bool>("caseSensitive");
         QTest::addColumn<bool>("wholeWord");
         QTest::addColumn<QList<int>>("positions");
-        QTest::newRow("case-insensitive") << "Foo foo FOO" << "foo" << false << false << QList<int>{0, 4, 8};
-        QTest::newRow("case-sensitive") << "Foo foo FOO" << "foo" << true << false << QList<int>{4};
-        QTest::newRow("whole word") << "ab_c ab.c (ab) abc xab 文ab" << "ab" << false << true << QList<int>{0, 5, 11};
-        QTest::newRow("no overlap") << "aaaa" << "aa" << false << false << QList<int>{0, 2};
-        QTest::newRow("per line") << "ab\nab" << "ab" << false << false << QList<int>{0, 3};
+        QTest::newRow("case-insensitive") << "Foo foo FOO"
+                                          << "foo" << false << false << QList<int>{0, 4, 8};
+        QTest::newRow("case-sensitive") << "Foo foo FOO"
+                                        << "foo" << true << false << QList<int>{4};
+        QTest::newRow("whole word") << "ab_c ab.c (ab) abc xab 文ab"
+                                    << "ab" << false << true << QList<int>{0, 5, 11};
+        QTest::newRow("no overlap") << "aaaa"
+                                    << "aa" << false << false << QList<int>{0, 2};
+        QTest::newRow("per line") << "ab\nab"
+                                  << "ab" << false << false << QList<int>{0, 3};
     }
 
     void plainMatches()
@@ -135,8 +140,9 @@ private slots:
         QCOMPARE(f.selected(), QStringLiteral("A"));
         f.dialog.m_findEdit->setText(QStringLiteral("^"));
         f.dialog.onFindAll();
-        QCOMPARE(f.rows(), (QStringList{QStringLiteral("1:1 caaab"), QStringLiteral("2:1 "), QStringLiteral("3:1 A")}));
-        f.dialog.m_findEdit->setText(QStringLiteral("\\w+"));  // Unicode classes: Chinese is a word
+        QCOMPARE(f.rows(),
+                 (QStringList{QStringLiteral("1:1 caaab"), QStringLiteral("2:1 "), QStringLiteral("3:1 A")}));
+        f.dialog.m_findEdit->setText(QStringLiteral("\\w+")); // Unicode classes: Chinese is a word
         f.editor->setPlainText(QStringLiteral("变量 x"));
         f.dialog.onFindNext();
         QCOMPARE(f.selected(), QStringLiteral("变量"));
@@ -168,7 +174,9 @@ private slots:
         f.dialog.m_regexCheck->setChecked(true);
         f.dialog.setRegexTimeBudget(30);
         f.dialog.onFindAll();
-        QCOMPARE(f.status(), QStringLiteral("⚠️ 正则表达式搜索超过 30 毫秒，已停止，请简化表达式"));
+        QCOMPARE(
+            f.status(),
+            QStringLiteral("⚠️ 正则表达式搜索超过 30 毫秒，已停止，请简化表达式"));
         QVERIFY(f.dialog.m_resultsTable->isHidden());
         QVERIFY(f.dialog.matchPositions().isEmpty());
         f.dialog.onReplaceAll();
@@ -177,15 +185,16 @@ private slots:
 
     void resultRows()
     {
-        const QString longLine = QString(8, QLatin1Char(' ')) + QString(200, QLatin1Char('x')) + QStringLiteral("needle")
-            + QString(86, QLatin1Char('y'));
+        const QString longLine = QString(8, QLatin1Char(' ')) + QString(200, QLatin1Char('x')) +
+                                 QStringLiteral("needle") + QString(86, QLatin1Char('y'));
         const QString exact = QString(114, QLatin1Char('z')) + QStringLiteral("needle");
         Fixture f(QStringLiteral("\n") + longLine + QStringLiteral("\n") + exact, QStringLiteral("needle"));
         f.dialog.resize(750, 350);
         f.dialog.onFindAll();
         const QString trimmed = longLine.trimmed();
-        QCOMPARE(f.rows(), (QStringList{QStringLiteral("2:209 ...") + trimmed.mid(160, 100) + QStringLiteral("..."),
-                                        QStringLiteral("3:115 ") + exact}));
+        QCOMPARE(f.rows(),
+                 (QStringList{QStringLiteral("2:209 ...") + trimmed.mid(160, 100) + QStringLiteral("..."),
+                              QStringLiteral("3:115 ") + exact}));
         QCOMPARE(f.status(), QStringLiteral("✓ 找到 2 处匹配"));
         QCOMPARE(f.dialog.size(), QSize(750, 500));
         f.dialog.resize(700, 460);
@@ -256,16 +265,44 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("replace");
-        QTest::addColumn<QString>("options");  // c: case, w: whole word, r: regex
+        QTest::addColumn<QString>("options"); // c: case, w: whole word, r: regex
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("count");
-        QTest::newRow("grows the text") << "aaa" << "a" << "aa" << "" << "aaaaaa" << 3;
-        QTest::newRow("ignores case") << "a A" << "a" << "x" << "" << "x x" << 2;
-        QTest::newRow("case-sensitive") << "a A" << "a" << "x" << "c" << "x A" << 1;
-        QTest::newRow("plain dot") << "abc a.c" << "a.c" << "x" << "" << "abc x" << 1;
-        QTest::newRow("regex") << "abc a.c" << "a.c" << "x" << "r" << "x x" << 2;
-        QTest::newRow("whole word") << "ab abc ab" << "ab" << "x" << "w" << "x abc x" << 2;
-        QTest::newRow("several lines") << "甲a\na乙" << "a" << "" << "" << "甲\n乙" << 2;
+        QTest::newRow("grows the text") << "aaa"
+                                        << "a"
+                                        << "aa"
+                                        << ""
+                                        << "aaaaaa" << 3;
+        QTest::newRow("ignores case") << "a A"
+                                      << "a"
+                                      << "x"
+                                      << ""
+                                      << "x x" << 2;
+        QTest::newRow("case-sensitive") << "a A"
+                                        << "a"
+                                        << "x"
+                                        << "c"
+                                        << "x A" << 1;
+        QTest::newRow("plain dot") << "abc a.c"
+                                   << "a.c"
+                                   << "x"
+                                   << ""
+                                   << "abc x" << 1;
+        QTest::newRow("regex") << "abc a.c"
+                               << "a.c"
+                               << "x"
+                               << "r"
+                               << "x x" << 2;
+        QTest::newRow("whole word") << "ab abc ab"
+                                    << "ab"
+                                    << "x"
+                                    << "w"
+                                    << "x abc x" << 2;
+        QTest::newRow("several lines") << "甲a\na乙"
+                                       << "a"
+                                       << ""
+                                       << ""
+                                       << "甲\n乙" << 2;
     }
 
     void replaceAll()
@@ -328,7 +365,7 @@ private slots:
         f.dialog.m_findEdit->setText(QStringLiteral("x"));
         f.dialog.m_findEdit->blockSignals(false);
         f.dialog.onResultItemClicked(2, 0);
-        f.dialog.onReplace();  // the selection is no match now: the list shrinks to one, the index stays 2
+        f.dialog.onReplace(); // the selection is no match now: the list shrinks to one, the index stays 2
         f.dialog.onFindPrevious();
         QCOMPARE(f.dialog.currentMatchIndex(), 0);
         QCOMPARE(f.selected(), QStringLiteral("x"));

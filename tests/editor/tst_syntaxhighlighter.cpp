@@ -60,7 +60,8 @@ QString dump(QTextDocument *document)
             while (end < text.size() && tags[end] == tags[i])
                 ++end;
             const QString run = text.mid(i, end - i);
-            out += tags[i].isEmpty() ? run : QLatin1Char('[') + tags[i] + QLatin1Char(':') + run + QLatin1Char(']');
+            out += tags[i].isEmpty() ? run
+                                     : QLatin1Char('[') + tags[i] + QLatin1Char(':') + run + QLatin1Char(']');
             i = end;
         }
         out += QLatin1Char('\n');
@@ -100,7 +101,7 @@ private slots:
     void stateSpreadsAndRetreats()
     {
         QTextDocument document;
-        document.documentLayout();  // a document reports its changes once it has a layout, as an editor's has
+        document.documentLayout(); // a document reports its changes once it has a layout, as an editor's has
         SyntaxHighlighter highlighter(&document, LanguageVocabulary());
         document.setPlainText(QStringLiteral("a\n如果 b\n c"));
         QCOMPARE(document.lastBlock().userState(), 0);
@@ -119,8 +120,8 @@ private slots:
         highlighter.m_colors = taggedColors();
         highlighter.applyColors();
         document.setPlainText(QStringLiteral("新命令(1)"));
-        highlighter.addLibraryCommands({QStringLiteral("新命令"), QStringLiteral("输出"), QString(),
-                                        QStringLiteral("新命令")});
+        highlighter.addLibraryCommands(
+            {QStringLiteral("新命令"), QStringLiteral("输出"), QString(), QStringLiteral("新命令")});
         QCOMPARE(highlighter.libraryCommands(), QStringList{QStringLiteral("新命令")});
         QCOMPARE(dump(&document), QStringLiteral("0|[fn:新命令]([num:1])\n"));
         QVERIFY(!highlighter.keywords().contains(QString()));
