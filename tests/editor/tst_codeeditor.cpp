@@ -526,9 +526,13 @@ private slots:
         QStringList warnings;
         editor->setWarningPresenter(
             [&](const QString &title, const QString &text) { warnings << title << text; });
+        QSignalSpy position(editor.get(), &CodeEditor::cursorPositionInfo);
+        QSignalSpy command(editor.get(), &CodeEditor::commandAtCursor);
         moveToLine(editor.get(), 2);
         editor->moveCursor(QTextCursor::EndOfBlock);
         QVERIFY(warnings.isEmpty());
+        QCOMPARE(position.last(), QVariantList({3, 8}));
+        QCOMPARE(command.size(), position.size());
         moveToLine(editor.get(), 4);
         QCOMPARE(warnings, (QStringList{QStringLiteral("变量名无效"),
                                         QStringLiteral("“如果” 是关键字，不可以作为变量名使用。")}));
