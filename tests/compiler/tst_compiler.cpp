@@ -399,9 +399,10 @@ void TestCompiler::shutdownDuringABuildWaitsForTheBuild()
     post("slotShutdownDestroy");
     startThread();
     QTRY_VERIFY_WITH_TIMEOUT(m_destroyed, 30000);
+    // The finish is delivered queued to this thread, so it may arrive after the destruction.
+    QTRY_COMPARE_WITH_TIMEOUT(m_finishes, 1, 30000);
 
     QCOMPARE(m_driver.stops, 1);
-    QCOMPARE(m_finishes, 1);
     QCOMPARE(m_finished->size(), 1);
     QCOMPARE(m_finished->at(0).at(0).toBool(), false);
     QCOMPARE(m_finished->at(0).at(2).toBool(), true);

@@ -1,5 +1,6 @@
 // Includes point down: a folder's sources include headers of their own folder or of folders
-// below it, a Core folder never a GUI one, and the tools (narvoc, bench) only Core folders.
+// below it, a Core folder never a GUI one, and narvoc only Core folders. Benchmarks (bench/) may
+// measure any folder, the GUI ones included.
 
 #include <QDir>
 #include "TestFiles.h"
@@ -89,7 +90,7 @@ private slots:
         const QStringList core = split(CORE_FOLDERS);
         const QStringList layers = core + split(GUI_FOLDERS);
         const QStringList problems = layeringProblems(QStringLiteral(SOURCE_DIR), layers, core.size(),
-                                                      {QStringLiteral("narvoc"), QStringLiteral("bench")});
+                                                      {QStringLiteral("narvoc")});
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         // The tree must be the one the rules speak of, or the check above proves nothing.
         QVERIFY(!includesOf(QDir(QStringLiteral(SOURCE_DIR "/codegen"))).isEmpty());

@@ -1,0 +1,135 @@
+// Measures the code editor offscreen on a generated file: editor_bench [LINES] (default 20000).
+// Reports opening the file, one full colouring, keystroke times (p50 and p95 over 200 keys typed
+// in the middle of the file), Find All over 10,000 hits, and normalizeAllLines. The goals are a
+// keystroke p95 within one frame (16 ms) and a full colouring within 1 s.
+#include "BuiltinCommandCatalogue.h"
+#include "CodeEditor.h"
+#include "FindReplaceDialog.h"
+#include "StdlibLoader.h"
+#include "SyntaxHighlighter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Ten lines of everyday Narvo, some of them not yet in canonical form; "计数器" occurs once in
+// every two lines, so a file of 20,000 lines has 10,000 of them.
+QString generate(int lines)
+{
+    static const char *const pattern[] = {
+        "整数 计数器 = 0",
+        "// 第 %1 段：计算结果",
+        "如果 (a != b) {",
+        "    输出(到文本(计数器),#换行符)",
+        "}",
+        "文本 名字%1 = \"按钮1.标题\"",
+        "循环 (10, 计数器) {",
+        "    按钮1.标题 = 取文本长度(\"计数器\")+%1",
+        "}",
+        "x=计数器 /* 注释 */",
+    };
+    QString text;
+    for (int i = 0; i < lines; ++i) {
+        QString line = QString::fromUtf8(pattern[i % 10]);
+        if (line.contains(QLatin1String("%1")))
+            line = line.arg(i);
+        text += line;
+        if (i + 1 < lines)
+            text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double percentile(std::vector<double> times, double fraction)
+{
+    std::sort(times.begin(), times.end());
+    return times[std::min(times.size() - 1, size_t(fraction * double(times.size())))];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int lines = argc > 1 ? qMax(100, QByteArray(argv[1]).toInt()) : 20000;
+    StdlibLoader library;
+    library.ensureLoaded();
+    const BuiltinCommandCatalogue commands =
+        BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
+    const QString text = generate(lines);
+
+    QElapsedTimer timer;
+    timer.start();
+    CodeEditor editor(library, commands);
+    editor.resize(900, 700);
+    editor.setPlainText(text);
+    editor.show();
+    QCoreApplication::processEvents(); // the first colouring runs here
+    std::printf("open + first colouring  %8.1f ms  (%d lines)\n", milliseconds(timer), lines);
+
+    timer.restart();
+    editor.highlighter()->rehighlight();
+    const double highlight = milliseconds(timer);
+    std::printf("full colouring          %8.1f ms  (goal 1000 ms: %s)\n", highlight,
+                highlight <= 1000 ? "met" : "missed");
+
+    std::vector<double> keys;
+    const int middle = lines / 2;
+    for (int i = 0; i < 200; ++i) {
+        QTextCursor cursor(editor.document()->findBlockByNumber(middle + i / 20));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        editor.setTextCursor(cursor);
+        QCoreApplication::processEvents();
+        const QString typed = i % 10 == 9 ? QStringLiteral("(") : QString(QLatin1Char('a' + i % 26));
+        QKeyEvent press(QEvent::KeyPress, typed == QLatin1String("(") ? Qt::Key_ParenLeft : Qt::Key_A,
+                        Qt::NoModifier, typed);
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, typed);
+        timer.restart();
+        QCoreApplication::sendEvent(&editor, &press);
+        QCoreApplication::sendEvent(&editor, &release);
+        editor.viewport()->repaint();
+        QCoreApplication::processEvents();
+        keys.push_back(milliseconds(timer));
+    }
+    const double p95 = percentile(keys, 0.95);
+    std::printf("keystroke p50           %8.2f ms\n", percentile(keys, 0.5));
+    std::printf("keystroke p95           %8.2f ms  (goal 16 ms: %s)\n", p95, p95 <= 16 ? "met" : "missed");
+
+    FindReplaceDialog dialog(nullptr);
+    dialog.setEditor(&editor);
+    dialog.m_findEdit->setText(QStringLiteral("计数器"));
+    timer.restart();
+    dialog.onFindAll();
+    std::printf("Find All                %8.1f ms  (%d hits; %s)\n", milliseconds(timer),
+                int(dialog.matchPositions().size()), qUtf8Printable(dialog.m_statusLabel->text()));
+    timer.restart();
+    dialog.onFindNext();
+    std::printf("Find Next               %8.2f ms\n", milliseconds(timer));
+
+    editor.clearFocus();
+    const QString before = editor.toPlainText();
+    timer.restart();
+    editor.normalizeAllLines();
+    const double normalise = milliseconds(timer);
+    const QStringList oldLines = before.split(QLatin1Char('\n'));
+    const QStringList newLines = editor.toPlainText().split(QLatin1Char('\n'));
+    int changed = 0;
+    for (int i = 0; i < qMin(oldLines.size(), newLines.size()); ++i)
+        changed += oldLines.at(i) != newLines.at(i) ? 1 : 0;
+    std::printf("normalizeAllLines       %8.1f ms  (%d lines rewritten)\n", normalise, changed);
+    return 0;
+}

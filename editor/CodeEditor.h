@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class AutoCompleter;
+class BuiltinCommandCatalogue;
+class LineNumberArea;
+class QMenu;
+class QTimer;
+class StdlibLoader;
+class SyntaxHighlighter;
+
+// The editor's six display colours. A colour scheme sets background, text and both current-line
+// colours; the gutter's two keep their defaults.
+struct EditorColors
+{
+    QColor background{30, 30, 30};
+    QColor text{212, 212, 212};
+    QColor gutterBackground{45, 45, 45};
+    QColor lineNumber{133, 133, 133};
+    QColor currentLine{40, 40, 40};
+    QColor currentLineExtra{40, 40, 40};
+};
+
+// The editing widget of one open Narvo source file, with its gutter, highlighter and completion
+// source. Lines crossing its boundary (signals, gotoLine, the mark lists) count from 1; inside,
+// blocks count from 0. Every automatic rewrite of the text is one undo step.
+class CodeEditor : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    // The command library and the built-in command list feed the completion source and the
+    // highlighter; neither is kept.
+    CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &builtinCommands,
+               QWidget *parent = nullptr);
+    ~CodeEditor() override;
+
+    void setFilePath(const QString &path);
+    void markSaved();
+    void gotoLine(int line);
+    void setFontSize(int size);
+    void toggleComment();
+    QString commandNameAtCursor() const;
+
+    // The gutter.
+    int lineNumberAreaWidth() const;
+    void lineNumberAreaPaintEvent(QPaintEvent *event);
+    void toggleBookmark();
+    void toggleBreakpoint(int line = -1);
+
+    // Marking.
+    void updateExtraSelections();
+    bool matchBracket();
+
+    // The line normaliser.
+    void normalizeLine(int line);
+    void normalizeAllLines();
+    bool checkVariableNameOnLine(int line, bool warn);
+
+    // The context menu, filled and ready; contextMenuEvent shows it. The caller owns it.
+    QMenu *createContextMenu();
+
+    // Where modal boxes go: by default a warning message box over the editor. Tests put a
+    // recorder here so that nothing blocks.
+    using WarningPresenter = std::function<void(const QString &title, const QString &text)>;
+    void setWarningPresenter(WarningPresenter presenter);
+
+    SyntaxHighlighter *highlighter() const { return m_highlighter; }
+    AutoCompleter *autoCompleter() const { return m_autoCompleter; }
+
+    LineNumberArea *m_lineNumberArea = nullptr;
+    SyntaxHighlighter *m_highlighter = nullptr;
+    AutoCompleter *m_autoCompleter = nullptr;
+    QString m_filePath;
+    int m_fontSize = 12;
+    int m_tabWidth = 4;
+    bool m_indentWithSpaces = true;
+    bool m_wordWrap = true;
+    bool m_matchBrackets = true;
+    bool m_highlightCurrentLine = true;
+    EditorColors m_colors;
+    QList<int> m_bookmarks;
+    QList<int> m_breakpoints;
+    int m_bracketPos = -1;
+    int m_matchingBracketPos = -1;
+    QSet<int> m_errorLines;
+    QSet<int> m_diagnosticLines;
+    QString m_selectedWord;
+    QColor m_wordMatchColor{70, 70, 40, 150};
+    QColor m_wordSelectionColor{75, 125, 175, 180};
+    int m_lastCursorLine = -1;
+    bool m_normalizing = false;
+    bool m_undoRedoInProgress = false;
+    QMap<int, QString> m_normalizedLines;
+    int m_lastNameWarningLine = -1;
+    QString m_lastNameWarning;
+
+signals:
+    void cursorPositionInfo(int line, int column);
+    void modificationChanged(bool modified);
+    void filePathChanged(const QString &path);
+    void breakpointToggled(int line, bool enabled);
+    void commandAtCursor(const QString &commandName);
+    void findRequested();
+    void replaceRequested();
+
+public slots:
+    void updateLineNumberAreaWidth(int newBlockCount);
+    void highlightCurrentLine();
+    void updateLineNumberArea(const QRect &rect, int dy);
+    void onTextChanged();
+    void onCursorPositionChanged();
+    void convertChinesePunctuation();
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void setupEditorAppearance();
+    void onSelectionChanged();
+    void clearErrorMarkOnEditedLine();
+    void appendCurrentLineSelection(QList<QTextEdit::ExtraSelection> *selections, const QColor &color) const;
+    void appendWordSelections(QList<QTextEdit::ExtraSelection> *selections) const;
+    int lastVisibleBlockNumber() const;
+    QString qualifiedName(const QString &object, const QString &member) const;
+    // The completion source's record of the document's declarations, brought up to date.
+    void refreshDocumentSymbols();
+    // The name an initials word stands for, unless the word is a name of its own.
+    QString expandTypedWord(const QString &word);
+    bool isKnownName(const QString &word);
+    void normalizeBlock(int line, bool focusLeaving);
+
+    WarningPresenter m_warningPresenter;
+    // Which painter ran last, so that scrolling repaints the word marks with the same one.
+    bool m_errorLinesPainted = false;
+    // The document's declarations are scanned in a pause of typing, or at once by a reader that
+    // must not see an old scan; a scan of a large file costs tens of milliseconds, too much for
+    // every keystroke.
+    QTimer *m_symbolTimer = nullptr;
+    bool m_documentSymbolsStale = true;
+    // While normalizeAllLines runs, its own edits change no declaration worth a rescan per line.
+    bool m_holdDocumentSymbols = false;
+    QSet<QString> m_knownNames;
+    int m_knownNamesSourceSize = -1;
+    // What typed words expand to, valid until the known names or the declarations change.
+    QHash<QString, QString> m_expansions;
+};
+
+// The component type name an object name begins with ("多行文本框2" is a "多行文本框"); empty when
+// it begins with none.
+QString componentTypeForName(const QString &name);

@@ -1,0 +1,408 @@
+#include "SyntaxHighlighter.h"
+
+#include "EditorNameLists.h"
+#include "LanguageVocabulary.h"
+
+#include <QSet>
+#include <QVarLengthArray>
+
+namespace {
+
+bool isIdentifierCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+}
+
+// The lexer's name characters: a raw-string prefix "r" must not end a longer name.
+bool isNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+}
+
+bool keywordBoundary(const QString &text, int start, int length)
+{
+    const int end = start + length;
+    return (start == 0 || !isIdentifierCharacter(text.at(start - 1))) &&
+           (end >= text.size() || !isIdentifierCharacter(text.at(end)));
+}
+
+bool commandBoundary(const QString &text, int start, int length)
+{
+    static const QString followers = QStringLiteral("( \t),;\n\r}].+-*/");
+    const int end = start + length;
+    return (start == 0 || !isIdentifierCharacter(text.at(start - 1))) &&
+           (end >= text.size() || followers.contains(text.at(end)));
+}
+
+bool noBoundary(const QString &, int, int)
+{
+    return true;
+}
+
+void addWords(QHash<QChar, QStringList> *index, const QStringList &words)
+{
+    for (const QString &word : words) {
+        if (!word.isEmpty())
+            (*index)[word.at(0)].append(word);
+    }
+}
+
+QStringList withoutEmptyWords(QStringList words)
+{
+    words.removeAll(QString());
+    return words;
+}
+
+const QRegularExpression &doubleQuoted()
+{
+    static const QRegularExpression pattern(QStringLiteral("\"[^\"\\\\]*(\\\\.[^\"\\\\]*)*\""));
+    return pattern;
+}
+
+const QRegularExpression &singleQuoted()
+{
+    static const QRegularExpression pattern(QStringLiteral("'[^'\\\\]*(\\\\.[^'\\\\]*)*'"));
+    return pattern;
+}
+
+const QRegularExpression &lineComment()
+{
+    static const QRegularExpression pattern(QStringLiteral("//[^\\n]*"));
+    return pattern;
+}
+
+const QRegularExpression &number()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\b[0-9]+(\\.[0-9]+)?\\b"));
+    return pattern;
+}
+
+const QRegularExpression &componentName()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("(窗口|按钮|标签|文本框|多行文本框|复选框|单选按钮|下拉框|下拉列表|列表框|分组框|"
+                       "进度条|滑块|面板|选项卡)[0-9_\\w]*"));
+    return pattern;
+}
+
+const QRegularExpression &declaration()
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "(文本|整数|长整数|小数|单浮点|双浮点|逻辑|变量|数组|通用)\\s+([\\w\\x{4e00}-\\x{9fff}]+)(\\[\\])?"));
+    return pattern;
+}
+
+const QRegularExpression &comparisonSymbol()
+{
+    static const QRegularExpression pattern(QStringLiteral("[≠≤≥≈]"));
+    return pattern;
+}
+
+// The raw-string opening after a prefix: a double quote at quote, then up to 32 dashes and "(".
+// Gives the dash count, or -1 when no raw string opens there.
+int rawDelimiterAt(const QString &text, int quote)
+{
+    if (quote >= text.size() || text.at(quote) != QLatin1Char('"'))
+        return -1;
+    int i = quote + 1;
+    while (i < text.size() && text.at(i) == QLatin1Char('-'))
+        ++i;
+    const int dashes = i - quote - 1;
+    if (dashes > SyntaxHighlighter::maxRawDelimiter || i >= text.size() || text.at(i) != QLatin1Char('('))
+        return -1;
+    return dashes;
+}
+
+QString rawTerminator(int dashes)
+{
+    return QLatin1Char(')') + QString(dashes, QLatin1Char('-')) + QLatin1Char('"');
+}
+
+int skipBlanks(const QString &text, int i)
+{
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return i;
+}
+
+} // namespace
+
+SyntaxHighlighter::SyntaxHighlighter(QTextDocument *document, const LanguageVocabulary &vocabulary)
+    : QSyntaxHighlighter(document)
+{
+    loadWordLists(vocabulary);
+    applyColors();
+}
+
+void SyntaxHighlighter::loadWordLists(const LanguageVocabulary &vocabulary)
+{
+    m_keywords = withoutEmptyWords(languageKeywords());
+    m_commands = builtinCommandNames();
+    m_commands += vocabulary.extraCommandNames;
+    m_commands += propertyNameList();
+    m_commands += eventNameList();
+    m_commands += componentTypeNameList();
+    m_commands = withoutEmptyWords(m_commands);
+    m_constants = QStringList{
+        QStringLiteral("#秒"),     QStringLiteral("#分"),       QStringLiteral("#时"),
+        QStringLiteral("#日"),     QStringLiteral("#月"),       QStringLiteral("#年"),
+        QStringLiteral("#换行符"), QStringLiteral("#制表符"),   QStringLiteral("#空格"),
+        QStringLiteral("#信息"),   QStringLiteral("#警告"),     QStringLiteral("#错误"),
+        QStringLiteral("#询问"),   QStringLiteral("#确定"),     QStringLiteral("#确定取消"),
+        QStringLiteral("#是否"),   QStringLiteral("#是否取消"), QStringLiteral("换行符"),
+        QStringLiteral("制表符"),
+    };
+    m_constants += vocabulary.extraConstantNames;
+    m_constants = withoutEmptyWords(m_constants);
+
+    addWords(&m_keywordIndex, m_keywords);
+    addWords(&m_constantIndex, m_constants);
+    rebuildCommandIndex();
+}
+
+void SyntaxHighlighter::rebuildCommandIndex()
+{
+    m_commandIndex.clear();
+    // A word listed twice would only be searched twice.
+    QStringList words = m_commands + m_libraryCommands;
+    words.removeDuplicates();
+    addWords(&m_commandIndex, words);
+}
+
+void SyntaxHighlighter::applyColors()
+{
+    const auto colour = [](QTextCharFormat *format, const QColor &color) {
+        format->setForeground(QBrush(color));
+    };
+    colour(&m_keywordFormat, m_colors.keywordColor);
+    m_keywordFormat.setFontWeight(QFont::Bold);
+    colour(&m_functionFormat, m_colors.functionColor);
+    colour(&m_stringFormat, m_colors.stringColor);
+    colour(&m_numberFormat, m_colors.numberColor);
+    colour(&m_commentFormat, m_colors.commentColor);
+    m_commentFormat.setFontItalic(true);
+    colour(&m_constantFormat, m_colors.constantColor);
+    colour(&m_componentFormat, m_colors.componentColor);
+    colour(&m_variableFormat, m_colors.variableColor);
+    colour(&m_operatorFormat, m_colors.operatorColor);
+}
+
+void SyntaxHighlighter::addLibraryCommands(const QStringList &names)
+{
+    QSet<QString> known(m_commands.begin(), m_commands.end());
+    known.unite(QSet<QString>(m_libraryCommands.begin(), m_libraryCommands.end()));
+    for (const QString &name : names) {
+        if (name.isEmpty() || known.contains(name))
+            continue;
+        known.insert(name);
+        m_libraryCommands.append(name);
+    }
+    rebuildCommandIndex();
+    rehighlight();
+}
+
+void SyntaxHighlighter::highlightBlock(const QString &text)
+{
+    m_stringRanges.clear();
+    m_commentRanges.clear();
+    const int previous = previousBlockState();
+    setCurrentBlockState(PlainState);
+
+    if (previous == BlockCommentState) {
+        const QRegularExpressionMatch end = m_commentEnd.match(text);
+        if (!end.hasMatch()) {
+            setFormat(0, text.size(), m_commentFormat);
+            m_commentRanges.append({0, text.size()});
+            setCurrentBlockState(BlockCommentState);
+            return;
+        }
+        setFormat(0, end.capturedEnd(), m_commentFormat);
+        m_commentRanges.append({0, end.capturedEnd()});
+    }
+
+    applyRawStrings(text, previous);
+    applyQuotedStrings(text);
+    applyComments(text, previous);
+    applyPattern(text, number(), m_numberFormat);
+    applyWords(text, m_keywordIndex, m_keywordFormat, keywordBoundary);
+    applyWords(text, m_commandIndex, m_functionFormat, commandBoundary);
+    applyWords(text, m_constantIndex, m_constantFormat, noBoundary);
+    applyPattern(text, componentName(), m_componentFormat);
+    applyDeclarations(text);
+    applyPattern(text, comparisonSymbol(), m_operatorFormat);
+}
+
+void SyntaxHighlighter::markString(int start, int end)
+{
+    setFormat(start, end - start, m_stringFormat);
+    m_stringRanges.append({start, end});
+}
+
+void SyntaxHighlighter::applyRawStrings(const QString &text, int previousState)
+{
+    int scanFrom = 0;
+    if (previousState == RawPrefixState) {
+        const int first = skipBlanks(text, 0);
+        if (first >= text.size()) {
+            markString(0, text.size());
+            setCurrentBlockState(RawPrefixState);
+            return;
+        }
+        const int dashes = rawDelimiterAt(text, first);
+        if (dashes >= 0) {
+            const int open = first + dashes + 2;
+            const QString terminator = rawTerminator(dashes);
+            const int close = text.indexOf(terminator, open);
+            if (close < 0) {
+                markString(0, text.size());
+                setCurrentBlockState(RawStringState + dashes);
+                return;
+            }
+            scanFrom = close + terminator.size();
+            markString(0, scanFrom);
+        }
+    } else if (previousState >= RawStringState && previousState <= RawStringState + maxRawDelimiter) {
+        const QString terminator = rawTerminator(previousState - RawStringState);
+        const int close = text.indexOf(terminator);
+        if (close < 0) {
+            markString(0, text.size());
+            setCurrentBlockState(previousState);
+            return;
+        }
+        scanFrom = close + terminator.size();
+        markString(0, scanFrom);
+    }
+
+    int i = scanFrom;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if ((c != QLatin1Char('r') && c != QLatin1Char('R')) || (i > 0 && isNameCharacter(text.at(i - 1)))) {
+            ++i;
+            continue;
+        }
+        const int quote = skipBlanks(text, i + 1);
+        if (quote >= text.size()) {
+            markString(i, text.size());
+            setCurrentBlockState(RawPrefixState);
+            return;
+        }
+        const int dashes = rawDelimiterAt(text, quote);
+        if (dashes < 0) {
+            ++i;
+            continue;
+        }
+        const QString terminator = rawTerminator(dashes);
+        const int close = text.indexOf(terminator, quote + dashes + 2);
+        if (close < 0) {
+            markString(i, text.size());
+            setCurrentBlockState(RawStringState + dashes);
+            return;
+        }
+        markString(i, close + terminator.size());
+        i = close + terminator.size();
+    }
+}
+
+void SyntaxHighlighter::applyQuotedStrings(const QString &text)
+{
+    for (const QRegularExpression *pattern : {&doubleQuoted(), &singleQuoted()}) {
+        QRegularExpressionMatchIterator matches = pattern->globalMatch(text);
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            if (!insideAnyRange(match.capturedStart()))
+                markString(match.capturedStart(), match.capturedEnd());
+        }
+    }
+}
+
+void SyntaxHighlighter::applyComments(const QString &text, int previousState)
+{
+    int from = 0;
+    if (previousState == BlockCommentState) {
+        const int end = m_commentEnd.match(text).capturedEnd();
+        setFormat(0, end, m_commentFormat);
+        m_commentRanges.append({0, end});
+        from = end;
+    }
+    QRegularExpressionMatch start = m_commentStart.match(text, from);
+    while (start.hasMatch()) {
+        const int begin = start.capturedStart();
+        if (insideString(begin)) {
+            start = m_commentStart.match(text, begin + 2);
+            continue;
+        }
+        const QRegularExpressionMatch close = m_commentEnd.match(text, begin + 2);
+        int end = text.size();
+        if (close.hasMatch())
+            end = close.capturedEnd();
+        else
+            setCurrentBlockState(BlockCommentState);
+        setFormat(begin, end - begin, m_commentFormat);
+        m_commentRanges.append({begin, end});
+        start = m_commentStart.match(text, end);
+    }
+
+    QRegularExpressionMatchIterator lines = lineComment().globalMatch(text);
+    while (lines.hasNext()) {
+        const QRegularExpressionMatch match = lines.next();
+        if (insideAnyRange(match.capturedStart()))
+            continue;
+        setFormat(match.capturedStart(), match.capturedLength(), m_commentFormat);
+        m_commentRanges.append({match.capturedStart(), match.capturedEnd()});
+    }
+}
+
+void SyntaxHighlighter::applyPattern(const QString &text, const QRegularExpression &pattern,
+                                     const QTextCharFormat &format)
+{
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (!insideAnyRange(match.capturedStart()))
+            setFormat(match.capturedStart(), match.capturedLength(), format);
+    }
+}
+
+void SyntaxHighlighter::applyWords(const QString &text, const WordIndex &index, const QTextCharFormat &format,
+                                   bool (*boundary)(const QString &, int, int))
+{
+    QVarLengthArray<QChar, 128> searched;
+    for (const QChar first : text) {
+        const auto words = index.constFind(first);
+        if (words == index.constEnd() || std::find(searched.begin(), searched.end(), first) != searched.end())
+            continue;
+        searched.append(first);
+        for (const QString &word : *words) {
+            for (int at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.size())) {
+                if (!insideAnyRange(at) && boundary(text, at, word.size()))
+                    setFormat(at, word.size(), format);
+            }
+        }
+    }
+}
+
+void SyntaxHighlighter::applyDeclarations(const QString &text)
+{
+    QRegularExpressionMatchIterator matches = declaration().globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (insideAnyRange(match.capturedStart()))
+            continue;
+        setFormat(match.capturedStart(1), match.capturedLength(1), m_keywordFormat);
+        setFormat(match.capturedStart(2), match.capturedLength(2), m_variableFormat);
+    }
+}
+
+bool SyntaxHighlighter::insideString(int position) const
+{
+    return std::any_of(m_stringRanges.begin(), m_stringRanges.end(), [position](const Range &range) {
+        return range.first <= position && position < range.second;
+    });
+}
+
+bool SyntaxHighlighter::insideComment(int position) const
+{
+    return std::any_of(m_commentRanges.begin(), m_commentRanges.end(), [position](const Range &range) {
+        return range.first <= position && position < range.second;
+    });
+}
