@@ -1,7 +1,8 @@
 #include "ProjectFiles.h"
 
+#include "TextFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -9,13 +10,11 @@ namespace NQ {
 
 namespace {
 
+// Files that cannot be read as text are left out; the build reports them when it reads them.
 bool readText(const QString &path, QString *text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    *text = QString::fromUtf8(file.readAll());
-    return true;
+    QString error;
+    return TextFile::read(path, text, &error);
 }
 
 } // namespace

@@ -19,15 +19,17 @@ Tree parseText(Parser &parser, const QString &source)
     return Tree(parser.parse(lexer.tokenize()));
 }
 
-// The tree dump, then the messages when there are any.
+// The tree dump, then the messages (the lexer's, then the parser's) when there are any.
 QString dumpWithMessages(const QString &source)
 {
     Parser parser;
     // A case that starts with this comment checks the short English message form.
     parser.setChineseErrors(!source.startsWith(QStringLiteral("// english")));
-    const Tree root = parseText(parser, source);
+    Lexer lexer;
+    lexer.setSource(source);
+    const Tree root(parser.parse(lexer.tokenize()));
     QString out = TextDump::tree(root.get());
-    const QStringList errors = parser.errors();
+    const QStringList errors = lexer.problems() + parser.errors();
     if (!errors.isEmpty())
         out += QStringLiteral("--- messages\n") + errors.join(QStringLiteral("\n--\n")) + QLatin1Char('\n');
     return out;
