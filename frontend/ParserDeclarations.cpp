@@ -138,6 +138,7 @@ Parser::NodePtr Parser::parseFunctionDeclaration()
     auto node = std::make_unique<ASTNode>(FunctionDecl, QString(), currentToken().line);
     advance();
     if (!check(Lexer::Identifier)) {
+        reportError(QStringLiteral("期望函数名"));
         return nullptr;
     }
     QString name = currentToken().text;

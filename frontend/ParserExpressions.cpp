@@ -245,7 +245,7 @@ void Parser::resolveMember(ASTNode &member)
     if (className.isEmpty())
         return;
     const ClassInfo &info = *m_registry.find(className);
-    const QString key = ClassRegistry::memberKey(info, member.value);
+    const QString key = m_registry.memberKeyOf(className, member.value);
     if (check(Lexer::LParen)) {
         member.attributes.insert(NodeAttribute::isClassMethod, NodeAttribute::trueValue);
         if (!key.isEmpty()) {
