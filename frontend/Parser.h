@@ -59,6 +59,11 @@ public:
     // are built by loops, not recursion, so only this bound keeps the recursive readers of the tree
     // (dumps, checks, generator) within an ordinary thread stack.
     static constexpr int MaxTreeDepth = 3000;
+    // The most messages one parse (or one run of the checks) lists; the rest are counted in one
+    // last line, so that a file with a fault repeated thousands of times gives a readable report.
+    static constexpr int MaxMessages = 200;
+    // That last line: "第 LINE 行：" and how many more KIND (错误, 警告) there were.
+    static QString moreMessagesLine(int line, int count, const QString &kind);
 
 private:
     // Inside the parser every node has one owner; parse() hands the root over as a raw pointer.
@@ -72,6 +77,7 @@ private:
     bool match(Lexer::TokenType kind);
     bool expect(Lexer::TokenType kind, const QString &message);
     void reportError(const QString &message, int line = -1);
+    void addMessage(const QString &text, int line);
     // For the few messages that carry only the line prefix, no near-text.
     void appendLineError(const QString &message);
     bool enterExpression();
@@ -143,6 +149,9 @@ private:
     int m_position = 0;
     Lexer::Token m_endToken{Lexer::End, QString(), 0, 0};
     QStringList m_errors;
+    // Every message reported, listed or not; rules compare it to see whether a parse reported.
+    int m_errorCount = 0;
+    int m_firstDroppedLine = 0;
     bool m_chineseErrors = true;
     int m_depth = 0;
     int m_chainDepth = 0;

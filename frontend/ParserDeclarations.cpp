@@ -104,7 +104,7 @@ Parser::NodePtr Parser::parseArrayDeclaration()
     if (check(Lexer::Assign)) {
         const Lexer::Token assign = currentToken();
         advance();
-        const int errorsBefore = m_errors.size();
+        const int errorsBefore = m_errorCount;
         NodePtr value;
         if (check(Lexer::LBracket))
             value = pairs < 2 ? parseArrayLiteral() : parseNestedArrayLiteral(pairs);
@@ -126,7 +126,7 @@ void Parser::parseInitialiser(ASTNode &declaration)
 {
     const Lexer::Token assign = currentToken();
     advance();
-    const int errorsBefore = m_errors.size();
+    const int errorsBefore = m_errorCount;
     if (NodePtr value = parseExpression())
         declaration.appendChild(std::move(value));
     else

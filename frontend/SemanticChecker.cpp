@@ -184,13 +184,11 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
         }
         checkUnusedVariables(root);
         if (m_run.droppedWarnings > 0)
-            m_run.warnings->append(message(QStringLiteral("第 %1 行：警告过多，其后还有 %2 个警告未列出"),
-                                           {QString::number(m_run.firstDroppedWarningLine),
-                                            QString::number(m_run.droppedWarnings)}));
+            m_run.warnings->append(
+                Parser::moreMessagesLine(m_run.firstDroppedWarningLine, m_run.droppedWarnings, QStringLiteral("警告")));
     }
     if (m_run.droppedErrors > 0)
-        m_run.errors.append(message(QStringLiteral("第 %1 行：错误过多，其后还有 %2 个错误未列出"),
-                                    {QString::number(m_run.firstDroppedErrorLine), QString::number(m_run.droppedErrors)}));
+        m_run.errors.append(Parser::moreMessagesLine(m_run.firstDroppedErrorLine, m_run.droppedErrors, QStringLiteral("错误")));
     return m_run.errors;
 }
 

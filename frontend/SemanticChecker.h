@@ -35,8 +35,8 @@ public:
     explicit SemanticChecker(const SemanticCheckContext &context);
 
     // The most messages one run lists in each of its two lists, before the line that counts the
-    // rest: a source with thousands of faults gives a report a person can read.
-    static constexpr int MaxMessages = 200;
+    // rest (Parser::moreMessagesLine).
+    static constexpr int MaxMessages = Parser::MaxMessages;
 
     // root may be null (no errors); warnings may be null (no warning walker runs).
     QStringList run(const Node *root, QStringList *warnings);
