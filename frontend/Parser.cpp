@@ -73,6 +73,8 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
     m_statementDepth = 0;
     m_missingOperandPosition = -1;
     m_headerStops.clear();
+    m_definedClasses.clear();
+    m_definedMain.clear();
     // A rule that reads past the end sees an End token on the last line, so that no message
     // names line 0.
     if (!tokens.isEmpty()) {
@@ -158,9 +160,20 @@ void Parser::reportError(const QString &message, int line)
     addMessage(QStringLiteral("第 %1 行：%2\n%3").arg(lineText, message, nearLine), messageLine);
 }
 
-void Parser::appendLineError(const QString &message)
+void Parser::appendLineError(const QString &message, int line)
 {
-    addMessage(QStringLiteral("第 %1 行：%2").arg(QString::number(currentToken().line), message), currentToken().line);
+    const int messageLine = line < 0 ? currentToken().line : line;
+    addMessage(QStringLiteral("第 %1 行：%2").arg(QString::number(messageLine), message), messageLine);
+}
+
+bool Parser::noteDefinition(QSet<QString> &names, const QString &name, const QString &message, int line)
+{
+    if (names.contains(name)) {
+        appendLineError(message, line);
+        return false;
+    }
+    names.insert(name);
+    return true;
 }
 
 bool Parser::enterExpression()

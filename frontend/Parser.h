@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -78,8 +79,9 @@ private:
     bool expect(Lexer::TokenType kind, const QString &message);
     void reportError(const QString &message, int line = -1);
     void addMessage(const QString &text, int line);
-    // For the few messages that carry only the line prefix, no near-text.
-    void appendLineError(const QString &message);
+    // For the few messages that carry only the line prefix, no near-text; line -1: the current
+    // token's.
+    void appendLineError(const QString &message, int line = -1);
     bool enterExpression();
     void leaveExpression() { --m_depth; }
     bool enterChain();
@@ -136,9 +138,17 @@ private:
     NodePtr parseVariableDeclaration();
     NodePtr parseArrayDeclaration();
     NodePtr parseFunctionDeclaration();
-    bool parseFunctionParameter(ASTNode &function);
+    bool parseFunctionParameter(ASTNode &function, QSet<QString> &parameterNames);
+    // A name met a second time in one list of definitions is reported: it would silently
+    // replace the first in every table built from the tree. True when name is new.
+    bool noteDefinition(QSet<QString> &names, const QString &name, const QString &message, int line);
     NodePtr parseClassDeclaration();
-    bool parseClassMember(ASTNode &classNode, const QString &className);
+    struct ClassMemberNames
+    {
+        QSet<QString> properties;
+        QSet<QString> methods;
+    };
+    bool parseClassMember(ASTNode &classNode, const QString &className, ClassMemberNames &names);
     void parseMethodParameters(ASTNode &method);
     void parseDefaultValue(ASTNode &parameter);
     NodePtr parseClassInstanceDeclaration();
@@ -162,6 +172,9 @@ private:
     // the same bracket depth, or the size of the list. Built on the first loop of a parse.
     QVector<int> m_headerStops;
     QMap<QString, QString> m_varTypes;
+    // The classes and 主函数 declared so far in this parse.
+    QSet<QString> m_definedClasses;
+    QSet<QString> m_definedMain;
     std::unique_ptr<ClassRegistry> m_ownRegistry; // set when no registry was given
     ClassRegistry &m_registry;
 };

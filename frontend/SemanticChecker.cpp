@@ -135,7 +135,6 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
     m_run.commandLookup = CommandLookup{&m_context, &builtins};
 
     collectFunctionDefinitions(root);
-    checkDuplicateDefinitions(root);
 
     const QMap<QString, QSet<QString>> windows = m_context.windowComponentNames();
     for (const QSet<QString> &names : windows)
@@ -299,46 +298,6 @@ void SemanticChecker::collectFunctionDefinitions(const Node *root)
             }
         } else if (!name.contains(QLatin1Char('.')) && name != QStringLiteral("主函数")) {
             m_run.functionDecls[name].append(node);
-        }
-    });
-}
-
-// A second class, class member, parameter or 主函数 of a name would silently replace the first in
-// every table built from the tree, so each one after the first is reported where it stands.
-void SemanticChecker::checkDuplicateDefinitions(const Node *root)
-{
-    QHash<QString, int> classes;
-    int mainFunctions = 0;
-    walkTree(root, [&](const Node *node, const Node *) {
-        const QString name = node->value.trimmed();
-        if (node->type == Parser::ClassDecl) {
-            if (classes[name]++ > 0)
-                addError(message(QStringLiteral("第 %1 行：类 %2 重复定义"), {QString::number(lineOf(node)), name}));
-            QHash<QString, int> members;
-            for (const Node *child : node->children) {
-                if (!child || child->value.isEmpty())
-                    continue;
-                const bool property = child->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue;
-                const bool method = child->attribute(NodeAttribute::classMethod) == NodeAttribute::trueValue;
-                if ((property || method) && members[child->value.trimmed()]++ > 0)
-                    addError(message(property ? QStringLiteral("第 %1 行：类 %2 的属性 %3 重复定义")
-                                              : QStringLiteral("第 %1 行：类 %2 的方法 %3 重复定义"),
-                                     {QString::number(lineOf(child)), name, child->value.trimmed()}));
-            }
-            return;
-        }
-        if (node->type != Parser::FunctionDecl)
-            return;
-        if (name == QStringLiteral("主函数") && node->attribute(NodeAttribute::classMethod) != NodeAttribute::trueValue
-            && mainFunctions++ > 0)
-            addError(message(QStringLiteral("第 %1 行：主函数 重复定义"), {QString::number(lineOf(node))}));
-        QSet<QString> parameters;
-        for (const Node *child : node->children) {
-            if (!child || child->type != Parser::Identifier || child->value.isEmpty())
-                continue;
-            if (parameters.contains(child->value))
-                addError(message(QStringLiteral("第 %1 行：参数 %2 重复定义"), {QString::number(lineOf(node)), child->value}));
-            parameters.insert(child->value);
         }
     });
 }

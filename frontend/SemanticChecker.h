@@ -73,7 +73,6 @@ private:
 
     // Definitions.
     void collectFunctionDefinitions(const Node *root);
-    void checkDuplicateDefinitions(const Node *root);
 
     // Calls, assignments, declarations.
     void checkCalls(const Node *root);
