@@ -273,6 +273,19 @@ private slots:
         const Tree root = parseText(parser, source);
         QVERIFY(root);
         QCOMPARE(countMessages(parser.errors(), ::tooDeep) > 0, tooDeep);
+        QVERIFY(parser.errors().size() <= Parser::MaxMessages + 1);
+    }
+
+    // A fault repeated a thousand times is listed MaxMessages times; one last line counts the
+    // rest and names the line of the first one left out.
+    void messagesAreCapped()
+    {
+        Parser parser;
+        const Tree root = parseText(parser, QStringLiteral("函数 f() {\n") + repeated(QStringLiteral(") )\n"), 1000) + QLatin1Char('}'));
+        const QStringList errors = parser.errors();
+        QCOMPARE(errors.size(), Parser::MaxMessages + 1);
+        QVERIFY(errors.at(Parser::MaxMessages - 1).startsWith(QStringLiteral("第 201 行：")));
+        QCOMPARE(errors.last(), QStringLiteral("第 202 行：错误过多，其后还有 800 个错误未列出"));
     }
 
     // Left-nested chains are built by loops, so only the tree bound keeps them from growing deeper
