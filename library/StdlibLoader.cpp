@@ -82,6 +82,13 @@ bool isPlainLibraryName(const QString &name)
     return plain.match(name).hasMatch();
 }
 
+// Letters (any script), digits and "_", not starting with a digit.
+bool isCppName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+    return pattern.match(name).hasMatch();
+}
+
 bool hasNonAscii(const QString &text)
 {
     for (const QChar c : text) {
@@ -397,6 +404,18 @@ bool StdlibLoader::readCommands(const QString &path, const QString &moduleName, 
             command.cppFunction = command.cppClass;
         if (command.cppFunction.isEmpty())
             command.cppFunction = QStringLiteral("NQ_") + command.name;
+
+        // A binding is written into the generated C++ as it is: it must be one name. Members and
+        // constants are reached through their class or value, never through the implicit one.
+        const bool reachedByBinding = explicitBinding
+            || (command.memberOf.isEmpty() && !command.name.contains(QLatin1Char('.'))
+                && !command.name.startsWith(QLatin1Char('#')));
+        if (reachedByBinding
+            && (!isCppName(command.cppFunction) || (!command.cppClass.isEmpty() && !isCppName(command.cppClass)))) {
+            addProblem(problems, QStringLiteral("StdlibLoader: command refused, its C++ binding is not a name: %1 in %2")
+                                     .arg(TextDump::jsonString(command.name), path));
+            continue;
+        }
 
         if (strict && command.type == QLatin1String("class") && command.cppClass.isEmpty()) {
             reportCritical(problems, QStringLiteral("StdlibLoader: strict mode — class command missing cppClass: %1 in %2")

@@ -158,6 +158,14 @@ private slots:
         QTest::newRow("link library refused")
             << ModuleFiles{{"library.json", json("{'name': 'm', 'linkLibs': ['-lfoo', 'bar']}")}} << true
             << QStringList{"StdlibLoader: link library refused, not a plain library name: \"-lfoo\" in %1/library.json"};
+        QTest::newRow("binding that is no name")
+            << ModuleFiles{{"library.json", named},
+                           {"commands.json", json("[{'name': '甲', 'cppFunction': 'NQ_A(); system(0)'}, {'name': '乙', 'cppFunction': 'NQ_B'},"
+                                                  " {'name': '丙', 'cppClass': 'C\\n#define x'}, {'name': 'a b'}]")}}
+            << true
+            << QStringList{"StdlibLoader: command refused, its C++ binding is not a name: \"甲\" in %1/commands.json",
+                           "StdlibLoader: command refused, its C++ binding is not a name: \"丙\" in %1/commands.json",
+                           "StdlibLoader: command refused, its C++ binding is not a name: \"a b\" in %1/commands.json"};
         QTest::newRow("runtime with a NUL")
             << ModuleFiles{{"library.json", named}, {"runtime.cpp", QByteArray("int a;\n\0int b;\n", 15)}} << true
             << QStringList{"StdlibLoader: %1/runtime.cpp: 第 2 行：文件含有空字符（NUL），源代码中不能出现该字符"};
