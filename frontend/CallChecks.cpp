@@ -288,6 +288,21 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
                      {line, className, name}));
 }
 
+const SemanticChecker::FunctionShape &SemanticChecker::functionShape(const QString &name)
+{
+    auto it = m_run.functionShapes.find(name);
+    if (it != m_run.functionShapes.end())
+        return *it;
+    FunctionShape shape;
+    // The declaration with the most parameters stands for all; the first of equals.
+    for (const Node *declaration : m_run.functionDecls.value(name)) {
+        const ParameterCounts counts = countParameters(declaration);
+        if (!shape.function || counts.parameters > shape.parameters)
+            shape = {declaration, counts.parameters, counts.required};
+    }
+    return *m_run.functionShapes.insert(name, shape);
+}
+
 void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &name, const QList<const Node *> &arguments)
 {
     const FunctionShape &shape = functionShape(name);

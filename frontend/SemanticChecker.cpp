@@ -223,30 +223,6 @@ void SemanticChecker::addWarning(const QString &text)
         m_run.firstDroppedWarningLine = lineOfMessage(text);
 }
 
-const SemanticChecker::FunctionShape &SemanticChecker::functionShape(const QString &name)
-{
-    auto it = m_run.functionShapes.find(name);
-    if (it != m_run.functionShapes.end())
-        return *it;
-    FunctionShape shape;
-    for (const Node *declaration : m_run.functionDecls.value(name)) {
-        int parameters = 0;
-        int required = 0;
-        for (const Node *child : declaration->children) {
-            if (!child || child->type != Parser::Identifier)
-                continue;
-            ++parameters;
-            if (child->attribute(NodeAttribute::isOptional) != NodeAttribute::trueValue
-                && !child->attributes.contains(NodeAttribute::hasDefault))
-                ++required;
-        }
-        // The declaration with the most parameters stands for all; the first of equals.
-        if (!shape.function || parameters > shape.parameters)
-            shape = {declaration, parameters, required};
-    }
-    return *m_run.functionShapes.insert(name, shape);
-}
-
 QString SemanticChecker::memberKey(const Parser::ClassInfo &info, const QString &name)
 {
     auto it = m_run.memberIndexes.find(info.name);

@@ -104,8 +104,8 @@ private:
     // Past MaxMessages a list takes no more; the run ends it with one line that counts the rest.
     void addError(const QString &text);
     void addWarning(const QString &text);
-    // The fewest parameters, their count and the declaration with the most parameters, of the
-    // user functions of that name; counted once per run.
+    // Of the user functions of that name, the declaration with the most parameters, with its
+    // parameter count and required count; counted once per run.
     struct FunctionShape
     {
         const Node *function = nullptr;
