@@ -68,10 +68,24 @@ bool readBytes(const QString &path, QByteArray *bytes, QString *error, qint64 ma
         *error = file.errorString();
         return false;
     }
-    const QByteArray data = file.read(maxBytes + 1);
-    if (data.size() > maxBytes) {
-        *error = QStringLiteral("文件过大（超过 %1 字节）").arg(QString::number(maxBytes));
-        return false;
+    // Read in pieces rather than asking for the limit at once, which would allocate it for every
+    // small file; a file that grows while it is read still stops at the limit.
+    QByteArray data;
+    data.reserve(int(qBound<qint64>(0, file.size(), maxBytes)));
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 count = file.read(piece, sizeof piece);
+        if (count < 0) {
+            *error = file.errorString();
+            return false;
+        }
+        if (count == 0)
+            break;
+        if (data.size() + count > maxBytes) {
+            *error = QStringLiteral("文件过大（超过 %1 字节）").arg(QString::number(maxBytes));
+            return false;
+        }
+        data.append(piece, int(count));
     }
     *bytes = data;
     return true;
