@@ -32,19 +32,22 @@ Parser::ASTNode *ParseHelper::parseSource(const QString &sourceCode)
     if (!lexer || !parser)
         return nullptr;
     lexer->setSource(sourceCode);
-    return parser->parse(lexer->tokenize());
+    Parser::ASTNode *root = parser->parse(lexer->tokenize());
+    lexerProblems = lexer->problems();
+    return root;
 }
 
 Parser::ASTNode *ParseHelper::parseTokens(const QList<Lexer::Token> &tokens)
 {
     if (!parser)
         return nullptr;
+    lexerProblems.clear();
     return parser->parse(tokens);
 }
 
 QStringList ParseHelper::getParserErrors()
 {
-    return parser ? parser->errors() : QStringList();
+    return parser ? lexerProblems + parser->errors() : QStringList();
 }
 
 ClassRegistryMap ParseHelper::getClassRegistry()

@@ -35,6 +35,8 @@ public slots:
     // The caller owns the returned Program node; null without a lexer or parser.
     Parser::ASTNode *parseSource(const QString &sourceCode);
     Parser::ASTNode *parseTokens(const QList<Lexer::Token> &tokens);
+    // The lexer's problems with the last source (an unclosed comment or string), then the
+    // parser's messages.
     QStringList getParserErrors();
     ClassRegistryMap getClassRegistry();
     QMap<QString, QString> getVarTypes();
@@ -46,4 +48,5 @@ private:
     Lexer *lexer = nullptr;
     Parser *parser = nullptr;
     QString projectPath;
+    QStringList lexerProblems;
 };

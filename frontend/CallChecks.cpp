@@ -1,7 +1,11 @@
 // The call checks: what a call resolves to and whether its arguments fit, plus the literal checks
 // of assignments and declarations that run on the same walk.
 #include "SemanticChecker.h"
+#include "TreeWalk.h"
 #include "TypeWords.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -156,12 +160,18 @@ QString SemanticChecker::declaredTypeWord(const Node *parameter)
 
 int SemanticChecker::arrayLiteralDepth(const Node *node)
 {
-    if (!isType(node, Parser::ArrayLiteral))
-        return 0;
     int deepest = 0;
-    for (const Node *child : node->children)
-        deepest = qMax(deepest, arrayLiteralDepth(child));
-    return 1 + deepest;
+    std::vector<std::pair<const Node *, int>> pending{{node, 1}};
+    while (!pending.empty()) {
+        const auto [literal, depth] = pending.back();
+        pending.pop_back();
+        if (!isType(literal, Parser::ArrayLiteral))
+            continue;
+        deepest = qMax(deepest, depth);
+        for (const Node *child : literal->children)
+            pending.emplace_back(child, depth + 1);
+    }
+    return deepest;
 }
 
 QString SemanticChecker::dimensionWord(int n)
@@ -178,15 +188,13 @@ QString SemanticChecker::dimensionWord(int n)
     }
 }
 
-void SemanticChecker::checkCalls(const Node *node, const Node *parent)
+void SemanticChecker::checkCalls(const Node *root)
 {
-    if (!node)
-        return;
-    if (node->type == Parser::Call)
-        checkCall(node, parent);
-    checkAssignmentAndDeclaration(node);
-    for (const Node *child : node->children)
-        checkCalls(child, node);
+    walkTree(root, [this](const Node *node, const Node *parent) {
+        if (node->type == Parser::Call)
+            checkCall(node, parent);
+        checkAssignmentAndDeclaration(node);
+    });
 }
 
 void SemanticChecker::checkCall(const Node *call, const Node *parent)
@@ -249,7 +257,7 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
     // member by the one it stands for; messages keep the name as written.
     const auto registryClass = m_run.classRegistry.constFind(className);
     const bool inRegistry = registryClass != m_run.classRegistry.constEnd();
-    const QString key = inRegistry ? ClassRegistry::memberKey(*registryClass, name) : QString();
+    const QString key = inRegistry ? memberKey(*registryClass, name) : QString();
     const QString memberName = key.isEmpty() ? name : key;
     const Node *method = m_run.classMethodDecls.value(className).value(memberName);
     if (method) {
@@ -280,20 +288,28 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
                      {line, className, name}));
 }
 
+const SemanticChecker::FunctionShape &SemanticChecker::functionShape(const QString &name)
+{
+    auto it = m_run.functionShapes.find(name);
+    if (it != m_run.functionShapes.end())
+        return *it;
+    FunctionShape shape;
+    // The declaration with the most parameters stands for all; the first of equals.
+    for (const Node *declaration : m_run.functionDecls.value(name)) {
+        const ParameterCounts counts = countParameters(declaration);
+        if (!shape.function || counts.parameters > shape.parameters)
+            shape = {declaration, counts.parameters, counts.required};
+    }
+    return *m_run.functionShapes.insert(name, shape);
+}
+
 void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &name, const QList<const Node *> &arguments)
 {
-    const QList<const Node *> declarations = m_run.functionDecls.value(name);
-    const Node *function = nullptr;
-    ParameterCounts counts;
-    for (const Node *declaration : declarations) {
-        const ParameterCounts candidate = countParameters(declaration);
-        if (!function || candidate.parameters > counts.parameters) {
-            function = declaration;
-            counts = candidate;
-        }
-    }
+    const FunctionShape &shape = functionShape(name);
+    const Node *function = shape.function;
     if (!function)
         return;
+    const ParameterCounts counts{shape.parameters, shape.required};
 
     const QString line = QString::number(lineOf(call));
     const int given = arguments.size();
@@ -350,14 +366,12 @@ void SemanticChecker::checkCommandCall(const Node *call, const QList<const Node 
 {
     if (record.syntax.isEmpty())
         return;
-    const QList<SyntaxParameter> parameters = parseSyntaxParameters(record.syntax);
-    const QString forms = unescapeNewlines(record.syntax);
-    int minArgs = 0;
-    int maxArgs = 0;
-    bool variadic = false;
-    syntaxArgumentRange(forms, &minArgs, &maxArgs, &variadic);
-    if (record.syntax.contains(QStringLiteral("...")))
-        variadic = true;
+    const ParsedSyntax &syntax = parsedSyntax(record.syntax);
+    const QList<SyntaxParameter> &parameters = syntax.parameters;
+    const QString &forms = syntax.forms;
+    const int minArgs = syntax.minArgs;
+    const int maxArgs = syntax.maxArgs;
+    const bool variadic = syntax.variadic;
 
     const QString line = QString::number(lineOf(call));
     const int given = arguments.size();
@@ -385,10 +399,18 @@ void SemanticChecker::checkCommandCall(const Node *call, const QList<const Node 
             addError(message(QStringLiteral("第 %1 行：「%2」实参个数不足（当前 %3 个）。该命令在支持库中可能有多种写法，请对照语法说明中的每一行重载核对必填参数。"),
                              {line, shownName, QString::number(given)}));
         } else {
+            // A few missing parameters are named, the rest stand as "…": a command with
+            // thousands of parameters would make every such message thousands of names long.
+            constexpr int listed = 5;
             QStringList missing;
             for (int j = given; j < parameters.size(); ++j) {
-                if (!parameters.at(j).optional)
-                    missing.append(parameterOrdinalName(j + 1) + QStringLiteral("（%1）").arg(parameters.at(j).name));
+                if (parameters.at(j).optional)
+                    continue;
+                if (missing.size() == listed) {
+                    missing.append(QStringLiteral("…"));
+                    break;
+                }
+                missing.append(parameterOrdinalName(j + 1) + QStringLiteral("（%1）").arg(parameters.at(j).name));
             }
             addError(message(QStringLiteral("第 %1 行：「%2」参数不足，缺少：%3"), {line, shownName, missing.join(QStringLiteral("、"))}));
         }

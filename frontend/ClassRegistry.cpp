@@ -191,17 +191,39 @@ const ClassRegistry::Map &ClassRegistry::libraryClasses()
 
 QString ClassRegistry::memberKey(const ClassInfo &info, const QString &name)
 {
+    return memberKey(info, memberIndex(info), name);
+}
+
+ClassRegistry::MemberIndex ClassRegistry::memberIndex(const ClassInfo &info)
+{
+    MemberIndex index;
+    for (const QMap<QString, MemberInfo> *members : {&info.methods, &info.properties}) {
+        for (auto it = members->constBegin(); it != members->constEnd(); ++it) {
+            const QString form = it.key().normalized(QString::NormalizationForm_KC);
+            if (!index.contains(form)) // the first method, then property, in key order wins
+                index.insert(form, it.key());
+        }
+    }
+    return index;
+}
+
+QString ClassRegistry::memberKey(const ClassInfo &info, const MemberIndex &index, const QString &name)
+{
     const QString composed = name.normalized(QString::NormalizationForm_C);
     if (info.methods.contains(composed) || info.properties.contains(composed))
         return composed;
-    const QString compatible = name.normalized(QString::NormalizationForm_KC);
-    for (const QMap<QString, MemberInfo> *members : {&info.methods, &info.properties}) {
-        for (auto it = members->constBegin(); it != members->constEnd(); ++it) {
-            if (it.key().normalized(QString::NormalizationForm_KC) == compatible)
-                return it.key();
-        }
-    }
-    return QString();
+    return index.value(name.normalized(QString::NormalizationForm_KC));
+}
+
+QString ClassRegistry::memberKeyOf(const QString &className, const QString &name) const
+{
+    const ClassInfo *info = find(className);
+    if (!info)
+        return QString();
+    auto it = m_memberIndexes.find(className);
+    if (it == m_memberIndexes.end())
+        it = m_memberIndexes.insert(className, memberIndex(*info));
+    return memberKey(*info, *it, name);
 }
 
 QString ClassRegistry::userCppClass(const QString &name)
@@ -225,6 +247,7 @@ void ClassRegistry::add(const ClassInfo &info)
     if (!m_classes.contains(info.name))
         m_normalizedKeysStale = true;
     m_classes.insert(info.name, info);
+    m_memberIndexes.remove(info.name);
 }
 
 bool ClassRegistry::addUserClassName(const QString &name)
@@ -242,6 +265,7 @@ void ClassRegistry::remove(const QString &name)
 {
     if (m_classes.remove(name) > 0)
         m_normalizedKeysStale = true;
+    m_memberIndexes.remove(name);
 }
 
 void ClassRegistry::resetUserClasses()
@@ -249,6 +273,7 @@ void ClassRegistry::resetUserClasses()
     // Copies of the library map share it until written.
     m_classes = libraryClasses();
     m_normalizedKeysStale = true;
+    m_memberIndexes.clear();
 }
 
 QString ClassRegistry::resolve(const QString &name) const

@@ -54,6 +54,14 @@ public:
     // The key of the member of info that name stands for: name itself (composed), else the first
     // method, then property, of the same NFKC form; empty when there is none.
     static QString memberKey(const ClassInfo &info, const QString &name);
+    // NFKC form of each member name to the key memberKey gives for it, so that looking a member up
+    // costs no pass over the class.
+    using MemberIndex = QHash<QString, QString>;
+    static MemberIndex memberIndex(const ClassInfo &info);
+    static QString memberKey(const ClassInfo &info, const MemberIndex &index, const QString &name);
+    // memberKey for the class stored under className (empty when there is none), through an index
+    // kept until the registry changes.
+    QString memberKeyOf(const QString &className, const QString &name) const;
 
     // The nine library classes every program can use.
     static const Map &libraryClasses();
@@ -65,6 +73,7 @@ private:
     // NFKC form to the first key in key order having it; rebuilt after the key set changed.
     mutable QHash<QString, QString> m_normalizedKeys;
     mutable bool m_normalizedKeysStale = true;
+    mutable QHash<QString, MemberIndex> m_memberIndexes;
 };
 
 // The class registry as it travels between the parser, the checks and the code generator; its

@@ -109,6 +109,18 @@ void Lexer::setSource(const QString &text)
     position = 0;
     line = 1;
     column = 1;
+    m_problems.clear();
+}
+
+bool Lexer::atLineEnd() const
+{
+    const QChar c = peek();
+    return c == QLatin1Char('\n') || (c == QLatin1Char('\r') && peekNext() != QLatin1Char('\n'));
+}
+
+void Lexer::reportUnclosed(int startLine, const QString &what)
+{
+    m_problems.append(QStringLiteral("第 %1 行：%2").arg(QString::number(startLine), what));
 }
 
 QChar Lexer::charAt(int index) const
@@ -130,7 +142,7 @@ void Lexer::advance()
 {
     if (atEnd())
         return;
-    if (source.at(position) == QLatin1Char('\n')) {
+    if (atLineEnd()) {
         ++line;
         column = 1;
     } else {
@@ -156,19 +168,21 @@ Lexer::Token Lexer::nextToken()
             const QChar c = peek();
             if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
                 break;
+            if (atLineEnd())
+                break;
             advance();
         }
         if (atEnd())
             return makeToken(End, QString(), line, column);
 
         const QChar c = peek();
-        if (c == QLatin1Char('\n')) {
+        if (atLineEnd()) {
             Token token = makeToken(Newline, QString(), line, column);
             advance();
             return token;
         }
         if (c == QLatin1Char('/') && peekNext() == QLatin1Char('/')) {
-            while (!atEnd() && peek() != QLatin1Char('\n'))
+            while (!atEnd() && peek() != QLatin1Char('\n') && peek() != QLatin1Char('\r'))
                 advance();
             continue;
         }
@@ -223,6 +237,7 @@ bool Lexer::blockCommentStartsHere() const
 
 void Lexer::skipBlockComment()
 {
+    const int startLine = line;
     // Pass over the opener: the slash, the blanks and the asterisk.
     advance();
     while (peek() != QLatin1Char('*') && peek().unicode() != FullWidthAsterisk)
@@ -239,6 +254,7 @@ void Lexer::skipBlockComment()
         }
         advance();
     }
+    reportUnclosed(startLine, QStringLiteral("块注释没有结束，缺少 */，从这里到文件末尾都成了注释"));
 }
 
 bool Lexer::rawStringStartsHere() const
@@ -318,7 +334,9 @@ Lexer::Token Lexer::scanString()
         text.append(c);
         advance();
     }
-    advance(); // the closing quote, when there is one
+    if (atEnd())
+        reportUnclosed(tokenLine, QStringLiteral("字符串没有结束，缺少结束引号，从这里到文件末尾都成了字符串"));
+    advance(); // the closing quote
     return makeToken(StringLiteral, text, tokenLine, tokenColumn);
 }
 
@@ -343,7 +361,11 @@ Lexer::Token Lexer::scanRawString()
 
     const QString closer = QLatin1Char(')') + QString(dashes, QLatin1Char('-')) + QLatin1Char('"');
     QString text;
-    while (!atEnd()) {
+    for (;;) {
+        if (atEnd()) {
+            reportUnclosed(tokenLine, QStringLiteral("字符串没有结束，缺少结束引号，从这里到文件末尾都成了字符串"));
+            break;
+        }
         if (source.midRef(position, closer.size()) == closer) {
             for (int i = 0; i < closer.size(); ++i)
                 advance();

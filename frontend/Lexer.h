@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Turns Narvo source text into tokens. Never fails: anything unreadable becomes an Invalid token,
-// which the parser reports.
+// which the parser reports. A block comment or string that runs to the end of the text is still
+// read that far, and noted in problems() at the line where it starts, so that it does not swallow
+// the rest of the file without a word.
 class Lexer
 {
 public:
@@ -102,6 +105,8 @@ public:
     Token nextToken();
     // All tokens without the Newline ones; the last element is always the End token.
     QList<Token> tokenize();
+    // "第 N 行：" messages about the text read since setSource(), in source order.
+    QStringList problems() const { return m_problems; }
 
     // The process-wide keyword table, longest words first.
     static const QList<Keyword> &keywords();
@@ -112,6 +117,9 @@ private:
     QChar charAt(int index) const;
     void advance();
     bool atEnd() const { return position >= source.size(); }
+    // A line feed, or a carriage return not followed by one (old Mac line ends).
+    bool atLineEnd() const;
+    void reportUnclosed(int startLine, const QString &what);
 
     bool blockCommentStartsHere() const;
     void skipBlockComment();
@@ -129,4 +137,5 @@ private:
     int position = 0;
     int line = 1;
     int column = 1;
+    QStringList m_problems;
 };

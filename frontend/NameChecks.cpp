@@ -1,8 +1,7 @@
 // The checks of names: local variables declared twice, names nothing declares, and parameters and
 // variables that are never used.
 #include "SemanticChecker.h"
-
-#include <algorithm>
+#include "TreeWalk.h"
 
 namespace {
 
@@ -24,50 +23,31 @@ bool isUse(const Node *node, const Node *parent)
     return node->type == Parser::Identifier && !node->value.isEmpty() && !isCallee(node, parent);
 }
 
-QStringList sorted(const QSet<QString> &names)
-{
-    QStringList list = names.values();
-    std::sort(list.begin(), list.end());
-    return list;
-}
-
-QString caseInsensitiveMatch(const QSet<QString> &names, const QString &name)
-{
-    for (const QString &candidate : sorted(names)) {
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
-            return candidate;
-    }
-    return QString();
-}
-
 struct DeclaredName
 {
     QString name;
     int line = 0;
 };
 
-void collectLocalsAndUses(const Node *node, const Node *parent, QList<const Node *> *locals, QSet<QString> *used)
+void collectLocalsAndUses(const Node *root, QList<const Node *> *locals, QSet<QString> *used)
 {
-    if (!node)
-        return;
-    if (node->type == Parser::VarDecl && !node->value.isEmpty())
-        locals->append(node);
-    if (isUse(node, parent))
-        used->insert(node->value);
-    for (const Node *child : node->children)
-        collectLocalsAndUses(child, node, locals, used);
+    walkTree(root, [locals, used](const Node *node, const Node *parent) {
+        if (node->type == Parser::VarDecl && !node->value.isEmpty())
+            locals->append(node);
+        if (isUse(node, parent))
+            used->insert(node->value);
+    });
 }
 
 } // namespace
 
-void SemanticChecker::checkRedefinitions(const Node *node)
+void SemanticChecker::checkRedefinitions(const Node *root)
 {
-    if (!node)
-        return;
-    const bool scope = opensScope(node);
-    if (scope)
-        m_run.redefinitionScopes.append(QHash<QString, QList<int>>());
-    if (node->type == Parser::VarDecl && !node->value.isEmpty() && !m_run.redefinitionScopes.isEmpty()) {
+    const auto enter = [this](const Node *node, const Node *) {
+        if (opensScope(node))
+            m_run.redefinitionScopes.append(QHash<QString, QList<int>>());
+        if (node->type != Parser::VarDecl || node->value.isEmpty() || m_run.redefinitionScopes.isEmpty())
+            return;
         const QString &name = node->value;
         if (m_run.globalVariableNames.contains(name))
             addError(message(QStringLiteral("第 %1 行：变量 %2 在函数体外已定义，不能在函数体内重复定义"),
@@ -81,26 +61,25 @@ void SemanticChecker::checkRedefinitions(const Node *node)
         } else if (lines.size() > 2) {
             addError(message(pattern, {QString::number(lineOf(node)), name}));
         }
-    }
-    for (const Node *child : node->children)
-        checkRedefinitions(child);
-    if (scope)
-        m_run.redefinitionScopes.removeLast();
+    };
+    const auto leave = [this](const Node *node) {
+        if (opensScope(node))
+            m_run.redefinitionScopes.removeLast();
+    };
+    walkTree(root, enter, leave);
 }
 
-void SemanticChecker::collectClassPropertyNames(const Node *node)
+void SemanticChecker::collectClassPropertyNames(const Node *root)
 {
-    if (!node)
-        return;
-    if (node->type == Parser::ClassDecl) {
+    walkTree(root, [this](const Node *node, const Node *) {
+        if (node->type != Parser::ClassDecl)
+            return;
         for (const Node *child : node->children) {
             if (child && child->type == Parser::VarDecl
                 && child->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue)
                 m_run.classPropertyNames.insert(child->value);
         }
-    }
-    for (const Node *child : node->children)
-        collectClassPropertyNames(child);
+    });
 }
 
 bool SemanticChecker::isKnownName(const QString &name) const
@@ -110,70 +89,82 @@ bool SemanticChecker::isKnownName(const QString &name) const
         || name.startsWith(QLatin1Char('#')))
         return true;
     for (int i = m_run.declaredNameScopes.size() - 1; i >= 0; --i) {
-        if (m_run.declaredNameScopes.at(i).contains(name))
+        if (m_run.declaredNameScopes.at(i).names.contains(name))
             return true;
     }
     return false;
 }
 
+void SemanticChecker::NameScope::insert(const QString &name)
+{
+    if (names.contains(name))
+        return;
+    names.insert(name);
+    // Of the names that differ only in case, the first in text order is the suggestion.
+    QString &smallest = byFoldedCase[name.toCaseFolded()];
+    if (smallest.isEmpty() || name < smallest)
+        smallest = name;
+}
+
 QString SemanticChecker::suggestionFor(const QString &name) const
 {
-    QString match = caseInsensitiveMatch(m_run.globalVariableNames, name);
+    const QString folded = name.toCaseFolded();
+    QString match = m_run.globalNames.byFoldedCase.value(folded);
     for (int i = 0; match.isEmpty() && i < m_run.declaredNameScopes.size(); ++i)
-        match = caseInsensitiveMatch(m_run.declaredNameScopes.at(i), name);
+        match = m_run.declaredNameScopes.at(i).byFoldedCase.value(folded);
     return match.isEmpty() ? QString() : QStringLiteral("（是否指 %1？）").arg(match);
 }
 
-void SemanticChecker::checkUndeclaredIdentifiers(const Node *node, const Node *parent)
+void SemanticChecker::checkUndeclaredIdentifiers(const Node *root)
 {
-    if (!node)
-        return;
-    const bool scope = opensScope(node);
-    if (scope) {
-        m_run.declaredNameScopes.append(QSet<QString>());
-        if (node->type == Parser::FunctionDecl) {
-            for (const Node *child : node->children) {
-                if (child && child->type == Parser::Identifier)
-                    m_run.declaredNameScopes.last().insert(child->value);
+    for (const QString &name : qAsConst(m_run.globalVariableNames))
+        m_run.globalNames.insert(name);
+    const auto enter = [this](const Node *node, const Node *parent) {
+        if (opensScope(node)) {
+            m_run.declaredNameScopes.append(NameScope());
+            if (node->type == Parser::FunctionDecl) {
+                for (const Node *child : node->children) {
+                    if (child && child->type == Parser::Identifier)
+                        m_run.declaredNameScopes.last().insert(child->value);
+                }
+            }
+            // The index and element names of 遍历 are known inside its body.
+            if (parent && parent->type == Parser::ForEach && parent->children.last() == node) {
+                for (const QString &key : {NodeAttribute::indexVar, NodeAttribute::elementVar}) {
+                    const QString name = parent->attribute(key);
+                    if (!name.isEmpty())
+                        m_run.declaredNameScopes.last().insert(name);
+                }
             }
         }
-        // The index and element names of 遍历 are known inside its body.
-        if (parent && parent->type == Parser::ForEach && parent->children.last() == node) {
-            for (const QString &key : {NodeAttribute::indexVar, NodeAttribute::elementVar}) {
-                const QString name = parent->attribute(key);
-                if (!name.isEmpty())
-                    m_run.declaredNameScopes.last().insert(name);
-            }
+        if (node->type == Parser::VarDecl && !node->value.isEmpty() && !m_run.declaredNameScopes.isEmpty())
+            m_run.declaredNameScopes.last().insert(node->value);
+        if (node->type == Parser::Identifier && !node->value.isEmpty() && !isCallee(node, parent)
+            && !isKnownName(node->value)) {
+            addError(message(QStringLiteral("第 %1 行：未声明的标识符 %2%3"),
+                             {QString::number(lineOf(node)), node->value, suggestionFor(node->value)}));
         }
-    }
-    if (node->type == Parser::VarDecl && !node->value.isEmpty() && !m_run.declaredNameScopes.isEmpty())
-        m_run.declaredNameScopes.last().insert(node->value);
-    if (node->type == Parser::Identifier && !node->value.isEmpty() && !isCallee(node, parent)
-        && !isKnownName(node->value)) {
-        addError(message(QStringLiteral("第 %1 行：未声明的标识符 %2%3"),
-                         {QString::number(lineOf(node)), node->value, suggestionFor(node->value)}));
-    }
-    for (const Node *child : node->children)
-        checkUndeclaredIdentifiers(child, node);
-    if (scope)
-        m_run.declaredNameScopes.removeLast();
+    };
+    const auto leave = [this](const Node *node) {
+        if (opensScope(node))
+            m_run.declaredNameScopes.removeLast();
+    };
+    walkTree(root, enter, leave);
 }
 
-void SemanticChecker::collectUsedGlobalNames(const Node *node, const Node *parent, QSet<QString> *used) const
+void SemanticChecker::collectUsedGlobalNames(const Node *root, QSet<QString> *used) const
 {
-    if (!node)
-        return;
-    if (isUse(node, parent))
-        used->insert(node->value);
-    for (const Node *child : node->children)
-        collectUsedGlobalNames(child, node, used);
+    walkTree(root, [used](const Node *node, const Node *parent) {
+        if (isUse(node, parent))
+            used->insert(node->value);
+    });
 }
 
-void SemanticChecker::checkUnusedVariables(const Node *node)
+void SemanticChecker::checkUnusedVariables(const Node *root)
 {
-    if (!node)
-        return;
-    if (node->type == Parser::FunctionDecl) {
+    walkTree(root, [this](const Node *node, const Node *) {
+        if (node->type != Parser::FunctionDecl)
+            return;
         QList<DeclaredName> parameters;
         const Node *body = nullptr;
         for (const Node *child : node->children) {
@@ -188,18 +179,16 @@ void SemanticChecker::checkUnusedVariables(const Node *node)
         QList<const Node *> locals;
         QSet<QString> used;
         if (body)
-            collectLocalsAndUses(body, nullptr, &locals, &used);
+            collectLocalsAndUses(body, &locals, &used);
         for (const DeclaredName &parameter : qAsConst(parameters)) {
             if (!used.contains(parameter.name))
-                m_run.warnings->append(message(QStringLiteral("第 %1 行：参数 %2 已声明但未使用"),
-                                           {QString::number(parameter.line), parameter.name}));
+                addWarning(message(QStringLiteral("第 %1 行：参数 %2 已声明但未使用"),
+                                   {QString::number(parameter.line), parameter.name}));
         }
         for (const Node *local : qAsConst(locals)) {
             if (!used.contains(local->value))
-                m_run.warnings->append(message(QStringLiteral("第 %1 行：变量 %2 已声明但未使用"),
-                                           {QString::number(lineOf(local)), local->value}));
+                addWarning(message(QStringLiteral("第 %1 行：变量 %2 已声明但未使用"),
+                                   {QString::number(lineOf(local)), local->value}));
         }
-    }
-    for (const Node *child : node->children)
-        checkUnusedVariables(child);
+    });
 }

@@ -66,11 +66,15 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
     m_tokens = tokens;
     m_position = 0;
     m_errors.clear();
+    m_errorCount = 0;
+    m_firstDroppedLine = 0;
     m_depth = 0;
     m_chainDepth = 0;
     m_statementDepth = 0;
     m_missingOperandPosition = -1;
     m_headerStops.clear();
+    m_definedClasses.clear();
+    m_definedMain.clear();
     // A rule that reads past the end sees an End token on the last line, so that no message
     // names line 0.
     if (!tokens.isEmpty()) {
@@ -79,7 +83,23 @@ Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
     }
     scanClassNames();
     m_position = 0;
-    return parseProgram().release();
+    NodePtr program = parseProgram();
+    if (m_errorCount > m_errors.size())
+        m_errors.append(moreMessagesLine(m_firstDroppedLine, m_errorCount - m_errors.size(), QStringLiteral("错误")));
+    return program.release();
+}
+
+QString Parser::moreMessagesLine(int line, int count, const QString &kind)
+{
+    return QStringLiteral("第 %1 行：%2过多，其后还有 %3 个%2未列出").arg(QString::number(line), kind, QString::number(count));
+}
+
+void Parser::addMessage(const QString &text, int line)
+{
+    if (m_errorCount++ < MaxMessages)
+        m_errors.append(text);
+    else if (m_errorCount == MaxMessages + 1)
+        m_firstDroppedLine = line;
 }
 
 const Lexer::Token &Parser::currentToken() const
@@ -120,28 +140,40 @@ bool Parser::expect(Lexer::TokenType kind, const QString &message)
 void Parser::reportError(const QString &message, int line)
 {
     const Lexer::Token &token = currentToken();
-    const QString lineText = QString::number(line < 0 ? token.line : line);
+    const int messageLine = line < 0 ? token.line : line;
+    const QString lineText = QString::number(messageLine);
     if (!m_chineseErrors) {
         const QString near = token.text.isEmpty() ? QStringLiteral("EOF") : token.text;
-        m_errors.append(QStringLiteral("Line %1: %2 (near '%3')").arg(lineText, message, near));
+        addMessage(QStringLiteral("Line %1: %2 (near '%3')").arg(lineText, message, near), messageLine);
         return;
     }
     const QString near = token.text.isEmpty() ? QStringLiteral("文件末尾") : token.text;
     const QString nearLine = QStringLiteral("  └─ 在 \"%1\" 附近").arg(near);
     for (const DetailedMessage &detail : detailedMessages) {
         if (message.contains(QString::fromUtf8(detail.phrase))) {
-            m_errors.append(QStringLiteral("第 %1 行：%2\n%3\n  %4")
-                                .arg(lineText, QString::fromUtf8(detail.headline), nearLine,
-                                     QString::fromUtf8(detail.tip)));
+            addMessage(QStringLiteral("第 %1 行：%2\n%3\n  %4")
+                           .arg(lineText, QString::fromUtf8(detail.headline), nearLine, QString::fromUtf8(detail.tip)),
+                       messageLine);
             return;
         }
     }
-    m_errors.append(QStringLiteral("第 %1 行：%2\n%3").arg(lineText, message, nearLine));
+    addMessage(QStringLiteral("第 %1 行：%2\n%3").arg(lineText, message, nearLine), messageLine);
 }
 
-void Parser::appendLineError(const QString &message)
+void Parser::appendLineError(const QString &message, int line)
 {
-    m_errors.append(QStringLiteral("第 %1 行：%2").arg(QString::number(currentToken().line), message));
+    const int messageLine = line < 0 ? currentToken().line : line;
+    addMessage(QStringLiteral("第 %1 行：%2").arg(QString::number(messageLine), message), messageLine);
+}
+
+bool Parser::noteDefinition(QSet<QString> &names, const QString &name, const QString &message, int line)
+{
+    if (names.contains(name)) {
+        appendLineError(message, line);
+        return false;
+    }
+    names.insert(name);
+    return true;
 }
 
 bool Parser::enterExpression()
@@ -166,7 +198,7 @@ bool Parser::enterChain()
 
 void Parser::reportMissingOperand(const Lexer::Token &op, int errorsBefore)
 {
-    if (m_errors.size() != errorsBefore)
+    if (m_errorCount != errorsBefore)
         return;
     m_missingOperandPosition = m_position;
     reportError(QStringLiteral("无法解析表达式，\"%1\" 后缺少操作数").arg(op.text), op.line);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -59,6 +60,11 @@ public:
     // are built by loops, not recursion, so only this bound keeps the recursive readers of the tree
     // (dumps, checks, generator) within an ordinary thread stack.
     static constexpr int MaxTreeDepth = 3000;
+    // The most messages one parse (or one run of the checks) lists; the rest are counted in one
+    // last line, so that a file with a fault repeated thousands of times gives a readable report.
+    static constexpr int MaxMessages = 200;
+    // That last line: "第 LINE 行：" and how many more KIND (错误, 警告) there were.
+    static QString moreMessagesLine(int line, int count, const QString &kind);
 
 private:
     // Inside the parser every node has one owner; parse() hands the root over as a raw pointer.
@@ -72,8 +78,10 @@ private:
     bool match(Lexer::TokenType kind);
     bool expect(Lexer::TokenType kind, const QString &message);
     void reportError(const QString &message, int line = -1);
-    // For the few messages that carry only the line prefix, no near-text.
-    void appendLineError(const QString &message);
+    void addMessage(const QString &text, int line);
+    // For the few messages that carry only the line prefix, no near-text; line -1: the current
+    // token's.
+    void appendLineError(const QString &message, int line = -1);
     bool enterExpression();
     void leaveExpression() { --m_depth; }
     bool enterChain();
@@ -130,9 +138,17 @@ private:
     NodePtr parseVariableDeclaration();
     NodePtr parseArrayDeclaration();
     NodePtr parseFunctionDeclaration();
-    bool parseFunctionParameter(ASTNode &function);
+    bool parseFunctionParameter(ASTNode &function, QSet<QString> &parameterNames);
+    // A name met a second time in one list of definitions is reported: it would silently
+    // replace the first in every table built from the tree. True when name is new.
+    bool noteDefinition(QSet<QString> &names, const QString &name, const QString &message, int line);
     NodePtr parseClassDeclaration();
-    bool parseClassMember(ASTNode &classNode, const QString &className);
+    struct ClassMemberNames
+    {
+        QSet<QString> properties;
+        QSet<QString> methods;
+    };
+    bool parseClassMember(ASTNode &classNode, const QString &className, ClassMemberNames &names);
     void parseMethodParameters(ASTNode &method);
     void parseDefaultValue(ASTNode &parameter);
     NodePtr parseClassInstanceDeclaration();
@@ -143,6 +159,9 @@ private:
     int m_position = 0;
     Lexer::Token m_endToken{Lexer::End, QString(), 0, 0};
     QStringList m_errors;
+    // Every message reported, listed or not; rules compare it to see whether a parse reported.
+    int m_errorCount = 0;
+    int m_firstDroppedLine = 0;
     bool m_chineseErrors = true;
     int m_depth = 0;
     int m_chainDepth = 0;
@@ -153,6 +172,9 @@ private:
     // the same bracket depth, or the size of the list. Built on the first loop of a parse.
     QVector<int> m_headerStops;
     QMap<QString, QString> m_varTypes;
+    // The classes and 主函数 declared so far in this parse.
+    QSet<QString> m_definedClasses;
+    QSet<QString> m_definedMain;
     std::unique_ptr<ClassRegistry> m_ownRegistry; // set when no registry was given
     ClassRegistry &m_registry;
 };

@@ -104,7 +104,7 @@ Parser::NodePtr Parser::parseArrayDeclaration()
     if (check(Lexer::Assign)) {
         const Lexer::Token assign = currentToken();
         advance();
-        const int errorsBefore = m_errors.size();
+        const int errorsBefore = m_errorCount;
         NodePtr value;
         if (check(Lexer::LBracket))
             value = pairs < 2 ? parseArrayLiteral() : parseNestedArrayLiteral(pairs);
@@ -126,7 +126,7 @@ void Parser::parseInitialiser(ASTNode &declaration)
 {
     const Lexer::Token assign = currentToken();
     advance();
-    const int errorsBefore = m_errors.size();
+    const int errorsBefore = m_errorCount;
     if (NodePtr value = parseExpression())
         declaration.appendChild(std::move(value));
     else
@@ -138,9 +138,11 @@ Parser::NodePtr Parser::parseFunctionDeclaration()
     auto node = std::make_unique<ASTNode>(FunctionDecl, QString(), currentToken().line);
     advance();
     if (!check(Lexer::Identifier)) {
+        reportError(QStringLiteral("期望函数名"));
         return nullptr;
     }
     QString name = currentToken().text;
+    const int nameLine = currentToken().line;
     advance();
     // A dotted name (窗口.按钮.被单击) names an event handler.
     while (match(Lexer::Dot)) {
@@ -150,10 +152,13 @@ Parser::NodePtr Parser::parseFunctionDeclaration()
         advance();
     }
     node->value = name;
+    if (name == QStringLiteral("主函数"))
+        noteDefinition(m_definedMain, name, QStringLiteral("主函数 重复定义"), nameLine);
 
     expect(Lexer::LParen, QStringLiteral("Expected '('"));
+    QSet<QString> parameterNames;
     while (!check(Lexer::RParen) && !check(Lexer::End)) {
-        if (!parseFunctionParameter(*node))
+        if (!parseFunctionParameter(*node, parameterNames))
             break;
     }
     expect(Lexer::RParen, QStringLiteral("Expected ')'"));
@@ -170,7 +175,7 @@ Parser::NodePtr Parser::parseFunctionDeclaration()
 }
 
 // Reads one parameter into function; true when a "," followed (and was passed over).
-bool Parser::parseFunctionParameter(ASTNode &function)
+bool Parser::parseFunctionParameter(ASTNode &function, QSet<QString> &parameterNames)
 {
     auto parameter = std::make_unique<ASTNode>(Identifier);
     const bool optional = match(Lexer::LBracket);
@@ -198,6 +203,8 @@ bool Parser::parseFunctionParameter(ASTNode &function)
         return false;
     }
     parameter->value = currentToken().text;
+    noteDefinition(parameterNames, parameter->value, QStringLiteral("参数 %1 重复定义").arg(parameter->value),
+                   currentToken().line);
     advance();
 
     if (match(Lexer::Assign))
@@ -229,15 +236,17 @@ Parser::NodePtr Parser::parseClassDeclaration()
         return nullptr;
     }
     const QString className = currentToken().text;
+    noteDefinition(m_definedClasses, className, QStringLiteral("类 %1 重复定义").arg(className), currentToken().line);
     advance();
     if (!match(Lexer::LBrace)) {
         reportError(QStringLiteral("期望 '{'"));
         return nullptr;
     }
     auto node = std::make_unique<ASTNode>(ClassDecl, className, currentToken().line);
+    ClassMemberNames memberNames;
     while (!check(Lexer::RBrace) && !check(Lexer::End)) {
         // A class with any error in its body is dropped whole.
-        if (!parseClassMember(*node, className)) {
+        if (!parseClassMember(*node, className, memberNames)) {
             return nullptr;
         }
     }
@@ -246,7 +255,7 @@ Parser::NodePtr Parser::parseClassDeclaration()
     return node;
 }
 
-bool Parser::parseClassMember(ASTNode &classNode, const QString &className)
+bool Parser::parseClassMember(ASTNode &classNode, const QString &className, ClassMemberNames &names)
 {
     if (match(Lexer::Property)) {
         QString varType = memberCppType(currentToken().type);
@@ -263,6 +272,8 @@ bool Parser::parseClassMember(ASTNode &classNode, const QString &className)
             reportError(QStringLiteral("期望属性名"));
             return false;
         }
+        noteDefinition(names.properties, currentToken().text,
+                       QStringLiteral("类 %1 的属性 %2 重复定义").arg(className, currentToken().text), currentToken().line);
         auto property = std::make_unique<ASTNode>(VarDecl, currentToken().text);
         property->attributes.insert(NodeAttribute::varType, varType);
         property->attributes.insert(NodeAttribute::classProperty, NodeAttribute::trueValue);
@@ -278,6 +289,8 @@ bool Parser::parseClassMember(ASTNode &classNode, const QString &className)
             reportError(QStringLiteral("期望方法名"));
             return false;
         }
+        noteDefinition(names.methods, currentToken().text,
+                       QStringLiteral("类 %1 的方法 %2 重复定义").arg(className, currentToken().text), currentToken().line);
         auto method = std::make_unique<ASTNode>(FunctionDecl, currentToken().text, currentToken().line);
         method->attributes.insert(NodeAttribute::classMethod, NodeAttribute::trueValue);
         method->attributes.insert(NodeAttribute::className, className);
@@ -306,6 +319,7 @@ bool Parser::parseClassMember(ASTNode &classNode, const QString &className)
 // Method parameters always carry a type: 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, or a class.
 void Parser::parseMethodParameters(ASTNode &method)
 {
+    QSet<QString> parameterNames;
     while (!check(Lexer::RParen) && !check(Lexer::End)) {
         const Lexer::Token &typeToken = currentToken();
         QString paramType;
@@ -322,6 +336,8 @@ void Parser::parseMethodParameters(ASTNode &method)
             appendLineError(QStringLiteral("期望参数名"));
             return;
         }
+        noteDefinition(parameterNames, currentToken().text, QStringLiteral("参数 %1 重复定义").arg(currentToken().text),
+                       currentToken().line);
         auto parameter = std::make_unique<ASTNode>(Identifier, currentToken().text);
         parameter->attributes.insert(NodeAttribute::paramType, paramType);
         advance();

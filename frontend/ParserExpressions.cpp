@@ -39,7 +39,7 @@ Parser::NodePtr Parser::parseAssignment()
     node->appendChild(std::move(left));
     // Right-associative chains recurse once per operator, so their length is bounded.
     if (enterChain()) {
-        const int errorsBefore = m_errors.size();
+        const int errorsBefore = m_errorCount;
         if (NodePtr right = parseAssignment())
             node->appendChild(std::move(right));
         else
@@ -58,7 +58,7 @@ Parser::NodePtr Parser::parseTernary()
         return condition;
     const Lexer::Token question = currentToken();
     advance();
-    int errorsBefore = m_errors.size();
+    int errorsBefore = m_errorCount;
     NodePtr whenTrue = parseExpression();
     if (!check(Lexer::Colon) && currentToken().text != QLatin1String(":")) {
         appendLineError(QStringLiteral("三目运算符缺少 ':'"));
@@ -73,7 +73,7 @@ Parser::NodePtr Parser::parseTernary()
     if (whenTrue)
         node->appendChild(std::move(whenTrue));
     if (enterChain()) {
-        errorsBefore = m_errors.size();
+        errorsBefore = m_errorCount;
         if (NodePtr whenFalse = parseTernary())
             node->appendChild(std::move(whenFalse));
         else
@@ -97,7 +97,7 @@ Parser::NodePtr Parser::parseBinaryLevel(NodePtr (Parser::*operand)(), std::init
         auto node = std::make_unique<ASTNode>(Binary, fixedValue.isEmpty() ? op.text : fixedValue);
         advance();
         node->appendChild(std::move(left));
-        const int errorsBefore = m_errors.size();
+        const int errorsBefore = m_errorCount;
         if (NodePtr right = (this->*operand)())
             node->appendChild(std::move(right));
         else
@@ -141,7 +141,7 @@ Parser::NodePtr Parser::parseUnary()
     advance();
     // A run of prefix operators recurses once per operator, so its length is bounded.
     if (enterChain()) {
-        const int errorsBefore = m_errors.size();
+        const int errorsBefore = m_errorCount;
         if (NodePtr operand = parseUnary())
             node->appendChild(std::move(operand));
         else
@@ -169,7 +169,7 @@ Parser::NodePtr Parser::parsePostfix()
             auto index = std::make_unique<ASTNode>(Index);
             index->appendChild(std::move(expression));
             advance();
-            const int errorsBefore = m_errors.size();
+            const int errorsBefore = m_errorCount;
             if (NodePtr value = parseExpression())
                 index->appendChild(std::move(value));
             else
@@ -245,7 +245,7 @@ void Parser::resolveMember(ASTNode &member)
     if (className.isEmpty())
         return;
     const ClassInfo &info = *m_registry.find(className);
-    const QString key = ClassRegistry::memberKey(info, member.value);
+    const QString key = m_registry.memberKeyOf(className, member.value);
     if (check(Lexer::LParen)) {
         member.attributes.insert(NodeAttribute::isClassMethod, NodeAttribute::trueValue);
         if (!key.isEmpty()) {

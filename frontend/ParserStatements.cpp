@@ -90,9 +90,11 @@ Parser::NodePtr Parser::parseBlock()
     expect(Lexer::LBrace, QStringLiteral("Expected '{'"));
     while (!check(Lexer::RBrace) && !check(Lexer::End)) {
         const int start = m_position;
+        // Recovery never passes over a "}": it closes this block, and skipping it would nest
+        // everything after it (the next function too) inside.
         if (NodePtr statement = parseStatement())
             block->appendChild(std::move(statement));
-        else if (m_position == start || peekToken(-1).type != Lexer::Semicolon)
+        else if ((m_position == start || peekToken(-1).type != Lexer::Semicolon) && !check(Lexer::RBrace))
             advance();
     }
     expect(Lexer::RBrace, QStringLiteral("Expected '}'"));

@@ -48,11 +48,19 @@ int SemanticChecker::propertyValueKinds(const QString &name)
 
 QString SemanticChecker::dottedMemberName(const Node *node)
 {
-    if (!node)
+    // Member chains nest to the left (a.b.c is Member c over Member b over a): walk down the chain.
+    QStringList parts;
+    while (node && node->type == Parser::Member && !node->children.isEmpty()) {
+        parts.prepend(node->value);
+        node = node->children.first();
+    }
+    if (node)
+        parts.prepend(node->value);
+    else if (parts.isEmpty())
         return QString();
-    if (node->type == Parser::Member && !node->children.isEmpty())
-        return dottedMemberName(node->children.first()) + QLatin1Char('.') + node->value;
-    return node->value;
+    else
+        parts.prepend(QString());
+    return parts.join(QLatin1Char('.'));
 }
 
 QString SemanticChecker::checkPropertyAssignmentLiteral(int line, const Node *target, const Node *value)

@@ -1,5 +1,6 @@
 // Return statements against the declared return type of their function.
 #include "SemanticChecker.h"
+#include "TreeWalk.h"
 #include "TypeWords.h"
 
 namespace {
@@ -13,11 +14,11 @@ struct ReturnRecord
     QString typeWord;  // 整数, 小数, 文本, 逻辑 or 通用
 };
 
-void collectReturnStatements(const Node *node, QList<ReturnRecord> *records)
+void collectReturnStatements(const Node *root, QList<ReturnRecord> *records)
 {
-    if (!node)
-        return;
-    if (node->type == Parser::Return && !node->children.isEmpty()) {
+    walkTree(root, [records](const Node *node, const Node *) {
+        if (node->type != Parser::Return || node->children.isEmpty())
+            return;
         const Node *value = node->children.first();
         QString word = QStringLiteral("通用");
         if (value && value->type == Parser::Literal) {
@@ -26,9 +27,7 @@ void collectReturnStatements(const Node *node, QList<ReturnRecord> *records)
                 word = literalWord;
         }
         records->append({node->line, word});
-    }
-    for (const Node *child : node->children)
-        collectReturnStatements(child, records);
+    });
 }
 
 // The literal kind a declared return type holds. Functions write Narvo type words and class
@@ -49,12 +48,12 @@ QString returnKind(const QString &declared)
 
 } // namespace
 
-void SemanticChecker::checkReturnStatements(const Node *node)
+void SemanticChecker::checkReturnStatements(const Node *root)
 {
-    if (!node)
-        return;
-    const QString name = node->value.trimmed();
-    if (node->type == Parser::FunctionDecl && !name.contains(QLatin1Char('.')) && name != QStringLiteral("主函数")) {
+    walkTree(root, [this](const Node *node, const Node *) {
+        const QString name = node->value.trimmed();
+        if (node->type != Parser::FunctionDecl || name.contains(QLatin1Char('.')) || name == QStringLiteral("主函数"))
+            return;
         QString declared = node->attribute(NodeAttribute::returnType);
         if (declared.isEmpty())
             declared = QStringLiteral("void");
@@ -81,7 +80,5 @@ void SemanticChecker::checkReturnStatements(const Node *node)
                     addError(message(pattern, {QString::number(node->line), name, declared, record.typeWord}));
             }
         }
-    }
-    for (const Node *child : node->children)
-        checkReturnStatements(child);
+    });
 }

@@ -2,6 +2,9 @@
 #include "SemanticChecker.h"
 
 #include "TextDump.h"
+#include "TreeWalk.h"
+
+#include <vector>
 
 namespace {
 
@@ -13,48 +16,49 @@ QString normalizedKC(const QString &text)
 // The first line in node's subtree in source order; 0 when there is none.
 int firstLineIn(const Parser::ASTNode *node)
 {
-    if (!node)
-        return 0;
-    if (node->line != 0)
-        return node->line;
-    for (const Parser::ASTNode *child : node->children) {
-        if (const int line = firstLineIn(child))
-            return line;
+    std::vector<const Parser::ASTNode *> pending{node};
+    while (!pending.empty()) {
+        const Parser::ASTNode *next = pending.back();
+        pending.pop_back();
+        if (!next)
+            continue;
+        if (next->line != 0)
+            return next->line;
+        for (auto it = next->children.crbegin(); it != next->children.crend(); ++it)
+            pending.push_back(*it);
     }
     return 0;
 }
 
 // Records, for every node without a line, the first line in its subtree in source order (0 when
-// there is none); returns that of node itself.
-int recordFirstLines(const Parser::ASTNode *node, QHash<const Parser::ASTNode *, int> *lines)
+// there is none).
+void recordFirstLines(const Parser::ASTNode *root, QHash<const Parser::ASTNode *, int> *lines)
 {
-    if (!node)
-        return 0;
-    int first = node->line;
-    for (const Parser::ASTNode *child : node->children) {
-        const int line = recordFirstLines(child, lines);
-        if (first == 0)
-            first = line;
-    }
-    if (node->line == 0)
-        lines->insert(node, first);
-    return first;
+    walkTree(root, [](const Parser::ASTNode *, const Parser::ASTNode *) {},
+             [lines](const Parser::ASTNode *node) {
+                 if (node->line != 0)
+                     return;
+                 int first = 0;
+                 for (const Parser::ASTNode *child : node->children) {
+                     if (child)
+                         first = child->line != 0 ? child->line : lines->value(child);
+                     if (first != 0)
+                         break;
+                 }
+                 lines->insert(node, first);
+             });
 }
 
 // A node whose subtree holds no line takes that of the nearest enclosing node with one.
-void fillLinesFromEnclosing(const Parser::ASTNode *node, int enclosing, QHash<const Parser::ASTNode *, int> *lines)
+void fillLinesFromEnclosing(const Parser::ASTNode *root, QHash<const Parser::ASTNode *, int> *lines)
 {
-    if (!node)
-        return;
-    int line = node->line;
-    if (line == 0) {
+    walkTree(root, [lines](const Parser::ASTNode *node, const Parser::ASTNode *parent) {
+        if (node->line != 0)
+            return;
         int &recorded = (*lines)[node];
-        if (recorded == 0)
-            recorded = enclosing;
-        line = recorded;
-    }
-    for (const Parser::ASTNode *child : node->children)
-        fillLinesFromEnclosing(child, line, lines);
+        if (recorded == 0 && parent)
+            recorded = parent->line != 0 ? parent->line : lines->value(parent);
+    });
 }
 
 bool isGlobalDeclaration(const Parser::ASTNode *node)
@@ -137,7 +141,7 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
         m_run.componentNames.unite(names);
     m_run.componentTypeWords = m_context.componentTypeNames();
 
-    checkCalls(root, nullptr);
+    checkCalls(root);
 
     QList<QPair<QString, int>> globalDeclarations;
     QMap<QString, QList<int>> globalDeclarationLines;
@@ -165,21 +169,80 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
     }
     if (m_run.classPropertyNames.isEmpty())
         collectClassPropertyNames(root);
-    checkUndeclaredIdentifiers(root, nullptr);
+    checkUndeclaredIdentifiers(root);
 
     checkReturnStatements(root);
 
     if (m_run.warnings) {
         QSet<QString> used;
-        collectUsedGlobalNames(root, nullptr, &used);
+        collectUsedGlobalNames(root, &used);
         for (const auto &declaration : qAsConst(globalDeclarations)) {
             if (!used.contains(declaration.first))
-                m_run.warnings->append(message(QStringLiteral("第 %1 行：全局变量 %2 已声明但未使用"),
-                                           {QString::number(declaration.second), declaration.first}));
+                addWarning(message(QStringLiteral("第 %1 行：全局变量 %2 已声明但未使用"),
+                                   {QString::number(declaration.second), declaration.first}));
         }
         checkUnusedVariables(root);
+        if (m_run.droppedWarnings > 0)
+            m_run.warnings->append(
+                Parser::moreMessagesLine(m_run.firstDroppedWarningLine, m_run.droppedWarnings, QStringLiteral("警告")));
     }
+    if (m_run.droppedErrors > 0)
+        m_run.errors.append(Parser::moreMessagesLine(m_run.firstDroppedErrorLine, m_run.droppedErrors, QStringLiteral("错误")));
     return m_run.errors;
+}
+
+namespace {
+
+// The N of a message that begins "第 N 行：".
+int lineOfMessage(const QString &text)
+{
+    const int start = text.indexOf(QLatin1Char(' ')) + 1;
+    const int end = text.indexOf(QLatin1Char(' '), start);
+    return start > 0 && end > start ? text.mid(start, end - start).toInt() : 0;
+}
+
+} // namespace
+
+void SemanticChecker::addError(const QString &text)
+{
+    if (m_run.errors.size() < MaxMessages) {
+        m_run.errors.append(text);
+        return;
+    }
+    if (m_run.droppedErrors++ == 0)
+        m_run.firstDroppedErrorLine = lineOfMessage(text);
+}
+
+void SemanticChecker::addWarning(const QString &text)
+{
+    if (m_run.warnings->size() < MaxMessages) {
+        m_run.warnings->append(text);
+        return;
+    }
+    if (m_run.droppedWarnings++ == 0)
+        m_run.firstDroppedWarningLine = lineOfMessage(text);
+}
+
+QString SemanticChecker::memberKey(const Parser::ClassInfo &info, const QString &name)
+{
+    auto it = m_run.memberIndexes.find(info.name);
+    if (it == m_run.memberIndexes.end())
+        it = m_run.memberIndexes.insert(info.name, ClassRegistry::memberIndex(info));
+    return ClassRegistry::memberKey(info, *it, name);
+}
+
+const SemanticChecker::ParsedSyntax &SemanticChecker::parsedSyntax(const QString &syntax)
+{
+    auto it = m_run.parsedSyntaxes.find(syntax);
+    if (it != m_run.parsedSyntaxes.end())
+        return *it;
+    ParsedSyntax parsed;
+    parsed.parameters = parseSyntaxParameters(syntax);
+    parsed.forms = unescapeNewlines(syntax);
+    syntaxArgumentRange(parsed.forms, &parsed.minArgs, &parsed.maxArgs, &parsed.variadic);
+    if (syntax.contains(QStringLiteral("...")))
+        parsed.variadic = true;
+    return *m_run.parsedSyntaxes.insert(syntax, parsed);
 }
 
 int SemanticChecker::lineOf(const Node *node)
@@ -190,17 +253,17 @@ int SemanticChecker::lineOf(const Node *node)
     // nodes are indexed once per run, on the first such question.
     if (!m_run.linesIndexed) {
         recordFirstLines(m_run.root, &m_run.lines);
-        fillLinesFromEnclosing(m_run.root, 0, &m_run.lines);
+        fillLinesFromEnclosing(m_run.root, &m_run.lines);
         m_run.linesIndexed = true;
     }
     return m_run.lines.value(node);
 }
 
-void SemanticChecker::collectFunctionDefinitions(const Node *node)
+void SemanticChecker::collectFunctionDefinitions(const Node *root)
 {
-    if (!node)
-        return;
-    if (node->type == Parser::FunctionDecl) {
+    walkTree(root, [this](const Node *node, const Node *) {
+        if (node->type != Parser::FunctionDecl)
+            return;
         const QString name = node->value.trimmed();
         if (node->attribute(NodeAttribute::classMethod) == NodeAttribute::trueValue) {
             const QString className = node->attribute(NodeAttribute::className);
@@ -212,9 +275,7 @@ void SemanticChecker::collectFunctionDefinitions(const Node *node)
         } else if (!name.contains(QLatin1Char('.')) && name != QStringLiteral("主函数")) {
             m_run.functionDecls[name].append(node);
         }
-    }
-    for (const Node *child : node->children)
-        collectFunctionDefinitions(child);
+    });
 }
 
 QString semanticCheckJson(const QStringList &errors, const QStringList &warnings)

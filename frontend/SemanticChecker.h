@@ -34,6 +34,10 @@ public:
 
     explicit SemanticChecker(const SemanticCheckContext &context);
 
+    // The most messages one run lists in each of its two lists, before the line that counts the
+    // rest (Parser::moreMessagesLine).
+    static constexpr int MaxMessages = Parser::MaxMessages;
+
     // root may be null (no errors); warnings may be null (no warning walker runs).
     QStringList run(const Node *root, QStringList *warnings);
 
@@ -68,10 +72,10 @@ private:
     using MethodTable = QHash<QString, QHash<QString, const Node *>>;
 
     // Definitions.
-    void collectFunctionDefinitions(const Node *node);
+    void collectFunctionDefinitions(const Node *root);
 
     // Calls, assignments, declarations.
-    void checkCalls(const Node *node, const Node *parent);
+    void checkCalls(const Node *root);
     void checkCall(const Node *call, const Node *parent);
     void checkMemberCall(const Node *call, const Node *member, const QString &className,
                          const QString &name, const QList<const Node *> &arguments);
@@ -84,26 +88,58 @@ private:
     void checkArrayDeclaration(const Node *declaration);
 
     // Names.
-    void checkRedefinitions(const Node *node);
-    void collectClassPropertyNames(const Node *node);
-    void checkUndeclaredIdentifiers(const Node *node, const Node *parent);
+    void checkRedefinitions(const Node *root);
+    void collectClassPropertyNames(const Node *root);
+    void checkUndeclaredIdentifiers(const Node *root);
     QString suggestionFor(const QString &name) const;
     bool isKnownName(const QString &name) const;
 
     // Returns.
-    void checkReturnStatements(const Node *node);
+    void checkReturnStatements(const Node *root);
 
     // Names never used.
-    void collectUsedGlobalNames(const Node *node, const Node *parent, QSet<QString> *used) const;
-    void checkUnusedVariables(const Node *node);
+    void collectUsedGlobalNames(const Node *root, QSet<QString> *used) const;
+    void checkUnusedVariables(const Node *root);
 
-    void addError(const QString &text) { m_run.errors.append(text); }
+    // Past MaxMessages a list takes no more; the run ends it with one line that counts the rest.
+    void addError(const QString &text);
+    void addWarning(const QString &text);
+    // Of the user functions of that name, the declaration with the most parameters, with its
+    // parameter count and required count; counted once per run.
+    struct FunctionShape
+    {
+        const Node *function = nullptr;
+        int parameters = 0;
+        int required = 0;
+    };
+    const FunctionShape &functionShape(const QString &name);
+    // ClassRegistry::memberKey through an index of the class built once per run.
+    QString memberKey(const Parser::ClassInfo &info, const QString &name);
+    // A command's syntax text read once per run.
+    struct ParsedSyntax
+    {
+        QList<SyntaxParameter> parameters;
+        QString forms;
+        int minArgs = 0;
+        int maxArgs = 0;
+        bool variadic = false;
+    };
+    const ParsedSyntax &parsedSyntax(const QString &syntax);
     // The line named by a message about node: its own, else that of its first token below it,
     // else that of the nearest enclosing node with one. Many nodes (operators, literals, type words
     // used as names) carry no line.
     int lineOf(const Node *node);
 
     const SemanticCheckContext &m_context;
+
+    // Names declared in one scope, with the suggestion for each case-folded form: of the names
+    // that differ only in case, the first in text order.
+    struct NameScope
+    {
+        QSet<QString> names;
+        QHash<QString, QString> byFoldedCase;
+        void insert(const QString &name);
+    };
 
     // Everything one run collects; a run starts from a fresh one.
     struct RunState
@@ -122,7 +158,15 @@ private:
         QSet<QString> classPropertyNames;
         // One entry per open block, innermost last.
         QList<QHash<QString, QList<int>>> redefinitionScopes;
-        QList<QSet<QString>> declaredNameScopes;
+        QList<NameScope> declaredNameScopes;
+        NameScope globalNames;
+        QHash<QString, FunctionShape> functionShapes;
+        QHash<QString, ClassRegistry::MemberIndex> memberIndexes;
+        QHash<QString, ParsedSyntax> parsedSyntaxes;
+        int droppedErrors = 0;
+        int droppedWarnings = 0;
+        int firstDroppedErrorLine = 0;
+        int firstDroppedWarningLine = 0;
         // lineOf() for the nodes without a line of their own, found on the first such question.
         const Node *root = nullptr;
         QHash<const Node *, int> lines;

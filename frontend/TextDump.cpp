@@ -64,12 +64,12 @@ QString tokenStream(const QString &source)
     return out;
 }
 
-static void appendNode(QString &out, const Parser::ASTNode *node, int depth)
+static QString nodeLine(const Parser::ASTNode *node, int depth)
 {
-    out.append(QString(depth * 2, QLatin1Char(' ')));
+    QString out(depth * 2, QLatin1Char(' '));
     if (!node) {
         out.append(QLatin1String("(null)\n"));
-        return;
+        return out;
     }
     out.append(Parser::nodeTypeName(node->type));
     if (!node->value.isEmpty())
@@ -81,17 +81,26 @@ static void appendNode(QString &out, const Parser::ASTNode *node, int depth)
     for (auto it = node->attributes.constBegin(); it != node->attributes.constEnd(); ++it)
         out.append(QLatin1Char(' ') + it.key() + QLatin1Char('=') + jsonString(it.value()));
     out.append(QLatin1Char('\n'));
+    return out;
 }
 
 // A work list rather than recursion, so that a tree of any depth prints.
-QString tree(const Parser::ASTNode *root)
+QString tree(const Parser::ASTNode *root, bool *complete, int maxCharacters)
 {
+    if (complete)
+        *complete = true;
     QString out;
     std::vector<std::pair<const Parser::ASTNode *, int>> pending{{root, 0}};
     while (!pending.empty()) {
         const auto [node, depth] = pending.back();
         pending.pop_back();
-        appendNode(out, node, depth);
+        const QString line = nodeLine(node, depth);
+        if (line.size() > maxCharacters - out.size()) {
+            if (complete)
+                *complete = false;
+            break;
+        }
+        out.append(line);
         if (!node)
             continue;
         for (auto it = node->children.crbegin(); it != node->children.crend(); ++it)

@@ -17,7 +17,12 @@ QString formatToken(const Lexer::Token &token);
 // Every token of the source up to and including End, Newline tokens included; one per line.
 QString tokenStream(const QString &source);
 
-// One node per line, two spaces of indent per depth; a null child prints "(null)".
-QString tree(const Parser::ASTNode *root);
+// The most characters tree() writes. A dump grows with nodes times depth (the indent), so a
+// program the parser accepts can ask for gigabytes.
+constexpr int MaxTreeCharacters = 32 * 1024 * 1024;
+
+// One node per line, two spaces of indent per depth; a null child prints "(null)". Stops before
+// the line that would pass maxCharacters; complete, when given, tells whether every node is in.
+QString tree(const Parser::ASTNode *root, bool *complete = nullptr, int maxCharacters = MaxTreeCharacters);
 
 } // namespace TextDump

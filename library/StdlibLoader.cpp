@@ -1,8 +1,10 @@
 #include "StdlibLoader.h"
 
+#include "TextDump.h"
+#include "TextFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,11 +24,6 @@ void addProblem(QStringList *problems, const QString &problem)
         problems->append(problem);
 }
 
-QString cannotRead(const QString &path, const QFile &file)
-{
-    return QStringLiteral("StdlibLoader: cannot read %1: %2").arg(path, file.errorString());
-}
-
 // Logs a problem as a critical message and adds it to the list.
 void reportCritical(QStringList *problems, const QString &problem)
 {
@@ -34,33 +31,62 @@ void reportCritical(QStringList *problems, const QString &problem)
     addProblem(problems, problem);
 }
 
+// Only regular files inside the module's own folder are read, links resolved first: a module
+// may not pull in text from elsewhere, and a FIFO or device would block the load under its lock.
 QString readText(const QString &path, QStringList *problems)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        addProblem(problems, cannotRead(path, file));
+    QString text;
+    QString error;
+    QStringList textProblems;
+    if (!TextFile::read(path, &text, &error, &textProblems)) {
+        addProblem(problems, QStringLiteral("StdlibLoader: cannot read %1: %2").arg(path, error));
         return QString();
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    return QString::fromUtf8(bytes);
+    for (const QString &problem : qAsConst(textProblems))
+        addProblem(problems, QStringLiteral("StdlibLoader: %1: %2").arg(path, problem));
+    return text;
 }
 
 bool readJson(const QString &path, QJsonDocument *document, QStringList *problems)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        addProblem(problems, cannotRead(path, file));
+    QByteArray bytes;
+    QString error;
+    if (!TextFile::readBytes(path, &bytes, &error)) {
+        addProblem(problems, QStringLiteral("StdlibLoader: cannot read %1: %2").arg(path, error));
         return false;
     }
-    QJsonParseError error;
-    *document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        addProblem(problems, QStringLiteral("StdlibLoader: JSON parse error in %1: %2").arg(path, error.errorString()));
+    QJsonParseError parseError;
+    *document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        addProblem(problems, QStringLiteral("StdlibLoader: JSON parse error in %1: %2").arg(path, parseError.errorString()));
         return false;
     }
     return true;
+}
+
+// Whether path, with every link resolved, lies inside folder (also resolved). Resource paths
+// have no links.
+bool liesInside(const QString &path, const QString &folder)
+{
+    if (folder.startsWith(QLatin1String(":/")))
+        return QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+    const QString resolvedFolder = QFileInfo(folder).canonicalFilePath();
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return !resolvedFolder.isEmpty() && !resolved.isEmpty() && resolved.startsWith(resolvedFolder + QLatin1Char('/'));
+}
+
+// Letters, digits, "_", "-", ".", "+"; not starting with "-".
+bool isPlainLibraryName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.+][A-Za-z0-9_.+-]*$"));
+    return plain.match(name).hasMatch();
+}
+
+// Letters (any script), digits and "_", not starting with a digit.
+bool isCppName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+    return pattern.match(name).hasMatch();
 }
 
 bool hasNonAscii(const QString &text)
@@ -174,7 +200,13 @@ StdlibLoadResult StdlibLoader::loadAllLocked(const QString &root)
                 || builtinModuleNames().contains(folder)) {
                 continue;
             }
-            if (loadModuleInto(fresh.get(), fresh->rootPath + QLatin1Char('/') + folder, false))
+            const QString modulePath = fresh->rootPath + QLatin1Char('/') + folder;
+            if (!liesInside(modulePath, fresh->rootPath)) {
+                fresh->problems.append(
+                    QStringLiteral("StdlibLoader: module folder outside the library folder skipped: %1").arg(modulePath));
+                continue;
+            }
+            if (loadModuleInto(fresh.get(), modulePath, false))
                 ++result.modules;
         }
     }
@@ -240,19 +272,27 @@ bool StdlibLoader::loadModuleInto(Tables *tables, const QString &path, bool buil
         tables->problems.append(QStringLiteral("StdlibLoader: no library.json in %1").arg(path));
         return false;
     }
+    if (!liesInside(libraryPath, path)) {
+        tables->problems.append(QStringLiteral("StdlibLoader: library.json outside the module folder: %1").arg(path));
+        return false;
+    }
     if (!parseLibraryJson(libraryPath, &module, &tables->problems))
         return false;
     module.builtin = builtin;
 
     const QString runtimePath = path + QStringLiteral("/runtime.cpp");
-    if (QFileInfo(runtimePath).isFile())
-        module.runtimeCode = readRuntimeSource(runtimePath, &tables->problems);
+    if (QFileInfo(runtimePath).isFile()) {
+        if (liesInside(runtimePath, path))
+            module.runtimeCode = readRuntimeSource(runtimePath, &tables->problems);
+        else
+            tables->problems.append(QStringLiteral("StdlibLoader: runtime.cpp outside the module folder skipped: %1").arg(path));
+    }
     inlineRuntimePrepend(path, &module, &tables->problems);
 
     // A failed read keeps the commands read before the failure; the module loads regardless.
     QList<StdlibCommandInfo> commands;
     const QString commandsPath = path + QStringLiteral("/commands.json");
-    if (QFileInfo(commandsPath).isFile())
+    if (QFileInfo(commandsPath).isFile() && liesInside(commandsPath, path))
         readCommands(commandsPath, module.name, module.category, &commands, &tables->problems, &m_warnedBindings);
 
     for (const StdlibCommandInfo &command : qAsConst(commands)) {
@@ -296,8 +336,16 @@ bool StdlibLoader::parseLibraryJson(const QString &path, ModuleInfo *module, QSt
         if (library.endsWith(QStringLiteral(".lib"), Qt::CaseInsensitive))
             library.chop(4);
         // An element that was only ".lib" names no library either.
-        if (!library.isEmpty())
-            module->linkLibs.append(library);
+        if (library.isEmpty())
+            continue;
+        // The name goes onto the linker's command line and into generated text: anything but a
+        // plain name could become an option or break out of a comment.
+        if (!isPlainLibraryName(library)) {
+            addProblem(problems, QStringLiteral("StdlibLoader: link library refused, not a plain library name: %1 in %2")
+                                     .arg(TextDump::jsonString(library), path));
+            continue;
+        }
+        module->linkLibs.append(library);
     }
     module->runtimePrepend.clear();
     const QJsonArray prepend = object.value(QStringLiteral("runtimePrepend")).toArray();
@@ -356,6 +404,18 @@ bool StdlibLoader::readCommands(const QString &path, const QString &moduleName, 
             command.cppFunction = command.cppClass;
         if (command.cppFunction.isEmpty())
             command.cppFunction = QStringLiteral("NQ_") + command.name;
+
+        // A binding is written into the generated C++ as it is: it must be one name. Members and
+        // constants are reached through their class or value, never through the implicit one.
+        const bool reachedByBinding = explicitBinding
+            || (command.memberOf.isEmpty() && !command.name.contains(QLatin1Char('.'))
+                && !command.name.startsWith(QLatin1Char('#')));
+        if (reachedByBinding
+            && (!isCppName(command.cppFunction) || (!command.cppClass.isEmpty() && !isCppName(command.cppClass)))) {
+            addProblem(problems, QStringLiteral("StdlibLoader: command refused, its C++ binding is not a name: %1 in %2")
+                                     .arg(TextDump::jsonString(command.name), path));
+            continue;
+        }
 
         if (strict && command.type == QLatin1String("class") && command.cppClass.isEmpty()) {
             reportCritical(problems, QStringLiteral("StdlibLoader: strict mode — class command missing cppClass: %1 in %2")
@@ -434,7 +494,7 @@ void StdlibLoader::inlineRuntimePrepend(const QString &modulePath, ModuleInfo *m
     for (const QString &entry : qAsConst(module->runtimePrepend)) {
         // The files belong to the module: an entry may not reach outside its folder.
         const QString filePath = QDir::cleanPath(modulePath + QLatin1Char('/') + entry);
-        if (!filePath.startsWith(moduleFolder)) {
+        if (!filePath.startsWith(moduleFolder) || (QFileInfo::exists(filePath) && !liesInside(filePath, modulePath))) {
             const QString problem =
                 QStringLiteral("StdlibLoader: runtimePrepend entry outside the module folder skipped: %1 in %2")
                     .arg(entry, modulePath);

@@ -1,7 +1,9 @@
 // Choosing and joining the runtime source of the modules a program uses, and their link libraries.
 #include "StdlibLoader.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringView>
 
 #include <algorithm>
 
@@ -77,13 +79,57 @@ bool containsAny(const QString &text, const QStringList &needles)
                        [&text](const QString &needle) { return text.contains(needle); });
 }
 
+// Texts from library.json go into comment lines of the generated C++; a line break (or any other
+// control character) in them would end the comment and let the rest become code.
+QString withoutControlCharacters(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control && c.unicode() != 0x2028 && c.unicode() != 0x2029)
+            out.append(c);
+    }
+    return out;
+}
+
+// The indexes of the needles that occur in text, found in one pass over text rather than one
+// search per needle: each needle is filed under its first few characters, and each position of
+// the text looks up only the needles filed under what starts there.
+QSet<int> occurringNeedles(const QString &text, const QStringList &needles)
+{
+    constexpr int keyLength = 6;
+    QHash<QStringView, QList<int>> filed[keyLength + 1];
+    for (int i = 0; i < needles.size(); ++i) {
+        const QStringView needle(needles.at(i));
+        const int length = std::min<int>(keyLength, needle.size());
+        filed[length][needle.left(length)].append(i);
+    }
+    QSet<int> found;
+    const QStringView view(text);
+    for (int position = 0; position < view.size() && found.size() < needles.size(); ++position) {
+        for (int length = 1; length <= keyLength && position + length <= view.size(); ++length) {
+            if (filed[length].isEmpty())
+                continue;
+            const auto it = filed[length].constFind(view.mid(position, length));
+            if (it == filed[length].cend())
+                continue;
+            for (const int index : *it) {
+                if (!found.contains(index) && view.mid(position).startsWith(QStringView(needles.at(index))))
+                    found.insert(index);
+            }
+        }
+    }
+    return found;
+}
+
 QString moduleBlock(const ModuleInfo &module)
 {
     const QString rule = QStringLiteral("// ") + QString(60, QLatin1Char('=')) + QLatin1Char('\n');
     QString block = rule;
     block += QStringLiteral("// ") + (module.builtin ? QStringLiteral("内置库") : QStringLiteral("扩展库"))
-        + QStringLiteral(": ") + module.displayName + QStringLiteral(" (") + module.name + QStringLiteral(")\n");
-    block += QStringLiteral("// 版本: ") + module.version + QLatin1Char('\n');
+        + QStringLiteral(": ") + withoutControlCharacters(module.displayName) + QStringLiteral(" (")
+        + withoutControlCharacters(module.name) + QStringLiteral(")\n");
+    block += QStringLiteral("// 版本: ") + withoutControlCharacters(module.version) + QLatin1Char('\n');
     block += rule + QLatin1Char('\n');
     block += module.runtimeCode + QStringLiteral("\n\n");
     return block;
@@ -99,19 +145,24 @@ QString StdlibLoader::assembleRuntime(const QString &programText, const QStringL
     QSet<QString> used;
 
     // A module is used when one of its command names, or the C++ binding of one, appears.
+    QStringList needles;
+    QStringList needleModules;
     for (const ModuleInfo &module : t.modules) {
         if (module.runtimeCode.isEmpty() || excluded.contains(module.name))
             continue;
         for (const QString &name : module.commandNames) {
             const StdlibCommandInfo command = t.commands.value(name);
             const QString binding = command.cppFunction.isEmpty() ? command.cppClass : command.cppFunction;
-            if ((!name.isEmpty() && searchText.contains(name))
-                || (!binding.isEmpty() && searchText.contains(binding))) {
-                used.insert(module.name);
-                break;
+            for (const QString &needle : {name, binding}) {
+                if (!needle.isEmpty()) {
+                    needles.append(needle);
+                    needleModules.append(module.name);
+                }
             }
         }
     }
+    for (const int index : occurringNeedles(searchText, needles))
+        used.insert(needleModules.at(index));
     for (const ModuleTexts &marker : programMarkers()) {
         if (containsAny(programText, marker.texts))
             used.insert(marker.module);

@@ -14,7 +14,14 @@ static int runAst(const QStringList &args)
         return ExitUsage;
     ParseHelper helper;
     const std::unique_ptr<Parser::ASTNode> root(helper.parseSource(source));
-    writeOut(TextDump::tree(root.get()));
+    bool complete = true;
+    const QString dump = TextDump::tree(root.get(), &complete);
+    if (!complete) {
+        writeError(QStringLiteral("narvoc: the syntax tree does not fit in %1 characters; nothing printed")
+                       .arg(TextDump::MaxTreeCharacters));
+        return ExitInputErrors;
+    }
+    writeOut(dump);
     const QStringList errors = helper.getParserErrors();
     for (const QString &error : errors)
         writeError(error);

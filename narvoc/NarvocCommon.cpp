@@ -1,20 +1,22 @@
 #include "NarvocCommon.h"
 
 #include "BuiltinCommandCatalogue.h"
-
-#include <QFile>
+#include "TextFile.h"
 
 #include <cstdio>
 
 bool readSourceFile(const QString &path, QString *text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        writeError(QStringLiteral("narvoc: cannot read %1: %2").arg(path, file.errorString()));
+    QString error;
+    QStringList problems;
+    if (!TextFile::read(path, text, &error, &problems)) {
+        writeError(QStringLiteral("narvoc: cannot read %1: %2").arg(path, error));
         return false;
     }
-    *text = QString::fromUtf8(file.readAll());
-    return true;
+    // A NUL or bytes that are no UTF-8 would make the text say something the file does not.
+    for (const QString &problem : qAsConst(problems))
+        writeError(QStringLiteral("narvoc: %1: %2").arg(path, problem));
+    return problems.isEmpty();
 }
 
 bool readOnlyFileArgument(const QStringList &args, const char *usage, QString *text)

@@ -9,7 +9,8 @@
 // Exit statuses of every narvoc command.
 enum NarvocExit { ExitOk = 0, ExitInputErrors = 1, ExitUsage = 2 };
 
-// Reads a file as UTF-8. On failure writes a message to stderr and returns false.
+// Reads a regular file as UTF-8 (TextFile::read). When it cannot be read, or holds a NUL or bytes
+// that are no UTF-8, writes the messages to stderr and returns false.
 bool readSourceFile(const QString &path, QString *text);
 
 // For commands that take exactly one FILE: reads it, or writes the usage line or the read error

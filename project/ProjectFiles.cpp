@@ -1,7 +1,8 @@
 #include "ProjectFiles.h"
 
+#include "TextFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -9,11 +10,8 @@ namespace NQ {
 
 bool readProjectText(const QString &path, QString *text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    *text = QString::fromUtf8(file.readAll());
-    return true;
+    QString error;
+    return TextFile::read(path, text, &error);
 }
 
 QString projectSourceFolder(const QString &projectPath)

@@ -85,6 +85,18 @@ private slots:
         QVERIFY(errors.first().startsWith(QStringLiteral("第 2 行：语法错误 - 缺少右括号 ')'\n")));
     }
 
+    // A comment or string left open swallows the rest of the source; the lexer's report of where
+    // it starts comes first among the messages.
+    void unclosedCommentIsReported()
+    {
+        ParseHelper helper;
+        parseByName(helper, QStringLiteral("函数 f() {\n}\n/* 注释\n函数 g() {\n}\n"));
+        QCOMPARE(errorsByName(helper),
+                 QStringList{QStringLiteral("第 3 行：块注释没有结束，缺少 */，从这里到文件末尾都成了注释")});
+        parseByName(helper, QStringLiteral("函数 f() {\n}\n"));
+        QVERIFY(errorsByName(helper).isEmpty());
+    }
+
     // A class declared only in a class file of the source folder is known to the merged source.
     void classFileInSourceFolderIsKnownBeforeTheParse()
     {

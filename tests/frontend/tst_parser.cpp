@@ -19,15 +19,17 @@ Tree parseText(Parser &parser, const QString &source)
     return Tree(parser.parse(lexer.tokenize()));
 }
 
-// The tree dump, then the messages when there are any.
+// The tree dump, then the messages (the lexer's, then the parser's) when there are any.
 QString dumpWithMessages(const QString &source)
 {
     Parser parser;
     // A case that starts with this comment checks the short English message form.
     parser.setChineseErrors(!source.startsWith(QStringLiteral("// english")));
-    const Tree root = parseText(parser, source);
+    Lexer lexer;
+    lexer.setSource(source);
+    const Tree root(parser.parse(lexer.tokenize()));
     QString out = TextDump::tree(root.get());
-    const QStringList errors = parser.errors();
+    const QStringList errors = lexer.problems() + parser.errors();
     if (!errors.isEmpty())
         out += QStringLiteral("--- messages\n") + errors.join(QStringLiteral("\n--\n")) + QLatin1Char('\n');
     return out;
@@ -271,6 +273,19 @@ private slots:
         const Tree root = parseText(parser, source);
         QVERIFY(root);
         QCOMPARE(countMessages(parser.errors(), ::tooDeep) > 0, tooDeep);
+        QVERIFY(parser.errors().size() <= Parser::MaxMessages + 1);
+    }
+
+    // A fault repeated a thousand times is listed MaxMessages times; one last line counts the
+    // rest and names the line of the first one left out.
+    void messagesAreCapped()
+    {
+        Parser parser;
+        const Tree root = parseText(parser, QStringLiteral("函数 f() {\n") + repeated(QStringLiteral(") )\n"), 1000) + QLatin1Char('}'));
+        const QStringList errors = parser.errors();
+        QCOMPARE(errors.size(), Parser::MaxMessages + 1);
+        QVERIFY(errors.at(Parser::MaxMessages - 1).startsWith(QStringLiteral("第 201 行：")));
+        QCOMPARE(errors.last(), QStringLiteral("第 202 行：错误过多，其后还有 800 个错误未列出"));
     }
 
     // Left-nested chains are built by loops, so only the tree bound keeps them from growing deeper

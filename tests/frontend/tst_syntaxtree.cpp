@@ -105,6 +105,17 @@ private slots:
         QCOMPARE(lines.at(1), QStringLiteral("  Binary value=\"+\""));
         QCOMPARE(lines.at(depth), QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("(null)"));
         QCOMPARE(lines.last(), QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("Identifier value=\"a\" line=1"));
+
+        // Such a dump grows with nodes times depth; past its limit it stops at a whole line and
+        // says that it did.
+        bool complete = false;
+        QCOMPARE(TextDump::tree(root.get(), &complete, dump.size()), dump);
+        QVERIFY(complete);
+        const QString cut = TextDump::tree(root.get(), &complete, dump.size() - 1);
+        QVERIFY(!complete);
+        QVERIFY(cut.endsWith(QLatin1Char('\n')));
+        QVERIFY(dump.startsWith(cut));
+        QCOMPARE(cut.count(QLatin1Char('\n')), depth + 1);
     }
 
     void jsonStringEscapes()

@@ -46,7 +46,7 @@ private slots:
         StdlibLoader loader;
         const StdlibLoadResult result = loader.loadAll();
         QCOMPARE(result.modules, 16);
-        QVERIFY(result.ok());
+        QVERIFY2(result.ok(), qPrintable(result.problems.join(QLatin1Char('\n'))));
         QCOMPARE(loader.rootPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/stdlib"));
         QCOMPARE(loader.modules().size(), 16);
         QStringList names = StdlibLoader::builtinModuleNames();

@@ -3,7 +3,11 @@
 #include "MessageCapture.h"
 #include "StdlibLoader.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <thread>
@@ -151,6 +155,20 @@ private slots:
         QTest::newRow("prepended file missing")
             << ModuleFiles{{"library.json", json("{'name': 'm', 'runtimePrepend': ['missing.h']}")}} << true
             << QStringList{"StdlibLoader: cannot read %1/missing.h: No such file or directory"};
+        QTest::newRow("link library refused")
+            << ModuleFiles{{"library.json", json("{'name': 'm', 'linkLibs': ['-lfoo', 'bar']}")}} << true
+            << QStringList{"StdlibLoader: link library refused, not a plain library name: \"-lfoo\" in %1/library.json"};
+        QTest::newRow("binding that is no name")
+            << ModuleFiles{{"library.json", named},
+                           {"commands.json", json("[{'name': '甲', 'cppFunction': 'NQ_A(); system(0)'}, {'name': '乙', 'cppFunction': 'NQ_B'},"
+                                                  " {'name': '丙', 'cppClass': 'C\\n#define x'}, {'name': 'a b'}]")}}
+            << true
+            << QStringList{"StdlibLoader: command refused, its C++ binding is not a name: \"甲\" in %1/commands.json",
+                           "StdlibLoader: command refused, its C++ binding is not a name: \"丙\" in %1/commands.json",
+                           "StdlibLoader: command refused, its C++ binding is not a name: \"a b\" in %1/commands.json"};
+        QTest::newRow("runtime with a NUL")
+            << ModuleFiles{{"library.json", named}, {"runtime.cpp", QByteArray("int a;\n\0int b;\n", 15)}} << true
+            << QStringList{"StdlibLoader: %1/runtime.cpp: 第 2 行：文件含有空字符（NUL），源代码中不能出现该字符"};
         QTest::newRow("implicit binding") << ModuleFiles{{"library.json", named}, {"commands.json", json("[{'name': '隐式'}]")}}
                                           << true
                                           << QStringList{"StdlibLoader: [m] command \"隐式\" relies on implicit cpp binding "
@@ -206,6 +224,12 @@ private slots:
         QTest::newRow("link libraries") << json("{'name': 'm', 'linkLibs': [' ws2_32.lib ', '', 7, 'User32.LIB', 'gdi32', ' .lib']}")
                                         << true << "m" << "1.0.0" << "扩展库" << false
                                         << QStringList{"ws2_32", "User32", "gdi32"} << none;
+        // A link library reaches the linker's command line and the generated text: only plain
+        // names pass, never an option, a separator, a blank or a line break.
+        QTest::newRow("link libraries refused")
+            << json("{'name': 'm', 'linkLibs': ['user32 -o x', '-Wl,--wrap=main', 'a\\nint injected;', 'a/b', 'a;b', "
+                    "'ok_lib+2.0-x', 'gdi32.lib']}")
+            << true << "m" << "1.0.0" << "扩展库" << false << QStringList{"ok_lib+2.0-x", "gdi32"} << none;
         QTest::newRow("prepend files") << json("{'name': 'm', 'runtimePrepend': [' miniz.h ', '', null, 'a.c']}")
                                        << true << "m" << "1.0.0" << "扩展库" << false << none << QStringList{"miniz.h", "a.c"};
         QTest::newRow("no name") << json("{'displayName': 'm'}") << false << "" << "" << "" << false << none << none;
@@ -407,6 +431,98 @@ private slots:
         QCOMPARE(capture.lines().size(), 1);
         QVERIFY(capture.lines().first().startsWith(
             QStringLiteral("warning: StdlibLoader: runtimePrepend entry outside the module folder skipped: ../secret.h")));
+    }
+
+    // Links are resolved before the folder check: a module may not reach outside its folder
+    // through a link, and a FIFO or device is never read (it would block the load, under its lock,
+    // or read without end).
+    void linksAndSpecialFilesStayOutside()
+    {
+        QTemporaryDir root;
+        QTemporaryDir elsewhere;
+        writeText(elsewhere.filePath(QStringLiteral("secret.h")), QStringLiteral("int secret;\n"));
+        writeModule(elsewhere.filePath(QStringLiteral("away")), QStringLiteral("away"));
+
+        const QString module = root.filePath(QStringLiteral("m"));
+        writeText(module + QStringLiteral("/library.json"),
+                  QString::fromUtf8(json("{'name': 'm', 'runtimePrepend': ['link.h', 'fifo.h', 'zero.h', 'own.h']}")));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("secret.h")), module + QStringLiteral("/link.h")));
+        QCOMPARE(::mkfifo(QFile::encodeName(module + QStringLiteral("/fifo.h")).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), module + QStringLiteral("/zero.h")));
+        writeText(module + QStringLiteral("/real.h"), QStringLiteral("int own;\n"));
+        QVERIFY(QFile::link(module + QStringLiteral("/real.h"), module + QStringLiteral("/own.h")));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("secret.h")), module + QStringLiteral("/runtime.cpp")));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("away")), root.filePath(QStringLiteral("away"))));
+        const QString linkedJson = root.filePath(QStringLiteral("j"));
+        QDir().mkpath(linkedJson);
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("away/library.json")), linkedJson + QStringLiteral("/library.json")));
+
+        StdlibLoader loader;
+        MessageCapture capture;
+        const StdlibLoadResult result = loader.loadAll(root.path());
+        QCOMPARE(loader.modules().value(QStringLiteral("m")).runtimeCode, QStringLiteral("int own;\n\n\n"));
+        QVERIFY(!loader.modules().contains(QStringLiteral("away")));
+        const QStringList expected{
+            QStringLiteral("StdlibLoader: module folder outside the library folder skipped: %1").arg(root.filePath(QStringLiteral("away"))),
+            QStringLiteral("StdlibLoader: library.json outside the module folder: %1").arg(linkedJson),
+            QStringLiteral("StdlibLoader: runtime.cpp outside the module folder skipped: %1").arg(module),
+            QStringLiteral("StdlibLoader: runtimePrepend entry outside the module folder skipped: link.h in %1").arg(module),
+            QStringLiteral("StdlibLoader: cannot read %1/fifo.h: 不是普通文件").arg(module),
+            QStringLiteral("StdlibLoader: runtimePrepend entry outside the module folder skipped: zero.h in %1").arg(module),
+        };
+        const QStringList found = result.problems.mid(lackingBuiltinProblems().size());
+        QVERIFY2(found == expected, qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // Texts of library.json that go into the banner comment of the generated C++ lose their
+    // control characters: a line break would end the comment and make the rest code.
+    void bannerCarriesNoControlCharacters()
+    {
+        QTemporaryDir root;
+        const QString module = root.filePath(QStringLiteral("m"));
+        writeText(module + QStringLiteral("/library.json"),
+                  QString::fromUtf8(json("{'name': 'm', 'displayName': '模块\\n#error 注入', 'version': '1.0\\r\\n#define x 1\\u2028'}")));
+        writeText(module + QStringLiteral("/commands.json"), QString::fromUtf8(json("[{'name': '甲命令', 'cppFunction': 'NQ_A'}]")));
+        writeText(module + QStringLiteral("/runtime.cpp"), QStringLiteral("int a;\n"));
+        StdlibLoader loader;
+        loader.loadAll(root.path());
+        const QStringList lines = loader.assembleRuntime(QString(), {}, QStringLiteral("甲命令()")).split(QLatin1Char('\n'));
+        QVERIFY(lines.contains(QStringLiteral("// 扩展库: 模块#error 注入 (m)")));
+        QVERIFY(lines.contains(QStringLiteral("// 版本: 1.0#define x 1")));
+        for (const QString &line : lines)
+            QVERIFY2(!line.startsWith(QLatin1Char('#')), qPrintable(line));
+    }
+
+    // The source is searched once for all command names and bindings, not once per name: many
+    // commands over a long source stay quick, and every name is still found wherever it stands.
+    void runtimeAssemblySearchesTheSourceOnce()
+    {
+        QTemporaryDir root;
+        QByteArray commands = "[";
+        for (int i = 0; i < 20000; ++i)
+            commands += QStringLiteral("{\"name\": \"命令%1号\", \"cppFunction\": \"NQ_Command%1\"},").arg(i).toUtf8();
+        commands += "{\"name\": \"末\", \"cppFunction\": \"NQ_Last\"}]";
+        for (const char *name : {"m", "n"}) {
+            const QString module = root.filePath(QString::fromLatin1(name));
+            writeModule(module, QString::fromLatin1(name), name == QByteArray("m") ? QString::fromUtf8(commands) : QString());
+            writeText(module + QStringLiteral("/runtime.cpp"), QStringLiteral("int %1;\n").arg(QLatin1String(name)));
+        }
+        writeText(root.filePath(QStringLiteral("n/commands.json")), QString::fromUtf8(json("[{'name': 'x', 'cppFunction': 'NQ_N'}]")));
+        StdlibLoader loader;
+        MessageCapture capture;
+        loader.loadAll(root.path());
+        const QString filler = QStringLiteral("变量 a = 1\n").repeated(100000);
+        QElapsedTimer timer;
+        timer.start();
+        const QString none = loader.assembleRuntime(QString(), {}, filler);
+        const QString last = loader.assembleRuntime(QString(), {}, filler + QStringLiteral("末"));
+        const QString binding = loader.assembleRuntime(QString(), {}, QStringLiteral("NQ_Command19999"));
+        const QString single = loader.assembleRuntime(QString(), {}, QStringLiteral("x"));
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!none.contains(QStringLiteral("int m;")));
+        QVERIFY(last.contains(QStringLiteral("int m;")) && !last.contains(QStringLiteral("int n;")));
+        QVERIFY(binding.contains(QStringLiteral("int m;")));
+        QVERIFY(single.contains(QStringLiteral("int n;")) && !single.contains(QStringLiteral("int m;")));
     }
 
     void lookups()

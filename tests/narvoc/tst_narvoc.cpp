@@ -71,6 +71,50 @@ private slots:
         QVERIFY(run.out.contains(QStringLiteral("第 2 行：未声明的标识符 点")));
     }
 
+    // A NUL or bytes that are no UTF-8 would make the text say something else than the file:
+    // the file is refused with the line of the fault.
+    void unreadableTextIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("NUL") << (QByteArray("函数 主函数() {\n}") + '\0' + QByteArray("\n函数 g() {\n"))
+                             << QStringLiteral("第 2 行：文件含有空字符（NUL），源代码中不能出现该字符");
+        QTest::newRow("GBK") << QByteArray("// \xD6\xD0\xCE\xC4\n")
+                             << QStringLiteral("第 1 行：文件含有无效的 UTF-8 字节，请以 UTF-8 编码保存");
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE/\0/\0", 6) << QStringLiteral("第 1 行：文件是 UTF-16 编码，请以 UTF-8 编码保存");
+    }
+    void unreadableTextIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("main.nc"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const NarvocRun run = runNarvoc({QStringLiteral("check"), path});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.trimmed(), QStringLiteral("narvoc: %1: %2").arg(path, message));
+    }
+
+    // A program the checks accept can have a tree whose dump (nodes times depth) would not fit in
+    // memory: ast stops with a message instead.
+    void astOfAHugeTreeStops()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("deep.nc"));
+        const QString statement = QStringLiteral("    x") + QStringLiteral("++").repeated(2990) + QLatin1Char('\n');
+        QVERIFY(writeUtf8(path, QStringLiteral("函数 主函数() {\n    变量 x = 1\n") + statement.repeated(20) + QStringLiteral("}\n")));
+        const NarvocRun run = runNarvoc({QStringLiteral("ast"), path});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(run.err.contains(QStringLiteral("narvoc: the syntax tree does not fit in")));
+    }
+
     // Parser messages: ast still prints the tree and exits 1; parse prints only the messages.
     void parseErrorsExitOne()
     {

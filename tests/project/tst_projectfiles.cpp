@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 namespace {
 
 
@@ -72,6 +75,25 @@ private slots:
         QCOMPARE(files.first().text, QStringLiteral("类 学生 { }"));
         QVERIFY(NQ::classScanFiles(m_root.filePath(QStringLiteral("missing"))).isEmpty());
         QVERIFY(NQ::classScanFiles(QString()).isEmpty());
+    }
+
+    // Only regular files are read, after links: a link to a FIFO would block the pre-scan
+    // forever and one to a device would read without end. A NUL does not cut the text.
+    void classScanReadsRegularFilesWhole()
+    {
+        const QString project = m_root.filePath(QStringLiteral("special"));
+        QVERIFY(QDir().mkpath(project));
+        const QString fifo = project + QStringLiteral("/fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, project + QStringLiteral("/a.npp")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), project + QStringLiteral("/b.nc")));
+        QFile file(project + QStringLiteral("/c.nc"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("x\0类 学生 { }", 16));
+        file.close();
+        const QList<NQ::ProjectFile> files = NQ::classScanFiles(project);
+        QCOMPARE(fileNames(files), QStringList{QStringLiteral("c.nc")});
+        QCOMPARE(files.first().text, QStringLiteral("x") + QChar(0) + QStringLiteral("类 学生 { }"));
     }
 
     void mainWindowUiPath()

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -142,6 +144,65 @@ private slots:
         lexer.setSource(QStringLiteral("整数 x = 求和(1)\n"));
         const std::unique_ptr<Parser::ASTNode> second(parser.parse(lexer.tokenize()));
         QCOMPARE(checker.run(second.get(), &warnings).size(), 1);
+    }
+
+    // Past MaxMessages a run lists no more errors or warnings; one last line in each list counts
+    // the rest and names the line of the first one left out.
+    void messagesAreCapped()
+    {
+        QString source = QStringLiteral("函数 主函数() {\n");
+        for (int i = 0; i < 300; ++i)
+            source += QStringLiteral("    整数 v%1 = 未知%1\n").arg(i);
+        const Checked result = check(source + QLatin1Char('}'));
+        QCOMPARE(result.errors.size(), SemanticChecker::MaxMessages + 1);
+        QCOMPARE(result.errors.last(), QStringLiteral("第 202 行：错误过多，其后还有 100 个错误未列出"));
+        QCOMPARE(result.warnings.size(), SemanticChecker::MaxMessages + 1);
+        QCOMPARE(result.warnings.last(), QStringLiteral("第 202 行：警告过多，其后还有 100 个警告未列出"));
+    }
+
+    // The checks follow the deepest tree the parser returns without a frame per level: here a
+    // 2,990-term sum in a return, checked on a thread with a small stack.
+    void deepTreeNeedsLittleStack()
+    {
+        const QString source = QStringLiteral("函数 f() 整数 {\n    返回 1") + QStringLiteral(" + 1").repeated(2990)
+            + QStringLiteral("\n}\n函数 主函数() {\n    输出(f())\n}\n");
+        Checked result;
+        QThread *thread = QThread::create([&] { result = check(source); });
+        thread->setStackSize(256 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        delete thread;
+        QVERIFY(result.parserErrors.isEmpty());
+        QCOMPARE(result.errors, QStringList());
+        QCOMPARE(result.warnings, QStringList());
+    }
+
+    // Work that grows with the input, not with its square: undeclared names among as many
+    // globals (a suggestion each), calls of a function declared many times, and calls of a
+    // missing method of a class with many methods. Each took seconds to minutes at this size.
+    void largeInputsStayFast()
+    {
+        const int n = 8000;
+        QString globals;
+        QString uses;
+        QString overloads;
+        QString methods;
+        QString calls;
+        for (int i = 0; i < n; ++i) {
+            globals += QStringLiteral("整数 名%1 = 0\n").arg(i);
+            uses += QStringLiteral("    输出(名%1x)\n").arg(i);
+            overloads += QStringLiteral("函数 重载(整数 a) {\n    输出(a)\n}\n");
+            methods += QStringLiteral("    方法 方法%1() {\n    }\n").arg(i);
+            calls += QStringLiteral("    重载(1)\n    对象.没有的方法()\n");
+        }
+        const QString source = globals + overloads + QStringLiteral("类 大类 {\n") + methods + QStringLiteral("}\n")
+            + QStringLiteral("函数 主函数() {\n    大类 对象\n") + uses + calls + QStringLiteral("}\n");
+        QElapsedTimer timer;
+        timer.start();
+        const Checked result = check(source, false);
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(result.parserErrors.isEmpty());
+        QCOMPARE(result.errors.size(), SemanticChecker::MaxMessages + 1);
     }
 
     void syntaxArgumentRange_data()

@@ -1,4 +1,4 @@
-// libFuzzer entry: any bytes, read as UTF-8, go through the lexer, the class pre-scan and the
+// libFuzzer entry: any bytes, decoded as a source file is, go through the lexer, the class pre-scan and the
 // parser twice (the second parse sees the classes and variables the first one recorded). Every
 // tree must stay within the parser's depth bound, and the dump must follow it. A second parse
 // without errors then goes through the semantic checks. Every message names a line of the source.
@@ -7,6 +7,7 @@
 #include "Parser.h"
 #include "SemanticChecker.h"
 #include "TextDump.h"
+#include "TextFile.h"
 
 #include <QString>
 
@@ -93,10 +94,16 @@ static int treeDepth(const Parser::ASTNode *root)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString source = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
+    QStringList decodeProblems;
+    const QString source =
+        TextFile::decode(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)), &decodeProblems);
+    if (!everyMessageNamesALine(decodeProblems))
+        __builtin_trap();
     Lexer lexer;
     lexer.setSource(source);
     const QList<Lexer::Token> tokens = lexer.tokenize();
+    if (!everyMessageNamesALine(lexer.problems()))
+        __builtin_trap();
 
     Parser parser;
     parser.setChineseErrors(size % 2 == 0);
@@ -109,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (!TextDump::tree(second.get()).startsWith(QLatin1String("Program\n")))
         __builtin_trap();
-    if (!everyMessageNamesALine(parser.errors()))
+    if (!everyMessageNamesALine(parser.errors()) || parser.errors().size() > Parser::MaxMessages + 1)
         __builtin_trap();
 
     if (parser.errors().isEmpty()) {
@@ -118,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         context.registry = &registry;
         QStringList warnings;
         const QStringList errors = SemanticChecker(context).run(second.get(), &warnings);
-        if (!everyMessageNamesALine(errors) || !everyMessageNamesALine(warnings))
+        if (!everyMessageNamesALine(errors) || !everyMessageNamesALine(warnings)
+            || errors.size() > SemanticChecker::MaxMessages + 1 || warnings.size() > SemanticChecker::MaxMessages + 1)
             __builtin_trap();
     }
     return 0;
