@@ -1,5 +1,7 @@
 #include "Compiler.h"
 
+#include "ProjectFiles.h"
+
 #include "BuiltinCommandCatalogue.h"
 #include "CodeGenerator.h"
 #include "DebugBreakpoints.h"
@@ -407,10 +409,10 @@ QString Compiler::gatherSource(const QString &sourceFile)
             for (const auto &group : groups) {
                 const QStringList names = folder.entryList({QLatin1String(group.pattern)}, QDir::Files, QDir::Unsorted);
                 for (const QString &name : names) {
-                    QFile file(folder.filePath(name));
-                    if (!file.open(QIODevice::ReadOnly))
+                    const QString filePath = folder.filePath(name);
+                    QString fileText;
+                    if (!NQ::readProjectText(filePath, &fileText))
                         continue;
-                    const QString fileText = QString::fromUtf8(file.readAll());
                     text += group.banner.arg(name);
                     // The files gathered here have no line map from the request: each of their
                     // lines maps to its own file.
@@ -418,7 +420,7 @@ QString Compiler::gatherSource(const QString &sourceFile)
                         const int first = text.count(QLatin1Char('\n')) + 1;
                         const int lines = fileText.count(QLatin1Char('\n')) + 1;
                         for (int line = 1; line <= lines; ++line)
-                            m_lineMap.insert(first + line - 1, SourceLineOrigin{file.fileName(), line});
+                            m_lineMap.insert(first + line - 1, SourceLineOrigin{filePath, line});
                     }
                     text += fileText + QStringLiteral("\n\n");
                 }
@@ -426,9 +428,7 @@ QString Compiler::gatherSource(const QString &sourceFile)
         }
     }
     if (text.isEmpty() && !sourceFile.isEmpty()) {
-        QFile file(sourceFile);
-        if (file.open(QIODevice::ReadOnly))
-            text = QString::fromUtf8(file.readAll());
+        NQ::readProjectText(sourceFile, &text);
     }
     return text;
 }

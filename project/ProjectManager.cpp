@@ -1,6 +1,7 @@
 #include "ProjectManager.h"
 
 #include "ProjectCreation.h"
+#include "ProjectFiles.h"
 #include "ProjectTemplates.h"
 
 #include <QDir>
@@ -328,12 +329,11 @@ void ProjectManager::closeForSingleFile()
 
 bool ProjectManager::openSingleFileProject(const QString &filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QString text;
+    if (!NQ::readProjectText(filePath, &text)) {
         emit errorOccurred(tr("Failed to open file"));
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
     closeForSingleFile();
     splitSingleFileSections(text);
     m_singleFileMode = true;
