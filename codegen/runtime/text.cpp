@@ -372,7 +372,7 @@ auto NQ_Min(A a, B b) {
 }
 
 // Halves round away from zero: 2.5 gives 3 and -2.5 gives -3.
-int NQ_Round(double n) { return (int)std::round(n); }
+int NQ_Round(double n) { return (int)NQ_RoundHalfAway(n); }
 int NQ_Floor(double n) { return (int)std::floor(n); }
 int NQ_Ceil(double n) { return (int)std::ceil(n); }
 

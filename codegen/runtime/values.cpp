@@ -428,10 +428,17 @@ long long NQ_ToInt(long long n) { return n; }
 // The commands take 通用 values too: text is read as a number, anything else gives its view.
 long long NQ_ToInt(const NQ_Any& v) { return v.type == NQ_Any::TypeString ? _wtoi64(v.strVal.c_str()) : v.toInt(); }
 
+// The nearest whole number, halves away from zero. Not std::round: some C libraries compute it as
+// floor(n + 0.5), which turns 0.49999999999999994 into 1.
+double NQ_RoundHalfAway(double n) {
+    const double whole = std::trunc(n);
+    return std::fabs(n - whole) >= 0.5 ? whole + (n < 0 ? -1.0 : 1.0) : whole;
+}
+
 // Rounded to `precision` decimals, halves away from zero: -2.345 gives -2.35 like 2.345 gives 2.35.
 double NQ_RoundDecimals(double n, int precision) {
     const double factor = std::pow(10.0, precision);
-    return std::round(n * factor) / factor;
+    return NQ_RoundHalfAway(n * factor) / factor;
 }
 
 double NQ_ToDouble(const std::wstring& s) { return _wtof(s.c_str()); }
