@@ -204,8 +204,12 @@ static std::wstring NQ_FolderOf(const std::wstring& windowsPath) {
     return slash == std::wstring::npos ? std::wstring(L".") : windowsPath.substr(0, slash + 1);
 }
 
-// Writes the bytes to a temporary file in the file's folder and renames it over the file.
+// Writes the bytes to a temporary file in the file's folder and renames it over the file. A
+// read-only file or a folder is never replaced, as writing into it would fail.
 static bool NQ_ReplaceFileContent(const std::wstring& windowsPath, const std::string& bytes) {
+    const DWORD attributes = GetFileAttributesW(windowsPath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return false;
     wchar_t temporary[MAX_PATH + 16];
     if (!GetTempFileNameW(NQ_FolderOf(windowsPath).c_str(), L"nqw", 0, temporary))
         return false;
