@@ -341,22 +341,16 @@ double NQ_ArraySum(const NQ_Array& arr) {
 
 double NQ_ArrayAvg(const NQ_Array& arr) { return arr.empty() ? 0 : NQ_ArraySum(arr) / (double)arr.size(); }
 
-double NQ_ArrayMax(const NQ_Array& arr) {
+static double NQ_ArrayExtreme(const NQ_Array& arr, bool largest) {
     if (arr.empty())
         return 0;
     double best = arr[0].toDouble();
     for (const NQ_Any& element : arr)
-        best = std::max(best, element.toDouble());
+        best = largest ? std::max(best, element.toDouble()) : std::min(best, element.toDouble());
     return best;
 }
 
-double NQ_ArrayMin(const NQ_Array& arr) {
-    if (arr.empty())
-        return 0;
-    double best = arr[0].toDouble();
-    for (const NQ_Any& element : arr)
-        best = std::min(best, element.toDouble());
-    return best;
-}
+double NQ_ArrayMax(const NQ_Array& arr) { return NQ_ArrayExtreme(arr, true); }
+double NQ_ArrayMin(const NQ_Array& arr) { return NQ_ArrayExtreme(arr, false); }
 
 NQ_Any NQ_ArrayRandom(const NQ_Array& arr) { return arr.empty() ? NQ_Any() : arr[(size_t)rand() % arr.size()]; }

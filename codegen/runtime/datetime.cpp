@@ -56,12 +56,13 @@ static NQ_DateTimeParts NQ_PartsFromTm(const struct tm& local) {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+// localtime_s, not localtime: programs call this from their own threads too.
 static NQ_DateTimeParts NQ_PartsFromTimestamp(long long timestamp) {
     const time_t value = (time_t)timestamp;
-    const struct tm* local = localtime(&value);
-    if (local == NULL)
+    struct tm local = {};
+    if (localtime_s(&local, &value) != 0)
         return {1970, 1, 1, 0, 0, 0};
-    return NQ_PartsFromTm(*local);
+    return NQ_PartsFromTm(local);
 }
 
 static NQ_DateTimeParts NQ_Now() { return NQ_PartsFromTimestamp((long long)time(NULL)); }
