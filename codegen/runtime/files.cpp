@@ -204,8 +204,9 @@ static std::wstring NQ_FolderOf(const std::wstring& windowsPath) {
     return slash == std::wstring::npos ? std::wstring(L".") : windowsPath.substr(0, slash + 1);
 }
 
-// Writes the bytes to a temporary file in the file's folder and renames it over the file. A
-// read-only file or a folder is never replaced, as writing into it would fail.
+// Writes the bytes to a temporary file in the file's folder and renames it over the file, which
+// keeps its attributes. A read-only file or a folder is never replaced, as writing into it would
+// fail.
 static bool NQ_ReplaceFileContent(const std::wstring& windowsPath, const std::string& bytes) {
     const DWORD attributes = GetFileAttributesW(windowsPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
@@ -220,6 +221,8 @@ static bool NQ_ReplaceFileContent(const std::wstring& windowsPath, const std::st
     ok = ok && MoveFileExW(temporary, windowsPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
         DeleteFileW(temporary);
+    else if (attributes != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesW(windowsPath.c_str(), attributes);
     return ok;
 }
 

@@ -99,7 +99,9 @@
                             << NQ_ReadFile(path(L"kept.txt")) << NQ_GetFileList(dir, L"*.tmp")
                             << NQ_WriteFile(dir + L"\\no-such-folder\\x.txt", L"x");
     NQ_SetReadOnly(path(L"kept.txt"), false);
-    Line(L"replace") << NQ_WriteFile(path(L"kept.txt"), L"new", 65001, NQ_MODE_WRITE) << NQ_ReadFile(path(L"kept.txt"));
+    NQ_SetHidden(path(L"kept.txt"), true);
+    Line(L"replace") << NQ_WriteFile(path(L"kept.txt"), L"new", 65001, NQ_MODE_WRITE) << NQ_ReadFile(path(L"kept.txt"))
+                     << NQ_IsHidden(path(L"kept.txt"));
 
     // Sizes beyond 32 bits (a sparse file of 5 GiB).
     HANDLE big
