@@ -428,10 +428,17 @@ long long NQ_ToInt(long long n) { return n; }
 // The commands take 通用 values too: text is read as a number, anything else gives its view.
 long long NQ_ToInt(const NQ_Any& v) { return v.type == NQ_Any::TypeString ? _wtoi64(v.strVal.c_str()) : v.toInt(); }
 
-// floor(value * 10^precision + 0.5) / 10^precision
-static double NQ_RoundTo(double n, int precision) {
+// The nearest whole number, halves away from zero. Not std::round: some C libraries compute it as
+// floor(n + 0.5), which turns 0.49999999999999994 into 1.
+double NQ_RoundHalfAway(double n) {
+    const double whole = std::trunc(n);
+    return std::fabs(n - whole) >= 0.5 ? whole + (n < 0 ? -1.0 : 1.0) : whole;
+}
+
+// Rounded to `precision` decimals, halves away from zero: -2.345 gives -2.35 like 2.345 gives 2.35.
+double NQ_RoundDecimals(double n, int precision) {
     const double factor = std::pow(10.0, precision);
-    return std::floor(n * factor + 0.5) / factor;
+    return NQ_RoundHalfAway(n * factor) / factor;
 }
 
 double NQ_ToDouble(const std::wstring& s) { return _wtof(s.c_str()); }
@@ -439,7 +446,7 @@ double NQ_ToDouble(int n) { return (double)n; }
 double NQ_ToDouble(long long n) { return (double)n; }
 double NQ_ToDouble(bool b) { return b ? 1.0 : 0.0; }
 double NQ_ToDouble(double n) { return n; }
-double NQ_ToDouble(double n, bool round, int precision = 2) { return round ? NQ_RoundTo(n, precision) : n; }
+double NQ_ToDouble(double n, bool round, int precision = 2) { return round ? NQ_RoundDecimals(n, precision) : n; }
 double NQ_ToDouble(const std::wstring& s, bool round, int precision = 2) {
     return NQ_ToDouble(_wtof(s.c_str()), round, precision);
 }
@@ -463,7 +470,7 @@ std::wstring NQ_ToStr(double n, bool round, int precision = 2) {
     if (!round)
         return NQ_Str(n);
     wchar_t buffer[400];
-    swprintf(buffer, 400, L"%.*f", precision < 0 ? 0 : precision, NQ_RoundTo(n, precision));
+    swprintf(buffer, 400, L"%.*f", precision < 0 ? 0 : precision, NQ_RoundDecimals(n, precision));
     return buffer;
 }
 std::wstring NQ_ToStr(float n) { return NQ_Str(n); }
