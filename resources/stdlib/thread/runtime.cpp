@@ -170,6 +170,9 @@ bool NQ_Thread_Join(intptr_t thread, intptr_t timeout = -1) {
     return true;
 }
 
+// A thread handle taken from an array.
+bool NQ_Thread_Join(const NQ_Any& thread, intptr_t timeout = -1) { return NQ_Thread_Join((intptr_t)thread.toInt(), timeout); }
+
 void NQ_Thread_JoinAll(const std::vector<intptr_t>& threads) {
     for (intptr_t thread : threads)
         NQ_Thread_Join(thread);
