@@ -251,10 +251,11 @@ Outcome runProgram(const QString &exe)
     // Each program gets a display of its own, for the windows it makes; the search for a free
     // display starts at a number of this process, so parallel tests rarely try the same one.
     const QString firstDisplay = QString::number(100 + QCoreApplication::applicationPid() % 800);
-    const ToolRun program = run(QStringLiteral("xvfb-run"),
-                                {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
-                                 QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("wine"), exe},
-                                kProgramTimeout, environment);
+    const ToolRun program =
+        run(QStringLiteral("xvfb-run"),
+            {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
+             QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("wine"), exe},
+            kProgramTimeout, environment);
     outcome.output = program.output;
     outcome.exitCode = program.exitCode;
     outcome.ran = program.ok;

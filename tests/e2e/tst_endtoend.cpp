@@ -56,8 +56,8 @@ EndToEnd::Outcome runBody(const QString &source, const QString &name)
     QStringList libraries;
     if (!EndToEnd::insertModuleRuntime(source, &program, &libraries, &outcome.failure))
         return outcome;
-    program += QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") + GoldenCases::readUtf8(source)
-               + QStringLiteral("}\n");
+    program += QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") +
+               GoldenCases::readUtf8(source) + QStringLiteral("}\n");
     return EndToEnd::compileAndRun(program, name, libraries);
 }
 
@@ -117,7 +117,8 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, expected);
         QFETCH(QString, name);
-        verifyOutcome(source.endsWith(QLatin1String(".cpp")) ? runBody(source, name) : EndToEnd::buildAndRun(source, name),
+        verifyOutcome(source.endsWith(QLatin1String(".cpp")) ? runBody(source, name)
+                                                             : EndToEnd::buildAndRun(source, name),
                       expected);
     }
 };

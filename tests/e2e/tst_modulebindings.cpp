@@ -15,7 +15,8 @@
 // compiled for 32 bits.
 namespace {
 
-const QStringList kModules = {"file", "debug", "regex", "thread", "hotkey", "encoding", "winapi", "contextmenu"};
+const QStringList kModules = {"file",   "debug",    "regex",  "thread",
+                              "hotkey", "encoding", "winapi", "contextmenu"};
 
 // Defined by the generated program's own framework text, not by a module's runtime.
 const QStringList kFrameworkBindings = {"NQ_GetScreenWidth", "NQ_GetScreenHeight", "NQ_UnicodeEncode",
@@ -23,22 +24,22 @@ const QStringList kFrameworkBindings = {"NQ_GetScreenWidth", "NQ_GetScreenHeight
 
 // The generator hands these encoding commands the bytes of a code page as their first argument
 // and turns their byte results back into text itself.
-const QStringList kTakesBytes = {"NQ_UTF8ToUTF16", "NQ_ASCIIToUTF16", "NQ_GBKToUTF16", "NQ_GB2312ToUTF16",
-                                 "NQ_EncodeToUTF16", "NQ_UTF8ToGBK", "NQ_GBKToUTF8"};
-const QStringList kGivesBytes = {"NQ_UTF16ToUTF8", "NQ_UTF16ToGBK", "NQ_UTF16ToGB2312", "NQ_UTF16ToASCII",
-                                 "NQ_UTF16ToEncode", "NQ_UTF8ToGBK", "NQ_GBKToUTF8"};
+const QStringList kTakesBytes = {"NQ_UTF8ToUTF16",   "NQ_ASCIIToUTF16", "NQ_GBKToUTF16", "NQ_GB2312ToUTF16",
+                                 "NQ_EncodeToUTF16", "NQ_UTF8ToGBK",    "NQ_GBKToUTF8"};
+const QStringList kGivesBytes = {"NQ_UTF16ToUTF8",   "NQ_UTF16ToGBK", "NQ_UTF16ToGB2312", "NQ_UTF16ToASCII",
+                                 "NQ_UTF16ToEncode", "NQ_UTF8ToGBK",  "NQ_GBKToUTF8"};
 
 // Arguments by type word; an entry without a type word names a function.
 const QMap<QString, QString> kArguments = {
-    {"文本", "nq_text"},     {"整数", "nq_int"},   {"逻辑", "true"},     {"小数", "1.5"},
-    {"字节集", "nq_bytes"},  {"数组", "nq_array"}, {"通用", "nq_any"},   {"函数", "nq_function"},
+    {"文本", "nq_text"},    {"整数", "nq_int"},   {"逻辑", "true"},   {"小数", "1.5"},
+    {"字节集", "nq_bytes"}, {"数组", "nq_array"}, {"通用", "nq_any"}, {"函数", "nq_function"},
 };
 
 // The C++ type a result is stored in, by return type word; empty for none.
 const QMap<QString, QString> kResults = {
-    {"文本", "std::wstring"}, {"整数", "intptr_t"},   {"逻辑", "bool"},         {"小数", "double"},
+    {"文本", "std::wstring"},   {"整数", "intptr_t"}, {"逻辑", "bool"},         {"小数", "double"},
     {"字节集", "NQ_ByteArray"}, {"数组", "NQ_Array"}, {"文本数组", "NQ_Array"}, {"二维数组", "NQ_Array2D"},
-    {"无", QString()},        {"空", QString()},
+    {"无", QString()},          {"空", QString()},
 };
 
 const char kPrelude[] = "static std::wstring nq_text = L\"a\";\n"
@@ -67,22 +68,28 @@ CallText callsOf(const StdlibCommandInfo &command, const QMap<QString, QStringLi
         if (parameter.type.isEmpty() || parameter.type == QLatin1String("函数")) {
             arguments.append(kArguments.value(QStringLiteral("函数")));
         } else if (!kArguments.contains(parameter.type)) {
-            return {QString(), QStringLiteral("%1: no argument for type \"%2\"").arg(command.name, parameter.type)};
+            return {QString(),
+                    QStringLiteral("%1: no argument for type \"%2\"").arg(command.name, parameter.type)};
         } else {
             arguments.append(i == 0 && kTakesBytes.contains(function) ? QStringLiteral("nq_narrow")
-                                                                     : kArguments.value(parameter.type));
+                                                                      : kArguments.value(parameter.type));
         }
     }
     if (!kResults.contains(command.returnType))
-        return {QString(), QStringLiteral("%1: no C++ type for return type \"%2\"").arg(command.name, command.returnType)};
-    QString result = kGivesBytes.contains(function) ? QStringLiteral("std::string") : kResults.value(command.returnType);
+        return {
+            QString(),
+            QStringLiteral("%1: no C++ type for return type \"%2\"").arg(command.name, command.returnType)};
+    QString result =
+        kGivesBytes.contains(function) ? QStringLiteral("std::string") : kResults.value(command.returnType);
     // Where the generator has default arguments for a function it always writes all of them.
     const QStringList defaultArguments = defaults.value(function);
     QList<QStringList> forms = {arguments, arguments.mid(0, required)};
     for (QStringList &form : forms) {
         for (int i = form.size(); i < defaultArguments.size(); ++i) {
             if (defaultArguments.at(i).isEmpty())
-                return {QString(), QStringLiteral("%1: parameter %2 is required but has a default").arg(command.name).arg(i + 1)};
+                return {QString(), QStringLiteral("%1: parameter %2 is required but has a default")
+                                       .arg(command.name)
+                                       .arg(i + 1)};
             form.append(defaultArguments.at(i));
         }
     }
@@ -93,7 +100,8 @@ CallText callsOf(const StdlibCommandInfo &command, const QMap<QString, QStringLi
     for (const QStringList &form : forms) {
         const QString call = function + QLatin1Char('(') + form.join(QStringLiteral(", ")) + QLatin1Char(')');
         if (result.isEmpty())
-            text += QStringLiteral("    static_assert(std::is_void<decltype(%1)>::value, \"%2 returns nothing\");\n    %1;\n")
+            text += QStringLiteral("    static_assert(std::is_void<decltype(%1)>::value, \"%2 returns "
+                                   "nothing\");\n    %1;\n")
                         .arg(call, function);
         else
             text += QStringLiteral("    { %1 nq_result = %2; (void)nq_result; }\n").arg(result, call);
@@ -143,7 +151,8 @@ private slots:
 
         // The runtime a build of a program that uses every one of these commands gets.
         QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
-        const QString usesAll = QDir(QStringLiteral(E2E_WORK_DIR)).filePath(QStringLiteral("bindings_uses.nc"));
+        const QString usesAll =
+            QDir(QStringLiteral(E2E_WORK_DIR)).filePath(QStringLiteral("bindings_uses.nc"));
         QFile file(usesAll);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(names.join(QLatin1Char('\n')).toUtf8());
@@ -156,13 +165,16 @@ private slots:
         QVERIFY2(EndToEnd::generateProgram(minimal, &cpp, &libraries, &failure), qPrintable(failure));
         QVERIFY2(EndToEnd::insertModuleRuntime(usesAll, &cpp, &libraries, &failure), qPrintable(failure));
         for (const QString &module : kModules)
-            QVERIFY2(cpp.contains(QStringLiteral("(%1)\n").arg(module)), qPrintable(module + QStringLiteral(" not assembled")));
-        const QString program = cpp + QLatin1String(kPrelude) + calls
-                                + QStringLiteral("void (*volatile nq_keep)() = nq_everyCommand;\n");
+            QVERIFY2(cpp.contains(QStringLiteral("(%1)\n").arg(module)),
+                     qPrintable(module + QStringLiteral(" not assembled")));
+        const QString program = cpp + QLatin1String(kPrelude) + calls +
+                                QStringLiteral("void (*volatile nq_keep)() = nq_everyCommand;\n");
         // The generated program ends with its entry; the calls follow it and are only linked.
-        QVERIFY2(EndToEnd::compileProgram(program, QStringLiteral("bindings"), libraries, &failure), qPrintable(failure));
-        QVERIFY2(EndToEnd::checkSyntax(program, QStringLiteral("bindings_x86"), EndToEnd::Target::X86, &failure),
+        QVERIFY2(EndToEnd::compileProgram(program, QStringLiteral("bindings"), libraries, &failure),
                  qPrintable(failure));
+        QVERIFY2(
+            EndToEnd::checkSyntax(program, QStringLiteral("bindings_x86"), EndToEnd::Target::X86, &failure),
+            qPrintable(failure));
     }
 };
 
