@@ -126,7 +126,8 @@ bool NQ_RunProgram(const std::wstring& path, const std::wstring& args = L"", boo
     const std::wstring file = NQ_WindowsPath(path);
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    // A program that cannot start is reported by the result, never by a dialog of the shell.
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     info.lpVerb = L"open";
     info.lpFile = file.c_str();
     info.lpParameters = args.empty() ? NULL : args.c_str();
@@ -434,6 +435,7 @@ bool NQ_RestartAsAdmin(const std::wstring& args = L"") {
         return false;
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_FLAG_NO_UI;
     info.lpVerb = L"runas";
     info.lpFile = path;
     info.lpParameters = args.empty() ? NULL : args.c_str();

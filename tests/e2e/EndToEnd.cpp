@@ -1,5 +1,6 @@
 #include "EndToEnd.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,22 +125,14 @@ QString toolFailure(const QString &what, const ToolRun &run)
 
 } // namespace
 
-bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *libraries, QString *failure)
+bool insertModuleRuntime(const QString &searchFile, QString *cpp, QStringList *libraries, QString *failure)
 {
-    const ToolRun generated =
-        run(QStringLiteral(NARVOC_PATH), {QStringLiteral("gen"), narvoFile}, kToolTimeout);
-    if (!generated.ok || generated.exitCode != 0) {
-        *failure = toolFailure(QStringLiteral("narvoc gen ") + narvoFile, generated);
-        return false;
-    }
     const ToolRun modules =
-        run(QStringLiteral(NARVOC_PATH), {QStringLiteral("runtime"), narvoFile}, kToolTimeout);
+        run(QStringLiteral(NARVOC_PATH), {QStringLiteral("runtime"), searchFile}, kToolTimeout);
     if (!modules.ok || modules.exitCode != 0) {
-        *failure = toolFailure(QStringLiteral("narvoc runtime ") + narvoFile, modules);
+        *failure = toolFailure(QStringLiteral("narvoc runtime ") + searchFile, modules);
         return false;
     }
-    QString text = QString::fromUtf8(generated.output);
-
     // The last line of `narvoc runtime` names the link libraries; the lines before it are the
     // modules' runtime text.
     QString runtime = QString::fromUtf8(modules.output);
@@ -152,15 +145,40 @@ bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *librar
             libraries->append(library.toLower());
         runtime.truncate(librariesLine);
     }
-    if (!runtime.trimmed().isEmpty()) {
-        const int marker = text.indexOf(kArray3DLine);
-        if (marker < 1) {
-            *failure = QStringLiteral("the generated program has no line \"%1\"").arg(kArray3DLine);
-            return false;
-        }
-        text.insert(marker + kArray3DLine.size(),
-                    QStringLiteral("\n// ========== Extension Library Runtime Code ==========\n") + runtime);
+    // A module names the libraries it needs in its source, which MinGW does not read.
+    static const QRegularExpression pragma(
+        QStringLiteral("^\\s*#\\s*pragma\\s+comment\\s*\\(\\s*lib\\s*,\\s*\"([^\"]+)\"\\s*\\)"),
+        QRegularExpression::MultilineOption);
+    for (auto match = pragma.globalMatch(runtime); match.hasNext();) {
+        QString library = match.next().captured(1).toLower();
+        if (library.endsWith(QLatin1String(".lib")))
+            library.chop(4);
+        if (!libraries->contains(library))
+            libraries->append(library);
     }
+    if (runtime.trimmed().isEmpty())
+        return true;
+    const int marker = cpp->indexOf(kArray3DLine);
+    if (marker < 1) {
+        *failure = QStringLiteral("the generated program has no line \"%1\"").arg(kArray3DLine);
+        return false;
+    }
+    cpp->insert(marker + kArray3DLine.size(),
+                QStringLiteral("\n// ========== Extension Library Runtime Code ==========\n") + runtime);
+    return true;
+}
+
+bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *libraries, QString *failure)
+{
+    const ToolRun generated =
+        run(QStringLiteral(NARVOC_PATH), {QStringLiteral("gen"), narvoFile}, kToolTimeout);
+    if (!generated.ok || generated.exitCode != 0) {
+        *failure = toolFailure(QStringLiteral("narvoc gen ") + narvoFile, generated);
+        return false;
+    }
+    QString text = QString::fromUtf8(generated.output);
+    if (!insertModuleRuntime(narvoFile, &text, libraries, failure))
+        return false;
     for (const auto &placeholder : kPlaceholders) {
         const QString name = QLatin1String(placeholder.name);
         const QRegularExpression definition(QStringLiteral("\\b%1\\s*\\([^)]*\\)\\s*\\{").arg(name));
@@ -230,7 +248,14 @@ Outcome runProgram(const QString &exe)
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
     Outcome outcome;
-    const ToolRun program = run(QStringLiteral("wine"), {exe}, kProgramTimeout, environment);
+    // Each program gets a display of its own, for the windows it makes; the search for a free
+    // display starts at a number of this process, so parallel tests rarely try the same one.
+    const QString firstDisplay = QString::number(100 + QCoreApplication::applicationPid() % 800);
+    const ToolRun program =
+        run(QStringLiteral("xvfb-run"),
+            {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
+             QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("wine"), exe},
+            kProgramTimeout, environment);
     outcome.output = program.output;
     outcome.exitCode = program.exitCode;
     outcome.ran = program.ok;
@@ -251,10 +276,10 @@ Outcome buildAndRun(const QString &narvoFile, const QString &name)
     return runProgram(workPath(name + QStringLiteral(".exe")));
 }
 
-Outcome compileAndRun(const QString &cpp, const QString &name)
+Outcome compileAndRun(const QString &cpp, const QString &name, const QStringList &libraries)
 {
     Outcome outcome;
-    if (!compileProgram(cpp, name, {}, &outcome.failure))
+    if (!compileProgram(cpp, name, libraries, &outcome.failure))
         return outcome;
     return runProgram(workPath(name + QStringLiteral(".exe")));
 }

@@ -27,6 +27,11 @@ struct Outcome
 // empty definitions of the hooks the text calls but nothing defines. `libraries` receives the
 // modules' link libraries. False with the reason in `failure` when the file does not generate.
 bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *libraries, QString *failure);
+// Inserts into `cpp` the runtime of the library modules that `searchFile` uses (as narvoc runtime
+// detects them: a Narvo file, or a C++ text that calls their bindings) after the NQ_Array3D
+// typedef. `libraries` receives the modules' link libraries, those their sources name with
+// #pragma comment(lib, ...) included.
+bool insertModuleRuntime(const QString &searchFile, QString *cpp, QStringList *libraries, QString *failure);
 
 // The flags of the target: 64-bit x86 or 32-bit x86.
 enum class Target
@@ -42,13 +47,13 @@ bool compileProgram(const QString &cpp, const QString &name, const QStringList &
 // the compiler gives by default (a #warning of a Windows header, for one).
 bool checkSyntax(const QString &cpp, const QString &name, Target target, QString *failure);
 
-// Runs the program under Wine and waits for its end.
+// Runs the program under Wine, on a virtual display of its own, and waits for its end.
 Outcome runProgram(const QString &exe);
 
 // generateProgram, compileProgram and runProgram of a Narvo file; `name` names its files in the
 // work folder.
 Outcome buildAndRun(const QString &narvoFile, const QString &name);
 // compileProgram and runProgram of a C++ program text.
-Outcome compileAndRun(const QString &cpp, const QString &name);
+Outcome compileAndRun(const QString &cpp, const QString &name, const QStringList &libraries = {});
 
 } // namespace EndToEnd

@@ -9,8 +9,10 @@
 // compared exactly.
 //
 // cases/NAME.nc and every examples/NAME.nc of the repository: Narvo programs. runtime/NAME.cpp:
-// the body of a program's entry in C++, run on the runtime library alone, for the runtime's
-// behaviour that no Narvo command reaches on its own. Beside each: NAME.out, the expected output
+// the body of a program's entry in C++, run on the runtime library and the runtime of the library
+// modules whose commands it calls, for behaviour that no Narvo program reaches on its own (a
+// window of its own, for one). modules/: one program per library module, a Narvo program
+// (NAME.nc) or an entry body (NAME.cpp) as above. Beside each: NAME.out, the expected output
 // (the program writes CR LF line ends, compared as LF), and NAME.status when the exit status is
 // not 0. Every case is a CTest test of its own (CMakeLists.txt), as each costs a compile.
 namespace {
@@ -37,6 +39,26 @@ void verifyOutcome(const EndToEnd::Outcome &outcome, const QString &expected)
     const int status =
         QFileInfo::exists(statusPath) ? GoldenCases::readUtf8(statusPath).trimmed().toInt() : 0;
     QCOMPARE(outcome.exitCode, status);
+}
+
+// A program whose entry runs the C++ body in `source`.
+EndToEnd::Outcome runBody(const QString &source, const QString &name)
+{
+    EndToEnd::Outcome outcome;
+    const ProgramLayout layout({}, {});
+    QStringList declared;
+    QStringList errors;
+    QString program = layout.head({}, QString(), QString(), &declared, &errors);
+    if (!errors.isEmpty()) {
+        outcome.failure = errors.join(QLatin1Char('\n'));
+        return outcome;
+    }
+    QStringList libraries;
+    if (!EndToEnd::insertModuleRuntime(source, &program, &libraries, &outcome.failure))
+        return outcome;
+    program += QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") +
+               GoldenCases::readUtf8(source) + QStringLiteral("}\n");
+    return EndToEnd::compileAndRun(program, name, libraries);
 }
 
 } // namespace
@@ -77,14 +99,27 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, expected);
         QFETCH(QString, name);
-        const ProgramLayout layout({}, {});
-        QStringList declared;
-        QStringList errors;
-        const QString program = layout.head({}, QString(), QString(), &declared, &errors) +
-                                QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") +
-                                GoldenCases::readUtf8(source) + QStringLiteral("}\n");
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
-        verifyOutcome(EndToEnd::compileAndRun(program, name), expected);
+        verifyOutcome(runBody(source, name), expected);
+    }
+
+    void modules_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("name");
+        addRows(QStringLiteral("modules"), QStringLiteral(CASES_DIR "/modules"), QStringLiteral("*.nc"),
+                QStringLiteral(CASES_DIR "/modules"));
+        addRows(QStringLiteral("modules"), QStringLiteral(CASES_DIR "/modules"), QStringLiteral("*.cpp"),
+                QStringLiteral(CASES_DIR "/modules"));
+    }
+    void modules()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QFETCH(QString, name);
+        verifyOutcome(source.endsWith(QLatin1String(".cpp")) ? runBody(source, name)
+                                                             : EndToEnd::buildAndRun(source, name),
+                      expected);
     }
 };
 

@@ -1,0 +1,182 @@
+#include "BuiltinTables.h"
+#include "CommandSyntaxText.h"
+#include "EndToEnd.h"
+#include "StdlibLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+// Every command of the modules with a runtime is callable as the generator calls it: for each
+// binding in a module's commands.json, one call with every parameter its syntax text gives and
+// one with only the required ones, each argument of the syntax's type and the result taken as
+// the type the command returns. The calls and the runtime of the modules, assembled as a build
+// assembles it, are linked into a 64-bit program (a binding declared but not defined fails) and
+// compiled for 32 bits.
+namespace {
+
+const QStringList kModules = {"file",   "debug",    "regex",  "thread",
+                              "hotkey", "encoding", "winapi", "contextmenu"};
+
+// Defined by the generated program's own framework text, not by a module's runtime.
+const QStringList kFrameworkBindings = {"NQ_GetScreenWidth", "NQ_GetScreenHeight", "NQ_UnicodeEncode",
+                                        "NQ_UnicodeDecode"};
+
+// The generator hands these encoding commands the bytes of a code page as their first argument
+// and turns their byte results back into text itself.
+const QStringList kTakesBytes = {"NQ_UTF8ToUTF16",   "NQ_ASCIIToUTF16", "NQ_GBKToUTF16", "NQ_GB2312ToUTF16",
+                                 "NQ_EncodeToUTF16", "NQ_UTF8ToGBK",    "NQ_GBKToUTF8"};
+const QStringList kGivesBytes = {"NQ_UTF16ToUTF8",   "NQ_UTF16ToGBK", "NQ_UTF16ToGB2312", "NQ_UTF16ToASCII",
+                                 "NQ_UTF16ToEncode", "NQ_UTF8ToGBK",  "NQ_GBKToUTF8"};
+
+// Arguments by type word; an entry without a type word names a function.
+const QMap<QString, QString> kArguments = {
+    {"文本", "nq_text"},    {"整数", "nq_int"},   {"逻辑", "true"},   {"小数", "1.5"},
+    {"字节集", "nq_bytes"}, {"数组", "nq_array"}, {"通用", "nq_any"}, {"函数", "nq_function"},
+};
+
+// The C++ type a result is stored in, by return type word; empty for none.
+const QMap<QString, QString> kResults = {
+    {"文本", "std::wstring"},   {"整数", "intptr_t"}, {"逻辑", "bool"},         {"小数", "double"},
+    {"字节集", "NQ_ByteArray"}, {"数组", "NQ_Array"}, {"文本数组", "NQ_Array"}, {"二维数组", "NQ_Array2D"},
+    {"无", QString()},          {"空", QString()},
+};
+
+const char kPrelude[] = "static std::wstring nq_text = L\"a\";\n"
+                        "static std::string nq_narrow = \"a\";\n"
+                        "static intptr_t nq_int = 1;\n"
+                        "static std::vector<uint8_t> nq_bytes(1, 1);\n"
+                        "static NQ_Array nq_array;\n"
+                        "static NQ_Any nq_any(1);\n"
+                        "static auto nq_function = [](auto...) {};\n";
+
+struct CallText
+{
+    QString text;
+    QString problem; // why no call could be written
+};
+
+// The statements that call one command: with all its parameters and with the required ones.
+CallText callsOf(const StdlibCommandInfo &command, const QMap<QString, QStringList> &defaults)
+{
+    const QString &function = command.cppFunction;
+    const QStringList entries = syntaxParameterEntries(command.syntax);
+    const int required = syntaxRequiredParameterCount(command.syntax);
+    QStringList arguments;
+    for (int i = 0; i < entries.size(); ++i) {
+        const SyntaxParameter parameter = parseSyntaxEntry(entries.at(i));
+        if (parameter.type.isEmpty() || parameter.type == QLatin1String("函数")) {
+            arguments.append(kArguments.value(QStringLiteral("函数")));
+        } else if (!kArguments.contains(parameter.type)) {
+            return {QString(),
+                    QStringLiteral("%1: no argument for type \"%2\"").arg(command.name, parameter.type)};
+        } else {
+            arguments.append(i == 0 && kTakesBytes.contains(function) ? QStringLiteral("nq_narrow")
+                                                                      : kArguments.value(parameter.type));
+        }
+    }
+    if (!kResults.contains(command.returnType))
+        return {
+            QString(),
+            QStringLiteral("%1: no C++ type for return type \"%2\"").arg(command.name, command.returnType)};
+    QString result =
+        kGivesBytes.contains(function) ? QStringLiteral("std::string") : kResults.value(command.returnType);
+    // Where the generator has default arguments for a function it always writes all of them.
+    const QStringList defaultArguments = defaults.value(function);
+    QList<QStringList> forms = {arguments, arguments.mid(0, required)};
+    for (QStringList &form : forms) {
+        for (int i = form.size(); i < defaultArguments.size(); ++i) {
+            if (defaultArguments.at(i).isEmpty())
+                return {QString(), QStringLiteral("%1: parameter %2 is required but has a default")
+                                       .arg(command.name)
+                                       .arg(i + 1)};
+            form.append(defaultArguments.at(i));
+        }
+    }
+    // 启动线程 takes a function and its arguments; the generator binds them into one callable.
+    if (function == QLatin1String("NQ_Thread_Start"))
+        forms = {{QStringLiteral("nq_function")}};
+    QString text = QStringLiteral("    // %1\n").arg(command.syntax.section(QLatin1Char('\n'), 0, 0));
+    for (const QStringList &form : forms) {
+        const QString call = function + QLatin1Char('(') + form.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (result.isEmpty())
+            text += QStringLiteral("    static_assert(std::is_void<decltype(%1)>::value, \"%2 returns "
+                                   "nothing\");\n    %1;\n")
+                        .arg(call, function);
+        else
+            text += QStringLiteral("    { %1 nq_result = %2; (void)nq_result; }\n").arg(result, call);
+    }
+    // The generator turns an array of threads into their handles before it waits for them.
+    if (function == QLatin1String("NQ_Thread_JoinAll"))
+        text += QStringLiteral("    NQ_Thread_JoinAll(std::vector<intptr_t>{nq_int});\n");
+    return {text, QString()};
+}
+
+} // namespace
+
+class TestModuleBindings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyCommandIsCallableAsItsSyntaxSays()
+    {
+        StdlibLoader loader;
+        loader.loadAll(QString());
+        QMap<QString, QStringList> defaults;
+        fillDefaultArguments(&defaults);
+
+        QStringList names;
+        QString calls = QStringLiteral("void nq_everyCommand() {\n");
+        QStringList problems;
+        int count = 0;
+        for (const QString &module : kModules) {
+            const ModuleInfo info = loader.modules().value(module);
+            QVERIFY2(!info.runtimeCode.isEmpty(), qPrintable(module + QStringLiteral(" has no runtime")));
+            for (const QString &name : info.commandNames) {
+                const StdlibCommandInfo command = loader.command(name);
+                if (name.startsWith(QLatin1Char('#')) || kFrameworkBindings.contains(command.cppFunction))
+                    continue;
+                names.append(name);
+                const CallText call = callsOf(command, defaults);
+                if (!call.problem.isEmpty())
+                    problems.append(call.problem);
+                calls += call.text;
+                ++count;
+            }
+        }
+        calls += QStringLiteral("}\n");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QCOMPARE(count, 41 + 38 + 30 + 32 + 3 + 36 - 11 - 2 + 65 - 2 + 8);
+
+        // The runtime a build of a program that uses every one of these commands gets.
+        QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
+        const QString usesAll =
+            QDir(QStringLiteral(E2E_WORK_DIR)).filePath(QStringLiteral("bindings_uses.nc"));
+        QFile file(usesAll);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(names.join(QLatin1Char('\n')).toUtf8());
+        file.close();
+
+        QString cpp;
+        QStringList libraries;
+        QString failure;
+        const QString minimal = QStringLiteral(CASES_DIR "/cases/exit_status.nc");
+        QVERIFY2(EndToEnd::generateProgram(minimal, &cpp, &libraries, &failure), qPrintable(failure));
+        QVERIFY2(EndToEnd::insertModuleRuntime(usesAll, &cpp, &libraries, &failure), qPrintable(failure));
+        for (const QString &module : kModules)
+            QVERIFY2(cpp.contains(QStringLiteral("(%1)\n").arg(module)),
+                     qPrintable(module + QStringLiteral(" not assembled")));
+        const QString program = cpp + QLatin1String(kPrelude) + calls +
+                                QStringLiteral("void (*volatile nq_keep)() = nq_everyCommand;\n");
+        // The generated program ends with its entry; the calls follow it and are only linked.
+        QVERIFY2(EndToEnd::compileProgram(program, QStringLiteral("bindings"), libraries, &failure),
+                 qPrintable(failure));
+        QVERIFY2(
+            EndToEnd::checkSyntax(program, QStringLiteral("bindings_x86"), EndToEnd::Target::X86, &failure),
+            qPrintable(failure));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModuleBindings)
+#include "tst_modulebindings.moc"
