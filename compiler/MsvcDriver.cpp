@@ -55,6 +55,8 @@ public:
               const ProcessWatch &watch)
         : m_job(job), m_reporter(reporter), m_runner(runner), m_roots(roots), m_watch(watch)
     {
+        // Queued calls of the Compiler, a stop among them, are served while any tool runs.
+        m_watch.tick = [](int) { QCoreApplication::sendPostedEvents(); };
     }
 
     int toolLimitSeconds = 60;
@@ -90,7 +92,7 @@ private:
     ToolchainReporter &m_reporter;
     ProcessRunner &m_runner;
     const MsvcHostRoots &m_roots;
-    const ProcessWatch &m_watch;
+    ProcessWatch m_watch;
 
     QString m_envScript;
     bool m_builtIn = false;
@@ -468,9 +470,7 @@ bool MsvcBuild::runSplit()
     m_reporter.output(QStringLiteral("[框架拆分] 工作目录: ") + native(m_outDir));
     m_reporter.output(QStringLiteral("[框架拆分] 预编译头(PCH): ") + (m_usePch ? QStringLiteral("是") : QStringLiteral("否")));
 
-    ProcessWatch watch = m_watch;
-    watch.tick = [](int) { QCoreApplication::sendPostedEvents(); };
-    MsvcStepRunner steps(m_runner, environment, m_outDir, m_reporter, m_buildOutput, watch, stepLimitMs);
+    MsvcStepRunner steps(m_runner, environment, m_outDir, m_reporter, m_buildOutput, m_watch, stepLimitMs);
 
     if (!m_resourcePath.isEmpty() && !m_resourceUpToDate) {
         if (rc.isEmpty() || !exists(rc))

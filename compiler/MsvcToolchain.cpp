@@ -17,7 +17,8 @@ MsvcHostRoots MsvcHostRoots::fromHost()
     roots.applicationFolder = QCoreApplication::applicationDirPath();
     roots.programFiles = QStringLiteral("C:/Program Files");
     roots.programFilesX86 = qEnvironmentVariable("ProgramFiles(x86)");
-    if (roots.programFilesX86.isEmpty())
+    // A value in the form of a Unix path comes from a foreign shell, not from Windows.
+    if (roots.programFilesX86.isEmpty() || roots.programFilesX86.startsWith(QLatin1Char('/')))
         roots.programFilesX86 = QStringLiteral("C:/Program Files (x86)");
     return roots;
 }
@@ -85,7 +86,7 @@ QStringList findSdkLibraryDirs(const QString &platform, const MsvcHostRoots &roo
 {
     const QString arch = platform == QLatin1String("x86") ? QStringLiteral("x86") : QStringLiteral("x64");
     QStringList found;
-    const QString root = roots.programFilesX86.startsWith(QLatin1Char('/')) ? QString() : roots.programFilesX86;
+    const QString &root = roots.programFilesX86;
     const QString kits = root + QStringLiteral("/Windows Kits/10/Lib");
     if (!root.isEmpty() && QFileInfo(kits).isDir()) {
         for (const QString &version : versionFolders(kits)) {

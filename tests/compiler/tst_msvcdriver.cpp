@@ -372,25 +372,29 @@ void TestMsvcDriver::slowStepTimesOutAtItsLimit()
 
 void TestMsvcDriver::stopEndsARunningStepAtOnce_data()
 {
-    QTest::addColumn<bool>("throughReporter");
-    QTest::newRow("driver stop") << false;
-    QTest::newRow("environment closing") << true;
+    QTest::addColumn<int>("how");
+    QTest::newRow("driver stop from another thread") << 0;
+    QTest::newRow("environment closing") << 1;
+    QTest::newRow("queued stop served during the step") << 2;
 }
 
 void TestMsvcDriver::stopEndsARunningStepAtOnce()
 {
-    QFETCH(bool, throughReporter);
+    QFETCH(int, how);
     makeToolchain();
     writeSplitProgram();
     control(QStringLiteral("cl.exe.sleep"), "60");
     auto msvc = driver();
     TestReporter reporter;
+    QObject context;
+    if (how == 2)
+        QMetaObject::invokeMethod(&context, [&msvc] { msvc->stop(); }, Qt::QueuedConnection);
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        if (throughReporter)
-            reporter.abort = true;
-        else
+        if (how == 0)
             msvc->stop();
+        else if (how == 1)
+            reporter.abort = true;
     });
     QElapsedTimer clock;
     clock.start();
