@@ -6,7 +6,8 @@
 // Delayed expansion is always off, so "!" in a path or value is plain text.
 namespace CommandShell {
 
-// Runs the batch file at path (native separators are applied).
+// Runs the batch file at path, from its own folder and by its file name only, so that no
+// character of the folder's path is read by the interpreter.
 ProcessRequest batchFile(const QString &path);
 // Runs one command line, as "cmd /c" would.
 ProcessRequest commandLine(const QString &command);

@@ -25,7 +25,12 @@ ProcessResult LocalProcessRunner::run(const ProcessRequest &request, const Proce
         process.setWorkingDirectory(request.workingFolder);
     if (request.hasEnvironment)
         process.setProcessEnvironment(request.environment);
-    process.start(request.program, request.arguments, QIODevice::ReadWrite);
+    QStringList arguments = request.arguments;
+#ifdef Q_OS_WIN
+    if (request.lastArgumentVerbatim && !arguments.isEmpty())
+        process.setNativeArguments(arguments.takeLast());
+#endif
+    process.start(request.program, arguments, QIODevice::ReadWrite);
 
     QElapsedTimer clock;
     clock.start();

@@ -16,6 +16,9 @@ struct ProcessRequest
     // Used only when hasEnvironment is set; otherwise the child inherits ours.
     QProcessEnvironment environment;
     bool hasEnvironment = false;
+    // On Windows the last argument reaches the program exactly as written, unquoted by us (a
+    // command line for the command interpreter, which has quoting rules of its own).
+    bool lastArgumentVerbatim = false;
     int startLimitMs = 15000;
     int timeLimitMs = 0;   // 0: no limit
 };

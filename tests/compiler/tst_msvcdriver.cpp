@@ -447,9 +447,12 @@ void TestMsvcDriver::batchBuildWithInstalledVisualStudio()
     QVERIFY2(msvc->build(job(), first), qPrintable(first.errors.join(QLatin1Char('\n'))));
     QVERIFY(first.outputs.contains(QStringLiteral("★★★ 链接库来源：使用系统 Visual Studio，所有 .lib 来自系统环境")));
     QCOMPARE(runner->shellRequests.size(), 1);
-    const QStringList arguments = runner->shellRequests.first().arguments;
-    QCOMPARE(arguments.mid(arguments.size() - 3), (QStringList{QStringLiteral("/V:OFF"), QStringLiteral("/c"),
-                                                              QDir::toNativeSeparators(m_out + QStringLiteral("/compile.bat"))}));
+    // The script runs from the build folder by its name: no character of the folder's path
+    // reaches the interpreter.
+    const ProcessRequest batch = runner->shellRequests.first();
+    QCOMPARE(batch.arguments.mid(batch.arguments.size() - 3),
+             (QStringList{QStringLiteral("/V:OFF"), QStringLiteral("/c"), QStringLiteral("compile.bat")}));
+    QCOMPARE(batch.workingFolder, m_out);
     QVERIFY(readText(m_out + QStringLiteral("/compile.bat")).contains(QStringLiteral("rc.exe /nologo /fo")));
 
     // With the resource object current the script is the minimal one, and an unchanged build
