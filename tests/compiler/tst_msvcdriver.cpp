@@ -7,6 +7,7 @@
 #include "EngineSources.h"
 #include "ErrorLog.h"
 #include "MsvcDriver.h"
+#include "MsvcInputs.h"
 #include "MsvcRebuild.h"
 #include "MsvcText.h"
 #include "MsvcToolchain.h"
@@ -165,6 +166,9 @@ private slots:
     void engineSourceRules();
     void shutdownDuringAToolRunEndsItAndDeletesTheCompiler();
     void programInformationComesFromTheProjectSettings();
+    void backendFolders();
+    void layoutKitFollowsTheProgram();
+    void runTimeFilesBesideTheExecutable();
 
 private:
     // A built-in tool chain beside the application folder, and a build folder.
@@ -769,6 +773,117 @@ void TestMsvcDriver::programInformationComesFromTheProjectSettings()
     QVERIFY(text.contains(QStringLiteral("VALUE \"OriginalFilename\", \"NQProgram.exe\\0\"\r\n")));
     QVERIFY(text.contains(QStringLiteral("FILEVERSION 2,1,0,0\r\n")));
     QVERIFY(QFileInfo::exists(m_out + QStringLiteral("/app_dpi_aware.manifest")));
+}
+
+void TestMsvcDriver::backendFolders()
+{
+    const QString app = m_roots.applicationFolder + QStringLiteral("/bin/release");
+    BackendInputs inputs;
+    QString error;
+    QVERIFY(!MsvcInputs::findBackend(QStringLiteral("nqui"), QStringLiteral("x86"), app, &inputs, &error));
+    QVERIFY(error.startsWith(QStringLiteral("NQ窗口（duilib）仅支持 x64 平台。")));
+    QVERIFY(!MsvcInputs::findBackend(QStringLiteral("nqui"), QStringLiteral("x64"), app, &inputs, &error));
+    QVERIFY(error.startsWith(QStringLiteral("未找到 duilib：")));
+
+    // A DuiLib beside the executable counts only when no parent folder holds a complete one.
+    auto duilib = [](const QString &base) {
+        TestFiles::write(base + QStringLiteral("/duilib/x64-windows-static/include/UIlib.h"), "");
+        TestFiles::write(base + QStringLiteral("/duilib/x64-windows-static/lib/duilib.lib"), "");
+    };
+    duilib(app);
+    QVERIFY(MsvcInputs::findBackend(QStringLiteral("nqui"), QStringLiteral("x64"), app, &inputs, &error));
+    QCOMPARE(inputs.duilibLib, QFileInfo(app + QStringLiteral("/duilib/x64-windows-static/lib")).canonicalFilePath());
+    QVERIFY(!inputs.duilibDll);
+    duilib(app + QStringLiteral("/.."));
+    TestFiles::write(app + QStringLiteral("/../duilib/x64-windows-static/bin/duilib.dll"), "");
+    inputs = BackendInputs();
+    QVERIFY(MsvcInputs::findBackend(QStringLiteral("nqui"), QStringLiteral("x64"), app, &inputs, &error));
+    QCOMPARE(inputs.duilibInclude, QFileInfo(app + QStringLiteral("/../duilib/x64-windows-static/include")).canonicalFilePath());
+    QVERIFY(inputs.duilibDll);
+
+    inputs = BackendInputs();
+    QVERIFY(!MsvcInputs::findBackend(QStringLiteral("wxwidgets"), QStringLiteral("x64"), app, &inputs, &error));
+    QVERIFY(error.startsWith(QStringLiteral("未找到 wxWidgets 库目录：")));
+    const QString wx = app + QStringLiteral("/../../wxWidgets_x64");
+    TestFiles::write(wx + QStringLiteral("/wxbase32u.lib"), "");
+    TestFiles::write(wx + QStringLiteral("/include/wx/wx.h"), "");
+    QVERIFY(QDir().mkpath(wx + QStringLiteral("/mswu")));
+    QVERIFY(MsvcInputs::findBackend(QStringLiteral("wxwidgets"), QStringLiteral("x64"), app, &inputs, &error));
+    QCOMPARE(inputs.wxIncludeFolders(), (QStringList{QFileInfo(wx + QStringLiteral("/include")).canonicalFilePath(),
+                                                     QFileInfo(wx).canonicalFilePath()}));
+}
+
+void TestMsvcDriver::layoutKitFollowsTheProgram()
+{
+    const QString app = m_roots.applicationFolder;
+    const QString src = app + QStringLiteral("/../thirdparty/Taitank/src");
+    TestFiles::write(src + QStringLiteral("/taitank.h"), "");
+    TestFiles::write(src + QStringLiteral("/taitank.cc"), "");
+    TestFiles::write(src + QStringLiteral("/taitank_node.cc"), "");
+    const QString marker = m_out + QStringLiteral("/.nq_layout_enabled");
+
+    // Only a definition of the layout function: no layouts.
+    TestFiles::write(m_out + QStringLiteral("/main.cpp"), "void NQ_ApplyFlexLayout(int) {}\n");
+    BackendInputs unused;
+    MsvcInputs::findLayoutKit(app, m_out, false, &unused);
+    QVERIFY(unused.taitankSrc.isEmpty() && unused.taitankSources.isEmpty());
+    QVERIFY(!QFileInfo::exists(marker));
+
+    TestFiles::write(m_out + QStringLiteral("/generated_framework.cpp"), "void f() { NQ_EnableFlexLayout(w); }\n");
+    BackendInputs used;
+    MsvcInputs::findLayoutKit(app, m_out, false, &used);
+    QCOMPARE(used.taitankSrc, QFileInfo(src).canonicalFilePath());
+    QCOMPARE(used.taitankObjects, (QStringList{QStringLiteral("taitank.obj"), QStringLiteral("taitank_node.obj")}));
+    QCOMPARE(readText(marker), QStringLiteral("1"));
+
+    // Turning layouts off removes what was compiled with them, once.
+    QVERIFY(QFile::remove(m_out + QStringLiteral("/generated_framework.cpp")));
+    for (const QString &name : {QStringLiteral("pch.pch"), QStringLiteral("framework.obj"), QStringLiteral("taitank.obj"),
+                                QStringLiteral("framework_core_built.hash"), QStringLiteral("main.obj")})
+        TestFiles::write(m_out + QLatin1Char('/') + name, "");
+    BackendInputs off;
+    MsvcInputs::findLayoutKit(app, m_out, false, &off);
+    QVERIFY(off.taitankSources.isEmpty());
+    for (const QString &name : {QStringLiteral("pch.pch"), QStringLiteral("framework.obj"), QStringLiteral("taitank.obj"),
+                                QStringLiteral("framework_core_built.hash"), QStringLiteral(".nq_layout_enabled")})
+        QVERIFY2(!QFileInfo::exists(m_out + QLatin1Char('/') + name), qPrintable(name));
+    QVERIFY(QFileInfo::exists(m_out + QStringLiteral("/main.obj")));
+    // Layout components alone make a program use layouts.
+    BackendInputs components;
+    MsvcInputs::findLayoutKit(app, m_out, true, &components);
+    QCOMPARE(components.taitankSources.size(), 2);
+}
+
+void TestMsvcDriver::runTimeFilesBesideTheExecutable()
+{
+    const QString root = m_dir->filePath(QStringLiteral("qjs"));
+    TestFiles::write(root + QStringLiteral("/lib/libquickjs.dll"), "dll");
+    ToolchainJob engine = job();
+    engine.usesJsEngine = true;
+    engine.jsEngineRoot = root;
+    QStringList output;
+    QStringList errors;
+    MsvcInputs::placeRunTimeFiles(engine, BackendInputs(), m_roots.applicationFolder, &output, &errors);
+    QVERIFY(QFileInfo::exists(m_out + QStringLiteral("/libquickjs.dll")));
+    QVERIFY(QFileInfo::exists(m_out + QStringLiteral("/quickjs.dll")));
+    QCOMPARE(output, QStringList{QStringLiteral("★ QuickJS 运行库已从 %1 复制到 Narvo 项目 build 目录（2 个 DLL）：%2")
+                                     .arg(root, QFileInfo(m_out).canonicalFilePath())});
+    QVERIFY(errors.isEmpty());
+
+    // Without the engine the copies go; a static DuiLib removes a stale duilib.dll.
+    TestFiles::write(m_out + QStringLiteral("/duilib.dll"), "");
+    TestFiles::write(m_dir->filePath(QStringLiteral("project/ui/main.xml")), "<Window/>");
+    ToolchainJob duilib = job();
+    duilib.uiBackend = QStringLiteral("nqui");
+    duilib.projectPath = m_dir->filePath(QStringLiteral("project"));
+    output.clear();
+    MsvcInputs::placeRunTimeFiles(duilib, BackendInputs(), m_roots.applicationFolder, &output, &errors);
+    QVERIFY(!QFileInfo::exists(m_out + QStringLiteral("/quickjs.dll")));
+    QVERIFY(!QFileInfo::exists(m_out + QStringLiteral("/duilib.dll")));
+    QVERIFY(QFileInfo::exists(m_out + QStringLiteral("/main.xml")));
+    QCOMPARE(output, (QStringList{QStringLiteral("已移除输出目录中的 duilib.dll（静态链接，无需 DLL）"),
+                                  QStringLiteral("使用静态链接 duilib（UILIB_STATIC）"),
+                                  QStringLiteral("已复制 main.xml 到输出目录（运行时加载此布局）")}));
 }
 
 QTEST_GUILESS_MAIN(TestMsvcDriver)
