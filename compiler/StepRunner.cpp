@@ -25,9 +25,12 @@ ProcessResult MsvcStepRunner::runLogged(const QString &program, const QStringLis
     request.hasEnvironment = true;
     request.timeLimitMs = limitMs;
     const ProcessResult result = m_runner.run(request, m_watch);
-    const bool ended = result.status == ProcessResult::Status::Finished
-                       || result.status == ProcessResult::Status::Crashed;
-    logStep(ended ? label : label + QStringLiteral("（已超时）"), program, arguments, result.output);
+    QString shown = label;
+    if (result.status == ProcessResult::Status::Aborted)
+        shown += QStringLiteral("（已停止）");
+    else if (result.status == ProcessResult::Status::TimedOut || result.status == ProcessResult::Status::FailedToStart)
+        shown += QStringLiteral("（已超时）");
+    logStep(shown, program, arguments, result.output);
     return result;
 }
 

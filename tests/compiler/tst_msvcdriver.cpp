@@ -407,6 +407,7 @@ void TestMsvcDriver::stopEndsARunningStepAtOnce()
     QVERIFY(!built);
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(reporter.outputs.contains(QStringLiteral("[框架拆分] ✖ 已停止: framework")));
+    QVERIFY(reporter.outputs.contains(QStringLiteral("──────── [框架拆分·framework（已停止）] ────────")));
     QCOMPARE(reporter.errors, QStringList{QStringLiteral("MSVC 编译失败（framework）")});
 }
 
