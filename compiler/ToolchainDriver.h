@@ -22,7 +22,7 @@ struct ToolchainJob
     // What the executable's resources and the layout kit take from the designed main window.
     QString windowIcon;              // the window's "icon"; empty for none
     bool layoutComponents = false;   // a layout container or a flex-layout switch is set
-    QStringList linkLibraries;       // import libraries of the modules the program uses
+    QStringList linkLibraries;       // import libraries of the modules (the engine's only when used)
 };
 
 // How a driver reports while it runs; the Compiler turns these into its signals and its error
