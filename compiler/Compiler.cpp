@@ -56,6 +56,7 @@ public:
     void output(const QString &line) override { emit m_compiler.compileOutput(line); }
     void progress(int percent, const QString &message) override { emit m_compiler.compileProgress(percent, message); }
     void error(const QString &text, int mergedLine) override { m_compiler.addError(text, mergedLine); }
+    bool abortRequested() const override { return m_compiler.m_abortRequested; }
 
 private:
     Compiler &m_compiler;
@@ -613,6 +614,19 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     job.usesJsEngine = m_usesJsEngine;
     job.jsEngineFromSources = m_jsEngineFromSources;
     job.staticLink = m_staticLink;
+    bool windowSeen = false;
+    for (const NQ::DesignComponent &component : m_mainWindowComponents) {
+        if (component.type == NQ::Window && !windowSeen) {
+            windowSeen = true;
+            job.windowIcon = component.properties.value(QStringLiteral("icon")).toString();
+        }
+        job.layoutComponents = job.layoutComponents || component.type == NQ::HorizontalLayout
+                               || component.type == NQ::VerticalLayout
+                               || component.properties.value(QStringLiteral("flexLayout")).toBool()
+                               || component.properties.value(QStringLiteral("启用布局")).toBool()
+                               || component.properties.value(QStringLiteral("启用Flex")).toBool();
+    }
+    job.linkLibraries = m_loader->linkLibraries(m_usesJsEngine ? QStringList() : QStringList{QStringLiteral("javascript")});
     DriverReporter reporter(*this);
     m_activeDriver = driver;
     const bool built = driver->build(job, reporter);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 class CodeGenerator;
@@ -101,6 +102,10 @@ public slots:
 public:
     Q_INVOKABLE bool compile(const QString &sourceFile);
     Q_INVOKABLE void stop();
+    // Thread-safe: ends every tool process of a running build within a moment. The GUI thread
+    // calls it before its blocking call of slotShutdownDestroy, which is served only between
+    // tool waits.
+    void requestAbort() { m_abortRequested = true; }
 
 private:
     class DriverReporter;
@@ -137,6 +142,7 @@ private:
     std::unique_ptr<ToolchainDriver> m_minGWDriver;
     std::unique_ptr<ToolchainDriver> m_msvcDriver;
     ToolchainDriver *m_activeDriver = nullptr;
+    std::atomic<bool> m_abortRequested{false};
 
     QList<NQ::DesignComponent> m_mainWindowComponents;
     QString m_sourceText;

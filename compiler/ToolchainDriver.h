@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a tool-chain driver is given for one build: the files the compile sequence wrote and the
 // settings the tool chain needs.
@@ -18,6 +19,10 @@ struct ToolchainJob
     bool usesJsEngine = false;
     bool jsEngineFromSources = false;
     bool staticLink = false;
+    // What the executable's resources and the layout kit take from the designed main window.
+    QString windowIcon;              // the window's "icon"; empty for none
+    bool layoutComponents = false;   // a layout container or a flex-layout switch is set
+    QStringList linkLibraries;       // import libraries of the modules (the engine's only when used)
 };
 
 // How a driver reports while it runs; the Compiler turns these into its signals and its error
@@ -30,6 +35,8 @@ public:
     virtual void progress(int percent, const QString &message) = 0;
     // An error of the build; mergedLine is the merged-source line it was mapped to, 0 for none.
     virtual void error(const QString &text, int mergedLine) = 0;
+    // True once the environment is closing; read from any thread. Every wait ends at once.
+    virtual bool abortRequested() const { return false; }
 };
 
 // Runs one tool chain (MinGW or MSVC) over the files of a build, synchronously on the compile

@@ -1,6 +1,7 @@
 #include "NarvocCommon.h"
 
 #include "Compiler.h"
+#include "MsvcDriver.h"
 #include "ParseHelper.h"
 #include "TextDump.h"
 
@@ -100,6 +101,7 @@ static int runBuild(const QStringList &args)
     thread.setStackSize(Compiler::ThreadStackSize);
     auto *compiler = new Compiler;
     compiler->setBuiltinCommands(shippedBuiltinCommandTable());
+    compiler->setMsvcDriver(std::make_unique<MsvcDriver>());
     auto *helper = new ParseHelper;
     compiler->setParseHelper(helper);
     helper->moveToThread(&thread);
