@@ -7,6 +7,8 @@
 #include "ProgramText.h"
 #include "SourceCheck.h"
 #include "StdlibLoader.h"
+#include "ToolchainLocator.h"
+#include "ToolchainOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +56,7 @@ public:
     void output(const QString &line) override { emit m_compiler.compileOutput(line); }
     void progress(int percent, const QString &message) override { emit m_compiler.compileProgress(percent, message); }
     void error(const QString &text, int mergedLine) override { m_compiler.addError(text, mergedLine); }
+    void warning(const QString &text, int mergedLine) override { m_compiler.addWarning(text, mergedLine); }
 
 private:
     Compiler &m_compiler;
@@ -194,7 +197,8 @@ void Compiler::applyBuildAndCompile(const CompilerBuildRequest &request)
     m_projectPath = request.projectPath;
     m_projectName = request.projectName;
     const QString chosen = request.projectCompiler.isEmpty() ? request.defaultCompiler : request.projectCompiler;
-    m_useMinGW = chosen.compare(QLatin1String("MinGW"), Qt::CaseInsensitive) == 0;
+    m_toolchainNotice.clear();
+    m_useMinGW = hostToolchain(chosen, &m_toolchainNotice).compare(QLatin1String("MinGW"), Qt::CaseInsensitive) == 0;
     if (request.targetPlatform != m_targetPlatform) {
         m_targetPlatform = request.targetPlatform;
         m_lastExePath.clear();
@@ -241,11 +245,6 @@ void Compiler::slotSetDebugBreakpoints(const CompilerDebugBreakpointsMap &breakp
         m_debugBreakpoints = breakpoints;
 }
 
-void Compiler::stop()
-{
-    if (m_activeDriver)
-        m_activeDriver->stop();
-}
 
 void Compiler::slotShutdownDestroy()
 {
@@ -595,6 +594,8 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
 {
     ToolchainDriver *driver = m_useMinGW ? m_minGWDriver.get() : m_msvcDriver.get();
     const QString toolchain = m_useMinGW ? QStringLiteral("MinGW") : QStringLiteral("MSVC");
+    if (!m_toolchainNotice.isEmpty())
+        emit compileOutput(m_toolchainNotice);
     emit compileProgress(80, QStringLiteral("正在使用 %1 编译...").arg(toolchain));
     if (!driver) {
         addError(QStringLiteral("已生成 %1，但 %2 构建驱动尚不可用，未编译。").arg(QDir::toNativeSeparators(mainFile), toolchain), 0);
@@ -613,6 +614,14 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     job.usesJsEngine = m_usesJsEngine;
     job.jsEngineFromSources = m_jsEngineFromSources;
     job.staticLink = m_staticLink;
+    job.lineMap = m_lineMap;
+    job.commandBindings = buildCppBindingTable(*m_loader, BuiltinCommandCatalogue::shippedPath());
+    for (const NQ::DesignComponent &component : m_mainWindowComponents) {
+        if (component.type == NQ::Window) {
+            job.iconPath = component.properties.value(QStringLiteral("icon")).toString();
+            break;
+        }
+    }
     DriverReporter reporter(*this);
     m_activeDriver = driver;
     const bool built = driver->build(job, reporter);

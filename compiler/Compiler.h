@@ -8,12 +8,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 class CodeGenerator;
+class QTimer;
 class ParseHelper;
 class StdlibLoader;
 
@@ -100,7 +102,23 @@ public slots:
 
 public:
     Q_INVOKABLE bool compile(const QString &sourceFile);
+    // Ends the tool processes of a build and the running program.
     Q_INVOKABLE void stop();
+    // Starts the program of the last build: runStarted, debugOutput, runFinished; only
+    // runFinished(-1) when there is no program or it cannot run here.
+    Q_INVOKABLE bool run();
+    // Deletes the outputs and intermediate files of earlier builds.
+    Q_INVOKABLE void clean();
+    QString lastExePath() const { return m_lastExePath; }
+    bool isRunning() const { return m_running; }
+
+    // Deletes every file directly in folder; returns how many were deleted.
+    static int removeFilesIn(const QString &folder);
+
+private slots:
+    void onRunProcessOutput();
+    void onRunProcessFinished(int exitCode, QProcess::ExitStatus status);
+    void onRunWatchTick();
 
 private:
     class DriverReporter;
@@ -170,4 +188,8 @@ private:
     bool m_debugMode = false;
     bool m_lastBuiltDebugMode = false;
     CompilerDebugBreakpointsMap m_debugBreakpoints;
+    QString m_toolchainNotice;
+    QProcess *m_runProcess = nullptr;
+    QTimer *m_runWatchTimer = nullptr;
+    bool m_running = false;
 };

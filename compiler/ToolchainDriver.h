@@ -1,6 +1,10 @@
 #pragma once
 
+#include "SourceLineMap.h"
+
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 // What a tool-chain driver is given for one build: the files the compile sequence wrote and the
 // settings the tool chain needs.
@@ -18,6 +22,11 @@ struct ToolchainJob
     bool usesJsEngine = false;
     bool jsEngineFromSources = false;
     bool staticLink = false;
+    // For the messages about the program: the merged-source line map of the build and the
+    // commands bound to each C++ name (see ToolchainOutput.h).
+    SourceLineMap lineMap;
+    QHash<QString, QStringList> commandBindings;
+    QString iconPath;         // the main window's icon file; empty for none
 };
 
 // How a driver reports while it runs; the Compiler turns these into its signals and its error
@@ -30,6 +39,12 @@ public:
     virtual void progress(int percent, const QString &message) = 0;
     // An error of the build; mergedLine is the merged-source line it was mapped to, 0 for none.
     virtual void error(const QString &text, int mergedLine) = 0;
+    // A warning of the build; a reporter that keeps no warnings shows it as output.
+    virtual void warning(const QString &text, int mergedLine)
+    {
+        Q_UNUSED(mergedLine)
+        output(text);
+    }
 };
 
 // Runs one tool chain (MinGW or MSVC) over the files of a build, synchronously on the compile
