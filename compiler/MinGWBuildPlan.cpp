@@ -46,11 +46,17 @@ QString batchValue(QString value)
     return value.replace(QLatin1Char('%'), QStringLiteral("%%"));
 }
 
+// The batch file is for Windows, whatever host wrote it.
+QString windowsPath(QString path)
+{
+    return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
 QString commandLine(const BuildStep &step)
 {
-    QStringList words{batchArgument(QDir::toNativeSeparators(step.program))};
+    QStringList words{batchArgument(windowsPath(step.program))};
     for (const QString &argument : step.arguments)
-        words.append(batchArgument(argument));
+        words.append(batchArgument(windowsPath(argument)));
     return words.join(QLatin1Char(' '));
 }
 
@@ -138,10 +144,10 @@ MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compil
 
 QString renderMinGWBatch(const MinGWBuildPlan &plan)
 {
-    const QString compiler = QDir::toNativeSeparators(plan.compiler);
-    const QString folder = QDir::toNativeSeparators(plan.buildFolder);
+    const QString compiler = windowsPath(plan.compiler);
+    const QString folder = windowsPath(plan.buildFolder);
     QStringList lines{QStringLiteral("@echo off"), QStringLiteral("setlocal"), QStringLiteral("chcp 65001 >nul 2>&1"),
-                      QStringLiteral("set \"PATH=%1;%PATH%\"").arg(batchValue(QDir::toNativeSeparators(plan.toolFolder))),
+                      QStringLiteral("set \"PATH=%1;%PATH%\"").arg(batchValue(windowsPath(plan.toolFolder))),
                       QStringLiteral("if not exist \"%1\" (").arg(batchValue(compiler)),
                       QStringLiteral("    echo [FATAL ERROR] g++.exe not found at: %1").arg(batchValue(compiler)),
                       QStringLiteral("    exit /b %1").arg(MinGWCompilerMissing), QStringLiteral(")"),
@@ -159,7 +165,7 @@ QString renderMinGWBatch(const MinGWBuildPlan &plan)
     lines << QStringLiteral("echo ") + plan.compileStep.before << commandLine(plan.compileStep) + QStringLiteral(" 2>&1")
           << QStringLiteral("set \"COMPILE_RESULT=%ERRORLEVEL%\"") << QStringLiteral("echo.")
           << QStringLiteral("echo [COMPILE_EXIT_CODE] %COMPILE_RESULT%")
-          << QStringLiteral("if exist \"%1\" (").arg(batchValue(QDir::toNativeSeparators(plan.outputPath)))
+          << QStringLiteral("if exist \"%1\" (").arg(batchValue(windowsPath(plan.outputPath)))
           << QStringLiteral("    echo [OUTPUT_FILE] EXISTS") << QStringLiteral(") else (")
           << QStringLiteral("    echo [OUTPUT_FILE] NOT_FOUND") << QStringLiteral(")")
           << QStringLiteral("endlocal & exit /b %COMPILE_RESULT%");
