@@ -192,4 +192,5 @@ private:
     QProcess *m_runProcess = nullptr;
     QTimer *m_runWatchTimer = nullptr;
     bool m_running = false;
+    bool m_runPrinted = false;
 };

@@ -44,6 +44,7 @@ bool Compiler::run()
                 &Compiler::onRunProcessFinished);
     }
     m_running = true;
+    m_runPrinted = false;
     m_runProcess->setProcessEnvironment(launch.environment);
     m_runProcess->setWorkingDirectory(launch.workingFolder);
     m_runProcess->start(launch.program, launch.arguments, QIODevice::ReadWrite);
@@ -60,8 +61,10 @@ void Compiler::onRunProcessOutput()
     if (!m_runProcess)
         return;
     const QByteArray bytes = m_runProcess->readAllStandardOutput() + m_runProcess->readAllStandardError();
-    if (!bytes.isEmpty())
-        emit debugOutput(decodeProgramOutput(bytes));
+    if (bytes.isEmpty())
+        return;
+    m_runPrinted = true;
+    emit debugOutput(decodeProgramOutput(bytes));
 }
 
 void Compiler::onRunProcessFinished(int exitCode, QProcess::ExitStatus status)
@@ -76,6 +79,9 @@ void Compiler::onRunProcessFinished(int exitCode, QProcess::ExitStatus status)
         emit runFinished(-1);
         return;
     }
+    const QString notice = programExitNotice(exitCode, m_runPrinted);
+    if (!notice.isEmpty())
+        emit debugOutput(notice);
     emit runFinished(exitCode);
 }
 

@@ -143,6 +143,14 @@ ProgramLaunch programLaunch(const QString &exe)
     return launch;
 }
 
+QString programExitNotice(int exitCode, bool printed)
+{
+    // Wine ends with 53 when the program's DLLs cannot be loaded, before the program runs.
+    if (exitCode == 53 && !printed)
+        return QStringLiteral("程序未能启动：找不到它所需的 DLL（退出码 53）。");
+    return QString();
+}
+
 void endProgramHelpers()
 {
     QProcess server;

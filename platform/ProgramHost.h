@@ -19,6 +19,10 @@ struct ProgramLaunch
 // (which can take some seconds the first time).
 ProgramLaunch programLaunch(const QString &exe);
 
+// A line that explains an exit code by which the host says the program could not start; empty
+// for any other end. printed: whether the program wrote anything.
+QString programExitNotice(int exitCode, bool printed);
+
 // Ends what the host left running for a stopped program.
 void endProgramHelpers();
 

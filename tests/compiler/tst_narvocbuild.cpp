@@ -57,6 +57,13 @@ void TestNarvocBuild::buildsA32BitProgram()
     QVERIFY2(run.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)), qPrintable(run.out + run.err));
     // i386: the 32-bit tools were chosen for the platform.
     QCOMPARE(peMachine(exe), 0x14c);
+
+    // Built, but not run: this host runs 64-bit programs only.
+    const NarvocRun programRun = runNarvoc({QStringLiteral("run"), project, QStringLiteral("--platform"), QStringLiteral("x86"),
+                                            QStringLiteral("--config"), QStringLiteral("debug")});
+    QCOMPARE(programRun.exitCode, 1);
+    QVERIFY2(programRun.out.contains(QStringLiteral("32 位程序已生成，但本机的 Wine 不能运行 32 位程序，未运行：%1").arg(exe)),
+             qPrintable(programRun.out + programRun.err));
 }
 
 void TestNarvocBuild::reportsErrorsAtTheirFiles()
