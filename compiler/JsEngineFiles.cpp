@@ -91,3 +91,25 @@ QStringList compileQuickJsSources(QTextStream &batch, const QString &compilePref
         batch << "  " << line << "\nif errorlevel 1 exit /b 1\n";
     return objects;
 }
+
+int copyJsEngineDlls(const QString &root, const QString &executableFolder)
+{
+    QDir().mkpath(executableFolder);
+    const auto copy = [](const QString &from, const QString &to) {
+        QFile::remove(to);
+        return QFile::copy(from, to) ? 1 : 0;
+    };
+    int copied = 0;
+    for (const QString &folder : {root + QStringLiteral("/lib/quickjs"), root + QStringLiteral("/lib"),
+                                  root + QStringLiteral("/runtime"), root, root + QStringLiteral("/bin")}) {
+        const QDir dir(folder);
+        if (!dir.exists())
+            continue;
+        for (const QString &name : dir.entryList({QStringLiteral("*.dll")}, QDir::Files, QDir::Unsorted)) {
+            copied += copy(dir.filePath(name), executableFolder + QLatin1Char('/') + name);
+            if (name == QLatin1String("libquickjs.dll"))
+                copied += copy(dir.filePath(name), executableFolder + QStringLiteral("/quickjs.dll"));
+        }
+    }
+    return copied;
+}

@@ -30,3 +30,8 @@ QString quickJsObjectName(const QString &source);
 // object names it produces; nothing is written and the list is empty when no source exists.
 // compilePrefix starts every compile line of that batch file.
 QStringList compileQuickJsSources(QTextStream &batch, const QString &compilePrefix, const QString &root);
+
+// Copies the DLLs of a prebuilt engine beside the program (from root/lib/quickjs, root/lib,
+// root/runtime, root and root/bin); "libquickjs.dll" is also copied as "quickjs.dll". Returns the
+// number of files copied.
+int copyJsEngineDlls(const QString &root, const QString &executableFolder);

@@ -1,6 +1,7 @@
 #include "MinGWDriver.h"
 
 #include "ErrorLog.h"
+#include "JsEngineFiles.h"
 #include "PrivateBuildFolder.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
@@ -135,9 +136,22 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     const bool produced = QFileInfo(plan.outputPath).isFile();
     reporter.output(QStringLiteral("输出文件路径: %1").arg(plan.outputPath));
     reporter.output(QStringLiteral("文件存在检查: %1").arg(produced ? QStringLiteral("是") : QStringLiteral("否")));
-    if (!produced)
+    if (!produced) {
         reporter.error(QStringLiteral("编译器返回成功但输出文件未生成：%1").arg(plan.outputPath), 0);
-    return produced;
+        return false;
+    }
+    if (job.usesJsEngine && !job.jsEngineRoot.isEmpty() && !job.jsEngineFromSources) {
+        const QString folder = QFileInfo(plan.outputPath).absolutePath();
+        const int copied = copyJsEngineDlls(job.jsEngineRoot, folder);
+        if (copied == 0)
+            reporter.output(QStringLiteral("★ 未在 QuickJS 目录找到 .dll（可放在 lib/、runtime/ 或根目录）"));
+        else
+            reporter.output(QStringLiteral("★ QuickJS 运行库已从 %1 复制到 Narvo 项目 build 目录（%2 个 DLL）：%3")
+                                .arg(job.jsEngineRoot)
+                                .arg(copied)
+                                .arg(QFileInfo(folder).canonicalFilePath()));
+    }
+    return true;
 }
 
 int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
