@@ -176,6 +176,9 @@ private slots:
         QTest::newRow("undefined symbol")
             << QStringLiteral("fake") << QStringLiteral("undefined")
             << QStringLiteral("链接错误：找不到函数或变量的定义\n  未定义符号：WinHttpMissing\n  💡 提示：请确保所有使用的函数都已正确定义；若为 WinHTTP 等系统 API，请检查链接库（如 -lwinhttp）");
+        QTest::newRow("success without program")
+            << QStringLiteral("fake") << QStringLiteral("noexe") << QStringLiteral("编译器返回成功但输出文件未生成：%1")
+                                                                     .arg(m_dir.filePath(QStringLiteral("tmp/NQ_IDE_Build/x64/release/program.exe")));
         QTest::newRow("silent failure")
             << QStringLiteral("fake") << QStringLiteral("silent")
             << QStringLiteral("编译失败：工具链进程异常结束（退出码 3）。请检查工程与编译环境后重试。");
@@ -190,7 +193,8 @@ private slots:
         writeFile(tools + QStringLiteral("/x86_64-w64-mingw32-g++"),
                   "#!/bin/sh\nif [ \"$FAKE_GXX\" = undefined ]; then\n"
                   "  echo \"/usr/bin/x86_64-w64-mingw32-ld: /tmp/cc.o:main.cpp:(.text+0x1b): undefined reference to \\`WinHttpMissing'\"\n"
-                  "  echo 'collect2: error: ld returned 1 exit status'\n  exit 1\nfi\nexit 3\n");
+                  "  echo 'collect2: error: ld returned 1 exit status'\n  exit 1\nfi\n"
+                  "[ \"$FAKE_GXX\" = noexe ] && exit 0\nexit 3\n");
         for (const QString &tool : QDir(tools).entryList(QDir::Files))
             QFile::setPermissions(tools + QLatin1Char('/') + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString source = m_dir.filePath(QStringLiteral("fail.nc"));
