@@ -7,7 +7,6 @@
 #include "ProgramText.h"
 #include "SourceCheck.h"
 #include "StdlibLoader.h"
-#include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
 
 #include <QDir>
@@ -197,8 +196,11 @@ void Compiler::applyBuildAndCompile(const CompilerBuildRequest &request)
     m_projectPath = request.projectPath;
     m_projectName = request.projectName;
     const QString chosen = request.projectCompiler.isEmpty() ? request.defaultCompiler : request.projectCompiler;
+    // MSVC builds only where its driver is installed (Windows); elsewhere, and by default, MinGW.
     m_toolchainNotice.clear();
-    m_useMinGW = hostToolchain(chosen, &m_toolchainNotice).compare(QLatin1String("MinGW"), Qt::CaseInsensitive) == 0;
+    m_useMinGW = chosen.compare(QLatin1String("MSVC"), Qt::CaseInsensitive) != 0 || !m_msvcDriver;
+    if (m_useMinGW && chosen.compare(QLatin1String("MSVC"), Qt::CaseInsensitive) == 0)
+        m_toolchainNotice = QStringLiteral("本机没有 MSVC，此工程改用 MinGW 编译。");
     if (request.targetPlatform != m_targetPlatform) {
         m_targetPlatform = request.targetPlatform;
         m_lastExePath.clear();

@@ -103,7 +103,6 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
                                                    resourceScript, pragmaLibraries(runtimeText));
 
     reporter.progress(70, QStringLiteral("正在调用 MinGW 编译器..."));
-    QString allOutput;
     bool timedOut = false;
     int exitCode = 0;
     if (!plan.resourceScript.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QProcess;
+class ToolchainOutputParser;
 
 // Builds a program with the MinGW-w64 tool chain: finds the tools of the job's platform, writes
 // the resource script, and runs windres and g++ directly (no shell), feeding their output to the
@@ -23,7 +24,7 @@ public:
     static constexpr int TimeLimitSeconds = 120;
 
 private:
-    int runStep(const BuildStep &step, class ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
+    int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
     ProgramVersionInfo versionInfo(const ToolchainJob &job) const;
 
     QString m_configuredPrefix;

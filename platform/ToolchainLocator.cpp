@@ -49,12 +49,3 @@ MinGWTools findMinGWTools(const QString &platform, const QString &configuredPref
         tools.resourceCompiler = findInFolders(folders, {target + QStringLiteral("windres")});
     return tools;
 }
-
-QString hostToolchain(const QString &stored, QString *notice)
-{
-    const QString minGW = QStringLiteral("MinGW");
-    // Visual C++ runs on Windows only.
-    if (stored.compare(QLatin1String("MSVC"), Qt::CaseInsensitive) == 0)
-        *notice = QStringLiteral("本机没有 MSVC，此工程改用 MinGW 编译。");
-    return minGW;
-}

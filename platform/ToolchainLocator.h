@@ -15,6 +15,3 @@ struct MinGWTools
 // tools of the platform are looked for in the folders of pathVariable. Nothing found: empty tools.
 MinGWTools findMinGWTools(const QString &platform, const QString &configuredPrefix, const QString &pathVariable);
 
-// The tool chain a build uses on this host for the one a project stores ("MSVC", "MinGW" or
-// empty for the host's default). When the stored one cannot run here, notice says so in one line.
-QString hostToolchain(const QString &stored, QString *notice);
