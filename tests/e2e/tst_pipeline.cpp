@@ -211,6 +211,51 @@ private slots:
         QVERIFY2(texts.count(message) == 1, qPrintable(texts.join(QStringLiteral("\n--\n"))));
     }
 
+    // A stop while g++ runs reaches the build at once: the build fails soon after, not when the
+    // tool would have ended.
+    void stopDuringBuild()
+    {
+        const QString tools = m_dir.filePath(QStringLiteral("slow"));
+        writeFile(tools + QStringLiteral("/cross-windres"), "#!/bin/sh\nexit 0\n");
+        writeFile(tools + QStringLiteral("/cross-g++"), "#!/bin/sh\nexec sleep 60\n");
+        for (const QString &tool : QDir(tools).entryList(QDir::Files))
+            QFile::setPermissions(tools + QLatin1Char('/') + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
+
+        QThread thread;
+        thread.setStackSize(Compiler::ThreadStackSize);
+        auto *compiler = new Compiler;
+        compiler->setMinGWDriver(std::make_unique<MinGWDriver>(tools + QStringLiteral("/cross-")));
+        compiler->setParseHelper(new ParseHelper);
+        compiler->moveToThread(&thread);
+        QSignalSpy progress(compiler, &Compiler::compileProgress);
+        QSignalSpy finished(compiler, &Compiler::compileFinished);
+        thread.start();
+        const auto shutDown = qScopeGuard([&] {
+            QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        });
+
+        CompilerBuildRequest request;
+        request.sourceText = QString::fromUtf8(sleeper);
+        request.defaultCompiler = QStringLiteral("MinGW");
+        request.targetPlatform = QStringLiteral("x64");
+        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty()
+                                     && progress.last().at(1).toString() == QStringLiteral("MinGW 编译中... (1秒)"),
+                                 60000);
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(compiler, "stop", Qt::QueuedConnection);
+        QVERIFY(finished.wait(5000));
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QVERIFY2(finished.at(0).at(1).toString().contains(QStringLiteral("MinGW 编译失败，退出代码: ")),
+                 qPrintable(finished.at(0).at(1).toString()));
+    }
+
     // Stopping a program that sleeps: one end reported at once, and nothing of it left running.
     void stopRunningProgram()
     {
