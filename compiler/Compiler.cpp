@@ -247,7 +247,6 @@ void Compiler::slotSetDebugBreakpoints(const CompilerDebugBreakpointsMap &breakp
         m_debugBreakpoints = breakpoints;
 }
 
-
 void Compiler::slotShutdownDestroy()
 {
     if (m_building) {

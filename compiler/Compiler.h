@@ -15,8 +15,8 @@
 #include <memory>
 
 class CodeGenerator;
-class QTimer;
 class ParseHelper;
+class QTimer;
 class StdlibLoader;
 
 // The build object. It lives on the compile thread and is driven only through its slots and
