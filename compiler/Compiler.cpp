@@ -9,6 +9,7 @@
 #include "ProgramText.h"
 #include "SourceCheck.h"
 #include "StdlibLoader.h"
+#include "ToolchainOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,7 @@ public:
     void progress(int percent, const QString &message) override { emit m_compiler.compileProgress(percent, message); }
     void error(const QString &text, int mergedLine) override { m_compiler.addError(text, mergedLine); }
     bool abortRequested() const override { return m_compiler.m_abortRequested; }
+    void warning(const QString &text, int mergedLine) override { m_compiler.addWarning(text, mergedLine); }
 
 private:
     Compiler &m_compiler;
@@ -197,7 +199,11 @@ void Compiler::applyBuildAndCompile(const CompilerBuildRequest &request)
     m_projectPath = request.projectPath;
     m_projectName = request.projectName;
     const QString chosen = request.projectCompiler.isEmpty() ? request.defaultCompiler : request.projectCompiler;
-    m_useMinGW = chosen.compare(QLatin1String("MinGW"), Qt::CaseInsensitive) == 0;
+    // MSVC builds only where its driver is installed (Windows); elsewhere, and by default, MinGW.
+    m_toolchainNotice.clear();
+    m_useMinGW = chosen.compare(QLatin1String("MSVC"), Qt::CaseInsensitive) != 0 || !m_msvcDriver;
+    if (m_useMinGW && chosen.compare(QLatin1String("MSVC"), Qt::CaseInsensitive) == 0)
+        m_toolchainNotice = QStringLiteral("本机没有 MSVC，此工程改用 MinGW 编译。");
     if (request.targetPlatform != m_targetPlatform) {
         m_targetPlatform = request.targetPlatform;
         m_lastExePath.clear();
@@ -242,12 +248,6 @@ void Compiler::slotSetDebugBreakpoints(const CompilerDebugBreakpointsMap &breakp
 {
     if (!refusedDuringBuild(QStringLiteral("设置断点")))
         m_debugBreakpoints = breakpoints;
-}
-
-void Compiler::stop()
-{
-    if (m_activeDriver)
-        m_activeDriver->stop();
 }
 
 void Compiler::slotShutdownDestroy()
@@ -517,7 +517,9 @@ bool Compiler::prepareProgramText(const QString &source)
         m_usesJsEngine = usesJsEngine(m_generatedCode);
         const QStringList excluded = m_usesJsEngine ? QStringList() : QStringList{QStringLiteral("javascript")};
         m_runtimeText = m_loader->assembleRuntime(m_generatedCode, excluded, source);
-        const QString stubs = frameworkStubs(m_generatedCode);
+        // A module runtime may define (or call) what a stub would stand in for, so the stubs look
+        // at the program and its runtime together.
+        const QString stubs = frameworkStubs(m_generatedCode + m_runtimeText);
         if (!stubs.isEmpty())
             m_runtimeText += QStringLiteral("\n// ========== Framework Stubs ==========\n") + stubs;
         m_generatedCode = insertRuntimeText(m_generatedCode, m_runtimeText);
@@ -596,6 +598,8 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
 {
     ToolchainDriver *driver = m_useMinGW ? m_minGWDriver.get() : m_msvcDriver.get();
     const QString toolchain = m_useMinGW ? QStringLiteral("MinGW") : QStringLiteral("MSVC");
+    if (!m_toolchainNotice.isEmpty())
+        emit compileOutput(m_toolchainNotice);
     emit compileProgress(80, QStringLiteral("正在使用 %1 编译...").arg(toolchain));
     if (!driver) {
         addError(QStringLiteral("已生成 %1，但 %2 构建驱动尚不可用，未编译。").arg(QDir::toNativeSeparators(mainFile), toolchain), 0);
@@ -627,6 +631,8 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
                                || component.properties.value(QStringLiteral("启用Flex")).toBool();
     }
     job.linkLibraries = m_loader->linkLibraries(m_usesJsEngine ? QStringList() : QStringList{QStringLiteral("javascript")});
+    job.lineMap = m_lineMap;
+    job.commandBindings = buildCppBindingTable(*m_loader, BuiltinCommandCatalogue::shippedPath());
     DriverReporter reporter(*this);
     m_activeDriver = driver;
     const bool built = driver->build(job, reporter);

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,7 @@
 
 class CodeGenerator;
 class ParseHelper;
+class QTimer;
 class StdlibLoader;
 
 // The build object. It lives on the compile thread and is driven only through its slots and
@@ -101,11 +103,27 @@ public slots:
 
 public:
     Q_INVOKABLE bool compile(const QString &sourceFile);
+    // Ends the tool processes of a build and the running program.
     Q_INVOKABLE void stop();
     // Thread-safe: ends every tool process of a running build within a moment. The GUI thread
     // calls it before its blocking call of slotShutdownDestroy, which is served only between
     // tool waits.
     void requestAbort() { m_abortRequested = true; }
+    // Starts the program of the last build: runStarted, debugOutput, runFinished; only
+    // runFinished(-1) when there is no program or it cannot run here.
+    Q_INVOKABLE bool run();
+    // Deletes the outputs and intermediate files of earlier builds.
+    Q_INVOKABLE void clean();
+    QString lastExePath() const { return m_lastExePath; }
+    bool isRunning() const { return m_running; }
+
+    // Deletes every file directly in folder; returns how many were deleted.
+    static int removeFilesIn(const QString &folder);
+
+private slots:
+    void onRunProcessOutput();
+    void onRunProcessFinished(int exitCode, QProcess::ExitStatus status);
+    void onRunWatchTick();
 
 private:
     class DriverReporter;
@@ -176,4 +194,9 @@ private:
     bool m_debugMode = false;
     bool m_lastBuiltDebugMode = false;
     CompilerDebugBreakpointsMap m_debugBreakpoints;
+    QString m_toolchainNotice;
+    QProcess *m_runProcess = nullptr;
+    QTimer *m_runWatchTimer = nullptr;
+    bool m_running = false;
+    bool m_runPrinted = false;
 };

@@ -3,6 +3,8 @@
 
 #include "Compiler.h"
 
+#include "JsEngineFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -132,13 +134,5 @@ bool Compiler::hasJsImportLibrary() const
                                       : m_jsEngineRoot;
         return holdsFiles(libraries, {QStringLiteral("*.lib"), QStringLiteral("*.a")});
     }
-    static const char *const folders[] = {"/lib", "", "/lib/Release", "/lib/Debug", "/lib/x64", "/lib/x86",
-                                          "/lib/x64/Release", "/lib/x64/Debug", "/lib/Release/x64", "/lib/Debug/x64",
-                                          "/lib/Release/Win32", "/lib/Debug/Win32", "/quickjs_2/lib", "/bin",
-                                          "/x64/Release", "/x64/Debug", "/msvc", "/build", "/out"};
-    for (const char *folder : folders) {
-        if (holdsFiles(m_jsEngineRoot + QLatin1String(folder), {QStringLiteral("*.lib")}))
-            return true;
-    }
-    return false;
+    return !findQuickJsLibrary(m_jsEngineRoot).isEmpty();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SourceLineMap.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +26,10 @@ struct ToolchainJob
     QString windowIcon;              // the window's "icon"; empty for none
     bool layoutComponents = false;   // a layout container or a flex-layout switch is set
     QStringList linkLibraries;       // import libraries of the modules (the engine's only when used)
+    // For the messages about the program: the merged-source line map of the build and the
+    // commands bound to each C++ name (see ToolchainOutput.h).
+    SourceLineMap lineMap;
+    QHash<QString, QStringList> commandBindings;
 };
 
 // How a driver reports while it runs; the Compiler turns these into its signals and its error
@@ -37,6 +44,12 @@ public:
     virtual void error(const QString &text, int mergedLine) = 0;
     // True once the environment is closing; read from any thread. Every wait ends at once.
     virtual bool abortRequested() const { return false; }
+    // A warning of the build; a reporter that keeps no warnings shows it as output.
+    virtual void warning(const QString &text, int mergedLine)
+    {
+        Q_UNUSED(mergedLine)
+        output(text);
+    }
 };
 
 // Runs one tool chain (MinGW or MSVC) over the files of a build, synchronously on the compile

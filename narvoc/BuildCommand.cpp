@@ -2,6 +2,7 @@
 
 #include "Compiler.h"
 #include "MsvcDriver.h"
+#include "MinGWDriver.h"
 #include "ParseHelper.h"
 #include "TextDump.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 const char usage[] = "narvoc build FILE|FOLDER [--platform x64|x86] [--config release|debug] [--json]   "
                      "runs a build headless: progress, messages with file and line, result";
+const char runUsage[] = "narvoc run FILE|FOLDER [--platform x64|x86] [--config release|debug]   "
+                        "builds, then runs the program: its output, and its exit status as narvoc's";
 
 struct BuildArguments
 {
@@ -64,14 +67,14 @@ QString jsonMessage(const char *kind, const QString &file, int line, const QStri
 } // namespace
 
 // A build of a file (without project) or of a project folder, run by the Compiler on its own
-// thread as the environment runs it. The project's designed windows are not read: the build is
-// the program of its sources. Until a tool-chain driver is present the build stops after writing
-// the main C++ file and says so.
-static int runBuild(const QStringList &args)
+// thread as the environment runs it, with the MinGW tool chain. The project's designed windows are
+// not read: the build is the program of its sources. With run, a built program is then run; its
+// output goes to stdout and its exit status becomes narvoc's.
+static int buildAndMaybeRun(const QStringList &args, bool run)
 {
     BuildArguments parsed;
-    if (!parseArguments(args, &parsed)) {
-        writeError(QStringLiteral("usage: ") + QString::fromUtf8(usage));
+    if (!parseArguments(args, &parsed) || (run && parsed.json)) {
+        writeError(QStringLiteral("usage: ") + QString::fromUtf8(run ? runUsage : usage));
         return ExitUsage;
     }
     const QFileInfo target(parsed.path);
@@ -101,7 +104,11 @@ static int runBuild(const QStringList &args)
     thread.setStackSize(Compiler::ThreadStackSize);
     auto *compiler = new Compiler;
     compiler->setBuiltinCommands(shippedBuiltinCommandTable());
+#ifdef Q_OS_WIN
+    // Visual Studio runs only on Windows; elsewhere a project that asks for MSVC builds with MinGW.
     compiler->setMsvcDriver(std::make_unique<MsvcDriver>());
+#endif
+    compiler->setMinGWDriver(std::make_unique<MinGWDriver>(qEnvironmentVariable("NARVO_MINGW_PREFIX")));
     auto *helper = new ParseHelper;
     compiler->setParseHelper(helper);
     helper->moveToThread(&thread);
@@ -115,12 +122,17 @@ static int runBuild(const QStringList &args)
     QObject receiver;  // lives on this thread, so every signal arrives here queued
     QObject::connect(compiler, &Compiler::compileProgress, &receiver, [&](int percent, const QString &message) {
         progress.append(QStringLiteral("{\"percent\":%1,\"text\":%2}").arg(percent).arg(TextDump::jsonString(message)));
-        if (!parsed.json)
+        // A run keeps stdout for the program.
+        if (run)
+            writeError(QStringLiteral("[%1%] %2").arg(percent).arg(message));
+        else if (!parsed.json)
             writeOut(QStringLiteral("[%1%] %2\n").arg(percent).arg(message));
     });
     QObject::connect(compiler, &Compiler::compileOutput, &receiver, [&](const QString &text) {
         outputs.append(TextDump::jsonString(text));
-        if (!parsed.json)
+        if (run)
+            writeError(text);
+        else if (!parsed.json)
             writeOut(text + QLatin1Char('\n'));
     });
     const auto error = [&](const QString &file, int line, const QString &text) {
@@ -136,12 +148,24 @@ static int runBuild(const QStringList &args)
         if (!parsed.json)
             writeError(location(file, line) + text);
     });
+    int programExit = -1;
     QObject::connect(compiler, &Compiler::compileFinished, &receiver,
                      [&](bool succeeded, const QString &output) {
                          success = succeeded;
                          result = output;
-                         QCoreApplication::quit();
+                         if (run && succeeded)
+                             QMetaObject::invokeMethod(compiler, "run", Qt::QueuedConnection);
+                         else
+                             QCoreApplication::quit();
                      });
+    QObject::connect(compiler, &Compiler::debugOutput, &receiver, [&](const QString &text) {
+        if (run)
+            writeOut(text);
+    });
+    QObject::connect(compiler, &Compiler::runFinished, &receiver, [&](int exitCode) {
+        programExit = exitCode;
+        QCoreApplication::quit();
+    });
 
     thread.start();
     QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection,
@@ -153,6 +177,17 @@ static int runBuild(const QStringList &args)
     // The signals the build sent before its end are all delivered by now.
     QCoreApplication::sendPostedEvents(&receiver);
 
+    if (run) {
+        if (!success) {
+            writeError(QStringLiteral("失败"));
+            return ExitInputErrors;
+        }
+        if (programExit < 0) {
+            writeError(QStringLiteral("程序未能正常运行结束"));
+            return ExitInputErrors;
+        }
+        return programExit;
+    }
     if (parsed.json) {
         writeOut(QStringLiteral("{\"success\":%1,\"result\":%2,\"progress\":[%3],\"output\":[%4],\"messages\":[%5]}\n")
                      .arg(success ? QStringLiteral("true") : QStringLiteral("false"), TextDump::jsonString(result),
@@ -165,4 +200,15 @@ static int runBuild(const QStringList &args)
     return success ? ExitOk : ExitInputErrors;
 }
 
+static int runBuild(const QStringList &args)
+{
+    return buildAndMaybeRun(args, false);
+}
+
+static int runRun(const QStringList &args)
+{
+    return buildAndMaybeRun(args, true);
+}
+
 static NarvocRegistration registration{{"build", usage, runBuild}};
+static NarvocRegistration runRegistration{{"run", runUsage, runRun}};

@@ -67,6 +67,7 @@ private slots:
     void cleanup();
     void buildsIntoMainCpp();
     void stopEndsTheToolchainStep();
+    void msvcProjectBuildsWithMinGWWithoutMsvc();
     void stopsOnStructureErrors_data();
     void stopsOnStructureErrors();
     void acceptsQuotesTheLexerAccepts_data();
@@ -431,6 +432,21 @@ void TestCompiler::breakpointsShowTheirOwnFile()
     QVERIFY(cpp.contains(QStringLiteral("    NQ_DebugBreakpoint(3, L\"甲\", L\"整数 a = 1\", L\"\");\n    intptr_t a = 1; // NQ_LINE:3")));
     QVERIFY(cpp.contains(QStringLiteral("    NQ_DebugBreakpoint(4, L\"乙\", L\"输出(a)\", L\"\");\n")));
     QCOMPARE(cpp.count(QStringLiteral("    NQ_DebugBreakpoint(")), 2);
+}
+
+// Only a MinGW driver is installed: a project that stores MSVC builds with it, and says so once.
+void TestCompiler::msvcProjectBuildsWithMinGWWithoutMsvc()
+{
+    makeCompiler();
+    CompilerBuildRequest msvc = request(program);
+    msvc.projectCompiler = QStringLiteral("MSVC");
+    build(msvc);
+    QCOMPARE(m_driver.builds, 1);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), true);
+    QStringList outputs;
+    for (const QList<QVariant> &output : *m_outputs)
+        outputs.append(output.at(0).toString());
+    QCOMPARE(outputs.count(QStringLiteral("本机没有 MSVC，此工程改用 MinGW 编译。")), 1);
 }
 
 void TestCompiler::failingToolchainFinishesOnce()

@@ -14,6 +14,21 @@ void writeFile(const QString &path, const QString &text)
     file.write(text.toUtf8());
 }
 
+// The machine field of a PE file's header; 0 when the file is no PE file.
+int peMachine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.read(4096);
+    if (head.size() < 0x40 || !head.startsWith("MZ"))
+        return 0;
+    const int offset = int(quint8(head[0x3c]) | quint8(head[0x3d]) << 8);
+    if (offset + 6 > head.size() || head.mid(offset, 4) != QByteArray("PE\0\0", 4))
+        return 0;
+    return quint8(head[offset + 4]) | quint8(head[offset + 5]) << 8;
+}
+
 } // namespace
 
 class TestNarvocBuild : public QObject
@@ -21,12 +36,12 @@ class TestNarvocBuild : public QObject
     Q_OBJECT
 
 private slots:
-    void stopsAfterWritingMainCpp();
+    void buildsA32BitProgram();
     void reportsErrorsAtTheirFiles();
     void refusesUnknownOptions();
 };
 
-void TestNarvocBuild::stopsAfterWritingMainCpp()
+void TestNarvocBuild::buildsA32BitProgram()
 {
     QTemporaryDir dir;
     const QString project = dir.filePath(QStringLiteral("演示"));
@@ -34,13 +49,21 @@ void TestNarvocBuild::stopsAfterWritingMainCpp()
 
     const NarvocRun run = runNarvoc({QStringLiteral("build"), project, QStringLiteral("--platform"), QStringLiteral("x86"),
                                      QStringLiteral("--config"), QStringLiteral("debug")});
-    QCOMPARE(run.exitCode, 1);
-    const QString mainCpp = project + QStringLiteral("/build/x86/debug/main.cpp");
-    QVERIFY2(QFile::exists(mainCpp), qPrintable(run.err));
+    QCOMPARE(run.exitCode, 0);
+    const QString exe = project + QStringLiteral("/build/x86/debug/演示.exe");
     QVERIFY(run.out.startsWith(QStringLiteral("[10%] 解析源代码...\n")));
     QVERIFY(run.out.contains(QStringLiteral("[60%] 编译中...\n[80%] 正在使用 MinGW 编译...\n")));
-    QVERIFY(run.out.endsWith(QStringLiteral("失败\n")));
-    QVERIFY(run.err.contains(QStringLiteral("已生成 %1，但 MinGW 构建驱动尚不可用，未编译。").arg(QDir::toNativeSeparators(mainCpp))));
+    QVERIFY(run.out.contains(QStringLiteral("MinGW 路径: ")));
+    QVERIFY2(run.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)), qPrintable(run.out + run.err));
+    // i386: the 32-bit tools were chosen for the platform.
+    QCOMPARE(peMachine(exe), 0x14c);
+
+    // Built, but not run: this host runs 64-bit programs only.
+    const NarvocRun programRun = runNarvoc({QStringLiteral("run"), project, QStringLiteral("--platform"), QStringLiteral("x86"),
+                                            QStringLiteral("--config"), QStringLiteral("debug")});
+    QCOMPARE(programRun.exitCode, 1);
+    QVERIFY2(programRun.out.contains(QStringLiteral("32 位程序已生成，但本机的 Wine 不能运行 32 位程序，未运行：%1").arg(exe)),
+             qPrintable(programRun.out + programRun.err));
 }
 
 void TestNarvocBuild::reportsErrorsAtTheirFiles()

@@ -1,5 +1,7 @@
 #include "EndToEnd.h"
 
+#include "MinGWDriver.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,25 +19,6 @@ const int kProgramTimeout = 60000;
 
 const QString kArray3DLine =
     QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;");
-
-// MinGW ignores #pragma comment(lib, ...): every library a generated program may call.
-const QStringList kWin32Libraries = {"gdiplus",  "gdi32",    "user32", "comctl32", "comdlg32", "ole32",
-                                     "oleaut32", "uuid",     "ws2_32", "wininet",  "winhttp",  "imm32",
-                                     "msimg32",  "iphlpapi", "winmm",  "rpcrt4",   "shell32",  "advapi32",
-                                     "psapi",    "uxtheme",  "dwmapi"};
-
-// MinGW ignores #pragma comment(linker, ...) too: the manifest travels as a resource.
-const char kManifest[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\n"
-    "  <dependency>\n"
-    "    <dependentAssembly>\n"
-    "      <assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"\n"
-    "                        processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" "
-    "language=\"*\"/>\n"
-    "    </dependentAssembly>\n"
-    "  </dependency>\n"
-    "</assembly>\n";
 
 // Hooks the window procedures call, which only some library modules define.
 const struct
@@ -189,40 +172,49 @@ bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *librar
     return true;
 }
 
+namespace {
+
+// Collects what the build driver reports into a failure text.
+class FailureReporter : public ToolchainReporter
+{
+public:
+    void output(const QString &line) override { m_text += line + QLatin1Char('\n'); }
+    void progress(int, const QString &) override {}
+    void error(const QString &text, int mergedLine) override
+    {
+        m_text += QStringLiteral("error (line %1): %2\n").arg(mergedLine).arg(text);
+    }
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
 bool compileProgram(const QString &cpp, const QString &name, const QStringList &libraries, QString *failure)
 {
-    const QString source = workPath(name + QStringLiteral(".cpp"));
-    const QString manifest = workPath(name + QStringLiteral(".manifest"));
-    const QString resourceScript = workPath(name + QStringLiteral(".rc"));
-    const QString resource = workPath(name + QStringLiteral(".res.o"));
-    if (!writeSource(source, cpp, failure) || !writeFile(manifest, kManifest, failure) ||
-        !writeFile(resourceScript, "1 24 \"" + QFileInfo(manifest).fileName().toUtf8() + "\"\n", failure))
+    // The build driver links what the program's #pragma comment(lib, ...) lines name.
+    QString text;
+    for (const QString &library : libraries)
+        text += QStringLiteral("#pragma comment(lib, \"%1\")\n").arg(library);
+    const QString folder = workPath(name);
+    QDir().mkpath(folder);
+    ToolchainJob job;
+    job.mainSourcePath = folder + QStringLiteral("/main.cpp");
+    job.executablePath = workPath(name + QStringLiteral(".exe"));
+    job.buildFolder = folder;
+    job.platform = QStringLiteral("x64");
+    job.configuration = QStringLiteral("debug");
+    job.projectName = name;
+    if (!writeSource(job.mainSourcePath, text + cpp, failure))
         return false;
-
-    const ToolRun windres =
-        run(QStringLiteral("x86_64-w64-mingw32-windres"),
-            {QStringLiteral("-O"), QStringLiteral("coff"), resourceScript, QStringLiteral("-o"), resource},
-            kToolTimeout);
-    if (!windres.ok || windres.exitCode != 0) {
-        *failure = toolFailure(QStringLiteral("windres"), windres);
-        return false;
-    }
-    QStringList arguments = commonFlags();
-    arguments << QStringLiteral("-static") << QStringLiteral("-mwindows") << source << resource
-              << QStringLiteral("-o") << workPath(name + QStringLiteral(".exe"));
-    QStringList all = libraries;
-    for (const QString &library : kWin32Libraries) {
-        if (!all.contains(library))
-            all.append(library);
-    }
-    for (const QString &library : all)
-        arguments << QStringLiteral("-l") + library;
-    const ToolRun gxx = run(compiler(Target::X64), arguments, kToolTimeout);
-    if (!gxx.ok || gxx.exitCode != 0) {
-        *failure = toolFailure(compiler(Target::X64), gxx);
-        return false;
-    }
-    return true;
+    FailureReporter reporter;
+    MinGWDriver driver;
+    if (driver.build(job, reporter))
+        return true;
+    *failure = QStringLiteral("the MinGW build of %1 failed:\n%2").arg(job.mainSourcePath, reporter.text());
+    return false;
 }
 
 bool checkSyntax(const QString &cpp, const QString &name, Target target, QString *failure)
@@ -266,14 +258,23 @@ Outcome runProgram(const QString &exe)
 
 Outcome buildAndRun(const QString &narvoFile, const QString &name)
 {
+    // A build of a lone file writes into the temporary folder; each program has its own, so the
+    // tests can build in parallel.
+    const QString temporary = workPath(name + QStringLiteral("-tmp"));
+    QDir(temporary).removeRecursively();
+    QDir().mkpath(temporary);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
     Outcome outcome;
-    QString cpp;
-    QStringList libraries;
-    if (!generateProgram(narvoFile, &cpp, &libraries, &outcome.failure))
+    const ToolRun build = run(QStringLiteral(NARVOC_PATH),
+                              {QStringLiteral("build"), narvoFile, QStringLiteral("--config"), QStringLiteral("debug")},
+                              kToolTimeout, environment);
+    const QString exe = temporary + QStringLiteral("/NQ_IDE_Build/x64/debug/program.exe");
+    if (!build.ok || build.exitCode != 0 || !QFileInfo::exists(exe)) {
+        outcome.failure = toolFailure(QStringLiteral("narvoc build ") + narvoFile, build);
         return outcome;
-    if (!compileProgram(cpp, name, libraries, &outcome.failure))
-        return outcome;
-    return runProgram(workPath(name + QStringLiteral(".exe")));
+    }
+    return runProgram(exe);
 }
 
 Outcome compileAndRun(const QString &cpp, const QString &name, const QStringList &libraries)

@@ -1,9 +1,8 @@
 #pragma once
 
-// The one way the tests turn Narvo source into a running Windows program: the C++ program as a
-// build makes it, compiled with the MinGW-w64 cross compiler, run under Wine in the prefix that
-// the test set-up made (make-wine-prefix.sh). Until the build pipeline exists this helper stands
-// in for it; tests call only these functions, so the pipeline can take over their inside.
+// The one way the tests turn Narvo source into a running Windows program: built as `narvoc build`
+// builds it (the Compiler and its MinGW driver), run under Wine in the prefix that the test set-up
+// made (make-wine-prefix.sh).
 //
 // The test target defines NARVOC_PATH (the built narvoc), E2E_WINEPREFIX (the prefix) and
 // E2E_WORK_DIR (a folder for the files of each program).
@@ -40,8 +39,8 @@ enum class Target
     X86
 };
 
-// Compiles `cpp` into `exe` as a GUI program (-mwindows) with the common-controls manifest and
-// every Win32 library generated programs use; the file names are taken in `name`'s folder.
+// Compiles `cpp` into `name`.exe in the work folder with the MinGW build driver, as a build of a
+// generated program is compiled; `libraries` are linked besides the ones the program names.
 bool compileProgram(const QString &cpp, const QString &name, const QStringList &libraries, QString *failure);
 // Only checks that `cpp` compiles for `target` (-fsyntax-only), without any of the warnings
 // the compiler gives by default (a #warning of a Windows header, for one).
@@ -50,8 +49,7 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
 // Runs the program under Wine, on a virtual display of its own, and waits for its end.
 Outcome runProgram(const QString &exe);
 
-// generateProgram, compileProgram and runProgram of a Narvo file; `name` names its files in the
-// work folder.
+// `narvoc build` and runProgram of a Narvo file; `name` names its files in the work folder.
 Outcome buildAndRun(const QString &narvoFile, const QString &name);
 // compileProgram and runProgram of a C++ program text.
 Outcome compileAndRun(const QString &cpp, const QString &name, const QStringList &libraries = {});

@@ -1,0 +1,168 @@
+// Running the program of the last build, stopping it, and cleaning away what builds left.
+
+#include "Compiler.h"
+
+#include "PrivateBuildFolder.h"
+#include "ProgramHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+const int runWatchInterval = 500;
+
+QString decodeProgramOutput(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    return text.contains(QChar::ReplacementCharacter) ? QString::fromLocal8Bit(bytes) : text;
+}
+
+} // namespace
+
+bool Compiler::run()
+{
+    if (m_lastExePath.isEmpty() || !QFileInfo(m_lastExePath).isFile()) {
+        emit runFinished(-1);
+        return false;
+    }
+    const ProgramLaunch launch = programLaunch(m_lastExePath);
+    if (!launch.failure.isEmpty()) {
+        emit debugOutput(launch.failure);
+        emit runFinished(-1);
+        return false;
+    }
+    emit runStarted();
+    if (!m_runProcess) {
+        m_runProcess = new QProcess(this);
+        connect(m_runProcess, &QProcess::readyReadStandardOutput, this, &Compiler::onRunProcessOutput);
+        connect(m_runProcess, &QProcess::readyReadStandardError, this, &Compiler::onRunProcessOutput);
+        connect(m_runProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+                &Compiler::onRunProcessFinished);
+    }
+    m_running = true;
+    m_runPrinted = false;
+    m_runProcess->setProcessEnvironment(launch.environment);
+    m_runProcess->setWorkingDirectory(launch.workingFolder);
+    m_runProcess->start(launch.program, launch.arguments, QIODevice::ReadWrite);
+    if (!m_runWatchTimer) {
+        m_runWatchTimer = new QTimer(this);
+        connect(m_runWatchTimer, &QTimer::timeout, this, &Compiler::onRunWatchTick);
+    }
+    m_runWatchTimer->start(runWatchInterval);
+    return true;
+}
+
+void Compiler::onRunProcessOutput()
+{
+    if (!m_runProcess)
+        return;
+    const QByteArray bytes = m_runProcess->readAllStandardOutput() + m_runProcess->readAllStandardError();
+    if (bytes.isEmpty())
+        return;
+    m_runPrinted = true;
+    emit debugOutput(decodeProgramOutput(bytes));
+}
+
+void Compiler::onRunProcessFinished(int exitCode, QProcess::ExitStatus status)
+{
+    if (m_runWatchTimer)
+        m_runWatchTimer->stop();
+    m_running = false;
+    onRunProcessOutput();
+    // A killed or crashed program has no exit code of its own.
+    if (status == QProcess::CrashExit) {
+        emit debugOutput(QStringLiteral("程序已被停止或异常结束。"));
+        emit runFinished(-1);
+        return;
+    }
+    const QString notice = programExitNotice(exitCode, m_runPrinted);
+    if (!notice.isEmpty())
+        emit debugOutput(notice);
+    emit runFinished(exitCode);
+}
+
+void Compiler::onRunWatchTick()
+{
+    // A program that failed to start sends no finish notification.
+    if (!m_runProcess || m_runProcess->state() != QProcess::NotRunning || !m_running)
+        return;
+    m_runWatchTimer->stop();
+    m_running = false;
+    emit debugOutput(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));
+    emit runFinished(-1);
+}
+
+void Compiler::stop()
+{
+    if (m_activeDriver)
+        m_activeDriver->stop();
+    if (!m_runProcess)
+        return;
+    const bool wasRunning = m_runProcess->state() != QProcess::NotRunning;
+    m_runProcess->kill();
+    if (m_runWatchTimer)
+        m_runWatchTimer->stop();
+    m_running = false;
+    if (wasRunning)
+        endProgramHelpers();
+}
+
+int Compiler::removeFilesIn(const QString &folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return 0;
+    int removed = 0;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        if (QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
+}
+
+void Compiler::clean()
+{
+    static const QStringList architectures{QStringLiteral("x86"), QStringLiteral("x64")};
+    static const QStringList configurations{QStringLiteral("debug"), QStringLiteral("release")};
+    const QString temporary = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const QString buildRoot = temporary + QStringLiteral("/NQ_IDE_Build");
+    // A build's intermediate files lie in the private folder of its build folder.
+    const auto removeBuildFiles = [](const QString &folder) {
+        int removed = removeFilesIn(folder);
+        if (QFileInfo(folder).isDir())
+            removed += removeFilesIn(privateBuildFolder(folder));
+        return removed;
+    };
+
+    emit compileProgress(5, QStringLiteral("清理中... 1/4"));
+    emit compileOutput(QStringLiteral("开始清理编译缓存与输出文件..."));
+    int removed = 0;
+    for (const QString &architecture : architectures) {
+        for (const QString &configuration : configurations)
+            removed += removeBuildFiles(buildRoot + QLatin1Char('/') + architecture + QLatin1Char('/') + configuration);
+    }
+    removed += removeFilesIn(buildRoot);
+
+    emit compileProgress(35, QStringLiteral("清理中... 2/4"));
+    if (!m_projectPath.isEmpty()) {
+        for (const QString &architecture : architectures) {
+            for (const QString &configuration : configurations)
+                removed += removeBuildFiles(m_projectPath + QStringLiteral("/build/") + architecture + QLatin1Char('/')
+                                            + configuration);
+        }
+    }
+
+    emit compileProgress(65, QStringLiteral("清理中... 3/4"));
+    for (const char *name : {"nq_debug_main.cpp", "nq_run_trace.txt", "nq_debug.txt"}) {
+        if (QFile::remove(temporary + QLatin1Char('/') + QLatin1String(name)))
+            ++removed;
+    }
+
+    emit compileProgress(90, QStringLiteral("清理中... 4/4"));
+    emit compileOutput(QStringLiteral("清理完成，共删除 %1 个文件").arg(removed));
+    emit compileProgress(100, QStringLiteral("清理完成"));
+}

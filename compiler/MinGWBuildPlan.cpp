@@ -1,0 +1,239 @@
+#include "MinGWBuildPlan.h"
+
+#include "JsEngineFiles.h"
+#include "ToolchainDriver.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// MinGW ignores #pragma comment(lib, ...): every Win32 library a generated program may call.
+const QStringList defaultLibraries = {
+    QStringLiteral("gdi32"),    QStringLiteral("user32"),   QStringLiteral("comctl32"), QStringLiteral("comdlg32"),
+    QStringLiteral("ole32"),    QStringLiteral("oleaut32"), QStringLiteral("uuid"),     QStringLiteral("ws2_32"),
+    QStringLiteral("wininet"),  QStringLiteral("winhttp"),  QStringLiteral("gdiplus"),  QStringLiteral("imm32"),
+    QStringLiteral("msimg32"),  QStringLiteral("iphlpapi"), QStringLiteral("winmm"),    QStringLiteral("rpcrt4"),
+    QStringLiteral("shell32"),  QStringLiteral("advapi32"), QStringLiteral("psapi"),    QStringLiteral("uxtheme"),
+    QStringLiteral("dwmapi")};
+
+// A resource-script string value: '"' doubled, '\' doubled.
+QString rcString(QString value)
+{
+    return value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+}
+
+QStringList versionParts(const QString &version)
+{
+    QStringList parts = version.split(QLatin1Char('.'));
+    while (parts.size() < 4)
+        parts.append(QStringLiteral("0"));
+    return parts.mid(0, 4);
+}
+
+// An argument as a batch file must spell it: quoted unless it is a plain word, '%' doubled.
+QString batchArgument(const QString &argument)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_+=,.:-]+$"));
+    QString text = argument;
+    text.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return plain.match(argument).hasMatch() ? text : QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString batchValue(QString value)
+{
+    return value.replace(QLatin1Char('%'), QStringLiteral("%%"));
+}
+
+// The batch file is for Windows, whatever host wrote it.
+QString windowsPath(QString path)
+{
+    return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString commandLine(const BuildStep &step)
+{
+    QStringList words{batchArgument(windowsPath(step.program))};
+    for (const QString &argument : step.arguments)
+        words.append(batchArgument(windowsPath(argument)));
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+const QStringList &minGWDefaultLibraries()
+{
+    return defaultLibraries;
+}
+
+QStringList pragmaLibraries(const QString &text)
+{
+    static const QRegularExpression pragma(
+        QStringLiteral("#\\s*pragma\\s+comment\\s*\\(\\s*lib\\s*,\\s*\"([^\"]+)\"\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList libraries;
+    QRegularExpressionMatchIterator matches = pragma.globalMatch(text);
+    while (matches.hasNext()) {
+        QString name = matches.next().captured(1).trimmed();
+        if (name.endsWith(QLatin1String(".lib"), Qt::CaseInsensitive))
+            name.chop(4);
+        name = name.toLower();
+        if (!name.isEmpty() && !libraries.contains(name))
+            libraries.append(name);
+    }
+    return libraries;
+}
+
+MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compiler, const QString &resourceCompiler,
+                                  const QString &buildFolder, const QString &resourceScript, const QStringList &libraries)
+{
+    MinGWBuildPlan plan;
+    plan.toolFolder = QFileInfo(compiler).path();
+    plan.compiler = compiler;
+    plan.resourceCompiler = resourceCompiler;
+    plan.buildFolder = buildFolder;
+    plan.outputPath = job.executablePath;
+    plan.resourceScript = resourceScript;
+    if (!resourceScript.isEmpty()) {
+        plan.resourceObject = buildFolder + QStringLiteral("/app_resource.o");
+        BuildStep &step = plan.resourceStep;
+        step.before = QStringLiteral("[WINDRES] Compiling resource file...");
+        step.program = resourceCompiler;
+        // The script is UTF-8; without the code page Chinese strings come out garbled.
+        step.arguments = QStringList{QStringLiteral("-c"), QStringLiteral("65001"), QStringLiteral("-i"), resourceScript,
+                                     QStringLiteral("-o"), plan.resourceObject};
+        step.failureCode = MinGWResourceFailed;
+        step.onFailure = QStringLiteral("[WINDRES_ERROR] Resource compilation failed");
+        step.onSuccess = QStringLiteral("[WINDRES] Resource compiled successfully");
+    }
+
+    BuildStep &compile = plan.compileStep;
+    compile.before = QStringLiteral("[G++] Starting compilation...");
+    compile.program = compiler;
+    QStringList &arguments = compile.arguments;
+    if (job.staticLink)
+        arguments << QStringLiteral("-static");
+    // The program's entry is wWinMain.
+    arguments << QStringLiteral("-mwindows") << QStringLiteral("-municode")
+              << (job.configuration == QLatin1String("debug") ? QStringLiteral("-O0") : QStringLiteral("-O2"))
+              << QStringLiteral("-fno-diagnostics-show-caret");
+    const bool engine = job.usesJsEngine && !job.jsEngineRoot.isEmpty();
+    if (engine)
+        arguments << QStringLiteral("-I") << findQuickJsInclude(job.jsEngineRoot);
+    arguments << QStringLiteral("-o") << plan.outputPath << job.mainSourcePath;
+    if (engine && job.jsEngineFromSources)
+        arguments << quickJsSources(job.jsEngineRoot);
+    if (!plan.resourceObject.isEmpty())
+        arguments << plan.resourceObject;
+    if (engine && !job.jsEngineFromSources) {
+        const QString lib = job.jsEngineRoot + QStringLiteral("/lib");
+        const QDir folder(QFileInfo(lib).isDir() ? lib : job.jsEngineRoot);
+        arguments << QStringLiteral("-L") << folder.absolutePath();
+        for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("*.a"), QStringLiteral("*.lib")}, QDir::Files, QDir::Name))
+            arguments << file.absoluteFilePath();
+    }
+    QStringList all = defaultLibraries;
+    for (const QString &library : libraries) {
+        if (!all.contains(library))
+            all.append(library);
+    }
+    for (const QString &library : all)
+        arguments << QStringLiteral("-l") + library;
+    return plan;
+}
+
+QString renderMinGWBatch(const MinGWBuildPlan &plan)
+{
+    const QString compiler = windowsPath(plan.compiler);
+    const QString folder = windowsPath(plan.buildFolder);
+    QStringList lines{QStringLiteral("@echo off"), QStringLiteral("setlocal"), QStringLiteral("chcp 65001 >nul 2>&1"),
+                      QStringLiteral("set \"PATH=%1;%PATH%\"").arg(batchValue(windowsPath(plan.toolFolder))),
+                      QStringLiteral("if not exist \"%1\" (").arg(batchValue(compiler)),
+                      QStringLiteral("    echo [FATAL ERROR] g++.exe not found at: %1").arg(batchValue(compiler)),
+                      QStringLiteral("    exit /b %1").arg(MinGWCompilerMissing), QStringLiteral(")"),
+                      QStringLiteral("cd /d \"%1\"").arg(batchValue(folder)), QStringLiteral("if errorlevel 1 ("),
+                      QStringLiteral("    echo [ERROR] Cannot change to build directory: %1").arg(batchValue(folder)),
+                      QStringLiteral("    exit /b %1").arg(MinGWBuildFolderUnreachable), QStringLiteral(")"),
+                      QStringLiteral("del /q *.o 2>nul")};
+    if (!plan.resourceScript.isEmpty()) {
+        const BuildStep &step = plan.resourceStep;
+        lines << QStringLiteral("echo ") + step.before << commandLine(step) + QStringLiteral(" 2>&1")
+              << QStringLiteral("if errorlevel 1 (") << QStringLiteral("    echo ") + step.onFailure
+              << QStringLiteral("    exit /b %1").arg(step.failureCode) << QStringLiteral(")")
+              << QStringLiteral("echo ") + step.onSuccess;
+    }
+    lines << QStringLiteral("echo ") + plan.compileStep.before << commandLine(plan.compileStep) + QStringLiteral(" 2>&1")
+          << QStringLiteral("set \"COMPILE_RESULT=%ERRORLEVEL%\"") << QStringLiteral("echo.")
+          << QStringLiteral("echo [COMPILE_EXIT_CODE] %COMPILE_RESULT%")
+          << QStringLiteral("if exist \"%1\" (").arg(batchValue(windowsPath(plan.outputPath)))
+          << QStringLiteral("    echo [OUTPUT_FILE] EXISTS") << QStringLiteral(") else (")
+          << QStringLiteral("    echo [OUTPUT_FILE] NOT_FOUND") << QStringLiteral(")")
+          << QStringLiteral("endlocal & exit /b %COMPILE_RESULT%");
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString versionCommaForm(const QString &version)
+{
+    QStringList numbers;
+    for (const QString &part : versionParts(version)) {
+        bool ok = false;
+        const qlonglong value = part.trimmed().toLongLong(&ok);
+        numbers.append(QString::number(ok ? qBound<qlonglong>(0, value, 65535) : 0));
+    }
+    return numbers.join(QLatin1Char(','));
+}
+
+QString versionDottedForm(const QString &version)
+{
+    return versionParts(version).join(QLatin1Char('.'));
+}
+
+QString minGWResourceScript(const ProgramVersionInfo &info)
+{
+    QStringList lines{QStringLiteral("#include <windows.h>"), QString()};
+    if (!info.iconPath.isEmpty())
+        lines << QStringLiteral("// Application Icon") << QStringLiteral("1 ICON \"%1\"").arg(rcString(info.iconPath)) << QString();
+    if (!info.manifestPath.isEmpty())
+        lines << QStringLiteral("// Manifest") << QStringLiteral("1 24 \"%1\"").arg(rcString(info.manifestPath)) << QString();
+    const QString comma = versionCommaForm(info.version);
+    const QString dotted = rcString(versionDottedForm(info.version));
+    lines << QStringLiteral("// Version Information") << QStringLiteral("1 VERSIONINFO")
+          << QStringLiteral("FILEVERSION ") + comma << QStringLiteral("PRODUCTVERSION ") + comma
+          << QStringLiteral("FILEFLAGSMASK 0x3fL") << QStringLiteral("FILEFLAGS 0x0L") << QStringLiteral("FILEOS 0x40004L")
+          << QStringLiteral("FILETYPE 0x1L") << QStringLiteral("FILESUBTYPE 0x0L") << QStringLiteral("BEGIN")
+          << QStringLiteral("    BLOCK \"StringFileInfo\"") << QStringLiteral("    BEGIN")
+          << QStringLiteral("        BLOCK \"080404b0\"") << QStringLiteral("        BEGIN");
+    const QList<QPair<QString, QString>> values{{QStringLiteral("CompanyName"), rcString(info.companyName)},
+                                                {QStringLiteral("FileDescription"), rcString(info.fileDescription)},
+                                                {QStringLiteral("FileVersion"), dotted},
+                                                {QStringLiteral("InternalName"), rcString(info.internalName)},
+                                                {QStringLiteral("LegalCopyright"), rcString(info.copyright)},
+                                                {QStringLiteral("OriginalFilename"), rcString(info.originalFilename)},
+                                                {QStringLiteral("ProductName"), rcString(info.productName)},
+                                                {QStringLiteral("ProductVersion"), dotted}};
+    for (const auto &value : values)
+        lines << QStringLiteral("            VALUE \"%1\", \"%2\"").arg(value.first, value.second);
+    lines << QStringLiteral("        END") << QStringLiteral("    END") << QStringLiteral("    BLOCK \"VarFileInfo\"")
+          << QStringLiteral("    BEGIN") << QStringLiteral("        VALUE \"Translation\", 0x804, 1200")
+          << QStringLiteral("    END") << QStringLiteral("END");
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QByteArray programManifest()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\n"
+           "  <dependency>\n"
+           "    <dependentAssembly>\n"
+           "      <assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"\n"
+           "                        processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/>\n"
+           "    </dependentAssembly>\n"
+           "  </dependency>\n"
+           "  <application xmlns=\"urn:schemas-microsoft-com:asm.v3\">\n"
+           "    <windowsSettings>\n"
+           "      <dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>\n"
+           "      <dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2</dpiAwareness>\n"
+           "    </windowsSettings>\n"
+           "  </application>\n"
+           "</assembly>\n";
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct ToolchainJob;
+
+// One step of a MinGW build: a program with its arguments, run directly (no shell), with the
+// lines the step prints around it and the exit code of the whole build when it fails (0: the
+// program's own code).
+struct BuildStep
+{
+    QString before;      // printed before the step
+    QString program;
+    QStringList arguments;
+    int failureCode = 0;
+    QString onFailure;   // printed when the step fails
+    QString onSuccess;   // printed when it succeeds
+};
+
+// Everything a MinGW build runs, in order, as data: run here with argument lists, or written out
+// as a Windows batch file.
+struct MinGWBuildPlan
+{
+    QString toolFolder;  // the folder of g++, put first on PATH
+    QString compiler;
+    QString resourceCompiler;
+    QString buildFolder;
+    QString outputPath;  // where g++ writes the program
+    QString resourceScript;  // empty when the program has no resource script
+    QString resourceObject;
+    BuildStep resourceStep;  // used when resourceScript is set
+    BuildStep compileStep;
+};
+
+// Exit codes of a build that stops before g++ ran.
+enum MinGWExitCode { MinGWCompilerMissing = 254, MinGWBuildFolderUnreachable = 253, MinGWResourceFailed = 252 };
+
+// The libraries every program links, before the ones its runtime asks for.
+const QStringList &minGWDefaultLibraries();
+// The libraries named by the text's #pragma comment(lib, "x") lines, each once, without ".lib".
+QStringList pragmaLibraries(const QString &text);
+
+// The plan of a job. libraries are linked after the default ones.
+MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compiler, const QString &resourceCompiler,
+                                  const QString &buildFolder, const QString &resourceScript, const QStringList &libraries);
+
+// The plan as a Windows batch file with the same steps, exit codes and echo lines. '%' in values
+// is written as "%%"; the text is meant to be saved as UTF-8 (the file switches the console to
+// code page 65001).
+QString renderMinGWBatch(const MinGWBuildPlan &plan);
+
+// The program information of a version resource.
+struct ProgramVersionInfo
+{
+    QString productName;
+    QString fileDescription;
+    QString companyName;
+    QString copyright;
+    QString version = QStringLiteral("1.0.0.0");
+    QString internalName;
+    QString originalFilename;
+    QString iconPath;       // empty: no icon
+    QString manifestPath;   // empty: no manifest
+};
+
+// "a.b.c.d" as four numbers 0..65535 joined by commas (an empty or non-numeric part is 0), and
+// the dotted text of the first four parts; missing parts are "0".
+QString versionCommaForm(const QString &version);
+QString versionDottedForm(const QString &version);
+
+// The resource script (CR LF line ends) with the icon, the version information and the manifest.
+QString minGWResourceScript(const ProgramVersionInfo &info);
+
+// The manifest of every program: common controls 6 and per-monitor DPI awareness.
+QByteArray programManifest();

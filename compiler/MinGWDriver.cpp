@@ -1,0 +1,206 @@
+#include "MinGWDriver.h"
+
+#include "ErrorLog.h"
+#include "JsEngineFiles.h"
+#include "PrivateBuildFolder.h"
+#include "ToolchainLocator.h"
+#include "ToolchainOutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString decodeOutput(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    return text.contains(QChar::ReplacementCharacter) ? QString::fromLocal8Bit(bytes) : text;
+}
+
+} // namespace
+
+MinGWDriver::MinGWDriver(const QString &configuredPrefix) : m_configuredPrefix(configuredPrefix) {}
+
+ProgramVersionInfo MinGWDriver::versionInfo(const ToolchainJob &job) const
+{
+    QString projectName = job.projectName;
+    if (projectName.isEmpty())
+        projectName = QFileInfo(job.projectPath).baseName();
+    if (projectName.isEmpty())
+        projectName = QStringLiteral("NQProgram");
+    QSettings settings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    settings.beginGroup(QStringLiteral("ProjectSettings/") + projectName);
+    ProgramVersionInfo info;
+    info.productName = settings.value(QStringLiteral("productName"), projectName).toString();
+    info.fileDescription = settings.value(QStringLiteral("fileDescription")).toString();
+    info.companyName = settings.value(QStringLiteral("companyName")).toString();
+    info.copyright = settings.value(QStringLiteral("copyright")).toString();
+    info.version = settings.value(QStringLiteral("version"), QStringLiteral("1.0.0.0")).toString();
+    info.internalName = projectName;
+    info.originalFilename = QFileInfo(job.executablePath).fileName();
+    if (!job.windowIcon.isEmpty() && QFileInfo::exists(job.windowIcon))
+        info.iconPath = QFileInfo(job.windowIcon).absoluteFilePath();
+    return info;
+}
+
+bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
+{
+    m_stopped = false;
+    const QString pathVariable = QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"));
+    const MinGWTools tools = findMinGWTools(job.platform, m_configuredPrefix, pathVariable);
+    reporter.output(QStringLiteral("MinGW 路径: %1").arg(tools.found() ? tools.compiler : QStringLiteral("未找到")));
+    if (!tools.found()) {
+        reporter.error(QStringLiteral("未找到 MinGW 编译器。\n\n请运行 tools/copy_mingw.bat 复制编译器，\n或确保 MinGW 已添加到系统 PATH。"), 0);
+        return false;
+    }
+
+    const QString buildFolder = privateBuildFolder(job.buildFolder);
+    ToolchainOutputParser parser(ToolchainOutputParser::Dialect::Gcc, job.commandBindings, job.mainSourcePath,
+                                 job.lineMap, reporter);
+    const auto fail = [&](int code, const QString &line) {
+        reporter.output(line);
+        parser.processFinished(code);
+        reporter.error(QStringLiteral("MinGW 编译失败，退出代码: %1").arg(code), 0);
+        return false;
+    };
+    if (!QFileInfo(tools.compiler).isExecutable())
+        return fail(MinGWCompilerMissing, QStringLiteral("[FATAL ERROR] g++.exe not found at: %1").arg(tools.compiler));
+    if (buildFolder.isEmpty() || !QDir().mkpath(QFileInfo(job.executablePath).absolutePath()))
+        return fail(MinGWBuildFolderUnreachable,
+                    QStringLiteral("[ERROR] Cannot change to build directory: %1").arg(buildFolder));
+    reporter.output(QStringLiteral("编译目录: %1").arg(buildFolder));
+    for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.res")}, QDir::Files))
+        QFile::remove(buildFolder + QLatin1Char('/') + name);
+
+    ProgramVersionInfo info = versionInfo(job);
+    const QString manifest = buildFolder + QStringLiteral("/app.manifest");
+    if (writeFile(manifest, programManifest()))
+        info.manifestPath = manifest;
+    QString resourceScript = buildFolder + QStringLiteral("/app_resource.rc");
+    if (tools.resourceCompiler.isEmpty() || !writeFile(resourceScript, minGWResourceScript(info).toUtf8()))
+        resourceScript.clear();
+
+    QString runtimeText;
+    QFile source(job.mainSourcePath);
+    if (source.open(QIODevice::ReadOnly))
+        runtimeText = QString::fromUtf8(source.readAll());
+    ToolchainJob effective = job;
+#ifndef Q_OS_WIN
+    // Without -static the program needs the MinGW runtime DLLs beside it, which are not there.
+    effective.staticLink = true;
+#endif
+    const MinGWBuildPlan plan = makeMinGWBuildPlan(effective, tools.compiler, tools.resourceCompiler, buildFolder,
+                                                   resourceScript, pragmaLibraries(runtimeText));
+
+    reporter.progress(70, QStringLiteral("正在调用 MinGW 编译器..."));
+    bool timedOut = false;
+    int exitCode = 0;
+    if (!plan.resourceScript.isEmpty()) {
+        reporter.output(plan.resourceStep.before);
+        exitCode = runStep(plan.resourceStep, parser, reporter, &timedOut);
+        if (exitCode != 0 && !timedOut) {
+            reporter.output(plan.resourceStep.onFailure);
+            exitCode = plan.resourceStep.failureCode;
+        } else if (exitCode == 0) {
+            reporter.output(plan.resourceStep.onSuccess);
+        }
+    }
+    if (exitCode == 0 && !m_stopped) {
+        reporter.output(plan.compileStep.before);
+        QFile::remove(plan.outputPath);
+        exitCode = runStep(plan.compileStep, parser, reporter, &timedOut);
+        reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
+    }
+    for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.rc"), QStringLiteral("*.manifest")}, QDir::Files))
+        QFile::remove(buildFolder + QLatin1Char('/') + name);
+    if (timedOut) {
+        reporter.error(QStringLiteral("MinGW 编译超时（%1秒）").arg(TimeLimitSeconds), 0);
+        return false;
+    }
+    parser.processFinished(exitCode);
+    if (exitCode != 0) {
+        reporter.error(QStringLiteral("MinGW 编译失败，退出代码: %1").arg(exitCode), 0);
+        return false;
+    }
+    const bool produced = QFileInfo(plan.outputPath).isFile();
+    reporter.output(QStringLiteral("输出文件路径: %1").arg(plan.outputPath));
+    reporter.output(QStringLiteral("文件存在检查: %1").arg(produced ? QStringLiteral("是") : QStringLiteral("否")));
+    if (!produced) {
+        reporter.error(QStringLiteral("编译器返回成功但输出文件未生成：%1").arg(plan.outputPath), 0);
+        return false;
+    }
+    if (job.usesJsEngine && !job.jsEngineRoot.isEmpty() && !job.jsEngineFromSources) {
+        const QString folder = QFileInfo(plan.outputPath).absolutePath();
+        const int copied = copyJsEngineDlls(job.jsEngineRoot, folder);
+        if (copied == 0)
+            reporter.output(QStringLiteral("★ 未在 QuickJS 目录找到 .dll（可放在 lib/、runtime/ 或根目录）"));
+        else
+            reporter.output(QStringLiteral("★ QuickJS 运行库已从 %1 复制到 Narvo 项目 build 目录（%2 个 DLL）：%3")
+                                .arg(job.jsEngineRoot)
+                                .arg(copied)
+                                .arg(QFileInfo(folder).canonicalFilePath()));
+    }
+    return true;
+}
+
+int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // GCC then quotes names with ASCII quotes, which the message mapping reads.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QString collected;
+    const auto read = [&] {
+        const QString text = decodeOutput(process.readAllStandardOutput());
+        if (text.isEmpty())
+            return;
+        collected += text;
+        parser.feed(text);
+    };
+    m_process = &process;
+    process.start(step.program, step.arguments);
+    int seconds = 0;
+    while (!process.waitForFinished(1000) && process.state() != QProcess::NotRunning) {
+        read();
+        ++seconds;
+        reporter.progress(qMin(90, 70 + seconds / 6), QStringLiteral("MinGW 编译中... (%1秒)").arg(seconds));
+        // A queued stop() arrives here.
+        QCoreApplication::sendPostedEvents();
+        if (seconds >= TimeLimitSeconds) {
+            process.kill();
+            process.waitForFinished();
+            *timedOut = true;
+        }
+    }
+    read();
+    m_process = nullptr;
+    int exitCode = process.exitCode();
+    if (process.error() == QProcess::FailedToStart) {
+        reporter.output(QStringLiteral("%1: %2").arg(step.program, process.errorString()));
+        exitCode = 255;
+    } else if ((m_stopped || process.exitStatus() == QProcess::CrashExit) && exitCode == 0) {
+        exitCode = 1;
+    }
+    if (exitCode != 0 && !collected.isEmpty())
+        logToolchainSession(QStringLiteral("mingw"), collected);
+    return exitCode;
+}
+
+void MinGWDriver::stop()
+{
+    m_stopped = true;
+    if (m_process)
+        m_process->kill();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "MinGWBuildPlan.h"
+#include "ToolchainDriver.h"
+
+#include <QString>
+
+class QProcess;
+class ToolchainOutputParser;
+
+// Builds a program with the MinGW-w64 tool chain: finds the tools of the job's platform, writes
+// the resource script, and runs windres and g++ directly (no shell), feeding their output to the
+// message mapping. The intermediate files live in the user's private build folder of the project.
+class MinGWDriver : public ToolchainDriver
+{
+public:
+    // configuredPrefix: a tool prefix to use instead of searching PATH (see findMinGWTools).
+    explicit MinGWDriver(const QString &configuredPrefix = QString());
+
+    bool build(const ToolchainJob &job, ToolchainReporter &reporter) override;
+    void stop() override;
+
+    // Seconds a tool may run before the build gives up.
+    static constexpr int TimeLimitSeconds = 120;
+
+private:
+    int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
+    ProgramVersionInfo versionInfo(const ToolchainJob &job) const;
+
+    QString m_configuredPrefix;
+    QProcess *m_process = nullptr;
+    bool m_stopped = false;
+};

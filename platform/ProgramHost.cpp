@@ -1,0 +1,160 @@
+// Windows programs run under Wine, in a prefix of the user's own ("NARVO_WINEPREFIX", else
+// narvodesk/wineprefix in the user's data folder), made once with the font substitutes that
+// Chinese text needs. "NARVO_WINE" names another wine program.
+
+#include "ProgramHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+const int prefixTimeout = 300000;
+
+QString winePrefix()
+{
+    const QString configured = qEnvironmentVariable("NARVO_WINEPREFIX");
+    if (!configured.isEmpty())
+        return configured;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/narvodesk/wineprefix");
+}
+
+QString wineProgram()
+{
+    const QString configured = qEnvironmentVariable("NARVO_WINE");
+    return configured.isEmpty() ? QStringLiteral("wine") : configured;
+}
+
+QProcessEnvironment wineEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WINEPREFIX"), winePrefix());
+    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    return environment;
+}
+
+bool runTool(const QString &program, const QStringList &arguments, QString *failure)
+{
+    QProcess process;
+    process.setProcessEnvironment(wineEnvironment());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (process.waitForFinished(prefixTimeout) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0)
+        return true;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    *failure = QStringLiteral("%1 %2: %3").arg(program, arguments.join(QLatin1Char(' ')),
+                                              process.errorString() + QLatin1Char(' ')
+                                                  + QString::fromLocal8Bit(process.readAll()).trimmed());
+    return false;
+}
+
+// Chinese names of fonts map to the installed CJK font; reg.exe reads the file as UTF-16.
+const char fontSubstitutes[] =
+    "Windows Registry Editor Version 5.00\r\n\r\n"
+    "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"
+    "\"Microsoft YaHei UI\"=\"WenQuanYi Micro Hei\"\r\n"
+    "\"Microsoft YaHei\"=\"WenQuanYi Micro Hei\"\r\n"
+    "\"宋体\"=\"WenQuanYi Micro Hei\"\r\n"
+    "\"SimSun\"=\"WenQuanYi Micro Hei\"\r\n";
+
+// The machine field of a PE file's header; 0 when the file is no PE file.
+quint16 peMachine(const QString &exe)
+{
+    QFile file(exe);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.read(4096);
+    if (head.size() < 0x40 || !head.startsWith("MZ"))
+        return 0;
+    const quint32 offset = quint8(head[0x3c]) | quint8(head[0x3d]) << 8 | quint8(head[0x3e]) << 16 | quint32(quint8(head[0x3f])) << 24;
+    if (offset + 6 > quint32(head.size()) || head.mid(int(offset), 4) != QByteArray("PE\0\0", 4))
+        return 0;
+    return quint16(quint8(head[int(offset) + 4]) | quint8(head[int(offset) + 5]) << 8);
+}
+
+const quint16 machineI386 = 0x14c;
+
+// Whether 32-bit programs can run: Wine's 32-bit loader is installed.
+bool runs32BitPrograms()
+{
+    return QFileInfo::exists(QStringLiteral("/usr/lib/wine/wine")) || QFileInfo::exists(QStringLiteral("/usr/lib/i386-linux-gnu/wine"));
+}
+
+} // namespace
+
+bool prepareProgramHost(QString *failure)
+{
+    const QString prefix = winePrefix();
+    const QString doneMark = prefix + QStringLiteral("/.narvo-prefix-complete");
+    if (QFileInfo::exists(doneMark))
+        return true;
+    if (!QDir().mkpath(prefix)) {
+        *failure = QStringLiteral("cannot make %1").arg(prefix);
+        return false;
+    }
+    QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString wine = wineProgram();
+    if (!runTool(QStringLiteral("wineboot"), {QStringLiteral("-i")}, failure))
+        return false;
+    const QString fontsFile = prefix + QStringLiteral("/narvo-fonts.reg");
+    QFile fonts(fontsFile);
+    const QString text = QString::fromUtf8(fontSubstitutes);
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    if (!fonts.open(QIODevice::WriteOnly | QIODevice::Truncate) || fonts.write(utf16) != utf16.size()) {
+        *failure = QStringLiteral("cannot write %1").arg(fontsFile);
+        return false;
+    }
+    fonts.close();
+    if (!runTool(wine, {QStringLiteral("reg"), QStringLiteral("import"), fontsFile}, failure)
+        || !runTool(wine, {QStringLiteral("reg"), QStringLiteral("add"),
+                           QStringLiteral("HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink"),
+                           QStringLiteral("/v"), QStringLiteral("Tahoma"), QStringLiteral("/t"), QStringLiteral("REG_MULTI_SZ"),
+                           QStringLiteral("/d"), QStringLiteral("wqy-microhei.ttc,WenQuanYi Micro Hei"), QStringLiteral("/f")},
+                    failure)
+        || !runTool(QStringLiteral("wineserver"), {QStringLiteral("-w")}, failure))
+        return false;
+    QFile mark(doneMark);
+    return mark.open(QIODevice::WriteOnly);
+}
+
+ProgramLaunch programLaunch(const QString &exe)
+{
+    ProgramLaunch launch;
+    if (peMachine(exe) == machineI386 && !runs32BitPrograms()) {
+        launch.failure = QStringLiteral("32 位程序已生成，但本机的 Wine 不能运行 32 位程序，未运行：%1").arg(exe);
+        return launch;
+    }
+    if (!prepareProgramHost(&launch.failure))
+        return launch;
+    launch.program = wineProgram();
+    launch.arguments = QStringList{QFileInfo(exe).absoluteFilePath()};
+    launch.environment = wineEnvironment();
+    // The program's own folder, where it finds the files it ships with.
+    launch.workingFolder = QFileInfo(exe).absolutePath();
+    return launch;
+}
+
+QString programExitNotice(int exitCode, bool printed)
+{
+    // Wine ends with 53 when the program's DLLs cannot be loaded, before the program runs.
+    if (exitCode == 53 && !printed)
+        return QStringLiteral("程序未能启动：找不到它所需的 DLL（退出码 53）。");
+    return QString();
+}
+
+void endProgramHelpers()
+{
+    QProcess server;
+    server.setProcessEnvironment(wineEnvironment());
+    server.start(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+    server.waitForFinished(10000);
+}

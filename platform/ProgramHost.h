@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// How a built Windows program is started on this host, and what must be cleaned up after it was
+// stopped.
+struct ProgramLaunch
+{
+    QString program;
+    QStringList arguments;
+    QProcessEnvironment environment;
+    QString workingFolder;
+    QString failure;  // why the program cannot run here; empty when it can
+};
+
+// The launch of exe; prepares the host's environment for programs when it is not ready yet
+// (which can take some seconds the first time).
+ProgramLaunch programLaunch(const QString &exe);
+
+// A line that explains an exit code by which the host says the program could not start; empty
+// for any other end. printed: whether the program wrote anything.
+QString programExitNotice(int exitCode, bool printed);
+
+// Ends what the host left running for a stopped program.
+void endProgramHelpers();
+
+// Prepares the environment programs run in when it is not ready; false with the reason when that
+// failed.
+bool prepareProgramHost(QString *failure);

@@ -1,0 +1,13 @@
+// generated program
+#include <windows.h>
+int a; // NQ_LINE: 2
+int b;
+int c;
+int d;
+int e;
+int f;
+int g;
+void h(); // NQ_LINE: 7
+int i;
+int j;
+int k;

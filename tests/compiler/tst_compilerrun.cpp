@@ -1,0 +1,109 @@
+// Cleaning away what builds left, and a run without a program.
+
+#include "Compiler.h"
+#include "PrivateBuildFolder.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class TestCompilerRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_temp.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+    }
+
+    // Every file of the build folders (temporary and project), of their private intermediate
+    // folders and the debug left-overs goes; folders and what lies in sub-folders stay.
+    void cleanCountsWhatItDeleted()
+    {
+        const QString tmp = m_temp.path();
+        const QString project = tmp + QStringLiteral("/工程");
+        touch(project + QStringLiteral("/source/main.nc"));
+        {
+            QFile source(project + QStringLiteral("/source/main.nc"));
+            QVERIFY(source.open(QIODevice::WriteOnly));
+            source.write("函数 主函数()\n{\n    输出(\"x)\n}\n");
+        }
+        const QString tempBuild = tmp + QStringLiteral("/NQ_IDE_Build/x64/release");
+        const QString projectBuild = project + QStringLiteral("/build/x64/debug");
+        for (const QString &file : {tempBuild + QStringLiteral("/a.exe"), tempBuild + QStringLiteral("/main.cpp"),
+                                    tmp + QStringLiteral("/NQ_IDE_Build/left.txt"), tmp + QStringLiteral("/nq_debug.txt"),
+                                    projectBuild + QStringLiteral("/工程.exe"), projectBuild + QStringLiteral("/.pch_hash")})
+            touch(file);
+        touch(privateBuildFolder(tempBuild) + QStringLiteral("/app_resource.o"));
+        touch(privateBuildFolder(projectBuild) + QStringLiteral("/app.manifest"));
+        const QString kept = tmp + QStringLiteral("/NQ_IDE_Build/x86/debug/skin/ui.xml");
+        touch(kept);
+
+        Compiler compiler;
+        // A build that fails at once makes the project the current one.
+        CompilerBuildRequest request;
+        request.hasProject = true;
+        request.projectPath = project;
+        request.projectName = QStringLiteral("工程");
+        compiler.applyBuildAndCompile(request);
+        QVERIFY(!compiler.errors().isEmpty());
+
+        QSignalSpy outputs(&compiler, &Compiler::compileOutput);
+        QSignalSpy progress(&compiler, &Compiler::compileProgress);
+        compiler.clean();
+        QCOMPARE(outputs.size(), 2);
+        QCOMPARE(outputs.at(1).at(0).toString(), QStringLiteral("清理完成，共删除 8 个文件"));
+        QCOMPARE(progress.size(), 5);
+        QCOMPARE(progress.last().at(1).toString(), QStringLiteral("清理完成"));
+        QVERIFY(QFile::exists(kept));
+        QVERIFY(QFileInfo(projectBuild).isDir());
+        QVERIFY(QDir(privateBuildFolder(projectBuild)).isEmpty());
+    }
+
+    void runWithoutProgram()
+    {
+        Compiler compiler;
+        QSignalSpy started(&compiler, &Compiler::runStarted);
+        QSignalSpy finished(&compiler, &Compiler::runFinished);
+        QVERIFY(!compiler.run());
+        QCOMPARE(started.size(), 0);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), -1);
+    }
+
+    // The private folder belongs to the user alone.
+    void privateFolderIsTheUsers()
+    {
+        const QString folder = privateBuildFolder(QStringLiteral("/some/project"));
+        QVERIFY(!folder.isEmpty());
+        QCOMPARE(folder, privateBuildFolder(QStringLiteral("/some/project/")));
+        QVERIFY(folder != privateBuildFolder(QStringLiteral("/other/project")));
+        for (const QString &path : {folder, privateBuildRoot()})
+            QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
+        // A root that someone else prepared as a link is refused.
+        const QString root = privateBuildRoot();
+        QVERIFY(QDir(root).removeRecursively());
+        QVERIFY(QFile::link(m_temp.path(), root));
+        QVERIFY(privateBuildFolder(QStringLiteral("/some/project")).isEmpty());
+        QVERIFY(QFile::remove(root));
+    }
+
+private:
+    QTemporaryDir m_temp;
+};
+
+QTEST_GUILESS_MAIN(TestCompilerRun)
+#include "tst_compilerrun.moc"

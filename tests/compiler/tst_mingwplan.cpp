@@ -1,0 +1,106 @@
+// The MinGW build as data: the steps it runs, the same steps written as a Windows batch file, and
+// the resource script of the program's version information.
+
+#include "GoldenCases.h"
+#include "MinGWBuildPlan.h"
+#include "ToolchainDriver.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString casesDir = QStringLiteral(CASES_DIR "/mingw");
+
+ToolchainJob job()
+{
+    ToolchainJob job;
+    job.mainSourcePath = QStringLiteral("C:/Users/甲/100% 项目/build/x64/release/main.cpp");
+    job.executablePath = QStringLiteral("C:/Users/甲/100% 项目/build/x64/release/演示!.exe");
+    job.platform = QStringLiteral("x64");
+    job.configuration = QStringLiteral("release");
+    job.staticLink = true;
+    return job;
+}
+
+} // namespace
+
+class TestMinGWPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // '%' is doubled everywhere in the batch text, so a path cannot expand a variable.
+    void batchFile()
+    {
+        const MinGWBuildPlan plan =
+            makeMinGWBuildPlan(job(), QStringLiteral("C:/mingw64/bin/g++.exe"), QStringLiteral("C:/mingw64/bin/windres.exe"),
+                               QStringLiteral("C:/Temp/narvo-%TEMP%"), QStringLiteral("C:/Temp/narvo-%TEMP%/app_resource.rc"),
+                               {QStringLiteral("winhttp"), QStringLiteral("crypt32")});
+        COMPARE_GOLDEN(renderMinGWBatch(plan), casesDir + QStringLiteral("/compile.bat"));
+    }
+
+    void compileArguments()
+    {
+        ToolchainJob debugJob = job();
+        debugJob.configuration = QStringLiteral("debug");
+        debugJob.staticLink = false;
+        const MinGWBuildPlan plan = makeMinGWBuildPlan(debugJob, QStringLiteral("/usr/bin/x86_64-w64-mingw32-g++-posix"),
+                                                       QString(), QStringLiteral("/tmp/b"), QString(), {QStringLiteral("bcrypt")});
+        const QStringList arguments = plan.compileStep.arguments;
+        QCOMPARE(arguments.mid(0, 6), (QStringList{QStringLiteral("-mwindows"), QStringLiteral("-municode"), QStringLiteral("-O0"),
+                                                  QStringLiteral("-fno-diagnostics-show-caret"), QStringLiteral("-o"),
+                                                  debugJob.executablePath}));
+        QCOMPARE(arguments.at(6), debugJob.mainSourcePath);
+        QVERIFY(arguments.contains(QStringLiteral("-lgdiplus")) && arguments.contains(QStringLiteral("-limm32")));
+        QCOMPARE(arguments.last(), QStringLiteral("-lbcrypt"));
+        QVERIFY(plan.resourceObject.isEmpty());
+    }
+
+    void pragmaLibraries()
+    {
+        const QString text = QStringLiteral("#pragma comment(lib, \"WinHttp.lib\")\n# pragma comment ( lib , \"crypt32\" )\n"
+                                            "#pragma comment(linker, \"/manifestdependency\")\n#pragma comment(lib, \"winhttp\")\n");
+        QCOMPARE(::pragmaLibraries(text), (QStringList{QStringLiteral("winhttp"), QStringLiteral("crypt32")}));
+    }
+
+    void versionForms_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("comma");
+        QTest::addColumn<QString>("dotted");
+        QTest::newRow("two parts") << QStringLiteral("2.1") << QStringLiteral("2,1,0,0") << QStringLiteral("2.1.0.0");
+        QTest::newRow("no dot") << QStringLiteral("3") << QStringLiteral("3,0,0,0") << QStringLiteral("3.0.0.0");
+        QTest::newRow("five parts") << QStringLiteral("1.2.3.4.5") << QStringLiteral("1,2,3,4") << QStringLiteral("1.2.3.4");
+        QTest::newRow("empty part") << QStringLiteral("1..3") << QStringLiteral("1,0,3,0") << QStringLiteral("1..3.0");
+        QTest::newRow("not a number") << QStringLiteral("1.beta.70000.-2") << QStringLiteral("1,0,65535,0")
+                                      << QStringLiteral("1.beta.70000.-2");
+        QTest::newRow("empty") << QString() << QStringLiteral("0,0,0,0") << QStringLiteral(".0.0.0");
+    }
+    void versionForms()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, comma);
+        QFETCH(QString, dotted);
+        QCOMPARE(versionCommaForm(version), comma);
+        QCOMPARE(versionDottedForm(version), dotted);
+    }
+
+    // Quotes and backslashes in values are escaped; Chinese text stays as it is (windres reads
+    // the script as UTF-8).
+    void resourceScript()
+    {
+        ProgramVersionInfo info;
+        info.productName = QStringLiteral("演示程序");
+        info.companyName = QStringLiteral("甲乙 \"工作室\"");
+        info.copyright = QStringLiteral("C:\\版权 (c) 2026");
+        info.version = QStringLiteral("2..x");
+        info.internalName = QStringLiteral("演示");
+        info.originalFilename = QStringLiteral("演示.exe");
+        info.iconPath = QStringLiteral("C:\\icons/app.ico");
+        info.manifestPath = QStringLiteral("/tmp/b/app.manifest");
+        COMPARE_GOLDEN(minGWResourceScript(info), casesDir + QStringLiteral("/app_resource.rc"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMinGWPlan)
+#include "tst_mingwplan.moc"

@@ -1,0 +1,319 @@
+// The road from Narvo source to a running Windows program as a user takes it: `narvoc build` and
+// `narvoc run`, the Compiler's run and stop, and the messages of a build that fails in the C++
+// tool chain. Each slot is a CTest test of its own (CMakeLists.txt).
+
+#include "Compiler.h"
+#include "MinGWDriver.h"
+#include "ParseHelper.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run narvoc(const QStringList &args, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NARVOC_PATH), args);
+    Run run;
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The environment of a test: its own temporary and settings folders, the test prefix of Wine.
+QProcessEnvironment environmentIn(const QString &folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QDir().mkpath(folder + QStringLiteral("/tmp"));
+    environment.insert(QStringLiteral("TMPDIR"), folder + QStringLiteral("/tmp"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("NARVO_WINEPREFIX"), QStringLiteral(E2E_WINEPREFIX));
+    environment.remove(QStringLiteral("NARVO_MINGW_PREFIX"));
+    return environment;
+}
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+int peMachine(const QByteArray &exe)
+{
+    if (exe.size() < 0x40 || !exe.startsWith("MZ"))
+        return 0;
+    const int offset = int(quint8(exe[0x3c]) | quint8(exe[0x3d]) << 8);
+    if (offset + 6 > exe.size() || exe.mid(offset, 4) != QByteArray("PE\0\0", 4))
+        return 0;
+    return quint8(exe[offset + 4]) | quint8(exe[offset + 5]) << 8;
+}
+
+QByteArray utf16(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+// The processes whose environment names the Wine prefix.
+QList<int> processesIn(const QString &prefix)
+{
+    QList<int> found;
+    const QByteArray entry = "WINEPREFIX=" + QFile::encodeName(prefix);
+    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const int pid = name.toInt(&ok);
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(name));
+        if (!ok || !environ.open(QIODevice::ReadOnly))
+            continue;
+        if (environ.readAll().split('\0').contains(entry))
+            found.append(pid);
+    }
+    return found;
+}
+
+QJsonArray messagesOf(const Run &run)
+{
+    return QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("messages")).toArray();
+}
+
+const char sleeper[] = "函数 主函数() 整数 {\n    输出(\"开始\")\n    延时(60000)\n    返回 0\n}\n";
+
+} // namespace
+
+class TestPipeline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // The text of a new file builds to a 64-bit program that carries the version information of
+    // its settings, Chinese and quotes included, and runs.
+    void helloWorld()
+    {
+        const QProcessEnvironment environment = environmentIn(m_dir.path());
+        QVERIFY(narvoc({QStringLiteral("new"), m_dir.path(), QStringLiteral("演示"), QStringLiteral("--kind"),
+                        QStringLiteral("single")},
+                       environment)
+                    .exitCode
+                == 0);
+        const QString source = m_dir.filePath(QStringLiteral("演示.nq"));
+        {
+            QSettings settings(m_dir.filePath(QStringLiteral("config/Narvodesk/ZE ZIZ.conf")), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("ProjectSettings/NQProgram/productName"), QStringLiteral("演示程序"));
+            settings.setValue(QStringLiteral("ProjectSettings/NQProgram/copyright"), QStringLiteral("\"甲\" \\ 2026"));
+            settings.setValue(QStringLiteral("ProjectSettings/NQProgram/version"), QStringLiteral("2.x"));
+        }
+
+        const Run build = narvoc({QStringLiteral("build"), source}, environment);
+        QVERIFY2(build.exitCode == 0, qPrintable(build.out + build.err));
+        const QString exe = m_dir.filePath(QStringLiteral("tmp/NQ_IDE_Build/x64/release/program.exe"));
+        QVERIFY(build.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)));
+        QFile file(exe);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(peMachine(bytes), 0x8664);
+        for (const QString &value : {QStringLiteral("演示程序"), QStringLiteral("\"甲\" \\ 2026"), QStringLiteral("2.x.0.0")})
+            QVERIFY2(bytes.contains(utf16(value)), qPrintable(value));
+
+        const Run run = narvoc({QStringLiteral("run"), source}, environment);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        QCOMPARE(run.out.trimmed(), QStringLiteral("你好，世界！"));
+    }
+
+    // A call that the checks let pass and g++ rejects comes back in Chinese at its own file and
+    // line.
+    void wrongArgumentType()
+    {
+        const QString project = m_dir.filePath(QStringLiteral("类型"));
+        writeFile(project + QStringLiteral("/source/main.nc"),
+                  "函数 主函数() 整数 {\n    变量 甲 = \"abc\"\n    延时(甲)\n    返回 0\n}\n");
+        const Run build = narvoc({QStringLiteral("build"), QStringLiteral("--json"), project}, environmentIn(m_dir.path()));
+        QCOMPARE(build.exitCode, 1);
+        const QJsonArray messages = messagesOf(build);
+        QVERIFY2(!messages.isEmpty(), qPrintable(build.out));
+        const QJsonObject first = messages.at(0).toObject();
+        QCOMPARE(first.value(QStringLiteral("file")).toString(), project + QStringLiteral("/source/main.nc"));
+        QCOMPARE(first.value(QStringLiteral("line")).toInt(), 3);
+        QVERIFY2(first.value(QStringLiteral("text")).toString().startsWith(QStringLiteral("编译错误（第 3 行）：")),
+                 qPrintable(build.out));
+        QVERIFY(first.value(QStringLiteral("text")).toString().contains(QStringLiteral("类型不匹配")));
+    }
+
+    // Tool chains that fail in other ways: none on PATH, a linker that misses a symbol, a
+    // compiler that ends with an error code and says nothing.
+    void toolchainFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty PATH") << QString() << QString()
+                                    << QStringLiteral("未找到 MinGW 编译器。\n\n请运行 tools/copy_mingw.bat 复制编译器，\n或确保 MinGW 已添加到系统 PATH。");
+        QTest::newRow("undefined symbol")
+            << QStringLiteral("fake") << QStringLiteral("undefined")
+            << QStringLiteral("链接错误：找不到函数或变量的定义\n  未定义符号：WinHttpMissing\n  💡 提示：请确保所有使用的函数都已正确定义；若为 WinHTTP 等系统 API，请检查链接库（如 -lwinhttp）");
+        QTest::newRow("success without program")
+            << QStringLiteral("fake") << QStringLiteral("noexe") << QStringLiteral("编译器返回成功但输出文件未生成：%1")
+                                                                     .arg(m_dir.filePath(QStringLiteral("tmp/NQ_IDE_Build/x64/release/program.exe")));
+        QTest::newRow("silent failure")
+            << QStringLiteral("fake") << QStringLiteral("silent")
+            << QStringLiteral("编译失败：工具链进程异常结束（退出码 3）。请检查工程与编译环境后重试。");
+    }
+    void toolchainFailures()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, mode);
+        QFETCH(QString, message);
+        const QString tools = m_dir.filePath(QStringLiteral("fake"));
+        writeFile(tools + QStringLiteral("/x86_64-w64-mingw32-windres"), "#!/bin/sh\nexit 0\n");
+        writeFile(tools + QStringLiteral("/x86_64-w64-mingw32-g++"),
+                  "#!/bin/sh\nif [ \"$FAKE_GXX\" = undefined ]; then\n"
+                  "  echo \"/usr/bin/x86_64-w64-mingw32-ld: /tmp/cc.o:main.cpp:(.text+0x1b): undefined reference to \\`WinHttpMissing'\"\n"
+                  "  echo 'collect2: error: ld returned 1 exit status'\n  exit 1\nfi\n"
+                  "[ \"$FAKE_GXX\" = noexe ] && exit 0\nexit 3\n");
+        for (const QString &tool : QDir(tools).entryList(QDir::Files))
+            QFile::setPermissions(tools + QLatin1Char('/') + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString source = m_dir.filePath(QStringLiteral("fail.nc"));
+        writeFile(source, "函数 主函数() 整数 {\n    输出(\"x\")\n    返回 0\n}\n");
+
+        QProcessEnvironment environment = environmentIn(m_dir.path());
+        environment.insert(QStringLiteral("PATH"), path.isEmpty() ? QString() : tools);
+        environment.insert(QStringLiteral("FAKE_GXX"), mode);
+        const Run build = narvoc({QStringLiteral("build"), QStringLiteral("--json"), source}, environment);
+        QCOMPARE(build.exitCode, 1);
+        QStringList texts;
+        for (const QJsonValue &value : messagesOf(build))
+            texts.append(value.toObject().value(QStringLiteral("text")).toString());
+        QVERIFY2(texts.count(message) == 1, qPrintable(texts.join(QStringLiteral("\n--\n"))));
+    }
+
+    // A stop while g++ runs reaches the build at once: the build fails soon after, not when the
+    // tool would have ended.
+    void stopDuringBuild()
+    {
+        const QString tools = m_dir.filePath(QStringLiteral("slow"));
+        writeFile(tools + QStringLiteral("/cross-windres"), "#!/bin/sh\nexit 0\n");
+        writeFile(tools + QStringLiteral("/cross-g++"), "#!/bin/sh\nexec sleep 60\n");
+        for (const QString &tool : QDir(tools).entryList(QDir::Files))
+            QFile::setPermissions(tools + QLatin1Char('/') + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
+
+        QThread thread;
+        thread.setStackSize(Compiler::ThreadStackSize);
+        auto *compiler = new Compiler;
+        compiler->setMinGWDriver(std::make_unique<MinGWDriver>(tools + QStringLiteral("/cross-")));
+        compiler->setParseHelper(new ParseHelper);
+        compiler->moveToThread(&thread);
+        QSignalSpy progress(compiler, &Compiler::compileProgress);
+        QSignalSpy finished(compiler, &Compiler::compileFinished);
+        thread.start();
+        const auto shutDown = qScopeGuard([&] {
+            QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        });
+
+        CompilerBuildRequest request;
+        request.sourceText = QString::fromUtf8(sleeper);
+        request.defaultCompiler = QStringLiteral("MinGW");
+        request.targetPlatform = QStringLiteral("x64");
+        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty()
+                                     && progress.last().at(1).toString() == QStringLiteral("MinGW 编译中... (1秒)"),
+                                 60000);
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(compiler, "stop", Qt::QueuedConnection);
+        QVERIFY(finished.wait(5000));
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QVERIFY2(finished.at(0).at(1).toString().contains(QStringLiteral("MinGW 编译失败，退出代码: ")),
+                 qPrintable(finished.at(0).at(1).toString()));
+    }
+
+    // Stopping a program that sleeps: one end reported at once, and nothing of it left running.
+    void stopRunningProgram()
+    {
+        const QString prefix = m_dir.filePath(QStringLiteral("wineprefix"));
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
+        qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
+        const QString source = m_dir.filePath(QStringLiteral("sleep.nc"));
+        writeFile(source, sleeper);
+
+        QThread thread;
+        thread.setStackSize(Compiler::ThreadStackSize);
+        auto *compiler = new Compiler;
+        compiler->setMinGWDriver(std::make_unique<MinGWDriver>());
+        compiler->setParseHelper(new ParseHelper);
+        compiler->moveToThread(&thread);
+        QSignalSpy finishedBuild(compiler, &Compiler::compileFinished);
+        QSignalSpy started(compiler, &Compiler::runStarted);
+        QSignalSpy output(compiler, &Compiler::debugOutput);
+        QSignalSpy finished(compiler, &Compiler::runFinished);
+        thread.start();
+        const auto shutDown = qScopeGuard([&] {
+            QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        });
+
+        CompilerBuildRequest request;
+        request.sourceFile = source;
+        request.sourceText = QString::fromUtf8(sleeper);
+        request.mainSourcePath = source;
+        request.defaultCompiler = QStringLiteral("MinGW");
+        request.buildConfig = QStringLiteral("debug");
+        request.targetPlatform = QStringLiteral("x64");
+        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+        QVERIFY(finishedBuild.wait(300000));
+        QVERIFY2(finishedBuild.at(0).at(0).toBool(), qPrintable(finishedBuild.at(0).at(1).toString()));
+
+        QMetaObject::invokeMethod(compiler, "run", Qt::QueuedConnection);
+        QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!output.isEmpty() && output.last().at(0).toString().contains(QStringLiteral("开始")), 60000);
+        QVERIFY(!processesIn(prefix).isEmpty());
+        QCOMPARE(finished.size(), 0);
+
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(compiler, "stop", Qt::QueuedConnection);
+        QVERIFY(finished.wait(1000));
+        QVERIFY2(timer.elapsed() <= 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(finished.at(0).at(0).toInt(), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(processesIn(prefix).isEmpty(), 1000);
+        QTest::qWait(600);
+        QCOMPARE(finished.size(), 1);
+    }
+
+private:
+    QTemporaryDir m_dir{QStringLiteral(E2E_WORK_DIR "/pipeline-XXXXXX")};
+};
+
+QTEST_GUILESS_MAIN(TestPipeline)
+#include "tst_pipeline.moc"
