@@ -4,7 +4,9 @@
 #include "StdlibCheckContext.h"
 
 SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const BuiltinCommandTable &builtins,
-                              const QString &source, const QString &projectPath)
+                              const QString &source, const QString &projectPath,
+                              const QMap<QString, QSet<QString>> &windowComponentNames,
+                              const QMap<QString, QString> &componentTypeNames)
 {
     SourceCheckResult result;
     helper.setProjectPath(projectPath);
@@ -13,7 +15,8 @@ SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const B
     result.errors = helper.getParserErrors();
     if (result.errors.isEmpty()) {
         const ClassRegistryMap registry = helper.getClassRegistry();
-        const StdlibCheckContext context(loader, builtins, &registry);
+        StdlibCheckContext context(loader, builtins, &registry);
+        context.setWindowComponents(windowComponentNames, componentTypeNames);
         result.errors = SemanticChecker(context).run(result.root.get(), &result.warnings);
     }
     return result;

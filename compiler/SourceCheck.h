@@ -2,6 +2,8 @@
 
 #include "ParseHelper.h"
 
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,9 @@ struct SourceCheckResult
 // The front half of a build: the helper pre-scans the project folder's class and source files,
 // parses the source, and the semantic checks run against the command library (the loader's
 // modules and the built-in command table) with the helper's class registry. A build and
-// `narvoc check` go through this one sequence.
+// `narvoc check` go through this one sequence. The checks know the designed windows' names from
+// `windowComponentNames` and `componentTypeNames` (as CodeGenerator gives them).
 SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const BuiltinCommandTable &builtins,
-                              const QString &source, const QString &projectPath);
+                              const QString &source, const QString &projectPath,
+                              const QMap<QString, QSet<QString>> &windowComponentNames = {},
+                              const QMap<QString, QString> &componentTypeNames = {});

@@ -11,9 +11,6 @@
 #define WM_NQ_WINDOW_EVENT (WM_APP + 0x302)
 #define NQ_NQWIN_CAPTION_HOT_TIMER_ID 0x4E51
 
-int NQ_ScaleX(HWND hwnd, int x);
-int NQ_ScaleY(HWND hwnd, int y);
-
 std::map<HWND, HBRUSH> g_windowBgBrushes;
 std::map<HWND, HBITMAP> g_windowBackgrounds;
 std::map<HWND, std::wstring> g_windowBackgroundModes;
@@ -28,34 +25,6 @@ COLORREF g_nqwinClientBgColor = RGB(32, 32, 32);
 HBRUSH g_nqwinClientBgBrush = NULL;
 std::wstring g_nqwinWndTitle;
 int g_nqwinCaptionHot = 0;
-
-// The caption button at a client point of the self-drawn main window; with fromTimer the cursor
-// position is used, and the timer stops once the mouse has left the buttons.
-void NQ_NqwinUpdateCaptionHot(HWND hwnd, int x, int y, BOOL fromTimer) {
-    if (fromTimer) {
-        POINT cursor;
-        GetCursorPos(&cursor);
-        ScreenToClient(hwnd, &cursor);
-        x = cursor.x;
-        y = cursor.y;
-    }
-    RECT client;
-    GetClientRect(hwnd, &client);
-    const int titleHeight = NQ_ScaleY(hwnd, 40);
-    const int buttonWidth = NQ_ScaleX(hwnd, 46);
-    int hot = 0;
-    if (y >= 0 && y < titleHeight && x >= client.right - 3 * buttonWidth && x < client.right)
-        hot = (x - (client.right - 3 * buttonWidth)) / buttonWidth + 1;
-    if (hot != g_nqwinCaptionHot) {
-        g_nqwinCaptionHot = hot;
-        RECT band = {0, 0, client.right, titleHeight};
-        InvalidateRect(hwnd, &band, TRUE);
-    }
-    if (hot != 0)
-        SetTimer(hwnd, NQ_NQWIN_CAPTION_HOT_TIMER_ID, 50, NULL);
-    else
-        KillTimer(hwnd, NQ_NQWIN_CAPTION_HOT_TIMER_ID);
-}
 
 // Work that other threads hand to the GUI thread; the main window runs it on WM_NQ_INVOKE_UI.
 std::mutex g_nqUiInvokeMutex;
@@ -95,6 +64,13 @@ HWND NQ_Window_Find(const std::wstring& name) {
     std::map<std::wstring, NQ_WindowEntry>::const_iterator it = g_nqWindows.find(name);
     return it == g_nqWindows.end() ? NULL : it->second.hwnd;
 }
+
+// Closing goes through WM_CLOSE, so the window's close query and close events run.
+void NQ_CloseWindow(HWND hwnd) {
+    if (IsWindow(hwnd))
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+void NQ_CloseWindow(intptr_t hwnd) { NQ_CloseWindow((HWND)hwnd); }
 
 void NQ_CenterWindow(HWND hwnd) {
     RECT window;

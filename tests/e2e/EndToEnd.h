@@ -9,6 +9,8 @@
 // E2E_WORK_DIR (a folder for the files of each program).
 
 #include <QByteArray>
+#include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -46,8 +48,22 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
 Outcome runProgram(const QString &exe);
 
 // generateProgram, compileProgram and runProgram of a Narvo file; `name` names its files in the
-// work folder.
+// work folder. The ".nui" file of the same base name beside the Narvo file is its main window.
 Outcome buildAndRun(const QString &narvoFile, const QString &name);
+
+// A window program run under Xvfb (xvfb-run): once its window titled `title` shows, the window's
+// X11 properties are read (xwininfo), its client area is captured (xwd), and a left click is
+// given at the client point `click` (xdotool); then the program runs to its end.
+struct WindowOutcome : Outcome
+{
+    QString windowInfo;  // xwininfo's report of the window (title, position, size)
+    QImage screenshot;   // the client area
+};
+WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, const QString &title,
+                                const QPoint &click);
+
+// The image of an X window dump (xwd's format, 24 or 32 bits per pixel); null when it is none.
+QImage readXwd(const QByteArray &bytes);
 // compileProgram and runProgram of a C++ program text.
 Outcome compileAndRun(const QString &cpp, const QString &name);
 
