@@ -63,6 +63,52 @@ private slots:
             COMPARE_GOLDEN(errors.join(QLatin1Char('\n')) + QLatin1Char('\n'), errorsPath);
     }
 
+    // The self-drawn back end: a borderless popup window with the title bar colours of its design
+    // (an invalid one falls back to the default), owner-drawn buttons with a corner radius; and
+    // the flexible layout set up after the Create handler.
+    void selfDrawnWindowAndFlexLayout()
+    {
+        NQ::DesignComponent window;
+        window.id = QStringLiteral("主窗口");
+        window.type = NQ::Window;
+        window.x = 10;
+        window.y = 10;
+        window.properties = {{"titleBarColor", "#102030"}, {"backColor", "#12"}, {"flexLayout", true},
+                             {"flexGap", 1}, {"justifyContent", QStringLiteral("环绕")}};
+        NQ::DesignComponent button;
+        button.id = QStringLiteral("b");
+        button.type = NQ::Button;
+        button.x = 20;
+        button.y = 60;
+        button.properties = {{"cornerRadius", 100}, {"flexGrow", 2}};
+        CodeGenerator generator;
+        generator.setUiBackend(QStringLiteral("nqwin"));
+        generator.setMainWindowComponents({window, button});
+        const QString program = generator.generateProgramSource(nullptr);
+        QCOMPARE(generator.errors(), QStringList());
+        const QString checks = QStringLiteral(
+            "CHECK: hwnd_b = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | "
+            "BS_OWNERDRAW, NQ_ScaleX(hwnd, 10), NQ_ScaleY(hwnd, 10),\n"
+            "CHECK-NEXT: SetPropW(hwnd_b, L\"NQ_ButtonCornerRadius\", (HANDLE)(uintptr_t)(65));\n"
+            "CHECK: wc.style = CS_DBLCLKS | CS_DROPSHADOW;\n"
+            "CHECK: g_nqwinSelfDrawActive = true;\n"
+            "CHECK-NEXT: g_nqwinTitleBarColor = RGB(16, 32, 48);\n"
+            "CHECK-NEXT: g_nqwinClientBgColor = RGB(32, 32, 32);\n"
+            "CHECK: AdjustWindowRectEx(&rc, WS_POPUP | WS_CLIPCHILDREN, FALSE, 0);\n"
+            "CHECK: NQ_SetWindowBorderless(g_hWndMain, true, true);\n"
+            "CHECK-NOT: CreateSolidBrush(RGB\n"
+            "CHECK: void On_MainWindow_Create() {\n"
+            "CHECK-NEXT: // no handler\n"
+            "CHECK: #ifdef TAITANK_AVAILABLE\n"
+            "CHECK: NQ_SetJustifyContent(g_hWndMain, 7);\n"
+            "CHECK: NQ_SetFlexGrow(hwnd_b, 2.0f);\n"
+            "CHECK-NEXT: NQ_SetMargin(hwnd_b, 0.0f, 0.0f, 0.0f, 0.0f);\n"
+            "CHECK: void On_MainWindow_Resize(int _NQ_width, int _NQ_height) {\n"
+            "CHECK: NQ_ApplyFlexLayout(g_hWndMain);  // Flex 布局自动刷新\n");
+        const QString report = CheckLines::verify(program, checks, QStringLiteral("self-drawn"));
+        QVERIFY2(report.isEmpty(), qPrintable(report));
+    }
+
     // The colour grammar of the runtime's NQ_ParseColorStr, checked when a program is generated.
     void colourText_data()
     {
