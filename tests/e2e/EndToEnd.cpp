@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 namespace EndToEnd {
@@ -135,11 +136,13 @@ bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *librar
         return false;
     }
     // The program text decides the modules that only the generator's own calls need.
-    const QString programFile = workPath(QFileInfo(narvoFile).completeBaseName() + QStringLiteral(".generated.cpp"));
-    if (!writeFile(programFile, generated.output, failure))
+    QTemporaryFile programFile(workPath(QStringLiteral("generated-XXXXXX.cpp")));
+    if (!programFile.open() || programFile.write(generated.output) != generated.output.size() || !programFile.flush()) {
+        *failure = QStringLiteral("cannot write the generated program of %1").arg(narvoFile);
         return false;
+    }
     const ToolRun modules = run(QStringLiteral(NARVOC_PATH),
-                                {QStringLiteral("runtime"), narvoFile, QStringLiteral("--program"), programFile},
+                                {QStringLiteral("runtime"), narvoFile, QStringLiteral("--program"), programFile.fileName()},
                                 kToolTimeout);
     if (!modules.ok || modules.exitCode != 0) {
         *failure = toolFailure(QStringLiteral("narvoc runtime ") + narvoFile, modules);
@@ -232,10 +235,10 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
 
 namespace {
 
-QProcessEnvironment wineEnvironment()
+QProcessEnvironment wineEnvironment(const QString &prefix = QStringLiteral(E2E_WINEPREFIX))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(E2E_WINEPREFIX));
+    environment.insert(QStringLiteral("WINEPREFIX"), prefix);
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
     return environment;
@@ -243,11 +246,12 @@ QProcessEnvironment wineEnvironment()
 
 // Runs inside xvfb-run: starts the program, waits for its window, reports it, captures it once two
 // captures a second apart agree (the window has painted, also on a busy machine), clicks and
-// waits for the program's end, whose status becomes the script's.
+// waits for the program's end, whose status becomes the script's. A click that a program still
+// starting up did not take is given again after ten seconds.
 const char kWindowScript[] =
     "wine \"$E2E_EXE\" > \"$E2E_OUT\" &\n"
     "pid=$!\n"
-    "win=$(timeout 60 xdotool search --sync --onlyvisible --name \"$E2E_TITLE\" | head -1)\n"
+    "win=$(timeout 120 xdotool search --sync --onlyvisible --name \"$E2E_TITLE\" | head -1)\n"
     "if [ -z \"$win\" ]; then kill $pid; echo 'no window titled' \"$E2E_TITLE\" >&2; exit 90; fi\n"
     "xwininfo -id \"$win\" > \"$E2E_INFO\"\n"
     "for try in 1 2 3 4 5 6 7 8 9 10; do\n"
@@ -257,7 +261,13 @@ const char kWindowScript[] =
     "  mv \"$E2E_SHOT.next\" \"$E2E_SHOT\"\n"
     "done\n"
     "rm -f \"$E2E_SHOT.next\"\n"
-    "xdotool mousemove --window \"$win\" $E2E_X $E2E_Y click 1\n"
+    "for click in 1 2 3; do\n"
+    "  xdotool mousemove --window \"$win\" $E2E_X $E2E_Y click 1\n"
+    "  for second in 1 2 3 4 5 6 7 8 9 10; do\n"
+    "    kill -0 $pid 2>/dev/null || break 2\n"
+    "    sleep 1\n"
+    "  done\n"
+    "done\n"
     "wait $pid\n";
 
 } // namespace
@@ -310,7 +320,7 @@ WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, c
     if (!generateProgram(narvoFile, &cpp, &libraries, &outcome.failure)
         || !compileProgram(cpp, name, libraries, &outcome.failure))
         return outcome;
-    QProcessEnvironment environment = wineEnvironment();
+    QProcessEnvironment environment = wineEnvironment(QStringLiteral(E2E_WINDOW_WINEPREFIX));
     environment.insert(QStringLiteral("E2E_EXE"), workPath(name + QStringLiteral(".exe")));
     environment.insert(QStringLiteral("E2E_OUT"), workPath(name + QStringLiteral(".out")));
     environment.insert(QStringLiteral("E2E_INFO"), workPath(name + QStringLiteral(".xwininfo")));
@@ -322,7 +332,7 @@ WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, c
     const ToolRun program = run(QStringLiteral("xvfb-run"),
                                 {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
                                  QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(kWindowScript)},
-                                kProgramTimeout, environment);
+                                kToolTimeout, environment);
     outcome.exitCode = program.exitCode;
     outcome.ran = program.ok;
     if (!program.ok || program.exitCode == 90)

@@ -5,8 +5,9 @@
 // the test set-up made (make-wine-prefix.sh). Until the build pipeline exists this helper stands
 // in for it; tests call only these functions, so the pipeline can take over their inside.
 //
-// The test target defines NARVOC_PATH (the built narvoc), E2E_WINEPREFIX (the prefix) and
-// E2E_WORK_DIR (a folder for the files of each program).
+// The test target defines NARVOC_PATH (the built narvoc), E2E_WINEPREFIX (the prefix),
+// E2E_WINDOW_WINEPREFIX (the prefix of window programs) and E2E_WORK_DIR (a folder for the files
+// of each program).
 
 #include <QByteArray>
 #include <QImage>
