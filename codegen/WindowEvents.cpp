@@ -30,6 +30,14 @@ WindowEvent quiet(const char *stub, const QString &parameters, const QStringList
     return event(stub, parameters, arguments, words, false);
 }
 
+// Without a handler such a stub lets the event go on, and holds no comment.
+WindowEvent deciding(const char *stub, const QStringList &words)
+{
+    WindowEvent result = event(stub, kNoParameters, {}, words, false);
+    result.decides = true;
+    return result;
+}
+
 } // namespace
 
 const QList<WindowEvent> &mainWindowEvents()
@@ -37,7 +45,7 @@ const QList<WindowEvent> &mainWindowEvents()
     static const QList<WindowEvent> events = {
         event("Create", kNoParameters, {}, {QStringLiteral("创建完毕")}),
         event("Close", kNoParameters, {}, {QStringLiteral("关闭"), QStringLiteral("被关闭")}),
-        event("CloseQuery", kNoParameters, {}, {QStringLiteral("关闭询问")}, false),
+        deciding("CloseQuery", {QStringLiteral("关闭询问")}),
         event("Resize", QStringLiteral("(int _NQ_width, int _NQ_height)"),
               {QStringLiteral("_NQ_width"), QStringLiteral("_NQ_height")},
               {QStringLiteral("尺寸改变"), QStringLiteral("大小改变")}),

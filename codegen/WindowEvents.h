@@ -16,6 +16,14 @@ struct WindowEvent
     QStringList words;        // the event words, the first tried first
     bool commentWhenUnhandled = true;  // a stub without a handler holds "// no handler"
     bool braces = false;               // the handler call is wrapped in a block
+    bool decides = false;  // the stub returns bool: whether the event may go on (the close query)
+
+    // "void On_<object>_<stub>(parameters)", or "bool ..." for an event that decides.
+    QString signature(const QString &object) const
+    {
+        return (decides ? QStringLiteral("bool On_") : QStringLiteral("void On_")) + object + QLatin1Char('_') + stub
+               + parameters;
+    }
 };
 
 // The events of the main window, in the order of their stubs.

@@ -75,11 +75,11 @@ public:
         return QString();
     }
 
-    QString stub(const QString &object, const WindowEvent &event, const QStringList &candidates, bool returnsBool = false,
+    QString stub(const QString &object, const WindowEvent &event, const QStringList &candidates,
                  const QString &extra = QString()) const
     {
-        QString text = (returnsBool ? QStringLiteral("bool ") : QStringLiteral("void ")) + QStringLiteral("On_") + object
-                       + QLatin1Char('_') + event.stub + event.parameters + QStringLiteral(" {\n");
+        const bool returnsBool = event.decides;
+        QString text = event.signature(object) + QStringLiteral(" {\n");
         bool returned = false;
         const QString key = find(candidates, event.words);
         if (!key.isEmpty()) {
@@ -415,7 +415,7 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
             if (flex)
                 extra += QStringLiteral("#ifdef TAITANK_AVAILABLE\n    NQ_ApplyFlexLayout(g_hWndMain);  // Flex 布局自动刷新\n#endif\n");
         }
-        text += stubs.stub(QStringLiteral("MainWindow"), event, mainNames, event.stub == QLatin1String("CloseQuery"), extra);
+        text += stubs.stub(QStringLiteral("MainWindow"), event, mainNames, extra);
     }
     text += QStringLiteral("// window events\nvoid NQ_CallWindowCreateEvent(const std::wstring& name) {\n    (void)name;\n}\n\n");
     for (int i = 0; i < components.size(); ++i) {
