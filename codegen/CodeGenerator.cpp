@@ -124,15 +124,7 @@ QString CodeGenerator::generateProgramSource(const Parser::ASTNode *root)
 {
     m_build.errors.clear();
     m_build.externHwnds.clear();
-    return m_build.hasGui ? generateFrameworkSource() : generateWindowlessProgram(root);
-}
-
-// The writer of the windowed program is not part of the generator yet: a build with windows fails
-// rather than quietly yielding a program without them.
-QString CodeGenerator::generateFrameworkSource()
-{
-    m_build.errors.append(QStringLiteral("暂不支持生成带窗口的程序：窗口框架代码的生成尚未提供"));
-    return QString();
+    return m_build.hasGui ? generateFrameworkSource(root) : generateWindowlessProgram(root);
 }
 
 void CodeGenerator::recordObjectType(const QString &name, const QString &className)

@@ -219,7 +219,8 @@ private:
     QString generateComponentCall(const MemberCall &call);
     // ---- end of the call translation block ----
 
-    QString generateFrameworkSource();
+    // The program of a build with a designed main window (WindowProgram.cpp).
+    QString generateFrameworkSource(const Parser::ASTNode *root);
 
     // The fixed tables, filled by the constructor.
     QMap<QString, QString> m_builtinNames;

@@ -2,6 +2,7 @@
 
 #include "CodeText.h"
 #include "RuntimeLibrary.h"
+#include "WindowEvents.h"
 
 namespace {
 
@@ -10,66 +11,6 @@ const QString kParentTab = QStringLiteral("_parentTabWidget");
 bool onTabPage(const NQ::DesignComponent &component)
 {
     return component.properties.contains(kParentTab);
-}
-
-// The event stubs of a control kind: event name and parameter list, in declaration order.
-struct EventStub
-{
-    const char *name;
-    const char *parameters;
-};
-
-QList<EventStub> controlEvents(int kind)
-{
-    static const QList<EventStub> textBox = {{"TextChange", "()"},         {"GotFocus", "()"},
-                                             {"LostFocus", "()"},          {"MouseDown", "(int,int,int)"},
-                                             {"MouseUp", "(int,int,int)"}, {"KeyDown", "(int)"},
-                                             {"KeyUp", "(int)"},           {"Enter", "()"}};
-    static const char *const selection = "(int _currentIndex, const std::wstring& _currentText)";
-    switch (kind) {
-    case NQ::TabWidget:
-        return {{"TabChange", "(int tabIndex)"}};
-    case NQ::Button:
-        return {{"Click", "()"},
-                {"DoubleClick", "()"},
-                {"MouseEnter", "()"},
-                {"MouseLeave", "()"},
-                {"GotFocus", "()"},
-                {"LostFocus", "()"},
-                {"MouseDown", "(int,int,int)"},
-                {"MouseUp", "(int,int,int)"},
-                {"MouseMove", "(int,int,int)"},
-                {"KeyDown", "(int)"},
-                {"KeyUp", "(int)"}};
-    case NQ::Label:
-        return {{"Click", "()"}, {"DoubleClick", "()"}, {"MouseEnter", "()"}, {"MouseLeave", "()"}};
-    case NQ::TextBox:
-    case NQ::TextArea:
-    case NQ::RichEdit:
-    case NQ::VirtualTextBox:
-        return textBox;
-    case NQ::CheckBox:
-    case NQ::RadioButton:
-        return {{"Click", "()"}, {"ValueChange", "()"}};
-    case NQ::ComboBox:
-        return {{"SelectChange", selection}, {"DropDown", "()"}, {"CloseUp", "()"}, {"TextChange", "()"}};
-    case NQ::ListBox:
-        return {{"SelectChange", selection}};
-    case NQ::ProgressBar:
-    case NQ::Slider:
-        return {{"ValueChange", "(int _value)"}};
-    case NQ::TreeView:
-        return {{"SelectChange", "(HTREEITEM hItem)"}, {"Click", "(HTREEITEM hItem)"},
-                {"DoubleClick", "(HTREEITEM hItem)"},  {"Expanding", "(HTREEITEM hItem)"},
-                {"Collapsing", "(HTREEITEM hItem)"},   {"Expand", "(HTREEITEM hItem)"},
-                {"Collapse", "(HTREEITEM hItem)"}};
-    case NQ::ListView:
-        return {{"SelectChange", "(int row, int col)"},
-                {"Click", "(int row, int col)"},
-                {"DoubleClick", "(int row, int col)"}};
-    default:
-        return {};
-    }
 }
 
 QString fixedSection(const QString &name, QStringList *errors)
@@ -238,30 +179,12 @@ QString ProgramLayout::userDeclarations(const QString &declarations)
 
 QString ProgramLayout::eventDeclarations() const
 {
-    QString text =
-        QStringLiteral("// Event handler declarations\n"
-                       "void On_MainWindow_Create();\n"
-                       "void On_MainWindow_Close();\n"
-                       "bool On_MainWindow_CloseQuery();\n"
-                       "void On_MainWindow_Resize(int _NQ_width, int _NQ_height);\n"
-                       "void On_MainWindow_Move(int _NQ_x, int _NQ_y);\n"
-                       "void On_MainWindow_KeyDown(int _NQ_keyCode);\n"
-                       "void On_MainWindow_KeyUp(int _NQ_keyCode);\n"
-                       "void On_MainWindow_MouseDown(int _NQ_x, int _NQ_y, int _NQ_button);\n"
-                       "void On_MainWindow_MouseUp(int _NQ_x, int _NQ_y, int _NQ_button);\n"
-                       "void On_MainWindow_MouseMove(int _NQ_x, int _NQ_y, int _NQ_button);\n"
-                       "void On_MainWindow_MouseWheel(int _NQ_x, int _NQ_y, int _NQ_delta);\n"
-                       "void On_MainWindow_Timer();\n"
-                       "void On_MainWindow_GotFocus();\n"
-                       "void On_MainWindow_LostFocus();\n"
-                       "void On_MainWindow_Activate();\n"
-                       "void On_MainWindow_Deactivate();\n"
-                       "void On_MainWindow_CustomEvent(int _NQ_eventId, int _NQ_param1, int _NQ_param2);\n"
-                       "void On_MainWindow_ReceiveText(const std::wstring& _NQ_text);\n");
+    QString text = QStringLiteral("// Event handler declarations\n");
+    for (const WindowEvent &event : mainWindowEvents())
+        text += event.signature(QStringLiteral("MainWindow")) + QStringLiteral(";\n");
     const auto declare = [&](int i) {
-        for (const EventStub &event : controlEvents(m_mainWindowComponents.at(i).type))
-            text += QStringLiteral("void On_%1_%2%3;\n")
-                        .arg(controlName(i), QLatin1String(event.name), QLatin1String(event.parameters));
+        for (const WindowEvent &event : controlKindEvents(m_mainWindowComponents.at(i).type))
+            text += event.signature(controlName(i)) + QStringLiteral(";\n");
     };
     // Progress bars and sliders on tab pages keep their place in the list.
     const auto late = [](const NQ::DesignComponent &component) {

@@ -497,7 +497,9 @@ QStringList Compiler::runSemanticChecks(const Parser::ASTNode *root, QStringList
 {
     if (!m_builtins)
         setBuiltinCommands(BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()).checkTable());
-    return runSourceSemanticChecks(root, classRegistry(), m_parseHelper != nullptr, *m_loader, *m_builtins, warnings);
+    // The windows of the request are registered with the generator before the checks run.
+    return runSourceSemanticChecks(root, classRegistry(), m_parseHelper != nullptr, *m_loader, *m_builtins, warnings,
+                                   m_generator->windowComponentNames(), m_generator->componentTypeNames());
 }
 
 bool Compiler::prepareProgramText(const QString &source)

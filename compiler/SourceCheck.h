@@ -2,6 +2,8 @@
 
 #include "ParseHelper.h"
 
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +24,17 @@ struct SourceCheckResult
 // The front half of a build: the helper pre-scans the project folder's class and source files,
 // parses the source, and the semantic checks run against the command library (the loader's
 // modules and the built-in command table) with the helper's class registry. A build and
-// `narvoc check` go through this one sequence.
+// `narvoc check` go through this one sequence. The checks know the designed windows' names from
+// `windowComponentNames` and `componentTypeNames` (as CodeGenerator gives them).
 SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const BuiltinCommandTable &builtins,
-                              const QString &source, const QString &projectPath);
+                              const QString &source, const QString &projectPath,
+                              const QMap<QString, QSet<QString>> &windowComponentNames = {},
+                              const QMap<QString, QString> &componentTypeNames = {});
 
 // The semantic checks alone, over a tree already parsed, with the class registry of the parse
-// (the helper's, or a parser's own when fromParseHelper is false). Errors returned, warnings
-// appended.
+// (the helper's, or a parser's own when fromParseHelper is false) and the designed windows' names.
+// Errors returned, warnings appended.
 QStringList runSourceSemanticChecks(const Parser::ASTNode *root, const ClassRegistryMap &registry, bool fromParseHelper,
-                                    StdlibLoader &loader, const BuiltinCommandTable &builtins, QStringList *warnings);
+                                    StdlibLoader &loader, const BuiltinCommandTable &builtins, QStringList *warnings,
+                                    const QMap<QString, QSet<QString>> &windowComponentNames = {},
+                                    const QMap<QString, QString> &componentTypeNames = {});

@@ -34,9 +34,21 @@ public:
 
     const BuiltinCommandTable &builtinCommands() const override { return m_builtins; }
 
+    // The designed windows of the build: window name to the names of it and its components, and
+    // component name to the type word of its kind.
+    void setWindowComponents(const QMap<QString, QSet<QString>> &names, const QMap<QString, QString> &types)
+    {
+        m_windowComponentNames = names;
+        m_componentTypeNames = types;
+    }
+    QMap<QString, QSet<QString>> windowComponentNames() const override { return m_windowComponentNames; }
+    QMap<QString, QString> componentTypeNames() const override { return m_componentTypeNames; }
+
 private:
     StdlibLoader &m_loader;
     const BuiltinCommandTable &m_builtins;
     const ClassRegistryMap *m_parseHelperRegistry;
     const ClassRegistryMap *m_ownParserRegistry;
+    QMap<QString, QSet<QString>> m_windowComponentNames;
+    QMap<QString, QString> m_componentTypeNames;
 };

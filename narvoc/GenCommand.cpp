@@ -4,11 +4,35 @@
 #include "SourceCheck.h"
 #include "StdlibLoader.h"
 #include "TextDump.h"
+#include "UiDocument.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-// The C++ program a build makes of one file without designed windows: the file is checked with
-// its folder as the project folder, then generated. A file the checks refuse is not generated.
+// The designed main window of FILE: the ".nui" file of the same base name beside it, when there is
+// one. False, with the message written, when that file cannot be read.
+static bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *components, QString *uiFile)
+{
+    const QFileInfo source(sourcePath);
+    const QString uiPath = source.dir().filePath(source.completeBaseName() + QStringLiteral(".nui"));
+    QFile file(uiPath);
+    if (!file.exists())
+        return true;
+    NQ::UiDocument document;
+    QString error;
+    if (!file.open(QIODevice::ReadOnly) || !NQ::readUiDocument(file.readAll(), &document, &error)) {
+        writeError(QStringLiteral("narvoc: cannot read %1 %2").arg(uiPath, error));
+        return false;
+    }
+    *components = document.components;
+    *uiFile = uiPath;
+    return true;
+}
+
+// The C++ program a build makes of one file: the file is checked with its folder as the project
+// folder, then generated, with the window of the ".nui" file beside it as its main window. A file
+// the checks refuse is not generated.
 static int runGen(const QStringList &args)
 {
     bool json = false;
@@ -17,11 +41,24 @@ static int runGen(const QStringList &args)
     if (!readJsonFileArguments(args, "narvoc gen [--json] FILE", &json, &path, &source))
         return ExitUsage;
 
-    const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
+    QList<NQ::DesignComponent> mainWindow;
+    QString uiFile;
+    if (!readMainWindow(path, &mainWindow, &uiFile))
+        return ExitInputErrors;
     StdlibLoader loader;
+    CodeGenerator generator;
+    generator.setStdlibLoader(loader);
+    generator.beginBuild();
+    if (mainWindow.isEmpty())
+        generator.setMainWindowComponents({});
+    else
+        generator.addWindow(QStringLiteral("主窗口"), uiFile, mainWindow, true, true);
+
+    const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     ParseHelper helper;
     const SourceCheckResult checked =
-        checkSource(helper, loader, builtins, source, QFileInfo(path).absolutePath());
+        checkSource(helper, loader, builtins, source, QFileInfo(path).absolutePath(), generator.windowComponentNames(),
+                    generator.componentTypeNames());
     if (!checked.errors.isEmpty()) {
         for (const QString &line : checked.errors + checked.warnings)
             writeError(line);
@@ -29,11 +66,7 @@ static int runGen(const QStringList &args)
     }
 
     loader.ensureLoaded();
-    CodeGenerator generator;
-    generator.setStdlibLoader(loader);
-    generator.beginBuild();
     generator.setSourceText(source);
-    generator.setMainWindowComponents({});
     generator.setClassRegistry(helper.getClassRegistry());
     const QString cpp = generator.generateProgramSource(checked.root.get());
     const QStringList errors = generator.errors();
@@ -53,4 +86,4 @@ static int runGen(const QStringList &args)
 }
 
 static NarvocRegistration registration{
-    {"gen", "narvoc gen [--json] FILE   the C++ program of a file; generator errors on stderr", runGen}};
+    {"gen", "narvoc gen [--json] FILE   the C++ program of a file (with FILE's .nui as its window); generator errors on stderr", runGen}};

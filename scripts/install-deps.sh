@@ -15,6 +15,8 @@ packages=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   # running generated programs headless
   wine wine64 xvfb xauth
+  # driving and capturing window programs under Xvfb: xdotool, xwd (x11-apps), xwininfo (x11-utils)
+  xdotool x11-apps x11-utils
   # Chinese text must render in screenshots and offscreen tests
   fonts-noto-cjk fonts-wqy-microhei
 )

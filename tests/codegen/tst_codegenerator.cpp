@@ -86,18 +86,21 @@ private slots:
         QVERIFY(!program.contains(QStringLiteral("_u8ba1_u6570")));
     }
 
-    // The windowed program is written by a later stage; until then a build with windows must fail
-    // instead of producing the minimal program.
-    void programWithWindowsIsNotPassedOffAsMinimal()
+    // A build with a window gets the window program, never the minimal one; a control the writer
+    // cannot create yet fails the build instead of silently missing from the window.
+    void programWithWindowsHasItsWindow()
     {
         CodeGenerator generator;
         generator.setMainWindowComponents({component(QStringLiteral("ok"), NQ::Button)});
         const QString program = generator.generateProgramSource(nullptr);
-        QString error;
-        QVERIFY(program != minimalWin32Program(&error));
-        QCOMPARE(generator.errors().size(), 1);
+        QVERIFY(program.contains(QStringLiteral("LRESULT CALLBACK WndProc(")));
+        QVERIFY(program.contains(QStringLiteral("    hwnd_ok = CreateWindowW(L\"BUTTON\"")));
+        QVERIFY(program.contains(QStringLiteral("int WINAPI wWinMain(")));
+        QCOMPARE(generator.errors(), QStringList());
+
+        generator.setMainWindowComponents({component(QStringLiteral("说明"), NQ::Label)});
         generator.generateProgramSource(nullptr);
-        QCOMPARE(generator.errors().size(), 1);
+        QCOMPARE(generator.errors(), QStringList{QStringLiteral("暂不支持在窗口程序中创建控件「说明」（标签）")});
     }
 
     void singleWindowRegistration()

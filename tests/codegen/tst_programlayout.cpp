@@ -160,10 +160,11 @@ private slots:
     }
 
     // Every section of the runtime files has its place in a program, and every section a row
-    // names exists; the runtime text of a selection is the rows' sections in order.
+    // names exists; the runtime text of a selection is the rows' sections in order. The window
+    // procedure's fixed parts are placed by the program writer of windowed programs.
     void runtimeSectionsExist()
     {
-        QStringList placed{"constants", "images", "preamble", "values"};
+        QStringList placed{"constants", "images", "preamble", "values", "wndproc-head", "wndproc-tail"};
         for (const RuntimeRow &row : runtimeRows())
             placed += row.sections;
         placed.sort();

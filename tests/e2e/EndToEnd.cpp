@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QtEndian>
 
 namespace EndToEnd {
 
@@ -27,6 +29,7 @@ const struct
     const char *definition;
 } kPlaceholders[] = {
     {"NQ_Hotkey_OnHotKey", "void NQ_Hotkey_OnHotKey(int) {}\n"},
+    {"NQ_ContextMenu_DestroyAll", "void NQ_ContextMenu_DestroyAll() {}\n"},
     {"NQ_Subclass_HandleTreeViewCustomDraw",
      "LRESULT NQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n"},
 };
@@ -110,8 +113,16 @@ QString toolFailure(const QString &what, const ToolRun &run)
 
 bool insertModuleRuntime(const QString &searchFile, QString *cpp, QStringList *libraries, QString *failure)
 {
-    const ToolRun modules =
-        run(QStringLiteral(NARVOC_PATH), {QStringLiteral("runtime"), searchFile}, kToolTimeout);
+    // The program text decides the modules that only the generator's own calls need.
+    QTemporaryFile programFile(workPath(QStringLiteral("generated-XXXXXX.cpp")));
+    const QByteArray program = cpp->toUtf8();
+    if (!programFile.open() || programFile.write(program) != program.size() || !programFile.flush()) {
+        *failure = QStringLiteral("cannot write the generated program of %1").arg(searchFile);
+        return false;
+    }
+    const ToolRun modules = run(QStringLiteral(NARVOC_PATH),
+                                {QStringLiteral("runtime"), searchFile, QStringLiteral("--program"), programFile.fileName()},
+                                kToolTimeout);
     if (!modules.ok || modules.exitCode != 0) {
         *failure = toolFailure(QStringLiteral("narvoc runtime ") + searchFile, modules);
         return false;
@@ -233,12 +244,127 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
     return true;
 }
 
-Outcome runProgram(const QString &exe)
+namespace {
+
+QProcessEnvironment wineEnvironment(const QString &prefix = QStringLiteral(E2E_WINEPREFIX))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(E2E_WINEPREFIX));
+    environment.insert(QStringLiteral("WINEPREFIX"), prefix);
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    return environment;
+}
+
+// Runs inside xvfb-run: starts the program, waits for its window, reports it, captures it once two
+// captures a second apart agree (the window has painted, also on a busy machine), clicks and
+// waits for the program's end, whose status becomes the script's. A click that a program still
+// starting up did not take is given again after ten seconds.
+const char kWindowScript[] =
+    "wine \"$E2E_EXE\" > \"$E2E_OUT\" &\n"
+    "pid=$!\n"
+    "win=$(timeout 120 xdotool search --sync --onlyvisible --name \"$E2E_TITLE\" | head -1)\n"
+    "if [ -z \"$win\" ]; then kill $pid; echo 'no window titled' \"$E2E_TITLE\" >&2; exit 90; fi\n"
+    "xwininfo -id \"$win\" > \"$E2E_INFO\"\n"
+    "for try in 1 2 3 4 5 6 7 8 9 10; do\n"
+    "  sleep 1\n"
+    "  xwd -id \"$win\" -silent -out \"$E2E_SHOT.next\"\n"
+    "  if [ -f \"$E2E_SHOT\" ] && cmp -s \"$E2E_SHOT\" \"$E2E_SHOT.next\"; then break; fi\n"
+    "  mv \"$E2E_SHOT.next\" \"$E2E_SHOT\"\n"
+    "done\n"
+    "rm -f \"$E2E_SHOT.next\"\n"
+    "for click in 1 2 3; do\n"
+    "  xdotool mousemove --window \"$win\" $E2E_X $E2E_Y click 1\n"
+    "  for second in 1 2 3 4 5 6 7 8 9 10; do\n"
+    "    kill -0 $pid 2>/dev/null || break 2\n"
+    "    sleep 1\n"
+    "  done\n"
+    "done\n"
+    "wait $pid\n";
+
+} // namespace
+
+QImage readXwd(const QByteArray &bytes)
+{
+    // The header: 25 big-endian 32-bit fields, the window name up to header_size, then the
+    // colour map entries of 12 bytes each, then the rows of pixels.
+    if (bytes.size() < 100)
+        return QImage();
+    const auto field = [&](int index) { return qFromBigEndian<quint32>(bytes.constData() + 4 * index); };
+    const quint32 headerSize = field(0);
+    const int width = int(field(4));
+    const int height = int(field(5));
+    const bool lsbFirst = field(7) == 0;
+    const int bitsPerPixel = int(field(11));
+    const int bytesPerLine = int(field(12));
+    const quint32 masks[3] = {field(14), field(15), field(16)};
+    const quint32 colours = field(19);
+    const qint64 dataStart = qint64(headerSize) + 12 * qint64(colours);
+    if ((bitsPerPixel != 32 && bitsPerPixel != 24) || dataStart + qint64(bytesPerLine) * height > bytes.size())
+        return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    const int bytesPerPixel = bitsPerPixel / 8;
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = reinterpret_cast<const uchar *>(bytes.constData() + dataStart + qint64(y) * bytesPerLine);
+        for (int x = 0; x < width; ++x) {
+            quint32 pixel = 0;
+            for (int b = 0; b < bytesPerPixel; ++b) {
+                const int shift = lsbFirst ? 8 * b : 8 * (bytesPerPixel - 1 - b);
+                pixel |= quint32(row[x * bytesPerPixel + b]) << shift;
+            }
+            int channel[3];
+            for (int c = 0; c < 3; ++c) {
+                const quint32 mask = masks[c];
+                const int shift = mask ? qCountTrailingZeroBits(mask) : 0;
+                channel[c] = mask ? int((pixel & mask) >> shift) : 0;
+            }
+            image.setPixel(x, y, qRgb(channel[0], channel[1], channel[2]));
+        }
+    }
+    return image;
+}
+
+WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, const QString &title, const QPoint &click)
+{
+    WindowOutcome outcome;
+    QString cpp;
+    QStringList libraries;
+    if (!generateProgram(narvoFile, &cpp, &libraries, &outcome.failure)
+        || !compileProgram(cpp, name, libraries, &outcome.failure))
+        return outcome;
+    QProcessEnvironment environment = wineEnvironment(QStringLiteral(E2E_WINDOW_WINEPREFIX));
+    environment.insert(QStringLiteral("E2E_EXE"), workPath(name + QStringLiteral(".exe")));
+    environment.insert(QStringLiteral("E2E_OUT"), workPath(name + QStringLiteral(".out")));
+    environment.insert(QStringLiteral("E2E_INFO"), workPath(name + QStringLiteral(".xwininfo")));
+    environment.insert(QStringLiteral("E2E_SHOT"), workPath(name + QStringLiteral(".xwd")));
+    environment.insert(QStringLiteral("E2E_TITLE"), title);
+    environment.insert(QStringLiteral("E2E_X"), QString::number(click.x()));
+    environment.insert(QStringLiteral("E2E_Y"), QString::number(click.y()));
+    QFile::remove(workPath(name + QStringLiteral(".xwd")));
+    const ToolRun program = run(QStringLiteral("xvfb-run"),
+                                {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                                 QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(kWindowScript)},
+                                kToolTimeout, environment);
+    outcome.exitCode = program.exitCode;
+    outcome.ran = program.ok;
+    if (!program.ok || program.exitCode == 90)
+        outcome.failure = toolFailure(QStringLiteral("xvfb-run wine ") + name, program);
+    QFile output(workPath(name + QStringLiteral(".out")));
+    if (output.open(QIODevice::ReadOnly))
+        outcome.output = output.readAll();
+    QFile info(workPath(name + QStringLiteral(".xwininfo")));
+    if (info.open(QIODevice::ReadOnly))
+        outcome.windowInfo = QString::fromUtf8(info.readAll());
+    QFile shot(workPath(name + QStringLiteral(".xwd")));
+    if (shot.open(QIODevice::ReadOnly))
+        outcome.screenshot = readXwd(shot.readAll());
+    if (!outcome.screenshot.isNull())
+        outcome.screenshot.save(workPath(name + QStringLiteral(".png")));
+    return outcome;
+}
+
+Outcome runProgram(const QString &exe)
+{
+    const QProcessEnvironment environment = wineEnvironment();
     Outcome outcome;
     // Each program gets a display of its own, for the windows it makes; the search for a free
     // display starts at a number of this process, so parallel tests rarely try the same one.

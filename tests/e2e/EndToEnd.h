@@ -4,10 +4,13 @@
 // builds it (the Compiler and its MinGW driver), run under Wine in the prefix that the test set-up
 // made (make-wine-prefix.sh).
 //
-// The test target defines NARVOC_PATH (the built narvoc), E2E_WINEPREFIX (the prefix) and
-// E2E_WORK_DIR (a folder for the files of each program).
+// The test target defines NARVOC_PATH (the built narvoc), E2E_WINEPREFIX (the prefix),
+// E2E_WINDOW_WINEPREFIX (the prefix of window programs) and E2E_WORK_DIR (a folder for the files
+// of each program).
 
 #include <QByteArray>
+#include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -49,8 +52,23 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
 // Runs the program under Wine, on a virtual display of its own, and waits for its end.
 Outcome runProgram(const QString &exe);
 
-// `narvoc build` and runProgram of a Narvo file; `name` names its files in the work folder.
+// `narvoc build` and runProgram of a Narvo file; `name` names its files in the work folder. The
+// ".nui" file of the same base name beside the Narvo file is its main window.
 Outcome buildAndRun(const QString &narvoFile, const QString &name);
+
+// A window program run under Xvfb (xvfb-run): once its window titled `title` shows, the window's
+// X11 properties are read (xwininfo), its client area is captured (xwd), and a left click is
+// given at the client point `click` (xdotool); then the program runs to its end.
+struct WindowOutcome : Outcome
+{
+    QString windowInfo;  // xwininfo's report of the window (title, position, size)
+    QImage screenshot;   // the client area
+};
+WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, const QString &title,
+                                const QPoint &click);
+
+// The image of an X window dump (xwd's format, 24 or 32 bits per pixel); null when it is none.
+QImage readXwd(const QByteArray &bytes);
 // compileProgram and runProgram of a C++ program text.
 Outcome compileAndRun(const QString &cpp, const QString &name, const QStringList &libraries = {});
 

@@ -1,6 +1,7 @@
 #include "EndToEnd.h"
 #include "GoldenCases.h"
 #include "ProgramLayout.h"
+#include "UiDocument.h"
 
 #include <QDir>
 #include <QtTest>
@@ -15,6 +16,10 @@
 // (NAME.nc) or an entry body (NAME.cpp) as above. Beside each: NAME.out, the expected output
 // (the program writes CR LF line ends, compared as LF), and NAME.status when the exit status is
 // not 0. Every case is a CTest test of its own (CMakeLists.txt), as each costs a compile.
+//
+// windows/NAME.nc with its window NAME.nui: run under Xvfb. The window must show with the title
+// and client size of its design, its first button drawn in the button's text colour; the first
+// button is clicked, and the program's output is compared with NAME.out.
 namespace {
 
 void addRows(const QString &group, const QString &dir, const QString &pattern, const QString &expectedDir)
@@ -59,6 +64,31 @@ EndToEnd::Outcome runBody(const QString &source, const QString &name)
     program += QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") +
                GoldenCases::readUtf8(source) + QStringLiteral("}\n");
     return EndToEnd::compileAndRun(program, name, libraries);
+}
+
+const NQ::DesignComponent *firstOfKind(const QList<NQ::DesignComponent> &components, int kind)
+{
+    for (const NQ::DesignComponent &component : components) {
+        if (component.type == kind)
+            return &component;
+    }
+    return nullptr;
+}
+
+// Pixels of an image region of a saturated colour's hue; anti-aliased text on a grey face keeps
+// the hue of its colour.
+int pixelsOfHue(const QImage &image, const QRect &region, const QColor &colour)
+{
+    int count = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int difference = qAbs(pixel.hsvHue() - colour.hsvHue());
+            if (pixel.hsvSaturation() > 80 && qMin(difference, 360 - difference) < 20)
+                ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -120,6 +150,40 @@ private slots:
         verifyOutcome(source.endsWith(QLatin1String(".cpp")) ? runBody(source, name)
                                                              : EndToEnd::buildAndRun(source, name),
                       expected);
+    }
+
+    void windows_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("name");
+        addRows(QStringLiteral("windows"), QStringLiteral(CASES_DIR "/windows"), QStringLiteral("*.nc"),
+                QStringLiteral(CASES_DIR "/windows"));
+    }
+    void windows()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QFETCH(QString, name);
+        NQ::UiDocument document;
+        QString error;
+        QVERIFY2(NQ::readUiDocument(GoldenCases::readUtf8(expected + QStringLiteral(".nui")).toUtf8(), &document, &error),
+                 qPrintable(error));
+        const NQ::DesignComponent *window = firstOfKind(document.components, NQ::Window);
+        const NQ::DesignComponent *button = firstOfKind(document.components, NQ::Button);
+        QVERIFY(window && button);
+        // The designer draws the window at (10, 10) with a 30-pixel caption band.
+        const QRect buttonRect(button->x - 10, button->y - 40, button->width, button->height);
+
+        const EndToEnd::WindowOutcome outcome =
+            EndToEnd::buildAndRunWindow(source, name, window->properties.value("text").toString(), buttonRect.center());
+        QVERIFY2(outcome.ran && outcome.failure.isEmpty(), qPrintable(outcome.failure));
+        QVERIFY2(outcome.windowInfo.contains(QStringLiteral("\"%1\"").arg(window->properties.value("text").toString())),
+                 qPrintable(outcome.windowInfo));
+        QCOMPARE(outcome.screenshot.size(), QSize(window->width, window->height));
+        const QColor textColour(button->properties.value("foreColor").toString().trimmed());
+        QVERIFY2(pixelsOfHue(outcome.screenshot, buttonRect, textColour) > 20, "the button's text is not in its colour");
+        verifyOutcome(outcome, expected);
     }
 };
 

@@ -173,6 +173,32 @@ private slots:
         QVERIFY(checked.err.contains(QStringLiteral("第 2 行：未声明的标识符 未知量")));
     }
 
+    // gen takes the ".nui" of the same name beside the file as its main window: the checks know
+    // its controls, the program creates them; a ".nui" that is no JSON stops gen.
+    void genTakesTheWindowBesideTheFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("窗口.nc"));
+        QVERIFY(writeUtf8(source, QStringLiteral("函数 按钮1.单击() {\n    关闭窗口(主窗口)\n}\n")));
+        const NarvocRun refused = runNarvoc({QStringLiteral("gen"), source});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY(refused.err.contains(QStringLiteral("未声明的标识符 主窗口")));
+
+        const QString ui = dir.filePath(QStringLiteral("窗口.nui"));
+        QVERIFY(writeUtf8(ui, QStringLiteral("{\"components\": [{\"id\": \"按钮1\", \"type\": 4, \"x\": 10, \"y\": 40}]}")));
+        const NarvocRun generated = runNarvoc({QStringLiteral("gen"), source});
+        QCOMPARE(generated.exitCode, 0);
+        QVERIFY(generated.out.contains(QStringLiteral("    hwnd_u6309_u94ae1 = CreateWindowW(L\"BUTTON\"")));
+        QVERIFY(generated.out.contains(QStringLiteral("void On__u6309_u94ae1_Click() {\n    _u6309_u94ae1__u5355_u51fb();\n")));
+
+        QVERIFY(writeUtf8(ui, QStringLiteral("{\"components\": [")));
+        const NarvocRun broken = runNarvoc({QStringLiteral("gen"), source});
+        QCOMPARE(broken.exitCode, 1);
+        QVERIFY(broken.out.isEmpty());
+        QVERIFY(broken.err.contains(ui));
+    }
+
     void exampleProgramTokenizes()
     {
         const NarvocRun run = runNarvoc({QStringLiteral("tokens"), QStringLiteral(EXAMPLES_DIR "/hello.nc")});

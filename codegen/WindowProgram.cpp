@@ -1,0 +1,427 @@
+#include "CodeGenerator.h"
+
+#include "CodeText.h"
+#include "ComponentTables.h"
+#include "DesignerValues.h"
+#include "ProgramLayout.h"
+#include "WindowEvents.h"
+#include "WindowProgramParts.h"
+
+// The program of a build with a designed main window: the program head (ProgramLayout), the
+// event declarations, the window procedure, CreateControls, the entry wWinMain, the user's event
+// handlers and the event stubs that call them. A stub calls the handler whose name is one of the
+// object's names, a point and one of the event's words; a handler that declares parameters gets
+// the event's values, and a 逻辑 result of the close query decides whether the window closes.
+
+namespace {
+
+using Node = Parser::ASTNode;
+using NQ::DesignComponent;
+
+QString nfkc(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+// What a stub needs to know of a user's handler function.
+struct HandlerInfo
+{
+    int parameterCount = 0;
+    bool returnsBool = false;
+};
+
+int parameterCount(const Node *function)
+{
+    int count = 0;
+    for (const Node *child : function->children) {
+        if (child && child->type == Parser::Identifier)
+            ++count;
+    }
+    return count;
+}
+
+bool isLayoutKind(int type)
+{
+    return type == NQ::HorizontalLayout || type == NQ::VerticalLayout || type == NQ::GridLayout;
+}
+
+const DesignComponent *firstWindowRecord(const QList<DesignComponent> &components)
+{
+    for (const DesignComponent &component : components) {
+        if (component.type == NQ::Window)
+            return &component;
+    }
+    return nullptr;
+}
+
+class StubWriter
+{
+public:
+    StubWriter(const QMap<QString, HandlerInfo> &handlers, QStringList *errors) : m_handlers(handlers), m_errors(errors) {}
+
+    // The handler key of the first word found with any candidate, else empty.
+    QString find(const QStringList &candidates, const QStringList &words) const
+    {
+        for (const QString &word : words) {
+            for (const QString &candidate : candidates) {
+                const QString key = candidate + QLatin1Char('.') + word;
+                if (m_handlers.contains(key))
+                    return key;
+                const QString form = nfkc(key.trimmed());
+                if (form != key && m_handlers.contains(form))
+                    return form;
+            }
+        }
+        return QString();
+    }
+
+    QString stub(const QString &object, const WindowEvent &event, const QStringList &candidates,
+                 const QString &extra = QString()) const
+    {
+        const bool returnsBool = event.decides;
+        QString text = event.signature(object) + QStringLiteral(" {\n");
+        bool returned = false;
+        const QString key = find(candidates, event.words);
+        if (!key.isEmpty()) {
+            const HandlerInfo info = m_handlers.value(key);
+            QString arguments;
+            bool fits = true;
+            if (info.parameterCount == event.arguments.size()) {
+                arguments = event.arguments.join(QStringLiteral(", "));
+            } else if (info.parameterCount != 0) {
+                fits = false;
+                m_errors->append(QStringLiteral("事件处理函数「%1」的参数与事件不符：声明了 %2 个参数，该事件只提供 %3 个值")
+                                     .arg(key)
+                                     .arg(info.parameterCount)
+                                     .arg(event.arguments.size()));
+            }
+            if (fits) {
+                const QString call = mangleIdentifier(key) + QLatin1Char('(') + arguments + QLatin1Char(')');
+                returned = returnsBool && info.returnsBool;
+                const QString line = returned ? QStringLiteral("return ") + call + QStringLiteral(";\n") : call + QStringLiteral(";\n");
+                text += event.braces ? QStringLiteral("    {\n        ") + line + QStringLiteral("    }\n") : QStringLiteral("    ") + line;
+            }
+        } else if (event.commentWhenUnhandled) {
+            text += QStringLiteral("    // no handler\n");
+        }
+        text += extra;
+        if (returnsBool && !returned)
+            text += QStringLiteral("    return true;\n");
+        return text + QStringLiteral("}\n\n");
+    }
+
+private:
+    const QMap<QString, HandlerInfo> &m_handlers;
+    QStringList *m_errors;
+};
+
+// The handle of a tab widget or flexible control as the flex and tab lines name it: the plain
+// mangled base name, without the clash suffixes of unique control names.
+QString plainHandle(const DesignComponent &component, int index)
+{
+    return hwndVariableName(mangleIdentifier(controlBaseName(component, index)));
+}
+
+bool onTabPage(const DesignComponent &component)
+{
+    return component.properties.contains(QStringLiteral("_parentTabWidget"));
+}
+
+QString flexLines(const QList<DesignComponent> &components, const DesignComponent &window)
+{
+    const QString direction = window.properties.value(QStringLiteral("flexDirection"), QStringLiteral("垂直")).toString();
+    const QString justify = window.properties.value(QStringLiteral("justifyContent"), QStringLiteral("起始")).toString();
+    const QString align = window.properties.value(QStringLiteral("alignItems"), QStringLiteral("起始")).toString();
+    const int padding = intProperty(window, QStringLiteral("flexPadding"), 10);
+    const int gap = intProperty(window, QStringLiteral("flexGap"), 5);
+    const QMap<QString, int> justifyCodes = {{QStringLiteral("居中"), 2}, {QStringLiteral("末尾"), 3},
+                                             {QStringLiteral("等分"), 6}, {QStringLiteral("环绕"), 7}};
+    const QMap<QString, int> alignCodes = {{QStringLiteral("居中"), 2}, {QStringLiteral("末尾"), 3}, {QStringLiteral("拉伸"), 4}};
+    QString text = QStringLiteral("    // 弹性布局\n#ifdef TAITANK_AVAILABLE\n    NQ_EnableFlexLayout(g_hWndMain);\n");
+    text += QStringLiteral("    NQ_SetFlexDirection(g_hWndMain, %1);\n").arg(direction == QStringLiteral("垂直") ? 1 : 0);
+    text += QStringLiteral("    NQ_SetJustifyContent(g_hWndMain, %1);\n").arg(justifyCodes.value(justify, 1));
+    text += QStringLiteral("    NQ_SetAlignItems(g_hWndMain, %1);\n").arg(alignCodes.value(align, 1));
+    if (boolProperty(window, QStringLiteral("flexWrap"), false))
+        text += QStringLiteral("    NQ_SetFlexWrap(g_hWndMain, true);\n");
+    if (padding > 0)
+        text += QStringLiteral("    NQ_SetPadding(g_hWndMain, %1.0f, %1.0f, %1.0f, %1.0f);\n").arg(padding);
+    for (int i = 0; i < components.size(); ++i) {
+        const DesignComponent &component = components.at(i);
+        if (component.type == NQ::Window || onTabPage(component) || component.properties.contains(QStringLiteral("_parentLayout")))
+            continue;
+        const QString handle = plainHandle(component, i);
+        const int grow = intProperty(component, QStringLiteral("flexGrow"), 0);
+        const int shrink = intProperty(component, QStringLiteral("flexShrink"), 0);
+        if (grow > 0)
+            text += QStringLiteral("    NQ_SetFlexGrow(%1, %2.0f);\n").arg(handle).arg(grow);
+        if (shrink > 0)
+            text += QStringLiteral("    NQ_SetFlexShrink(%1, %2.0f);\n").arg(handle).arg(shrink);
+        if (gap > 0)
+            text += QStringLiteral("    NQ_SetMargin(%1, %2.0f, %2.0f, %2.0f, %2.0f);\n").arg(handle).arg(gap / 2);
+    }
+    return text + QStringLiteral("    NQ_ApplyFlexLayout(g_hWndMain);\n#endif // TAITANK_AVAILABLE\n");
+}
+
+// The names a handler of main-window control `index` may begin with: its base name, its original
+// name, then, when no other control has them as base name, its default name ("按钮1"), its text
+// and its "name" property.
+QStringList controlCandidates(const QList<DesignComponent> &components, int index)
+{
+    const DesignComponent &component = components.at(index);
+    QSet<QString> claimed;
+    int ordinal = 0;
+    for (int j = 0; j < components.size(); ++j) {
+        if (j != index)
+            claimed.insert(controlBaseName(components.at(j), j));
+        if (j <= index && components.at(j).type == component.type)
+            ++ordinal;
+    }
+    QStringList candidates;
+    const auto add = [&](const QString &name, bool claimable) {
+        if (!name.isEmpty() && !candidates.contains(name) && !(claimable && claimed.contains(name)))
+            candidates.append(name);
+    };
+    const QString base = controlBaseName(component, index);
+    add(base, false);
+    add(component.originalName, false);
+    add(componentTypeName(component.type) + QString::number(ordinal), true);
+    add(textProperty(component, QStringLiteral("text")).trimmed(), true);
+    add(textProperty(component, QStringLiteral("name")), true);
+    return candidates;
+}
+
+QString windowStyle(bool borderless, bool borderResizable, bool nqwin, const DesignComponent *window)
+{
+    if (borderless && borderResizable)
+        return nqwin ? QStringLiteral("WS_POPUP | WS_CLIPCHILDREN")
+                     : QStringLiteral("WS_POPUP | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN");
+    if (borderless)
+        return QStringLiteral("WS_POPUP | WS_CLIPCHILDREN");
+    QString style = QStringLiteral("WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN");
+    const auto flag = [&](const char *key) { return !window || boolProperty(*window, QLatin1String(key), true); };
+    if (flag("resizable"))
+        style += QStringLiteral(" | WS_THICKFRAME");
+    if (flag("minimizeBox"))
+        style += QStringLiteral(" | WS_MINIMIZEBOX");
+    if (flag("maximizeBox"))
+        style += QStringLiteral(" | WS_MAXIMIZEBOX");
+    return style;
+}
+
+QString colourOr(const QString &text, quint32 fallback)
+{
+    quint32 colorRef = fallback;
+    if (!parseColorText(text, &colorRef))
+        colorRef = fallback;
+    return rgbText(colorRef);
+}
+
+QString entryText(const QList<DesignComponent> &components, const QString &uiBackend, bool hasInitialiser)
+{
+    const bool nqwin = uiBackend == QLatin1String("nqwin");
+    const DesignComponent *window = firstWindowRecord(components);
+    const auto text = [&](const char *key, const QString &fallback) {
+        return window && window->properties.contains(QLatin1String(key)) ? textProperty(*window, QLatin1String(key)) : fallback;
+    };
+    const auto flag = [&](const char *key, bool fallback) {
+        return window ? boolProperty(*window, QLatin1String(key), fallback) : fallback;
+    };
+    const QString title = toWideLiteral(decodeHtmlEntities(text("text", QStringLiteral("NQ Program"))));
+    const bool borderless = nqwin || flag("borderless", false);
+    const bool borderResizable = flag("borderResizable", nqwin);
+
+    // The client area grows to hold every control of the window.
+    const int x = window ? window->x : 0;
+    const int y = window ? window->y : 0;
+    int width = window ? window->width : 800;
+    int height = window ? window->height : 600;
+    int right = x + width;
+    int bottom = y + height;
+    for (const DesignComponent &component : components) {
+        if (component.type == NQ::Window || isLayoutKind(component.type) || component.type == NQ::HorizontalSpacer
+            || component.type == NQ::VerticalSpacer || onTabPage(component))
+            continue;
+        right = qMax(right, component.x + component.width);
+        bottom = qMax(bottom, component.y + component.height);
+    }
+    width = qMax(width, right - x);
+    height = qMax(height, bottom - y);
+    const QString style = windowStyle(borderless, borderResizable, nqwin, window);
+
+    QString out = QStringLiteral("int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nCmdShow) {\n");
+    if (hasInitialiser)
+        out += QStringLiteral("    __NQ_InitGlobalVariables();\n");
+    out += QStringLiteral(
+        "    {\n"
+        "        typedef BOOL(WINAPI * SetDpiContextFn)(DPI_AWARENESS_CONTEXT);\n"
+        "        HMODULE user32 = GetModuleHandleW(L\"user32.dll\");\n"
+        "        SetDpiContextFn setContext = user32 ? (SetDpiContextFn)(void*)GetProcAddress(user32, "
+        "\"SetProcessDpiAwarenessContext\") : NULL;\n"
+        "        if (setContext) g_nqDpiAware = setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);\n"
+        "    }\n"
+        "    g_hInstance = hInstance;\n"
+        "    g_mainThreadId = GetCurrentThreadId();\n"
+        "    srand((unsigned int)time(NULL));\n"
+        "    NQ_InitGdiPlus();\n"
+        "    LoadLibraryW(L\"Msftedit.dll\");\n"
+        "    INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | "
+        "ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | "
+        "ICC_DATE_CLASSES | ICC_USEREX_CLASSES | ICC_COOL_CLASSES | ICC_INTERNET_CLASSES | ICC_PAGESCROLLER_CLASS | "
+        "ICC_NATIVEFNTCTL_CLASS};\n"
+        "    InitCommonControlsEx(&icc);\n");
+    out += QStringLiteral("    WNDCLASSW wc = {};\n    wc.style = CS_DBLCLKS%1;\n").arg(nqwin ? QStringLiteral(" | CS_DROPSHADOW") : QString());
+    out += QStringLiteral("    wc.lpfnWndProc = WndProc;\n    wc.hInstance = hInstance;\n"
+                          "    wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);\n    wc.lpszClassName = L\"NQWnd\";\n"
+                          "    wc.hCursor = LoadCursor(NULL, IDC_ARROW);\n    RegisterClassW(&wc);\n");
+    if (nqwin) {
+        const QString client = text("backColor", QString());
+        out += QStringLiteral("    g_nqwinSelfDrawActive = true;\n");
+        out += QStringLiteral("    g_nqwinTitleBarColor = %1;\n").arg(colourOr(text("titleBarColor", QStringLiteral("#2d2d30")), 0x302D2D));
+        out += QStringLiteral("    g_nqwinClientBgColor = %1;\n").arg(colourOr(client.isEmpty() ? QStringLiteral("#202020") : client, 0x202020));
+        out += QStringLiteral("    g_nqwinWndTitle = %1;\n").arg(title);
+        out += QStringLiteral("    if (g_nqwinClientBgBrush) { DeleteObject(g_nqwinClientBgBrush); g_nqwinClientBgBrush = NULL; }\n");
+        out += QStringLiteral("    g_nqwinClientBgBrush = CreateSolidBrush(g_nqwinClientBgColor);\n");
+    }
+    out += QStringLiteral("    {\n        RECT rc = {0, 0, NQ_ScaleX(NULL, %1), NQ_ScaleY(NULL, %2)};\n").arg(width).arg(height);
+    out += QStringLiteral("        AdjustWindowRectEx(&rc, %1, FALSE, 0);\n").arg(style);
+    out += QStringLiteral("        int adjustedWidth = rc.right - rc.left;\n        int adjustedHeight = rc.bottom - rc.top;\n");
+    out += QStringLiteral("        g_hWndMain = CreateWindowW(L\"NQWnd\", %1, %2, CW_USEDEFAULT, CW_USEDEFAULT, adjustedWidth, "
+                          "adjustedHeight, NULL, NULL, hInstance, NULL);\n    }\n")
+               .arg(title, style);
+
+    if (borderless)
+        out += QStringLiteral("    NQ_SetWindowBorderless(g_hWndMain, true, %1);\n").arg(borderResizable ? QStringLiteral("true") : QStringLiteral("false"));
+    if (nqwin)
+        out += QStringLiteral(
+            "    {\n"
+            "        // No system frame around the self-drawn window, also when maximised.\n"
+            "        HMODULE dwm = LoadLibraryW(L\"dwmapi.dll\");\n"
+            "        typedef HRESULT(WINAPI * DwmSetWindowAttributeFn)(HWND, DWORD, LPCVOID, DWORD);\n"
+            "        DwmSetWindowAttributeFn setAttribute = dwm ? (DwmSetWindowAttributeFn)(void*)GetProcAddress(dwm, "
+            "\"DwmSetWindowAttribute\") : NULL;\n"
+            "        if (setAttribute) { int policy = 1; setAttribute(g_hWndMain, 2, &policy, sizeof(policy)); }\n"
+            "    }\n");
+    const QString icon = text("icon", QString());
+    if (!icon.isEmpty())
+        out += QStringLiteral("    NQ_SetWindowIcon(g_hWndMain, %1);\n").arg(toWideLiteral(icon));
+    const QString image = text("backgroundImage", QString());
+    if (!image.isEmpty())
+        out += QStringLiteral("    NQ_SetWindowBackground(g_hWndMain, %1, %2);\n")
+                   .arg(toWideLiteral(image), toWideLiteral(text("backgroundMode", QStringLiteral("拉伸"))));
+    if (nfkc(text("startPosition", QStringLiteral("居中")).trimmed()) == QStringLiteral("居中"))
+        out += QStringLiteral("    NQ_CenterWindow(g_hWndMain);\n");
+    const int opacity = window ? intProperty(*window, QStringLiteral("opacity"), 100) : 100;
+    if (opacity < 100)
+        out += QStringLiteral("    NQ_SetWindowOpacity(g_hWndMain, %1);\n").arg(opacity);
+    if (flag("topMost", false))
+        out += QStringLiteral("    NQ_SetWindowTopmost(g_hWndMain, true);\n");
+    const QString backColor = text("backColor", QString()).trimmed();
+    quint32 colorRef = 0;
+    if (!nqwin && !backColor.isEmpty() && backColor.compare(QLatin1String("#F0F0F0"), Qt::CaseInsensitive) != 0
+        && backColor != QLatin1String("#000000") && parseColorText(backColor, &colorRef)) {
+        out += QStringLiteral("    {\n        HBRUSH hBrush = CreateSolidBrush(%1);\n").arg(rgbText(colorRef));
+        out += QStringLiteral("        std::map<HWND, HBRUSH>::iterator old = g_windowBgBrushes.find(g_hWndMain);\n"
+                              "        if (old != g_windowBgBrushes.end()) DeleteObject(old->second);\n"
+                              "        g_windowBgBrushes[g_hWndMain] = hBrush;\n    }\n");
+    }
+    const QString state = nfkc(text("windowState", QString()).trimmed());
+    const QString show = state == QStringLiteral("最大化")   ? QStringLiteral("SW_MAXIMIZE")
+                         : state == QStringLiteral("最小化") ? QStringLiteral("SW_MINIMIZE")
+                                                            : QStringLiteral("nCmdShow");
+    // Registered as 主窗口.
+    out += QStringLiteral("    NQ_Window_Register(L\"\\u4E3B\\u7A97\\u53E3\", g_hWndMain, NULL, false);\n");
+    out += QStringLiteral("    On_MainWindow_Create();  // main create\n");
+    out += QStringLiteral("    ShowWindow(g_hWndMain, %1); UpdateWindow(g_hWndMain);\n").arg(show);
+    out += QStringLiteral("    MSG msg;\n"
+                          "    while(GetMessageW(&msg, NULL, 0, 0)) { if (!IsDialogMessageW(g_hWndMain, &msg)) { "
+                          "TranslateMessage(&msg); DispatchMessageW(&msg); } }\n"
+                          "    NQ_ContextMenu_DestroyAll();\n"
+                          "    NQ_ShutdownGdiPlus();\n"
+                          "    return (int)msg.wParam;\n"
+                          "}\n"
+                          "// Event handler implementations\n");
+    return out;
+}
+
+} // namespace
+
+QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
+{
+    for (const CompilerWindowBuildSpec &window : m_build.windows) {
+        if (!window.isMainWindow)
+            m_build.errors.append(QStringLiteral("暂不支持生成含多个窗口的程序：窗口「%1」").arg(window.windowName));
+    }
+
+    // Everything is translated before anything is written: the translators name the handle
+    // variables of controls they meet, and the handle block must declare them.
+    m_build.implicitHandles.clear();
+    collectImplicitControlHandles(root, m_build.controlHandles, &m_build.implicitHandles);
+    collectUserClassTypes(root);
+    collectFunctionSignatures(root);
+    const QString declarations = generateDeclarations(root);
+    const QMap<QString, QString> definitions = generateFunctionDefinitions(root);
+    const QString prototypes = generateFunctionPrototypes(root);
+
+    QMap<QString, HandlerInfo> handlers;
+    if (root) {
+        for (const Node *child : root->children) {
+            if (!child || child->type != Parser::FunctionDecl || !child->value.contains(QLatin1Char('.')))
+                continue;
+            HandlerInfo info;
+            info.parameterCount = parameterCount(child);
+            info.returnsBool = resultCppType(child->attributes.value(QStringLiteral("returnType"), QStringLiteral("void")))
+                               == QLatin1String("bool");
+            handlers.insert(child->value, info);
+            handlers.insert(nfkc(child->value.trimmed()), info);
+        }
+    }
+
+    const QList<DesignComponent> &components = m_build.mainWindowComponents;
+    const ProgramLayout layout(components, m_build.windows);
+    QStringList declared;
+    QString text = layout.head(m_build.implicitHandles, prototypes, declarations, &declared, &m_build.errors);
+    for (const QString &handle : declared)
+        registerHwndVariable(handle);
+    text += layout.eventDeclarations() + QLatin1Char('\n');
+
+    const WindowProgramContext context{components, layout, uiBackend(), layout.isSelfDrawnMainWindow(uiBackend())};
+    text += windowProcedureText(context, &m_build.errors);
+    text += createControlsText(context, &m_build.errors);
+    text += entryText(components, uiBackend(), !declarations.isEmpty());
+
+    // The handlers in key order, each definition once even when stored under two keys.
+    QSet<QString> written;
+    for (auto it = definitions.constBegin(); it != definitions.constEnd(); ++it) {
+        if (it->isEmpty() || written.contains(*it))
+            continue;
+        written.insert(*it);
+        text += *it + QLatin1Char('\n');
+    }
+
+    // The stubs: the main window's, the window dispatcher, then the controls' in designer order.
+    const StubWriter stubs(handlers, &m_build.errors);
+    const QStringList mainNames = mainWindowHandlerNames();
+    const DesignComponent *window = firstWindowRecord(components);
+    const bool flex = window && boolProperty(*window, QStringLiteral("flexLayout"), false);
+    for (const WindowEvent &event : mainWindowEvents()) {
+        QString extra;
+        if (event.stub == QLatin1String("Create") && flex) {
+            extra = flexLines(components, *window);
+        } else if (event.stub == QLatin1String("Resize")) {
+            for (int i = 0; i < components.size(); ++i) {
+                if (components.at(i).type == NQ::TabWidget && !onTabPage(components.at(i)))
+                    extra += QStringLiteral("    if (%1) NQ_Tab_ResizePanels(%1);\n").arg(plainHandle(components.at(i), i));
+            }
+            if (flex)
+                extra += QStringLiteral("#ifdef TAITANK_AVAILABLE\n    NQ_ApplyFlexLayout(g_hWndMain);  // Flex 布局自动刷新\n#endif\n");
+        }
+        text += stubs.stub(QStringLiteral("MainWindow"), event, mainNames, extra);
+    }
+    text += QStringLiteral("// window events\nvoid NQ_CallWindowCreateEvent(const std::wstring& name) {\n    (void)name;\n}\n\n");
+    for (int i = 0; i < components.size(); ++i) {
+        const QStringList candidates = controlCandidates(components, i);
+        for (const WindowEvent &event : controlKindEvents(components.at(i).type))
+            text += stubs.stub(layout.controlName(i), event, candidates);
+    }
+    return text;
+}

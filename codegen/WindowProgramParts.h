@@ -1,0 +1,28 @@
+#pragma once
+
+#include "DesignComponent.h"
+#include "ProgramLayout.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The parts of a windowed program that follow the user's declarations, each written from the
+// designed main window alone. The generator (WindowProgram.cpp) puts them in order.
+struct WindowProgramContext
+{
+    const QList<NQ::DesignComponent> &components;  // the main window's records, designer order
+    const ProgramLayout &layout;                   // unique control names
+    QString uiBackend;                             // "win32" or "nqwin"
+    bool selfDrawn = false;                        // the main window draws its own frame
+};
+
+// The main window procedure WndProc with its DPI helpers, from "// NQ_IDE_WNDPROC_BEGIN" to the
+// scaling functions. Missing runtime text is reported in `errors`.
+QString windowProcedureText(const WindowProgramContext &context, QStringList *errors);
+// CreateControls between "// NQ_IDE_CREATECONTROLS_BEGIN" and "// NQ_IDE_CREATECONTROLS_END".
+// A control whose kind the program cannot create yet is reported in `errors`.
+QString createControlsText(const WindowProgramContext &context, QStringList *errors);
+
+// Whether a button is a split button, the only kind that shows a drop-down menu.
+bool isSplitButton(const NQ::DesignComponent &component);

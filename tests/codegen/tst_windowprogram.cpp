@@ -1,0 +1,143 @@
+#include "CheckLines.h"
+#include "CodeGenerator.h"
+#include "DesignerValues.h"
+#include "GoldenCases.h"
+#include "Lexer.h"
+#include "Parser.h"
+#include "StdlibLoader.h"
+#include "UiDocument.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <memory>
+
+// Programs with a designed main window, as data. window/NAME.nc is the source and NAME.nui its
+// main window; the whole program is matched against the directives of NAME.check (CheckLines.h).
+// NAME.errors, when present, holds the generator's errors, one per line; without it there must be
+// none.
+class TestWindowProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void programs_data()
+    {
+        QTest::addColumn<QString>("base");
+        const QDir dir(QStringLiteral(CASES_DIR "/window"));
+        const QStringList sources = dir.entryList({QStringLiteral("*.nc")}, QDir::Files, QDir::Name);
+        QVERIFY(!sources.isEmpty());
+        for (const QString &source : sources) {
+            const QString name = QFileInfo(source).completeBaseName();
+            QTest::newRow(qPrintable(name)) << dir.filePath(name);
+        }
+    }
+    void programs()
+    {
+        QFETCH(QString, base);
+        NQ::UiDocument document;
+        QString error;
+        QVERIFY2(NQ::readUiDocument(GoldenCases::readUtf8(base + QStringLiteral(".nui")).toUtf8(), &document, &error),
+                 qPrintable(error));
+
+        static StdlibLoader library;
+        library.ensureLoaded();
+        Lexer lexer;
+        lexer.setSource(GoldenCases::readUtf8(base + QStringLiteral(".nc")));
+        Parser parser;
+        std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
+        QVERIFY2(parser.errors().isEmpty(), qPrintable(parser.errors().join(QLatin1Char('\n'))));
+        CodeGenerator generator;
+        generator.setStdlibLoader(library);
+        generator.beginBuild();
+        generator.setMainWindowComponents(document.components);
+        generator.setClassRegistry(parser.classRegistry().classes());
+        const QString program = generator.generateProgramSource(root.get());
+
+        const QString checksPath = base + QStringLiteral(".check");
+        const QString report = CheckLines::verify(program, GoldenCases::readUtf8(checksPath), checksPath);
+        QVERIFY2(report.isEmpty(), qPrintable(report));
+        const QString errorsPath = base + QStringLiteral(".errors");
+        const QStringList errors = generator.errors();
+        if (QFileInfo::exists(errorsPath) || !errors.isEmpty())
+            COMPARE_GOLDEN(errors.join(QLatin1Char('\n')) + QLatin1Char('\n'), errorsPath);
+    }
+
+    // The self-drawn back end: a borderless popup window with the title bar colours of its design
+    // (an invalid one falls back to the default), owner-drawn buttons with a corner radius; and
+    // the flexible layout set up after the Create handler.
+    void selfDrawnWindowAndFlexLayout()
+    {
+        NQ::DesignComponent window;
+        window.id = QStringLiteral("主窗口");
+        window.type = NQ::Window;
+        window.x = 10;
+        window.y = 10;
+        window.properties = {{"titleBarColor", "#102030"}, {"backColor", "#12"}, {"flexLayout", true},
+                             {"flexGap", 1}, {"justifyContent", QStringLiteral("环绕")}};
+        NQ::DesignComponent button;
+        button.id = QStringLiteral("b");
+        button.type = NQ::Button;
+        button.x = 20;
+        button.y = 60;
+        button.properties = {{"cornerRadius", 100}, {"flexGrow", 2}};
+        CodeGenerator generator;
+        generator.setUiBackend(QStringLiteral("nqwin"));
+        generator.setMainWindowComponents({window, button});
+        const QString program = generator.generateProgramSource(nullptr);
+        QCOMPARE(generator.errors(), QStringList());
+        const QString checks = QStringLiteral(
+            "CHECK: hwnd_b = CreateWindowW(L\"BUTTON\", L\"\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | "
+            "BS_OWNERDRAW, NQ_ScaleX(hwnd, 10), NQ_ScaleY(hwnd, 10),\n"
+            "CHECK-NEXT: SetPropW(hwnd_b, L\"NQ_ButtonCornerRadius\", (HANDLE)(uintptr_t)(65));\n"
+            "CHECK: wc.style = CS_DBLCLKS | CS_DROPSHADOW;\n"
+            "CHECK: g_nqwinSelfDrawActive = true;\n"
+            "CHECK-NEXT: g_nqwinTitleBarColor = RGB(16, 32, 48);\n"
+            "CHECK-NEXT: g_nqwinClientBgColor = RGB(32, 32, 32);\n"
+            "CHECK: AdjustWindowRectEx(&rc, WS_POPUP | WS_CLIPCHILDREN, FALSE, 0);\n"
+            "CHECK: NQ_SetWindowBorderless(g_hWndMain, true, true);\n"
+            "CHECK-NOT: CreateSolidBrush(RGB\n"
+            "CHECK: void On_MainWindow_Create() {\n"
+            "CHECK-NEXT: // no handler\n"
+            "CHECK: #ifdef TAITANK_AVAILABLE\n"
+            "CHECK: NQ_SetJustifyContent(g_hWndMain, 7);\n"
+            "CHECK: NQ_SetFlexGrow(hwnd_b, 2.0f);\n"
+            "CHECK-NEXT: NQ_SetMargin(hwnd_b, 0.0f, 0.0f, 0.0f, 0.0f);\n"
+            "CHECK: void On_MainWindow_Resize(int _NQ_width, int _NQ_height) {\n"
+            "CHECK: NQ_ApplyFlexLayout(g_hWndMain);  // Flex 布局自动刷新\n");
+        const QString report = CheckLines::verify(program, checks, QStringLiteral("self-drawn"));
+        QVERIFY2(report.isEmpty(), qPrintable(report));
+    }
+
+    // The colour grammar of the runtime's NQ_ParseColorStr, checked when a program is generated.
+    void colourText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<quint32>("colorRef");
+        QTest::newRow("#RGB, blanks") << " #f00 " << true << quint32(0x0000FF);
+        QTest::newRow("#RRGGBB") << "#4169E1" << true << quint32(0xE16941);
+        QTest::newRow("RRGGBB") << "00FF00" << true << quint32(0x00FF00);
+        QTest::newRow("decimal") << "255" << true << quint32(255);
+        QTest::newRow("hexadecimal COLORREF") << "0xFF0000" << true << quint32(0xFF0000);
+        QTest::newRow("octal") << "010" << true << quint32(8);
+        QTest::newRow("# five digits") << "#12345" << false << quint32(0);
+        QTest::newRow("# non-digits") << "#ggg" << false << quint32(0);
+        QTest::newRow("name") << "blue" << false << quint32(0);
+        QTest::newRow("trailing code") << "255\"); system(\"x" << false << quint32(0);
+        QTest::newRow("empty") << "  " << false << quint32(0);
+    }
+    void colourText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(quint32, colorRef);
+        quint32 parsed = 0;
+        QCOMPARE(parseColorText(text, &parsed), valid);
+        if (valid)
+            QCOMPARE(parsed, colorRef);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowProgram)
+#include "tst_windowprogram.moc"
