@@ -275,6 +275,7 @@ private:
         mutable bool dottedKeysValid = false;
     };
     QString findControlHandle(const QString &window, const QString &control, bool mainWindow) const;
+    QList<CompilerWindowBuildSpec> registeredWindows() const;
     const QList<DottedHandleKey> &dottedHandleKeys() const;
     // The member read of `node` on an object already translated to `objectText`.
     QString memberAccessText(const Parser::ASTNode *node, const QString &objectText);

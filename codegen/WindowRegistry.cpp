@@ -182,10 +182,24 @@ void CodeGenerator::setClassRegistry(const ClassRegistryMap &registry)
     m_build.classRegistry = registry;
 }
 
+// The windows of the build; a build without a project has its one window as "主窗口", so the
+// checks know its controls as they know those of a project's main window.
+QList<CompilerWindowBuildSpec> CodeGenerator::registeredWindows() const
+{
+    if (!m_build.windows.isEmpty() || m_build.mainWindowComponents.isEmpty())
+        return m_build.windows;
+    CompilerWindowBuildSpec window;
+    window.windowName = QStringLiteral("主窗口");
+    window.components = m_build.mainWindowComponents;
+    window.isMainWindow = true;
+    window.isStartupWindow = true;
+    return {window};
+}
+
 QMap<QString, QSet<QString>> CodeGenerator::windowComponentNames() const
 {
     QMap<QString, QSet<QString>> result;
-    for (const CompilerWindowBuildSpec &window : m_build.windows) {
+    for (const CompilerWindowBuildSpec &window : registeredWindows()) {
         QSet<QString> names;
         names.insert(window.windowName);
         for (const NQ::DesignComponent &component : window.components) {
@@ -203,7 +217,7 @@ QMap<QString, QSet<QString>> CodeGenerator::windowComponentNames() const
 QMap<QString, QString> CodeGenerator::componentTypeNames() const
 {
     QMap<QString, QString> result;
-    for (const CompilerWindowBuildSpec &window : m_build.windows) {
+    for (const CompilerWindowBuildSpec &window : registeredWindows()) {
         for (const NQ::DesignComponent &component : window.components) {
             if (component.type == NQ::Window)
                 continue;

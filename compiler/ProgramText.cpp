@@ -126,6 +126,7 @@ QString frameworkStubs(const QString &code)
          "void NQ_Debug_Info(const std::wstring&) {}\nvoid NQ_Debug_Warning(const std::wstring&) {}\n"
          "void NQ_Debug_Error(const std::wstring&) {}\n"},
         {"void NQ_Hotkey_OnHotKey(", "NQ_Hotkey_OnHotKey", "void NQ_Hotkey_OnHotKey(int) {}\n"},
+        {"void NQ_ContextMenu_DestroyAll(", "NQ_ContextMenu_DestroyAll", "void NQ_ContextMenu_DestroyAll() {}\n"},
         {"bool NQ_Subclass_ListView(", "NQ_Subclass_ListView(",
          "bool NQ_Subclass_ListView(intptr_t, intptr_t=-1, intptr_t=-1, intptr_t=-1, const std::wstring& = L\"\") { return false; }\n"},
         {"bool NQ_Subclass_ListView_Hex(", "NQ_Subclass_ListView_Hex",
@@ -145,9 +146,16 @@ QString frameworkStubs(const QString &code)
         {"LRESULT NQ_Subclass_HandleTreeViewCustomDraw(", "NQ_Subclass_HandleTreeViewCustomDraw",
          "LRESULT NQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n"},
     };
+    // A prototype is no definition: the window procedure declares the hooks it calls, and a stub
+    // is still owed unless a body follows the parameter list somewhere.
+    const auto defined = [&code](const char *prefix) {
+        const QRegularExpression definition(QRegularExpression::escape(QLatin1String(prefix))
+                                            + QStringLiteral("[^;{}]*\\)\\s*\\{"));
+        return definition.match(code).hasMatch();
+    };
     QString result;
     for (const auto &stub : stubs) {
-        if (!code.contains(QLatin1String(stub.declared)) && code.contains(QLatin1String(stub.used)))
+        if (code.contains(QLatin1String(stub.used)) && !defined(stub.declared))
             result += QLatin1String(stub.stub);
     }
     return result;

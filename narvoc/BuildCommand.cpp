@@ -98,6 +98,9 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
         request.sourceFile = target.absoluteFilePath();
         request.sourceText = text;
         request.mainSourcePath = target.absoluteFilePath();
+        QString uiFile;
+        if (!readMainWindow(parsed.path, &request.components, &uiFile))
+            return ExitUsage;
     }
 
     QThread thread;

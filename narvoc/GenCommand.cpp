@@ -4,31 +4,8 @@
 #include "SourceCheck.h"
 #include "StdlibLoader.h"
 #include "TextDump.h"
-#include "UiDocument.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-// The designed main window of FILE: the ".nui" file of the same base name beside it, when there is
-// one. False, with the message written, when that file cannot be read.
-static bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *components, QString *uiFile)
-{
-    const QFileInfo source(sourcePath);
-    const QString uiPath = source.dir().filePath(source.completeBaseName() + QStringLiteral(".nui"));
-    QFile file(uiPath);
-    if (!file.exists())
-        return true;
-    NQ::UiDocument document;
-    QString error;
-    if (!file.open(QIODevice::ReadOnly) || !NQ::readUiDocument(file.readAll(), &document, &error)) {
-        writeError(QStringLiteral("narvoc: cannot read %1 %2").arg(uiPath, error));
-        return false;
-    }
-    *components = document.components;
-    *uiFile = uiPath;
-    return true;
-}
 
 // The C++ program a build makes of one file: the file is checked with its folder as the project
 // folder, then generated, with the window of the ".nui" file beside it as its main window. A file

@@ -2,6 +2,11 @@
 
 #include "BuiltinCommandCatalogue.h"
 #include "TextFile.h"
+#include "UiDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -71,3 +76,22 @@ BuiltinCommandTable shippedBuiltinCommandTable()
         writeError(QStringLiteral("narvoc: cannot read %1: %2").arg(catalogue.path(), catalogue.errorString()));
     return catalogue.checkTable();
 }
+
+bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *components, QString *uiFile)
+{
+    const QFileInfo source(sourcePath);
+    const QString uiPath = source.dir().filePath(source.completeBaseName() + QStringLiteral(".nui"));
+    QFile file(uiPath);
+    if (!file.exists())
+        return true;
+    NQ::UiDocument document;
+    QString error;
+    if (!file.open(QIODevice::ReadOnly) || !NQ::readUiDocument(file.readAll(), &document, &error)) {
+        writeError(QStringLiteral("narvoc: cannot read %1 %2").arg(uiPath, error));
+        return false;
+    }
+    *components = document.components;
+    *uiFile = uiPath;
+    return true;
+}
+

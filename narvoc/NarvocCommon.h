@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BuiltinCommandTable.h"
+#include "DesignComponent.h"
 
 #include <QString>
 #include <QList>
@@ -24,6 +25,10 @@ BuiltinCommandTable shippedBuiltinCommandTable();
 // For commands that take [--json] FILE: tells whether --json was given, and reads the file as
 // readOnlyFileArgument does.
 bool readJsonFileArguments(const QStringList &args, const char *usage, bool *json, QString *path, QString *text);
+
+// The designed main window of FILE: the ".nui" file of the same base name beside it, when there is
+// one (`uiFile` names it). False, with the message written, when that file cannot be read.
+bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *components, QString *uiFile);
 
 // Writes text to stdout as UTF-8.
 void writeOut(const QString &text);

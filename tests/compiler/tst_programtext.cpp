@@ -148,6 +148,11 @@ void TestProgramText::stubsFrameworkFunctions()
     QVERIFY(stubs.contains(QStringLiteral("void NQ_Debug_Error(const std::wstring&) {}\nbool NQ_Subclass_ListView(")));
     QVERIFY(!stubs.contains(QStringLiteral("NQ_Hotkey_OnHotKey")));
     QVERIFY(!stubs.contains(QStringLiteral("NQ_Subclass_ListView_Hex")));
+    // A prototype alone still needs its stub; a definition needs none.
+    QCOMPARE(frameworkStubs(QStringLiteral("void NQ_ContextMenu_DestroyAll();\nNQ_ContextMenu_DestroyAll();\n")),
+             QStringLiteral("void NQ_ContextMenu_DestroyAll() {}\n"));
+    QCOMPARE(frameworkStubs(QStringLiteral("void NQ_ContextMenu_DestroyAll() {\n}\nNQ_ContextMenu_DestroyAll();\n")),
+             QString());
     QCOMPARE(removedLibraryNotices(QStringLiteral("NQ_ZIPCompress(a); NQ_SQLite(); NQ_MySQL();")),
              (QStringList{QStringLiteral("警告: 代码中使用了 NQ_ZIPCompress，该功能需要外部压缩库支持，当前版本已移除"),
                           QStringLiteral("提示: 代码中使用了数据库功能，需要确保目标系统有相应的数据库驱动")}));

@@ -283,6 +283,31 @@ const char kWindowScript[] =
 
 } // namespace
 
+namespace {
+
+// `narvoc build` of a Narvo file (with the ".nui" beside it as its window), as a user builds it.
+// A build of a lone file writes into the temporary folder; each program has its own, so the tests
+// can build in parallel.
+bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe, QString *failure)
+{
+    const QString temporary = workPath(name + QStringLiteral("-tmp"));
+    QDir(temporary).removeRecursively();
+    QDir().mkpath(temporary);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    const ToolRun build = run(QStringLiteral(NARVOC_PATH),
+                              {QStringLiteral("build"), narvoFile, QStringLiteral("--config"), QStringLiteral("debug")},
+                              kToolTimeout, environment);
+    *exe = temporary + QStringLiteral("/NQ_IDE_Build/x64/debug/program.exe");
+    if (!build.ok || build.exitCode != 0 || !QFileInfo::exists(*exe)) {
+        *failure = toolFailure(QStringLiteral("narvoc build ") + narvoFile, build);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QImage readXwd(const QByteArray &bytes)
 {
     // The header: 25 big-endian 32-bit fields, the window name up to header_size, then the
@@ -326,13 +351,11 @@ QImage readXwd(const QByteArray &bytes)
 WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, const QString &title, const QPoint &click)
 {
     WindowOutcome outcome;
-    QString cpp;
-    QStringList libraries;
-    if (!generateProgram(narvoFile, &cpp, &libraries, &outcome.failure)
-        || !compileProgram(cpp, name, libraries, &outcome.failure))
+    QString exe;
+    if (!buildWithNarvoc(narvoFile, name, &exe, &outcome.failure))
         return outcome;
     QProcessEnvironment environment = wineEnvironment(QStringLiteral(E2E_WINDOW_WINEPREFIX));
-    environment.insert(QStringLiteral("E2E_EXE"), workPath(name + QStringLiteral(".exe")));
+    environment.insert(QStringLiteral("E2E_EXE"), exe);
     environment.insert(QStringLiteral("E2E_OUT"), workPath(name + QStringLiteral(".out")));
     environment.insert(QStringLiteral("E2E_INFO"), workPath(name + QStringLiteral(".xwininfo")));
     environment.insert(QStringLiteral("E2E_SHOT"), workPath(name + QStringLiteral(".xwd")));
@@ -384,22 +407,10 @@ Outcome runProgram(const QString &exe)
 
 Outcome buildAndRun(const QString &narvoFile, const QString &name)
 {
-    // A build of a lone file writes into the temporary folder; each program has its own, so the
-    // tests can build in parallel.
-    const QString temporary = workPath(name + QStringLiteral("-tmp"));
-    QDir(temporary).removeRecursively();
-    QDir().mkpath(temporary);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), temporary);
     Outcome outcome;
-    const ToolRun build = run(QStringLiteral(NARVOC_PATH),
-                              {QStringLiteral("build"), narvoFile, QStringLiteral("--config"), QStringLiteral("debug")},
-                              kToolTimeout, environment);
-    const QString exe = temporary + QStringLiteral("/NQ_IDE_Build/x64/debug/program.exe");
-    if (!build.ok || build.exitCode != 0 || !QFileInfo::exists(exe)) {
-        outcome.failure = toolFailure(QStringLiteral("narvoc build ") + narvoFile, build);
+    QString exe;
+    if (!buildWithNarvoc(narvoFile, name, &exe, &outcome.failure))
         return outcome;
-    }
     return runProgram(exe);
 }
 

@@ -9,6 +9,22 @@
 #include <string>
 #include <vector>
 
+// The declarations a build puts before a program that names these functions; with the marker
+// here, the build leaves them to this file, so the default arguments are given once.
+// __NQ_IDE_CTXMENU_DECL__
+intptr_t NQ_ContextMenu_Create();
+bool NQ_ContextMenu_Destroy(intptr_t);
+bool NQ_ContextMenu_AddItem(intptr_t, const std::wstring&, int, const std::function<void(intptr_t,int)>& = std::function<void(intptr_t,int)>());
+bool NQ_ContextMenu_AddSeparator(intptr_t);
+intptr_t NQ_ContextMenu_AddSubmenu(intptr_t, const std::wstring&);
+intptr_t NQ_ContextMenu_TrackAt(intptr_t, intptr_t, int, int);
+bool NQ_ContextMenu_InvokeItemCallback(intptr_t, intptr_t, int);
+intptr_t NQ_ContextMenu_Show(intptr_t, intptr_t, int, int);
+void NQ_ContextMenu_ApplyBoundEditSelection(intptr_t, int);
+bool NQ_ContextMenu_Bind(intptr_t, intptr_t);
+bool NQ_ContextMenu_Unbind(intptr_t);
+void NQ_ContextMenu_DestroyAll();
+
 struct NQ_CtxMenuEntry {
     HMENU menu = NULL;
     intptr_t parent = 0; // the menu a sub-menu belongs to; 0 for a top menu
@@ -28,7 +44,7 @@ static intptr_t g_NQ_CtxMenuNext = 1;
 static intptr_t g_NQ_CtxMenuLastShown = 0;
 
 // The value of an omitted coordinate of 右键菜单弹出: the mouse position is used.
-static const intptr_t kNQ_CtxMenuOmitted = -2147483646;
+static const int kNQ_CtxMenuOmitted = -2147483646;
 
 static NQ_CtxMenuEntry* NQ_CtxMenuRt_Find(intptr_t menu) {
     const auto found = g_NQ_CtxMenus.find(menu);
@@ -95,8 +111,8 @@ bool NQ_ContextMenu_Destroy(intptr_t menu) {
     return destroyed;
 }
 
-bool NQ_ContextMenu_AddItem(intptr_t menu, const std::wstring& title, intptr_t commandId,
-                            const std::function<void(intptr_t, int)>& callback = std::function<void(intptr_t, int)>()) {
+bool NQ_ContextMenu_AddItem(intptr_t menu, const std::wstring& title, int commandId,
+                            const std::function<void(intptr_t, int)>& callback) {
     std::lock_guard<std::recursive_mutex> lock(g_NQ_CtxMenuLock);
     NQ_CtxMenuEntry* entry = NQ_CtxMenuRt_Find(menu);
     if (!entry || commandId <= 0 || commandId > 0xFFFF)
@@ -152,15 +168,18 @@ static bool NQ_CtxMenuRt_Callback(intptr_t menu, int commandId, std::function<vo
     return false;
 }
 
-// Runs the callback of the item `commandId`, as for a WM_COMMAND of a menu: the menu shown last
-// is searched first, then every menu. The callback gets the top menu's handle and the id.
-// False when no item of that id has a callback.
-bool NQ_ContextMenu_InvokeItemCallback(int commandId) {
+// Runs the callback of the item `commandId`, as for a WM_COMMAND of a menu of `window`: the menu
+// given (0 for none), then the menu shown last, then every menu is searched. The callback gets the
+// top menu's handle and the id. False when no item of that id has a callback.
+bool NQ_ContextMenu_InvokeItemCallback(intptr_t menu, intptr_t window, int commandId) {
+    (void)window;
     std::function<void(intptr_t, int)> callback;
     intptr_t root = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(g_NQ_CtxMenuLock);
-        if (NQ_CtxMenuRt_Callback(g_NQ_CtxMenuLastShown, commandId, &callback)) {
+        if (menu != 0 && NQ_CtxMenuRt_Callback(NQ_CtxMenuRt_Root(menu), commandId, &callback)) {
+            root = NQ_CtxMenuRt_Root(menu);
+        } else if (NQ_CtxMenuRt_Callback(g_NQ_CtxMenuLastShown, commandId, &callback)) {
             root = g_NQ_CtxMenuLastShown;
         } else {
             for (const auto& entry : g_NQ_CtxMenus) {
@@ -180,8 +199,8 @@ bool NQ_ContextMenu_InvokeItemCallback(int commandId) {
 // Shows the menu at a screen position (the mouse position for an omitted coordinate) and waits
 // for the choice; the chosen item's callback runs before its id is returned. 0 when nothing was
 // chosen or the menu is unknown.
-intptr_t NQ_ContextMenu_Show(intptr_t menu, intptr_t window, intptr_t x = kNQ_CtxMenuOmitted,
-                             intptr_t y = kNQ_CtxMenuOmitted) {
+intptr_t NQ_ContextMenu_Show(intptr_t menu, intptr_t window, int x = kNQ_CtxMenuOmitted,
+                             int y = kNQ_CtxMenuOmitted) {
     HMENU handle = NULL;
     {
         std::lock_guard<std::recursive_mutex> lock(g_NQ_CtxMenuLock);
@@ -205,13 +224,17 @@ intptr_t NQ_ContextMenu_Show(intptr_t menu, intptr_t window, intptr_t x = kNQ_Ct
     if (owner)
         PostMessageW(owner, WM_NULL, 0, 0);
     if (chosen != 0)
-        NQ_ContextMenu_InvokeItemCallback(chosen);
+        NQ_ContextMenu_InvokeItemCallback(menu, window, chosen);
     return chosen;
 }
 
 // In an edit control, a right click outside the selection moves the caret to the click, as the
-// Windows shell does, so that the menu's commands act where the user pointed.
-void NQ_ContextMenu_ApplyBoundEditSelection(HWND control, int screenX, int screenY) {
+// Windows shell does, so that the menu's commands act where the user pointed. `screenPoint` is
+// the point as WM_CONTEXTMENU packs it.
+void NQ_ContextMenu_ApplyBoundEditSelection(intptr_t controlHandle, int screenPoint) {
+    HWND control = (HWND)controlHandle;
+    const int screenX = (short)LOWORD(screenPoint);
+    const int screenY = (short)HIWORD(screenPoint);
     wchar_t className[32] = {0};
     GetClassNameW(control, className, 32);
     if (lstrcmpiW(className, L"Edit") != 0)
@@ -228,15 +251,16 @@ void NQ_ContextMenu_ApplyBoundEditSelection(HWND control, int screenX, int scree
     SetFocus(control);
 }
 
-// What the program does for WM_CONTEXTMENU of `control` at a screen position (-1, -1 from the
-// keyboard): pops up the bound menu. False when no menu is bound to it.
-bool NQ_ContextMenu_TrackAt(HWND control, int screenX, int screenY) {
-    intptr_t menu = 0;
-    {
+// What the program does for WM_CONTEXTMENU of a control at a screen position (-1, -1 from the
+// keyboard): pops up `menu`, or the menu bound to the control when it is 0. The chosen id; 0 when
+// nothing was chosen or no menu is bound.
+intptr_t NQ_ContextMenu_TrackAt(intptr_t controlHandle, intptr_t menu, int screenX, int screenY) {
+    HWND control = (HWND)controlHandle;
+    if (menu == 0) {
         std::lock_guard<std::recursive_mutex> lock(g_NQ_CtxMenuLock);
         const auto found = g_NQ_CtxMenuBindings.find(control);
         if (found == g_NQ_CtxMenuBindings.end() || found->second.menu == 0)
-            return false;
+            return 0;
         menu = found->second.menu;
     }
     if (screenX == -1 && screenY == -1) {
@@ -245,10 +269,9 @@ bool NQ_ContextMenu_TrackAt(HWND control, int screenX, int screenY) {
         screenX = rect.left + 4;
         screenY = rect.top + 4;
     } else {
-        NQ_ContextMenu_ApplyBoundEditSelection(control, screenX, screenY);
+        NQ_ContextMenu_ApplyBoundEditSelection(controlHandle, (int)MAKELPARAM(screenX, screenY));
     }
-    NQ_ContextMenu_Show(menu, (intptr_t)GetAncestor(control, GA_ROOT), screenX, screenY);
-    return true;
+    return NQ_ContextMenu_Show(menu, (intptr_t)GetAncestor(control, GA_ROOT), screenX, screenY);
 }
 
 static LRESULT CALLBACK NQ_CtxMenuRt_BoundProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -259,9 +282,18 @@ static LRESULT CALLBACK NQ_CtxMenuRt_BoundProc(HWND control, UINT message, WPARA
         if (found != g_NQ_CtxMenuBindings.end())
             previous = found->second.previous;
     }
-    if (message == WM_CONTEXTMENU
-        && NQ_ContextMenu_TrackAt(control, (short)LOWORD(lParam), (short)HIWORD(lParam)))
-        return 0;
+    if (message == WM_CONTEXTMENU && previous) {
+        bool bound = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_NQ_CtxMenuLock);
+            const auto found = g_NQ_CtxMenuBindings.find(control);
+            bound = found != g_NQ_CtxMenuBindings.end() && found->second.menu != 0;
+        }
+        if (bound) {
+            NQ_ContextMenu_TrackAt((intptr_t)control, 0, (short)LOWORD(lParam), (short)HIWORD(lParam));
+            return 0;
+        }
+    }
     if (message == WM_NCDESTROY) {
         std::lock_guard<std::recursive_mutex> lock(g_NQ_CtxMenuLock);
         g_NQ_CtxMenuBindings.erase(control);

@@ -4,7 +4,7 @@
     struct Window {
         static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0) {
-                NQ_ContextMenu_InvokeItemCallback(LOWORD(wParam));
+                NQ_ContextMenu_InvokeItemCallback(0, (intptr_t)window, LOWORD(wParam));
                 return 0;
             }
             return DefWindowProcW(window, message, wParam, lParam);
@@ -58,7 +58,7 @@
     PostMessageW(window, WM_COMMAND, 2, 0);
     Window::pump();
     NQ_Print(calls.size() == 2 && calls[0] == L"byName " + NQ_Str((long long)menu) + L" 21" && calls[1] == L"copy " + NQ_Str((long long)menu) + L" 1");
-    NQ_Print(NQ_ContextMenu_InvokeItemCallback(2), NQ_ContextMenu_InvokeItemCallback(3));
+    NQ_Print(NQ_ContextMenu_InvokeItemCallback(0, 0, 2), NQ_ContextMenu_InvokeItemCallback(0, 0, 3));
 
     // Shown on the window: the item chosen with the keyboard runs its callback first and is
     // returned; closed without a choice gives 0. (Arguments of one call are evaluated in no fixed
@@ -78,14 +78,14 @@
     RECT rect;
     GetWindowRect(edit, &rect);
     SendMessageW(edit, WM_CONTEXTMENU, (WPARAM)edit, MAKELPARAM(rect.left + 5, rect.top + 5));
-    NQ_Print(calls.size(), NQ_ContextMenu_TrackAt(window, 0, 0));
+    NQ_Print(calls.size(), NQ_ContextMenu_TrackAt((intptr_t)window, 0, 0, 0));
     NQ_Print(NQ_ContextMenu_Unbind((intptr_t)edit));
     NQ_Print(NQ_ContextMenu_Unbind((intptr_t)edit));
 
     NQ_Print(NQ_ContextMenu_Destroy(sort));
-    NQ_Print(NQ_ContextMenu_InvokeItemCallback(21), NQ_ContextMenu_AddItem(sort, L"x", 5), NQ_ContextMenu_InvokeItemCallback(1));
+    NQ_Print(NQ_ContextMenu_InvokeItemCallback(0, 0, 21), NQ_ContextMenu_AddItem(sort, L"x", 5), NQ_ContextMenu_InvokeItemCallback(0, 0, 1));
     NQ_Print(NQ_ContextMenu_Destroy(menu));
-    NQ_Print(NQ_ContextMenu_Destroy(menu), NQ_ContextMenu_InvokeItemCallback(1));
+    NQ_Print(NQ_ContextMenu_Destroy(menu), NQ_ContextMenu_InvokeItemCallback(0, 0, 1));
     NQ_ContextMenu_Create();
     NQ_ContextMenu_DestroyAll();
     NQ_Print(NQ_ContextMenu_Destroy(menu + 2));
