@@ -1,10 +1,16 @@
 // Measures the front end on a generated program: frontend_bench [LINES] (default 100000).
 // Reports lexing, parsing and freeing the tree; exits 1 when the program does not parse cleanly.
+//   frontend_bench --write DIR [LINES]   writes DIR/program.nc and the C program of the same shape,
+//                                        DIR/program.c, for frontend_compare.py
+//   frontend_bench --recheck [LINES]     the live-diagnostics case: checks a program of LINES (3000)
+//                                        lines twice in one process and reports the second run
 #include "Lexer.h"
 #include "Parser.h"
 #include "SemanticChecker.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -46,6 +52,46 @@ QString generateProgram(int lines)
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+// The same program in C: the same functions, statements, literals and comments, with ASCII names.
+QString generateCProgram(int lines)
+{
+    QStringList out;
+    out.reserve(lines + 16);
+    out << QStringLiteral("void print(const char *a, const char *b);")
+        << QStringLiteral("const char *to_text(int value);")
+        << QStringLiteral("const char *concat(const char *a, const char *b);");
+    int function = 0;
+    while (out.size() < lines) {
+        const QString n = QString::number(function++);
+        out << QStringLiteral("// function %1: computes and prints").arg(n)
+            << QStringLiteral("int calc%1(int a, const char *name) {").arg(n)
+            << QStringLiteral("    int sum = 0;")
+            << QStringLiteral("    double ratio = 3.25 * a;")
+            << QStringLiteral("    int values[] = {1, 2, 3, 0x%1};").arg(function % 256, 0, 16)
+            << QStringLiteral("    int i = 0;")
+            << QStringLiteral("    for (i = 0; i < 10; i++) {")
+            << QStringLiteral("        if (i % 2 == 0 && sum <= 100 * ratio) {")
+            << QStringLiteral("            sum += i * a;")
+            << QStringLiteral("        } else if (i > 7) {")
+            << QStringLiteral("            break;")
+            << QStringLiteral("        } else {")
+            << QStringLiteral("            sum -= 1 /* correction */;")
+            << QStringLiteral("        }")
+            << QStringLiteral("    }")
+            << QStringLiteral("    for (int k = 0; k < 4; k++) { sum = sum + values[k]; }")
+            << QStringLiteral("    print(concat(concat(name, \": \"), to_text(sum)), \"raw\\\\text\");")
+            << QStringLiteral("    return sum;")
+            << QStringLiteral("}");
+    }
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
 void report(const char *phase, qint64 nanoseconds, int bytes, int lines)
 {
     const double seconds = double(nanoseconds) / 1e9;
@@ -68,21 +114,62 @@ private:
     BuiltinCommandTable m_builtins;
 };
 
+// Lexes, parses and checks the program; returns the messages found.
+int checkOnce(const QString &program)
+{
+    Lexer lexer;
+    lexer.setSource(program);
+    Parser parser;
+    const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
+    const BenchCheckContext context;
+    QStringList warnings;
+    const QStringList errors = SemanticChecker(context).run(root.get(), &warnings);
+    return int(parser.errors().size() + errors.size() + warnings.size());
+}
+
+int recheck(const QString &program)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int firstMessages = checkOnce(program);
+    const qint64 first = timer.nsecsElapsed();
+    timer.restart();
+    const int secondMessages = checkOnce(program);
+    const qint64 second = timer.nsecsElapsed();
+    std::printf("recheck: %d lines, first %.2f ms, second %.2f ms, %d messages\n", int(program.count(QLatin1Char('\n'))),
+                double(first) / 1e6, double(second) / 1e6, secondMessages);
+    return firstMessages == 0 && secondMessages == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    int lines = 100000;
-    if (args.size() > 1) {
-        bool ok = false;
-        lines = args.at(1).toInt(&ok);
-        if (!ok || lines <= 0) {
-            std::fprintf(stderr, "usage: frontend_bench [LINES]\n");
+    QStringList args = app.arguments();
+    args.removeFirst();
+    const QString mode = !args.isEmpty() && args.first().startsWith(QLatin1String("--")) ? args.takeFirst() : QString();
+    const QString folder = mode == QLatin1String("--write") && !args.isEmpty() ? args.takeFirst() : QString();
+    int lines = mode == QLatin1String("--recheck") ? 3000 : 100000;
+    bool ok = true;
+    if (!args.isEmpty())
+        lines = args.first().toInt(&ok);
+    if (!ok || lines <= 0 || args.size() > 1 ||
+        !(mode.isEmpty() || mode == QLatin1String("--recheck") || !folder.isEmpty())) {
+        std::fprintf(stderr, "usage: frontend_bench [--write DIR | --recheck] [LINES]\n");
+        return 2;
+    }
+    if (!folder.isEmpty()) {
+        const QDir dir(folder);
+        if (!writeText(dir.filePath(QStringLiteral("program.nc")), generateProgram(lines)) ||
+            !writeText(dir.filePath(QStringLiteral("program.c")), generateCProgram(lines))) {
+            std::fprintf(stderr, "frontend_bench: cannot write into %s\n", qPrintable(folder));
             return 2;
         }
+        return 0;
     }
+    if (mode == QLatin1String("--recheck"))
+        return recheck(generateProgram(lines));
     const QString program = generateProgram(lines);
     lines = program.count(QLatin1Char('\n'));
     const int bytes = program.toUtf8().size();

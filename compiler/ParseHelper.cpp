@@ -67,7 +67,11 @@ void ParseHelper::preScanNppDir(const QString &projectPath)
     // The registry is rebuilt from the files as they are now; keeping earlier entries would let a
     // deleted class go on resolving.
     parser->resetUserClasses();
+    // Only the keyword 类 declares a class; a file without that character cannot, and is not lexed.
+    const QChar classKeyword(0x7C7B);
     for (const NQ::ProjectFile &file : NQ::classScanFiles(projectPath)) {
+        if (!file.text.contains(classKeyword))
+            continue;
         lexer->setSource(file.text);
         parser->preScanClasses(lexer->tokenize());
     }

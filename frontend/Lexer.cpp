@@ -1,5 +1,8 @@
 #include "Lexer.h"
 
+#include <QHash>
+#include <QVector>
+
 #include <algorithm>
 
 namespace {
@@ -38,29 +41,85 @@ const WideOperator *findWideOperator(QChar c)
     return nullptr;
 }
 
+const QString &wideOperatorText(const WideOperator &op)
+{
+    static const QVector<QString> texts = [] {
+        QVector<QString> list;
+        for (const WideOperator &each : wideOperators)
+            list.append(QString::fromLatin1(each.text));
+        return list;
+    }();
+    return texts.at(int(&op - wideOperators));
+}
+
 bool goesToScanOperator(QChar c)
 {
     return findWideOperator(c) || c.unicode() == FullWidthExclamation || c.unicode() == FullWidthEquals;
 }
 
+// Characters outside ASCII that end a name; every other one belongs to it.
+bool isWideIdentifierStop(ushort u)
+{
+    switch (u) {
+    case 0x2260: case 0x2264: case 0x2265: case 0x2248: case 0xFF08: case 0xFF09: case 0xFF5B: case 0xFF5D:
+    case 0x3010: case 0x3011: case 0xFF3B: case 0xFF3D: case 0xFF1D: case 0xFF01: case 0xFF1A: case 0xFF1B:
+    case 0xFF0C: case 0x3002:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The classes of the ASCII characters, one lookup each.
+struct AsciiClasses
+{
+    bool name[128] = {};
+    bool keywordDelimiter[128] = {};
+    AsciiClasses()
+    {
+        for (int c = '0'; c <= '9'; ++c)
+            name[c] = true;
+        for (int c = 'a'; c <= 'z'; ++c)
+            name[c] = name[c - 'a' + 'A'] = true;
+        name[int('_')] = true;
+        keywordDelimiter[0] = true;
+        for (const char *d = " \t\n\r(){}[],;+-*/=<>!&|.:"; *d; ++d)
+            keywordDelimiter[int(*d)] = true;
+    }
+};
+
+const AsciiClasses &asciiClasses()
+{
+    static const AsciiClasses classes;
+    return classes;
+}
+
+// What may follow a keyword: the end of the text, a blank, an operator or a bracket.
 bool isKeywordDelimiter(QChar c)
 {
-    static const QString delimiters = QStringLiteral(
-        " \t\n\r(){}[],;+-*/=<>!&|.:"
-        "\u2260\u2264\u2265\u2248\uFF08\uFF09\uFF5B\uFF5D\u3010\u3011\uFF0C\uFF1B\uFF1A\uFF1D");
-    return c.isNull() || delimiters.contains(c);
+    const ushort u = c.unicode();
+    if (u < 0x80)
+        return asciiClasses().keywordDelimiter[u];
+    switch (u) {
+    case 0x2260: case 0x2264: case 0x2265: case 0x2248: case 0xFF08: case 0xFF09: case 0xFF5B: case 0xFF5D:
+    case 0x3010: case 0x3011: case 0xFF0C: case 0xFF1B: case 0xFF1A: case 0xFF1D:
+        return true;
+    default:
+        return false;
+    }
 }
 
-bool isIdentifierStop(QChar c)
-{
-    static const QString stops = QStringLiteral(
-        "\u2260\u2264\u2265\u2248\uFF08\uFF09\uFF5B\uFF5D\u3010\u3011\uFF3B\uFF3D\uFF1D\uFF01\uFF1A\uFF1B\uFF0C\u3002");
-    return stops.contains(c);
-}
-
+// Letters, digits, the underscore and everything outside ASCII.
 bool isNameCharacter(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() >= 0x80;
+    const ushort u = c.unicode();
+    return u >= 0x80 || asciiClasses().name[u];
+}
+
+// A character that continues the name being read.
+bool continuesName(QChar c)
+{
+    return isNameCharacter(c) && !(c.unicode() >= 0x80 && isWideIdentifierStop(c.unicode()));
 }
 
 bool isHexDigit(QChar c)
@@ -102,6 +161,21 @@ const QList<Lexer::Keyword> &Lexer::keywords()
     }();
     return table;
 }
+
+namespace {
+
+const Lexer::Keyword *findKeyword(QStringView word)
+{
+    static const QHash<QStringView, const Lexer::Keyword *> index = [] {
+        QHash<QStringView, const Lexer::Keyword *> byWord;
+        for (const Lexer::Keyword &keyword : Lexer::keywords())
+            byWord.insert(QStringView(keyword.word), &keyword);
+        return byWord;
+    }();
+    return index.value(word, nullptr);
+}
+
+} // namespace
 
 void Lexer::setSource(const QString &text)
 {
@@ -395,39 +469,23 @@ Lexer::Token Lexer::scanIdentifierOrKeyword()
     const int tokenLine = line;
     const int tokenColumn = column;
 
-    // Most names start with a character that begins no keyword; only those that do are compared.
-    static const QString keywordStarts = [] {
-        QString starts;
-        for (const Keyword &keyword : keywords()) {
-            if (!starts.contains(keyword.word.at(0)))
-                starts.append(keyword.word.at(0));
-        }
-        return starts;
-    }();
-    const bool mayBeKeyword = keywordStarts.contains(peek());
-    for (const Keyword &keyword : keywords()) {
-        if (!mayBeKeyword)
-            break;
-        if (source.midRef(position, keyword.word.size()) != keyword.word)
-            continue;
-        if (!isKeywordDelimiter(charAt(position + keyword.word.size())))
-            continue;
-        for (int i = 0; i < keyword.word.size(); ++i)
-            advance();
-        return makeToken(keyword.type, keyword.word, tokenLine, tokenColumn);
-    }
-
+    // Keywords are made of name characters only, so a keyword here is the whole name, followed by a
+    // delimiter; a name that only begins with one is a name.
     const int start = position;
-    while (!atEnd() && !isIdentifierStop(peek()) && isNameCharacter(peek()))
+    while (!atEnd() && continuesName(peek()))
         advance();
-    const QString text = source.mid(start, position - start);
+    const QStringView text = QStringView(source).mid(start, position - start);
     if (text.isEmpty()) {
         // Only the full stop gets here: it ends names but begins no token of its own.
         const QChar c = peek();
         advance();
         return makeToken(Invalid, QString(c), tokenLine, tokenColumn);
     }
-    return makeToken(Identifier, text, tokenLine, tokenColumn);
+    if (const Keyword *keyword = findKeyword(text)) {
+        if (isKeywordDelimiter(charAt(position)))
+            return makeToken(keyword->type, keyword->word, tokenLine, tokenColumn);
+    }
+    return makeToken(Identifier, text.toString(), tokenLine, tokenColumn);
 }
 
 Lexer::Token Lexer::scanOperator()
@@ -438,73 +496,74 @@ Lexer::Token Lexer::scanOperator()
     const QChar n = peekNext();
     const ushort u = c.unicode();
 
-    auto single = [&](TokenType type, const char *text) {
+    // The texts are literals: a token shares them instead of owning a copy.
+    auto single = [&](TokenType type, const QString &text) {
         advance();
-        return makeToken(type, QString::fromLatin1(text), tokenLine, tokenColumn);
+        return makeToken(type, text, tokenLine, tokenColumn);
     };
-    auto pair = [&](TokenType type, const char *text) {
+    auto pair = [&](TokenType type, const QString &text) {
         advance();
         advance();
-        return makeToken(type, QString::fromLatin1(text), tokenLine, tokenColumn);
+        return makeToken(type, text, tokenLine, tokenColumn);
     };
     const bool equalsNext = n == QLatin1Char('=');
 
     if (u == FullWidthExclamation)
-        return equalsNext ? pair(NotEqual, "!=") : single(Not, "!");
+        return equalsNext ? pair(NotEqual, QStringLiteral("!=")) : single(Not, QStringLiteral("!"));
     if (u == FullWidthEquals)
-        return equalsNext ? pair(Equal, "==") : single(Assign, "=");
+        return equalsNext ? pair(Equal, QStringLiteral("==")) : single(Assign, QStringLiteral("="));
     if (const WideOperator *wide = findWideOperator(c))
-        return single(wide->type, wide->text);
+        return single(wide->type, wideOperatorText(*wide));
 
     switch (u) {
     case '&':
-        return n == QLatin1Char('&') ? pair(And, "&&") : single(Invalid, "&");
+        return n == QLatin1Char('&') ? pair(And, QStringLiteral("&&")) : single(Invalid, QStringLiteral("&"));
     case '|':
-        return n == QLatin1Char('|') ? pair(Or, "||") : single(Invalid, "|");
+        return n == QLatin1Char('|') ? pair(Or, QStringLiteral("||")) : single(Invalid, QStringLiteral("|"));
     case '!':
-        return equalsNext ? pair(NotEqual, "!=") : single(Not, "!");
+        return equalsNext ? pair(NotEqual, QStringLiteral("!=")) : single(Not, QStringLiteral("!"));
     case '=':
-        return equalsNext ? pair(Equal, "==") : single(Assign, "=");
+        return equalsNext ? pair(Equal, QStringLiteral("==")) : single(Assign, QStringLiteral("="));
     case '<':
-        return equalsNext ? pair(LessEqual, "<=") : single(Less, "<");
+        return equalsNext ? pair(LessEqual, QStringLiteral("<=")) : single(Less, QStringLiteral("<"));
     case '>':
-        return equalsNext ? pair(GreaterEqual, ">=") : single(Greater, ">");
+        return equalsNext ? pair(GreaterEqual, QStringLiteral(">=")) : single(Greater, QStringLiteral(">"));
     case '+':
         if (n == QLatin1Char('+'))
-            return pair(PlusPlus, "++");
-        return equalsNext ? pair(PlusAssign, "+=") : single(Plus, "+");
+            return pair(PlusPlus, QStringLiteral("++"));
+        return equalsNext ? pair(PlusAssign, QStringLiteral("+=")) : single(Plus, QStringLiteral("+"));
     case '-':
         if (n == QLatin1Char('-'))
-            return pair(MinusMinus, "--");
-        return equalsNext ? pair(MinusAssign, "-=") : single(Minus, "-");
+            return pair(MinusMinus, QStringLiteral("--"));
+        return equalsNext ? pair(MinusAssign, QStringLiteral("-=")) : single(Minus, QStringLiteral("-"));
     case '*':
-        return equalsNext ? pair(StarAssign, "*=") : single(Star, "*");
+        return equalsNext ? pair(StarAssign, QStringLiteral("*=")) : single(Star, QStringLiteral("*"));
     case '/':
-        return equalsNext ? pair(SlashAssign, "/=") : single(Slash, "/");
+        return equalsNext ? pair(SlashAssign, QStringLiteral("/=")) : single(Slash, QStringLiteral("/"));
     case '%':
-        return single(Percent, "%");
+        return single(Percent, QStringLiteral("%"));
     case '(':
-        return single(LParen, "(");
+        return single(LParen, QStringLiteral("("));
     case ')':
-        return single(RParen, ")");
+        return single(RParen, QStringLiteral(")"));
     case '{':
-        return single(LBrace, "{");
+        return single(LBrace, QStringLiteral("{"));
     case '}':
-        return single(RBrace, "}");
+        return single(RBrace, QStringLiteral("}"));
     case '[':
-        return single(LBracket, "[");
+        return single(LBracket, QStringLiteral("["));
     case ']':
-        return single(RBracket, "]");
+        return single(RBracket, QStringLiteral("]"));
     case ',':
-        return single(Comma, ",");
+        return single(Comma, QStringLiteral(","));
     case ';':
-        return single(Semicolon, ";");
+        return single(Semicolon, QStringLiteral(";"));
     case ':':
-        return single(Colon, ":");
+        return single(Colon, QStringLiteral(":"));
     case '.':
-        return single(Dot, ".");
+        return single(Dot, QStringLiteral("."));
     case '?':
-        return single(Question, "?");
+        return single(Question, QStringLiteral("?"));
     default:
         advance();
         return makeToken(Invalid, QString(c), tokenLine, tokenColumn);

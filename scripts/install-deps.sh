@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev qt5-image-formats-plugins
+  # the front-end benchmark compares narvoc check with tcc
+  tcc
   # fuzzing (libFuzzer comes with clang's runtime)
   clang libclang-rt-14-dev
   # the Windows cross tool chain for generated programs, posix thread variant
