@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -205,13 +204,6 @@ void CodeEditor::focusOutEvent(QFocusEvent *event)
     normalizeBlock(line, true);
     QTimer::singleShot(0, this, &CodeEditor::runDiagnostics);
     QPlainTextEdit::focusOutEvent(event);
-}
-
-void CodeEditor::keyPressEvent(QKeyEvent *event)
-{
-    QPlainTextEdit::keyPressEvent(event);
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        QTimer::singleShot(0, this, &CodeEditor::runDiagnostics);
 }
 
 void CodeEditor::runDiagnostics()

@@ -122,6 +122,7 @@ signals:
     void commandAtCursor(const QString &commandName);
     void findRequested();
     void replaceRequested();
+    void commandHelpRequested(const QString &commandName);
     void editorSyntaxDiagnostics(const QString &filePath, const QList<NqSyntaxIssue> &issues);
 
 public slots:
@@ -141,6 +142,15 @@ protected:
 
 private:
     void setupEditorAppearance();
+    // Typing aids of keyPressEvent.
+    int indentationWidth(const QString &line) const;
+    QString indentationUnit() const;
+    void indentSelectedBlocks();
+    void unindentBlocks();
+    void insertTabOrTemplate();
+    void insertLineBreakOrTemplate();
+    // Pairs an opening bracket or quote, or steps over a closing one; false when neither applies.
+    bool typeBracketOrQuote(QChar typed);
     void onSelectionChanged();
     void clearErrorMarkOnEditedLine();
     void appendCurrentLineSelection(QList<QTextEdit::ExtraSelection> *selections, const QColor &color) const;
