@@ -1,5 +1,5 @@
 // Measures the code editor offscreen on a generated file: editor_bench [LINES] (default 20000).
-// Reports opening the file, one full colouring, keystroke times (p50 and p95 over 200 keys typed
+// Reports opening the file, one full colouring, Enter with the live diagnostics, keystroke times (p50 and p95 over 200 keys typed
 // in the middle of the file), Find All over 10,000 hits, and normalizeAllLines. The goals are a
 // keystroke p95 within one frame (16 ms) and a full colouring within 1 s.
 #include "BuiltinCommandCatalogue.h"
@@ -87,8 +87,34 @@ int main(int argc, char *argv[])
     std::printf("full colouring          %8.1f ms  (goal 1000 ms: %s)\n", highlight,
                 highlight <= 1000 ? "met" : "missed");
 
-    std::vector<double> keys;
     const int middle = lines / 2;
+    // Return runs the live diagnostics over the whole text; the file's brackets pair, so every
+    // check runs.
+    std::vector<double> enters;
+    int runs = 0;
+    int issueCount = 0;
+    QObject::connect(&editor, &CodeEditor::editorSyntaxDiagnostics, &editor,
+                     [&](const QString &, const QList<NqSyntaxIssue> &issues) {
+                         ++runs;
+                         issueCount = issues.size();
+                     });
+    for (int i = 0; i < 10; ++i) {
+        QTextCursor cursor(editor.document()->findBlockByNumber(middle - 40 + i * 2));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        editor.setTextCursor(cursor);
+        QCoreApplication::processEvents();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        timer.restart();
+        QCoreApplication::sendEvent(&editor, &press);
+        QCoreApplication::processEvents();
+        enters.push_back(milliseconds(timer));
+    }
+    const double enter = percentile(enters, 0.5);
+    std::printf("Enter with diagnostics  %8.1f ms  (median of %d runs; %d issues; goal 50 ms: %s)\n", enter, runs,
+                issueCount,
+                enter <= 50 ? "met" : "missed");
+
+    std::vector<double> keys;
     for (int i = 0; i < 200; ++i) {
         QTextCursor cursor(editor.document()->findBlockByNumber(middle + i / 20));
         cursor.movePosition(QTextCursor::EndOfBlock);

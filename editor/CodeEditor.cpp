@@ -5,6 +5,7 @@
 #include "LanguageVocabulary.h"
 #include "LineNormaliser.h"
 #include "LineNumberArea.h"
+#include "StdlibLoader.h"
 #include "SyntaxHighlighter.h"
 
 #include <QAction>
@@ -97,6 +98,8 @@ CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &bui
     m_autoCompleter = new AutoCompleter(this);
     m_autoCompleter->initialize(library, builtinCommands);
     m_autoCompleter->rebuildInitialsCache();
+    m_diagnosticKnownNames =
+        collectKnownNames(languageKeywords(), builtinCommands.vocabulary(), library.allCommands());
     m_symbolTimer = new QTimer(this);
     m_symbolTimer->setSingleShot(true);
     m_symbolTimer->setInterval(symbolScanPauseMs);
@@ -199,7 +202,24 @@ void CodeEditor::focusOutEvent(QFocusEvent *event)
     checkVariableNameOnLine(line, false);
     // The focus is leaving, so the cursor's line counts as finished.
     normalizeBlock(line, true);
+    QTimer::singleShot(0, this, &CodeEditor::runDiagnostics);
     QPlainTextEdit::focusOutEvent(event);
+}
+
+void CodeEditor::runDiagnostics()
+{
+    refreshDocumentSymbols();
+    m_documentFunctions = m_autoCompleter ? m_autoCompleter->userFunctions().keys() : QStringList();
+    const QList<NqSyntaxIssue> issues =
+        diagnoseSource(document()->toPlainText(), m_diagnosticKnownNames, m_documentFunctions + m_projectFunctions);
+    m_diagnosticLines.clear();
+    for (const NqSyntaxIssue &issue : issues) {
+        if (issue.line > 0)
+            m_diagnosticLines.insert(issue.line);
+    }
+    if (m_lineNumberArea)
+        m_lineNumberArea->update();
+    emit editorSyntaxDiagnostics(m_filePath.isEmpty() ? QStringLiteral("(未保存)") : m_filePath, issues);
 }
 
 void CodeEditor::toggleComment()

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "LiveDiagnostics.h"
+
 class AutoCompleter;
 class BuiltinCommandCatalogue;
 class LineNumberArea;
@@ -67,6 +69,10 @@ public:
     void normalizeAllLines();
     bool checkVariableNameOnLine(int line, bool warn);
 
+    // Live diagnostics: the whole text checked at once; its lines are marked in the gutter and
+    // the issues emitted with editorSyntaxDiagnostics. Runs after Return and when focus leaves.
+    void runDiagnostics();
+
     // The context menu, filled and ready; contextMenuEvent shows it. The caller owns it.
     QMenu *createContextMenu();
 
@@ -95,6 +101,9 @@ public:
     int m_matchingBracketPos = -1;
     QSet<int> m_errorLines;
     QSet<int> m_diagnosticLines;
+    QStringList m_documentFunctions;
+    // The function names of the whole project, pushed in by the main window.
+    QStringList m_projectFunctions;
     QString m_selectedWord;
     QColor m_wordMatchColor{70, 70, 40, 150};
     QColor m_wordSelectionColor{75, 125, 175, 180};
@@ -113,6 +122,8 @@ signals:
     void commandAtCursor(const QString &commandName);
     void findRequested();
     void replaceRequested();
+    void commandHelpRequested(const QString &commandName);
+    void editorSyntaxDiagnostics(const QString &filePath, const QList<NqSyntaxIssue> &issues);
 
 public slots:
     void updateLineNumberAreaWidth(int newBlockCount);
@@ -125,11 +136,21 @@ public slots:
 protected:
     void wheelEvent(QWheelEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void setupEditorAppearance();
+    // Typing aids of keyPressEvent.
+    int indentationWidth(const QString &line) const;
+    QString indentationUnit() const;
+    void indentSelectedBlocks();
+    void unindentBlocks();
+    void insertTabOrTemplate();
+    void insertLineBreakOrTemplate();
+    // Pairs an opening bracket or quote, or steps over a closing one; false when neither applies.
+    bool typeBracketOrQuote(QChar typed);
     void onSelectionChanged();
     void clearErrorMarkOnEditedLine();
     void appendCurrentLineSelection(QList<QTextEdit::ExtraSelection> *selections, const QColor &color) const;
@@ -154,6 +175,8 @@ private:
     // While normalizeAllLines runs, its own edits change no declaration worth a rescan per line.
     bool m_holdDocumentSymbols = false;
     QSet<QString> m_knownNames;
+    // Keywords and commands a call may name without a diagnostic; fixed for the editor's life.
+    QSet<QString> m_diagnosticKnownNames;
     int m_knownNamesSourceSize = -1;
     // What typed words expand to, valid until the known names or the declarations change.
     QHash<QString, QString> m_expansions;

@@ -1,0 +1,133 @@
+// The editor's typing aids, as a table: the text before with "|" for the cursor or "[...]" for a
+// selection, the keys typed ("Tab", "Backtab", "Return" or literal characters), and the text
+// after in the same notation.
+
+#include "EditorFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+void setMarkedText(CodeEditor *editor, QString text)
+{
+    QTextCursor cursor = editor->textCursor();
+    const int open = text.indexOf(QLatin1Char('['));
+    if (open >= 0) {
+        text.remove(open, 1);
+        const int close = text.indexOf(QLatin1Char(']'));
+        text.remove(close, 1);
+        editor->setPlainText(text);
+        cursor.setPosition(open);
+        cursor.setPosition(close, QTextCursor::KeepAnchor);
+    } else {
+        const int at = text.indexOf(QLatin1Char('|'));
+        text.remove(at, 1);
+        editor->setPlainText(text);
+        cursor.setPosition(at);
+    }
+    editor->setTextCursor(cursor);
+}
+
+QString markedText(const CodeEditor *editor)
+{
+    QString text = editor->toPlainText();
+    const QTextCursor cursor = editor->textCursor();
+    if (!cursor.hasSelection())
+        return text.insert(cursor.position(), QLatin1Char('|'));
+    text.insert(cursor.selectionEnd(), QLatin1Char(']'));
+    return text.insert(cursor.selectionStart(), QLatin1Char('['));
+}
+
+} // namespace
+
+class TestEditorKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typing_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after");
+        const auto row = [](const char *name, const char *before, const char *keys, const char *after) {
+            QTest::newRow(name) << QString::fromUtf8(before) << QString::fromUtf8(keys) << QString::fromUtf8(after);
+        };
+        row("tab template, indented", "    如果|", "Tab",
+            "    如果 ([条件]) {\n        \n    } 否则 {\n        \n    }");
+        row("tab nested template", "类|", "Tab", "类 [类名] {\n    公开:\n        // 公开成员\n    私有:\n        // 私有成员\n}");
+        row("tab template with cursor at end", "  循环|", "Tab", "  整数 i = 0\n  循环(10, i) {\n      \n  }|");
+        row("tab word replaced by itself", "跳出|", "Tab", "跳出|");
+        row("tab after blanks only", "  |如果", "Tab", "      |如果");
+        row("tab after no template word", "输出a|", "Tab", "输出a    |");
+        row("tab indents the selected lines", "a[b\nc]d", "Tab", "[    ab\n    cd]");
+        row("backtab spaces and tab", "  [a\n\tb\n      c]", "Backtab", "[a\nb\n  c]");
+        row("backtab without selection", "x\n  y|", "Backtab", "x\n[y]");
+        row("return template anywhere in the line", "    如|果", "Return",
+            "    如果 (|) {\n        \n    } 否则 {\n        \n    }");
+        row("return template selects", "循环|", "Return", "循环 ([10], i) {\n    \n}");
+        row("return template at line start", "  计次循环|", "Return", "|  计次循环 (整数 i = 0; i < 10; i++) {\n      \n  }");
+        row("return after an opening brace", "如果 (a) {|", "Return", "如果 (a) {\n    |");
+        row("return mid-line of a block opener", "如果 (|a) {", "Return", "如果 (\n    |a) {");
+        row("return keeps a tab's width in spaces", "\tx|", "Return", "\tx\n    |");
+        row("return replaces the selection", "a[bc]d", "Return", "a\n|d");
+        row("parentheses pair and step over", "a|", "()", "a()|");
+        row("bracket and brace pair", "|", "[{", "[{|}]");
+        row("pair replaces the selection", "x[abc]y", "(", "x(|)y");
+        row("quotes pair and step over", "|", "\"\"", "\"\"|");
+        row("quote inside a string is single", "\"ab|c\"", "\"", "\"ab\"|c\"");
+        row("escaped quote keeps the string open", "\"a\\\"|\"", "\"", "\"a\\\"\"|");
+        row("bracket inside a string is single", "\"a|\"", "(", "\"a(|\"");
+        row("closing not facing its own kind", "(|]", ")", "()|]");
+        row("full-width bracket unpaired", "|", "（", "（|");
+    }
+
+    void typing()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        auto editor = makeEditor();
+        editor->setWarningPresenter([](const QString &, const QString &) {});
+        setMarkedText(editor.get(), before);
+        if (keys == QLatin1String("Tab"))
+            QTest::keyClick(editor.get(), Qt::Key_Tab);
+        else if (keys == QLatin1String("Backtab"))
+            QTest::keyClick(editor.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (keys == QLatin1String("Return"))
+            QTest::keyClick(editor.get(), Qt::Key_Return);
+        else
+            for (const QChar c : keys)
+                QTest::sendKeyEvent(QTest::KeyAction::Click, editor.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(markedText(editor.get()), after);
+    }
+
+    // A template is one undo step, and undo leaves the text as it was.
+    void templateUndoesInOneStep()
+    {
+        auto editor = makeEditor();
+        setMarkedText(editor.get(), "如果|");
+        QTest::keyClick(editor.get(), Qt::Key_Tab);
+        QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("如果"));
+        QVERIFY(!editor->m_undoRedoInProgress);
+    }
+
+    void f1AsksForHelpOnTheCommand()
+    {
+        auto editor = makeEditor();
+        QSignalSpy help(editor.get(), &CodeEditor::commandHelpRequested);
+        setMarkedText(editor.get(), "输出|(1)");
+        QTest::keyClick(editor.get(), Qt::Key_F1);
+        QCOMPARE(help.size(), 1);
+        QCOMPARE(help.first().at(0).toString(), QStringLiteral("输出"));
+        setMarkedText(editor.get(), "   |  ");
+        QTest::keyClick(editor.get(), Qt::Key_F1);
+        QCOMPARE(help.size(), 1);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("     "));
+    }
+};
+
+QTEST_MAIN(TestEditorKeys)
+#include "tst_editorkeys.moc"
