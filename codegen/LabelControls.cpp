@@ -55,15 +55,17 @@ const GradientPreset kGradientPresets[] = {
 
 QString gradientLines(const DesignComponent &component, const QString &handle)
 {
-    const QString preset = component.properties.value(QStringLiteral("gradientPreset"), QStringLiteral("无")).toString();
+    const QString preset =
+        component.properties.value(QStringLiteral("gradientPreset"), QStringLiteral("无")).toString();
     if (preset != QStringLiteral("无")) {
         for (const GradientPreset &entry : kGradientPresets) {
             if (preset != QString::fromUtf8(entry.name))
                 continue;
-            return colourPair(handle, QStringLiteral("NQ_HasBgColor"), QStringLiteral("NQ_BgColor"), QLatin1String(entry.start))
-                   + colourPair(handle, QStringLiteral("NQ_HasBgColor2"), QStringLiteral("NQ_BgColor2"),
-                                QLatin1String(entry.end))
-                   + propertyLine(handle, QStringLiteral("NQ_BgGradientDir"), entry.direction);
+            return colourPair(handle, QStringLiteral("NQ_HasBgColor"), QStringLiteral("NQ_BgColor"),
+                              QLatin1String(entry.start)) +
+                   colourPair(handle, QStringLiteral("NQ_HasBgColor2"), QStringLiteral("NQ_BgColor2"),
+                              QLatin1String(entry.end)) +
+                   propertyLine(handle, QStringLiteral("NQ_BgGradientDir"), entry.direction);
         }
         return QString();
     }
@@ -71,7 +73,8 @@ QString gradientLines(const DesignComponent &component, const QString &handle)
                                       textProperty(component, QStringLiteral("backColor2")));
     if (second.isEmpty())
         return QString();
-    const bool vertical = textProperty(component, QStringLiteral("gradientDirection")) == QStringLiteral("垂直");
+    const bool vertical =
+        textProperty(component, QStringLiteral("gradientDirection")) == QStringLiteral("垂直");
     return second + propertyLine(handle, QStringLiteral("NQ_BgGradientDir"), vertical ? 1 : 0);
 }
 
@@ -83,27 +86,33 @@ QString effectLines(const DesignComponent &component, const QString &handle)
         const QString colour = colourValue(textProperty(component, QStringLiteral("textShadowColor")));
         if (!colour.isEmpty())
             text += propertyLine(handle, QStringLiteral("NQ_TextShadowColor"), colour);
-        text += propertyLine(handle, QStringLiteral("NQ_TextShadowOffsetX"), intProperty(component, QStringLiteral("textShadowOffsetX"), 2));
-        text += propertyLine(handle, QStringLiteral("NQ_TextShadowOffsetY"), intProperty(component, QStringLiteral("textShadowOffsetY"), 2));
-        text += propertyLine(handle, QStringLiteral("NQ_TextShadowBlur"), intProperty(component, QStringLiteral("textShadowBlur"), 2));
+        text += propertyLine(handle, QStringLiteral("NQ_TextShadowOffsetX"),
+                             intProperty(component, QStringLiteral("textShadowOffsetX"), 2));
+        text += propertyLine(handle, QStringLiteral("NQ_TextShadowOffsetY"),
+                             intProperty(component, QStringLiteral("textShadowOffsetY"), 2));
+        text += propertyLine(handle, QStringLiteral("NQ_TextShadowBlur"),
+                             intProperty(component, QStringLiteral("textShadowBlur"), 2));
     }
     if (boolProperty(component, QStringLiteral("textStroke"), false)) {
         text += propertyLine(handle, QStringLiteral("NQ_TextStroke"), 1);
         const QString colour = colourValue(textProperty(component, QStringLiteral("textStrokeColor")));
         if (!colour.isEmpty())
             text += propertyLine(handle, QStringLiteral("NQ_TextStrokeColor"), colour);
-        text += propertyLine(handle, QStringLiteral("NQ_TextStrokeWidth"), intProperty(component, QStringLiteral("textStrokeWidth"), 1));
+        text += propertyLine(handle, QStringLiteral("NQ_TextStrokeWidth"),
+                             intProperty(component, QStringLiteral("textStrokeWidth"), 1));
     }
     if (boolProperty(component, QStringLiteral("text3D"), false)) {
         text += propertyLine(handle, QStringLiteral("NQ_Text3D"), 1);
-        text += propertyLine(handle, QStringLiteral("NQ_Text3DDepth"), intProperty(component, QStringLiteral("text3DDepth"), 2));
+        text += propertyLine(handle, QStringLiteral("NQ_Text3DDepth"),
+                             intProperty(component, QStringLiteral("text3DDepth"), 2));
     }
     if (boolProperty(component, QStringLiteral("textGlow"), false)) {
         text += propertyLine(handle, QStringLiteral("NQ_TextGlow"), 1);
         const QString colour = colourValue(textProperty(component, QStringLiteral("textGlowColor")));
         if (!colour.isEmpty())
             text += propertyLine(handle, QStringLiteral("NQ_TextGlowColor"), colour);
-        text += propertyLine(handle, QStringLiteral("NQ_TextGlowSize"), intProperty(component, QStringLiteral("textGlowSize"), 3));
+        text += propertyLine(handle, QStringLiteral("NQ_TextGlowSize"),
+                             intProperty(component, QStringLiteral("textGlowSize"), 3));
     }
     return text;
 }
@@ -117,11 +126,13 @@ QString labelFontLine(const DesignComponent &component, const QString &handle)
     if (size < 1)
         size = 9;
     const auto flag = [&](const char *key) {
-        return boolProperty(component, QLatin1String(key), false) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        return boolProperty(component, QLatin1String(key), false) ? QStringLiteral("TRUE")
+                                                                  : QStringLiteral("FALSE");
     };
-    return QStringLiteral("    { HFONT hLblFont = CreateFontW(-MulDiv(%1, screenDpiY, 72), 0, 0, 0, %2, %3, %4, %5, "
-                          "DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | "
-                          "FF_DONTCARE, %6); SendMessageW(%7, WM_SETFONT, (WPARAM)hLblFont, TRUE); }\n")
+    return QStringLiteral(
+               "    { HFONT hLblFont = CreateFontW(-MulDiv(%1, screenDpiY, 72), 0, 0, 0, %2, %3, %4, %5, "
+               "DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | "
+               "FF_DONTCARE, %6); SendMessageW(%7, WM_SETFONT, (WPARAM)hLblFont, TRUE); }\n")
         .arg(size)
         .arg(boolProperty(component, QStringLiteral("fontBold"), false) ? 700 : 400)
         .arg(flag("fontItalic"), flag("fontUnderline"), flag("fontStrikeout"), toWideLiteral(name), handle);
@@ -129,10 +140,11 @@ QString labelFontLine(const DesignComponent &component, const QString &handle)
 
 } // namespace
 
-QString labelLines(const DesignComponent &component, const QString &handle, const QString &text, const QString &style,
-                   const QString &geometry, const QString &parent, const QString &menu)
+QString labelLines(const DesignComponent &component, const QString &handle, const QString &text,
+                   const QString &style, const QString &geometry, const QString &parent, const QString &menu)
 {
-    const QString border = component.properties.value(QStringLiteral("borderStyle"), QStringLiteral("无")).toString();
+    const QString border =
+        component.properties.value(QStringLiteral("borderStyle"), QStringLiteral("无")).toString();
     QString borderSuffix;
     int borderCode = 0;
     if (border == QStringLiteral("单线")) {
@@ -154,17 +166,20 @@ QString labelLines(const DesignComponent &component, const QString &handle, cons
     QString align = textProperty(component, QStringLiteral("textAlign"));
     if (align.isEmpty())
         align = component.properties.value(QStringLiteral("alignment"), QStringLiteral("左对齐")).toString();
-    const QString alignStyle = align == QStringLiteral("居中") || align == QStringLiteral("中")     ? QStringLiteral("SS_CENTER")
-                               : align == QStringLiteral("右对齐") || align == QStringLiteral("右") ? QStringLiteral("SS_RIGHT")
-                                                                                                  : QStringLiteral("SS_LEFT");
+    const QString alignStyle =
+        align == QStringLiteral("居中") || align == QStringLiteral("中")     ? QStringLiteral("SS_CENTER")
+        : align == QStringLiteral("右对齐") || align == QStringLiteral("右") ? QStringLiteral("SS_RIGHT")
+                                                                             : QStringLiteral("SS_LEFT");
 
-    QString lines = QStringLiteral("    %1 = CreateWindowW(g_ownerDrawLabelClassName, %2, %3 | %4%5, %6, %7, %8, g_hInstance, NULL);\n")
+    QString lines = QStringLiteral("    %1 = CreateWindowW(g_ownerDrawLabelClassName, %2, %3 | %4%5, %6, %7, "
+                                   "%8, g_hInstance, NULL);\n")
                         .arg(handle, text, style, alignStyle, borderSuffix, geometry, parent, menu);
     if (borderCode != 0)
         lines += propertyLine(handle, QStringLiteral("NQ_BorderStyle"), borderCode);
     if (boolProperty(component, QStringLiteral("wordWrap"), false))
         lines += propertyLine(handle, QStringLiteral("NQ_WordWrap"), 1);
-    lines += colourPair(handle, QStringLiteral("NQ_HasBgColor"), QStringLiteral("NQ_BgColor"), textProperty(component, QStringLiteral("backColor")));
+    lines += colourPair(handle, QStringLiteral("NQ_HasBgColor"), QStringLiteral("NQ_BgColor"),
+                        textProperty(component, QStringLiteral("backColor")));
     lines += colourPair(handle, QStringLiteral("NQ_HasTextColor"), QStringLiteral("NQ_TextColor"),
                         textProperty(component, QStringLiteral("foreColor")));
     lines += colourPair(handle, QStringLiteral("NQ_HasBorderColor"), QStringLiteral("NQ_BorderColor"),
@@ -175,9 +190,9 @@ QString labelLines(const DesignComponent &component, const QString &handle, cons
     const int borderRadius = intProperty(component, QStringLiteral("borderRadius"), 0);
     if (borderRadius > 0)
         lines += propertyLine(handle, QStringLiteral("NQ_BorderRadius"), borderRadius);
-    static const QList<QPair<QString, int>> sides = {{QStringLiteral("上"), 1},    {QStringLiteral("下"), 2},
-                                                     {QStringLiteral("左"), 4},    {QStringLiteral("右"), 8},
-                                                     {QStringLiteral("上下"), 3}, {QStringLiteral("左右"), 12}};
+    static const QList<QPair<QString, int>> sides = {
+        {QStringLiteral("上"), 1}, {QStringLiteral("下"), 2},   {QStringLiteral("左"), 4},
+        {QStringLiteral("右"), 8}, {QStringLiteral("上下"), 3}, {QStringLiteral("左右"), 12}};
     const QString side = textProperty(component, QStringLiteral("borderSides"));
     for (const auto &entry : sides) {
         if (entry.first == side)
@@ -195,9 +210,12 @@ QString labelLines(const DesignComponent &component, const QString &handle, cons
                      .arg(image.size() + 1)
                      .arg(toWideLiteral(image), handle);
     }
-    const QString vertical = component.properties.value(QStringLiteral("verticalAlign"), QStringLiteral("居中")).toString();
+    const QString vertical =
+        component.properties.value(QStringLiteral("verticalAlign"), QStringLiteral("居中")).toString();
     lines += propertyLine(handle, QStringLiteral("NQ_VerticalAlign"),
-                          vertical == QStringLiteral("上") ? 0 : vertical == QStringLiteral("下") ? 2 : 1);
+                          vertical == QStringLiteral("上")   ? 0
+                          : vertical == QStringLiteral("下") ? 2
+                                                             : 1);
     if (boolProperty(component, QStringLiteral("ellipsis"), false))
         lines += propertyLine(handle, QStringLiteral("NQ_Ellipsis"), 1);
     const int padding = intProperty(component, QStringLiteral("padding"), 0);
@@ -208,20 +226,21 @@ QString labelLines(const DesignComponent &component, const QString &handle, cons
     return lines;
 }
 
-QString groupBoxLines(const DesignComponent &component, const QString &handle, const QString &text, const QString &style,
-                      const QString &geometry, const QString &parent)
+QString groupBoxLines(const DesignComponent &component, const QString &handle, const QString &text,
+                      const QString &style, const QString &geometry, const QString &parent)
 {
     quint32 colorRef = 0x00F0F0F0;
     const QString colour = textProperty(component, QStringLiteral("backColor"));
     if (colour.trimmed().isEmpty() || !parseColorText(colour, &colorRef))
         colorRef = 0x00F0F0F0;
-    return QStringLiteral("    %1 = CreateWindowW(L\"BUTTON\", %2, %3 | BS_GROUPBOX, %4, %5, NULL, g_hInstance, NULL);\n"
-                          "    {\n"
-                          "        WNDPROC oldProc = (WNDPROC)GetWindowLongPtrW(%1, GWLP_WNDPROC);\n"
-                          "        SetPropW(%1, L\"NQ_OldGroupBoxProc\", (HANDLE)oldProc);\n"
-                          "        SetWindowLongPtrW(%1, GWLP_WNDPROC, (LONG_PTR)GroupBoxSubclassProc);\n"
-                          "        SetPropW(%1, L\"NQ_BgColor\", (HANDLE)%6);\n"
-                          "    }\n")
+    return QStringLiteral(
+               "    %1 = CreateWindowW(L\"BUTTON\", %2, %3 | BS_GROUPBOX, %4, %5, NULL, g_hInstance, NULL);\n"
+               "    {\n"
+               "        WNDPROC oldProc = (WNDPROC)GetWindowLongPtrW(%1, GWLP_WNDPROC);\n"
+               "        SetPropW(%1, L\"NQ_OldGroupBoxProc\", (HANDLE)oldProc);\n"
+               "        SetWindowLongPtrW(%1, GWLP_WNDPROC, (LONG_PTR)GroupBoxSubclassProc);\n"
+               "        SetPropW(%1, L\"NQ_BgColor\", (HANDLE)%6);\n"
+               "    }\n")
         .arg(handle, text, style, geometry, parent, rgbText(colorRef));
 }
 
@@ -229,7 +248,8 @@ QString tabWidgetLines(const DesignComponent &component, const QString &handle, 
                        const QString &geometry, const QString &parent, const QString &menu)
 {
     const QString tabStyle = textProperty(component, QStringLiteral("tabStyle"));
-    QString flags = tabStyle == QStringLiteral("按钮") || tabStyle == QLatin1String("buttons") ? QStringLiteral("TCS_BUTTONS")
+    QString flags = tabStyle == QStringLiteral("按钮") || tabStyle == QLatin1String("buttons")
+                        ? QStringLiteral("TCS_BUTTONS")
                     : tabStyle == QStringLiteral("平面按钮") || tabStyle == QLatin1String("flatButtons")
                         ? QStringLiteral("TCS_BUTTONS | TCS_FLATBUTTONS")
                         : QStringLiteral("TCS_TABS");
@@ -252,11 +272,13 @@ QString tabWidgetLines(const DesignComponent &component, const QString &handle, 
     if (boolProperty(component, QStringLiteral("showTooltips"), false))
         flags += QStringLiteral(" | TCS_TOOLTIPS");
 
-    QString lines = QStringLiteral("    %1 = CreateWindowW(WC_TABCONTROLW, L\"\", %2 | %3, %4, %5, %6, g_hInstance, NULL);\n"
-                                   "    ShowWindow(%1, SW_SHOW);\n"
-                                   "    UpdateWindow(%1);\n"
-                                   "    SendMessageW(%1, WM_SETFONT, (WPARAM)hFont, TRUE);\n")
-                        .arg(handle, style, flags, geometry, parent, menu);
+    QString lines =
+        QStringLiteral(
+            "    %1 = CreateWindowW(WC_TABCONTROLW, L\"\", %2 | %3, %4, %5, %6, g_hInstance, NULL);\n"
+            "    ShowWindow(%1, SW_SHOW);\n"
+            "    UpdateWindow(%1);\n"
+            "    SendMessageW(%1, WM_SETFONT, (WPARAM)hFont, TRUE);\n")
+            .arg(handle, style, flags, geometry, parent, menu);
     QString titleText = textProperty(component, QStringLiteral("tabTitles"));
     if (titleText.isEmpty())
         titleText = textProperty(component, QStringLiteral("tabTitlesStr"));
@@ -280,8 +302,8 @@ void tabPageOffset(const DesignComponent &tabWidget, int *dx, int *dy)
     const QString position = textProperty(tabWidget, QStringLiteral("tabPosition"));
     *dx = 2;
     *dy = 27;
-    if (position == QStringLiteral("下方") || position == QLatin1String("bottom")
-        || position == QStringLiteral("右侧") || position == QLatin1String("right")) {
+    if (position == QStringLiteral("下方") || position == QLatin1String("bottom") ||
+        position == QStringLiteral("右侧") || position == QLatin1String("right")) {
         *dy = 2;
     } else if (position == QStringLiteral("左侧") || position == QLatin1String("left")) {
         *dx = 62;

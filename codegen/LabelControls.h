@@ -12,12 +12,12 @@
 
 // A window of the runtime's owner-drawn label class; every visual setting becomes a window
 // property its paint routine reads, and the label gets a font of its own.
-QString labelLines(const NQ::DesignComponent &component, const QString &handle, const QString &text, const QString &style,
-                   const QString &geometry, const QString &parent, const QString &menu);
+QString labelLines(const NQ::DesignComponent &component, const QString &handle, const QString &text,
+                   const QString &style, const QString &geometry, const QString &parent, const QString &menu);
 
 // A group box, subclassed so that it fills its inside with its background colour.
-QString groupBoxLines(const NQ::DesignComponent &component, const QString &handle, const QString &text, const QString &style,
-                      const QString &geometry, const QString &parent);
+QString groupBoxLines(const NQ::DesignComponent &component, const QString &handle, const QString &text,
+                      const QString &style, const QString &geometry, const QString &parent);
 
 // A tab control with its pages; each page gets a panel window from the runtime.
 QString tabWidgetLines(const NQ::DesignComponent &component, const QString &handle, const QString &style,
