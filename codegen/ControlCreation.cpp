@@ -2,6 +2,9 @@
 
 #include "CodeText.h"
 #include "DesignerValues.h"
+#include "LabelControls.h"
+
+#include <QMap>
 
 // CreateControls: every control of the main window, created on WM_CREATE in designer order. The
 // designer draws the main window at (10, 10) with a caption band above its client area, so design
@@ -22,6 +25,7 @@ struct Control
     int index = 0;
     const DesignComponent *component = nullptr;
     QString handle;
+    QString parent = QStringLiteral("hwnd");
     QString text;  // wide literal
     int x = 0;
     int y = 0;
@@ -43,8 +47,8 @@ struct Control
 QString creationLine(const Control &control, const QString &className, const QString &text, const QString &style,
                      const QString &geometry, const QString &menu)
 {
-    return QStringLiteral("    %1 = CreateWindowW(%2, %3, %4, %5, hwnd, %6, g_hInstance, NULL);\n")
-        .arg(control.handle, className, text, style, geometry, menu);
+    return QStringLiteral("    %1 = CreateWindowW(%2, %3, %4, %5, %6, %7, g_hInstance, NULL);\n")
+        .arg(control.handle, className, text, style, geometry, control.parent, menu);
 }
 
 // Pieces of at most kLiteralPiece characters, never splitting a surrogate pair.
@@ -324,9 +328,6 @@ bool isSpacer(int type)
 bool isUnsupportedKind(int type)
 {
     switch (type) {
-    case NQ::GroupBox:
-    case NQ::TabWidget:
-    case NQ::Label:
     case NQ::TextBox:
     case NQ::TextArea:
     case NQ::RichEdit:
@@ -347,6 +348,126 @@ bool isSplitButton(const DesignComponent &component)
            && component.properties.value(QStringLiteral("buttonType")).toString() == QStringLiteral("分割按钮");
 }
 
+namespace {
+
+// The creation lines of one control, the same wherever it is placed.
+QString controlLines(const Control &control, const QString &uiBackend)
+{
+    const DesignComponent &component = *control.component;
+    QString text;
+    switch (component.type) {
+    case NQ::Button:
+        text = buttonLines(control, uiBackend);
+        break;
+    case NQ::CheckBox:
+    case NQ::RadioButton:
+        text = checkLines(control);
+        break;
+    case NQ::ComboBox:
+    case NQ::ListBox:
+    case NQ::ProgressBar:
+    case NQ::Slider:
+        text = listLines(control);
+        break;
+    case NQ::Label:
+        text = labelLines(component, control.handle, control.text, kBaseStyle, control.geometry(), control.parent, control.menu());
+        break;
+    case NQ::GroupBox:
+        text = groupBoxLines(component, control.handle, control.text, kBaseStyle, control.geometry(), control.parent);
+        break;
+    case NQ::TabWidget:
+        text = tabWidgetLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu());
+        break;
+    default:
+        text = creationLine(control, QStringLiteral("L\"STATIC\""), control.text, kBaseStyle, control.geometry(),
+                            QStringLiteral("NULL"));
+        break;
+    }
+    return text + commonLines(control);
+}
+
+QString indented(const QString &lines, const QString &indent)
+{
+    QString text;
+    for (const QString &line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        text += indent + line + QLatin1Char('\n');
+    return text;
+}
+
+void reportUnsupported(const DesignComponent &component, int index, QStringList *errors)
+{
+    errors->append(QStringLiteral("暂不支持在窗口程序中创建控件「%1」（%2）")
+                       .arg(controlBaseName(component, index), NQ::componentTypeWord(component.type)));
+}
+
+Control makeControl(const WindowProgramContext &context, int index, int x, int y)
+{
+    const DesignComponent &component = context.components.at(index);
+    Control control;
+    control.index = index;
+    control.component = &component;
+    control.handle = hwndVariableName(context.layout.controlName(index));
+    control.text = toWideLiteral(decodeHtmlEntities(textProperty(component, QStringLiteral("text"))));
+    control.x = qMax(0, x);
+    control.y = qMax(0, y);
+    control.width = qMax(10, component.width);
+    control.height = qMax(10, component.height);
+    return control;
+}
+
+// The tab widgets of the window by the names a page control uses for its parent (its id, else
+// its "name" property), each with its record index.
+QMap<QString, int> tabWidgetIndexes(const QList<DesignComponent> &components)
+{
+    QMap<QString, int> indexes;
+    for (int i = 0; i < components.size(); ++i) {
+        const DesignComponent &component = components.at(i);
+        if (component.type != NQ::TabWidget)
+            continue;
+        const QString name = !component.id.isEmpty() ? component.id : textProperty(component, QStringLiteral("name"));
+        if (!name.isEmpty() && !indexes.contains(name))
+            indexes.insert(name, i);
+    }
+    return indexes;
+}
+
+// The controls placed on tab pages, each created on the panel of its page once the tab widgets
+// exist. Its design position is relative to the tab widget's corner, the tab strip taken off.
+QString tabPageControls(const WindowProgramContext &context, QStringList *errors)
+{
+    const QMap<QString, int> tabWidgets = tabWidgetIndexes(context.components);
+    QString text;
+    for (int i = 0; i < context.components.size(); ++i) {
+        const DesignComponent &component = context.components.at(i);
+        if (!component.properties.contains(kParentTab) || isSpacer(component.type) || isLayoutKind(component.type))
+            continue;
+        const auto parent = tabWidgets.constFind(textProperty(component, kParentTab));
+        if (parent == tabWidgets.constEnd())
+            continue;
+        if (isUnsupportedKind(component.type) || component.type == NQ::Window) {
+            reportUnsupported(component, i, errors);
+            continue;
+        }
+        int dx = 0;
+        int dy = 0;
+        tabPageOffset(context.components.at(*parent), &dx, &dy);
+        Control control = makeControl(context, i, component.x - dx, component.y - dy);
+        control.parent = QStringLiteral("hTabPanel");
+        const QString tabHandle = hwndVariableName(context.layout.controlName(*parent));
+        const int page = intProperty(component, QStringLiteral("_tabPageIndex"), 0);
+        text += QStringLiteral("    {\n        HWND hTabPanel = NQ_Tab_GetTabPanel(%1, %2);\n        if (hTabPanel) {\n")
+                    .arg(tabHandle)
+                    .arg(page);
+        text += indented(controlLines(control, context.uiBackend), QStringLiteral("        "));
+        text += QStringLiteral("            g_childTabInfo[%1] = std::make_pair(%2, %3);\n        }\n    }\n")
+                    .arg(control.handle, tabHandle)
+                    .arg(page);
+    }
+    return text;
+}
+
+} // namespace
+
 QString createControlsText(const WindowProgramContext &context, QStringList *errors)
 {
     int windowX = 10;
@@ -366,50 +487,20 @@ QString createControlsText(const WindowProgramContext &context, QStringList *err
         const DesignComponent &component = context.components.at(i);
         if (component.type == NQ::Window || isLayoutKind(component.type) || isSpacer(component.type))
             continue;
-        const QString name = context.layout.controlName(i);
-        if (component.properties.contains(kParentTab) || isUnsupportedKind(component.type)) {
-            errors->append(QStringLiteral("暂不支持在窗口程序中创建控件「%1」（%2%3）")
-                               .arg(controlBaseName(component, i), NQ::componentTypeWord(component.type),
-                                    component.properties.contains(kParentTab) ? QStringLiteral("，位于选项卡页面上") : QString()));
+        fonts = true;
+        if (component.properties.contains(kParentTab))
+            continue;
+        if (isUnsupportedKind(component.type)) {
+            reportUnsupported(component, i, errors);
             continue;
         }
-        Control control;
-        control.index = i;
-        control.component = &component;
-        control.handle = hwndVariableName(name);
-        control.text = toWideLiteral(decodeHtmlEntities(textProperty(component, QStringLiteral("text"))));
-        control.x = component.x;
-        control.y = component.y;
+        int x = component.x;
+        int y = component.y;
         if (!context.selfDrawn) {
-            control.x -= windowX;
-            control.y -= titleHeight + windowY;
+            x -= windowX;
+            y -= titleHeight + windowY;
         }
-        control.x = qMax(0, control.x);
-        control.y = qMax(0, control.y);
-        control.width = qMax(10, component.width);
-        control.height = qMax(10, component.height);
-
-        switch (component.type) {
-        case NQ::Button:
-            body += buttonLines(control, context.uiBackend);
-            break;
-        case NQ::CheckBox:
-        case NQ::RadioButton:
-            body += checkLines(control);
-            break;
-        case NQ::ComboBox:
-        case NQ::ListBox:
-        case NQ::ProgressBar:
-        case NQ::Slider:
-            body += listLines(control);
-            break;
-        default:
-            body += creationLine(control, QStringLiteral("L\"STATIC\""), control.text, kBaseStyle, control.geometry(),
-                                 QStringLiteral("NULL"));
-            break;
-        }
-        body += commonLines(control);
-        fonts = fonts || component.type != NQ::Label;
+        body += controlLines(makeControl(context, i, x, y), context.uiBackend);
     }
 
     QString text = QStringLiteral(
@@ -424,6 +515,13 @@ QString createControlsText(const WindowProgramContext &context, QStringList *err
                                "    ReleaseDC(NULL, hScreenDC);\n");
     text += body;
     text += QStringLiteral("\n    // TabWidget\n");
+    text += tabPageControls(context, errors);
+    // Once every page holds its controls, each page panel is fitted to its tab control.
+    for (int i = 0; i < context.components.size(); ++i) {
+        const DesignComponent &component = context.components.at(i);
+        if (component.type == NQ::TabWidget && !component.properties.contains(kParentTab))
+            text += QStringLiteral("    if (%1) NQ_Tab_ResizePanels(%1);\n").arg(hwndVariableName(context.layout.controlName(i)));
+    }
     text += QStringLiteral("}\n// NQ_IDE_CREATECONTROLS_END\n\n");
     return text;
 }

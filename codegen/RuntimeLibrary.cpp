@@ -105,7 +105,7 @@ bool RuntimeRow::isSelected(const QSet<int> &usedKinds) const
 
 const QList<RuntimeRow> &runtimeRows()
 {
-    // Kinds: 2 tab widget, 4 button, 6 text box, 7 text area, 8 rich edit, 9 virtual text box,
+    // Kinds: 1 group box, 2 tab widget, 4 button, 5 label, 6 text box, 7 text area, 8 rich edit, 9 virtual text box,
     // 14 progress bar, 15 slider, 18 tree view, 19 list view, 20 table view.
     static const QList<RuntimeRow> rows = {
         {QStringLiteral("virtual-text-box"), RuntimeRow::AnyUsed, {9}, {}},
@@ -115,7 +115,7 @@ const QList<RuntimeRow> &runtimeRows()
         {QStringLiteral("control-text-and-lists"), RuntimeRow::Always, {}, {}},
         {QStringLiteral("list-and-tree-views"), RuntimeRow::AnyUsed, {18, 19, 20}, {}},
         {QStringLiteral("progress-slider-tab-panels"), RuntimeRow::Always, {}, {}},
-        {QStringLiteral("tab-control"), RuntimeRow::AnyUsed, {2}, {}},
+        {QStringLiteral("tab-control"), RuntimeRow::AnyUsed, {2}, {QStringLiteral("tab-panels")}},
         {QStringLiteral("set-text"), RuntimeRow::Always, {}, {}},
         {QStringLiteral("rich-edit-stubs"), RuntimeRow::NoneUsed, {8, 9}, {}},
         {QStringLiteral("virtual-text-box-find-stubs"), RuntimeRow::NoneUsed, {9}, {}},
@@ -128,6 +128,7 @@ const QList<RuntimeRow> &runtimeRows()
         {QStringLiteral("system"), RuntimeRow::Always, {}, {QStringLiteral("system")}},
         {QStringLiteral("windows-fonts-colours"), RuntimeRow::Always, {},
          {QStringLiteral("window-frame"), QStringLiteral("control-appearance")}},
+        {QStringLiteral("labels-group-boxes"), RuntimeRow::AnyUsed, {1, 5}, {QStringLiteral("labels-group-boxes")}},
         {QStringLiteral("progress-bar-state"), RuntimeRow::AnyUsed, {14, 15}, {QStringLiteral("progress-bar-extras")}},
         {QStringLiteral("edit-banner"), RuntimeRow::AnyUsed, {6, 7, 8, 9}, {}},
         {QStringLiteral("tree-view-check-boxes"), RuntimeRow::AnyUsed, {18}, {}},

@@ -98,9 +98,10 @@ private slots:
         QVERIFY(program.contains(QStringLiteral("int WINAPI wWinMain(")));
         QCOMPARE(generator.errors(), QStringList());
 
-        generator.setMainWindowComponents({component(QStringLiteral("说明"), NQ::Label)});
+        generator.setMainWindowComponents({component(QStringLiteral("树"), NQ::TreeView)});
         generator.generateProgramSource(nullptr);
-        QCOMPARE(generator.errors(), QStringList{QStringLiteral("暂不支持在窗口程序中创建控件「说明」（标签）")});
+        QCOMPARE(generator.errors(),
+                 QStringList{QStringLiteral("暂不支持在窗口程序中创建控件「树」（%1）").arg(NQ::componentTypeWord(NQ::TreeView))});
     }
 
     void singleWindowRegistration()

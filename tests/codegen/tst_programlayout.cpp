@@ -145,6 +145,7 @@ private slots:
         QTest::newRow("slider, text box, tabs")
             << QList<int>{15, 6, 2}
             << stubs + QStringList{"tab-control", "progress-bar-state", "edit-banner"};
+        QTest::newRow("label, group box") << QList<int>{5, 1} << stubs + QStringList{"labels-group-boxes"};
     }
     void runtimeSelection()
     {
