@@ -327,9 +327,6 @@ bool isUnsupportedKind(int type)
     case NQ::GroupBox:
     case NQ::TabWidget:
     case NQ::Label:
-    case NQ::TextBox:
-    case NQ::TextArea:
-    case NQ::RichEdit:
     case NQ::VirtualTextBox:
     case NQ::TreeView:
     case NQ::ListView:
@@ -402,6 +399,14 @@ QString createControlsText(const WindowProgramContext &context, QStringList *err
         case NQ::ProgressBar:
         case NQ::Slider:
             body += listLines(control);
+            break;
+        case NQ::TextBox:
+        case NQ::TextArea:
+        case NQ::RichEdit:
+            body += textInputCreationText(component,
+                                          {control.index, control.handle, control.text, control.geometry(), control.x,
+                                           control.y, control.width, control.height},
+                                          context.uiBackend);
             break;
         default:
             body += creationLine(control, QStringLiteral("L\"STATIC\""), control.text, kBaseStyle, control.geometry(),
