@@ -328,9 +328,6 @@ bool isSpacer(int type)
 bool isUnsupportedKind(int type)
 {
     switch (type) {
-    case NQ::TextBox:
-    case NQ::TextArea:
-    case NQ::RichEdit:
     case NQ::VirtualTextBox:
     case NQ::TreeView:
     case NQ::ListView:
@@ -377,6 +374,14 @@ QString controlLines(const Control &control, const QString &uiBackend)
         break;
     case NQ::TabWidget:
         text = tabWidgetLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu());
+        break;
+    case NQ::TextBox:
+    case NQ::TextArea:
+    case NQ::RichEdit:
+        text = textInputCreationText(component,
+                                     {control.index, control.handle, control.parent, control.text, control.geometry(),
+                                      control.x, control.y, control.width, control.height},
+                                     uiBackend);
         break;
     default:
         text = creationLine(control, QStringLiteral("L\"STATIC\""), control.text, kBaseStyle, control.geometry(),

@@ -26,3 +26,21 @@ QString createControlsText(const WindowProgramContext &context, QStringList *err
 
 // Whether a button is a split button, the only kind that shows a drop-down menu.
 bool isSplitButton(const NQ::DesignComponent &component);
+
+// Where CreateControls puts one control: its identifier index, handle variable, window text (a
+// wide literal), scaled geometry expression and design position and size.
+struct ControlPlace
+{
+    int index = 0;
+    QString handle;
+    QString parent;   // "hwnd", or the tab page's panel
+    QString text;
+    QString geometry;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The creation lines of a text box, text area or rich edit, before the lines every control gets.
+QString textInputCreationText(const NQ::DesignComponent &component, const ControlPlace &place, const QString &uiBackend);

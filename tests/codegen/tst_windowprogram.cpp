@@ -109,6 +109,54 @@ private slots:
         QVERIFY2(report.isEmpty(), qPrintable(report));
     }
 
+    // Text inputs under the self-drawn back end: the dark look unless the design gives colours
+    // (an invalid colour counts as none), then the white background of the common lines; rounded
+    // corners from the radius.
+    void selfDrawnTextInputs()
+    {
+        const auto edit = [](const char *id, int type, const QVariantMap &properties) {
+            NQ::DesignComponent component;
+            component.id = QString::fromUtf8(id);
+            component.type = type;
+            component.x = 20;
+            component.y = 60;
+            component.width = 100;
+            component.height = 30;
+            component.properties = properties;
+            return component;
+        };
+        CodeGenerator generator;
+        generator.setUiBackend(QStringLiteral("nqwin"));
+        generator.setMainWindowComponents({edit("plain", NQ::TextBox, {{"backColor", "#12345"}}),
+                                           edit("dark", NQ::TextArea, {{"backColor", " #102030 "}, {"cornerRadius", 6}}),
+                                           edit("light", NQ::TextBox, {{"foreColor", "#ff0000"}, {"cornerRadius", 1}})});
+        const QString program = generator.generateProgramSource(nullptr);
+        QCOMPARE(generator.errors(), QStringList());
+        const QString checks = QStringLiteral(
+            "CHECK: SingleLineEdit_ApplyFormatRect(hwnd_plain);\n"
+            "CHECK-NEXT: }\n"
+            "CHECK-NEXT: NQ_SetBgColor(hwnd_plain, (int)(COLORREF)g_nqwinClientBgColor);\n"
+            "CHECK-NEXT: NQ_SetTextColor(hwnd_plain, (int)(COLORREF)RGB(204, 204, 204));\n"
+            "CHECK-NEXT: {\n"
+            "CHECK: hwnd_dark = CreateWindowW(L\"EDIT\"\n"
+            "CHECK-NEXT: SendMessageW(hwnd_dark, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);\n"
+            "CHECK-NEXT: NQ_SetBgColor(hwnd_dark, L\"#102030\");\n"
+            "CHECK-NEXT: { int _cw = NQ_ScaleX(hwnd, 100); int _ch = NQ_ScaleY(hwnd, 30); HRGN _rg = CreateRoundRectRgn(0, 0, "
+            "_cw, _ch, 12, 12); if (_rg) SetWindowRgn(hwnd_dark, _rg, TRUE); }\n"
+            "CHECK-NEXT: {\n"
+            "CHECK: NQ_SetBgColor(hwnd_dark, L\"#102030\");\n"
+            "CHECK-NOT: NQ_SetTextColor(hwnd_dark\n"
+            "CHECK: SingleLineEdit_ApplyFormatRect(hwnd_light);\n"
+            "CHECK-NEXT: }\n"
+            "CHECK-NEXT: NQ_SetBgColor(hwnd_light, (int)(COLORREF)g_nqwinClientBgColor);\n"
+            "CHECK-NEXT: NQ_SetTextColor(hwnd_light, L\"#ff0000\");\n"
+            "CHECK-NEXT: { int _cw = NQ_ScaleX(hwnd, 100); int _ch = NQ_ScaleY(hwnd, 30); HRGN _rg = CreateRoundRectRgn(0, 0, "
+            "_cw, _ch, 2, 2); if (_rg) SetWindowRgn(hwnd_light, _rg, TRUE); }\n"
+            "CHECK: NQ_SetBgColor(hwnd_light, L\"#FFFFFF\");\n");
+        const QString report = CheckLines::verify(program, checks, QStringLiteral("self-drawn text inputs"));
+        QVERIFY2(report.isEmpty(), qPrintable(report));
+    }
+
     // The colour grammar of the runtime's NQ_ParseColorStr, checked when a program is generated.
     void colourText_data()
     {
