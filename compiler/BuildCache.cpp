@@ -8,6 +8,8 @@
 #include <QJsonValue>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace BuildCache {
 
 namespace {
