@@ -1,4 +1,5 @@
 #include "Compiler.h"
+#include "BuildCache.h"
 
 #include "ProjectFiles.h"
 
@@ -176,6 +177,7 @@ void Compiler::applyBuildAndCompile(const CompilerBuildRequest &request)
 
     m_generator->beginBuild();
     m_mainWindowComponents.clear();
+    m_windows = request.hasProject ? request.windows : QList<CompilerWindowBuildSpec>();
     if (request.hasProject) {
         for (const CompilerWindowBuildSpec &window : request.windows) {
             m_generator->addWindow(window.windowName, window.windowFile, window.components, window.isMainWindow,
@@ -195,7 +197,10 @@ void Compiler::applyBuildAndCompile(const CompilerBuildRequest &request)
     if (request.buildConfig != m_buildConfig) {
         m_buildConfig = request.buildConfig;
         m_lastExePath.clear();
+        clearBuildKeys();
     }
+    if (request.projectPath != m_projectPath)
+        clearBuildKeys();
     m_projectPath = request.projectPath;
     m_projectName = request.projectName;
     const QString chosen = request.projectCompiler.isEmpty() ? request.defaultCompiler : request.projectCompiler;
@@ -207,6 +212,7 @@ void Compiler::applyBuildAndCompile(const CompilerBuildRequest &request)
     if (request.targetPlatform != m_targetPlatform) {
         m_targetPlatform = request.targetPlatform;
         m_lastExePath.clear();
+        clearBuildKeys();
     }
     setUiBackend(request.uiBackend);
     m_useBeautification = request.useBeautification;
@@ -228,6 +234,7 @@ void Compiler::slotSetTargetPlatform(const QString &platform)
         return;
     m_targetPlatform = platform;
     m_lastExePath.clear();
+    clearBuildKeys();
 }
 
 void Compiler::slotSetBuildConfig(const QString &cfg)
@@ -236,6 +243,7 @@ void Compiler::slotSetBuildConfig(const QString &cfg)
         return;
     m_buildConfig = cfg;
     m_lastExePath.clear();
+    clearBuildKeys();
 }
 
 void Compiler::slotSetDebugMode(bool on)
@@ -309,8 +317,10 @@ bool Compiler::compile(const QString &sourceFile)
     const Outcome outcome = runBuild(sourceFile);
     m_activeDriver = nullptr;
     m_building = false;
-    const bool built = outcome == Outcome::Built;
-    if (built) {
+    const bool built = outcome == Outcome::Built || outcome == Outcome::Skipped;
+    if (outcome == Outcome::Skipped) {
+        emit compileFinished(true, m_skipMessage, false);
+    } else if (built) {
         m_lastBuiltDebugMode = m_debugMode;
         emit compileProgress(100, QStringLiteral("编译成功"));
         emit compileFinished(true, QStringLiteral("成功: %1").arg(m_lastExePath), false);
@@ -333,6 +343,8 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
         setBuiltinCommands(BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()).checkTable());
     emit compileProgress(14, QStringLiteral("准备源码与工程输入..."));
     const QString source = gatherSource(sourceFile);
+    if (skipUnchangedSource(source))
+        return Outcome::Skipped;
 
     emit compileProgress(20, QStringLiteral("词法分析..."));
     if (!checkQuotes(source))
@@ -383,12 +395,115 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
     QDir().mkpath(buildFolder());
     m_generatedSourcePath = buildFolder() + QLatin1Char('/') + mainCppFileName();
     const QString text = m_sourceProtection ? squeezeBlankLines(m_generatedCode) : m_generatedCode;
+    const QString generatedHash = BuildCache::generatedCodeHash(text);
+    if (skipUnchangedGeneratedCode(generatedHash))
+        return Outcome::Skipped;
+    BuildCache::writeUserSourceKey(buildFolder(), BuildCache::userSourceKey(source));
     if (!writeMainFile(text))
         return Outcome::Failed;
     copySkinFiles();
 
     m_lastExePath = executablePath();
-    return runDriver(m_generatedSourcePath);
+    const Outcome outcome = runDriver(m_generatedSourcePath);
+    if (outcome == Outcome::Built)
+        rememberBuild(generatedHash);
+    return outcome;
+}
+
+// ---- Build caches ----
+
+QString Compiler::currentInputsKey() const
+{
+    BuildCache::BuildInputs inputs;
+    inputs.mainWindowComponents = m_mainWindowComponents;
+    inputs.uiBackend = m_uiBackend;
+    inputs.platform = buildPlatform();
+    inputs.configuration = buildConfiguration();
+    inputs.debugMode = m_debugMode;
+    inputs.breakpoints = m_debugBreakpoints;
+    inputs.useBeautification = m_useBeautification;
+    inputs.beautificationScheme = m_beautificationScheme;
+    inputs.useMinGW = m_useMinGW;
+    inputs.staticLink = m_staticLink;
+    inputs.sourceProtection = m_sourceProtection;
+    inputs.quickjsRoot = m_quickjsRoot;
+    QString runtimes;
+    for (const ModuleInfo &module : m_loader->modules())
+        runtimes += module.runtimeCode;
+    inputs.extraFingerprint = BuildCache::projectInputsFingerprint(
+        m_windows, m_windows.isEmpty() ? m_mainWindowComponents : QList<NQ::DesignComponent>(), m_projectPath, runtimes);
+    inputs.extraFingerprint += QLatin1Char('_') + BuildCache::programInfoFingerprint(m_projectName, m_projectPath);
+    return BuildCache::buildInputsJson(inputs);
+}
+
+// Before parsing: an unchanged source with unchanged inputs and the executable in place needs no
+// build at all.
+bool Compiler::skipUnchangedSource(const QString &source)
+{
+    const QString folder = buildFolder();
+    const BuildCache::StoredKeys stored = BuildCache::readStoredKeys(folder);
+    if (m_exactCodeKey.isEmpty() && stored.versionOk) {
+        if (stored.codeKeysRead) {
+            m_exactCodeKey = stored.exactCodeKey;
+            m_normalizedCodeKey = stored.normalizedCodeKey;
+        }
+        m_inputsKey = stored.inputsKey;
+    }
+    const QString ui = BuildCache::uiFingerprint(m_mainWindowComponents);
+    m_currentExactKey = BuildCache::codeKey(source, ui);
+    m_currentNormalizedKey = BuildCache::codeKey(BuildCache::collapseWhitespace(source), ui);
+    const bool exactSame = m_currentExactKey == m_exactCodeKey;
+    const bool normalizedSame = !m_normalizedCodeKey.isEmpty() && m_currentNormalizedKey == m_normalizedCodeKey;
+    const QString exe = executablePath();
+    if (stored.versionOk && m_inputsKey == currentInputsKey() && m_debugMode == m_lastBuiltDebugMode
+        && (exactSame || normalizedSame) && QFileInfo::exists(exe)) {
+        m_lastExePath = exe;
+        if (exactSame) {
+            emit compileProgress(100, QStringLiteral("代码未改变，跳过编译"));
+            m_skipMessage = QStringLiteral("增量编译：代码无变化，使用缓存");
+        } else {
+            emit compileProgress(100, QStringLiteral("仅空白/格式变化，跳过编译"));
+            m_skipMessage = QStringLiteral("跳过编译：仅空白或格式变化，使用缓存");
+        }
+        return true;
+    }
+    if (stored.versionFileRead && !stored.versionOk) {
+        emit compileOutput(QStringLiteral("★ 编译器版本已更新，清除旧缓存并重新编译"));
+        QFile::remove(exe);
+        clearBuildKeys();
+    }
+    return false;
+}
+
+// After generating: a source change the generator drops (a comment) leaves the program as built.
+bool Compiler::skipUnchangedGeneratedCode(const QString &generatedHash)
+{
+    const QString exe = executablePath();
+    if (BuildCache::storedGeneratedHash(buildFolder()) != generatedHash || !QFileInfo::exists(exe)
+        || m_inputsKey.isEmpty() || m_inputsKey != currentInputsKey())
+        return false;
+    emit compileProgress(100, QStringLiteral("生成码未变，跳过编译"));
+    m_lastExePath = exe;
+    m_exactCodeKey = m_currentExactKey;
+    m_normalizedCodeKey = m_currentNormalizedKey;
+    m_skipMessage = QStringLiteral("生成码无变化，使用已有 exe");
+    return true;
+}
+
+void Compiler::rememberBuild(const QString &generatedHash)
+{
+    m_exactCodeKey = m_currentExactKey;
+    m_normalizedCodeKey = m_currentNormalizedKey;
+    m_inputsKey = currentInputsKey();
+    BuildCache::writeStoredKeys(QFileInfo(m_lastExePath).absolutePath(), m_exactCodeKey, m_normalizedCodeKey,
+                                m_inputsKey, generatedHash);
+}
+
+void Compiler::clearBuildKeys()
+{
+    m_exactCodeKey.clear();
+    m_normalizedCodeKey.clear();
+    m_inputsKey.clear();
 }
 
 QString Compiler::gatherSource(const QString &sourceFile)

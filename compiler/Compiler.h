@@ -127,7 +127,7 @@ private slots:
 
 private:
     class DriverReporter;
-    enum class Outcome { Built, Failed, ToolchainFailed };
+    enum class Outcome { Built, Skipped, Failed, ToolchainFailed };
 
     Outcome runBuild(const QString &sourceFile);
     QString gatherSource(const QString &sourceFile);
@@ -142,6 +142,13 @@ private:
     void cleanUpBuildFolder(bool pchUsed);
     void copySkinFiles();
     Outcome runDriver(const QString &mainFile);
+
+    // The build caches: the keys of what was built, compared before parsing and after generating.
+    QString currentInputsKey() const;
+    bool skipUnchangedSource(const QString &source);
+    bool skipUnchangedGeneratedCode(const QString &generatedHash);
+    void rememberBuild(const QString &generatedHash);
+    void clearBuildKeys();
 
     // A build refuses what would change it midway; true when the request was refused.
     bool refusedDuringBuild(const QString &what);
@@ -163,6 +170,14 @@ private:
     std::atomic<bool> m_abortRequested{false};
 
     QList<NQ::DesignComponent> m_mainWindowComponents;
+    QList<CompilerWindowBuildSpec> m_windows;
+    QString m_exactCodeKey;
+    QString m_normalizedCodeKey;
+    QString m_inputsKey;
+    // The keys of the build in progress.
+    QString m_currentExactKey;
+    QString m_currentNormalizedKey;
+    QString m_skipMessage;
     QString m_sourceText;
     QString m_generatedCode;
     QString m_runtimeText;

@@ -138,6 +138,7 @@ void Compiler::clean()
         return removed;
     };
 
+    clearBuildKeys();
     emit compileProgress(5, QStringLiteral("清理中... 1/4"));
     emit compileOutput(QStringLiteral("开始清理编译缓存与输出文件..."));
     int removed = 0;

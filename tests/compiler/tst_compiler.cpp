@@ -2,6 +2,7 @@
 // name, answers through signals. The real front end and generator run; the tool chain is a
 // counting driver.
 
+#include "BuildCache.h"
 #include "Compiler.h"
 #include "ParseHelper.h"
 
@@ -37,7 +38,12 @@ public:
         QCoreApplication::sendPostedEvents();
         if (!m_succeeds)
             reporter.error(QStringLiteral("链接错误"), 0);
-        return m_succeeds && m_log.stops == 0;
+        const bool built = m_succeeds && m_log.stops == 0;
+        // Like a real link, a successful build leaves the executable.
+        QFile exe(job.executablePath);
+        if (built && !exe.open(QIODevice::WriteOnly))
+            return false;
+        return built;
     }
     void stop() override { ++m_log.stops; }
 
@@ -82,6 +88,9 @@ private slots:
     void acceptsDuktapeAndQuickJsRoots();
     void choosesTheJsEngineRoot_data();
     void choosesTheJsEngineRoot();
+    void rebuildsOnlyWhatChanged_data();
+    void rebuildsOnlyWhatChanged();
+    void inputsFingerprintCoversEveryWindow();
 
 private:
     // A Compiler with a parse helper and a counting MinGW driver, moved to a compile thread that
@@ -531,6 +540,160 @@ void TestCompiler::choosesTheJsEngineRoot()
         QCOMPARE(m_finished->at(0).at(1).toString(), message.arg(root));
         QCOMPARE(m_driver.builds, 0);
     }
+}
+
+namespace {
+
+enum class Change { Nothing, Indentation, SpaceBetweenTokens, CommentText, SpaceInString, LineBreakAfterComment,
+                    DebugMode, DeletedExe, OldVersionFile, SkinFile, Button, StaticLink };
+
+const QString cachedProgram = QStringLiteral("函数 主函数()\n{\n    整数 a = 1 // 一\n    输出(\"a b\")\n    输出(a)\n}\n");
+
+} // namespace
+
+void TestCompiler::rebuildsOnlyWhatChanged_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("progress");  // of a skipped build; empty when it rebuilds
+    QTest::addColumn<QString>("finish");
+    // Whether the tool chain runs again; a source edit that leaves the generated program as it was
+    // is generated again but not compiled.
+    QTest::addColumn<bool>("relinks");
+
+    const QString unchanged = QStringLiteral("增量编译：代码无变化，使用缓存");
+    QTest::newRow("nothing") << int(Change::Nothing) << QStringLiteral("代码未改变，跳过编译") << unchanged << false;
+    QTest::newRow("indentation") << int(Change::Indentation) << QStringLiteral("仅空白/格式变化，跳过编译")
+                                 << QStringLiteral("跳过编译：仅空白或格式变化，使用缓存") << false;
+    QTest::newRow("comment text") << int(Change::CommentText) << QStringLiteral("生成码未变，跳过编译")
+                                  << QStringLiteral("生成码无变化，使用已有 exe") << false;
+    for (const auto &row : {std::make_pair("space between tokens", Change::SpaceBetweenTokens),
+                            std::make_pair("space inside a string", Change::SpaceInString),
+                            std::make_pair("line break after a comment", Change::LineBreakAfterComment)})
+        QTest::newRow(row.first) << int(row.second) << QString() << QString() << false;
+    for (const auto &row : {std::make_pair("debug mode", Change::DebugMode),
+                            std::make_pair("deleted executable", Change::DeletedExe),
+                            std::make_pair("old version file", Change::OldVersionFile),
+                            std::make_pair("skin file", Change::SkinFile),
+                            std::make_pair("button property", Change::Button),
+                            std::make_pair("static link", Change::StaticLink)})
+        QTest::newRow(row.first) << int(row.second) << QString() << QString() << true;
+}
+
+void TestCompiler::rebuildsOnlyWhatChanged()
+{
+    QFETCH(int, change);
+    QFETCH(QString, progress);
+    QFETCH(QString, finish);
+    QFETCH(bool, relinks);
+    const QString unchanged = QStringLiteral("增量编译：代码无变化，使用缓存");
+
+    CompilerBuildRequest first = request(cachedProgram);
+    NQ::DesignComponent window;
+    window.id = QStringLiteral("窗口1");
+    window.type = NQ::Window;
+    NQ::DesignComponent button;
+    button.id = QStringLiteral("按钮1");
+    button.type = NQ::Button;
+    first.windows = {CompilerWindowBuildSpec{QStringLiteral("主窗口"), QStringLiteral("ui/主窗口.xml"), {window, button}, true, true}};
+    makeCompiler();
+    build(first);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), true);
+    QCOMPARE(m_driver.builds, 1);
+    const QString folder = m_project + QStringLiteral("/build/x64/release");
+    const QString exe = folder + QStringLiteral("/工程.exe");
+    QVERIFY(QFile::exists(exe));
+
+    CompilerBuildRequest second = first;
+    QString &text = second.sourceText;
+    switch (Change(change)) {
+    case Change::Nothing:
+        break;
+    case Change::Indentation:
+        text.replace(QStringLiteral("    输出(a)"), QStringLiteral("\t\t输出(a)"));
+        break;
+    case Change::SpaceBetweenTokens:
+        text.replace(QStringLiteral("输出(a)"), QStringLiteral("输出( a)"));
+        break;
+    case Change::CommentText:
+        text.replace(QStringLiteral("// 一"), QStringLiteral("// 二"));
+        break;
+    case Change::SpaceInString:
+        text.replace(QStringLiteral("\"a b\""), QStringLiteral("\"a  b\""));
+        break;
+    case Change::LineBreakAfterComment:
+        text.replace(QStringLiteral("// 一\n"), QStringLiteral("// 一 "));
+        break;
+    case Change::DebugMode:
+        post("slotSetDebugMode", Q_ARG(bool, true));
+        break;
+    case Change::DeletedExe:
+        QVERIFY(QFile::remove(exe));
+        break;
+    case Change::OldVersionFile: {
+        QFile version(folder + QStringLiteral("/.nq_codegen_version"));
+        QVERIFY(version.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        version.write("12");
+        break;
+    }
+    case Change::SkinFile:
+        QVERIFY(touch(m_project + QStringLiteral("/ui/皮肤.xml")));
+        break;
+    case Change::Button:
+        second.windows[0].components[1].properties.insert(QStringLiteral("文本"), QStringLiteral("确定"));
+        break;
+    case Change::StaticLink:
+        second.staticLink = true;
+        break;
+    }
+    QSignalSpy progressSpy(m_compiler, &Compiler::compileProgress);
+    build(second);
+
+    QCOMPARE(m_finished->size(), 2);
+    const QStringList outputs = [this] {
+        QStringList texts;
+        for (const QVariantList &arguments : *m_outputs)
+            texts << arguments.at(0).toString();
+        return texts;
+    }();
+    QCOMPARE(outputs.contains(QStringLiteral("★ 编译器版本已更新，清除旧缓存并重新编译")),
+             Change(change) == Change::OldVersionFile);
+    if (progress.isEmpty()) {
+        QVERIFY(progressSpy.contains(QVariantList{50, QStringLiteral("生成C++代码...")}));
+        QCOMPARE(m_driver.builds, relinks ? 2 : 1);
+        if (relinks)
+            QCOMPARE(m_finished->at(1), (QVariantList{true, QStringLiteral("成功: %1").arg(exe), false}));
+        return;
+    }
+    QCOMPARE(m_driver.builds, 1);
+    QCOMPARE(progressSpy.last(), (QVariantList{100, progress}));
+    QCOMPARE(m_finished->at(1), (QVariantList{true, finish, false}));
+    // A third build of the same text is skipped before anything is parsed; a whitespace-only skip
+    // keeps the keys of the build it reused.
+    build(second);
+    QCOMPARE(m_driver.builds, 1);
+    QCOMPARE(m_finished->at(2).at(1).toString(), Change(change) == Change::Indentation ? finish : unchanged);
+}
+
+void TestCompiler::inputsFingerprintCoversEveryWindow()
+{
+    NQ::DesignComponent first;
+    first.id = QStringLiteral("按钮1");
+    first.properties.insert(QStringLiteral("a"), 1);
+    first.properties.insert(QStringLiteral("b"), 2);
+    NQ::DesignComponent reordered = first;
+    reordered.properties.clear();
+    reordered.properties.insert(QStringLiteral("b"), 2);
+    reordered.properties.insert(QStringLiteral("a"), 1);
+    QCOMPARE(BuildCache::uiFingerprint({reordered}), BuildCache::uiFingerprint({first}));
+
+    const QList<CompilerWindowBuildSpec> windows{
+        CompilerWindowBuildSpec{QStringLiteral("主窗口"), QStringLiteral("ui/主窗口.xml"), {first}, true, true},
+        CompilerWindowBuildSpec{QStringLiteral("窗口二"), QStringLiteral("ui/窗口二.xml"), {first}, false, false}};
+    const QString before = BuildCache::projectInputsFingerprint(windows, {}, QString(), QString());
+    QList<CompilerWindowBuildSpec> moved = windows;
+    moved[1].components[0].x += 1;
+    QVERIFY(BuildCache::projectInputsFingerprint(moved, {}, QString(), QString()) != before);
+    QVERIFY(BuildCache::projectInputsFingerprint(windows, {}, QString(), QStringLiteral("runtime")) != before);
 }
 
 QTEST_GUILESS_MAIN(TestCompiler)

@@ -293,6 +293,14 @@ private slots:
         QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
         QVERIFY(finishedBuild.wait(300000));
         QVERIFY2(finishedBuild.at(0).at(0).toBool(), qPrintable(finishedBuild.at(0).at(1).toString()));
+        // The same build again finds the program as built and leaves the tool chain alone.
+        QFile exe(finishedBuild.at(0).at(1).toString().mid(QStringLiteral("成功: ").size()));
+        QVERIFY(exe.open(QIODevice::ReadOnly));
+        const QDateTime built = QFileInfo(exe).lastModified();
+        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+        QTRY_COMPARE_WITH_TIMEOUT(finishedBuild.size(), 2, 60000);
+        QCOMPARE(finishedBuild.at(1), (QVariantList{true, QStringLiteral("增量编译：代码无变化，使用缓存"), false}));
+        QCOMPARE(QFileInfo(exe).lastModified(), built);
 
         QMetaObject::invokeMethod(compiler, "run", Qt::QueuedConnection);
         QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 120000);
