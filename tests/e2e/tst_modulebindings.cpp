@@ -15,8 +15,8 @@
 // compiled for 32 bits.
 namespace {
 
-const QStringList kModules = {"file",   "debug",    "regex",  "thread",
-                              "hotkey", "encoding", "winapi", "contextmenu"};
+const QStringList kModules = {"file",   "debug",    "regex",  "thread",      "hotkey",
+                              "encoding", "winapi", "contextmenu", "json"};
 
 // Defined by the generated program's own framework text, not by a module's runtime.
 const QStringList kFrameworkBindings = {"NQ_GetScreenWidth", "NQ_GetScreenHeight", "NQ_UnicodeEncode",
@@ -147,7 +147,7 @@ private slots:
         }
         calls += QStringLiteral("}\n");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-        QCOMPARE(count, 41 + 38 + 30 + 32 + 3 + 36 - 11 - 2 + 65 - 2 + 8);
+        QCOMPARE(count, 41 + 38 + 30 + 32 + 3 + 36 - 11 - 2 + 65 - 2 + 8 + 35);
 
         // The runtime a build of a program that uses every one of these commands gets.
         QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
