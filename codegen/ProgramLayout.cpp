@@ -13,15 +13,6 @@ bool onTabPage(const NQ::DesignComponent &component)
     return component.properties.contains(kParentTab);
 }
 
-QString fixedSection(const QString &name, QStringList *errors)
-{
-    QString error;
-    const QString text = runtimeSection(name, &error);
-    if (text.isEmpty())
-        errors->append(error);
-    return text;
-}
-
 } // namespace
 
 QString controlBaseName(const NQ::DesignComponent &component, int index)
@@ -89,8 +80,8 @@ bool ProgramLayout::isSelfDrawnMainWindow(const QString &uiBackend) const
 
 QString ProgramLayout::foundation(QStringList *errors) const
 {
-    return fixedSection(QStringLiteral("preamble"), errors) + fixedSection(QStringLiteral("images"), errors) +
-           fixedSection(QStringLiteral("values"), errors);
+    return runtimeSection(QStringLiteral("preamble"), errors) + runtimeSection(QStringLiteral("images"), errors) +
+           runtimeSection(QStringLiteral("values"), errors);
 }
 
 QString ProgramLayout::controlIds() const
@@ -152,7 +143,7 @@ QString ProgramLayout::globals(const QSet<QString> &implicitHandles, QStringList
 
 QString ProgramLayout::constants(QStringList *errors) const
 {
-    return fixedSection(QStringLiteral("constants"), errors);
+    return runtimeSection(QStringLiteral("constants"), errors);
 }
 
 QString ProgramLayout::prototypes(const QString &prototypeText)

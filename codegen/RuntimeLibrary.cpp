@@ -165,3 +165,12 @@ QString runtimeLibraryText(const QSet<int> &usedKinds, QString *error)
     }
     return text;
 }
+
+QString runtimeSection(const QString &name, QStringList *errors)
+{
+    QString error;
+    const QString text = runtimeSection(name, &error);
+    if (text.isEmpty())
+        errors->append(error);
+    return text;
+}

@@ -17,6 +17,8 @@ QStringList runtimeSectionNames();
 QStringList runtimeFileProblems();
 // The text of one section. Empty, with the reason in `error`, when no runtime file has it.
 QString runtimeSection(const QString &name, QString *error);
+// The same, with the error appended to a generation's error list.
+QString runtimeSection(const QString &name, QStringList *errors);
 
 // One row of the runtime part of a program: the sections it pastes, and the component kinds
 // (NQ::ComponentType codes) that decide whether it is there.

@@ -212,21 +212,12 @@ const char kDropDown[] =
     "                    return 0;\n"
     "                }\n";
 
-QString fixedSection(const QString &name, QStringList *errors)
-{
-    QString error;
-    const QString text = runtimeSection(name, &error);
-    if (text.isEmpty())
-        errors->append(error);
-    return text;
-}
-
 } // namespace
 
 QString windowProcedureText(const WindowProgramContext &context, QStringList *errors)
 {
     const QList<DesignComponent> &components = context.components;
-    QString text = fixedSection(QStringLiteral("wndproc-head"), errors);
+    QString text = runtimeSection(QStringLiteral("wndproc-head"), errors);
 
     for (int i = 0; i < components.size(); ++i)
         text += QStringLiteral("            case IDC_CTRL_%1:\n").arg(i) + commandTests(components.at(i), context.layout.controlName(i))
@@ -276,6 +267,6 @@ QString windowProcedureText(const WindowProgramContext &context, QStringList *er
                     .arg(handle, name);
     }
     text += QStringLiteral("        }\n        break;\n");
-    text += fixedSection(QStringLiteral("wndproc-tail"), errors);
+    text += runtimeSection(QStringLiteral("wndproc-tail"), errors);
     return text;
 }

@@ -1,80 +1,34 @@
 #include "JsEngineFiles.h"
 
+#include "EngineSources.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace {
-
-const char *const librarySearchFolders[] = {
-    "/lib",          "",               "/lib/Release",     "/lib/Debug",       "/lib/x64",
-    "/lib/x86",      "/lib/x64/Release", "/lib/x64/Debug", "/lib/Release/x64", "/lib/Debug/x64",
-    "/lib/Release/Win32", "/lib/Debug/Win32", "/quickjs_2/lib", "/bin",        "/x64/Release",
-    "/x64/Debug",    "/msvc",          "/build",           "/out"};
-
-const char *const preferredLibraryNames[] = {"quickjs.lib", "libquickjs.lib", "qjs.lib", "quickjs.dll.lib"};
-
-const char *const quickJsFiles[] = {"quickjs.c", "quickjs-libc.c", "cutils.c", "libunicode.c", "libregexp.c", "libbf.c"};
-
-void appendOnce(QStringList *list, const QString &path)
-{
-    if (!list->contains(path))
-        list->append(path);
-}
-
-} // namespace
-
 QString findQuickJsInclude(const QString &root)
 {
-    if (QFileInfo::exists(root + QStringLiteral("/quickjs.h")))
-        return root;
-    const QString include = root + QStringLiteral("/include");
-    if (QFileInfo(include).isDir() && QFileInfo::exists(include + QStringLiteral("/quickjs.h")))
-        return include;
-    return root;
+    return EngineSources::includeFolder(root);
 }
 
 QStringList findQuickJsLibrary(const QString &root)
 {
-    QStringList found;
-    for (const char *relative : librarySearchFolders) {
-        const QDir folder(root + QLatin1String(relative));
-        if (!folder.exists())
-            continue;
-        for (const char *name : preferredLibraryNames) {
-            const QString path = QDir::toNativeSeparators(folder.absoluteFilePath(QLatin1String(name)));
-            if (QFileInfo(path).isFile())
-                appendOnce(&found, path);
-        }
-        for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("*.lib")}, QDir::Files, QDir::Unsorted))
-            appendOnce(&found, QDir::toNativeSeparators(file.absoluteFilePath()));
-    }
-    return found;
+    return EngineSources::importLibraries(root);
 }
 
 QString quickJsSourceFolder(const QString &root)
 {
-    return QFileInfo::exists(root + QStringLiteral("/quickjs.c")) ? root : root + QStringLiteral("/source");
+    return EngineSources::sourceFolder(root);
 }
 
 QStringList quickJsSources(const QString &root)
 {
-    const QString folder = quickJsSourceFolder(root);
-    const QString duktape = folder + QStringLiteral("/duktape.c");
-    if (QFileInfo::exists(duktape))
-        return {duktape};
-    QStringList sources;
-    for (const char *name : quickJsFiles) {
-        const QString path = folder + QLatin1Char('/') + QLatin1String(name);
-        if (QFileInfo::exists(path))
-            sources.append(path);
-    }
-    return sources;
+    return EngineSources::sources(root);
 }
 
 QString quickJsObjectName(const QString &source)
 {
-    return QStringLiteral("qjs_") + QFileInfo(source).completeBaseName() + QStringLiteral(".obj");
+    return EngineSources::objectName(source);
 }
 
 QStringList compileQuickJsSources(QTextStream &batch, const QString &compilePrefix, const QString &root)
