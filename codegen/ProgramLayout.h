@@ -41,14 +41,14 @@ public:
     // The component kinds of every window, the main window's records included.
     const QSet<int> &usedKinds() const { return m_usedKinds; }
     // The unique name of main-window record `index`, and of component `component` of window
-    // spec `window` (not the main window).
+    // record `window` of the build (not the main window).
     QString controlName(int index) const { return m_controlNames.value(index); }
     QString windowControlName(int window, int component) const
     {
         return m_windowControlNames.value({window, component});
     }
 
-    // Whether the main window is self-drawn: the "nqwin" back end, with a main window spec whose
+    // Whether the main window is self-drawn: the "nqwin" back end, with a main window record whose
     // file is a ".nqwin" file (in any case). Control coordinates are not shifted then.
     bool isSelfDrawnMainWindow(const QString &uiBackend) const;
 
