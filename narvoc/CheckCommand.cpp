@@ -6,12 +6,6 @@
 
 #include <QFileInfo>
 
-// The process ends right after a check, and the system takes its memory back at no cost; freeing
-// the tree and the tokens node by node would add a tenth to the run. They stay reachable from here
-// until exit.
-static ParseHelper *keptHelper = nullptr;
-static Parser::ASTNode *keptTree = nullptr;
-
 static int runCheck(const QStringList &args)
 {
     bool json = false;
@@ -22,9 +16,8 @@ static int runCheck(const QStringList &args)
 
     const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     StdlibLoader loader;
-    keptHelper = new ParseHelper;
-    SourceCheckResult result = checkSource(*keptHelper, loader, builtins, source, QFileInfo(path).absolutePath());
-    keptTree = result.root.release();
+    ParseHelper helper;
+    const SourceCheckResult result = checkSource(helper, loader, builtins, source, QFileInfo(path).absolutePath());
     const QStringList &errors = result.errors;
     const QStringList &warnings = result.warnings;
 
