@@ -164,8 +164,9 @@ QString flexLines(const QList<DesignComponent> &components, const DesignComponen
 
 // The names a handler of main-window control `index` may begin with: its base name, its original
 // name, then, when no other control has them as base name, its default name ("按钮1"), its text
-// and its "name" property.
-QStringList controlCandidates(const QList<DesignComponent> &components, int index)
+// and its "name" property; last the window-qualified base and default names ("主窗口.按钮1"),
+// which the main window's own code file gets when a project build merges it.
+QStringList controlCandidates(const QList<DesignComponent> &components, int index, const QString &windowName)
 {
     const DesignComponent &component = components.at(index);
     QSet<QString> claimed;
@@ -187,6 +188,8 @@ QStringList controlCandidates(const QList<DesignComponent> &components, int inde
     add(componentTypeName(component.type) + QString::number(ordinal), true);
     add(textProperty(component, QStringLiteral("text")).trimmed(), true);
     add(textProperty(component, QStringLiteral("name")), true);
+    add(windowName + QLatin1Char('.') + base, false);
+    add(windowName + QLatin1Char('.') + componentTypeName(component.type) + QString::number(ordinal), false);
     return candidates;
 }
 
@@ -419,7 +422,8 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
     }
     text += QStringLiteral("// window events\nvoid NQ_CallWindowCreateEvent(const std::wstring& name) {\n    (void)name;\n}\n\n");
     for (int i = 0; i < components.size(); ++i) {
-        const QStringList candidates = controlCandidates(components, i);
+        const QStringList candidates = controlCandidates(
+            components, i, m_build.mainWindowName.isEmpty() ? QStringLiteral("主窗口") : m_build.mainWindowName);
         for (const WindowEvent &event : controlKindEvents(components.at(i).type))
             text += stubs.stub(layout.controlName(i), event, candidates);
     }

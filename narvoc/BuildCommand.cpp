@@ -4,6 +4,7 @@
 #include "MsvcDriver.h"
 #include "MinGWDriver.h"
 #include "ParseHelper.h"
+#include "ProjectBuildRequest.h"
 #include "TextDump.h"
 
 #include <QCoreApplication>
@@ -15,15 +16,15 @@
 
 namespace {
 
-const char usage[] = "narvoc build FILE|FOLDER [--platform x64|x86] [--config release|debug] [--json]   "
+const char usage[] = "narvoc build FILE|PROJECT.nqproj|FOLDER [--platform x64|x86] [--config release|debug] [--json]   "
                      "runs a build headless: progress, messages with file and line, result";
-const char runUsage[] = "narvoc run FILE|FOLDER [--platform x64|x86] [--config release|debug]   "
+const char runUsage[] = "narvoc run FILE|PROJECT.nqproj|FOLDER [--platform x64|x86] [--config release|debug]   "
                         "builds, then runs the program: its output, and its exit status as narvoc's";
 
 struct BuildArguments
 {
     QString path;
-    QString platform = QStringLiteral("x64");
+    QString platform;  // empty: the project's, else x64
     QString configuration = QStringLiteral("release");
     bool json = false;
 };
@@ -44,7 +45,8 @@ bool parseArguments(const QStringList &args, BuildArguments *parsed)
             return false;
         }
     }
-    const bool platformKnown = parsed->platform == QLatin1String("x64") || parsed->platform == QLatin1String("x86");
+    const bool platformKnown = parsed->platform.isEmpty() || parsed->platform == QLatin1String("x64")
+                               || parsed->platform == QLatin1String("x86");
     const bool configurationKnown =
         parsed->configuration == QLatin1String("release") || parsed->configuration == QLatin1String("debug");
     return !parsed->path.isEmpty() && platformKnown && configurationKnown;
@@ -64,12 +66,34 @@ QString jsonMessage(const char *kind, const QString &file, int line, const QStri
         .arg(QLatin1String(kind), TextDump::jsonString(file), QString::number(line), TextDump::jsonString(text));
 }
 
+// The project file a target names: the target itself when it is a ".nqproj" file, the one project
+// file of a folder; empty for a source file or a folder without one. False when a folder holds
+// several, which would make the choice a guess.
+bool projectFileOf(const QFileInfo &target, QString *projectFile)
+{
+    if (!target.isDir()) {
+        if (target.suffix().compare(QLatin1String("nqproj"), Qt::CaseInsensitive) == 0)
+            *projectFile = target.absoluteFilePath();
+        return true;
+    }
+    const QStringList files = QDir(target.absoluteFilePath()).entryList({QStringLiteral("*.nqproj")}, QDir::Files);
+    if (files.size() > 1) {
+        writeError(QStringLiteral("narvoc: %1 holds several project files: %2")
+                       .arg(target.filePath(), files.join(QStringLiteral(", "))));
+        return false;
+    }
+    if (files.size() == 1)
+        *projectFile = QDir(target.absoluteFilePath()).filePath(files.first());
+    return true;
+}
+
 } // namespace
 
-// A build of a file (without project) or of a project folder, run by the Compiler on its own
-// thread as the environment runs it, with the MinGW tool chain. The project's designed windows are
-// not read: the build is the program of its sources. With run, a built program is then run; its
-// output goes to stdout and its exit status becomes narvoc's.
+// A build of a file (without project), a project (its project file, or a folder holding one) or a
+// folder of sources, run by the Compiler on its own thread as the environment runs it, with the
+// MinGW tool chain. A project builds as the environment builds it: its sources merged with a line
+// map, every window file read. With run, a built program is then run; its output goes to stdout
+// and its exit status becomes narvoc's.
 static int buildAndMaybeRun(const QStringList &args, bool run)
 {
     BuildArguments parsed;
@@ -83,15 +107,41 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
         return ExitUsage;
     }
 
+    QString projectFile;
+    if (!projectFileOf(target, &projectFile))
+        return ExitUsage;
+
     CompilerBuildRequest request;
+    QStringList assemblyLines;
+    QString projectPlatform;
+    if (!projectFile.isEmpty()) {
+        NQ::ProjectInfo project;
+        NQ::ProjectFileError error = NQ::ProjectFileError::None;
+        if (!NQ::readProjectFile(projectFile, &project, &error)) {
+            writeError(QStringLiteral("narvoc: cannot read %1: %2")
+                           .arg(projectFile, error == NQ::ProjectFileError::CannotOpen
+                                                 ? QStringLiteral("cannot open the file")
+                                                 : QStringLiteral("no project file (a JSON object)")));
+            return ExitUsage;
+        }
+        // Files added beside the record count, as opening the project would list them; the
+        // record on disk is left as it is.
+        NQ::scanProjectFolder(&project);
+        ProjectBuildAssembly assembly = assembleProjectBuild(project);
+        request = assembly.request;
+        assemblyLines = assembly.outputLines;
+        projectPlatform = project.targetPlatform;
+    }
     request.defaultCompiler = QStringLiteral("MinGW");
-    request.targetPlatform = parsed.platform;
+    request.targetPlatform = !parsed.platform.isEmpty() ? parsed.platform
+                             : projectPlatform == QLatin1String("x86") ? QStringLiteral("x86")
+                                                                        : QStringLiteral("x64");
     request.buildConfig = parsed.configuration;
-    if (target.isDir()) {
+    if (projectFile.isEmpty() && target.isDir()) {
         request.hasProject = true;
         request.projectPath = target.absoluteFilePath();
         request.projectName = target.fileName();
-    } else {
+    } else if (projectFile.isEmpty()) {
         QString text;
         if (!readSourceFile(parsed.path, &text))
             return ExitUsage;
@@ -131,13 +181,16 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
         else if (!parsed.json)
             writeOut(QStringLiteral("[%1%] %2\n").arg(percent).arg(message));
     });
-    QObject::connect(compiler, &Compiler::compileOutput, &receiver, [&](const QString &text) {
+    const auto output = [&](const QString &text) {
         outputs.append(TextDump::jsonString(text));
         if (run)
             writeError(text);
         else if (!parsed.json)
             writeOut(text + QLatin1Char('\n'));
-    });
+    };
+    for (const QString &line : qAsConst(assemblyLines))
+        output(line);
+    QObject::connect(compiler, &Compiler::compileOutput, &receiver, output);
     const auto error = [&](const QString &file, int line, const QString &text) {
         messages.append(jsonMessage("error", file, line, text));
         if (!parsed.json)

@@ -1,5 +1,9 @@
 #include "ProjectInfo.h"
 
+#include "ProjectFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -16,6 +20,24 @@ QStringList withoutDuplicates(const QStringList &list)
             unique.append(entry);
     }
     return unique;
+}
+
+bool appendNew(QStringList *list, const QString &entry)
+{
+    if (list->contains(entry))
+        return false;
+    list->append(entry);
+    return true;
+}
+
+// The window files a folder scan finds, the back end's own kind first.
+QStringList windowScanPatterns(const QString &uiBackend)
+{
+    if (uiBackend == QLatin1String("nqui"))
+        return {QStringLiteral("*.xml"), QStringLiteral("*.nui")};
+    if (uiBackend == QLatin1String("nqwin"))
+        return {QStringLiteral("*.nqwin"), QStringLiteral("*.nui")};
+    return {QStringLiteral("*.nui"), QStringLiteral("*.xml")};
 }
 
 QJsonArray stringArray(const QStringList &list)
@@ -170,6 +192,57 @@ bool isSafeFileBaseName(const QString &name)
             return false;
     }
     return true;
+}
+
+bool readProjectFile(const QString &path, ProjectInfo *info, ProjectFileError *error)
+{
+    QString text;
+    if (!readProjectText(path, &text)) {
+        if (error)
+            *error = ProjectFileError::CannotOpen;
+        return false;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject()) {
+        if (error)
+            *error = ProjectFileError::NotAnObject;
+        return false;
+    }
+    *info = projectInfoFromJson(document.object());
+    info->projectDir = QFileInfo(path).absolutePath();
+    // Saves write "<name>.nqproj" beside the file.
+    if (!isSafeFileBaseName(info->name))
+        info->name = QFileInfo(path).completeBaseName();
+    if (error)
+        *error = ProjectFileError::None;
+    return true;
+}
+
+bool scanProjectFolder(ProjectInfo *info)
+{
+    if (info->projectDir.isEmpty())
+        return false;
+    const QDir project(info->projectDir);
+    bool changed = false;
+    const QDir source(project.filePath(QStringLiteral("source")));
+    if (source.exists()) {
+        for (const QString &name : source.entryList({QStringLiteral("*.nc")}, QDir::Files, QDir::Name))
+            changed |= appendNew(&info->sourceFiles, QStringLiteral("source/") + name);
+    }
+    const QDir ui(project.filePath(QStringLiteral("ui")));
+    if (ui.exists()) {
+        for (const QString &pattern : windowScanPatterns(info->uiBackend)) {
+            for (const QString &name : ui.entryList({pattern}, QDir::Files, QDir::Name))
+                changed |= appendNew(&info->windowFiles, QStringLiteral("ui/") + name);
+        }
+    }
+    if (info->mainWindowFile.isEmpty() && !info->windowFiles.isEmpty()) {
+        info->mainWindowFile = info->windowFiles.first();
+        if (info->startupWindowFile.isEmpty())
+            info->startupWindowFile = info->mainWindowFile;
+        changed = true;
+    }
+    return changed;
 }
 
 } // namespace NQ

@@ -54,6 +54,18 @@ QJsonObject projectInfoToJson(const ProjectInfo &info);
 // old files without a window list take their windows from "uiFiles". projectDir stays empty.
 ProjectInfo projectInfoFromJson(const QJsonObject &object);
 
+enum class ProjectFileError { None, CannotOpen, NotAnObject };
+
+// Reads the project file at path into *info: projectDir becomes the file's folder, and a name that
+// could not name files in it ("", "/", "..") gives way to the file's base name. False, with the
+// reason in *error, when the file cannot be read or holds no JSON object; *info is then unchanged.
+bool readProjectFile(const QString &path, ProjectInfo *info, ProjectFileError *error = nullptr);
+
+// Lists the source files of the project's "source" folder and the window files of its "ui" folder
+// that the record does not list yet (missing files stay listed), and makes the first window the
+// main and startup window when the record names none. True when the record changed.
+bool scanProjectFolder(ProjectInfo *info);
+
 // "<projectDir>/<name>.nqproj".
 QString projectFilePath(const ProjectInfo &info);
 

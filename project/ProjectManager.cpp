@@ -18,30 +18,12 @@ const char *const settingsOrganisation = "Narvodesk";
 const char *const settingsApplication = "ZE ZIZ";
 const char *const recentProjectsKey = "RecentProjects";
 
-// Window files the folder scan lists, in its two passes, by back end.
-QStringList windowScanPatterns(const QString &uiBackend)
-{
-    if (uiBackend == QLatin1String("nqui"))
-        return {QStringLiteral("*.xml"), QStringLiteral("*.nui")};
-    if (uiBackend == QLatin1String("nqwin"))
-        return {QStringLiteral("*.nqwin"), QStringLiteral("*.nui")};
-    return {QStringLiteral("*.nui"), QStringLiteral("*.xml")};
-}
-
 bool appendNew(QStringList *list, const QString &entry)
 {
     if (list->contains(entry))
         return false;
     list->append(entry);
     return true;
-}
-
-QStringList withoutDuplicates(const QStringList &list)
-{
-    QStringList unique;
-    for (const QString &entry : list)
-        appendNew(&unique, entry);
-    return unique;
 }
 
 } // namespace
@@ -93,34 +75,22 @@ bool ProjectManager::openProject(const QString &projectFilePath)
     if (m_openProjects.contains(dir))
         return setActiveProject(dir);
 
-    QFile file(projectFilePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        emit errorOccurred(tr("Failed to open project file"));
-        return false;
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject()) {
-        emit errorOccurred(tr("Invalid project file format"));
+    NQ::ProjectInfo record;
+    NQ::ProjectFileError error = NQ::ProjectFileError::None;
+    if (!NQ::readProjectFile(projectFilePath, &record, &error)) {
+        emit errorOccurred(error == NQ::ProjectFileError::CannotOpen ? tr("Failed to open project file")
+                                                                      : tr("Invalid project file format"));
         return false;
     }
 
     storeActiveRecord();
-    projectInfoFromJson(document.object());
-    m_currentProject.projectDir = dir;
-    // Saves write "<name>.nqproj" beside the file: a name that is empty or would leave the folder
-    // gives way to the file's own name.
-    if (!NQ::isSafeFileBaseName(m_currentProject.name))
-        m_currentProject.name = QFileInfo(projectFilePath).completeBaseName();
+    m_currentProject = record;
     m_projectLoaded = true;
     m_singleFileMode = false;
     m_activeProjectDir = dir;
     // Listed before the scan, so that a save during the scan keeps the open record up to date.
     m_openProjects.insert(dir, m_currentProject);
     scanProjectFiles();
-    m_currentProject.sourceFiles = withoutDuplicates(m_currentProject.sourceFiles);
-    m_currentProject.uiFiles = withoutDuplicates(m_currentProject.uiFiles);
-    m_currentProject.windowFiles = withoutDuplicates(m_currentProject.windowFiles);
-    m_currentProject.resourceFiles = withoutDuplicates(m_currentProject.resourceFiles);
     m_openProjects.insert(dir, m_currentProject);
     m_modified = false;
     m_watcher->addPath(dir);
@@ -134,29 +104,9 @@ bool ProjectManager::openProject(const QString &projectFilePath)
 // record, and writes the record back when it gained any. Missing files stay listed.
 void ProjectManager::scanProjectFiles()
 {
-    if (!m_projectLoaded || m_currentProject.projectDir.isEmpty())
+    if (!m_projectLoaded)
         return;
-    const QDir project(m_currentProject.projectDir);
-    bool changed = false;
-    const QDir source(project.filePath(QStringLiteral("source")));
-    if (source.exists()) {
-        for (const QString &name : source.entryList({QStringLiteral("*.nc")}, QDir::Files, QDir::Name))
-            changed |= appendNew(&m_currentProject.sourceFiles, QStringLiteral("source/") + name);
-    }
-    const QDir ui(project.filePath(QStringLiteral("ui")));
-    if (ui.exists()) {
-        for (const QString &pattern : windowScanPatterns(m_currentProject.uiBackend)) {
-            for (const QString &name : ui.entryList({pattern}, QDir::Files, QDir::Name))
-                changed |= appendNew(&m_currentProject.windowFiles, QStringLiteral("ui/") + name);
-        }
-    }
-    if (m_currentProject.mainWindowFile.isEmpty() && !m_currentProject.windowFiles.isEmpty()) {
-        m_currentProject.mainWindowFile = m_currentProject.windowFiles.first();
-        if (m_currentProject.startupWindowFile.isEmpty())
-            m_currentProject.startupWindowFile = m_currentProject.mainWindowFile;
-        changed = true;
-    }
-    if (changed) {
+    if (NQ::scanProjectFolder(&m_currentProject)) {
         m_modified = true;
         saveProject();
     }

@@ -1,5 +1,6 @@
 #include "ProjectSources.h"
 
+#include "ComponentReferences.h"
 #include "ProjectFiles.h"
 
 #include <algorithm>
@@ -65,11 +66,24 @@ MergedProjectSources mergeProjectSources(const ProjectInfo &project)
             mapLines(text, path, 1, &merged.lineMap);
         }
     }
-    for (const QString &file : others + classes) {
+    // A window's code file is named after its window file; its default-named components are
+    // qualified with the window's name, since every window numbers its components from 1.
+    QMap<QString, QString> windowOfCodeFile;
+    for (const QString &windowFile : project.windowFileList()) {
+        const QString window = QFileInfo(windowFile).baseName();
+        windowOfCodeFile.insert(window + QStringLiteral(".nc"), window);
+    }
+    const int otherCount = others.size();
+    const QStringList files = others + classes;
+    for (int index = 0; index < files.size(); ++index) {
+        const QString &file = files.at(index);
         const QString path = folder + QLatin1Char('/') + file;
         QString text;
         if (!readProjectText(path, &text) || text.trimmed().isEmpty())
             continue;
+        const auto window = windowOfCodeFile.constFind(QFileInfo(file).fileName());
+        if (index < otherCount && window != windowOfCodeFile.constEnd())
+            text = qualifyComponentReferences(text, window.value());
         merged.sourceText += QStringLiteral("\n\n// [FILE_BOUNDARY] ========== ") + QFileInfo(file).fileName()
                              + QStringLiteral(" ==========\n\n\n");
         mapLines(text, path, merged.sourceText.count(QLatin1Char('\n')) + 1, &merged.lineMap);
@@ -88,11 +102,12 @@ QList<ProjectWindow> projectWindows(const ProjectInfo &project)
     QList<ProjectWindow> windows;
     for (const QString &file : project.windowFileList()) {
         ProjectWindow window;
-        window.windowName = QFileInfo(file).completeBaseName();
+        window.windowName = QFileInfo(file).baseName();
         window.windowFile = file;
         window.path = project.projectDir + QLatin1Char('/') + file;
         window.isMainWindow = file == project.mainWindowFile;
-        window.isStartupWindow = file == project.startupWindowFile;
+        window.isStartupWindow = file == (project.startupWindowFile.isEmpty() ? project.mainWindowFile
+                                                                             : project.startupWindowFile);
         windows.append(window);
     }
     return windows;

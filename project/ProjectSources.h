@@ -24,7 +24,8 @@ struct MergedProjectSources
 // name (case-sensitive), each file after the line "// [FILE_BOUNDARY] ========== <file name>
 // ==========" with two empty lines before and after it. The files are those of the "source" folder
 // when it exists, else the record's source files and the class files of the project folder.
-// Files that are missing, unreadable or hold only blanks are left out.
+// Files that are missing, unreadable or hold only blanks are left out. The code file of a window
+// (the window file's base name + ".nc") is merged with its component references qualified.
 MergedProjectSources mergeProjectSources(const ProjectInfo &project);
 
 // One window of a project build.
@@ -37,6 +38,7 @@ struct ProjectWindow
     // Absolute.
     QString path;
     bool isMainWindow = false;
+    // The startup window file, or the main window file when the record names none.
     bool isStartupWindow = false;
 };
 

@@ -285,7 +285,8 @@ const char kWindowScript[] =
 
 namespace {
 
-// `narvoc build` of a Narvo file (with the ".nui" beside it as its window), as a user builds it.
+// `narvoc build` of a Narvo file (with the ".nui" beside it as its window) or of a project, as a
+// user builds it.
 // A build of a lone file writes into the temporary folder; each program has its own, so the tests
 // can build in parallel.
 bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe, QString *failure)
@@ -298,7 +299,11 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
     const ToolRun build = run(QStringLiteral(NARVOC_PATH),
                               {QStringLiteral("build"), narvoFile, QStringLiteral("--config"), QStringLiteral("debug")},
                               kToolTimeout, environment);
-    *exe = temporary + QStringLiteral("/NQ_IDE_Build/x64/debug/program.exe");
+    // The last line names the program: "成功: <path>" (a project's program lies in its folder).
+    const QStringList lines = QString::fromUtf8(build.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString success = QStringLiteral("成功: ");
+    *exe = !lines.isEmpty() && lines.last().startsWith(success) ? lines.last().mid(success.size())
+                                                                 : temporary + QStringLiteral("/NQ_IDE_Build/x64/debug/program.exe");
     if (!build.ok || build.exitCode != 0 || !QFileInfo::exists(*exe)) {
         *failure = toolFailure(QStringLiteral("narvoc build ") + narvoFile, build);
         return false;

@@ -164,6 +164,79 @@ private slots:
         QVERIFY(first.value(QStringLiteral("text")).toString().contains(QStringLiteral("类型不匹配")));
     }
 
+    // A project builds as the environment builds it: its files merged in a fixed order, so a
+    // message names the file and line it comes from, a class of a class file is known to every
+    // source, and every window file is read.
+    void projectDiagnostics()
+    {
+        const QProcessEnvironment environment = environmentIn(m_dir.path());
+        QCOMPARE(narvoc({QStringLiteral("new"), m_dir.path(), QStringLiteral("诊断")}, environment).exitCode, 0);
+        const QString project = m_dir.filePath(QStringLiteral("诊断"));
+        writeFile(project + QStringLiteral("/source/main.nc"),
+                  "函数 主函数() 整数 {\n    点 p\n    p.移动(工具())\n    返回 0\n}\n");
+        writeFile(project + QStringLiteral("/source/点.npp"),
+                  "类 点 {\n    属性 整数 x = 0\n    方法 移动(整数 d) {\n        x = x + d\n    }\n}\n");
+        writeFile(project + QStringLiteral("/source/工具.nc"), "函数 工具() 整数 {\n    整数 a = 1\n    返回 未定义变量\n}\n");
+
+        const Run build = narvoc({QStringLiteral("build"), QStringLiteral("--json"),
+                                  project + QStringLiteral("/诊断.nqproj")},
+                                 environment);
+        QCOMPARE(build.exitCode, 1);
+        const QJsonObject result = QJsonDocument::fromJson(build.out.toUtf8()).object();
+        QVERIFY2(result.value(QStringLiteral("output")).toArray().contains(QStringLiteral("  已加载 1 个组件: 主窗口(窗口)")),
+                 qPrintable(build.out));
+        QStringList places;
+        for (const QJsonValue &value : messagesOf(build)) {
+            const QJsonObject message = value.toObject();
+            if (message.value(QStringLiteral("kind")).toString() == QLatin1String("error"))
+                places.append(QStringLiteral("%1:%2").arg(QFileInfo(message.value(QStringLiteral("file")).toString()).fileName())
+                                  .arg(message.value(QStringLiteral("line")).toInt()));
+        }
+        QVERIFY2(places == QStringList{QStringLiteral("工具.nc:3")}, qPrintable(build.out));
+
+        // The folder that holds the project file builds the same project.
+        const Run folderBuild = narvoc({QStringLiteral("build"), QStringLiteral("--json"), project}, environment);
+        QCOMPARE(messagesOf(folderBuild), messagesOf(build));
+    }
+
+    // A new project of each kind builds as it is created and runs: its window shows under Wine.
+    void newProjects_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("gui") << QStringLiteral("gui");
+        QTest::newRow("console") << QStringLiteral("console");
+    }
+    void newProjects()
+    {
+        QFETCH(QString, kind);
+        const QProcessEnvironment environment = environmentIn(m_dir.path());
+        const QString name = QStringLiteral("新项目") + kind;
+        QCOMPARE(narvoc({QStringLiteral("new"), m_dir.path(), name, QStringLiteral("--kind"), kind}, environment).exitCode, 0);
+        const Run build = narvoc({QStringLiteral("build"), m_dir.filePath(name)}, environment);
+        QVERIFY2(build.exitCode == 0, qPrintable(build.out + build.err));
+        const QString exe = m_dir.filePath(name + QStringLiteral("/build/x64/release/") + name + QStringLiteral(".exe"));
+        QVERIFY2(build.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)), qPrintable(build.out));
+
+        // The window programs of the tests share one prefix, one at a time.
+        QProcessEnvironment display = environment;
+        display.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(E2E_WINDOW_WINEPREFIX));
+        display.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        display.insert(QStringLiteral("E2E_EXE"), exe);
+        display.insert(QStringLiteral("E2E_TITLE"), name);
+        QProcess program;
+        program.setProcessEnvironment(display);
+        program.start(QStringLiteral("xvfb-run"),
+                      {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                       QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("wine \"$E2E_EXE\" >/dev/null 2>&1 &\n"
+                                      "win=$(timeout 120 xdotool search --sync --onlyvisible --name \"$E2E_TITLE\" | head -1)\n"
+                                      "[ -n \"$win\" ] && xwininfo -id \"$win\"\n"
+                                      "wineserver -k\n")});
+        QVERIFY(program.waitForFinished(240000));
+        const QString info = QString::fromUtf8(program.readAllStandardOutput());
+        QVERIFY2(info.contains(QStringLiteral("\"%1\"").arg(name)), qPrintable(info + program.readAllStandardError()));
+    }
+
     // Tool chains that fail in other ways: none on PATH, a linker that misses a symbol, a
     // compiler that ends with an error code and says nothing.
     void toolchainFailures_data()

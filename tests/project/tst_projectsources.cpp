@@ -1,3 +1,4 @@
+#include "ComponentReferences.h"
 #include "GoldenCases.h"
 #include "ProjectSources.h"
 
@@ -84,6 +85,33 @@ private slots:
         QVERIFY(windows.at(0).isMainWindow && !windows.at(0).isStartupWindow);
         QCOMPARE(windows.at(1).windowFile, QStringLiteral("ui/a.nqwin"));
         QVERIFY(!windows.at(1).isMainWindow && windows.at(1).isStartupWindow);
+
+        project.startupWindowFile.clear();
+        const QList<NQ::ProjectWindow> mainStarts = NQ::projectWindows(project);
+        QVERIFY(mainStarts.at(0).isStartupWindow && !mainStarts.at(1).isStartupWindow);
+    }
+
+    // qualify/cases.tsv: a line of a window's code file and what it becomes in window 窗口1; the
+    // result, qualified again, stays as it is.
+    void qualifiesDefaultNamedComponents_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        const QStringList lines = GoldenCases::readUtf8(QStringLiteral(CASES_DIR "/qualify/cases.tsv")).split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList columns = line.split(QLatin1Char('\t'));
+            QTest::newRow(qPrintable(columns.value(0))) << columns.value(0) << columns.value(1);
+        }
+    }
+    void qualifiesDefaultNamedComponents()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        const QString window = QStringLiteral("窗口1");
+        QCOMPARE(NQ::qualifyComponentReferences(input, window), expected);
+        QCOMPARE(NQ::qualifyComponentReferences(expected, window), expected);
     }
 };
 

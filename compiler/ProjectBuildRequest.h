@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CompilerRecords.h"
+#include "ProjectInfo.h"
+
+#include <QStringList>
+
+// A project's build request as the environment assembles it before every build: the sources
+// merged into one text with a line map back to their files, and one window record per window
+// file that could be read, with the lines the assembly writes to the compile output.
+struct ProjectBuildAssembly
+{
+    CompilerBuildRequest request;
+    QStringList outputLines;
+};
+
+// Fills the project fields of a request (sources, line map, windows, components, project folder,
+// name, compiler, back end and beautification); the caller sets the tool-chain settings
+// (buildConfig, defaultCompiler, targetPlatform, chineseError, staticLink). A window file that is
+// missing, unreadable, empty or no JSON is left out with its line; the build goes on without it.
+ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project);

@@ -1,0 +1,135 @@
+#include "ComponentReferences.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QVector>
+
+namespace NQ {
+
+namespace {
+
+// The default-name prefixes of the component kinds. The window itself is not among them, so a
+// reference to a window is never qualified.
+const QStringList &typeWords()
+{
+    static const QStringList words = {
+        QStringLiteral("按钮"),     QStringLiteral("标签"),     QStringLiteral("文本框"),   QStringLiteral("多行文本框"),
+        QStringLiteral("富文本框"), QStringLiteral("超级文本框"), QStringLiteral("复选框"), QStringLiteral("单选按钮"),
+        QStringLiteral("下拉框"),   QStringLiteral("列表框"),   QStringLiteral("分组框"),   QStringLiteral("进度条"),
+        QStringLiteral("滑块"),     QStringLiteral("树形视图"), QStringLiteral("表格"),     QStringLiteral("选项卡"),
+        QStringLiteral("图片框"),   QStringLiteral("日期选择框"), QStringLiteral("时间选择框"),
+    };
+    return words;
+}
+
+const QStringList &eventWords()
+{
+    static const QStringList words = {
+        QStringLiteral("单击"),     QStringLiteral("双击"),     QStringLiteral("鼠标进入"), QStringLiteral("鼠标离开"),
+        QStringLiteral("鼠标按下"), QStringLiteral("鼠标释放"), QStringLiteral("鼠标移动"), QStringLiteral("文本改变"),
+        QStringLiteral("内容改变"), QStringLiteral("选择改变"), QStringLiteral("获得焦点"), QStringLiteral("失去焦点"),
+        QStringLiteral("按键按下"), QStringLiteral("按键释放"), QStringLiteral("创建完毕"), QStringLiteral("值改变"),
+        QStringLiteral("项目单击"), QStringLiteral("项目双击"), QStringLiteral("标签页切换"), QStringLiteral("页切换"),
+        QStringLiteral("选项卡切换"),
+    };
+    return words;
+}
+
+const QStringList &propertyWords()
+{
+    static const QStringList words = {
+        QStringLiteral("标题"),     QStringLiteral("内容"),     QStringLiteral("文本"),     QStringLiteral("宽度"),
+        QStringLiteral("高度"),     QStringLiteral("左边"),     QStringLiteral("顶边"),     QStringLiteral("可见"),
+        QStringLiteral("禁止"),     QStringLiteral("字体"),     QStringLiteral("字号"),     QStringLiteral("粗体"),
+        QStringLiteral("斜体"),     QStringLiteral("背景颜色"), QStringLiteral("前景颜色"), QStringLiteral("选中"),
+        QStringLiteral("位置"),     QStringLiteral("最大值"),   QStringLiteral("最小值"),   QStringLiteral("值"),
+        QStringLiteral("项目数"),   QStringLiteral("选中索引"), QStringLiteral("焦点"),     QStringLiteral("text"),
+        QStringLiteral("title"),    QStringLiteral("content"),  QStringLiteral("width"),    QStringLiteral("height"),
+        QStringLiteral("left"),     QStringLiteral("top"),      QStringLiteral("visible"),  QStringLiteral("enabled"),
+        QStringLiteral("font"),     QStringLiteral("fontSize"), QStringLiteral("bold"),     QStringLiteral("italic"),
+        QStringLiteral("backgroundColor"), QStringLiteral("foregroundColor"), QStringLiteral("checked"),
+        QStringLiteral("value"),    QStringLiteral("position"), QStringLiteral("maximum"),  QStringLiteral("minimum"),
+        QStringLiteral("count"),    QStringLiteral("selectedIndex"),
+    };
+    return words;
+}
+
+const QStringList &methodWords()
+{
+    static const QStringList words = {
+        QStringLiteral("添加项目"), QStringLiteral("删除项目"), QStringLiteral("清空"),     QStringLiteral("取项目"),
+        QStringLiteral("设置项目"), QStringLiteral("选中项目"), QStringLiteral("加载文件"), QStringLiteral("保存文件"),
+        QStringLiteral("刷新"),     QStringLiteral("显示"),     QStringLiteral("隐藏"),     QStringLiteral("设置焦点"),
+        QStringLiteral("滚动条"),   QStringLiteral("addItem"),  QStringLiteral("removeItem"), QStringLiteral("clear"),
+        QStringLiteral("getItem"),  QStringLiteral("setItem"),  QStringLiteral("selectItem"), QStringLiteral("loadFile"),
+        QStringLiteral("saveFile"), QStringLiteral("refresh"),  QStringLiteral("show"),     QStringLiteral("hide"),
+        QStringLiteral("setFocus"), QStringLiteral("scrollTo"),
+    };
+    return words;
+}
+
+struct Rewrite
+{
+    QString typeWord;
+    QString word;
+    QRegularExpression pattern;
+    QString replacement;  // "%1" stands for the window name
+};
+
+QRegularExpression wordPairPattern(const char *pattern, const QString &type, const QString &word,
+                                   QRegularExpression::PatternOptions options)
+{
+    QRegularExpression expression(QString::fromUtf8(pattern).arg(QRegularExpression::escape(type),
+                                                                 QRegularExpression::escape(word)),
+                                  options);
+    expression.optimize();
+    return expression;
+}
+
+// The rewrites in the order they apply: handler headers for every type and event word, then per
+// type word its property references and its method calls. Each result feeds the next, so the
+// order is part of the behaviour (a longer type word such as 多行文本框 is never caught by 文本框,
+// because the character before the shorter word is not an allowed one).
+const QVector<Rewrite> &rewrites()
+{
+    static const QVector<Rewrite> list = [] {
+        QVector<Rewrite> result;
+        const QString handler = QStringLiteral("\\1%1.\\2.\\3(");
+        for (const QString &type : typeWords()) {
+            for (const QString &event : eventWords())
+                result.append({type, event, wordPairPattern("(函数\\s+)(%1\\d+)\\.(%2)\\s*\\(", type, event,
+                                               QRegularExpression::NoPatternOption),
+                               handler});
+        }
+        for (const QString &type : typeWords()) {
+            for (const QString &property : propertyWords())
+                result.append({type, property, wordPairPattern("(^|[\\s=,\\(\\[])(%1\\d+)\\.(%2)(?=[\\s=,\\)\\]\\r\\n]|$)", type,
+                                               property, QRegularExpression::MultilineOption),
+                               QStringLiteral("\\1%1.\\2.\\3")});
+            for (const QString &method : methodWords())
+                result.append({type, method, wordPairPattern("(^|[\\s=,\\(\\[])(%1\\d+)\\.(%2)\\s*\\(", type, method,
+                                               QRegularExpression::MultilineOption),
+                               handler});
+        }
+        return result;
+    }();
+    return list;
+}
+
+} // namespace
+
+QString qualifyComponentReferences(const QString &text, const QString &windowName)
+{
+    QString result = text;
+    for (const Rewrite &rewrite : rewrites()) {
+        // Most files name few components: a cheap test keeps the full pass to the pairs present.
+        if (!result.contains(rewrite.typeWord) || !result.contains(rewrite.word))
+            continue;
+        QString replacement = rewrite.replacement;
+        replacement.replace(QLatin1String("%1"), windowName);
+        result.replace(rewrite.pattern, replacement);
+    }
+    return result;
+}
+
+} // namespace NQ
