@@ -94,7 +94,7 @@ void TestNarvocBuild::refusesUnknownOptions()
                                     QStringList{QStringLiteral("build"), QStringLiteral("a.nc"), QStringLiteral("--fast")}}) {
         const NarvocRun run = runNarvoc(args);
         QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.err.startsWith(QStringLiteral("usage: narvoc build FILE|FOLDER")));
+        QVERIFY(run.err.startsWith(QStringLiteral("usage: narvoc build FILE|PROJECT.nqproj|FOLDER")));
     }
 }
 
