@@ -24,14 +24,6 @@ namespace {
 const QString backendDuiLib = QStringLiteral("nqui");
 const QString backendWx = QStringLiteral("wxwidgets");
 
-// The merged-source line a message names with its "第 N 行" prefix; 0 without one.
-int messageLine(const QString &text)
-{
-    static const QRegularExpression prefix(QStringLiteral("第\\s*(\\d+)\\s*行"));
-    const QRegularExpressionMatch match = prefix.match(text);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
 // Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
 bool writeGeneratedFile(const QString &path, const QString &text)
 {

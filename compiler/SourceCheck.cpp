@@ -3,6 +3,9 @@
 #include "SemanticChecker.h"
 #include "StdlibCheckContext.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const BuiltinCommandTable &builtins,
                               const QString &source, const QString &projectPath,
                               const QMap<QString, QSet<QString>> &windowComponentNames,
@@ -28,4 +31,33 @@ QStringList runSourceSemanticChecks(const Parser::ASTNode *root, const ClassRegi
                                fromParseHelper ? nullptr : &registry);
     context.setWindowComponents(windowComponentNames, componentTypeNames);
     return SemanticChecker(context).run(root, warnings);
+}
+
+namespace {
+
+const QRegularExpression &lineMention()
+{
+    static const QRegularExpression mention(QStringLiteral("第\\s*(\\d+)\\s*行"));
+    return mention;
+}
+
+} // namespace
+
+int messageLine(const QString &text)
+{
+    const QRegularExpressionMatch match = lineMention().match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QString messageInItsFile(const QString &text, const SourceLineMap &lineMap, const QString &mainFile)
+{
+    const QRegularExpressionMatch match = lineMention().match(text);
+    if (!match.hasMatch())
+        return text;
+    const auto origin = lineMap.constFind(match.captured(1).toInt());
+    if (origin == lineMap.constEnd() || origin->fileName == mainFile)
+        return text;
+    QString told = text;
+    told.replace(match.capturedStart(), match.capturedLength(), QStringLiteral("第 %1 行").arg(origin->line));
+    return QFileInfo(origin->fileName).fileName() + QStringLiteral(": ") + told;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParseHelper.h"
+#include "SourceLineMap.h"
 
 #include <QMap>
 #include <QSet>
@@ -38,3 +39,11 @@ QStringList runSourceSemanticChecks(const Parser::ASTNode *root, const ClassRegi
                                     StdlibLoader &loader, const BuiltinCommandTable &builtins, QStringList *warnings,
                                     const QMap<QString, QSet<QString>> &windowComponentNames = {},
                                     const QMap<QString, QString> &componentTypeNames = {});
+
+// The merged-source line a message names with its "第 N 行" prefix; 0 without one.
+int messageLine(const QString &text);
+
+// A message about a merged source told in the terms of the file its line comes from: when the
+// line it names maps to a file other than mainFile, "第 N 行" becomes that file's line and the
+// file's name leads the message ("点.npp: 第 3 行：…"). Other messages come back as they are.
+QString messageInItsFile(const QString &text, const SourceLineMap &lineMap, const QString &mainFile);

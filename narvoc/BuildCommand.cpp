@@ -5,6 +5,7 @@
 #include "MinGWDriver.h"
 #include "ParseHelper.h"
 #include "ProjectBuildRequest.h"
+#include "ProjectSources.h"
 #include "TextDump.h"
 
 #include <QCoreApplication>
@@ -145,9 +146,12 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
         QString text;
         if (!readSourceFile(parsed.path, &text))
             return ExitUsage;
+        // The class files beside it are built with it, as `narvoc check` checks them.
+        const NQ::MergedProjectSources merged = NQ::withClassFiles(target.absoluteFilePath(), text);
         request.sourceFile = target.absoluteFilePath();
-        request.sourceText = text;
-        request.mainSourcePath = target.absoluteFilePath();
+        request.sourceText = merged.sourceText;
+        request.mainSourcePath = merged.mainSourcePath;
+        request.lineMap = merged.lineMap;
         QString uiFile;
         if (!readMainWindow(parsed.path, &request.components, &uiFile))
             return ExitUsage;

@@ -1,5 +1,7 @@
 #include "NarvocCommon.h"
 
+#include "ProjectSources.h"
+
 #include "SemanticChecker.h"
 #include "SourceCheck.h"
 #include "StdlibLoader.h"
@@ -17,9 +19,19 @@ static int runCheck(const QStringList &args)
     const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     StdlibLoader loader;
     ParseHelper helper;
-    const SourceCheckResult result = checkSource(helper, loader, builtins, source, QFileInfo(path).absolutePath());
-    const QStringList &errors = result.errors;
-    const QStringList &warnings = result.warnings;
+    // The class files of the file's project are checked with it, as a project build merges them:
+    // their classes are known in full, not only by name.
+    const NQ::MergedProjectSources merged = NQ::withClassFiles(path, source);
+    const SourceCheckResult result =
+        checkSource(helper, loader, builtins, merged.sourceText, QFileInfo(path).absolutePath());
+    const auto inTheirFiles = [&](const QStringList &messages) {
+        QStringList told;
+        for (const QString &message : messages)
+            told.append(messageInItsFile(message, merged.lineMap, merged.mainSourcePath));
+        return told;
+    };
+    const QStringList errors = inTheirFiles(result.errors);
+    const QStringList warnings = inTheirFiles(result.warnings);
 
     if (json) {
         writeOut(semanticCheckJson(errors, warnings));

@@ -27,6 +27,15 @@ void mapLines(const QString &text, const QString &path, int firstMergedLine, Sou
         map->insert(firstMergedLine + line - 1, {path, line});
 }
 
+// Appends a file after its boundary line.
+void appendFile(const QString &path, const QString &text, MergedProjectSources *merged)
+{
+    merged->sourceText += QStringLiteral("\n\n// [FILE_BOUNDARY] ========== ") + QFileInfo(path).fileName()
+                          + QStringLiteral(" ==========\n\n\n");
+    mapLines(text, path, merged->sourceText.count(QLatin1Char('\n')) + 1, &merged->lineMap);
+    merged->sourceText += text;
+}
+
 } // namespace
 
 MergedProjectSources mergeProjectSources(const ProjectInfo &project)
@@ -84,16 +93,36 @@ MergedProjectSources mergeProjectSources(const ProjectInfo &project)
         const auto window = windowOfCodeFile.constFind(QFileInfo(file).fileName());
         if (index < otherCount && window != windowOfCodeFile.constEnd())
             text = qualifyComponentReferences(text, window.value());
-        merged.sourceText += QStringLiteral("\n\n// [FILE_BOUNDARY] ========== ") + QFileInfo(file).fileName()
-                             + QStringLiteral(" ==========\n\n\n");
-        mapLines(text, path, merged.sourceText.count(QLatin1Char('\n')) + 1, &merged.lineMap);
-        merged.sourceText += text;
+        appendFile(path, text, &merged);
     }
 
     if (!mainFile.isEmpty())
         merged.mainSourcePath = folder + QLatin1Char('/') + mainFile;
     else if (!others.isEmpty())
         merged.mainSourcePath = folder + QLatin1Char('/') + others.first();
+    return merged;
+}
+
+MergedProjectSources withClassFiles(const QString &path, const QString &text)
+{
+    MergedProjectSources merged;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    merged.sourceText = text;
+    merged.mainSourcePath = file;
+    mapLines(text, file, 1, &merged.lineMap);
+    const QString folder = projectSourceFolder(QFileInfo(file).absolutePath());
+    if (folder.isEmpty())
+        return merged;
+    QStringList classes = filesIn(folder, QStringLiteral("*.npp"), QString());
+    std::sort(classes.begin(), classes.end());
+    for (const QString &name : qAsConst(classes)) {
+        const QString classPath = folder + QLatin1Char('/') + name;
+        QString classText;
+        if (QFileInfo(classPath).absoluteFilePath() == file || !readProjectText(classPath, &classText)
+            || classText.trimmed().isEmpty())
+            continue;
+        appendFile(classPath, classText, &merged);
+    }
     return merged;
 }
 

@@ -28,6 +28,11 @@ struct MergedProjectSources
 // (the window file's base name + ".nc") is merged with its component references qualified.
 MergedProjectSources mergeProjectSources(const ProjectInfo &project);
 
+// A lone source file as a check of it sees it: its text, then the class files (*.npp) of its
+// project's source folder (the folder the class pre-scan reads), each after a merge's boundary
+// line, with the line map of the whole. A class file that is the file itself is not appended.
+MergedProjectSources withClassFiles(const QString &path, const QString &text);
+
 // One window of a project build.
 struct ProjectWindow
 {

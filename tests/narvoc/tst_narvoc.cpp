@@ -50,20 +50,27 @@ private slots:
         QCOMPARE(run.out, QStringLiteral("1:1 13 \"如果\"\n1:4 43 \"「x」\"\n1:7 75 \"\"\n2:1 76 \"\"\n"));
     }
 
-    // check takes the file's folder as the project: a class declared in a class file beside it is
-    // known, and once that file is gone the same source is refused.
+    // check takes the file's folder as the project: a class file beside it is checked with it, as
+    // a build merges it, so its methods are known and its own faults are told at its own lines;
+    // once that file is gone the same source is refused.
     void checkSeesTheProjectFolder()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(writeUtf8(dir.filePath(QStringLiteral("点.npp")), QStringLiteral("类 点 {\n    属性 整数 x\n}\n")));
+        const QString classFile = dir.filePath(QStringLiteral("点.npp"));
+        QVERIFY(writeUtf8(classFile, QStringLiteral("类 点 {\n    属性 整数 x\n    方法 移动(整数 d) {\n        x = x + d\n    }\n}\n")));
         QVERIFY(writeUtf8(dir.filePath(QStringLiteral("main.nc")),
-                          QStringLiteral("函数 主函数() {\n    点 p\n    p.x = 1\n    输出(p.x)\n}\n")));
+                          QStringLiteral("函数 主函数() {\n    点 p\n    p.移动(1)\n    输出(p.x)\n}\n")));
         const QString main = dir.filePath(QStringLiteral("main.nc"));
 
         NarvocRun run = runNarvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out.trimmed(), QStringLiteral("{\"errors\":[],\"warnings\":[]}"));
+
+        QVERIFY(writeUtf8(classFile, QStringLiteral("类 点 {\n    属性 整数 x\n    方法 移动(整数 d) {\n        x = 未知 + d\n    }\n}\n")));
+        run = runNarvoc({QStringLiteral("check"), main});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QStringLiteral("点.npp: 第 4 行：未声明的标识符 未知\n"));
 
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("点.npp"))));
         run = runNarvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
