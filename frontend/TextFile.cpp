@@ -101,12 +101,27 @@ QString decode(const QByteArray &bytes, QStringList *problems)
         return QTextCodec::codecForUtfText(bytes)->toUnicode(bytes);
     }
     const int start = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
-    if (problems) {
+    QString text = QString::fromUtf8(bytes.constData() + start, size - start);
+    // The decoder turns every invalid byte into U+FFFD: only a text holding that or a NUL needs
+    // the byte-wise look that finds the line of the fault.
+    bool suspicious = false;
+    for (const QChar c : qAsConst(text)) {
+        if (c.unicode() == 0 || c.unicode() == 0xFFFD) {
+            suspicious = true;
+            break;
+        }
+    }
+    if (problems && suspicious) {
         int line = 1;
         bool nulReported = false;
         bool encodingReported = false;
         for (int i = start; i < size && !(nulReported && encodingReported);) {
             const unsigned char c = data[i];
+            // Printable ASCII, the bulk of a source, needs no further look.
+            if (c >= 0x20 && c < 0x80) {
+                ++i;
+                continue;
+            }
             if (c == '\n' || (c == '\r' && (i + 1 >= size || data[i + 1] != '\n')))
                 ++line;
             if (c == 0 && !nulReported) {
@@ -125,7 +140,7 @@ QString decode(const QByteArray &bytes, QStringList *problems)
             }
         }
     }
-    return QString::fromUtf8(bytes.constData() + start, size - start);
+    return text;
 }
 
 bool read(const QString &path, QString *text, QString *error, QStringList *problems, qint64 maxBytes)

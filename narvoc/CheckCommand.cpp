@@ -40,7 +40,7 @@ static int runCheck(const QStringList &args)
         if (!lines.isEmpty())
             writeOut(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
-    return errors.isEmpty() ? ExitOk : ExitInputErrors;
+    exitWithoutTeardown(errors.isEmpty() ? ExitOk : ExitInputErrors);
 }
 
 static NarvocRegistration registration{

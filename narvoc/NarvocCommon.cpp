@@ -4,6 +4,8 @@
 #include "TextFile.h"
 #include "UiDocument.h"
 
+#include <cstdlib>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +54,13 @@ void writeError(const QString &line)
     const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fputc('\n', stderr);
+}
+
+void exitWithoutTeardown(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 QList<NarvocCommand> &narvocCommands()

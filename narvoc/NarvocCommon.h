@@ -35,6 +35,11 @@ void writeOut(const QString &text);
 // Writes a line to stderr as UTF-8.
 void writeError(const QString &line);
 
+// Ends the process at once with status, its output flushed. A command whose last act is to free a
+// large tree and token list node by node leaves that to the system, which takes the memory back
+// at no cost.
+[[noreturn]] void exitWithoutTeardown(int status);
+
 // One command: its name, a one-line usage text and the function that runs it with the
 // arguments after the command name.
 struct NarvocCommand

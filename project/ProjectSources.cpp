@@ -107,9 +107,9 @@ MergedProjectSources withClassFiles(const QString &path, const QString &text)
 {
     MergedProjectSources merged;
     const QString file = QFileInfo(path).absoluteFilePath();
+    // The file's own lines keep their numbers: only the appended class files are mapped.
     merged.sourceText = text;
     merged.mainSourcePath = file;
-    mapLines(text, file, 1, &merged.lineMap);
     const QString folder = projectSourceFolder(QFileInfo(file).absolutePath());
     if (folder.isEmpty())
         return merged;

@@ -30,7 +30,8 @@ MergedProjectSources mergeProjectSources(const ProjectInfo &project);
 
 // A lone source file as a check of it sees it: its text, then the class files (*.npp) of its
 // project's source folder (the folder the class pre-scan reads), each after a merge's boundary
-// line, with the line map of the whole. A class file that is the file itself is not appended.
+// line. The line map holds the class files' lines; the file's own lines, which keep their numbers,
+// are left out of it. A class file that is the file itself is not appended.
 MergedProjectSources withClassFiles(const QString &path, const QString &text);
 
 // One window of a project build.
