@@ -184,6 +184,7 @@ void Lexer::setSource(const QString &text)
     line = 1;
     column = 1;
     m_problems.clear();
+    m_names.clear();
 }
 
 bool Lexer::atLineEnd() const
@@ -485,7 +486,13 @@ Lexer::Token Lexer::scanIdentifierOrKeyword()
         if (isKeywordDelimiter(charAt(position)))
             return makeToken(keyword->type, keyword->word, tokenLine, tokenColumn);
     }
-    return makeToken(Identifier, text.toString(), tokenLine, tokenColumn);
+    auto name = m_names.constFind(text);
+    if (name == m_names.constEnd()) {
+        // The key views the stored text, which lives as long as the table.
+        const QString stored = text.toString();
+        name = m_names.insert(QStringView(stored), stored);
+    }
+    return makeToken(Identifier, name.value(), tokenLine, tokenColumn);
 }
 
 Lexer::Token Lexer::scanOperator()

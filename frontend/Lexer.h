@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -138,4 +139,7 @@ private:
     int line = 1;
     int column = 1;
     QStringList m_problems;
+    // One shared text per distinct name: a program names the same variables over and over, and
+    // each token then holds a reference instead of a copy of its own.
+    QHash<QStringView, QString> m_names;
 };
