@@ -169,6 +169,7 @@ private:
     QString generateTernary(const Parser::ASTNode *node);
     QString generateIdentifier(const Parser::ASTNode *node);
     QString generateArrayLiteral(const Parser::ASTNode *node);
+    QString nestedArrayLiteral(const Parser::ASTNode *node, int depth);
     QString generateCall(const Parser::ASTNode *node);
     QString generateMemberAccess(const Parser::ASTNode *node);
     QString generateAssignment(const Parser::ASTNode *node);

@@ -203,28 +203,49 @@ QString CodeGenerator::generateIdentifier(const Parser::ASTNode *node)
     return mangleIdentifier(raw);
 }
 
+namespace {
+
+// How deep array literals nest inside this one: 1 for a flat literal.
+int literalDepth(const Parser::ASTNode *node)
+{
+    int deepest = 0;
+    for (const Parser::ASTNode *child : node->children) {
+        if (child && child->type == Parser::ArrayLiteral)
+            deepest = std::max(deepest, literalDepth(child));
+    }
+    return deepest + 1;
+}
+
+} // namespace
+
+// A literal is written as a vector as deep as its deepest nesting, so that a two- or
+// three-dimensional literal initialises its array type; an element that is not itself a literal
+// where rows are expected becomes a row of one.
 QString CodeGenerator::generateArrayLiteral(const Parser::ASTNode *node)
 {
-    const QString vector = QStringLiteral("std::vector<NQ_Any>{");
     if (!node)
-        return vector + QLatin1Char('}');
-    const auto row = [this, &vector](const Node *literal) {
-        QStringList elements;
-        for (const Node *child : literal->children)
-            elements.append(QStringLiteral("NQ_Any(") + generateExpression(child) + QLatin1Char(')'));
-        return vector + elements.join(QStringLiteral(", ")) + QLatin1Char('}');
+        return QStringLiteral("std::vector<NQ_Any>{}");
+    return nestedArrayLiteral(node, literalDepth(node));
+}
+
+QString CodeGenerator::nestedArrayLiteral(const Parser::ASTNode *node, int depth)
+{
+    const auto vectorType = [](int levels) {
+        QString type = QStringLiteral("NQ_Any");
+        for (int level = 0; level < levels; ++level)
+            type = QStringLiteral("std::vector<") + type + QLatin1Char('>');
+        return type;
     };
-    bool nested = false;
-    for (const Node *child : node->children)
-        nested = nested || (child && child->type == Parser::ArrayLiteral);
-    if (!nested)
-        return row(node);
-    QStringList rows;
+    QStringList elements;
     for (const Node *child : node->children) {
-        if (child && child->type == Parser::ArrayLiteral)
-            rows.append(row(child));
-        else
-            rows.append(vector + QStringLiteral("NQ_Any(") + generateExpression(child) + QStringLiteral(")}"));
+        if (child && child->type == Parser::ArrayLiteral && depth > 1) {
+            elements.append(nestedArrayLiteral(child, depth - 1));
+            continue;
+        }
+        QString element = QStringLiteral("NQ_Any(") + generateExpression(child) + QLatin1Char(')');
+        for (int level = 1; level < depth; ++level)
+            element = vectorType(level) + QLatin1Char('{') + element + QLatin1Char('}');
+        elements.append(element);
     }
-    return QStringLiteral("std::vector<std::vector<NQ_Any>>{") + rows.join(QStringLiteral(", ")) + QLatin1Char('}');
+    return vectorType(depth) + QLatin1Char('{') + elements.join(QStringLiteral(", ")) + QLatin1Char('}');
 }

@@ -152,8 +152,23 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
         const bool stepped = loopType == QLatin1String("range_step");
         const QString i = counterName(childAt(node, 0));
         const QString step = stepped ? expressionOr(3, QStringLiteral("1")) : QStringLiteral("1");
+        const QString end = expressionOr(2, QStringLiteral("0"));
+        // A loop that steps down runs while the counter is above the end: with "<" it would never
+        // run. A step whose sign is not written decides at run time.
+        QString condition = i + QStringLiteral(" < ") + end;
+        if (stepped) {
+            const Parser::ASTNode *stepNode = childAt(node, 3);
+            const bool negative = stepNode && stepNode->type == Parser::Unary && stepNode->value == QLatin1String("-")
+                                  && stepNode->children.size() == 1 && stepNode->children.at(0)
+                                  && stepNode->children.at(0)->type == Parser::Literal;
+            if (negative)
+                condition = i + QStringLiteral(" > ") + end;
+            else if (stepNode && stepNode->type != Parser::Literal)
+                condition = QStringLiteral("((") + step + QStringLiteral(") < 0 ? ") + i + QStringLiteral(" > ") + end
+                            + QStringLiteral(" : ") + i + QStringLiteral(" < ") + end + QStringLiteral(")");
+        }
         return indent + QStringLiteral("for (") + i + QStringLiteral(" = ") + expressionOr(1, QStringLiteral("0"))
-               + QStringLiteral("; ") + i + QStringLiteral(" < ") + expressionOr(2, QStringLiteral("0"))
+               + QStringLiteral("; ") + condition
                + QStringLiteral("; ") + i + QStringLiteral(" = ") + i + QStringLiteral(" + ") + step
                + QStringLiteral(") {\n") + generateBlock(childAt(node, stepped ? 4 : 3), level + 1) + close;
     }
@@ -207,7 +222,9 @@ QString CodeGenerator::generateSwitch(const Parser::ASTNode *node, int level)
 
 // The array expression is evaluated once, into a reference that lives for the loop (a temporary
 // result is kept alive by it); its length is read again on every iteration, as the body may
-// change the array. The name carries the level, so a nested loop has its own.
+// change the array. The name carries the level, so a nested loop has its own. The index and the
+// element are the loop's own variables, as the checks see them: declared by the loop, known in
+// its body only.
 QString CodeGenerator::generateForEach(const Parser::ASTNode *node, int level)
 {
     if (node->children.isEmpty())
@@ -220,10 +237,10 @@ QString CodeGenerator::generateForEach(const Parser::ASTNode *node, int level)
     QString text = indent + QStringLiteral("{\n");
     text += inner + QStringLiteral("auto &&") + array + QStringLiteral(" = ") + generateExpression(node->children.at(0))
             + QStringLiteral(";\n");
-    text += inner + QStringLiteral("for (") + index + QStringLiteral(" = 0; ") + index + QStringLiteral(" < NQ_ArrayLen(")
-            + array + QStringLiteral("); ++") + index + QStringLiteral(") {\n");
-    text += indentString(level + 2) + element + QStringLiteral(" = NQ_ArrayGet(") + array + QStringLiteral(", ") + index
-            + QStringLiteral(");\n");
+    text += inner + QStringLiteral("for (intptr_t ") + index + QStringLiteral(" = 0; ") + index
+            + QStringLiteral(" < NQ_ArrayLen(") + array + QStringLiteral("); ++") + index + QStringLiteral(") {\n");
+    text += indentString(level + 2) + QStringLiteral("auto ") + element + QStringLiteral(" = NQ_ArrayGet(") + array
+            + QStringLiteral(", ") + index + QStringLiteral(");\n");
     text += generateBlock(childAt(node, 1), level + 2);
     text += inner + QStringLiteral("}\n") + indent + QStringLiteral("}\n");
     return text;
