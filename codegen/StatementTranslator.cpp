@@ -142,11 +142,12 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
         return text + close;
     }
     if (loopType == QLatin1String("count_var")) {
-        // 循环 (i, N): the parser keeps the source order, counter first.
+        // 循环 (i, N): the parser keeps the source order, counter first. The counter goes up in the
+        // loop's step, so that 继续 moves on to the next count instead of repeating this one.
         const QString i = counterName(childAt(node, 0));
-        return indent + QStringLiteral("while (") + i + QStringLiteral(" < ") + expressionOr(1, QStringLiteral("0"))
-               + QStringLiteral(") {\n") + generateBlock(childAt(node, 2), level + 1) + indentString(level + 1) + i
-               + QStringLiteral(" = ") + i + QStringLiteral(" + 1;\n") + close;
+        return indent + QStringLiteral("for (; ") + i + QStringLiteral(" < ") + expressionOr(1, QStringLiteral("0"))
+               + QStringLiteral("; ") + i + QStringLiteral(" = ") + i + QStringLiteral(" + 1) {\n")
+               + generateBlock(childAt(node, 2), level + 1) + close;
     }
     if (loopType == QLatin1String("range") || loopType == QLatin1String("range_step")) {
         const bool stepped = loopType == QLatin1String("range_step");

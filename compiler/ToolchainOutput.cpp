@@ -345,8 +345,8 @@ void ToolchainOutputParser::handleLine(const QString &line)
 {
     if (line.isEmpty())
         return;
-    if (line.contains(QLatin1String("note:"), Qt::CaseInsensitive) || line.contains(QLatin1String("参见“"))
-        || line.contains(QLatin1String("尝试匹配参数列表"))
+    if (line.contains(QLatin1String("note:"), Qt::CaseInsensitive) || line.contains(QStringLiteral("参见“"))
+        || line.contains(QStringLiteral("尝试匹配参数列表"))
         || line.contains(QLatin1String("generated_framework_decl.h"), Qt::CaseInsensitive)
         || line.contains(QLatin1String("generated_framework.cpp"), Qt::CaseInsensitive))
         return;

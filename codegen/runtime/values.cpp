@@ -462,6 +462,23 @@ long long NQ_ToLongLong(double n) { return (long long)n; }
 long long NQ_ToLongLong(long long n) { return n; }
 long long NQ_ToLongLong(const NQ_Any& v) { return NQ_ToInt(v); }
 
+// 到逻辑: a number is true when it is not 0; a text when it says 真 or true (any case) or holds a
+// number other than 0, so "假", "false", "0" and "" are false.
+bool NQ_ToBool(bool b) { return b; }
+bool NQ_ToBool(int n) { return n != 0; }
+bool NQ_ToBool(long long n) { return n != 0; }
+bool NQ_ToBool(double n) { return n != 0.0; }
+bool NQ_ToBool(const std::wstring& s) {
+    const size_t first = s.find_first_not_of(L" \t\r\n");
+    if (first == std::wstring::npos)
+        return false;
+    const std::wstring text = s.substr(first, s.find_last_not_of(L" \t\r\n") - first + 1);
+    if (text == L"\u771F" || _wcsicmp(text.c_str(), L"true") == 0)
+        return true;
+    return _wtof(text.c_str()) != 0.0;
+}
+bool NQ_ToBool(const NQ_Any& v) { return v.type == NQ_Any::TypeString ? NQ_ToBool(v.strVal) : v.boolVal; }
+
 std::wstring NQ_ToStr(int n) { return NQ_Str(n); }
 std::wstring NQ_ToStr(long long n) { return NQ_Str(n); }
 std::wstring NQ_ToStr(double n) { return NQ_Str(n); }

@@ -1,0 +1,475 @@
+#include "RandomProgram.h"
+
+#include "BuiltinCommandCatalogue.h"
+#include "CommandSyntaxText.h"
+
+namespace {
+
+const QStringList valueTypes = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("文本"),
+                                QStringLiteral("逻辑")};
+
+// Commands whose result depends on the machine or that stop the program are left out; the rest of
+// these categories compute from their arguments alone.
+const QStringList commandCategories = {QStringLiteral("文本函数"), QStringLiteral("数学函数"),
+                                       QStringLiteral("类型转换"), QStringLiteral("位运算函数")};
+
+QString indentOf(int indent)
+{
+    return QString(indent * 4, QLatin1Char(' '));
+}
+
+} // namespace
+
+QList<RandomProgram::Command> RandomProgram::shippedCommands()
+{
+    QList<Command> commands;
+    const BuiltinCommandCatalogue catalogue = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
+    for (const BuiltinCommandEntry &entry : catalogue.entries()) {
+        if (!commandCategories.contains(entry.category) || !valueTypes.contains(entry.returnType.trimmed()))
+            continue;
+        int minArgs = 0;
+        int maxArgs = 0;
+        bool variadic = false;
+        syntaxArgumentRange(entry.syntax, &minArgs, &maxArgs, &variadic);
+        Command command;
+        command.name = entry.name;
+        command.returnType = entry.returnType.trimmed();
+        bool usable = !entry.syntax.contains(QLatin1Char('\n'));
+        const QList<SyntaxParameter> parameters = parseSyntaxParameters(entry.syntax);
+        for (const SyntaxParameter &parameter : parameters) {
+            if (parameter.optional)
+                break;
+            // 通用 takes any value: a text is the plainest.
+            const QString type = parameter.type == QStringLiteral("通用") ? QStringLiteral("文本") : parameter.type;
+            usable = usable && valueTypes.contains(type);
+            command.parameterTypes.append(type);
+        }
+        if (usable && command.parameterTypes.size() == minArgs)
+            commands.append(command);
+    }
+    return commands;
+}
+
+RandomProgram::RandomProgram(quint64 seed, const QList<Command> &commands) : m_random(seed), m_commands(commands)
+{
+}
+
+int RandomProgram::pick(int count)
+{
+    return count <= 1 ? 0 : int(m_random() % quint64(count));
+}
+
+bool RandomProgram::chance(int percent)
+{
+    return pick(100) < percent;
+}
+
+QString RandomProgram::freshName(const QString &stem)
+{
+    return stem + QString::number(++m_names);
+}
+
+QString RandomProgram::variableOf(const QString &type)
+{
+    QStringList names;
+    for (const QList<Variable> &scope : qAsConst(m_scopes)) {
+        for (const Variable &variable : scope) {
+            if (variable.type == type)
+                names.append(variable.name);
+        }
+    }
+    return names.isEmpty() ? QString() : names.at(pick(names.size()));
+}
+
+QString RandomProgram::textLiteral()
+{
+    static const QStringList texts = {QStringLiteral("甲"),        QStringLiteral("你好，世界"), QStringLiteral("abc"),
+                                      QStringLiteral(""),          QStringLiteral(" 空 格 "),   QStringLiteral("42"),
+                                      QStringLiteral("引号\\\"内"), QStringLiteral("斜杠\\\\"),  QStringLiteral("3.5"),
+                                      QStringLiteral("Mixed大小写"), QStringLiteral("换\\n行")};
+    return QLatin1Char('"') + texts.at(pick(texts.size())) + QLatin1Char('"');
+}
+
+QString RandomProgram::callOf(const QString &type, int depth)
+{
+    QList<const Command *> fitting;
+    for (const Command &command : qAsConst(m_commands)) {
+        if (command.returnType == type)
+            fitting.append(&command);
+    }
+    QList<const Function *> functions;
+    for (const Function &function : qAsConst(m_functions)) {
+        if (function.returnType == type)
+            functions.append(&function);
+    }
+    if (!functions.isEmpty() && (fitting.isEmpty() || chance(40))) {
+        const Function &function = *functions.at(pick(functions.size()));
+        QStringList arguments;
+        const int count = function.required + pick(function.parameterTypes.size() - function.required + 1);
+        for (int i = 0; i < count; ++i)
+            arguments.append(expression(function.parameterTypes.at(i), depth + 1));
+        return function.name + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    if (fitting.isEmpty())
+        return QString();
+    const Command &command = *fitting.at(pick(fitting.size()));
+    QStringList arguments;
+    for (const QString &parameter : command.parameterTypes) {
+        // Counts and positions stay small, so that no command is asked for a huge text.
+        if (parameter == QStringLiteral("整数"))
+            arguments.append(QStringLiteral("(") + intExpression(depth + 1) + QStringLiteral(" % 9)"));
+        else
+            arguments.append(expression(parameter, depth + 1));
+    }
+    return command.name + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString RandomProgram::expression(const QString &type, int depth)
+{
+    if (type == QStringLiteral("整数"))
+        return intExpression(depth);
+    if (type == QStringLiteral("小数"))
+        return doubleExpression(depth);
+    if (type == QStringLiteral("逻辑"))
+        return boolExpression(depth);
+    return textExpression(depth);
+}
+
+QString RandomProgram::intExpression(int depth)
+{
+    const int choice = depth > 3 ? pick(2) : pick(9);
+    switch (choice) {
+    case 1: {
+        const QString variable = variableOf(QStringLiteral("整数"));
+        if (!variable.isEmpty())
+            return variable;
+        break;
+    }
+    case 2: {
+        static const QStringList operators = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*")};
+        return QLatin1Char('(') + intExpression(depth + 1) + QLatin1Char(' ') + operators.at(pick(operators.size()))
+               + QLatin1Char(' ') + intExpression(depth + 1) + QLatin1Char(')');
+    }
+    case 3:
+        return QLatin1Char('(') + intExpression(depth + 1) + (chance(50) ? QStringLiteral(" / ") : QStringLiteral(" % "))
+               + QString::number(1 + pick(9)) + QLatin1Char(')');
+    case 4:
+        return QStringLiteral("-") + QString::number(pick(50));
+    case 5: {
+        const QString call = callOf(QStringLiteral("整数"), depth);
+        if (!call.isEmpty())
+            return call;
+        break;
+    }
+    case 6:
+        if (!m_className.isEmpty()) {
+            const QString object = variableOf(m_className);
+            if (!object.isEmpty())
+                return chance(50) ? object + QStringLiteral(".计数") : object + QStringLiteral(".加(") + intExpression(depth + 1) + QLatin1Char(')');
+        }
+        break;
+    case 7: {
+        const QString array = variableOf(QStringLiteral("数组"));
+        if (!array.isEmpty())
+            return QStringLiteral("数组长度(") + array + QLatin1Char(')');
+        break;
+    }
+    case 8:
+        return QLatin1Char('(') + boolExpression(depth + 1) + QStringLiteral(" ? ") + intExpression(depth + 1)
+               + QStringLiteral(" : ") + intExpression(depth + 1) + QLatin1Char(')');
+    default:
+        break;
+    }
+    return QString::number(pick(1000));
+}
+
+QString RandomProgram::doubleExpression(int depth)
+{
+    switch (depth > 3 ? pick(2) : pick(6)) {
+    case 1: {
+        const QString variable = variableOf(QStringLiteral("小数"));
+        if (!variable.isEmpty())
+            return variable;
+        break;
+    }
+    case 2:
+        return QLatin1Char('(') + doubleExpression(depth + 1) + (chance(50) ? QStringLiteral(" * ") : QStringLiteral(" + "))
+               + intExpression(depth + 1) + QLatin1Char(')');
+    case 3:
+        return QLatin1Char('(') + doubleExpression(depth + 1) + QStringLiteral(" / 4.0)");
+    case 4: {
+        const QString call = callOf(QStringLiteral("小数"), depth);
+        if (!call.isEmpty())
+            return call;
+        break;
+    }
+    default:
+        break;
+    }
+    return QString::number(pick(100)) + QLatin1Char('.') + QString::number(pick(100));
+}
+
+QString RandomProgram::textExpression(int depth)
+{
+    switch (depth > 3 ? pick(2) : pick(7)) {
+    case 1: {
+        const QString variable = variableOf(QStringLiteral("文本"));
+        if (!variable.isEmpty())
+            return variable;
+        break;
+    }
+    case 2:
+        return QLatin1Char('(') + textExpression(depth + 1) + QStringLiteral(" + ") + textExpression(depth + 1)
+               + QLatin1Char(')');
+    case 3:
+        return QStringLiteral("到文本(") + expression(valueTypes.at(pick(valueTypes.size())), depth + 1) + QLatin1Char(')');
+    case 4: {
+        const QString call = callOf(QStringLiteral("文本"), depth);
+        if (!call.isEmpty())
+            return call;
+        break;
+    }
+    case 5:
+        if (!m_className.isEmpty()) {
+            const QString object = variableOf(m_className);
+            if (!object.isEmpty())
+                return object + QStringLiteral(".说明()");
+        }
+        break;
+    case 6:
+        return QLatin1Char('(') + textExpression(depth + 1) + QStringLiteral(" + ") + intExpression(depth + 1)
+               + QLatin1Char(')');
+    default:
+        break;
+    }
+    return textLiteral();
+}
+
+QString RandomProgram::boolExpression(int depth)
+{
+    switch (depth > 3 ? pick(2) : pick(8)) {
+    case 1: {
+        const QString variable = variableOf(QStringLiteral("逻辑"));
+        if (!variable.isEmpty())
+            return variable;
+        break;
+    }
+    case 2: {
+        static const QStringList comparisons = {QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
+                                                QStringLiteral(">="), QStringLiteral("=="), QStringLiteral("!=")};
+        return QLatin1Char('(') + intExpression(depth + 1) + QLatin1Char(' ') + comparisons.at(pick(comparisons.size()))
+               + QLatin1Char(' ') + intExpression(depth + 1) + QLatin1Char(')');
+    }
+    case 3:
+        return QLatin1Char('(') + textExpression(depth + 1) + (chance(50) ? QStringLiteral(" == ") : QStringLiteral(" != "))
+               + textExpression(depth + 1) + QLatin1Char(')');
+    case 4:
+        return QLatin1Char('(') + boolExpression(depth + 1) + (chance(50) ? QStringLiteral(" 并且 ") : QStringLiteral(" 或者 "))
+               + boolExpression(depth + 1) + QLatin1Char(')');
+    case 5:
+        return QStringLiteral("非 ") + boolExpression(depth + 1);
+    case 6: {
+        const QString call = callOf(QStringLiteral("逻辑"), depth);
+        if (!call.isEmpty())
+            return call;
+        break;
+    }
+    case 7:
+        return QLatin1Char('(') + doubleExpression(depth + 1) + QStringLiteral(" < ") + doubleExpression(depth + 1)
+               + QLatin1Char(')');
+    default:
+        break;
+    }
+    return chance(50) ? QStringLiteral("真") : QStringLiteral("假");
+}
+
+QString RandomProgram::block(int depth, int indent)
+{
+    m_scopes.append(QList<Variable>());
+    const QString body = statements(1 + pick(3), depth + 1, indent + 1);
+    m_scopes.removeLast();
+    return QStringLiteral("{\n") + body + indentOf(indent) + QStringLiteral("}");
+}
+
+QString RandomProgram::statements(int count, int depth, int indent)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += statement(depth, indent);
+    return text;
+}
+
+QString RandomProgram::statement(int depth, int indent)
+{
+    const QString pad = indentOf(indent);
+    const int choice = depth > 2 ? pick(4) : pick(13);
+    switch (choice) {
+    case 0:
+    case 1: {
+        const QString type = valueTypes.at(pick(valueTypes.size()));
+        const QString name = freshName(QStringLiteral("量"));
+        const QString line = pad + type + QLatin1Char(' ') + name + QStringLiteral(" = ") + expression(type, 0) + QLatin1Char('\n');
+        m_scopes.last().append({name, type});
+        return line + pad + QStringLiteral("输出(") + name + QStringLiteral(")\n");
+    }
+    case 2: {
+        QStringList values;
+        const int count = 1 + pick(3);
+        for (int i = 0; i < count; ++i)
+            values.append(expression(valueTypes.at(pick(valueTypes.size())), 0));
+        return pad + QStringLiteral("输出(") + values.join(QStringLiteral(", ")) + QStringLiteral(")\n");
+    }
+    case 3: {
+        const QString type = valueTypes.at(pick(valueTypes.size()));
+        const QString variable = variableOf(type);
+        if (variable.isEmpty())
+            break;
+        if (type == QStringLiteral("整数") && chance(40))
+            return pad + variable + (chance(50) ? QStringLiteral(" += ") : QStringLiteral(" -= ")) + intExpression(1)
+                   + QLatin1Char('\n') + pad + QStringLiteral("输出(") + variable + QStringLiteral(")\n");
+        return pad + variable + QStringLiteral(" = ") + expression(type, 0) + QLatin1Char('\n') + pad
+               + QStringLiteral("输出(") + variable + QStringLiteral(")\n");
+    }
+    case 4: {
+        QString text = pad + QStringLiteral("如果 (") + boolExpression(1) + QStringLiteral(") ") + block(depth, indent);
+        if (chance(40))
+            text += QStringLiteral(" 否则如果 (") + boolExpression(1) + QStringLiteral(") ") + block(depth, indent);
+        if (chance(60))
+            text += QStringLiteral(" 否则 ") + block(depth, indent);
+        return text + QLatin1Char('\n');
+    }
+    case 5: {
+        const QString counter = freshName(QStringLiteral("次"));
+        m_scopes.append({{counter, QStringLiteral("整数")}});
+        const QString text = pad + QStringLiteral("循环 (整数 ") + counter + QStringLiteral(" = 0; ") + counter
+                             + QStringLiteral(" < ") + QString::number(1 + pick(4)) + QStringLiteral("; ") + counter
+                             + QStringLiteral("++) ") + block(depth, indent) + QLatin1Char('\n');
+        m_scopes.removeLast();
+        return text;
+    }
+    case 6: {
+        const QString counter = freshName(QStringLiteral("计"));
+        const QString declaration = pad + QStringLiteral("整数 ") + counter + QStringLiteral(" = 0\n");
+        m_scopes.last().append({counter, QStringLiteral("整数")});
+        const int step = chance(50) ? 1 : -1;
+        const QString range = step > 0 ? QStringLiteral("0, ") + QString::number(1 + pick(4))
+                                        : QString::number(1 + pick(4)) + QStringLiteral(", 0, -1");
+        return declaration + pad + QStringLiteral("循环 (") + counter + QStringLiteral(", ") + range
+               + QStringLiteral(") ") + block(depth, indent) + QLatin1Char('\n');
+    }
+    case 7: {
+        const QString counter = freshName(QStringLiteral("轮"));
+        m_scopes.last().append({counter, QStringLiteral("整数")});
+        const QString limit = QString::number(1 + pick(4));
+        m_scopes.append(QList<Variable>());
+        const QString body = statements(pick(2), depth + 1, indent + 1);
+        m_scopes.removeLast();
+        return pad + QStringLiteral("整数 ") + counter + QStringLiteral(" = 0\n") + pad + QStringLiteral("当 (") + counter
+               + QStringLiteral(" < ") + limit + QStringLiteral(") {\n") + indentOf(indent + 1) + counter
+               + QStringLiteral("++\n") + body + pad + QStringLiteral("}\n");
+    }
+    case 8: {
+        const QString array = freshName(QStringLiteral("组"));
+        QStringList elements;
+        const int count = 1 + pick(4);
+        for (int i = 0; i < count; ++i)
+            elements.append(intExpression(2));
+        QString text = pad + QStringLiteral("数组 ") + array + QStringLiteral(" = {") + elements.join(QStringLiteral(", "))
+                       + QStringLiteral("}\n");
+        m_scopes.last().append({array, QStringLiteral("数组")});
+        text += pad + QStringLiteral("数组添加(") + array + QStringLiteral(", ") + textExpression(2) + QStringLiteral(")\n");
+        text += pad + array + QStringLiteral("[0] = ") + intExpression(1) + QLatin1Char('\n');
+        const QString index = freshName(QStringLiteral("序"));
+        const QString element = freshName(QStringLiteral("项"));
+        text += pad + QStringLiteral("遍历 (") + array + QStringLiteral(", ") + index + QStringLiteral(", ") + element
+                + QStringLiteral(") {\n") + indentOf(indent + 1) + QStringLiteral("输出(") + index + QStringLiteral(", ")
+                + element + QStringLiteral(")\n") + pad + QStringLiteral("}\n");
+        return text + pad + QStringLiteral("输出(") + array + QStringLiteral(", 数组长度(") + array + QStringLiteral("))\n");
+    }
+    case 9: {
+        const QString selector = intExpression(1);
+        QString text = pad + QStringLiteral("选择 (") + selector + QStringLiteral(" % 3) {\n");
+        for (int value = 0; value < 2; ++value)
+            text += indentOf(indent + 1) + QString::number(value) + QStringLiteral(": ") + block(depth + 1, indent + 1)
+                    + QLatin1Char('\n');
+        return text + indentOf(indent + 1) + QStringLiteral("默认: ") + block(depth + 1, indent + 1) + QLatin1Char('\n')
+               + pad + QStringLiteral("}\n");
+    }
+    case 10: {
+        if (m_className.isEmpty())
+            break;
+        const QString object = freshName(QStringLiteral("对象"));
+        QString text = pad + m_className + QLatin1Char(' ') + object + QLatin1Char('\n');
+        m_scopes.last().append({object, m_className});
+        text += pad + object + QStringLiteral(".计数 = ") + intExpression(1) + QLatin1Char('\n');
+        return text + pad + QStringLiteral("输出(") + object + QStringLiteral(".加(") + intExpression(1)
+               + QStringLiteral("), ") + object + QStringLiteral(".说明())\n");
+    }
+    case 11: {
+        const QString counter = freshName(QStringLiteral("环"));
+        m_scopes.append({{counter, QStringLiteral("整数")}});
+        const QString text = pad + QStringLiteral("整数 ") + counter + QStringLiteral(" = 0\n") + pad
+                             + QStringLiteral("计次循环 (") + counter + QStringLiteral(", ") + QString::number(1 + pick(3))
+                             + QStringLiteral(") {\n") + indentOf(indent + 1) + QStringLiteral("如果 (") + counter
+                             + QStringLiteral(" == 1) {\n") + indentOf(indent + 2) + (chance(50) ? QStringLiteral("继续") : QStringLiteral("跳出"))
+                             + QLatin1Char('\n') + indentOf(indent + 1) + QStringLiteral("}\n") + indentOf(indent + 1)
+                             + QStringLiteral("输出(") + counter + QStringLiteral(")\n") + pad + QStringLiteral("}\n");
+        m_scopes.removeLast();
+        m_scopes.last().append({counter, QStringLiteral("整数")});
+        return text;
+    }
+    default:
+        break;
+    }
+    return pad + QStringLiteral("输出(") + expression(valueTypes.at(pick(valueTypes.size())), 0) + QStringLiteral(")\n");
+}
+
+QString RandomProgram::classDeclaration()
+{
+    m_className = QStringLiteral("样本");
+    return QStringLiteral("类 样本 {\n    属性 整数 计数 = ") + QString::number(pick(10)) + QStringLiteral("\n    属性 文本 标签 = ")
+           + textLiteral() + QStringLiteral("\n    方法 加(整数 n) 整数 {\n        计数 = 计数 + n\n        返回 计数\n    }\n"
+                                            "    方法 说明() 文本 {\n        返回 标签 + 到文本(计数)\n    }\n}\n\n");
+}
+
+QString RandomProgram::functionDeclaration(const Function &function)
+{
+    QStringList parameters;
+    m_scopes = {{}};
+    for (int i = 0; i < function.parameterTypes.size(); ++i) {
+        const QString name = QStringLiteral("参") + QString::number(i);
+        QString parameter = function.parameterTypes.at(i) + QLatin1Char(' ') + name;
+        if (i >= function.required)
+            parameter += QStringLiteral(" = ") + expression(function.parameterTypes.at(i), 3);
+        parameters.append(parameter);
+        m_scopes.last().append({name, function.parameterTypes.at(i)});
+    }
+    QString text = QStringLiteral("函数 ") + function.name + QLatin1Char('(') + parameters.join(QStringLiteral(", "))
+                   + QStringLiteral(") ") + function.returnType + QStringLiteral(" {\n");
+    text += statements(1 + pick(3), 1, 1);
+    text += QStringLiteral("    返回 ") + expression(function.returnType, 0) + QStringLiteral("\n}\n\n");
+    return text;
+}
+
+QString RandomProgram::text()
+{
+    QString program = QStringLiteral("// 随机程序\n");
+    if (chance(70))
+        program += classDeclaration();
+    const int functionCount = pick(4);
+    for (int i = 0; i < functionCount; ++i) {
+        Function function;
+        function.name = QStringLiteral("函") + QString::number(i);
+        const int parameterCount = pick(4);
+        for (int p = 0; p < parameterCount; ++p)
+            function.parameterTypes.append(valueTypes.at(pick(valueTypes.size())));
+        function.required = parameterCount - (parameterCount > 0 && chance(40) ? 1 : 0);
+        function.returnType = valueTypes.at(pick(valueTypes.size()));
+        // Each function calls only those declared before it: no recursion, so every program ends.
+        program += functionDeclaration(function);
+        m_functions.append(function);
+    }
+    m_scopes = {{}};
+    program += QStringLiteral("函数 主函数() 整数 {\n") + statements(4 + pick(8), 0, 1) + QStringLiteral("    返回 0\n}\n");
+    return program;
+}

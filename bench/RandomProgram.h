@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <random>
+
+// Random Narvo programs that the checks should accept: declarations of every value type,
+// expressions over all operators, the statement forms, functions with parameters and defaults,
+// a user class, arrays, and calls of the built-in text, maths, conversion and bit commands with
+// arguments of the right types; every value computed is printed. The same seed always gives the
+// same program. Divisors are non-zero literals and loops have literal bounds, so a program that
+// builds ends on its own and does not fault by design: a crash is a fault of the tool.
+class RandomProgram
+{
+public:
+    // A built-in command the programs may call: its name, parameter types and result type.
+    struct Command
+    {
+        QString name;
+        QStringList parameterTypes;  // 整数, 小数, 文本 or 逻辑; optional parameters left out
+        QString returnType;
+    };
+
+    // The commands of the shipped command list that take and give plain values only.
+    static QList<Command> shippedCommands();
+
+    RandomProgram(quint64 seed, const QList<Command> &commands);
+    QString text();
+
+private:
+    struct Variable
+    {
+        QString name;
+        QString type;  // 整数, 小数, 文本, 逻辑, 数组, or the class name
+    };
+    struct Function
+    {
+        QString name;
+        QStringList parameterTypes;
+        int required = 0;
+        QString returnType;
+    };
+
+    int pick(int count);
+    bool chance(int percent);
+    QString freshName(const QString &stem);
+
+    QString expression(const QString &type, int depth);
+    QString intExpression(int depth);
+    QString doubleExpression(int depth);
+    QString textExpression(int depth);
+    QString boolExpression(int depth);
+    QString textLiteral();
+    QString variableOf(const QString &type);
+    QString callOf(const QString &type, int depth);
+
+    QString statements(int count, int depth, int indent);
+    QString statement(int depth, int indent);
+    QString block(int depth, int indent);
+    QString classDeclaration();
+    QString functionDeclaration(const Function &function);
+
+    std::mt19937_64 m_random;
+    QList<Command> m_commands;
+    QList<Function> m_functions;
+    QList<QList<Variable>> m_scopes;
+    QString m_className;
+    int m_names = 0;
+    int m_loopDepth = 0;
+};

@@ -1,0 +1,251 @@
+// correctness_soak [--seed N] [--count K] [--jobs J] [--keep DIR] [--narvoc PATH] [--print]
+//
+// The promise behind every build: a program the checks accept compiles and runs. This runner
+// makes K random programs (seeds N, N+1, ...), checks each with `narvoc check`, builds the ones
+// the checks accept with `narvoc build` (MinGW-w64) and runs them with `narvoc run` (Wine). A
+// program the tool chain rejects is a fault of the generator or the checks; a program that does
+// not end with status 0 is a fault of the runtime (the programs divide by non-zero literals and
+// loop a literal number of times). Each fault is reported with its seed and, for a rejection, the
+// source reduced to the lines that still show it. Programs the checks refuse are counted: they
+// show where the random programs and the checks disagree. Status 1 when any fault was found.
+// With --print the programs are only written to stdout.
+#include "RandomProgram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Options
+{
+    quint64 seed = 1;
+    int count = 10;
+    int jobs = 1;
+    int reductionBuilds = 40;
+    bool print = false;
+    QString keep;
+    QString narvoc;
+};
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runNarvoc(const Options &options, const QStringList &arguments, const QString &temporary, int timeoutSeconds)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    process.setProcessEnvironment(environment);
+    process.start(options.narvoc, arguments);
+    Run run;
+    if (!process.waitForFinished(timeoutSeconds * 1000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = "did not end in time";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
+// The first error of a failed `narvoc build --json`, empty when the build succeeded.
+QString buildError(const Options &options, const QString &source, const QString &temporary)
+{
+    const Run build = runNarvoc(options, {QStringLiteral("build"), QStringLiteral("--json"), source}, temporary, 600);
+    const QJsonObject result = QJsonDocument::fromJson(build.out).object();
+    if (build.exitCode == 0 && result.value(QStringLiteral("success")).toBool())
+        return QString();
+    const QJsonArray messages = result.value(QStringLiteral("messages")).toArray();
+    for (const QJsonValue &message : messages) {
+        if (message.toObject().value(QStringLiteral("kind")).toString() == QLatin1String("error"))
+            return message.toObject().value(QStringLiteral("text")).toString();
+    }
+    return QStringLiteral("build failed: ") + QString::fromUtf8(build.out + build.err).left(2000);
+}
+
+bool passesChecks(const Options &options, const QString &source, const QString &temporary, QString *messages)
+{
+    const Run check = runNarvoc(options, {QStringLiteral("check"), source}, temporary, 120);
+    if (messages)
+        *messages = QString::fromUtf8(check.out + check.err).trimmed();
+    return check.exitCode == 0;
+}
+
+// Removes statement lines one at a time, keeping each removal after which the checks still pass
+// and the build still fails with the same first message. Lines that open or close a block stay,
+// so the program keeps its shape.
+QString reduce(const Options &options, const QString &program, const QString &error, const QString &folder)
+{
+    QStringList lines = program.split(QLatin1Char('\n'));
+    const QString source = folder + QStringLiteral("/reduced.nc");
+    int builds = 0;
+    for (int i = lines.size() - 1; i >= 0 && builds < options.reductionBuilds; --i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.contains(QLatin1Char('{')) || line.contains(QLatin1Char('}')))
+            continue;
+        QStringList candidate = lines;
+        candidate.removeAt(i);
+        const QString text = candidate.join(QLatin1Char('\n'));
+        if (!writeText(source, text) || !passesChecks(options, source, folder, nullptr))
+            continue;
+        ++builds;
+        if (buildError(options, source, folder) == error)
+            lines = candidate;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+struct Tally
+{
+    std::mutex mutex;
+    int ran = 0;
+    int refused = 0;
+    int rejected = 0;
+    int crashed = 0;
+};
+
+void report(Tally &tally, const QString &text)
+{
+    const std::lock_guard<std::mutex> lock(tally.mutex);
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void soakOne(const Options &options, const QList<RandomProgram::Command> &commands, quint64 seed, Tally &tally)
+{
+    QTemporaryDir folder;
+    const QString program = RandomProgram(seed, commands).text();
+    const QString source = folder.filePath(QStringLiteral("program.nc"));
+    writeText(source, program);
+    const auto keep = [&](const QString &text) {
+        if (!options.keep.isEmpty()) {
+            QDir().mkpath(options.keep);
+            writeText(QStringLiteral("%1/seed-%2.nc").arg(options.keep).arg(seed), text);
+        }
+    };
+
+    QString messages;
+    if (!passesChecks(options, source, folder.path(), &messages)) {
+        const std::lock_guard<std::mutex> lock(tally.mutex);
+        ++tally.refused;
+        std::printf("seed %llu: refused by the checks: %s\n", static_cast<unsigned long long>(seed),
+                    messages.section(QLatin1Char('\n'), 0, 0).toUtf8().constData());
+        return;
+    }
+    const QString error = buildError(options, source, folder.path());
+    if (!error.isEmpty()) {
+        const QString reduced = reduce(options, program, error, folder.path());
+        keep(reduced);
+        {
+            const std::lock_guard<std::mutex> lock(tally.mutex);
+            ++tally.rejected;
+        }
+        report(tally, QStringLiteral("seed %1: the tool chain rejected a program the checks accept\n%2\n--- reduced source ---\n%3\n---\n")
+                          .arg(seed).arg(error, reduced));
+        return;
+    }
+    const Run run = runNarvoc(options, {QStringLiteral("run"), source}, folder.path(), 300);
+    if (run.exitCode != 0) {
+        keep(program);
+        {
+            const std::lock_guard<std::mutex> lock(tally.mutex);
+            ++tally.crashed;
+        }
+        report(tally, QStringLiteral("seed %1: the program ended with status %2\n%3\n--- source ---\n%4\n---\n")
+                          .arg(seed).arg(run.exitCode).arg(QString::fromUtf8(run.err).right(1000), program));
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(tally.mutex);
+    ++tally.ran;
+}
+
+bool parseOptions(const QStringList &arguments, Options *options)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        const bool hasValue = i + 1 < arguments.size();
+        bool ok = true;
+        if (argument == QLatin1String("--seed") && hasValue)
+            options->seed = arguments.at(++i).toULongLong(&ok);
+        else if (argument == QLatin1String("--count") && hasValue)
+            options->count = arguments.at(++i).toInt(&ok);
+        else if (argument == QLatin1String("--jobs") && hasValue)
+            options->jobs = qMax(1, arguments.at(++i).toInt(&ok));
+        else if (argument == QLatin1String("--print"))
+            options->print = true;
+        else if (argument == QLatin1String("--keep") && hasValue)
+            options->keep = arguments.at(++i);
+        else if (argument == QLatin1String("--narvoc") && hasValue)
+            options->narvoc = arguments.at(++i);
+        else
+            return false;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Options options;
+    options.narvoc = QCoreApplication::applicationDirPath() + QStringLiteral("/../narvoc/narvoc");
+    if (!parseOptions(app.arguments().mid(1), &options)) {
+        std::fputs("usage: correctness_soak [--seed N] [--count K] [--jobs J] [--keep DIR] [--narvoc PATH] [--print]\n", stderr);
+        return 2;
+    }
+    const QList<RandomProgram::Command> commands = RandomProgram::shippedCommands();
+    if (commands.isEmpty()) {
+        std::fputs("correctness_soak: no usable command in the shipped command list\n", stderr);
+        return 2;
+    }
+    if (options.print) {
+        for (int index = 0; index < options.count; ++index)
+            std::fputs(RandomProgram(options.seed + quint64(index), commands).text().toUtf8().constData(), stdout);
+        return 0;
+    }
+
+    Tally tally;
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (int job = 0; job < options.jobs; ++job) {
+        workers.emplace_back([&] {
+            for (int index = next++; index < options.count; index = next++)
+                soakOne(options, commands, options.seed + quint64(index), tally);
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+
+    std::printf("%d programs from seed %llu: %d built and ran, %d refused by the checks, %d rejected by the tool "
+                "chain, %d ended badly\n",
+                options.count, static_cast<unsigned long long>(options.seed), tally.ran, tally.refused, tally.rejected,
+                tally.crashed);
+    return tally.rejected + tally.crashed > 0 ? 1 : 0;
+}
