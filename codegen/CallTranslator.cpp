@@ -178,6 +178,17 @@ QString CodeGenerator::generateNamedCall(CallSite &site)
             known = key == trimmed || key == normalized || key.startsWith(underscored) || key.startsWith(normalizedUnderscored);
         }
     }
+    // Inside a method, a plain name may be another method of the same class: the C++ member
+    // function calls it on the same object.
+    if (!known && !m_build.currentClass.isEmpty()) {
+        const auto owner = m_build.classRegistry.constFind(m_build.currentClass);
+        if (owner != m_build.classRegistry.constEnd() && owner->methods.contains(trimmed)) {
+            QStringList arguments;
+            for (const Node *argument : site.argumentNodes)
+                arguments.append(generateExpression(argument));
+            return joinedCall(mangleIdentifier(trimmed), arguments);
+        }
+    }
     if (!known) {
         const QString className = m_build.classRegistry.contains(trimmed) ? trimmed : normalized;
         const auto entry = m_build.classRegistry.constFind(className);

@@ -190,11 +190,25 @@ QString SemanticChecker::dimensionWord(int n)
 
 void SemanticChecker::checkCalls(const Node *root)
 {
-    walkTree(root, [this](const Node *node, const Node *parent) {
-        if (node->type == Parser::Call)
-            checkCall(node, parent);
-        checkAssignmentAndDeclaration(node);
-    });
+    // The class whose method body the walk is in: there a plain name may call another method of
+    // the same class.
+    const auto isMethod = [](const Node *node) {
+        return node->type == Parser::FunctionDecl && !node->attribute(NodeAttribute::className).isEmpty()
+               && node->attribute(NodeAttribute::classMethod) == QLatin1String("true");
+    };
+    walkTree(
+        root,
+        [this, &isMethod](const Node *node, const Node *parent) {
+            if (isMethod(node))
+                m_run.methodClass = node->attribute(NodeAttribute::className);
+            if (node->type == Parser::Call)
+                checkCall(node, parent);
+            checkAssignmentAndDeclaration(node);
+        },
+        [this, &isMethod](const Node *node) {
+            if (isMethod(node))
+                m_run.methodClass.clear();
+        });
 }
 
 void SemanticChecker::checkCall(const Node *call, const Node *parent)
@@ -221,6 +235,10 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
     const QString name = callee->value.trimmed();
     if (m_run.functionDecls.contains(name)) {
         checkUserFunctionCall(call, name, arguments);
+        return;
+    }
+    if (!m_run.methodClass.isEmpty() && m_run.classMethodDecls.value(m_run.methodClass).value(name)) {
+        checkMemberCall(call, callee, m_run.methodClass, name, arguments);
         return;
     }
     const CommandSyntax record = lookupBuiltinCommand(m_run.commandLookup, name);

@@ -151,6 +151,8 @@ private:
         QSet<QString> builtinConstantNames;
         FunctionTable functionDecls;
         MethodTable classMethodDecls;
+        // The class of the method whose body the call walk is in; empty outside methods.
+        QString methodClass;
         QHash<QString, const Node *> constructorDecls;
         QSet<QString> componentNames;
         QMap<QString, QString> componentTypeWords;
