@@ -978,10 +978,23 @@ const BuiltinName kBuiltinNames[] = {
     {"蜂鸣", "NQ_Beep"},
 };
 
+// Maths commands of the shipped command list whose names the table above spells otherwise
+// ("最小" for 最小值): without them the checks accept a call that the generator cannot write.
+const BuiltinName kCommandListMathsNames[] = {
+    {"最大值", "NQ_Max"},
+    {"最小值", "NQ_Min"},
+    {"求幂", "NQ_Pow"},
+    {"以10为底对数", "NQ_Log10"},
+    {"求方差", "NQ_Variance"},
+    {"求标准差", "NQ_StdDev"},
+};
+
 } // namespace
 
 void fillBuiltinNames(QMap<QString, QString> *names)
 {
     for (const BuiltinName &entry : kBuiltinNames)
+        names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
+    for (const BuiltinName &entry : kCommandListMathsNames)
         names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
 }

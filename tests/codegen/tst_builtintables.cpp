@@ -1,3 +1,4 @@
+#include "BuiltinCommandCatalogue.h"
 #include "BuiltinTables.h"
 #include "CodeGenerator.h"
 #include "LibraryClassMethods.h"
@@ -29,10 +30,32 @@ private:
     }
 
 private slots:
+    // A command the checks accept must be one the generator can write: every computing command
+    // of the shipped command list has a C++ name.
+    void computingCommandsTranslate()
+    {
+        const BuiltinCommandCatalogue catalogue = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
+        QVERIFY(catalogue.isRead());
+        const QStringList categories = {QStringLiteral("文本函数"), QStringLiteral("数学函数"), QStringLiteral("类型转换"),
+                                        QStringLiteral("位运算函数")};
+        QStringList missing;
+        int checked = 0;
+        for (const BuiltinCommandEntry &entry : catalogue.entries()) {
+            if (!categories.contains(entry.category))
+                continue;
+            ++checked;
+            if (!m_generator.builtinNames().contains(entry.name))
+                missing.append(entry.name);
+        }
+        QVERIFY(checked > 0);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+    }
+
     void builtinNameCounts()
     {
         const QMap<QString, QString> &names = m_generator.builtinNames();
-        QCOMPARE(names.size(), 921);
+        // 921 names, and 6 maths commands of the command list spelled as the list spells them.
+        QCOMPARE(names.size(), 927);
         const QList<QString> values = names.values();
         QCOMPARE(QSet<QString>(values.begin(), values.end()).size(), 728);
         int constants = 0;
@@ -68,7 +91,7 @@ private slots:
         int shared = 0;
         for (const QString &key : m_generator.builtinNames().keys())
             shared += listed.contains(key) ? 1 : 0;
-        QCOMPARE(shared, 416);
+        QCOMPARE(shared, 422);  // 416, and the six maths names spelled as the list spells them
         QVERIFY(!m_generator.builtinNames().contains(QStringLiteral("#红色")));
     }
 
