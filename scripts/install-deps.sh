@@ -19,6 +19,8 @@ packages=(
   wine wine64 xvfb xauth
   # driving and capturing window programs under Xvfb: xdotool, xwd (x11-apps), xwininfo (x11-utils)
   xdotool x11-apps x11-utils
+  # the JavaScript engine compiled into programs that use JS引擎类 (its sources)
+  duktape-dev
   # Chinese text must render in screenshots and offscreen tests
   fonts-noto-cjk fonts-wqy-microhei
 )
