@@ -21,6 +21,9 @@ packages=(
   xdotool x11-apps x11-utils
   # the JavaScript engine compiled into programs that use JS引擎类 (its sources)
   duktape-dev
+  # ODBC of programs under Wine goes through unixODBC; the SQLite ODBC driver is the database the
+  # tests of the ODBC and MySQL commands use
+  unixodbc libsqliteodbc
   # Chinese text must render in screenshots and offscreen tests
   fonts-noto-cjk fonts-wqy-microhei
 )
