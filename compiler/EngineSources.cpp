@@ -7,7 +7,8 @@ namespace EngineSources {
 
 QString sourceFolder(const QString &root)
 {
-    if (QFileInfo::exists(root + QStringLiteral("/quickjs.c")))
+    // A root is accepted with "duktape.c" beside its header, so that file must be found there.
+    if (QFileInfo::exists(root + QStringLiteral("/quickjs.c")) || QFileInfo::exists(root + QStringLiteral("/duktape.c")))
         return root;
     return root + QStringLiteral("/source");
 }

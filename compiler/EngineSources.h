@@ -9,7 +9,7 @@
 // these rules.
 namespace EngineSources {
 
-// The root itself when it holds "quickjs.c", else its "source" folder.
+// The root itself when it holds "quickjs.c" or "duktape.c", else its "source" folder.
 QString sourceFolder(const QString &root);
 // Full paths of the engine sources that exist, in compile order.
 QStringList sources(const QString &root);

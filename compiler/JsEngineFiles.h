@@ -16,7 +16,7 @@ QString findQuickJsInclude(const QString &root);
 // Native paths of the candidate import libraries, in search order, each once.
 QStringList findQuickJsLibrary(const QString &root);
 
-// The root when "quickjs.c" lies in it, else root/source.
+// The root when "quickjs.c" or "duktape.c" lies in it, else root/source.
 QString quickJsSourceFolder(const QString &root);
 
 // The engine sources that exist, as full paths in compile order: "duktape.c" alone when the

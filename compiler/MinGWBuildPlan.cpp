@@ -121,8 +121,9 @@ MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compil
     if (engine)
         arguments << QStringLiteral("-I") << findQuickJsInclude(job.jsEngineRoot);
     arguments << QStringLiteral("-o") << plan.outputPath << job.mainSourcePath;
-    if (engine && job.jsEngineFromSources)
-        arguments << quickJsSources(job.jsEngineRoot);
+    plan.engineObjects = minGWEngineObjects(job, compiler, buildFolder);
+    for (const EngineObject &engineObject : qAsConst(plan.engineObjects))
+        arguments << engineObject.object;
     if (!plan.resourceObject.isEmpty())
         arguments << plan.resourceObject;
     if (engine && !job.jsEngineFromSources) {
@@ -161,6 +162,13 @@ QString renderMinGWBatch(const MinGWBuildPlan &plan)
               << QStringLiteral("if errorlevel 1 (") << QStringLiteral("    echo ") + step.onFailure
               << QStringLiteral("    exit /b %1").arg(step.failureCode) << QStringLiteral(")")
               << QStringLiteral("echo ") + step.onSuccess;
+    }
+    for (const EngineObject &engineObject : plan.engineObjects) {
+        if (engineObject.current)
+            continue;
+        const BuildStep &step = engineObject.step;
+        lines << QStringLiteral("echo ") + step.before << commandLine(step) + QStringLiteral(" 2>&1")
+              << QStringLiteral("if errorlevel 1 exit /b 1");
     }
     lines << QStringLiteral("echo ") + plan.compileStep.before << commandLine(plan.compileStep) + QStringLiteral(" 2>&1")
           << QStringLiteral("set \"COMPILE_RESULT=%ERRORLEVEL%\"") << QStringLiteral("echo.")

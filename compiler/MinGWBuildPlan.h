@@ -19,6 +19,16 @@ struct BuildStep
     QString onSuccess;   // printed when it succeeds
 };
 
+// A JavaScript engine source compiled into an object of its own, kept in the build folder of the
+// configuration and reused while it was built from the same source, compiler and switches.
+struct EngineObject
+{
+    QString object;     // the object file
+    QByteArray stamp;   // what the object is built from, kept beside it in object + ".stamp"
+    bool current = false;  // the object on disk was built from exactly that
+    BuildStep step;     // compiles it
+};
+
 // Everything a MinGW build runs, in order, as data: run here with argument lists, or written out
 // as a Windows batch file.
 struct MinGWBuildPlan
@@ -31,6 +41,7 @@ struct MinGWBuildPlan
     QString resourceScript;  // empty when the program has no resource script
     QString resourceObject;
     BuildStep resourceStep;  // used when resourceScript is set
+    QList<EngineObject> engineObjects;  // run before compileStep when not current
     BuildStep compileStep;
 };
 
@@ -41,6 +52,12 @@ enum MinGWExitCode { MinGWCompilerMissing = 254, MinGWBuildFolderUnreachable = 2
 const QStringList &minGWDefaultLibraries();
 // The libraries named by the text's #pragma comment(lib, "x") lines, each once, without ".lib".
 QStringList pragmaLibraries(const QString &text);
+
+// The engine objects of a job that builds the engine from its sources, in buildFolder/jsengine;
+// empty otherwise.
+QList<EngineObject> minGWEngineObjects(const ToolchainJob &job, const QString &compiler, const QString &buildFolder);
+// Records that an engine object was built from its stamp; false when it cannot be written.
+bool writeEngineStamp(const EngineObject &engineObject);
 
 // The plan of a job. libraries are linked after the default ones.
 MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compiler, const QString &resourceCompiler,

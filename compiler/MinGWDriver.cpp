@@ -115,6 +115,22 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
             reporter.output(plan.resourceStep.onSuccess);
         }
     }
+    for (const EngineObject &engineObject : plan.engineObjects) {
+        if (exitCode != 0 || m_stopped)
+            break;
+        if (engineObject.current) {
+            reporter.output(QStringLiteral("[G++] JavaScript engine object is up to date: %1").arg(engineObject.object));
+            continue;
+        }
+        // A compile that stops half-way must not leave a stamp that vouches for its object.
+        QFile::remove(engineObject.object + QStringLiteral(".stamp"));
+        QDir().mkpath(QFileInfo(engineObject.object).absolutePath());
+        reporter.output(engineObject.step.before);
+        exitCode = runStep(engineObject.step, parser, reporter, &timedOut);
+        if (exitCode == 0 && !writeEngineStamp(engineObject))
+            reporter.output(QStringLiteral("[G++] The JavaScript engine object will be compiled again next time: "
+                                           "cannot write %1.stamp").arg(engineObject.object));
+    }
     if (exitCode == 0 && !m_stopped) {
         reporter.output(plan.compileStep.before);
         QFile::remove(plan.outputPath);

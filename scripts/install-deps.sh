@@ -19,6 +19,11 @@ packages=(
   wine wine64 xvfb xauth
   # driving and capturing window programs under Xvfb: xdotool, xwd (x11-apps), xwininfo (x11-utils)
   xdotool x11-apps x11-utils
+  # the JavaScript engine compiled into programs that use JS引擎类 (its sources)
+  duktape-dev
+  # ODBC of programs under Wine goes through unixODBC; the SQLite ODBC driver is the database the
+  # tests of the ODBC and MySQL commands use
+  unixodbc libsqliteodbc
   # Chinese text must render in screenshots and offscreen tests
   fonts-noto-cjk fonts-wqy-microhei
 )

@@ -48,6 +48,13 @@ private slots:
         QCOMPARE(sources.size(), 5);
         QCOMPARE(sources.first(), root + QStringLiteral("/quickjs.c"));
         QCOMPARE(quickJsObjectName(sources.at(1)), QStringLiteral("qjs_quickjs-libc.obj"));
+
+        // Duktape's file beside the header, as the engine folder accepts it, is its source.
+        QTemporaryDir duktape;
+        touch(duktape.path() + QStringLiteral("/duktape.c"));
+        touch(duktape.path() + QStringLiteral("/source/quickjs.c"));
+        QCOMPARE(quickJsSourceFolder(duktape.path()), duktape.path());
+        QCOMPARE(quickJsSources(duktape.path()), QStringList{duktape.path() + QStringLiteral("/duktape.c")});
     }
 
     void msvcCompileLine()

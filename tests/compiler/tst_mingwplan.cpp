@@ -56,6 +56,69 @@ private slots:
         QVERIFY(plan.resourceObject.isEmpty());
     }
 
+    // The engine's source is compiled into an object of the build folder, which later builds link
+    // as long as source, compiler and switches are those it was built from.
+    void engineObjectsAreReused()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.filePath(QStringLiteral("jsengine"));
+        const QString source = root + QStringLiteral("/source/duktape.c");
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/source")));
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(root + QStringLiteral("/duktape.h"), "/* engine */\n"));
+        QVERIFY(write(source, "int engine;\n"));
+        ToolchainJob engineJob = job();
+        engineJob.usesJsEngine = true;
+        engineJob.jsEngineRoot = root;
+        engineJob.jsEngineFromSources = true;
+        const QString compiler = QStringLiteral("/usr/bin/x86_64-w64-mingw32-g++-posix");
+        const QString buildFolder = dir.filePath(QStringLiteral("build"));
+        const auto plan = [&](const ToolchainJob &built, const QString &tool) {
+            return makeMinGWBuildPlan(built, tool, QString(), buildFolder, QString(), {});
+        };
+
+        MinGWBuildPlan first = plan(engineJob, compiler);
+        QCOMPARE(first.engineObjects.size(), 1);
+        const EngineObject engine = first.engineObjects.at(0);
+        QCOMPARE(engine.object, buildFolder + QStringLiteral("/jsengine/qjs_duktape.o"));
+        QVERIFY(!engine.current);
+        QCOMPARE(engine.step.arguments.mid(0, 2), (QStringList{QStringLiteral("-c"), QStringLiteral("-O2")}));
+        QCOMPARE(engine.step.arguments.mid(engine.step.arguments.size() - 3),
+                 (QStringList{QStringLiteral("-o"), engine.object, source}));
+        // The program links the object, never the source.
+        QVERIFY(first.compileStep.arguments.contains(engine.object));
+        QVERIFY(!first.compileStep.arguments.contains(source));
+        QVERIFY(renderMinGWBatch(first).contains(QStringLiteral("Compiling JavaScript engine source duktape.c")));
+
+        // Built: the next plan reuses it, and the batch file does not compile it again.
+        QVERIFY(QDir().mkpath(buildFolder + QStringLiteral("/jsengine")));
+        QVERIFY(write(engine.object, "object"));
+        QVERIFY(writeEngineStamp(engine));
+        const MinGWBuildPlan second = plan(engineJob, compiler);
+        QVERIFY(second.engineObjects.at(0).current);
+        QVERIFY(second.compileStep.arguments.contains(engine.object));
+        QVERIFY(!renderMinGWBatch(second).contains(QStringLiteral("Compiling JavaScript engine")));
+
+        ToolchainJob debugJob = engineJob;
+        debugJob.configuration = QStringLiteral("debug");
+        QVERIFY(!plan(debugJob, compiler).engineObjects.at(0).current);
+        QVERIFY(!plan(engineJob, QStringLiteral("/usr/bin/i686-w64-mingw32-g++-posix")).engineObjects.at(0).current);
+        QVERIFY(write(source, "int engine = 2;\n"));
+        QVERIFY(!plan(engineJob, compiler).engineObjects.at(0).current);
+        QVERIFY(QFile::remove(engine.object));
+        QVERIFY(write(source, "int engine;\n"));
+        QVERIFY(!plan(engineJob, compiler).engineObjects.at(0).current);
+
+        // A prebuilt engine and a program without the engine have no engine objects.
+        engineJob.jsEngineFromSources = false;
+        QVERIFY(plan(engineJob, compiler).engineObjects.isEmpty());
+        QVERIFY(plan(job(), compiler).engineObjects.isEmpty());
+    }
+
     void pragmaLibraries()
     {
         const QString text = QStringLiteral("#pragma comment(lib, \"WinHttp.lib\")\n# pragma comment ( lib , \"crypt32\" )\n"

@@ -228,14 +228,14 @@ bool compileProgram(const QString &cpp, const QString &name, const QStringList &
     return false;
 }
 
-bool checkSyntax(const QString &cpp, const QString &name, Target target, QString *failure)
+bool checkSyntax(const QString &cpp, const QString &name, Target target, QString *failure, const QStringList &flags)
 {
     const QString source = workPath(name + QStringLiteral(".cpp"));
     if (!writeSource(source, cpp, failure))
         return false;
     const ToolRun gxx =
         run(compiler(target),
-            commonFlags() << QStringLiteral("-fsyntax-only") << QStringLiteral("-Werror") << source,
+            commonFlags() << flags << QStringLiteral("-fsyntax-only") << QStringLiteral("-Werror") << source,
             kToolTimeout);
     if (!gxx.ok || gxx.exitCode != 0) {
         *failure = toolFailure(compiler(target) + QLatin1Char(' ') + source, gxx);

@@ -46,8 +46,10 @@ enum class Target
 // generated program is compiled; `libraries` are linked besides the ones the program names.
 bool compileProgram(const QString &cpp, const QString &name, const QStringList &libraries, QString *failure);
 // Only checks that `cpp` compiles for `target` (-fsyntax-only), without any of the warnings
-// the compiler gives by default (a #warning of a Windows header, for one).
-bool checkSyntax(const QString &cpp, const QString &name, Target target, QString *failure);
+// the compiler gives by default (a #warning of a Windows header, for one); `flags` are added
+// (include folders, for one).
+bool checkSyntax(const QString &cpp, const QString &name, Target target, QString *failure,
+                 const QStringList &flags = {});
 
 // Runs the program under Wine, on a virtual display of its own, and waits for its end.
 Outcome runProgram(const QString &exe);

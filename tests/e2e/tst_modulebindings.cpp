@@ -1,4 +1,5 @@
 #include "BuiltinTables.h"
+#include "ClassRegistry.h"
 #include "CommandSyntaxText.h"
 #include "EndToEnd.h"
 #include "StdlibLoader.h"
@@ -12,11 +13,12 @@
 // one with only the required ones, each argument of the syntax's type and the result taken as
 // the type the command returns. The calls and the runtime of the modules, assembled as a build
 // assembles it, are linked into a 64-bit program (a binding declared but not defined fails) and
-// compiled for 32 bits.
+// compiled for 32 bits. The members of the JavaScript engine class are called on an object the
+// same way, compiled against the engine's header.
 namespace {
 
-const QStringList kModules = {"file",   "debug",    "regex",  "thread",      "hotkey",
-                              "encoding", "winapi", "contextmenu", "json"};
+const QStringList kModules = {"file",        "debug", "regex",    "thread",   "hotkey", "encoding", "winapi",
+                              "contextmenu", "json",  "database", "subclass", "layout"};
 
 // Defined by the generated program's own framework text, not by a module's runtime.
 const QStringList kFrameworkBindings = {"NQ_GetScreenWidth", "NQ_GetScreenHeight", "NQ_UnicodeEncode",
@@ -33,6 +35,7 @@ const QStringList kGivesBytes = {"NQ_UTF16ToUTF8",   "NQ_UTF16ToGBK", "NQ_UTF16T
 const QMap<QString, QString> kArguments = {
     {"文本", "nq_text"},    {"整数", "nq_int"},   {"逻辑", "true"},   {"小数", "1.5"},
     {"字节集", "nq_bytes"}, {"数组", "nq_array"}, {"通用", "nq_any"}, {"函数", "nq_function"},
+    {"二维数组", "nq_array2d"},
 };
 
 // The C++ type a result is stored in, by return type word; empty for none.
@@ -47,6 +50,7 @@ const char kPrelude[] = "static std::wstring nq_text = L\"a\";\n"
                         "static intptr_t nq_int = 1;\n"
                         "static std::vector<uint8_t> nq_bytes(1, 1);\n"
                         "static NQ_Array nq_array;\n"
+                        "static NQ_Array2D nq_array2d;\n"
                         "static NQ_Any nq_any(1);\n"
                         "static auto nq_function = [](auto...) {};\n";
 
@@ -57,9 +61,10 @@ struct CallText
 };
 
 // The statements that call one command: with all its parameters and with the required ones.
-CallText callsOf(const StdlibCommandInfo &command, const QMap<QString, QStringList> &defaults)
+// function is what is called: the binding, or a member function on an object.
+CallText callsOf(const StdlibCommandInfo &command, const QMap<QString, QStringList> &defaults,
+                 const QString &function)
 {
-    const QString &function = command.cppFunction;
     const QStringList entries = syntaxParameterEntries(command.syntax);
     const int required = syntaxRequiredParameterCount(command.syntax);
     QStringList arguments;
@@ -138,7 +143,7 @@ private slots:
                 if (name.startsWith(QLatin1Char('#')) || kFrameworkBindings.contains(command.cppFunction))
                     continue;
                 names.append(name);
-                const CallText call = callsOf(command, defaults);
+                const CallText call = callsOf(command, defaults, command.cppFunction);
                 if (!call.problem.isEmpty())
                     problems.append(call.problem);
                 calls += call.text;
@@ -147,7 +152,7 @@ private slots:
         }
         calls += QStringLiteral("}\n");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-        QCOMPARE(count, 41 + 38 + 30 + 32 + 3 + 36 - 11 - 2 + 65 - 2 + 8 + 35);
+        QCOMPARE(count, 41 + 38 + 30 + 32 + 3 + 36 - 11 - 2 + 65 - 2 + 8 + 35 + 55 + 38 + 19);
 
         // The runtime a build of a program that uses every one of these commands gets.
         QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
@@ -175,6 +180,61 @@ private slots:
         QVERIFY2(
             EndToEnd::checkSyntax(program, QStringLiteral("bindings_x86"), EndToEnd::Target::X86, &failure),
             qPrintable(failure));
+    }
+
+    void everyJsEngineMemberIsCallable()
+    {
+        StdlibLoader loader;
+        loader.loadAll(QString());
+        QMap<QString, QStringList> defaults;
+        fillDefaultArguments(&defaults);
+        const ClassRegistry::ClassInfo engineClass = ClassRegistry::libraryClasses().value(QStringLiteral("JS引擎类"));
+        QCOMPARE(engineClass.cppClass, QStringLiteral("NQ_JSEngine"));
+
+        QString calls = QStringLiteral("void nq_everyMember() {\n    NQ_JSEngine nq_object;\n");
+        QStringList problems;
+        int count = 0;
+        for (const QString &name : loader.modules().value(QStringLiteral("javascript")).commandNames) {
+            const StdlibCommandInfo command = loader.command(name);
+            if (command.type == QLatin1String("class"))
+                continue;
+            const QString member = name.section(QLatin1Char('.'), 1);
+            const ClassRegistry::MemberInfo info = command.type == QLatin1String("property")
+                                                       ? engineClass.properties.value(member)
+                                                       : engineClass.methods.value(member);
+            if (info.cppName.isEmpty()) {
+                problems.append(name + QStringLiteral(": not in the class registry"));
+                continue;
+            }
+            const CallText call = callsOf(command, defaults, QStringLiteral("nq_object.") + info.cppName);
+            if (!call.problem.isEmpty())
+                problems.append(call.problem);
+            calls += call.text;
+            ++count;
+        }
+        calls += QStringLiteral("    nq_object.callFunction(nq_text, nq_int, nq_text, 1.5, true);\n}\n");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QCOMPARE(count, 13);
+
+        QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
+        const QString usesEngine = QDir(QStringLiteral(E2E_WORK_DIR)).filePath(QStringLiteral("engine_uses.nc"));
+        QFile file(usesEngine);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("JS引擎类 引擎\n");
+        file.close();
+        QString cpp;
+        QStringList libraries;
+        QString failure;
+        QVERIFY2(EndToEnd::generateProgram(QStringLiteral(CASES_DIR "/cases/exit_status.nc"), &cpp, &libraries, &failure),
+                 qPrintable(failure));
+        QVERIFY2(EndToEnd::insertModuleRuntime(usesEngine, &cpp, &libraries, &failure), qPrintable(failure));
+        QVERIFY2(cpp.contains(QStringLiteral("(javascript)\n")), "javascript not assembled");
+        const QString program = cpp + QLatin1String(kPrelude) + calls;
+        const QStringList engine = {QStringLiteral("-I"), QStringLiteral(JS_ENGINE_DIR)};
+        QVERIFY2(EndToEnd::checkSyntax(program, QStringLiteral("engine_x64"), EndToEnd::Target::X64, &failure, engine),
+                 qPrintable(failure));
+        QVERIFY2(EndToEnd::checkSyntax(program, QStringLiteral("engine_x86"), EndToEnd::Target::X86, &failure, engine),
+                 qPrintable(failure));
     }
 };
 
