@@ -2,6 +2,7 @@
 
 #include "AutoCompleter.h"
 #include "BuiltinCommandCatalogue.h"
+#include "CommandSignatures.h"
 #include "LanguageVocabulary.h"
 #include "LineNormaliser.h"
 #include "LineNumberArea.h"
@@ -10,7 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QCompleter>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -91,7 +95,7 @@ QString componentTypeForName(const QString &name)
 }
 
 CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &builtinCommands, QWidget *parent)
-    : QPlainTextEdit(parent)
+    : QPlainTextEdit(parent), m_library(&library)
 {
     m_lineNumberArea = new LineNumberArea(this);
     m_highlighter = new SyntaxHighlighter(document(), builtinCommands.vocabulary());
@@ -109,6 +113,11 @@ CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &bui
     };
 
     setupEditorAppearance();
+    setupCompleter(builtinCommands.vocabulary());
+    createParamHintLabel();
+    // Shared by every editor of the process; the data it is built from does not change.
+    static const CommandSignatures signatures = CommandSignatures::build(builtinCommands, library.allCommands());
+    m_signatures = &signatures;
 
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateLineNumberArea);
@@ -196,8 +205,17 @@ void CodeEditor::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+void CodeEditor::focusInEvent(QFocusEvent *event)
+{
+    if (m_completer)
+        m_completer->setWidget(this);
+    QTimer::singleShot(50, this, &CodeEditor::updateParamHint);
+    QPlainTextEdit::focusInEvent(event);
+}
+
 void CodeEditor::focusOutEvent(QFocusEvent *event)
 {
+    hideParamHint();
     const int line = textCursor().blockNumber();
     checkVariableNameOnLine(line, false);
     // The focus is leaving, so the cursor's line counts as finished.
@@ -208,8 +226,7 @@ void CodeEditor::focusOutEvent(QFocusEvent *event)
 
 void CodeEditor::runDiagnostics()
 {
-    refreshDocumentSymbols();
-    m_documentFunctions = m_autoCompleter ? m_autoCompleter->userFunctions().keys() : QStringList();
+    parseCurrentDocument();
     const QList<NqSyntaxIssue> issues =
         diagnoseSource(document()->toPlainText(), m_diagnosticKnownNames, m_documentFunctions + m_projectFunctions);
     m_diagnosticLines.clear();
@@ -659,6 +676,7 @@ void CodeEditor::onCursorPositionChanged()
     const QTextCursor cursor = textCursor();
     emit cursorPositionInfo(cursor.blockNumber() + 1, cursor.columnNumber() + 1);
     emit commandAtCursor(commandNameAtCursor());
+    updateParamHint();
 
     const int current = cursor.blockNumber();
     if (m_lastCursorLine >= 0 && m_lastCursorLine != current) {
@@ -680,6 +698,23 @@ void CodeEditor::onCursorPositionChanged()
         updateExtraSelections();
     else
         highlightCurrentLine();
+}
+
+// ---- document symbols
+
+void CodeEditor::parseCurrentDocument()
+{
+    DocumentSymbols symbols = m_symbolScanner.scan(document()->toPlainText());
+    m_documentVariables = std::move(symbols.variables);
+    m_documentFunctions = std::move(symbols.functions);
+    m_functionLocals = std::move(symbols.functionLocals);
+    m_functionParams = std::move(symbols.functionParams);
+    m_normalizedLines.clear();
+}
+
+QString CodeEditor::currentFunctionName()
+{
+    return m_symbolScanner.enclosingFunction(document()->toPlainText(), textCursor().blockNumber());
 }
 
 // ---- context menu
