@@ -126,6 +126,7 @@ CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &bui
     connect(this, &QPlainTextEdit::textChanged, this, &CodeEditor::clearErrorMarkOnEditedLine);
     connect(this, &QPlainTextEdit::textChanged, this, &CodeEditor::onTextChanged);
     connect(document(), &QTextDocument::modificationChanged, this, &CodeEditor::modificationChanged);
+    connect(document(), &QTextDocument::contentsChange, this, &CodeEditor::onContentsChange);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_selectedWord.isEmpty())
             return;
@@ -704,7 +705,9 @@ void CodeEditor::onCursorPositionChanged()
 
 void CodeEditor::parseCurrentDocument()
 {
-    DocumentSymbols symbols = m_symbolScanner.scan(document()->toPlainText());
+    if (m_symbolScanner.lineCount() != document()->blockCount())
+        m_symbolScanner.setText(document()->toPlainText());
+    DocumentSymbols symbols = m_symbolScanner.symbols();
     m_documentVariables = std::move(symbols.variables);
     m_documentFunctions = std::move(symbols.functions);
     m_functionLocals = std::move(symbols.functionLocals);
@@ -714,7 +717,32 @@ void CodeEditor::parseCurrentDocument()
 
 QString CodeEditor::currentFunctionName()
 {
-    return m_symbolScanner.enclosingFunction(document()->toPlainText(), textCursor().blockNumber());
+    if (m_symbolScanner.lineCount() != document()->blockCount())
+        m_symbolScanner.setText(document()->toPlainText());
+    return m_symbolScanner.enclosingFunction(textCursor().blockNumber());
+}
+
+// The lines an edit touched get new records; the others keep theirs.
+void CodeEditor::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    const QTextBlock first = document()->findBlock(position);
+    QTextBlock last = document()->findBlock(position + added);
+    if (!last.isValid())
+        last = document()->lastBlock();
+    const int newSpan = last.blockNumber() - first.blockNumber() + 1;
+    const int oldSpan = newSpan - (document()->blockCount() - m_symbolScanner.lineCount());
+    if (!first.isValid() || oldSpan < 0) {
+        m_symbolScanner.setText(document()->toPlainText());
+        return;
+    }
+    QStringList lines;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        lines.append(block.text());
+        if (block == last)
+            break;
+    }
+    m_symbolScanner.replaceLines(first.blockNumber(), oldSpan, lines);
 }
 
 // ---- context menu

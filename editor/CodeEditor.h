@@ -197,6 +197,7 @@ private:
     // Pairs an opening bracket or quote, or steps over a closing one; false when neither applies.
     bool typeBracketOrQuote(QChar typed);
     void onSelectionChanged();
+    void onContentsChange(int position, int removed, int added);
     void clearErrorMarkOnEditedLine();
     void appendCurrentLineSelection(QList<QTextEdit::ExtraSelection> *selections, const QColor &color) const;
     void appendWordSelections(QList<QTextEdit::ExtraSelection> *selections) const;

@@ -261,7 +261,7 @@ void CodeEditor::showCompletionPopup(const QStringList &rows, const QString &pre
 {
     // Each model measures every row for the popup's width; past this many rows nobody reads on,
     // and measuring them would cost more than a frame.
-    constexpr int maximumRows = 400;
+    constexpr int maximumRows = 100;
     m_completer->setModel(new QStringListModel(rows.mid(0, maximumRows), m_completer));
     m_completer->setCompletionPrefix(prefix);
     QRect rect = cursorRect();

@@ -2,8 +2,11 @@
 
 #include "LanguageVocabulary.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -132,12 +135,6 @@ DocumentSymbolScanner::LineRecord readLine(const QString &line)
     return record;
 }
 
-void appendOnce(QStringList *list, const QString &name)
-{
-    if (!list->contains(name))
-        list->append(name);
-}
-
 // "{" opens a level; a "}" that brings the depth to 0 or below leaves the function.
 void countBraces(const QString &braces, int *depth, QString *function)
 {
@@ -153,67 +150,88 @@ void countBraces(const QString &braces, int *depth, QString *function)
 
 } // namespace
 
-QVector<const DocumentSymbolScanner::LineRecord *> DocumentSymbolScanner::records(const QString &text)
+void DocumentSymbolScanner::setText(const QString &text)
 {
-    const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
-    // Records of lines that are gone would pile up while typing; past twice the document they are
-    // dropped and the next scan reads every line once more.
-    if (m_recordsByText.size() > 2 * lines.size() + 1024)
-        m_recordsByText.clear();
-    QVector<const LineRecord *> result;
-    result.reserve(lines.size());
-    for (const QStringRef &lineRef : lines) {
-        const QString line = lineRef.toString();
-        auto found = m_recordsByText.find(line);
-        if (found == m_recordsByText.end())
-            found = m_recordsByText.insert(line, readLine(line));
-        result.append(&found.value());
-    }
-    return result;
+    m_lines.clear();
+    for (const QStringRef &line : text.splitRef(QLatin1Char('\n')))
+        m_lines.append(readLine(line.toString()));
 }
 
-DocumentSymbols DocumentSymbolScanner::scan(const QString &text)
+void DocumentSymbolScanner::replaceLines(int first, int count, const QStringList &lines)
+{
+    first = qBound(0, first, int(m_lines.size()));
+    if (first + count <= m_lines.size() && count == lines.size()) {
+        // An edit within lines, the common case: no record moves.
+        for (int i = 0; i < count; ++i)
+            m_lines[first + i] = readLine(lines.at(i));
+        return;
+    }
+    m_lines.remove(first, qBound(0, count, int(m_lines.size()) - first));
+    QVector<LineRecord> records;
+    records.reserve(lines.size());
+    for (const QString &line : lines)
+        records.append(readLine(line));
+    m_lines.insert(first, records.size(), LineRecord());
+    std::move(records.begin(), records.end(), m_lines.begin() + first);
+}
+
+DocumentSymbols DocumentSymbolScanner::symbols() const
 {
     DocumentSymbols symbols;
+    // Lists keep document order; the sets answer "seen already" for long documents.
+    QSet<QString> variables;
+    QSet<QString> functions;
+    QHash<QString, QSet<QString>> locals;
+    const auto addLocal = [&](const QString &function, const QString &name) {
+        QSet<QString> &seen = locals[function];
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            symbols.functionLocals[function].append(name);
+        }
+    };
     QString function;
     int depth = 0;
-    for (const LineRecord *line : records(text)) {
-        if (line->kind == LineRecord::Comment)
+    for (const LineRecord &line : m_lines) {
+        if (line.kind == LineRecord::Comment)
             continue;
-        if (line->kind == LineRecord::Header && !line->scanName.isEmpty()) {
-            const QString &name = line->scanName;
+        if (line.kind == LineRecord::Header && !line.scanName.isEmpty()) {
+            const QString &name = line.scanName;
             function = name;
-            appendOnce(&symbols.functions, name);
-            QStringList &locals = symbols.functionLocals[name];
-            if (line->hasParameterList) {
-                for (const QString &parameter : line->parameterNames)
-                    appendOnce(&locals, parameter);
-                symbols.functionParams.insert(name, line->descriptors);
+            if (!functions.contains(name)) {
+                functions.insert(name);
+                symbols.functions.append(name);
+            }
+            symbols.functionLocals[name];
+            if (line.hasParameterList) {
+                for (const QString &parameter : line.parameterNames)
+                    addLocal(name, parameter);
+                symbols.functionParams.insert(name, line.descriptors);
             }
         }
-        countBraces(line->braces, &depth, &function);
-        if (line->kind != LineRecord::Plain || line->declaredName.isEmpty())
+        countBraces(line.braces, &depth, &function);
+        if (line.kind != LineRecord::Plain || line.declaredName.isEmpty())
             continue;
-        if (!function.isEmpty())
-            appendOnce(&symbols.functionLocals[function], line->declaredName);
-        else
-            appendOnce(&symbols.variables, line->declaredName);
+        if (!function.isEmpty()) {
+            addLocal(function, line.declaredName);
+        } else if (!variables.contains(line.declaredName)) {
+            variables.insert(line.declaredName);
+            symbols.variables.append(line.declaredName);
+        }
     }
     return symbols;
 }
 
-QString DocumentSymbolScanner::enclosingFunction(const QString &text, int line)
+QString DocumentSymbolScanner::enclosingFunction(int line) const
 {
     QString name;
     int depth = 0;
-    const QVector<const LineRecord *> lines = records(text);
-    for (int i = 0; i <= line && i < lines.size(); ++i) {
-        const LineRecord *record = lines.at(i);
-        if (record->kind == LineRecord::Comment)
+    for (int i = 0; i <= line && i < m_lines.size(); ++i) {
+        const LineRecord &record = m_lines.at(i);
+        if (record.kind == LineRecord::Comment)
             continue;
-        if (record->kind == LineRecord::Header && !record->lookupName.isEmpty())
-            name = record->lookupName;
-        countBraces(record->braces, &depth, &name);
+        if (record.kind == LineRecord::Header && !record.lookupName.isEmpty())
+            name = record.lookupName;
+        countBraces(record.braces, &depth, &name);
     }
     return name;
 }

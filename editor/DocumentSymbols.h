@@ -4,11 +4,11 @@
 // language front end: the functions it declares with their parameter descriptors, the variables
 // it declares at top level, and the parameters and locals of each function.
 //
-// Each line is read once into a small record that depends on its text alone; a scan then only
-// walks the records with the brace depth. Unchanged lines keep their records between scans, so a
-// keystroke reads one new line, not the whole document, and the result is that of a full scan.
+// Each line is read once into a small record that depends on its text alone; the symbols are then
+// gathered by walking the records with the brace depth. An edit replaces the records of the lines
+// it touched, so a keystroke reads one line, not the whole document, and the result is that of a
+// full scan.
 
-#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -25,10 +25,15 @@ struct DocumentSymbols
 class DocumentSymbolScanner
 {
 public:
-    // The symbols of the whole text.
-    DocumentSymbols scan(const QString &text);
+    // Takes the whole text, every line read anew.
+    void setText(const QString &text);
+    // Replaces count lines from first on by the given lines, as an edit of the document did.
+    void replaceLines(int first, int count, const QStringList &lines);
+    int lineCount() const { return m_lines.size(); }
+
+    DocumentSymbols symbols() const;
     // The function whose body encloses the given 0-based line; empty outside any function.
-    QString enclosingFunction(const QString &text, int line);
+    QString enclosingFunction(int line) const;
 
     // What one line contributes, whatever stands around it.
     struct LineRecord
@@ -45,8 +50,5 @@ public:
     };
 
 private:
-    // The records of the text's lines, read anew only for lines not seen before.
-    QVector<const LineRecord *> records(const QString &text);
-
-    QHash<QString, LineRecord> m_recordsByText;
+    QVector<LineRecord> m_lines;
 };

@@ -11,9 +11,9 @@
 
 namespace {
 
-QString dump(DocumentSymbolScanner &scanner, const QString &text)
+QString dump(const DocumentSymbolScanner &scanner)
 {
-    const DocumentSymbols symbols = scanner.scan(text);
+    const DocumentSymbols symbols = scanner.symbols();
     QString out;
     out += QStringLiteral("functions: ") + symbols.functions.join(QStringLiteral(", ")) + QLatin1Char('\n');
     out += QStringLiteral("variables: ") + symbols.variables.join(QStringLiteral(", ")) + QLatin1Char('\n');
@@ -22,9 +22,8 @@ QString dump(DocumentSymbolScanner &scanner, const QString &text)
     for (auto it = symbols.functionParams.cbegin(); it != symbols.functionParams.cend(); ++it)
         out += QStringLiteral("params %1: %2\n").arg(it.key(), it.value().join(QStringLiteral("; ")));
     QStringList enclosing;
-    const int lines = text.count(QLatin1Char('\n')) + 1;
-    for (int line = 0; line < lines; ++line) {
-        const QString name = scanner.enclosingFunction(text, line);
+    for (int line = 0; line < scanner.lineCount(); ++line) {
+        const QString name = scanner.enclosingFunction(line);
         enclosing.append(name.isEmpty() ? QStringLiteral("-") : name);
     }
     out += QStringLiteral("enclosing: ") + enclosing.join(QLatin1Char(' ')) + QLatin1Char('\n');
@@ -45,25 +44,38 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         DocumentSymbolScanner scanner;
-        COMPARE_GOLDEN(dump(scanner, GoldenCases::readUtf8(input)), expected);
+        scanner.setText(GoldenCases::readUtf8(input));
+        COMPARE_GOLDEN(dump(scanner), expected);
     }
 
-    // A scanner that has seen earlier versions of the text answers as a fresh one does: the line
-    // records it keeps depend on a line's text alone.
-    void keptLinesGiveTheFreshResult()
+    // Edits through the editor replace the records of the lines they touch; the symbols are
+    // always those of a fresh scan of the whole text.
+    void editsGiveTheFreshResult()
     {
-        const QStringList versions{
-            QStringLiteral("函数 f(整数 a) {\n    整数 b\n}\n整数 c"),
-            QStringLiteral("函数 f(整数 a) {\n    整数 b\n\n整数 c"),
-            QStringLiteral("函数 f(整数 a) {\n    整数 b\n}\n}\n整数 c"),
-            QStringLiteral("// 函数 f(整数 a) {\n    整数 b\n}\n整数 c"),
-            QStringLiteral("函数 f(整数 a) {\n    整数 b\n}\n整数 c"),
-        };
-        DocumentSymbolScanner kept;
-        for (const QString &text : versions) {
+        auto editor = makeEditor(QStringLiteral("函数 f(整数 a) {\n    整数 b\n}\n整数 c"));
+        const auto edit = [&](int position, int removed, const QString &inserted) {
+            QTextCursor cursor(editor->document());
+            cursor.setPosition(position);
+            cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+            cursor.insertText(inserted);
+            editor->parseCurrentDocument();
             DocumentSymbolScanner fresh;
-            QCOMPARE(dump(kept, text), dump(fresh, text));
-        }
+            fresh.setText(editor->toPlainText());
+            const DocumentSymbols expected = fresh.symbols();
+            QCOMPARE(editor->m_documentVariables, expected.variables);
+            QCOMPARE(editor->m_documentFunctions, expected.functions);
+            QCOMPARE(editor->m_functionLocals, expected.functionLocals);
+            QCOMPARE(editor->m_functionParams, expected.functionParams);
+        };
+        edit(0, 0, QStringLiteral("// "));                         // the header becomes a comment
+        edit(0, 3, QString());                                      // and code again
+        edit(14, 0, QStringLiteral("\n    整数 新\n"));             // lines inserted inside the body
+        edit(0, editor->toPlainText().indexOf(QLatin1Char('}')) + 1, QStringLiteral("整数 x")); // lines joined
+        edit(editor->toPlainText().size(), 0, QStringLiteral("\n函数 g(文本 t = \"\") {\n}"));
+        editor->selectAll();
+        editor->insertPlainText(QStringLiteral("函数 h() {\n整数 y\n}"));
+        editor->parseCurrentDocument();
+        QCOMPARE(editor->m_functionLocals.value(QStringLiteral("h")), QStringList{QStringLiteral("y")});
     }
 
     // The editor's fields follow the text, and its lookup follows the cursor.
