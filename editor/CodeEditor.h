@@ -15,6 +15,7 @@
 #include "LiveDiagnostics.h"
 
 class AutoCompleter;
+class QAbstractItemDelegate;
 class BuiltinCommandCatalogue;
 class CommandSignatures;
 class LineNumberArea;
@@ -133,6 +134,7 @@ public:
     QStringList m_projectGlobals;
     QStringList m_componentNames;
     QCompleter *m_completer = nullptr;
+    QAbstractItemDelegate *m_completionDelegate = nullptr;
     QLabel *m_paramHintLabel = nullptr;
     QString m_lastHintCommand;
     QString m_selectedWord;
@@ -185,6 +187,7 @@ private:
     void completeWord(const QString &prefix, const QString &context);
     void showCompletionPopup(const QStringList &rows, const QString &prefix, int minimumWidth, bool drop);
     void hideCompletionPopup();
+    void setCompleterModel(const QStringList &rows);
     void showMemberParamHint(int paramIndex);
     void displayParamHint(const QString &name, const QStringList &descriptors, int paramIndex, bool announce);
     // Typing aids of keyPressEvent.

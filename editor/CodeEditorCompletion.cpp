@@ -214,11 +214,11 @@ void CodeEditor::setupCompleter(const LanguageVocabulary &vocabulary)
     m_completer->setWidget(this);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->popup()->setItemDelegate(new CompletionDelegate(m_completer));
+    m_completionDelegate = new CompletionDelegate(m_completer);
 
     QStringList words = languageKeywords() + vocabulary.allNames + componentTypeNameList() + propertyNameList() + eventNameList();
     words.removeDuplicates();
-    m_completer->setModel(new QStringListModel(words, m_completer));
+    setCompleterModel(words);
     connect(m_completer, QOverload<const QString &>::of(&QCompleter::activated), this,
             &CodeEditor::insertCompletion);
 }
@@ -252,6 +252,19 @@ void CodeEditor::insertCompletion(const QString &completion)
     setFocus();
 }
 
+// Setting a model gives the popup a plain delegate of the toolkit's; ours is put back each time.
+void CodeEditor::setCompleterModel(const QStringList &rows)
+{
+    m_completer->setModel(new QStringListModel(rows, m_completer));
+    QAbstractItemView *popup = m_completer->popup();
+    QAbstractItemDelegate *replaced = popup->itemDelegate();
+    if (replaced == m_completionDelegate)
+        return;
+    popup->setItemDelegate(m_completionDelegate);
+    if (replaced && replaced->parent() == popup)
+        replaced->deleteLater();
+}
+
 void CodeEditor::hideCompletionPopup()
 {
     m_completer->popup()->hide();
@@ -262,7 +275,7 @@ void CodeEditor::showCompletionPopup(const QStringList &rows, const QString &pre
     // Each model measures every row for the popup's width; past this many rows nobody reads on,
     // and measuring them would cost more than a frame.
     constexpr int maximumRows = 100;
-    m_completer->setModel(new QStringListModel(rows.mid(0, maximumRows), m_completer));
+    setCompleterModel(rows.mid(0, maximumRows));
     m_completer->setCompletionPrefix(prefix);
     QRect rect = cursorRect();
     if (drop)

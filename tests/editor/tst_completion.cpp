@@ -197,6 +197,7 @@ private slots:
         setMarkedText(editor.get(), "|");
         typeText(editor.get(), QStringLiteral("取文"));
         QVERIFY(editor->completer()->popup()->isVisible());
+        QVERIFY(dynamic_cast<CompletionDelegate *>(editor->completer()->popup()->itemDelegate()));
         QTest::keyClick(editor.get(), Qt::Key_Return);
         QCOMPARE(editor->toPlainText(), QStringLiteral("取文"));
         QTest::keyClick(editor.get(), Qt::Key_Backspace);
