@@ -586,48 +586,61 @@ void CodeEditor::updateExtraSelections()
     setExtraSelections(selections);
 }
 
+// Walks the blocks from the bracket outward instead of copying the whole text: most partners
+// stand a few lines away.
 bool CodeEditor::matchBracket()
 {
     static const QString opening = QStringLiteral("([{");
     static const QString closing = QStringLiteral(")]}");
     m_bracketPos = -1;
     m_matchingBracketPos = -1;
-    const int pos = textCursor().position();
-    const QString text = document()->toPlainText();
-    if (pos == 0 || pos > text.size())
+    const QTextCursor cursor = textCursor();
+    if (cursor.position() == 0)
         return false;
-    const QChar before = text.at(pos - 1);
-    const QChar after = pos < text.size() ? text.at(pos) : QChar();
+    const QTextBlock block = cursor.block();
+    const QString line = block.text();
+    const int column = cursor.positionInBlock();
+    const QChar before = column > 0 ? line.at(column - 1) : QChar();
+    const QChar after = column < line.size() ? line.at(column) : QChar();
 
     int bracket = -1;
     bool forwards = false;
-    if (closing.contains(before)) {
-        bracket = pos - 1;
-    } else if (opening.contains(before)) {
-        bracket = pos - 1;
+    if (!before.isNull() && closing.contains(before)) {
+        bracket = column - 1;
+    } else if (!before.isNull() && opening.contains(before)) {
+        bracket = column - 1;
         forwards = true;
     } else if (!after.isNull() && opening.contains(after)) {
-        bracket = pos;
+        bracket = column;
         forwards = true;
     } else if (!after.isNull() && closing.contains(after)) {
-        bracket = pos;
+        bracket = column;
     } else {
         return false;
     }
 
-    const QChar self = text.at(bracket);
+    const QChar self = line.at(bracket);
     const QChar partner = forwards ? closing.at(opening.indexOf(self)) : opening.at(closing.indexOf(self));
     int depth = 1;
     const int step = forwards ? 1 : -1;
-    for (int i = bracket + step; i >= 0 && i < text.size(); i += step) {
-        if (text.at(i) == self) {
-            ++depth;
-        } else if (text.at(i) == partner && --depth == 0) {
-            m_matchingBracketPos = i;
-            break;
+    QTextBlock current = block;
+    QString text = line;
+    int i = bracket + step;
+    while (current.isValid()) {
+        for (; i >= 0 && i < text.size(); i += step) {
+            if (text.at(i) == self) {
+                ++depth;
+            } else if (text.at(i) == partner && --depth == 0) {
+                m_matchingBracketPos = current.position() + i;
+                m_bracketPos = block.position() + bracket;
+                return true;
+            }
         }
+        current = forwards ? current.next() : current.previous();
+        text = current.text();
+        i = forwards ? 0 : text.size() - 1;
     }
-    m_bracketPos = bracket;
+    m_bracketPos = block.position() + bracket;
     return true;
 }
 
