@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QCompleter>
 #include <QLabel>
 #include <QMenu>
@@ -210,18 +211,26 @@ void CodeEditor::focusInEvent(QFocusEvent *event)
 {
     if (m_completer)
         m_completer->setWidget(this);
-    QTimer::singleShot(50, this, &CodeEditor::updateParamHint);
     QPlainTextEdit::focusInEvent(event);
+    QTimer::singleShot(50, this, &CodeEditor::updateParamHint);
+}
+
+// Text an input method commits opens the popup as typed text does.
+void CodeEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    QPlainTextEdit::inputMethodEvent(event);
+    if (!event->commitString().isEmpty())
+        QTimer::singleShot(10, this, &CodeEditor::updateCompletions);
 }
 
 void CodeEditor::focusOutEvent(QFocusEvent *event)
 {
-    hideParamHint();
     const int line = textCursor().blockNumber();
     checkVariableNameOnLine(line, false);
     // The focus is leaving, so the cursor's line counts as finished.
     normalizeBlock(line, true);
     QTimer::singleShot(0, this, &CodeEditor::runDiagnostics);
+    hideParamHint();
     QPlainTextEdit::focusOutEvent(event);
 }
 
@@ -689,8 +698,8 @@ void CodeEditor::onCursorPositionChanged()
 {
     const QTextCursor cursor = textCursor();
     emit cursorPositionInfo(cursor.blockNumber() + 1, cursor.columnNumber() + 1);
-    emit commandAtCursor(commandNameAtCursor());
     updateParamHint();
+    emit commandAtCursor(commandNameAtCursor());
 
     const int current = cursor.blockNumber();
     if (m_lastCursorLine >= 0 && m_lastCursorLine != current) {

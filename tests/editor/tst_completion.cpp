@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QStringListModel>
 #include <QTest>
@@ -204,6 +205,21 @@ private slots:
         QCOMPARE(editor->toPlainText(), QStringLiteral("取"));
         QCOMPARE(editor->completer()->completionPrefix(), QStringLiteral("取"));
         QVERIFY(editor->completer()->popup()->isVisible());
+    }
+
+    void committedInputOpensThePopup()
+    {
+        auto editor = makeEditor();
+        setMarkedText(editor.get(), "|");
+        QInputMethodEvent preedit(QStringLiteral("qu"), {});
+        QCoreApplication::sendEvent(editor.get(), &preedit);
+        QTest::qWait(30);
+        QVERIFY(!editor->completer()->popup()->isVisible());
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("取文"));
+        QCoreApplication::sendEvent(editor.get(), &commit);
+        QTRY_VERIFY(editor->completer()->popup()->isVisible());
+        QCOMPARE(editor->completer()->completionPrefix(), QStringLiteral("取文"));
     }
 
     void rowDrawing()
