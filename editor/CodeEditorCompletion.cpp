@@ -216,7 +216,8 @@ void CodeEditor::setupCompleter(const LanguageVocabulary &vocabulary)
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completionDelegate = new CompletionDelegate(m_completer);
 
-    QStringList words = languageKeywords() + vocabulary.allNames + componentTypeNameList() + propertyNameList() + eventNameList();
+    QStringList words = languageKeywords() + vocabulary.allNames + componentTypeNameList() + propertyNameList() +
+                        eventNameList();
     words.removeDuplicates();
     setCompleterModel(words);
     connect(m_completer, QOverload<const QString &>::of(&QCompleter::activated), this,
@@ -237,7 +238,8 @@ void CodeEditor::insertCompletion(const QString &completion)
     cursor.setPosition(qMax(0, cursor.position() - prefixLength), QTextCursor::KeepAnchor);
     cursor.insertText(text);
     if (call) {
-        const QString rest = document()->toPlainText().mid(cursor.position(), 3);
+        // A line end counts as any other character that is no "(".
+        const QString rest = cursor.block().text().mid(cursor.positionInBlock(), 3);
         int at = 0;
         while (at < 2 && at < rest.size() && (rest.at(at) == QLatin1Char(' ') || rest.at(at) == QLatin1Char('\t')))
             ++at;
