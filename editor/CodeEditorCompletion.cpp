@@ -19,6 +19,10 @@
 
 namespace {
 
+// The popup measures every row for its width; past this many rows nobody reads on, and measuring
+// them would cost more than a frame.
+constexpr int maximumPopupRows = 100;
+
 // Names that get "()" on insertion although their row carries no call marker.
 const QStringList &parenthesisCommandNames()
 {
@@ -274,10 +278,7 @@ void CodeEditor::hideCompletionPopup()
 
 void CodeEditor::showCompletionPopup(const QStringList &rows, const QString &prefix, int minimumWidth, bool drop)
 {
-    // Each model measures every row for the popup's width; past this many rows nobody reads on,
-    // and measuring them would cost more than a frame.
-    constexpr int maximumRows = 100;
-    setCompleterModel(rows.mid(0, maximumRows));
+    setCompleterModel(rows.mid(0, maximumPopupRows));
     m_completer->setCompletionPrefix(prefix);
     QRect rect = cursorRect();
     if (drop)
@@ -412,6 +413,7 @@ void CodeEditor::completeWord(const QString &prefix, const QString &context)
         return;
     }
     QStringList rows = m_autoCompleter->getCompletions(prefix, context);
+    const int sourceRowCount = rows.size();
     // Rows are compared by their word, whatever marker and detail they carry, so a name that a
     // source already offers is not listed a second time.
     QSet<QString> words;
@@ -456,6 +458,12 @@ void CodeEditor::completeWord(const QString &prefix, const QString &context)
             plainComponents.append(name);
     }
     offer(plainComponents, prefixTest, false, QString());
+
+    // The document's and the project's names stay when the list is cut; the sources' rows give
+    // way from their lowest score.
+    const int kept = qMax(0, maximumPopupRows - int(rows.size() - sourceRowCount));
+    if (sourceRowCount > kept)
+        rows.erase(rows.begin() + kept, rows.begin() + sourceRowCount);
 
     if (rows.isEmpty())
         hideCompletionPopup();

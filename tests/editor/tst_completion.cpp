@@ -155,6 +155,12 @@ private slots:
         editor->updateCompletions();
         QCOMPARE(rowWords(popupRows(editor.get())).count(QStringLiteral("取文本")), 1);
 
+        // A long list is cut to 100 rows; the document's names stay in it.
+        setMarkedText(editor.get(), "整数 计数器 = 0\nj|");
+        editor->updateCompletions();
+        QCOMPARE(popupRows(editor.get()).size(), 100);
+        QVERIFY(popupRows(editor.get()).contains(QStringLiteral("○ 计数器")));
+
         setMarkedText(editor.get(), "按|");
         editor->updateCompletions();
         QVERIFY(popupRows(editor.get()).contains(QStringLiteral("按钮1")));
