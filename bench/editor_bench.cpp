@@ -1,14 +1,17 @@
 // Measures the code editor offscreen on a generated file: editor_bench [LINES] (default 20000).
 // Reports opening the file, one full colouring, Enter with the live diagnostics, keystroke times (p50 and p95 over 200 keys typed
-// in the middle of the file), Find All over 10,000 hits, and normalizeAllLines. The goals are a
-// keystroke p95 within one frame (16 ms) and a full colouring within 1 s.
+// in the middle of the file), the completion popup for a one-letter word, Find All over 10,000
+// hits, and normalizeAllLines. The goals are a keystroke p95 and a popup within one frame
+// (16 ms), Enter within 50 ms and a full colouring within 1 s.
 #include "BuiltinCommandCatalogue.h"
 #include "CodeEditor.h"
 #include "FindReplaceDialog.h"
 #include "StdlibLoader.h"
 #include "SyntaxHighlighter.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,6 +137,29 @@ int main(int argc, char *argv[])
     const double p95 = percentile(keys, 0.95);
     std::printf("keystroke p50           %8.2f ms\n", percentile(keys, 0.5));
     std::printf("keystroke p95           %8.2f ms  (goal 16 ms: %s)\n", p95, p95 <= 16 ? "met" : "missed");
+
+    // A letter typed at the start of a fresh line opens the popup with everything it matches.
+    std::vector<double> popups;
+    int shown = 0;
+    for (int i = 0; i < 20; ++i) {
+        QTextCursor cursor(editor.document()->findBlockByNumber(middle + 30 + i));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("\n"));
+        editor.setTextCursor(cursor);
+        editor.completer()->popup()->hide();
+        QCoreApplication::processEvents();
+        const QString typed(QLatin1Char('a' + i % 26));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + i % 26, Qt::NoModifier, typed);
+        timer.restart();
+        QCoreApplication::sendEvent(&editor, &press);
+        QCoreApplication::processEvents();
+        popups.push_back(milliseconds(timer));
+        shown += editor.completer()->popup()->isVisible() ? 1 : 0;
+    }
+    const double popup = percentile(popups, 0.5);
+    std::printf("popup, one letter       %8.2f ms  (median; shown %d of 20; goal 16 ms: %s)\n", popup, shown,
+                popup <= 16 ? "met" : "missed");
+    editor.completer()->popup()->hide();
 
     FindReplaceDialog dialog(nullptr);
     dialog.setEditor(&editor);

@@ -2,6 +2,7 @@
 
 #include "AutoCompleter.h"
 #include "BuiltinCommandCatalogue.h"
+#include "CommandSignatures.h"
 #include "LanguageVocabulary.h"
 #include "LineNormaliser.h"
 #include "LineNumberArea.h"
@@ -10,7 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QCompleter>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -91,7 +96,7 @@ QString componentTypeForName(const QString &name)
 }
 
 CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &builtinCommands, QWidget *parent)
-    : QPlainTextEdit(parent)
+    : QPlainTextEdit(parent), m_library(&library)
 {
     m_lineNumberArea = new LineNumberArea(this);
     m_highlighter = new SyntaxHighlighter(document(), builtinCommands.vocabulary());
@@ -109,6 +114,11 @@ CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &bui
     };
 
     setupEditorAppearance();
+    setupCompleter(builtinCommands.vocabulary());
+    createParamHintLabel();
+    // Shared by every editor of the process; the data it is built from does not change.
+    static const CommandSignatures signatures = CommandSignatures::build(builtinCommands, library.allCommands());
+    m_signatures = &signatures;
 
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateLineNumberArea);
@@ -117,6 +127,7 @@ CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &bui
     connect(this, &QPlainTextEdit::textChanged, this, &CodeEditor::clearErrorMarkOnEditedLine);
     connect(this, &QPlainTextEdit::textChanged, this, &CodeEditor::onTextChanged);
     connect(document(), &QTextDocument::modificationChanged, this, &CodeEditor::modificationChanged);
+    connect(document(), &QTextDocument::contentsChange, this, &CodeEditor::onContentsChange);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_selectedWord.isEmpty())
             return;
@@ -196,6 +207,22 @@ void CodeEditor::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+void CodeEditor::focusInEvent(QFocusEvent *event)
+{
+    if (m_completer)
+        m_completer->setWidget(this);
+    QPlainTextEdit::focusInEvent(event);
+    QTimer::singleShot(50, this, &CodeEditor::updateParamHint);
+}
+
+// Text an input method commits opens the popup as typed text does.
+void CodeEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    QPlainTextEdit::inputMethodEvent(event);
+    if (!event->commitString().isEmpty())
+        QTimer::singleShot(10, this, &CodeEditor::updateCompletions);
+}
+
 void CodeEditor::focusOutEvent(QFocusEvent *event)
 {
     const int line = textCursor().blockNumber();
@@ -203,13 +230,13 @@ void CodeEditor::focusOutEvent(QFocusEvent *event)
     // The focus is leaving, so the cursor's line counts as finished.
     normalizeBlock(line, true);
     QTimer::singleShot(0, this, &CodeEditor::runDiagnostics);
+    hideParamHint();
     QPlainTextEdit::focusOutEvent(event);
 }
 
 void CodeEditor::runDiagnostics()
 {
-    refreshDocumentSymbols();
-    m_documentFunctions = m_autoCompleter ? m_autoCompleter->userFunctions().keys() : QStringList();
+    parseCurrentDocument();
     const QList<NqSyntaxIssue> issues =
         diagnoseSource(document()->toPlainText(), m_diagnosticKnownNames, m_documentFunctions + m_projectFunctions);
     m_diagnosticLines.clear();
@@ -568,48 +595,61 @@ void CodeEditor::updateExtraSelections()
     setExtraSelections(selections);
 }
 
+// Walks the blocks from the bracket outward instead of copying the whole text: most partners
+// stand a few lines away.
 bool CodeEditor::matchBracket()
 {
     static const QString opening = QStringLiteral("([{");
     static const QString closing = QStringLiteral(")]}");
     m_bracketPos = -1;
     m_matchingBracketPos = -1;
-    const int pos = textCursor().position();
-    const QString text = document()->toPlainText();
-    if (pos == 0 || pos > text.size())
+    const QTextCursor cursor = textCursor();
+    if (cursor.position() == 0)
         return false;
-    const QChar before = text.at(pos - 1);
-    const QChar after = pos < text.size() ? text.at(pos) : QChar();
+    const QTextBlock block = cursor.block();
+    const QString line = block.text();
+    const int column = cursor.positionInBlock();
+    const QChar before = column > 0 ? line.at(column - 1) : QChar();
+    const QChar after = column < line.size() ? line.at(column) : QChar();
 
     int bracket = -1;
     bool forwards = false;
-    if (closing.contains(before)) {
-        bracket = pos - 1;
-    } else if (opening.contains(before)) {
-        bracket = pos - 1;
+    if (!before.isNull() && closing.contains(before)) {
+        bracket = column - 1;
+    } else if (!before.isNull() && opening.contains(before)) {
+        bracket = column - 1;
         forwards = true;
     } else if (!after.isNull() && opening.contains(after)) {
-        bracket = pos;
+        bracket = column;
         forwards = true;
     } else if (!after.isNull() && closing.contains(after)) {
-        bracket = pos;
+        bracket = column;
     } else {
         return false;
     }
 
-    const QChar self = text.at(bracket);
+    const QChar self = line.at(bracket);
     const QChar partner = forwards ? closing.at(opening.indexOf(self)) : opening.at(closing.indexOf(self));
     int depth = 1;
     const int step = forwards ? 1 : -1;
-    for (int i = bracket + step; i >= 0 && i < text.size(); i += step) {
-        if (text.at(i) == self) {
-            ++depth;
-        } else if (text.at(i) == partner && --depth == 0) {
-            m_matchingBracketPos = i;
-            break;
+    QTextBlock current = block;
+    QString text = line;
+    int i = bracket + step;
+    while (current.isValid()) {
+        for (; i >= 0 && i < text.size(); i += step) {
+            if (text.at(i) == self) {
+                ++depth;
+            } else if (text.at(i) == partner && --depth == 0) {
+                m_matchingBracketPos = current.position() + i;
+                m_bracketPos = block.position() + bracket;
+                return true;
+            }
         }
+        current = forwards ? current.next() : current.previous();
+        text = current.text();
+        i = forwards ? 0 : text.size() - 1;
     }
-    m_bracketPos = bracket;
+    m_bracketPos = block.position() + bracket;
     return true;
 }
 
@@ -658,6 +698,7 @@ void CodeEditor::onCursorPositionChanged()
 {
     const QTextCursor cursor = textCursor();
     emit cursorPositionInfo(cursor.blockNumber() + 1, cursor.columnNumber() + 1);
+    updateParamHint();
     emit commandAtCursor(commandNameAtCursor());
 
     const int current = cursor.blockNumber();
@@ -680,6 +721,50 @@ void CodeEditor::onCursorPositionChanged()
         updateExtraSelections();
     else
         highlightCurrentLine();
+}
+
+// ---- document symbols
+
+void CodeEditor::parseCurrentDocument()
+{
+    if (m_symbolScanner.lineCount() != document()->blockCount())
+        m_symbolScanner.setText(document()->toPlainText());
+    DocumentSymbols symbols = m_symbolScanner.symbols();
+    m_documentVariables = std::move(symbols.variables);
+    m_documentFunctions = std::move(symbols.functions);
+    m_functionLocals = std::move(symbols.functionLocals);
+    m_functionParams = std::move(symbols.functionParams);
+    m_normalizedLines.clear();
+}
+
+QString CodeEditor::currentFunctionName()
+{
+    if (m_symbolScanner.lineCount() != document()->blockCount())
+        m_symbolScanner.setText(document()->toPlainText());
+    return m_symbolScanner.enclosingFunction(textCursor().blockNumber());
+}
+
+// The lines an edit touched get new records; the others keep theirs.
+void CodeEditor::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    const QTextBlock first = document()->findBlock(position);
+    QTextBlock last = document()->findBlock(position + added);
+    if (!last.isValid())
+        last = document()->lastBlock();
+    const int newSpan = last.blockNumber() - first.blockNumber() + 1;
+    const int oldSpan = newSpan - (document()->blockCount() - m_symbolScanner.lineCount());
+    if (!first.isValid() || oldSpan < 0) {
+        m_symbolScanner.setText(document()->toPlainText());
+        return;
+    }
+    QStringList lines;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        lines.append(block.text());
+        if (block == last)
+            break;
+    }
+    m_symbolScanner.replaceLines(first.blockNumber(), oldSpan, lines);
 }
 
 // ---- context menu

@@ -11,12 +11,18 @@
 
 #include <functional>
 
+#include "DocumentSymbols.h"
 #include "LiveDiagnostics.h"
 
 class AutoCompleter;
+class QAbstractItemDelegate;
 class BuiltinCommandCatalogue;
+class CommandSignatures;
 class LineNumberArea;
+class QCompleter;
+class QLabel;
 class QMenu;
+struct LanguageVocabulary;
 class QTimer;
 class StdlibLoader;
 class SyntaxHighlighter;
@@ -41,8 +47,9 @@ class CodeEditor : public QPlainTextEdit
     Q_OBJECT
 
 public:
-    // The command library and the built-in command list feed the completion source and the
-    // highlighter; neither is kept.
+    // The command library and the built-in command list feed the completion source, the
+    // highlighter and the parameter hints; the library is read by the hints and must outlive the
+    // editor, the command list is not kept.
     CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &builtinCommands,
                QWidget *parent = nullptr);
     ~CodeEditor() override;
@@ -73,6 +80,21 @@ public:
     // the issues emitted with editorSyntaxDiagnostics. Runs after Return and when focus leaves.
     void runDiagnostics();
 
+    // The document symbol scan: the fields below it describe the current text afterwards.
+    void parseCurrentDocument();
+    // The function whose body encloses the cursor's line; empty outside any function.
+    QString currentFunctionName();
+
+    // The completion popup: what it offers for the text left of the cursor, shown under it.
+    void updateCompletions();
+    QCompleter *completer() const { return m_completer; }
+
+    // Parameter hints: the list of the call around the cursor above it, the current one bold.
+    void updateParamHint();
+    void showParamHint(const QString &name, int paramIndex);
+    void hideParamHint();
+    QLabel *paramHintLabel() const { return m_paramHintLabel; }
+
     // The context menu, filled and ready; contextMenuEvent shows it. The caller owns it.
     QMenu *createContextMenu();
 
@@ -101,9 +123,20 @@ public:
     int m_matchingBracketPos = -1;
     QSet<int> m_errorLines;
     QSet<int> m_diagnosticLines;
+    // What the document declares, as the last scan found it.
+    QStringList m_documentVariables;
     QStringList m_documentFunctions;
-    // The function names of the whole project, pushed in by the main window.
+    QMap<QString, QStringList> m_functionLocals;
+    QMap<QString, QStringList> m_functionParams;
+    // Pushed in by the main window: the project's functions and globals, and the current window's
+    // components, plain ("按钮1") or qualified by their window ("主窗口.按钮1").
     QStringList m_projectFunctions;
+    QStringList m_projectGlobals;
+    QStringList m_componentNames;
+    QCompleter *m_completer = nullptr;
+    QAbstractItemDelegate *m_completionDelegate = nullptr;
+    QLabel *m_paramHintLabel = nullptr;
+    QString m_lastHintCommand;
     QString m_selectedWord;
     QColor m_wordMatchColor{70, 70, 40, 150};
     QColor m_wordSelectionColor{75, 125, 175, 180};
@@ -133,15 +166,31 @@ public slots:
     void onCursorPositionChanged();
     void convertChinesePunctuation();
 
+private slots:
+    void insertCompletion(const QString &completion);
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void setupEditorAppearance();
+    void setupCompleter(const LanguageVocabulary &vocabulary);
+    void createParamHintLabel();
+    // Parts of updateCompletions: member access after "object." (false when the line shows none),
+    // and a plain word with the line text as context.
+    bool completeMember(const QString &line);
+    void completeWord(const QString &prefix, const QString &context);
+    void showCompletionPopup(const QStringList &rows, const QString &prefix, int minimumWidth, bool drop);
+    void hideCompletionPopup();
+    void setCompleterModel(const QStringList &rows);
+    void showMemberParamHint(int paramIndex);
+    void displayParamHint(const QString &name, const QStringList &descriptors, int paramIndex, bool announce);
     // Typing aids of keyPressEvent.
     int indentationWidth(const QString &line) const;
     QString indentationUnit() const;
@@ -152,6 +201,7 @@ private:
     // Pairs an opening bracket or quote, or steps over a closing one; false when neither applies.
     bool typeBracketOrQuote(QChar typed);
     void onSelectionChanged();
+    void onContentsChange(int position, int removed, int added);
     void clearErrorMarkOnEditedLine();
     void appendCurrentLineSelection(QList<QTextEdit::ExtraSelection> *selections, const QColor &color) const;
     void appendWordSelections(QList<QTextEdit::ExtraSelection> *selections) const;
@@ -165,6 +215,9 @@ private:
     void normalizeBlock(int line, bool focusLeaving);
 
     WarningPresenter m_warningPresenter;
+    StdlibLoader *m_library = nullptr;
+    const CommandSignatures *m_signatures = nullptr;
+    DocumentSymbolScanner m_symbolScanner;
     // Which painter ran last, so that scrolling repaints the word marks with the same one.
     bool m_errorLinesPainted = false;
     // The document's declarations are scanned in a pause of typing, or at once by a reader that
@@ -181,6 +234,9 @@ private:
     // What typed words expand to, valid until the known names or the declarations change.
     QHash<QString, QString> m_expansions;
 };
+
+// The rich text of a parameter hint: the name and its descriptors, the one at paramIndex bold.
+QString paramHintText(const QString &name, const QStringList &descriptors, int paramIndex);
 
 // The component type name an object name begins with ("多行文本框2" is a "多行文本框"); empty when
 // it begins with none.

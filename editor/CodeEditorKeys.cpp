@@ -1,9 +1,12 @@
 // The editor's typing aids: block indent and unindent, keyword templates on Tab and on Return,
 // indentation carried to the new line, paired brackets and quotes, typing over a closing
-// character, and F1 help on the command under the cursor.
+// character, F1 help on the command under the cursor, and the refresh of the completion popup and
+// the parameter hint after a key.
 
 #include "CodeEditor.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTextBlock>
@@ -121,6 +124,14 @@ QString CodeEditor::indentationUnit() const
 
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
+    const int key = event->key();
+    // The open popup takes these keys itself: it accepts its current row or closes.
+    if (m_completer && m_completer->popup()->isVisible() &&
+        (key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+         key == Qt::Key_Enter)) {
+        event->ignore();
+        return;
+    }
     if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
         m_undoRedoInProgress = true;
         QPlainTextEdit::keyPressEvent(event);
@@ -128,7 +139,6 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
         m_lastCursorLine = textCursor().blockNumber();
         return;
     }
-    const int key = event->key();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (key == Qt::Key_Tab && !shift) {
         if (textCursor().hasSelection())
@@ -144,9 +154,12 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         QTimer::singleShot(0, this, &CodeEditor::runDiagnostics);
         checkVariableNameOnLine(textCursor().blockNumber(), true);
+        hideParamHint();
         insertLineBreakOrTemplate();
         return;
     }
+    if (key == Qt::Key_Escape)
+        hideParamHint();
     if (key == Qt::Key_F1) {
         const QString name = commandNameAtCursor();
         if (!name.isEmpty()) {
@@ -155,9 +168,23 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
         }
         return;
     }
-    if (!event->text().isEmpty() && typeBracketOrQuote(event->text().at(0)))
+    // A modifier pressed on its own changes nothing worth a new list; the popup would otherwise
+    // open on the Shift of Shift+Tab and take the Tab.
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+        key == Qt::Key_AltGr) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    const QString typed = event->text();
+    if (typed == QLatin1String(")") || typed == QStringLiteral("）"))
+        hideParamHint();
+    if (!typed.isEmpty() && typeBracketOrQuote(typed.at(0)))
         return;
     QPlainTextEdit::keyPressEvent(event);
+    if (typed == QLatin1String(",") || typed == QStringLiteral("，") || typed == QLatin1String("(") ||
+        typed == QStringLiteral("（"))
+        updateParamHint();
+    updateCompletions();
 }
 
 void CodeEditor::indentSelectedBlocks()
@@ -292,6 +319,8 @@ bool CodeEditor::typeBracketOrQuote(QChar typed)
         cursor.insertText(QString(typed) + closers.at(opener));
         cursor.movePosition(QTextCursor::Left);
         setTextCursor(cursor);
+        if (typed == QLatin1Char('('))
+            updateParamHint();
         return true;
     }
     const QChar next = position < line.size() ? line.at(position) : QChar();
@@ -300,6 +329,8 @@ bool CodeEditor::typeBracketOrQuote(QChar typed)
     if (closes) {
         cursor.movePosition(QTextCursor::Right);
         setTextCursor(cursor);
+        if (typed == QLatin1Char(')'))
+            hideParamHint();
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "LiveDiagnostics.h"
 
 #include "LanguageVocabulary.h"
+#include "Lexer.h"
 #include "StdlibCommandInfo.h"
 
 #include <QRegularExpression>
@@ -8,28 +9,14 @@
 
 namespace {
 
-constexpr ushort fullWidthSolidus = 0xFF0F;
-constexpr ushort fullWidthAsterisk = 0xFF0A;
-
 enum CharacterKind : char { Code, Literal, Comment };
 
-// What each character of the text is, by the lexer's rules, and whether a string is still open
-// at the end.
+// What each character of the text is, and whether a string is still open at the end.
 struct TextKinds
 {
     QVector<CharacterKind> kinds;
     bool stringOpen = false;
 };
-
-bool isSlash(QChar c)
-{
-    return c == QLatin1Char('/') || c.unicode() == fullWidthSolidus;
-}
-
-bool isAsterisk(QChar c)
-{
-    return c == QLatin1Char('*') || c.unicode() == fullWidthAsterisk;
-}
 
 bool isNameCharacter(QChar c)
 {
@@ -37,96 +24,59 @@ bool isNameCharacter(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || (u >= 0x4E00 && u <= 0x9FFF);
 }
 
-QChar at(const QString &text, int i)
+bool isBlank(QChar c)
 {
-    return i >= 0 && i < text.size() ? text.at(i) : QChar();
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-// The index just past the blanks of a block comment's opener, at its asterisk; -1 when none.
-int blockCommentAsterisk(const QString &text, int i)
+// The offset where each line starts, by the lexer's line ends: a line feed, or a carriage return
+// not followed by one.
+QVector<int> lineStarts(const QString &text)
 {
-    if (!isSlash(text.at(i)))
-        return -1;
-    int j = i + 1;
-    while (j < text.size() && (text.at(j) == QLatin1Char(' ') || text.at(j) == QLatin1Char('\t') ||
-                               text.at(j) == QLatin1Char('\r')))
-        ++j;
-    return isAsterisk(at(text, j)) ? j : -1;
-}
-
-// The length of a raw string's opener r"--( at i, or 0 when none starts there.
-int rawStringOpener(const QString &text, int i, int *dashes)
-{
-    if (text.at(i) != QLatin1Char('r') && text.at(i) != QLatin1Char('R'))
-        return 0;
-    if (isNameCharacter(at(text, i - 1)))
-        return 0;
-    int j = i + 1;
-    while (j < text.size() && text.at(j).isSpace())
-        ++j;
-    if (at(text, j) != QLatin1Char('"'))
-        return 0;
-    ++j;
-    *dashes = 0;
-    while (at(text, j) == QLatin1Char('-')) {
-        ++j;
-        ++*dashes;
+    QVector<int> starts{0};
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('\n'))))
+            starts.append(i + 1);
     }
-    return at(text, j) == QLatin1Char('(') ? j + 1 - i : 0;
+    return starts;
 }
 
+// The front end's lexer decides what is a string and what a comment, so the checks skip exactly
+// what a build skips. Strings are its string tokens; what it passes over between two tokens,
+// blanks aside, is comment.
 TextKinds classifyText(const QString &text)
 {
     TextKinds result;
     result.kinds.fill(Code, text.size());
-    const auto mark = [&](int from, int to, CharacterKind kind) {
-        for (int k = from; k < to; ++k)
-            result.kinds[k] = kind;
-    };
-    int i = 0;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('/') && at(text, i + 1) == QLatin1Char('/')) {
-            int end = i;
-            while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
-                ++end;
-            mark(i, end, Comment);
-            i = end;
-            continue;
+    const QVector<int> starts = lineStarts(text);
+    Lexer lexer;
+    lexer.setSource(text);
+    int previousEnd = 0;
+    for (;;) {
+        const Lexer::Token token = lexer.nextToken();
+        const int start = token.type == Lexer::End
+                              ? text.size()
+                              : qMin(int(text.size()), starts.value(token.line - 1) + token.column - 1);
+        int first = previousEnd;
+        while (first < start && isBlank(text.at(first)))
+            ++first;
+        int last = start;
+        while (last > first && isBlank(text.at(last - 1)))
+            --last;
+        for (int i = first; i < last; ++i)
+            result.kinds[i] = Comment;
+        if (token.type == Lexer::End)
+            break;
+        previousEnd = lexer.offset();
+        if (token.type == Lexer::StringLiteral) {
+            for (int i = start; i < previousEnd && i < text.size(); ++i)
+                result.kinds[i] = Literal;
         }
-        const int asterisk = blockCommentAsterisk(text, i);
-        if (asterisk >= 0) {
-            int end = asterisk + 1;
-            while (end < text.size() && !(isAsterisk(text.at(end)) && isSlash(at(text, end + 1))))
-                ++end;
-            end = qMin(end + 2, text.size());
-            mark(i, end, Comment);
-            i = end;
-            continue;
-        }
-        int dashes = 0;
-        const int rawOpener = rawStringOpener(text, i, &dashes);
-        if (rawOpener > 0) {
-            const QString closer = QLatin1Char(')') + QString(dashes, QLatin1Char('-')) + QLatin1Char('"');
-            const int close = text.indexOf(closer, i + rawOpener);
-            const int end = close < 0 ? text.size() : close + closer.size();
-            result.stringOpen = close < 0;
-            mark(i, end, Literal);
-            i = end;
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            int end = i + 1;
-            while (end < text.size() && text.at(end) != c)
-                end += text.at(end) == QLatin1Char('\\') ? 2 : 1;
-            result.stringOpen = end >= text.size();
-            end = qMin(end + 1, text.size());
-            mark(i, end, Literal);
-            i = end;
-            continue;
-        }
-        ++i;
     }
+    static const QString unclosedString = QStringLiteral("字符串没有结束");
+    for (const QString &problem : lexer.problems())
+        result.stringOpen = result.stringOpen || problem.contains(unclosedString);
     return result;
 }
 

@@ -2,9 +2,9 @@
 
 // The checks an editor runs on its whole text without a build: brackets and strings that do not
 // close, property assignments whose literal value has the wrong kind, and calls of names that
-// are neither keywords, commands nor known functions. Strings and comments are skipped by the
-// lexer's rules (both quote kinds, escapes, raw strings, line and block comments), so nothing
-// inside them is mistaken for code.
+// are neither keywords, commands nor known functions. Strings and comments are found by the
+// front end's lexer (both quote kinds, escapes, raw strings, line and block comments), so nothing
+// inside them is mistaken for code and the rules are those of a build.
 
 #include <QList>
 #include <QMetaType>

@@ -106,6 +106,8 @@ public:
     Token nextToken();
     // All tokens without the Newline ones; the last element is always the End token.
     QList<Token> tokenize();
+    // Where reading stands in the text: just past the token nextToken() returned last.
+    int offset() const { return position; }
     // "第 N 行：" messages about the text read since setSource(), in source order.
     QStringList problems() const { return m_problems; }
 

@@ -7,6 +7,8 @@
 #include "CodeEditor.h"
 #include "StdlibLoader.h"
 
+#include <QTextCursor>
+
 #include <memory>
 
 struct EditorServices
@@ -28,3 +30,35 @@ inline std::unique_ptr<CodeEditor> makeEditor(const QString &text = QString())
     editor->setPlainText(text);
     return editor;
 }
+
+// Text with "|" for the cursor or "[...]" for a selection, set into an editor and read back.
+inline void setMarkedText(CodeEditor *editor, QString text)
+{
+    QTextCursor cursor = editor->textCursor();
+    const int open = text.indexOf(QLatin1Char('['));
+    if (open >= 0) {
+        text.remove(open, 1);
+        const int close = text.indexOf(QLatin1Char(']'));
+        text.remove(close, 1);
+        editor->setPlainText(text);
+        cursor.setPosition(open);
+        cursor.setPosition(close, QTextCursor::KeepAnchor);
+    } else {
+        const int at = text.indexOf(QLatin1Char('|'));
+        text.remove(at, 1);
+        editor->setPlainText(text);
+        cursor.setPosition(at);
+    }
+    editor->setTextCursor(cursor);
+}
+
+inline QString markedText(const CodeEditor *editor)
+{
+    QString text = editor->toPlainText();
+    const QTextCursor cursor = editor->textCursor();
+    if (!cursor.hasSelection())
+        return text.insert(cursor.position(), QLatin1Char('|'));
+    text.insert(cursor.selectionEnd(), QLatin1Char(']'));
+    return text.insert(cursor.selectionStart(), QLatin1Char('['));
+}
+

@@ -1,11 +1,17 @@
 // Renders the editor with coloured Narvo code, a breakpoint and an error row in its gutter, and
 // the find and replace dialog with its results table, and saves editor.png and find.png in the
-// folder given (default /tmp). Run it under xvfb-run to look at the Chinese text.
+// folder given (default /tmp); then types into the editor and saves the screen with the
+// completion popup (popup.png) and with a parameter hint (hint.png). Run it under xvfb-run to
+// look at the Chinese text.
 #include "EditorFixture.h"
 #include "FindReplaceDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -32,6 +38,19 @@ const char *const sample = R"(// 计算阶乘并显示结果
 }
 )";
 
+void type(CodeEditor *editor, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(editor, &press);
+    }
+}
+
+bool saveScreen(const QDir &folder, const char *name)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(folder.filePath(QString::fromUtf8(name)));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -55,9 +74,29 @@ int main(int argc, char **argv)
     dialog.show();
     dialog.onFindAll();
 
+    bool saved = true;
     QTimer::singleShot(500, [&]() {
-        const bool saved = editor->grab().save(folder.filePath(QStringLiteral("editor.png"))) &&
-                           dialog.grab().save(folder.filePath(QStringLiteral("find.png")));
+        saved = editor->grab().save(folder.filePath(QStringLiteral("editor.png"))) &&
+                dialog.grab().save(folder.filePath(QStringLiteral("find.png")));
+        dialog.hide();
+        editor->move(40, 60);
+        editor->activateWindow();
+        editor->setFocus();
+        editor->gotoLine(9);
+        QTextCursor cursor = editor->textCursor();
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("\n"));
+        editor->setTextCursor(cursor);
+        type(editor.get(), QStringLiteral("取文"));
+    });
+    QTimer::singleShot(1000, [&]() {
+        saved = saveScreen(folder, "popup.png") && saved;
+        editor->completer()->popup()->hide();
+        type(editor.get(), QStringLiteral("本 = 信息框(\"a\", "));
+        editor->completer()->popup()->hide();
+    });
+    QTimer::singleShot(1500, [&]() {
+        saved = saveScreen(folder, "hint.png") && saved;
         app.exit(saved ? 0 : 1);
     });
     return app.exec();

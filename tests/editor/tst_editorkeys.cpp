@@ -7,40 +7,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-void setMarkedText(CodeEditor *editor, QString text)
-{
-    QTextCursor cursor = editor->textCursor();
-    const int open = text.indexOf(QLatin1Char('['));
-    if (open >= 0) {
-        text.remove(open, 1);
-        const int close = text.indexOf(QLatin1Char(']'));
-        text.remove(close, 1);
-        editor->setPlainText(text);
-        cursor.setPosition(open);
-        cursor.setPosition(close, QTextCursor::KeepAnchor);
-    } else {
-        const int at = text.indexOf(QLatin1Char('|'));
-        text.remove(at, 1);
-        editor->setPlainText(text);
-        cursor.setPosition(at);
-    }
-    editor->setTextCursor(cursor);
-}
-
-QString markedText(const CodeEditor *editor)
-{
-    QString text = editor->toPlainText();
-    const QTextCursor cursor = editor->textCursor();
-    if (!cursor.hasSelection())
-        return text.insert(cursor.position(), QLatin1Char('|'));
-    text.insert(cursor.selectionEnd(), QLatin1Char(']'));
-    return text.insert(cursor.selectionStart(), QLatin1Char('['));
-}
-
-} // namespace
-
 class TestEditorKeys : public QObject
 {
     Q_OBJECT
