@@ -12,7 +12,8 @@
 // cases/NAME.nc and every examples/NAME.nc of the repository: Narvo programs. runtime/NAME.cpp:
 // the body of a program's entry in C++, run on the runtime library and the runtime of the library
 // modules whose commands it calls, for behaviour that no Narvo program reaches on its own (a
-// window of its own, for one). modules/: one program per library module, a Narvo program
+// window of its own, for one); a first line "// kinds: 12 18" gives it the runtime of a window with
+// controls of those kinds. modules/: one program per library module, a Narvo program
 // (NAME.nc) or an entry body (NAME.cpp) as above. Beside each: NAME.out, the expected output
 // (the program writes CR LF line ends, compared as LF), and NAME.status when the exit status is
 // not 0. Every case is a CTest test of its own (CMakeLists.txt), as each costs a compile.
@@ -48,11 +49,27 @@ void verifyOutcome(const EndToEnd::Outcome &outcome, const QString &expected)
     QCOMPARE(outcome.exitCode, status);
 }
 
+// The component kinds a body's first line names ("// kinds: 12 18"): its runtime is the one of a
+// main window with one control of each.
+QList<NQ::DesignComponent> bodyComponents(const QString &body)
+{
+    const QString marker = QStringLiteral("// kinds:");
+    QList<NQ::DesignComponent> components;
+    if (!body.startsWith(marker))
+        return components;
+    for (const QString &kind : body.section(QLatin1Char('\n'), 0, 0).mid(marker.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        NQ::DesignComponent component;
+        component.type = kind.toInt();
+        components.append(component);
+    }
+    return components;
+}
+
 // A program whose entry runs the C++ body in `source`.
 EndToEnd::Outcome runBody(const QString &source, const QString &name)
 {
     EndToEnd::Outcome outcome;
-    const ProgramLayout layout({}, {});
+    const ProgramLayout layout(bodyComponents(GoldenCases::readUtf8(source)), {});
     QStringList declared;
     QStringList errors;
     QString program = layout.head({}, QString(), QString(), &declared, &errors);
