@@ -24,16 +24,18 @@ QJsonArray jsonArrayProperty(const NQ::DesignComponent &component, const QString
     return document.isArray() ? document.array() : QJsonArray();
 }
 
-QString viewCreationLine(const QString &handle, const QString &className, const QString &style, const QString &geometry,
-                         const QString &parent, const QString &menu)
+QString viewCreationLine(const QString &handle, const QString &className, const QString &style,
+                         const QString &geometry, const QString &parent, const QString &menu)
 {
-    return QStringLiteral("    %1 = CreateWindowExW(WS_EX_CLIENTEDGE, %2, L\"\", %3, %4, %5, %6, g_hInstance, NULL);\n")
+    return QStringLiteral(
+               "    %1 = CreateWindowExW(WS_EX_CLIENTEDGE, %2, L\"\", %3, %4, %5, %6, g_hInstance, NULL);\n")
         .arg(handle, className, style, geometry, parent, menu);
 }
 
 // The items of one array under `parent` (empty: the root). `counter` numbers the items that
 // have children, over the whole tree.
-void emitTreeViewItems(const QJsonArray &items, const QString &parent, const QString &handle, int *counter, QString *out)
+void emitTreeViewItems(const QJsonArray &items, const QString &parent, const QString &handle, int *counter,
+                       QString *out)
 {
     for (const QJsonValue &value : items) {
         if (!value.isObject())
@@ -41,9 +43,10 @@ void emitTreeViewItems(const QJsonArray &items, const QString &parent, const QSt
         const QJsonObject item = value.toObject();
         const QString text = wideString(item.value(QStringLiteral("text")).toString());
         const QJsonArray children = item.value(QStringLiteral("children")).toArray();
-        const QString call = parent.isEmpty()
-                                 ? QStringLiteral("NQ_TreeView_AddRoot(%1, %2)").arg(handle, text)
-                                 : QStringLiteral("NQ_TreeView_AddChild(%1, (HTREEITEM)%2, %3)").arg(handle, parent, text);
+        const QString call =
+            parent.isEmpty()
+                ? QStringLiteral("NQ_TreeView_AddRoot(%1, %2)").arg(handle, text)
+                : QStringLiteral("NQ_TreeView_AddChild(%1, (HTREEITEM)%2, %3)").arg(handle, parent, text);
         if (children.isEmpty()) {
             *out += QStringLiteral("    ") + call + QStringLiteral(";\n");
             continue;
@@ -75,12 +78,13 @@ QString treeViewLines(const NQ::DesignComponent &component, const QString &handl
         if (boolProperty(component, QLatin1String(entry.key), entry.fallback))
             treeStyle += QStringLiteral(" | ") + QLatin1String(entry.flag);
     }
-    QString text = viewCreationLine(handle, QStringLiteral("WC_TREEVIEWW"), style + QStringLiteral(" | ") + treeStyle,
-                                    geometry, parent, menu);
+    QString text = viewCreationLine(handle, QStringLiteral("WC_TREEVIEWW"),
+                                    style + QStringLiteral(" | ") + treeStyle, geometry, parent, menu);
     if (boolProperty(component, QStringLiteral("autoSyncCheckbox"), false))
         text += QStringLiteral("    NQ_TreeView_SetAutoSyncCheckbox(%1, true);\n").arg(handle);
     int counter = 0;
-    emitTreeViewItems(jsonArrayProperty(component, QStringLiteral("treeViewItems")), QString(), handle, &counter, &text);
+    emitTreeViewItems(jsonArrayProperty(component, QStringLiteral("treeViewItems")), QString(), handle,
+                      &counter, &text);
     return text;
 }
 
@@ -94,8 +98,8 @@ QString listViewLines(const NQ::DesignComponent &component, const QString &handl
         listStyle += QStringLiteral(" | LVS_SINGLESEL");
     if (!boolProperty(component, QStringLiteral("headerVisible"), true))
         listStyle += QStringLiteral(" | LVS_NOCOLUMNHEADER");
-    QString text = viewCreationLine(handle, QStringLiteral("WC_LISTVIEWW"), style + QStringLiteral(" | ") + listStyle,
-                                    geometry, parent, menu);
+    QString text = viewCreationLine(handle, QStringLiteral("WC_LISTVIEWW"),
+                                    style + QStringLiteral(" | ") + listStyle, geometry, parent, menu);
 
     QString extended = QStringLiteral("LVS_EX_DOUBLEBUFFER");
     if (boolProperty(component, QStringLiteral("fullRowSelect"), true))
@@ -125,7 +129,8 @@ QString listViewLines(const NQ::DesignComponent &component, const QString &handl
         QStringList cells;
         for (const QJsonValue &cell : row)
             cells.append(wideString(cell.toString()));
-        text += QStringLiteral("    NQ_ListView_AddRow(%1, {%2});\n").arg(handle, cells.join(QStringLiteral(", ")));
+        text += QStringLiteral("    NQ_ListView_AddRow(%1, {%2});\n")
+                    .arg(handle, cells.join(QStringLiteral(", ")));
     }
     return text;
 }

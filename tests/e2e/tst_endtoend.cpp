@@ -57,7 +57,8 @@ QList<NQ::DesignComponent> bodyComponents(const QString &body)
     QList<NQ::DesignComponent> components;
     if (!body.startsWith(marker))
         return components;
-    for (const QString &kind : body.section(QLatin1Char('\n'), 0, 0).mid(marker.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString kinds = body.section(QLatin1Char('\n'), 0, 0).mid(marker.size());
+    for (const QString &kind : kinds.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         NQ::DesignComponent component;
         component.type = kind.toInt();
         components.append(component);
