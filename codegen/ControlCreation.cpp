@@ -2,6 +2,7 @@
 
 #include "CodeText.h"
 #include "DesignerValues.h"
+#include "ItemViewControls.h"
 #include "LabelControls.h"
 
 #include <QMap>
@@ -329,8 +330,6 @@ bool isUnsupportedKind(int type)
 {
     switch (type) {
     case NQ::VirtualTextBox:
-    case NQ::TreeView:
-    case NQ::ListView:
         return true;
     default:
         return false;
@@ -374,6 +373,12 @@ QString controlLines(const Control &control, const QString &uiBackend)
         break;
     case NQ::TabWidget:
         text = tabWidgetLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu());
+        break;
+    case NQ::TreeView:
+        text = treeViewLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu());
+        break;
+    case NQ::ListView:
+        text = listViewLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu());
         break;
     case NQ::TextBox:
     case NQ::TextArea:

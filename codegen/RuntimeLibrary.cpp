@@ -106,14 +106,19 @@ bool RuntimeRow::isSelected(const QSet<int> &usedKinds) const
 const QList<RuntimeRow> &runtimeRows()
 {
     // Kinds: 1 group box, 2 tab widget, 4 button, 5 label, 6 text box, 7 text area, 8 rich edit, 9 virtual text box,
-    // 14 progress bar, 15 slider, 18 tree view, 19 list view, 20 table view.
+    // 12 combo box, 13 list box, 14 progress bar, 15 slider, 18 tree view, 19 list view, 20 table view.
     static const QList<RuntimeRow> rows = {
         {QStringLiteral("virtual-text-box"), RuntimeRow::AnyUsed, {9}, {}},
         {QStringLiteral("virtual-text-box-stubs"), RuntimeRow::NoneUsed, {9}, {}},
         {QStringLiteral("output"), RuntimeRow::Always, {}, {QStringLiteral("output")}},
         {QStringLiteral("message-boxes"), RuntimeRow::Always, {}, {}},
-        {QStringLiteral("control-text-and-lists"), RuntimeRow::Always, {}, {}},
-        {QStringLiteral("list-and-tree-views"), RuntimeRow::AnyUsed, {18, 19, 20}, {}},
+        {QStringLiteral("control-text-and-lists"), RuntimeRow::Always, {}, {QStringLiteral("control-text-and-lists")}},
+        {QStringLiteral("list-and-tree-views"), RuntimeRow::AnyUsed, {18, 19, 20}, {QStringLiteral("list-and-tree-views")}},
+        // Counts and selection are read from combo boxes and list boxes as well.
+        {QStringLiteral("item-count-and-selection"), RuntimeRow::AnyUsed, {12, 13, 18, 19, 20},
+         {QStringLiteral("item-count-and-selection")}},
+        {QStringLiteral("item-count-and-selection-stubs"), RuntimeRow::NoneUsed, {12, 13, 18, 19, 20},
+         {QStringLiteral("item-count-and-selection-stubs")}},
         {QStringLiteral("progress-slider-tab-panels"), RuntimeRow::Always, {}, {}},
         {QStringLiteral("tab-control"), RuntimeRow::AnyUsed, {2}, {QStringLiteral("tab-panels")}},
         {QStringLiteral("set-text"), RuntimeRow::Always, {}, {}},
@@ -132,7 +137,7 @@ const QList<RuntimeRow> &runtimeRows()
         {QStringLiteral("progress-bar-state"), RuntimeRow::AnyUsed, {14, 15}, {QStringLiteral("progress-bar-extras")}},
         {QStringLiteral("edit-banner"), RuntimeRow::AnyUsed, {6, 7, 8, 9},
          {QStringLiteral("edit-banner"), QStringLiteral("single-line-edit")}},
-        {QStringLiteral("tree-view-check-boxes"), RuntimeRow::AnyUsed, {18}, {}},
+        {QStringLiteral("tree-view-check-boxes"), RuntimeRow::AnyUsed, {18}, {QStringLiteral("tree-view-check-boxes")}},
         {QStringLiteral("button-note"), RuntimeRow::AnyUsed, {4}, {QStringLiteral("button-note")}},
         {QStringLiteral("multi-window-flex-layout"), RuntimeRow::Always, {}, {}},
         {QStringLiteral("network-input-hashes-registry"), RuntimeRow::Always, {}, {}},

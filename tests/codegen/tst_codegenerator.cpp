@@ -98,10 +98,10 @@ private slots:
         QVERIFY(program.contains(QStringLiteral("int WINAPI wWinMain(")));
         QCOMPARE(generator.errors(), QStringList());
 
-        generator.setMainWindowComponents({component(QStringLiteral("树"), NQ::TreeView)});
+        generator.setMainWindowComponents({component(QStringLiteral("超级"), NQ::VirtualTextBox)});
         generator.generateProgramSource(nullptr);
-        QCOMPARE(generator.errors(),
-                 QStringList{QStringLiteral("暂不支持在窗口程序中创建控件「树」（%1）").arg(NQ::componentTypeWord(NQ::TreeView))});
+        QCOMPARE(generator.errors(), QStringList{QStringLiteral("暂不支持在窗口程序中创建控件「超级」（%1）")
+                                                     .arg(NQ::componentTypeWord(NQ::VirtualTextBox))});
     }
 
     void singleWindowRegistration()

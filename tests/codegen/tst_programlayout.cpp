@@ -128,20 +128,27 @@ private slots:
     {
         QTest::addColumn<QList<int>>("kinds");
         QTest::addColumn<QStringList>("conditional");
-        const QStringList stubs{"virtual-text-box-stubs", "rich-edit-stubs", "virtual-text-box-find-stubs"};
+        const QStringList stubs{"virtual-text-box-stubs", "rich-edit-stubs", "virtual-text-box-find-stubs",
+                                "item-count-and-selection-stubs"};
         QTest::newRow("nothing") << QList<int>{} << stubs;
         QTest::newRow("buttons only") << QList<int>{4} << stubs + QStringList{"button-note"};
         QTest::newRow("rich edit, no virtual text box")
             << QList<int>{8}
-            << QStringList{"virtual-text-box-stubs", "virtual-text-box-find-stubs", "rich-edit",
-                           "edit-banner"};
+            << QStringList{"virtual-text-box-stubs", "virtual-text-box-find-stubs", "rich-edit", "edit-banner",
+                           "item-count-and-selection-stubs"};
         QTest::newRow("virtual text box")
-            << QList<int>{9} << QStringList{"virtual-text-box", "rich-edit", "edit-banner"};
-        QTest::newRow("table view") << QList<int>{20} << stubs + QStringList{"list-and-tree-views"};
-        QTest::newRow("tree view") << QList<int>{18}
-                                   << QStringList{"virtual-text-box-stubs", "list-and-tree-views",
-                                                  "rich-edit-stubs", "virtual-text-box-find-stubs",
-                                                  "tree-view-check-boxes"};
+            << QList<int>{9}
+            << QStringList{"virtual-text-box", "rich-edit", "edit-banner", "item-count-and-selection-stubs"};
+        const QStringList textStubs{"virtual-text-box-stubs", "rich-edit-stubs", "virtual-text-box-find-stubs"};
+        QTest::newRow("combo box") << QList<int>{12} << textStubs + QStringList{"item-count-and-selection"};
+        QTest::newRow("list box") << QList<int>{13} << textStubs + QStringList{"item-count-and-selection"};
+        QTest::newRow("table view")
+            << QList<int>{20} << textStubs + QStringList{"list-and-tree-views", "item-count-and-selection"};
+        QTest::newRow("list view")
+            << QList<int>{19} << textStubs + QStringList{"list-and-tree-views", "item-count-and-selection"};
+        QTest::newRow("tree view")
+            << QList<int>{18}
+            << textStubs + QStringList{"list-and-tree-views", "item-count-and-selection", "tree-view-check-boxes"};
         QTest::newRow("slider, text box, tabs")
             << QList<int>{15, 6, 2}
             << stubs + QStringList{"tab-control", "progress-bar-state", "edit-banner"};

@@ -255,29 +255,43 @@ QProcessEnvironment wineEnvironment(const QString &prefix = QStringLiteral(E2E_W
     return environment;
 }
 
-// Runs inside xvfb-run: starts the program, waits for its window, reports it, captures it once two
-// captures a second apart agree (the window has painted, also on a busy machine), clicks and
-// waits for the program's end, whose status becomes the script's. A click that a program still
-// starting up did not take is given again after ten seconds.
+// Runs inside xvfb-run: starts the program, waits for its window, reports it, takes the actions
+// of E2E_ACTIONS ("capture" or "click X Y", one a line; the captures go to E2E_SHOT.1, .2 ...)
+// and waits for the program's end, whose status becomes the script's. A last click that a
+// program still starting up did not take is given again after ten seconds.
 const char kWindowScript[] =
     "wine \"$E2E_EXE\" > \"$E2E_OUT\" &\n"
     "pid=$!\n"
     "win=$(timeout 120 xdotool search --sync --onlyvisible --name \"$E2E_TITLE\" | head -1)\n"
     "if [ -z \"$win\" ]; then kill $pid; echo 'no window titled' \"$E2E_TITLE\" >&2; exit 90; fi\n"
     "xwininfo -id \"$win\" > \"$E2E_INFO\"\n"
-    "for try in 1 2 3 4 5 6 7 8 9 10; do\n"
-    "  sleep 1\n"
-    "  xwd -id \"$win\" -silent -out \"$E2E_SHOT.next\"\n"
-    "  if [ -f \"$E2E_SHOT\" ] && cmp -s \"$E2E_SHOT\" \"$E2E_SHOT.next\"; then break; fi\n"
-    "  mv \"$E2E_SHOT.next\" \"$E2E_SHOT\"\n"
-    "done\n"
-    "rm -f \"$E2E_SHOT.next\"\n"
+    "shot=0\n"
+    "last=''\n"
+    "while read -r action x y; do\n"
+    "  case \"$action\" in\n"
+    "  capture)\n"
+    "    shot=$((shot + 1))\n"
+    "    out=\"$E2E_SHOT.$shot\"\n"
+    "    for try in 1 2 3 4 5 6 7 8 9 10; do\n"
+    "      sleep 1\n"
+    "      xwd -id \"$win\" -silent -out \"$out.next\"\n"
+    "      if [ -f \"$out\" ] && cmp -s \"$out\" \"$out.next\"; then break; fi\n"
+    "      mv \"$out.next\" \"$out\"\n"
+    "    done\n"
+    "    rm -f \"$out.next\";;\n"
+    "  click)\n"
+    "    xdotool mousemove --window \"$win\" $x $y click 1\n"
+    "    last=\"$x $y\";;\n"
+    "  esac\n"
+    "done <<EOF\n"
+    "$E2E_ACTIONS\n"
+    "EOF\n"
     "for click in 1 2 3; do\n"
-    "  xdotool mousemove --window \"$win\" $E2E_X $E2E_Y click 1\n"
     "  for second in 1 2 3 4 5 6 7 8 9 10; do\n"
     "    kill -0 $pid 2>/dev/null || break 2\n"
     "    sleep 1\n"
     "  done\n"
+    "  if [ -n \"$last\" ]; then xdotool mousemove --window \"$win\" $last click 1; fi\n"
     "done\n"
     "wait $pid\n";
 
@@ -353,21 +367,33 @@ QImage readXwd(const QByteArray &bytes)
     return image;
 }
 
-WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, const QString &title, const QPoint &click)
+WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, const QString &title,
+                                const QList<WindowAction> &actions)
 {
     WindowOutcome outcome;
     QString exe;
     if (!buildWithNarvoc(narvoFile, name, &exe, &outcome.failure))
         return outcome;
+    QStringList actionLines;
+    int captures = 0;
+    for (const WindowAction &action : actions) {
+        if (action.kind == WindowAction::Capture) {
+            actionLines.append(QStringLiteral("capture"));
+            ++captures;
+        } else {
+            actionLines.append(QStringLiteral("click %1 %2").arg(action.point.x()).arg(action.point.y()));
+        }
+    }
+    const QString shotBase = workPath(name + QStringLiteral(".xwd"));
     QProcessEnvironment environment = wineEnvironment(QStringLiteral(E2E_WINDOW_WINEPREFIX));
     environment.insert(QStringLiteral("E2E_EXE"), exe);
     environment.insert(QStringLiteral("E2E_OUT"), workPath(name + QStringLiteral(".out")));
     environment.insert(QStringLiteral("E2E_INFO"), workPath(name + QStringLiteral(".xwininfo")));
-    environment.insert(QStringLiteral("E2E_SHOT"), workPath(name + QStringLiteral(".xwd")));
+    environment.insert(QStringLiteral("E2E_SHOT"), shotBase);
     environment.insert(QStringLiteral("E2E_TITLE"), title);
-    environment.insert(QStringLiteral("E2E_X"), QString::number(click.x()));
-    environment.insert(QStringLiteral("E2E_Y"), QString::number(click.y()));
-    QFile::remove(workPath(name + QStringLiteral(".xwd")));
+    environment.insert(QStringLiteral("E2E_ACTIONS"), actionLines.join(QLatin1Char('\n')));
+    for (int shot = 1; shot <= captures; ++shot)
+        QFile::remove(shotBase + QStringLiteral(".%1").arg(shot));
     const ToolRun program = run(QStringLiteral("xvfb-run"),
                                 {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
                                  QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(kWindowScript)},
@@ -382,11 +408,13 @@ WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, c
     QFile info(workPath(name + QStringLiteral(".xwininfo")));
     if (info.open(QIODevice::ReadOnly))
         outcome.windowInfo = QString::fromUtf8(info.readAll());
-    QFile shot(workPath(name + QStringLiteral(".xwd")));
-    if (shot.open(QIODevice::ReadOnly))
-        outcome.screenshot = readXwd(shot.readAll());
-    if (!outcome.screenshot.isNull())
-        outcome.screenshot.save(workPath(name + QStringLiteral(".png")));
+    for (int shot = 1; shot <= captures; ++shot) {
+        QFile file(shotBase + QStringLiteral(".%1").arg(shot));
+        const QImage image = file.open(QIODevice::ReadOnly) ? readXwd(file.readAll()) : QImage();
+        if (!image.isNull())
+            image.save(workPath(name + QStringLiteral("-%1.png").arg(shot)));
+        outcome.screenshots.append(image);
+    }
     return outcome;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -58,16 +59,31 @@ Outcome runProgram(const QString &exe);
 // ".nui" file of the same base name beside the Narvo file is its main window.
 Outcome buildAndRun(const QString &narvoFile, const QString &name);
 
+// One step of a window test, taken once the window has shown: a capture of its client area
+// (once two captures a second apart agree, so the window has painted, also on a busy machine) or a
+// left click at a client point.
+struct WindowAction
+{
+    enum Kind
+    {
+        Capture,
+        Click
+    };
+    Kind kind = Capture;
+    QPoint point;  // of a click
+};
+
 // A window program run under Xvfb (xvfb-run): once its window titled `title` shows, the window's
-// X11 properties are read (xwininfo), its client area is captured (xwd), and a left click is
-// given at the client point `click` (xdotool); then the program runs to its end.
+// X11 properties are read (xwininfo) and the actions are taken in order (xwd, xdotool); then the
+// program runs to its end. The last click is expected to end it, and is given again when a
+// program still starting up did not take it.
 struct WindowOutcome : Outcome
 {
-    QString windowInfo;  // xwininfo's report of the window (title, position, size)
-    QImage screenshot;   // the client area
+    QString windowInfo;          // xwininfo's report of the window (title, position, size)
+    QList<QImage> screenshots;   // the client area, one per capture
 };
 WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, const QString &title,
-                                const QPoint &click);
+                                const QList<WindowAction> &actions);
 
 // The image of an X window dump (xwd's format, 24 or 32 bits per pixel); null when it is none.
 QImage readXwd(const QByteArray &bytes);

@@ -12,14 +12,17 @@
 // cases/NAME.nc and every examples/NAME.nc of the repository: Narvo programs. runtime/NAME.cpp:
 // the body of a program's entry in C++, run on the runtime library and the runtime of the library
 // modules whose commands it calls, for behaviour that no Narvo program reaches on its own (a
-// window of its own, for one). modules/: one program per library module, a Narvo program
+// window of its own, for one); a first line "// kinds: 12 18" gives it the runtime of a window with
+// controls of those kinds. modules/: one program per library module, a Narvo program
 // (NAME.nc) or an entry body (NAME.cpp) as above. Beside each: NAME.out, the expected output
 // (the program writes CR LF line ends, compared as LF), and NAME.status when the exit status is
 // not 0. Every case is a CTest test of its own (CMakeLists.txt), as each costs a compile.
 //
 // windows/NAME.nc with its window NAME.nui: run under Xvfb. The window must show with the title
-// and client size of its design, its first button drawn in the button's text colour; the first
-// button is clicked, and the program's output is compared with NAME.out.
+// and client size of its design, its first button drawn in the button's text colour. The second
+// tab of every tab widget is clicked: a control of that page with a background colour, hidden
+// before, must then show in its colour. Last the first button is clicked, and the program's output
+// is compared with NAME.out.
 namespace {
 
 void addRows(const QString &group, const QString &dir, const QString &pattern, const QString &expectedDir)
@@ -46,11 +49,28 @@ void verifyOutcome(const EndToEnd::Outcome &outcome, const QString &expected)
     QCOMPARE(outcome.exitCode, status);
 }
 
+// The component kinds a body's first line names ("// kinds: 12 18"): its runtime is the one of a
+// main window with one control of each.
+QList<NQ::DesignComponent> bodyComponents(const QString &body)
+{
+    const QString marker = QStringLiteral("// kinds:");
+    QList<NQ::DesignComponent> components;
+    if (!body.startsWith(marker))
+        return components;
+    const QString kinds = body.section(QLatin1Char('\n'), 0, 0).mid(marker.size());
+    for (const QString &kind : kinds.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        NQ::DesignComponent component;
+        component.type = kind.toInt();
+        components.append(component);
+    }
+    return components;
+}
+
 // A program whose entry runs the C++ body in `source`.
 EndToEnd::Outcome runBody(const QString &source, const QString &name)
 {
     EndToEnd::Outcome outcome;
-    const ProgramLayout layout({}, {});
+    const ProgramLayout layout(bodyComponents(GoldenCases::readUtf8(source)), {});
     QStringList declared;
     QStringList errors;
     QString program = layout.head({}, QString(), QString(), &declared, &errors);
@@ -89,6 +109,45 @@ int pixelsOfHue(const QImage &image, const QRect &region, const QColor &colour)
         }
     }
     return count;
+}
+
+// The client rectangle of a control of the main window; the designer draws the window at
+// (10, 10) with a 30-pixel caption band.
+QRect clientRect(const NQ::DesignComponent &component)
+{
+    return QRect(component.x - 10, component.y - 40, component.width, component.height);
+}
+
+// A tab widget of the window and the controls of its second page that have a background colour.
+struct SecondPage
+{
+    QPoint tabPoint;  // inside the second tab of the strip
+    QList<QPair<QRect, QColor>> colouredControls;
+};
+
+QList<SecondPage> secondPages(const QList<NQ::DesignComponent> &components)
+{
+    QList<SecondPage> pages;
+    for (const NQ::DesignComponent &tabWidget : components) {
+        if (tabWidget.type != NQ::TabWidget || tabWidget.properties.contains(QStringLiteral("_parentTabWidget"))
+            || tabWidget.properties.value(QStringLiteral("tabTitles")).toString().split(QLatin1Char(';')).size() < 2)
+            continue;
+        const QRect tabRect = clientRect(tabWidget);
+        // Tabs of three characters are about 50 to 60 pixels wide: this point is in the second.
+        SecondPage page{tabRect.topLeft() + QPoint(75, 10), {}};
+        for (const NQ::DesignComponent &control : components) {
+            const QColor colour(control.properties.value(QStringLiteral("backColor")).toString().trimmed());
+            if (control.properties.value(QStringLiteral("_parentTabWidget")).toString() != tabWidget.id
+                || control.properties.value(QStringLiteral("_tabPageIndex")).toInt() != 1 || !colour.isValid())
+                continue;
+            // Placed on the page panel, which starts a little inside the tab widget: the middle of
+            // the control is inside the designed rectangle wherever the panel starts.
+            const QRect designed(tabRect.topLeft() + QPoint(control.x, control.y), QSize(control.width, control.height));
+            page.colouredControls.append({designed.adjusted(8, 6, -8, -6), colour});
+        }
+        pages.append(page);
+    }
+    return pages;
 }
 
 } // namespace
@@ -172,17 +231,34 @@ private slots:
         const NQ::DesignComponent *window = firstOfKind(document.components, NQ::Window);
         const NQ::DesignComponent *button = firstOfKind(document.components, NQ::Button);
         QVERIFY(window && button);
-        // The designer draws the window at (10, 10) with a 30-pixel caption band.
-        const QRect buttonRect(button->x - 10, button->y - 40, button->width, button->height);
+        const QRect buttonRect = clientRect(*button);
+        const QList<SecondPage> pages = secondPages(document.components);
 
+        QList<EndToEnd::WindowAction> actions = {{EndToEnd::WindowAction::Capture, {}}};
+        for (const SecondPage &page : pages) {
+            actions.append({EndToEnd::WindowAction::Click, page.tabPoint});
+            actions.append({EndToEnd::WindowAction::Capture, {}});
+        }
+        actions.append({EndToEnd::WindowAction::Click, buttonRect.center()});
         const EndToEnd::WindowOutcome outcome =
-            EndToEnd::buildAndRunWindow(source, name, window->properties.value("text").toString(), buttonRect.center());
+            EndToEnd::buildAndRunWindow(source, name, window->properties.value("text").toString(), actions);
         QVERIFY2(outcome.ran && outcome.failure.isEmpty(), qPrintable(outcome.failure));
         QVERIFY2(outcome.windowInfo.contains(QStringLiteral("\"%1\"").arg(window->properties.value("text").toString())),
                  qPrintable(outcome.windowInfo));
-        QCOMPARE(outcome.screenshot.size(), QSize(window->width, window->height));
+        QCOMPARE(outcome.screenshots.size(), pages.size() + 1);
+        const QImage &first = outcome.screenshots.first();
+        QCOMPARE(first.size(), QSize(window->width, window->height));
         const QColor textColour(button->properties.value("foreColor").toString().trimmed());
-        QVERIFY2(pixelsOfHue(outcome.screenshot, buttonRect, textColour) > 20, "the button's text is not in its colour");
+        QVERIFY2(pixelsOfHue(first, buttonRect, textColour) > 20, "the button's text is not in its colour");
+        for (int k = 0; k < pages.size(); ++k) {
+            const QImage &after = outcome.screenshots.at(k + 1);
+            QCOMPARE(after.size(), first.size());
+            for (const auto &control : pages.at(k).colouredControls) {
+                QVERIFY2(pixelsOfHue(first, control.first, control.second) < 5, "a control of the second page shows on the first");
+                QVERIFY2(pixelsOfHue(after, control.first, control.second) > control.first.width() * control.first.height() / 2,
+                         "the second page's control does not show after its tab is clicked");
+            }
+        }
         verifyOutcome(outcome, expected);
     }
 };
