@@ -67,9 +67,9 @@ QString jsonMessage(const char *kind, const QString &file, int line, const QStri
 } // namespace
 
 // A build of a file (without project) or of a project folder, run by the Compiler on its own
-// thread as the environment runs it, with the MinGW tool chain. The project's designed windows are
-// not read: the build is the program of its sources. With run, a built program is then run; its
-// output goes to stdout and its exit status becomes narvoc's.
+// thread as the environment runs it, with the MinGW tool chain. A file's window is the ".nui" file
+// beside it, a folder's windows its ".nui" files (readFolderWindows). With run, a built program is
+// then run; its output goes to stdout and its exit status becomes narvoc's.
 static int buildAndMaybeRun(const QStringList &args, bool run)
 {
     BuildArguments parsed;
@@ -91,6 +91,8 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
         request.hasProject = true;
         request.projectPath = target.absoluteFilePath();
         request.projectName = target.fileName();
+        if (!readFolderWindows(request.projectPath, &request.windows))
+            return ExitUsage;
     } else {
         QString text;
         if (!readSourceFile(parsed.path, &text))

@@ -1,6 +1,6 @@
 // The runtime of windowed programs: the window-level state the main window procedure reads
-// (background brushes and images, borderless frames, the self-drawn title bar), the window
-// registry, the queue of work posted to the GUI thread, the button subclass that reports mouse and
+// (background brushes and images, borderless frames, the self-drawn title bar),
+// the queue of work posted to the GUI thread, the button subclass that reports mouse and
 // focus events, and the functions behind control geometry, state, colours, fonts, tool tips and
 // alignment. The program writer pastes each section below a "NQ_RUNTIME_SECTION" line into its
 // place; this comment is not pasted.
@@ -46,23 +46,6 @@ void NQ_ProcessUIInvokeQueue() {
     }
     for (const std::function<void()>& item : work)
         item();
-}
-
-// Windows by the names the program knows them by.
-struct NQ_WindowEntry {
-    HWND hwnd;
-    HWND parent;
-    bool isModal;
-};
-std::map<std::wstring, NQ_WindowEntry> g_nqWindows;
-
-void NQ_Window_Register(const std::wstring& name, HWND hwnd, HWND parent, bool isModal) {
-    g_nqWindows[name] = NQ_WindowEntry{hwnd, parent, isModal};
-}
-
-HWND NQ_Window_Find(const std::wstring& name) {
-    std::map<std::wstring, NQ_WindowEntry>::const_iterator it = g_nqWindows.find(name);
-    return it == g_nqWindows.end() ? NULL : it->second.hwnd;
 }
 
 // Closing goes through WM_CLOSE, so the window's close query and close events run.

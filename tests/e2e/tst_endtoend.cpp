@@ -20,6 +20,10 @@
 // windows/NAME.nc with its window NAME.nui: run under Xvfb. The window must show with the title
 // and client size of its design, its first button drawn in the button's text colour; the first
 // button is clicked, and the program's output is compared with NAME.out.
+//
+// projects/NAME/: a project of several windows (main.nc, 主窗口.nui and the others' ".nui"
+// files), run under Xvfb like a window program; the window looked for, captured and clicked is
+// the first window besides the main window, at its first button.
 namespace {
 
 void addRows(const QString &group, const QString &dir, const QString &pattern, const QString &expectedDir)
@@ -46,7 +50,8 @@ void verifyOutcome(const EndToEnd::Outcome &outcome, const QString &expected)
     QCOMPARE(outcome.exitCode, status);
 }
 
-// A program whose entry runs the C++ body in `source`.
+// A program whose entry runs the C++ body in `source`. What stands above a line "// entry" in
+// the file goes before the entry: the functions a case needs of its own.
 EndToEnd::Outcome runBody(const QString &source, const QString &name)
 {
     EndToEnd::Outcome outcome;
@@ -61,8 +66,14 @@ EndToEnd::Outcome runBody(const QString &source, const QString &name)
     QStringList libraries;
     if (!EndToEnd::insertModuleRuntime(source, &program, &libraries, &outcome.failure))
         return outcome;
-    program += QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") +
-               GoldenCases::readUtf8(source) + QStringLiteral("}\n");
+    QString body = GoldenCases::readUtf8(source);
+    const int entry = body.indexOf(QLatin1String("\n// entry\n"));
+    if (entry >= 0) {
+        program += body.left(entry + 1);
+        body = body.mid(entry + 10);
+    }
+    program += QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") + body + QStringLiteral("}\n");
+    EndToEnd::addHookPlaceholders(&program);
     return EndToEnd::compileAndRun(program, name, libraries);
 }
 
@@ -184,6 +195,51 @@ private slots:
         const QColor textColour(button->properties.value("foreColor").toString().trimmed());
         QVERIFY2(pixelsOfHue(outcome.screenshot, buttonRect, textColour) > 20, "the button's text is not in its colour");
         verifyOutcome(outcome, expected);
+    }
+
+    void projects_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        const QDir dir(QStringLiteral(CASES_DIR "/projects"));
+        const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QVERIFY(!folders.isEmpty());
+        for (const QString &folder : folders)
+            QTest::newRow(qPrintable(QStringLiteral("projects/") + folder)) << dir.filePath(folder) << QStringLiteral("projects_") + folder;
+    }
+    void projects()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        const QDir dir(folder);
+        QStringList others = dir.entryList({QStringLiteral("*.nui")}, QDir::Files, QDir::Name);
+        others.removeAll(QStringLiteral("主窗口.nui"));
+        QVERIFY(!others.isEmpty());
+        NQ::UiDocument document;
+        QString error;
+        QVERIFY2(NQ::readUiDocument(GoldenCases::readUtf8(dir.filePath(others.first())).toUtf8(), &document, &error),
+                 qPrintable(error));
+        const NQ::DesignComponent *window = firstOfKind(document.components, NQ::Window);
+        const NQ::DesignComponent *button = firstOfKind(document.components, NQ::Button);
+        const NQ::DesignComponent *label = firstOfKind(document.components, NQ::Label);
+        QVERIFY(window && button && label);
+        const QPoint origin(window->x, window->y + 30);
+        const QRect buttonRect = QRect(button->x, button->y, button->width, button->height).translated(-origin);
+        const QRect labelRect = QRect(label->x, label->y, label->width, label->height).translated(-origin);
+        const QString title = window->properties.value("text").toString();
+
+        const EndToEnd::WindowOutcome outcome = EndToEnd::buildAndRunWindow(folder, name, title, buttonRect.center());
+        QVERIFY2(outcome.ran && outcome.failure.isEmpty(), qPrintable(outcome.failure));
+        QVERIFY2(outcome.windowInfo.contains(QStringLiteral("\"%1\"").arg(title)), qPrintable(outcome.windowInfo));
+        // The window's client area in its background colour, the label inside its sunken border
+        // in its own.
+        QCOMPARE(outcome.screenshot.size(), QSize(window->width, window->height));
+        QCOMPARE(outcome.screenshot.pixelColor(window->width - 3, window->height - 3),
+                 QColor(window->properties.value("backColor").toString()));
+        QCOMPARE(outcome.screenshot.pixelColor(labelRect.center().x(), labelRect.top() + 4),
+                 QColor(label->properties.value("backColor").toString()));
+        QVERIFY(outcome.screenshot.pixelColor(labelRect.topLeft()) != QColor(label->properties.value("backColor").toString()));
+        verifyOutcome(outcome, QDir(CASES_DIR "/projects").filePath(dir.dirName()));
     }
 };
 

@@ -1,0 +1,96 @@
+// The named-window registry and the window operations, on windows of this program.
+static int g_createEvents = 0;
+static int g_eventId = 0;
+static LPARAM g_eventParameters = 0;
+static std::wstring g_receivedText;
+
+// The designed windows' Create events; here it counts the calls.
+void NQ_CallWindowCreateEvent(const std::wstring& name) {
+    ++g_createEvents;
+    NQ_Print(L"创建事件：" + name);
+}
+
+static LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NQ_WINDOW_EVENT) {
+        g_eventId = LOWORD(wParam);
+        g_eventParameters = lParam;
+        return 0;
+    }
+    if (msg == WM_COPYDATA) {
+        const COPYDATASTRUCT* data = (const COPYDATASTRUCT*)lParam;
+        g_receivedText = std::wstring((const wchar_t*)data->lpData);
+        return TRUE;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// The alpha of a layered window, 255 for one that is not layered.
+static int AlphaOf(HWND hwnd) {
+    if (!(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+        return 255;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    GetLayeredWindowAttributes(hwnd, NULL, &alpha, &flags);
+    return alpha;
+}
+
+static void CALLBACK QuitLater(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(NULL, id);
+        PostQuitMessage(7);
+    }
+// entry
+    // A window made at run time is registered under its name; closing only hides it.
+    HWND w = NQ_CreateWindow(L"甲", L"甲窗口", 200, 100);
+    NQ_Print(NQ_Window_Exists(L"甲"), NQ_Window_GetByName(L"甲") == w, NQ_Window_GetName(w));
+    NQ_Window_Show(L"甲");
+    NQ_Print(NQ_Window_IsVisible(L"甲"), NQ_Window_IsVisible(w));
+    NQ_Window_Close(L"甲");
+    NQ_Print(NQ_Window_IsVisible(L"甲"), NQ_Window_Exists(L"甲"));
+
+    // Opacity in percent by handle, as alpha by name; 255 is opaque again.
+    NQ_SetWindowOpacity(w, 50);
+    NQ_Print(AlphaOf(w), NQ_GetWindowOpacity(w));
+    NQ_Window_SetOpacity(L"甲", 50);
+    NQ_Print(AlphaOf(w), NQ_GetWindowOpacity(w));
+    NQ_Window_SetOpacity(w, 255);
+    NQ_Print(AlphaOf(w), NQ_GetWindowOpacity(w));
+
+    // Window events carry the low 16 bits of their parameters; text arrives whole.
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = RecordingProc;
+    wc.hInstance = GetModuleHandleW(NULL);
+    wc.lpszClassName = L"Recorder";
+    RegisterClassW(&wc);
+    HWND recorder = CreateWindowExW(0, L"Recorder", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, NULL, NULL, wc.hInstance, NULL);
+    NQ_Window_Register(L"乙", recorder);
+    NQ_Window_SendEvent(L"乙", NQ_EVENT_CUSTOM, 70000, 3);
+    NQ_Print(g_eventId, (int)LOWORD(g_eventParameters), (int)HIWORD(g_eventParameters));
+    NQ_Window_SendEvent(recorder, NQ_EVENT_SHOW, -1);
+    NQ_Print(g_eventId, (int)LOWORD(g_eventParameters), (int)HIWORD(g_eventParameters));
+    NQ_Window_SendText(L"乙", L"你好，窗口");
+    NQ_Print(g_receivedText);
+
+    // Loading runs the Create event once, and again after an unload; an unknown name is -1.
+    // (The arguments of one call are evaluated in no fixed order, so each load is a statement.)
+    NQ_Print(NQ_LoadWindow(L"甲"));
+    NQ_Print(NQ_LoadWindow(L"甲"));
+    NQ_Print(g_createEvents, NQ_Window_IsVisible(L"甲"));
+    NQ_UnloadWindow(L"甲");
+    NQ_Print(NQ_Window_IsVisible(L"甲"));
+    NQ_Print(NQ_LoadWindow(L"甲"));
+    NQ_Print(g_createEvents);
+    NQ_Print(NQ_LoadWindow(L"无此窗口"));
+    NQ_Print(NQ_Window_ShowModal(L"无此窗口"));
+
+    // A quit that arrives during a modal loop ends the loop and is posted again.
+    SetTimer(NULL, 0, 100, QuitLater);
+    NQ_Print(NQ_Window_ShowModal(L"甲"));
+    MSG msg = {};
+    const bool quit = PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    NQ_Print(quit, (int)msg.wParam);
+
+    // Destroying a window takes it out of the registry.
+    NQ_Print(NQ_Window_GetRegisteredAll());
+    NQ_DestroyWindow(L"甲");
+    NQ_Print(NQ_Window_Exists(L"甲"), NQ_Window_GetRegisteredAll());
+    return 0;
