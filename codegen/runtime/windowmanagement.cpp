@@ -635,6 +635,13 @@ intptr_t NQ_CreateWindow_Int(const std::wstring& name, const std::wstring& title
 intptr_t NQ_CreateDialog_Int(const std::wstring& name, const std::wstring& title, int width, int height) {
     return (intptr_t)NQ_CreateDialog(name, title, width, height);
 }
+// The command forms without a name: the window is registered under its title.
+intptr_t NQ_CreateWindow_Int(const std::wstring& title, int width, int height) {
+    return NQ_CreateWindow_Int(title, title, width, height);
+}
+intptr_t NQ_CreateDialog_Int(const std::wstring& title, int width, int height) {
+    return NQ_CreateDialog_Int(title, title, width, height);
+}
 
 void NQ_DestroyWindow(HWND hwnd) {
     if (IsWindow(hwnd))

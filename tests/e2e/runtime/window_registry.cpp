@@ -69,6 +69,22 @@ static void CALLBACK QuitLater(HWND, UINT, UINT_PTR id, DWORD) {
     NQ_Print(g_eventId, (int)LOWORD(g_eventParameters), (int)HIWORD(g_eventParameters));
     NQ_Window_SendText(L"乙", L"你好，窗口");
     NQ_Print(g_receivedText);
+    NQ_Window_SendText(recorder, L"按句柄");
+    NQ_Print(g_receivedText);
+
+    // By handle as by name: on top, shown.
+    NQ_Window_SetTopMost(w, true);
+    NQ_Print((GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+    NQ_Window_SetTopMost(L"甲", false);
+    NQ_Print((GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+    NQ_Window_SwitchTo(w);
+    NQ_Print(NQ_Window_IsVisible(w));
+    NQ_Window_Hide(w);
+
+    // The command form without a name registers the window under its title.
+    const intptr_t made = NQ_CreateWindow_Int(L"丙窗口", 120, 80);
+    NQ_Print(NQ_Window_GetName(made), NQ_GetWindowTitle(made));
+    NQ_DestroyWindow(made);
 
     // Loading runs the Create event once, and again after an unload; an unknown name is -1.
     // (The arguments of one call are evaluated in no fixed order, so each load is a statement.)
