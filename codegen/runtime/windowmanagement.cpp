@@ -535,14 +535,17 @@ void NQ_Window_SetOpacity(intptr_t hwnd, int alpha) { NQ_Window_SetOpacity((HWND
 
 // ---- Designed windows besides the main one ----
 
-// Fills the client area with the window's background brush; false when it has none.
+// Fills the client area with the window's background brush and draws its background image;
+// false when it has neither.
 bool NQ_SubWindow_EraseBackground(HWND hwnd, HDC hdc) {
     std::map<HWND, HBRUSH>::const_iterator brush = g_windowBgBrushes.find(hwnd);
-    if (brush == g_windowBgBrushes.end())
+    const bool image = g_windowBackgrounds.find(hwnd) != g_windowBackgrounds.end();
+    if (brush == g_windowBgBrushes.end() && !image)
         return false;
     RECT client;
     GetClientRect(hwnd, &client);
-    FillRect(hdc, &client, brush->second);
+    FillRect(hdc, &client, brush != g_windowBgBrushes.end() ? brush->second : GetSysColorBrush(COLOR_BTNFACE));
+    NQ_DrawWindowBackground(hwnd, hdc);
     return true;
 }
 

@@ -34,6 +34,40 @@ static int AlphaOf(HWND hwnd) {
     return alpha;
 }
 
+// A red image of the size given, as a 24-bit BMP file.
+static void WriteRedBitmap(const wchar_t* path, int width, int height) {
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<unsigned char> file(54 + stride * height, 0);
+    BITMAPFILEHEADER* fileHeader = (BITMAPFILEHEADER*)&file[0];
+    BITMAPINFOHEADER* info = (BITMAPINFOHEADER*)&file[sizeof(BITMAPFILEHEADER)];
+    fileHeader->bfType = 0x4D42;
+    fileHeader->bfSize = (DWORD)file.size();
+    fileHeader->bfOffBits = 54;
+    info->biSize = sizeof(BITMAPINFOHEADER);
+    info->biWidth = width;
+    info->biHeight = height;
+    info->biPlanes = 1;
+    info->biBitCount = 24;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            file[54 + y * stride + x * 3 + 2] = 255;
+    HANDLE out = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    DWORD written = 0;
+    WriteFile(out, &file[0], (DWORD)file.size(), &written, NULL);
+    CloseHandle(out);
+}
+
+// Pixels of a device context as "r,g,b" texts.
+static std::wstring PixelsOf(HDC dc, const std::vector<POINT>& points) {
+    std::wstring text;
+    for (const POINT& point : points) {
+        const COLORREF colour = GetPixel(dc, point.x, point.y);
+        text += (text.empty() ? L"" : L" ") + NQ_Str((int)GetRValue(colour)) + L"," + NQ_Str((int)GetGValue(colour)) + L","
+                + NQ_Str((int)GetBValue(colour));
+    }
+    return text;
+}
+
 static void CALLBACK QuitLater(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(NULL, id);
         PostQuitMessage(7);
@@ -104,6 +138,27 @@ static void CALLBACK QuitLater(HWND, UINT, UINT_PTR id, DWORD) {
     MSG msg = {};
     const bool quit = PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
     NQ_Print(quit, (int)msg.wParam);
+
+    // Backgrounds of a 200 x 100 image on a 400 x 400 client area, sampled above, inside and
+    // below the middle of a zoomed copy (400 x 200 at (0, 100)), a centred one (200 x 100 at
+    // (100, 150)), a tiled and a stretched one.
+    WriteRedBitmap(L"nq_window_background.bmp", 200, 100);
+    HWND canvas = CreateWindowExW(0, L"Recorder", L"", WS_POPUP, 0, 0, 400, 400, NULL, NULL, wc.hInstance, NULL);
+    HDC screen = GetDC(NULL);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP target = CreateCompatibleBitmap(screen, 400, 400);
+    ReleaseDC(NULL, screen);
+    HGDIOBJ previousTarget = SelectObject(dc, target);
+    const wchar_t* modes[] = {L"zoom", L"缩放", L"center", L"居中", L"tile", L"stretch"};
+    for (const wchar_t* mode : modes) {
+        NQ_SetWindowBackground(canvas, L"nq_window_background.bmp", mode);
+        NQ_DrawWindowBackground(canvas, dc);
+        NQ_Print(std::wstring(mode) + L": " + PixelsOf(dc, {{200, 95}, {200, 105}, {200, 295}, {200, 305}, {95, 200}, {105, 200}}));
+    }
+    SelectObject(dc, previousTarget);
+    DeleteObject(target);
+    DeleteDC(dc);
+    DestroyWindow(canvas);
 
     // Destroying a window takes it out of the registry.
     NQ_Print(NQ_Window_GetRegisteredAll());
