@@ -22,7 +22,6 @@ const int kLiteralPiece = 2000;
 
 struct Control
 {
-    int index = 0;
     const DesignComponent *component = nullptr;
     QString handle;
     QString parent = QStringLiteral("hwnd");
@@ -379,8 +378,8 @@ QString controlLines(const Control &control, const QString &uiBackend)
     case NQ::TextArea:
     case NQ::RichEdit:
         text = textInputCreationText(component,
-                                     {control.index, control.handle, control.parent, control.menu, control.text,
-                                      control.geometry(), control.x, control.y, control.width, control.height},
+                                     {control.handle, control.parent, control.menu, control.text, control.geometry(),
+                                      control.x, control.y, control.width, control.height},
                                      uiBackend);
         break;
     default:
@@ -409,7 +408,6 @@ Control makeControl(const ControlWindow &window, int index, int x, int y)
 {
     const DesignComponent &component = window.components.at(index);
     Control control;
-    control.index = index;
     control.component = &component;
     control.handle = window.handles.at(index);
     control.menu = QStringLiteral("(HMENU)") + window.identifiers.at(index);

@@ -8,8 +8,9 @@
 #include "WindowProgramParts.h"
 
 // The program of a build with a designed main window: the program head (ProgramLayout), the
-// event declarations, the window procedure, CreateControls, the entry wWinMain, the user's event
-// handlers and the event stubs that call them. A stub calls the handler whose name is one of the
+// event declarations, the window procedure, CreateControls, the other windows of the build
+// (AdditionalWindows.cpp), the entry wWinMain, the user's event handlers and the event stubs that
+// call them. A stub calls the handler whose name is one of the
 // object's names, a point and one of the event's words; a handler that declares parameters gets
 // the event's values, and a 逻辑 result of the close query decides whether the window closes.
 

@@ -8,8 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-// The parts of a windowed program that follow the user's declarations, each written from the
-// designed main window alone. The generator (WindowProgram.cpp) puts them in order.
+// The parts of a windowed program that follow the user's declarations: those of the main window,
+// written from its design alone, and those of each additional window. The generator
+// (WindowProgram.cpp) puts them in order.
 struct WindowProgramContext
 {
     const QList<NQ::DesignComponent> &components;  // the main window's records, designer order
@@ -61,14 +62,13 @@ QString screenDpiLines();
 // Whether a button is a split button, the only kind that shows a drop-down menu.
 bool isSplitButton(const NQ::DesignComponent &component);
 
-// Where CreateControls puts one control: its record index, handle variable, window text (a
-// wide literal), scaled geometry expression and design position and size.
+// Where CreateControls puts one control: its handle variable, parent, identifier argument,
+// window text (a wide literal), scaled geometry expression and design position and size.
 struct ControlPlace
 {
-    int index = 0;
     QString handle;
     QString parent;   // "hwnd", or the tab page's panel
-    QString menu;     // the identifier argument: "(HMENU)IDC_CTRL_i", or NULL
+    QString menu;     // the identifier argument, "(HMENU)IDC_CTRL_i" in the main window
     QString text;
     QString geometry;
     int x = 0;
