@@ -10,9 +10,9 @@
 // The program of a build with a designed main window: the program head (ProgramLayout), the
 // event declarations, the window procedure, CreateControls, the other windows of the build
 // (AdditionalWindows.cpp), the entry wWinMain, the user's event handlers and the event stubs that
-// call them. A stub calls the handler whose name is one of the
-// object's names, a point and one of the event's words; a handler that declares parameters gets
-// the event's values, and a 逻辑 result of the close query decides whether the window closes.
+// call them. A stub calls the handler whose name is one of the object's names, a point and one of
+// the event's words; a handler that declares parameters gets the event's values, and a 逻辑 result
+// of the close query decides whether the window closes.
 
 namespace {
 
@@ -464,10 +464,13 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
         }
         text += stubs.stub(QStringLiteral("MainWindow"), event, mainNames, extra);
     }
-    const WindowEvent &create = mainWindowEvents().first();
+    // Another window has the main window's Create event only, found by the window's name.
     for (const AdditionalWindow &window : windows) {
         text += QStringLiteral("// window %1 events\n").arg(window.spec.windowName);
-        text += stubs.stub(window.cppName, create, {window.spec.windowName});
+        for (const WindowEvent &event : mainWindowEvents()) {
+            if (event.stub == QLatin1String("Create"))
+                text += stubs.stub(window.cppName, event, {window.spec.windowName});
+        }
     }
     text += QStringLiteral("// window events\nvoid NQ_CallWindowCreateEvent(const std::wstring& name) {\n");
     for (const AdditionalWindow &window : windows)
