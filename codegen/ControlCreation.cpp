@@ -23,17 +23,16 @@ const int kLiteralPiece = 2000;
 
 struct Control
 {
-    int index = 0;
     const DesignComponent *component = nullptr;
     QString handle;
     QString parent = QStringLiteral("hwnd");
+    QString menu;  // the identifier argument
     QString text;  // wide literal
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
 
-    QString menu() const { return QStringLiteral("(HMENU)IDC_CTRL_%1").arg(index); }
     QString geometry(int designHeight) const
     {
         return QStringLiteral("NQ_ScaleX(hwnd, %1), NQ_ScaleY(hwnd, %2), NQ_ScaleX(hwnd, %3), NQ_ScaleY(hwnd, %4)")
@@ -112,7 +111,7 @@ QString buttonLines(const Control &control, const QString &uiBackend)
 
     QString text = creationLine(control, QStringLiteral("L\"BUTTON\""), control.text,
                                 base + QStringLiteral(" | ") + (ownerDraw ? QStringLiteral("BS_OWNERDRAW") : style),
-                                control.geometry(), control.menu());
+                                control.geometry(), control.menu);
     if (ownerDraw) {
         if (!icon.isEmpty()) {
             text += QStringLiteral("    {\n");
@@ -175,7 +174,7 @@ QString checkLines(const Control &control)
     if (component.properties.value(QStringLiteral("checkAlign")).toString() == QStringLiteral("右侧"))
         style += QStringLiteral(" | BS_RIGHTBUTTON");
     QString text = creationLine(control, QStringLiteral("L\"BUTTON\""), control.text, kBaseStyle + QStringLiteral(" | ") + style,
-                                control.geometry(), control.menu());
+                                control.geometry(), control.menu);
     if (threeState) {
         const QString state = textProperty(component, QStringLiteral("checkState"));
         const int value = state == QStringLiteral("选中") ? 1 : state == QStringLiteral("不确定") ? 2 : 0;
@@ -206,15 +205,15 @@ QString listLines(const Control &control)
         // The height is that of the opened list.
         return creationLine(control, QStringLiteral("L\"COMBOBOX\""), QStringLiteral("L\"\""),
                             kBaseStyle + QStringLiteral(" | ") + style + QStringLiteral(" | WS_VSCROLL"), control.geometry(150),
-                            control.menu());
+                            control.menu);
     }
     case NQ::ListBox:
         return creationLine(control, QStringLiteral("L\"LISTBOX\""), QStringLiteral("L\"\""),
                             kBaseStyle + QStringLiteral(" | WS_BORDER | WS_VSCROLL | LBS_NOTIFY"), control.geometry(),
-                            control.menu());
+                            control.menu);
     case NQ::ProgressBar: {
         QString text = creationLine(control, QStringLiteral("PROGRESS_CLASSW"), QStringLiteral("L\"\""), kBaseStyle,
-                                    control.geometry(), control.menu());
+                                    control.geometry(), control.menu);
         text += QStringLiteral("    SendMessageW(%1, PBM_SETRANGE32, (WPARAM)%2, (LPARAM)%3);\n")
                     .arg(control.handle)
                     .arg(intProperty(component, QStringLiteral("min"), 0))
@@ -235,7 +234,7 @@ QString listLines(const Control &control)
     }
     default: {
         QString text = creationLine(control, QStringLiteral("TRACKBAR_CLASSW"), QStringLiteral("L\"\""),
-                                    kBaseStyle + QStringLiteral(" | TBS_NOTICKS"), control.geometry(), control.menu());
+                                    kBaseStyle + QStringLiteral(" | TBS_NOTICKS"), control.geometry(), control.menu);
         text += QStringLiteral("    SendMessageW(%1, TBM_SETRANGE, TRUE, MAKELPARAM(%2, %3));\n")
                     .arg(control.handle)
                     .arg(intProperty(component, QStringLiteral("min"), 0))
@@ -366,25 +365,25 @@ QString controlLines(const Control &control, const QString &uiBackend)
         text = listLines(control);
         break;
     case NQ::Label:
-        text = labelLines(component, control.handle, control.text, kBaseStyle, control.geometry(), control.parent, control.menu());
+        text = labelLines(component, control.handle, control.text, kBaseStyle, control.geometry(), control.parent, control.menu);
         break;
     case NQ::GroupBox:
         text = groupBoxLines(component, control.handle, control.text, kBaseStyle, control.geometry(), control.parent);
         break;
     case NQ::TabWidget:
-        text = tabWidgetLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu());
+        text = tabWidgetLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu);
         break;
     case NQ::TreeView:
-        text = treeViewLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu());
+        text = treeViewLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu);
         break;
     case NQ::ListView:
-        text = listViewLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu());
+        text = listViewLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu);
         break;
     case NQ::TextBox:
     case NQ::TextArea:
     case NQ::RichEdit:
         text = textInputCreationText(component,
-                                     {control.index, control.handle, control.parent, control.text, control.geometry(),
+                                     {control.handle, control.parent, control.menu, control.text, control.geometry(),
                                       control.x, control.y, control.width, control.height},
                                      uiBackend);
         break;
@@ -410,13 +409,13 @@ void reportUnsupported(const DesignComponent &component, int index, QStringList 
                        .arg(controlBaseName(component, index), NQ::componentTypeWord(component.type)));
 }
 
-Control makeControl(const WindowProgramContext &context, int index, int x, int y)
+Control makeControl(const ControlWindow &window, int index, int x, int y)
 {
-    const DesignComponent &component = context.components.at(index);
+    const DesignComponent &component = window.components.at(index);
     Control control;
-    control.index = index;
     control.component = &component;
-    control.handle = hwndVariableName(context.layout.controlName(index));
+    control.handle = window.handles.at(index);
+    control.menu = QStringLiteral("(HMENU)") + window.identifiers.at(index);
     control.text = toWideLiteral(decodeHtmlEntities(textProperty(component, QStringLiteral("text"))));
     control.x = qMax(0, x);
     control.y = qMax(0, y);
@@ -443,7 +442,7 @@ QMap<QString, int> tabWidgetIndexes(const QList<DesignComponent> &components)
 
 // The controls placed on tab pages, each created on the panel of its page once the tab widgets
 // exist. Its design position is relative to the tab widget's corner, the tab strip taken off.
-QString tabPageControls(const WindowProgramContext &context, QStringList *errors)
+QString tabPageControls(const ControlWindow &context, QStringList *errors)
 {
     const QMap<QString, int> tabWidgets = tabWidgetIndexes(context.components);
     QString text;
@@ -463,7 +462,7 @@ QString tabPageControls(const WindowProgramContext &context, QStringList *errors
         tabPageOffset(context.components.at(*parent), &dx, &dy);
         Control control = makeControl(context, i, component.x - dx, component.y - dy);
         control.parent = QStringLiteral("hTabPanel");
-        const QString tabHandle = hwndVariableName(context.layout.controlName(*parent));
+        const QString tabHandle = context.handles.at(*parent);
         const int page = intProperty(component, QStringLiteral("_tabPageIndex"), 0);
         text += QStringLiteral("    {\n        HWND hTabPanel = NQ_Tab_GetTabPanel(%1, %2);\n        if (hTabPanel) {\n")
                     .arg(tabHandle)
@@ -478,7 +477,7 @@ QString tabPageControls(const WindowProgramContext &context, QStringList *errors
 
 } // namespace
 
-QString createControlsText(const WindowProgramContext &context, QStringList *errors)
+QString controlCreationText(const ControlWindow &context, bool *fonts, QStringList *errors)
 {
     int windowX = 10;
     int windowY = 10;
@@ -491,13 +490,13 @@ QString createControlsText(const WindowProgramContext &context, QStringList *err
     }
     const int titleHeight = context.uiBackend == QLatin1String("nqwin") ? 40 : 30;
 
-    QString body;
-    bool fonts = false;
+    QString text;
+    *fonts = false;
     for (int i = 0; i < context.components.size(); ++i) {
         const DesignComponent &component = context.components.at(i);
         if (component.type == NQ::Window || isLayoutKind(component.type) || isSpacer(component.type))
             continue;
-        fonts = true;
+        *fonts = true;
         if (component.properties.contains(kParentTab))
             continue;
         if (isUnsupportedKind(component.type)) {
@@ -510,8 +509,36 @@ QString createControlsText(const WindowProgramContext &context, QStringList *err
             x -= windowX;
             y -= titleHeight + windowY;
         }
-        body += controlLines(makeControl(context, i, x, y), context.uiBackend);
+        text += controlLines(makeControl(context, i, x, y), context.uiBackend);
     }
+
+    text += QStringLiteral("\n    // TabWidget\n");
+    text += tabPageControls(context, errors);
+    // Once every page holds its controls, each page panel is fitted to its tab control.
+    for (int i = 0; i < context.components.size(); ++i) {
+        const DesignComponent &component = context.components.at(i);
+        if (component.type == NQ::TabWidget && !component.properties.contains(kParentTab))
+            text += QStringLiteral("    if (%1) NQ_Tab_ResizePanels(%1);\n").arg(context.handles.at(i));
+    }
+    return text;
+}
+
+QString screenDpiLines()
+{
+    return QStringLiteral("    HDC hScreenDC = GetDC(NULL);\n"
+                          "    const int screenDpiY = GetDeviceCaps(hScreenDC, LOGPIXELSY);\n"
+                          "    ReleaseDC(NULL, hScreenDC);\n");
+}
+
+QString createControlsText(const WindowProgramContext &context, QStringList *errors)
+{
+    ControlWindow window{context.components, {}, context.uiBackend, context.selfDrawn, {}};
+    for (int i = 0; i < context.components.size(); ++i) {
+        window.handles.append(hwndVariableName(context.layout.controlName(i)));
+        window.identifiers.append(QStringLiteral("IDC_CTRL_%1").arg(i));
+    }
+    bool fonts = false;
+    const QString body = controlCreationText(window, &fonts, errors);
 
     QString text = QStringLiteral(
         "// NQ_IDE_CREATECONTROLS_BEGIN\n"
@@ -520,18 +547,8 @@ QString createControlsText(const WindowProgramContext &context, QStringList *err
         "CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L\"Microsoft YaHei UI\");\n"
         "    (void)hFont;\n");
     if (fonts)
-        text += QStringLiteral("    HDC hScreenDC = GetDC(NULL);\n"
-                               "    const int screenDpiY = GetDeviceCaps(hScreenDC, LOGPIXELSY);\n"
-                               "    ReleaseDC(NULL, hScreenDC);\n");
+        text += screenDpiLines();
     text += body;
-    text += QStringLiteral("\n    // TabWidget\n");
-    text += tabPageControls(context, errors);
-    // Once every page holds its controls, each page panel is fitted to its tab control.
-    for (int i = 0; i < context.components.size(); ++i) {
-        const DesignComponent &component = context.components.at(i);
-        if (component.type == NQ::TabWidget && !component.properties.contains(kParentTab))
-            text += QStringLiteral("    if (%1) NQ_Tab_ResizePanels(%1);\n").arg(hwndVariableName(context.layout.controlName(i)));
-    }
     text += QStringLiteral("}\n// NQ_IDE_CREATECONTROLS_END\n\n");
     return text;
 }

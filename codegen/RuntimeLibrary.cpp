@@ -139,7 +139,7 @@ const QList<RuntimeRow> &runtimeRows()
          {QStringLiteral("edit-banner"), QStringLiteral("single-line-edit")}},
         {QStringLiteral("tree-view-check-boxes"), RuntimeRow::AnyUsed, {18}, {QStringLiteral("tree-view-check-boxes")}},
         {QStringLiteral("button-note"), RuntimeRow::AnyUsed, {4}, {QStringLiteral("button-note")}},
-        {QStringLiteral("multi-window-flex-layout"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("multi-window-flex-layout"), RuntimeRow::Always, {}, {QStringLiteral("multi-window")}},
         {QStringLiteral("network-input-hashes-registry"), RuntimeRow::Always, {}, {}},
     };
     return rows;

@@ -16,9 +16,8 @@ const QString kBaseStyle = QStringLiteral("WS_CHILD | WS_VISIBLE | WS_TABSTOP | 
 
 QString creationLine(const ControlPlace &place, const QString &className, const QString &text, const QString &style)
 {
-    return QStringLiteral("    %1 = CreateWindowW(%2, %3, %4, %5, %6, (HMENU)IDC_CTRL_%7, g_hInstance, NULL);\n")
-        .arg(place.handle, className, text, style, place.geometry, place.parent)
-        .arg(place.index);
+    return QStringLiteral("    %1 = CreateWindowW(%2, %3, %4, %5, %6, %7, g_hInstance, NULL);\n")
+        .arg(place.handle, className, text, style, place.geometry, place.parent, place.menu);
 }
 
 QString limitLine(const QString &handle, const QString &limit)

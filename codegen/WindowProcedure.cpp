@@ -214,23 +214,21 @@ const char kDropDown[] =
 
 } // namespace
 
-QString windowProcedureText(const WindowProgramContext &context, QStringList *errors)
+QString commandCasesText(const DispatchWindow &window)
 {
-    const QList<DesignComponent> &components = context.components;
-    QString text = runtimeSection(QStringLiteral("wndproc-head"), errors);
+    QString text;
+    for (int i = 0; i < window.components.size(); ++i)
+        text += QStringLiteral("            case %1:\n").arg(window.identifiers.at(i))
+                + commandTests(window.components.at(i), window.names.at(i)) + QStringLiteral("                break;\n");
+    return text;
+}
 
-    for (int i = 0; i < components.size(); ++i)
-        text += QStringLiteral("            case IDC_CTRL_%1:\n").arg(i) + commandTests(components.at(i), context.layout.controlName(i))
-                + QStringLiteral("                break;\n");
-    if (components.isEmpty())
-        text += QStringLiteral("            case 0: (void)ctrlId; break;\n            default: break;\n");
-    text += QStringLiteral("            }\n        }\n        break;\n    case WM_NOTIFY:\n        {\n"
-                           "            NMHDR* nmhdr = (NMHDR*)lParam;\n            switch(nmhdr->idFrom) {\n");
-
-    bool anyNotify = false;
-    for (int i = 0; i < components.size(); ++i) {
-        const DesignComponent &component = components.at(i);
-        const QString name = context.layout.controlName(i);
+QString notifyCasesText(const DispatchWindow &window)
+{
+    QString text;
+    for (int i = 0; i < window.components.size(); ++i) {
+        const DesignComponent &component = window.components.at(i);
+        const QString &name = window.names.at(i);
         QString tests;
         if (component.type == NQ::TreeView)
             tests = treeViewNotify(name);
@@ -242,30 +240,54 @@ QString windowProcedureText(const WindowProgramContext &context, QStringList *er
                         .arg(name);
         else if (isSplitButton(component))
             tests = QLatin1String(kDropDown);
-        if (tests.isEmpty())
-            continue;
-        anyNotify = true;
-        text += QStringLiteral("            case IDC_CTRL_%1:\n").arg(i) + tests + QStringLiteral("                break;\n");
+        if (!tests.isEmpty())
+            text += QStringLiteral("            case %1:\n").arg(window.identifiers.at(i)) + tests
+                    + QStringLiteral("                break;\n");
     }
-    if (!anyNotify)
-        text += QStringLiteral("            case 0: (void)nmhdr; break;\n");
-    text += QStringLiteral("            default: break;\n            }\n        }\n        break;\n");
+    return text;
+}
 
-    text += QStringLiteral("    case WM_HSCROLL:\n    case WM_VSCROLL:\n        {\n            HWND ctrlHwnd = (HWND)lParam;\n"
-                           "            (void)ctrlHwnd;\n");
-    for (int i = 0; i < components.size(); ++i) {
-        const DesignComponent &component = components.at(i);
+QString scrollTestsText(const DispatchWindow &window)
+{
+    QString text;
+    for (int i = 0; i < window.components.size(); ++i) {
+        const DesignComponent &component = window.components.at(i);
         if (component.type != NQ::ProgressBar && component.type != NQ::Slider)
             continue;
-        const QString name = context.layout.controlName(i);
-        const QString handle = hwndVariableName(name);
         text += QStringLiteral("            if (ctrlHwnd == %1) {\n"
                                "                int pos = (int)SendMessageW(%1, TBM_GETPOS, 0, 0);\n"
                                "                On_%2_ValueChange(pos);\n"
                                "                return 0;\n"
                                "            }\n")
-                    .arg(handle, name);
+                    .arg(window.handles.at(i), window.names.at(i));
     }
+    return text;
+}
+
+QString windowProcedureText(const WindowProgramContext &context, QStringList *errors)
+{
+    const QList<DesignComponent> &components = context.components;
+    DispatchWindow window{components, {}, {}, {}};
+    for (int i = 0; i < components.size(); ++i) {
+        window.names.append(context.layout.controlName(i));
+        window.handles.append(hwndVariableName(context.layout.controlName(i)));
+        window.identifiers.append(QStringLiteral("IDC_CTRL_%1").arg(i));
+    }
+    QString text = runtimeSection(QStringLiteral("wndproc-head"), errors);
+
+    text += commandCasesText(window);
+    if (components.isEmpty())
+        text += QStringLiteral("            case 0: (void)ctrlId; break;\n            default: break;\n");
+    text += QStringLiteral("            }\n        }\n        break;\n    case WM_NOTIFY:\n        {\n"
+                           "            NMHDR* nmhdr = (NMHDR*)lParam;\n            switch(nmhdr->idFrom) {\n");
+
+    const QString notify = notifyCasesText(window);
+    text += notify.isEmpty() ? QStringLiteral("            case 0: (void)nmhdr; break;\n") : notify;
+    text += QStringLiteral("            default: break;\n            }\n        }\n        break;\n");
+
+    text += QStringLiteral("    case WM_HSCROLL:\n    case WM_VSCROLL:\n        {\n            HWND ctrlHwnd = (HWND)lParam;\n"
+                           "            (void)ctrlHwnd;\n");
+    text += scrollTestsText(window);
     text += QStringLiteral("        }\n        break;\n");
     text += runtimeSection(QStringLiteral("wndproc-tail"), errors);
     return text;

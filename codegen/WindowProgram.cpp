@@ -8,10 +8,11 @@
 #include "WindowProgramParts.h"
 
 // The program of a build with a designed main window: the program head (ProgramLayout), the
-// event declarations, the window procedure, CreateControls, the entry wWinMain, the user's event
-// handlers and the event stubs that call them. A stub calls the handler whose name is one of the
-// object's names, a point and one of the event's words; a handler that declares parameters gets
-// the event's values, and a 逻辑 result of the close query decides whether the window closes.
+// event declarations, the window procedure, CreateControls, the other windows of the build
+// (AdditionalWindows.cpp), the entry wWinMain, the user's event handlers and the event stubs that
+// call them. A stub calls the handler whose name is one of the object's names, a point and one of
+// the event's words; a handler that declares parameters gets the event's values, and a 逻辑 result
+// of the close query decides whether the window closes.
 
 namespace {
 
@@ -193,6 +194,46 @@ QStringList controlCandidates(const QList<DesignComponent> &components, int inde
     return candidates;
 }
 
+// The names a handler of record `index` of the additional window `window` may begin with: the
+// window's name and a point before its base name, its default name ("按钮1", counted within the
+// window) and its text; then the base name and the default name alone. The default name and the
+// text are left out where they are the base name of a main-window record or of another record of
+// the window.
+QStringList additionalControlCandidates(const QList<DesignComponent> &mainComponents, const QString &window,
+                                        const QList<DesignComponent> &components, int index)
+{
+    const DesignComponent &component = components.at(index);
+    QSet<QString> claimed;
+    for (int j = 0; j < mainComponents.size(); ++j)
+        claimed.insert(controlBaseName(mainComponents.at(j), j));
+    int ordinal = 0;
+    for (int j = 0; j < components.size(); ++j) {
+        const int kind = components.at(j).type;
+        if (j != index && kind != NQ::Window && !isLayoutKind(kind))
+            claimed.insert(controlBaseName(components.at(j), j));
+        if (j <= index && kind == component.type)
+            ++ordinal;
+    }
+    const QString base = controlBaseName(component, index);
+    claimed.remove(base);
+    const QString defaultName = componentTypeName(component.type) + QString::number(ordinal);
+    const QString text = textProperty(component, QStringLiteral("text")).trimmed();
+    const QString prefix = window + QLatin1Char('.');
+    QStringList candidates;
+    const auto add = [&](const QString &name) {
+        if (!candidates.contains(name))
+            candidates.append(name);
+    };
+    add(prefix + base);
+    add(prefix + defaultName);
+    if (!text.isEmpty() && !claimed.contains(text))
+        add(prefix + text);
+    add(base);
+    if (!claimed.contains(defaultName))
+        add(defaultName);
+    return candidates;
+}
+
 QString windowStyle(bool borderless, bool borderResizable, bool nqwin, const DesignComponent *window)
 {
     if (borderless && borderResizable)
@@ -219,7 +260,8 @@ QString colourOr(const QString &text, quint32 fallback)
     return rgbText(colorRef);
 }
 
-QString entryText(const QList<DesignComponent> &components, const QString &uiBackend, bool hasInitialiser)
+QString entryText(const QList<DesignComponent> &components, const QString &uiBackend, bool hasInitialiser,
+                  const QList<AdditionalWindow> &windows)
 {
     const bool nqwin = uiBackend == QLatin1String("nqwin");
     const DesignComponent *window = firstWindowRecord(components);
@@ -311,7 +353,7 @@ QString entryText(const QList<DesignComponent> &components, const QString &uiBac
     if (!image.isEmpty())
         out += QStringLiteral("    NQ_SetWindowBackground(g_hWndMain, %1, %2);\n")
                    .arg(toWideLiteral(image), toWideLiteral(text("backgroundMode", QStringLiteral("拉伸"))));
-    if (nfkc(text("startPosition", QStringLiteral("居中")).trimmed()) == QStringLiteral("居中"))
+    if (startsCentred(text("startPosition", QStringLiteral("居中"))))
         out += QStringLiteral("    NQ_CenterWindow(g_hWndMain);\n");
     const int opacity = window ? intProperty(*window, QStringLiteral("opacity"), 100) : 100;
     if (opacity < 100)
@@ -319,20 +361,16 @@ QString entryText(const QList<DesignComponent> &components, const QString &uiBac
     if (flag("topMost", false))
         out += QStringLiteral("    NQ_SetWindowTopmost(g_hWndMain, true);\n");
     const QString backColor = text("backColor", QString()).trimmed();
-    quint32 colorRef = 0;
-    if (!nqwin && !backColor.isEmpty() && backColor.compare(QLatin1String("#F0F0F0"), Qt::CaseInsensitive) != 0
-        && backColor != QLatin1String("#000000") && parseColorText(backColor, &colorRef)) {
-        out += QStringLiteral("    {\n        HBRUSH hBrush = CreateSolidBrush(%1);\n").arg(rgbText(colorRef));
-        out += QStringLiteral("        std::map<HWND, HBRUSH>::iterator old = g_windowBgBrushes.find(g_hWndMain);\n"
-                              "        if (old != g_windowBgBrushes.end()) DeleteObject(old->second);\n"
-                              "        g_windowBgBrushes[g_hWndMain] = hBrush;\n    }\n");
-    }
+    if (!nqwin && backColor.compare(QLatin1String("#F0F0F0"), Qt::CaseInsensitive) != 0 && backColor != QLatin1String("#000000"))
+        out += windowBrushLines(QStringLiteral("g_hWndMain"), backColor);
     const QString state = nfkc(text("windowState", QString()).trimmed());
     const QString show = state == QStringLiteral("最大化")   ? QStringLiteral("SW_MAXIMIZE")
                          : state == QStringLiteral("最小化") ? QStringLiteral("SW_MINIMIZE")
                                                             : QStringLiteral("nCmdShow");
     // Registered as 主窗口.
     out += QStringLiteral("    NQ_Window_Register(L\"\\u4E3B\\u7A97\\u53E3\", g_hWndMain, NULL, false);\n");
+    for (const AdditionalWindow &window : windows)
+        out += QStringLiteral("    CreateWindow_%1();  // %2\n").arg(window.cppName, window.spec.windowName);
     out += QStringLiteral("    On_MainWindow_Create();  // main create\n");
     out += QStringLiteral("    ShowWindow(g_hWndMain, %1); UpdateWindow(g_hWndMain);\n").arg(show);
     out += QStringLiteral("    MSG msg;\n"
@@ -350,11 +388,6 @@ QString entryText(const QList<DesignComponent> &components, const QString &uiBac
 
 QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
 {
-    for (const CompilerWindowBuildSpec &window : m_build.windows) {
-        if (!window.isMainWindow)
-            m_build.errors.append(QStringLiteral("暂不支持生成含多个窗口的程序：窗口「%1」").arg(window.windowName));
-    }
-
     // Everything is translated before anything is written: the translators name the handle
     // variables of controls they meet, and the handle block must declare them.
     m_build.implicitHandles.clear();
@@ -390,7 +423,21 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
     const WindowProgramContext context{components, layout, uiBackend(), layout.isSelfDrawnMainWindow(uiBackend())};
     text += windowProcedureText(context, &m_build.errors);
     text += createControlsText(context, &m_build.errors);
-    text += entryText(components, uiBackend(), !declarations.isEmpty());
+    QList<AdditionalWindow> windows;
+    for (int k = 0; k < m_build.windows.size(); ++k) {
+        const CompilerWindowBuildSpec &spec = m_build.windows.at(k);
+        if (spec.isMainWindow)
+            continue;
+        AdditionalWindow window{spec, mangleIdentifier(spec.windowName), {}, {}};
+        for (int l = 0; l < spec.components.size(); ++l) {
+            window.names.append(layout.windowControlName(k, l));
+            window.handles.append(childHwndVariableName(window.cppName, window.names.last()));
+        }
+        windows.append(window);
+    }
+    for (const AdditionalWindow &window : windows)
+        text += additionalWindowText(window, uiBackend(), components, &m_build.errors);
+    text += entryText(components, uiBackend(), !declarations.isEmpty(), windows);
 
     // The handlers in key order, each definition once even when stored under two keys.
     QSet<QString> written;
@@ -420,12 +467,36 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
         }
         text += stubs.stub(QStringLiteral("MainWindow"), event, mainNames, extra);
     }
-    text += QStringLiteral("// window events\nvoid NQ_CallWindowCreateEvent(const std::wstring& name) {\n    (void)name;\n}\n\n");
+    // Another window has the main window's Create event only, found by the window's name.
+    for (const AdditionalWindow &window : windows) {
+        text += QStringLiteral("// window %1 events\n").arg(window.spec.windowName);
+        for (const WindowEvent &event : mainWindowEvents()) {
+            if (event.stub == QLatin1String("Create"))
+                text += stubs.stub(window.cppName, event, {window.spec.windowName});
+        }
+    }
+    text += QStringLiteral("// window events\nvoid NQ_CallWindowCreateEvent(const std::wstring& name) {\n");
+    for (const AdditionalWindow &window : windows)
+        text += QStringLiteral("    if (name == %1) {\n        On_%2_Create();\n        return;\n    }\n")
+                    .arg(toWideLiteral(window.spec.windowName), window.cppName);
+    if (windows.isEmpty())
+        text += QStringLiteral("    (void)name;\n");
+    text += QStringLiteral("}\n\n");
     for (int i = 0; i < components.size(); ++i) {
         const QStringList candidates = controlCandidates(
             components, i, m_build.mainWindowName.isEmpty() ? QStringLiteral("主窗口") : m_build.mainWindowName);
         for (const WindowEvent &event : controlKindEvents(components.at(i).type))
             text += stubs.stub(layout.controlName(i), event, candidates);
+    }
+    for (const AdditionalWindow &window : windows) {
+        const QList<DesignComponent> &records = window.spec.components;
+        for (int l = 0; l < records.size(); ++l) {
+            if (records.at(l).type == NQ::Window || isLayoutKind(records.at(l).type))
+                continue;
+            const QStringList candidates = additionalControlCandidates(components, window.spec.windowName, records, l);
+            for (const WindowEvent &event : controlKindEvents(records.at(l).type))
+                text += stubs.stub(window.stubName(l), event, candidates);
+        }
     }
     return text;
 }

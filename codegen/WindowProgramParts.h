@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompilerWindowBuildSpec.h"
 #include "DesignComponent.h"
 #include "ProgramLayout.h"
 
@@ -7,8 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-// The parts of a windowed program that follow the user's declarations, each written from the
-// designed main window alone. The generator (WindowProgram.cpp) puts them in order.
+// The parts of a windowed program that follow the user's declarations: those of the main window,
+// written from its design alone, and those of each additional window. The generator
+// (WindowProgram.cpp) puts them in order.
 struct WindowProgramContext
 {
     const QList<NQ::DesignComponent> &components;  // the main window's records, designer order
@@ -20,20 +22,53 @@ struct WindowProgramContext
 // The main window procedure WndProc with its DPI helpers, from "// NQ_IDE_WNDPROC_BEGIN" to the
 // scaling functions. Missing runtime text is reported in `errors`.
 QString windowProcedureText(const WindowProgramContext &context, QStringList *errors);
+// The controls of a window as its procedure tells them apart: the name in their stubs'
+// names (On_<name>_<event>), their handle variable and the case label of their identifier.
+struct DispatchWindow
+{
+    const QList<NQ::DesignComponent> &components;
+    QStringList names;
+    QStringList handles;
+    QStringList identifiers;
+};
+// The cases of the WM_COMMAND switch on the control identifier, with their notification tests.
+QString commandCasesText(const DispatchWindow &window);
+// The cases of the WM_NOTIFY switch on the sender's identifier; empty when no control notifies.
+QString notifyCasesText(const DispatchWindow &window);
+// The tests of WM_HSCROLL and WM_VSCROLL on the sender's handle (progress bars and sliders).
+QString scrollTestsText(const DispatchWindow &window);
+
 // CreateControls between "// NQ_IDE_CREATECONTROLS_BEGIN" and "// NQ_IDE_CREATECONTROLS_END".
 // A control whose kind the program cannot create yet is reported in `errors`.
 QString createControlsText(const WindowProgramContext &context, QStringList *errors);
 
+// A designed window whose controls one creation pass writes, every kind by the same emitter
+// wherever the window is: the main window's CreateControls or an additional window's creation
+// function. The lines name the window "hwnd" and use `screenDpiY` (screenDpiLines()).
+struct ControlWindow
+{
+    const QList<NQ::DesignComponent> &components;
+    QStringList handles;       // the handle variable of each record
+    QString uiBackend;
+    bool selfDrawn = false;    // design positions are client positions
+    QStringList identifiers;   // the control identifier of each record
+};
+// The creation lines of every control of `window` (the tab pages' last); `fonts` tells whether a
+// control needs the screen DPI.
+QString controlCreationText(const ControlWindow &window, bool *fonts, QStringList *errors);
+// The lines that read the screen DPI into `screenDpiY`.
+QString screenDpiLines();
+
 // Whether a button is a split button, the only kind that shows a drop-down menu.
 bool isSplitButton(const NQ::DesignComponent &component);
 
-// Where CreateControls puts one control: its identifier index, handle variable, window text (a
-// wide literal), scaled geometry expression and design position and size.
+// Where CreateControls puts one control: its handle variable, parent, identifier argument,
+// window text (a wide literal), scaled geometry expression and design position and size.
 struct ControlPlace
 {
-    int index = 0;
     QString handle;
     QString parent;   // "hwnd", or the tab page's panel
+    QString menu;     // the identifier argument, "(HMENU)IDC_CTRL_i" in the main window
     QString text;
     QString geometry;
     int x = 0;
@@ -44,3 +79,30 @@ struct ControlPlace
 
 // The creation lines of a text box, text area or rich edit, before the lines every control gets.
 QString textInputCreationText(const NQ::DesignComponent &component, const ControlPlace &place, const QString &uiBackend);
+
+// A window of the build besides the main window.
+struct AdditionalWindow
+{
+    const CompilerWindowBuildSpec &spec;
+    QString cppName;       // the mangled window name
+    QStringList names;     // the unique name of each record within the window
+    QStringList handles;   // the handle variable of each record
+
+    // g_hWnd_<cppName>.
+    QString handle() const;
+    // "<cppName>_<name>": the object in the names of record `index`'s event stubs.
+    QString stubName(int index) const;
+};
+// The identifier of record `index` of an additional window among the window's children.
+int additionalControlId(int index);
+// The event-stub declarations, the window procedure WndProc_<I> and the creation function
+// CreateWindow_<I> of one additional window. A control whose kind the program cannot create yet
+// is reported in `errors`.
+QString additionalWindowText(const AdditionalWindow &window, const QString &uiBackend,
+                             const QList<NQ::DesignComponent> &mainComponents, QStringList *errors);
+
+// Whether a window's "startPosition" centres it on the screen.
+bool startsCentred(const QString &startPosition);
+// The lines that give the window `handle` a background brush of `colour`; none when the colour
+// is empty or no colour.
+QString windowBrushLines(const QString &handle, const QString &colour);

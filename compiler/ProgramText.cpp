@@ -127,6 +127,8 @@ QString frameworkStubs(const QString &code)
          "void NQ_Debug_Error(const std::wstring&) {}\n"},
         {"void NQ_Hotkey_OnHotKey(", "NQ_Hotkey_OnHotKey", "void NQ_Hotkey_OnHotKey(int) {}\n"},
         {"void NQ_ContextMenu_DestroyAll(", "NQ_ContextMenu_DestroyAll", "void NQ_ContextMenu_DestroyAll() {}\n"},
+        {"void NQ_CallWindowCreateEvent(", "NQ_CallWindowCreateEvent",
+         "void NQ_CallWindowCreateEvent(const std::wstring&) {}\n"},
         {"bool NQ_Subclass_ListView(", "NQ_Subclass_ListView(",
          "bool NQ_Subclass_ListView(intptr_t, intptr_t=-1, intptr_t=-1, intptr_t=-1, const std::wstring& = L\"\") { return false; }\n"},
         {"bool NQ_Subclass_ListView_Hex(", "NQ_Subclass_ListView_Hex",

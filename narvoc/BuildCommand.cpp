@@ -93,8 +93,9 @@ bool projectFileOf(const QFileInfo &target, QString *projectFile)
 // A build of a file (without project), a project (its project file, or a folder holding one) or a
 // folder of sources, run by the Compiler on its own thread as the environment runs it, with the
 // MinGW tool chain. A project builds as the environment builds it: its sources merged with a line
-// map, every window file read. With run, a built program is then run; its output goes to stdout
-// and its exit status becomes narvoc's.
+// map, every window file read. A file's window is the ".nui" file beside it, a folder's windows
+// its ".nui" files (readFolderWindows). With run, a built program is then run; its output goes to
+// stdout and its exit status becomes narvoc's.
 static int buildAndMaybeRun(const QStringList &args, bool run)
 {
     BuildArguments parsed;
@@ -142,6 +143,8 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
         request.hasProject = true;
         request.projectPath = target.absoluteFilePath();
         request.projectName = target.fileName();
+        if (!readFolderWindows(request.projectPath, &request.windows))
+            return ExitUsage;
     } else if (projectFile.isEmpty()) {
         QString text;
         if (!readSourceFile(parsed.path, &text))

@@ -86,13 +86,9 @@ BuiltinCommandTable shippedBuiltinCommandTable()
     return catalogue.checkTable();
 }
 
-bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *components, QString *uiFile)
+static bool readWindowFile(const QString &uiPath, QList<NQ::DesignComponent> *components)
 {
-    const QFileInfo source(sourcePath);
-    const QString uiPath = source.dir().filePath(source.completeBaseName() + QStringLiteral(".nui"));
     QFile file(uiPath);
-    if (!file.exists())
-        return true;
     NQ::UiDocument document;
     QString error;
     if (!file.open(QIODevice::ReadOnly) || !NQ::readUiDocument(file.readAll(), &document, &error)) {
@@ -100,7 +96,49 @@ bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *compo
         return false;
     }
     *components = document.components;
+    return true;
+}
+
+bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *components, QString *uiFile)
+{
+    const QFileInfo source(sourcePath);
+    const QString uiPath = source.dir().filePath(source.completeBaseName() + QStringLiteral(".nui"));
+    if (!QFile::exists(uiPath))
+        return true;
+    if (!readWindowFile(uiPath, components))
+        return false;
     *uiFile = uiPath;
+    return true;
+}
+
+bool readFolderWindows(const QString &folderPath, QList<CompilerWindowBuildSpec> *windows)
+{
+    const QDir folder(folderPath);
+    QStringList files;
+    for (const QString &subfolder : {QString(), QStringLiteral("ui/")}) {
+        for (const QString &name : QDir(folder.filePath(subfolder)).entryList({QStringLiteral("*.nui")}, QDir::Files, QDir::Name))
+            files.append(subfolder + name);
+    }
+    QString mainFile;
+    for (const QString &candidate : {QStringLiteral("主窗口.nui"), QStringLiteral("ui/主窗口.nui"), QStringLiteral("main.nui")}) {
+        if (mainFile.isEmpty() && files.contains(candidate))
+            mainFile = candidate;
+    }
+    if (mainFile.isEmpty() && !files.isEmpty())
+        mainFile = files.first();
+    files.removeAll(mainFile);
+    if (!mainFile.isEmpty())
+        files.prepend(mainFile);
+    for (const QString &file : files) {
+        CompilerWindowBuildSpec window;
+        window.windowName = QFileInfo(file).completeBaseName();
+        window.windowFile = file;
+        window.isMainWindow = file == mainFile;
+        window.isStartupWindow = window.isMainWindow;
+        if (!readWindowFile(folder.filePath(file), &window.components))
+            return false;
+        windows->append(window);
+    }
     return true;
 }
 

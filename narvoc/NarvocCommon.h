@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BuiltinCommandTable.h"
+#include "CompilerWindowBuildSpec.h"
 #include "DesignComponent.h"
 
 #include <QString>
@@ -29,6 +30,11 @@ bool readJsonFileArguments(const QStringList &args, const char *usage, bool *jso
 // The designed main window of FILE: the ".nui" file of the same base name beside it, when there is
 // one (`uiFile` names it). False, with the message written, when that file cannot be read.
 bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *components, QString *uiFile);
+// The designed windows of a project folder: every ".nui" file in it and in its "ui" folder, the
+// main window first ("主窗口.nui", else "ui/主窗口.nui", else "main.nui", else the first by name),
+// the others by name.
+// False, with the message written, when one cannot be read.
+bool readFolderWindows(const QString &folderPath, QList<CompilerWindowBuildSpec> *windows);
 
 // Writes text to stdout as UTF-8.
 void writeOut(const QString &text);

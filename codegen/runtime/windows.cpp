@@ -1,6 +1,6 @@
 // The runtime of windowed programs: the window-level state the main window procedure reads
-// (background brushes and images, borderless frames, the self-drawn title bar), the window
-// registry, the queue of work posted to the GUI thread, the button subclass that reports mouse and
+// (background brushes and images, borderless frames, the self-drawn title bar),
+// the queue of work posted to the GUI thread, the button subclass that reports mouse and
 // focus events, and the functions behind control geometry, state, colours, fonts, tool tips and
 // alignment. The program writer pastes each section below a "NQ_RUNTIME_SECTION" line into its
 // place; this comment is not pasted.
@@ -48,23 +48,6 @@ void NQ_ProcessUIInvokeQueue() {
         item();
 }
 
-// Windows by the names the program knows them by.
-struct NQ_WindowEntry {
-    HWND hwnd;
-    HWND parent;
-    bool isModal;
-};
-std::map<std::wstring, NQ_WindowEntry> g_nqWindows;
-
-void NQ_Window_Register(const std::wstring& name, HWND hwnd, HWND parent, bool isModal) {
-    g_nqWindows[name] = NQ_WindowEntry{hwnd, parent, isModal};
-}
-
-HWND NQ_Window_Find(const std::wstring& name) {
-    std::map<std::wstring, NQ_WindowEntry>::const_iterator it = g_nqWindows.find(name);
-    return it == g_nqWindows.end() ? NULL : it->second.hwnd;
-}
-
 // Closing goes through WM_CLOSE, so the window's close query and close events run.
 void NQ_CloseWindow(HWND hwnd) {
     if (IsWindow(hwnd))
@@ -108,9 +91,11 @@ void NQ_SetWindowIcon(HWND hwnd, const std::wstring& path) {
         SendMessageW(hwnd, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
 }
 
-// mode: 平铺 tiles the image, 居中 centres it, anything else stretches it over the client area.
+// mode: 拉伸 or "stretch" stretches the image over the client area, 平铺 or "tile" repeats it from
+// the top-left, 居中 or "center" centres it at its own size, 缩放 or "zoom" draws the largest copy
+// of unchanged proportions, centred; any other mode stretches. An empty path removes the image.
 void NQ_SetWindowBackground(HWND hwnd, const std::wstring& imagePath, const std::wstring& mode) {
-    HBITMAP image = NQ_LoadImageToBitmap(imagePath);
+    HBITMAP image = imagePath.empty() ? NULL : NQ_LoadImageToBitmap(imagePath);
     std::map<HWND, HBITMAP>::iterator old = g_windowBackgrounds.find(hwnd);
     if (old != g_windowBackgrounds.end()) {
         DeleteObject(old->second);
@@ -119,6 +104,8 @@ void NQ_SetWindowBackground(HWND hwnd, const std::wstring& imagePath, const std:
     if (image) {
         g_windowBackgrounds[hwnd] = image;
         g_windowBackgroundModes[hwnd] = mode;
+    } else {
+        g_windowBackgroundModes.erase(hwnd);
     }
     InvalidateRect(hwnd, NULL, TRUE);
 }
@@ -131,20 +118,40 @@ void NQ_DrawWindowBackground(HWND hwnd, HDC hdc) {
     GetClientRect(hwnd, &client);
     BITMAP info;
     GetObjectW(it->second, sizeof(info), &info);
+    if (info.bmWidth <= 0 || info.bmHeight <= 0 || client.right <= 0 || client.bottom <= 0)
+        return;
     HDC memory = CreateCompatibleDC(hdc);
     HGDIOBJ previous = SelectObject(memory, it->second);
     const std::wstring& mode = g_windowBackgroundModes[hwnd];
-    FillRect(hdc, &client, (HBRUSH)(COLOR_BTNFACE + 1));
-    if (mode == L"平铺") {
+    const bool tile = mode == L"平铺" || mode == L"tile";
+    const bool centre = mode == L"居中" || mode == L"center";
+    const bool zoom = mode == L"缩放" || mode == L"zoom";
+    if (centre || zoom) {
+        HBRUSH grey = CreateSolidBrush(RGB(240, 240, 240));
+        FillRect(hdc, &client, grey);
+        DeleteObject(grey);
+    }
+    if (tile) {
         for (int y = 0; y < client.bottom; y += info.bmHeight)
             for (int x = 0; x < client.right; x += info.bmWidth)
                 BitBlt(hdc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-    } else if (mode == L"居中") {
+    } else if (centre) {
         BitBlt(hdc, (client.right - info.bmWidth) / 2, (client.bottom - info.bmHeight) / 2, info.bmWidth,
                info.bmHeight, memory, 0, 0, SRCCOPY);
     } else {
+        int width = client.right;
+        int height = client.bottom;
+        if (zoom) {
+            // The side that limits the scale fills the client area; the other keeps the proportions.
+            if ((long long)client.right * info.bmHeight <= (long long)client.bottom * info.bmWidth)
+                height = (int)((long long)info.bmHeight * client.right / info.bmWidth);
+            else
+                width = (int)((long long)info.bmWidth * client.bottom / info.bmHeight);
+        }
         SetStretchBltMode(hdc, HALFTONE);
-        StretchBlt(hdc, 0, 0, client.right, client.bottom, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        SetBrushOrgEx(hdc, 0, 0, NULL);
+        StretchBlt(hdc, (client.right - width) / 2, (client.bottom - height) / 2, width, height, memory, 0, 0,
+                   info.bmWidth, info.bmHeight, SRCCOPY);
     }
     SelectObject(memory, previous);
     DeleteDC(memory);

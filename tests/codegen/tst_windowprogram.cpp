@@ -63,6 +63,56 @@ private slots:
             COMPARE_GOLDEN(errors.join(QLatin1Char('\n')) + QLatin1Char('\n'), errorsPath);
     }
 
+    // Projects with more windows than the main one, as data: projects/NAME/ holds main.nc, the
+    // main window 主窗口.nui and the other windows' ".nui" files (taken in name order);
+    // projects/NAME.check and NAME.errors are matched as above.
+    void projects_data()
+    {
+        QTest::addColumn<QString>("folder");
+        const QDir dir(QStringLiteral(CASES_DIR "/projects"));
+        const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QVERIFY(!folders.isEmpty());
+        for (const QString &folder : folders)
+            QTest::newRow(qPrintable(folder)) << dir.filePath(folder);
+    }
+    void projects()
+    {
+        QFETCH(QString, folder);
+        const QDir dir(folder);
+        QStringList files = dir.entryList({QStringLiteral("*.nui")}, QDir::Files, QDir::Name);
+        QVERIFY(files.removeAll(QStringLiteral("主窗口.nui")) == 1);
+        files.prepend(QStringLiteral("主窗口.nui"));
+
+        static StdlibLoader library;
+        library.ensureLoaded();
+        Lexer lexer;
+        lexer.setSource(GoldenCases::readUtf8(dir.filePath(QStringLiteral("main.nc"))));
+        Parser parser;
+        std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
+        QVERIFY2(parser.errors().isEmpty(), qPrintable(parser.errors().join(QLatin1Char('\n'))));
+        CodeGenerator generator;
+        generator.setStdlibLoader(library);
+        generator.beginBuild();
+        for (const QString &file : files) {
+            NQ::UiDocument document;
+            QString error;
+            QVERIFY2(NQ::readUiDocument(GoldenCases::readUtf8(dir.filePath(file)).toUtf8(), &document, &error),
+                     qPrintable(error));
+            const bool main = file == QStringLiteral("主窗口.nui");
+            generator.addWindow(QFileInfo(file).completeBaseName(), QStringLiteral("ui/") + file, document.components, main, main);
+        }
+        generator.setClassRegistry(parser.classRegistry().classes());
+        const QString program = generator.generateProgramSource(root.get());
+
+        const QString checksPath = folder + QStringLiteral(".check");
+        const QString report = CheckLines::verify(program, GoldenCases::readUtf8(checksPath), checksPath);
+        QVERIFY2(report.isEmpty(), qPrintable(report));
+        const QString errorsPath = folder + QStringLiteral(".errors");
+        const QStringList errors = generator.errors();
+        if (QFileInfo::exists(errorsPath) || !errors.isEmpty())
+            COMPARE_GOLDEN(errors.join(QLatin1Char('\n')) + QLatin1Char('\n'), errorsPath);
+    }
+
     // The self-drawn back end: a borderless popup window with the title bar colours of its design
     // (an invalid one falls back to the default), owner-drawn buttons with a corner radius; and
     // the flexible layout set up after the Create handler.

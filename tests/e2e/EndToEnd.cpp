@@ -30,6 +30,7 @@ const struct
 } kPlaceholders[] = {
     {"NQ_Hotkey_OnHotKey", "void NQ_Hotkey_OnHotKey(int) {}\n"},
     {"NQ_ContextMenu_DestroyAll", "void NQ_ContextMenu_DestroyAll() {}\n"},
+    {"NQ_CallWindowCreateEvent", "void NQ_CallWindowCreateEvent(const std::wstring&) {}\n"},
     {"NQ_Subclass_HandleTreeViewCustomDraw",
      "LRESULT NQ_Subclass_HandleTreeViewCustomDraw(LPARAM) { return 0; }\n"},
 };
@@ -173,14 +174,19 @@ bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *librar
     QString text = QString::fromUtf8(generated.output);
     if (!insertModuleRuntime(narvoFile, &text, libraries, failure))
         return false;
+    addHookPlaceholders(&text);
+    *cpp = text;
+    return true;
+}
+
+void addHookPlaceholders(QString *cpp)
+{
     for (const auto &placeholder : kPlaceholders) {
         const QString name = QLatin1String(placeholder.name);
         const QRegularExpression definition(QStringLiteral("\\b%1\\s*\\([^)]*\\)\\s*\\{").arg(name));
-        if (text.contains(name) && !text.contains(definition))
-            text += QLatin1String(placeholder.definition);
+        if (cpp->contains(name) && !cpp->contains(definition))
+            *cpp += QLatin1String(placeholder.definition);
     }
-    *cpp = text;
-    return true;
 }
 
 namespace {
@@ -300,24 +306,36 @@ const char kWindowScript[] =
 namespace {
 
 // `narvoc build` of a Narvo file (with the ".nui" beside it as its window) or of a project, as a
-// user builds it.
-// A build of a lone file writes into the temporary folder; each program has its own, so the tests
-// can build in parallel.
+// user builds it. A build of a lone file writes into the temporary folder; each program has its
+// own, so the tests can build in parallel. A project folder is copied into the work folder first,
+// as its build writes into the project.
 bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe, QString *failure)
 {
     const QString temporary = workPath(name + QStringLiteral("-tmp"));
     QDir(temporary).removeRecursively();
     QDir().mkpath(temporary);
+    QString target = narvoFile;
+    *exe = temporary + QStringLiteral("/NQ_IDE_Build/x64/debug/program.exe");
+    if (QFileInfo(narvoFile).isDir()) {
+        const QString project = workPath(name + QStringLiteral("-project"));
+        QDir(project).removeRecursively();
+        QDir().mkpath(project);
+        const QDir source(narvoFile);
+        for (const QString &file : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(file), QDir(project).filePath(file));
+        target = project;
+        *exe = project + QStringLiteral("/build/x64/debug/") + QFileInfo(project).fileName() + QStringLiteral(".exe");
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporary);
     const ToolRun build = run(QStringLiteral(NARVOC_PATH),
-                              {QStringLiteral("build"), narvoFile, QStringLiteral("--config"), QStringLiteral("debug")},
+                              {QStringLiteral("build"), target, QStringLiteral("--config"), QStringLiteral("debug")},
                               kToolTimeout, environment);
     // The last line names the program: "成功: <path>" (a project's program lies in its folder).
     const QStringList lines = QString::fromUtf8(build.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString success = QStringLiteral("成功: ");
-    *exe = !lines.isEmpty() && lines.last().startsWith(success) ? lines.last().mid(success.size())
-                                                                 : temporary + QStringLiteral("/NQ_IDE_Build/x64/debug/program.exe");
+    if (!lines.isEmpty() && lines.last().startsWith(success))
+        *exe = lines.last().mid(success.size());
     if (!build.ok || build.exitCode != 0 || !QFileInfo::exists(*exe)) {
         *failure = toolFailure(QStringLiteral("narvoc build ") + narvoFile, build);
         return false;

@@ -30,6 +30,9 @@ struct Outcome
 // empty definitions of the hooks the text calls but nothing defines. `libraries` receives the
 // modules' link libraries. False with the reason in `failure` when the file does not generate.
 bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *libraries, QString *failure);
+// Appends to `cpp` an empty definition of each hook of the window procedures and the runtime
+// that it calls but nothing defines (those only some library modules or window programs define).
+void addHookPlaceholders(QString *cpp);
 // Inserts into `cpp` the runtime of the library modules that `searchFile` uses (as narvoc runtime
 // detects them: a Narvo file, or a C++ text that calls their bindings) after the NQ_Array3D
 // typedef. `libraries` receives the modules' link libraries, those their sources name with
@@ -56,7 +59,8 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
 Outcome runProgram(const QString &exe);
 
 // `narvoc build` and runProgram of a Narvo file; `name` names its files in the work folder. The
-// ".nui" file of the same base name beside the Narvo file is its main window.
+// ".nui" file of the same base name beside the Narvo file is its main window. In place of the file
+// a project folder may be given (main.nc with its windows' ".nui" files), built as a copy.
 Outcome buildAndRun(const QString &narvoFile, const QString &name);
 
 // One step of a window test, taken once the window has shown: a capture of its client area

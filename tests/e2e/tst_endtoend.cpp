@@ -23,6 +23,10 @@
 // tab of every tab widget is clicked: a control of that page with a background colour, hidden
 // before, must then show in its colour. Last the first button is clicked, and the program's output
 // is compared with NAME.out.
+//
+// projects/NAME/: a project of several windows (main.nc, 主窗口.nui and the others' ".nui"
+// files), run under Xvfb like a window program; the window looked for, captured and clicked is
+// the first window besides the main window, at its first button.
 namespace {
 
 void addRows(const QString &group, const QString &dir, const QString &pattern, const QString &expectedDir)
@@ -66,7 +70,8 @@ QList<NQ::DesignComponent> bodyComponents(const QString &body)
     return components;
 }
 
-// A program whose entry runs the C++ body in `source`.
+// A program whose entry runs the C++ body in `source`. What stands above a line "// entry" in
+// the file goes before the entry: the functions a case needs of its own.
 EndToEnd::Outcome runBody(const QString &source, const QString &name)
 {
     EndToEnd::Outcome outcome;
@@ -81,8 +86,14 @@ EndToEnd::Outcome runBody(const QString &source, const QString &name)
     QStringList libraries;
     if (!EndToEnd::insertModuleRuntime(source, &program, &libraries, &outcome.failure))
         return outcome;
-    program += QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") +
-               GoldenCases::readUtf8(source) + QStringLiteral("}\n");
+    QString body = GoldenCases::readUtf8(source);
+    const int entry = body.indexOf(QLatin1String("\n// entry\n"));
+    if (entry >= 0) {
+        program += body.left(entry + 1);
+        body = body.mid(entry + 10);
+    }
+    program += QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") + body + QStringLiteral("}\n");
+    EndToEnd::addHookPlaceholders(&program);
     return EndToEnd::compileAndRun(program, name, libraries);
 }
 
@@ -260,6 +271,55 @@ private slots:
             }
         }
         verifyOutcome(outcome, expected);
+    }
+
+    void projects_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        const QDir dir(QStringLiteral(CASES_DIR "/projects"));
+        const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QVERIFY(!folders.isEmpty());
+        for (const QString &folder : folders)
+            QTest::newRow(qPrintable(QStringLiteral("projects/") + folder)) << dir.filePath(folder) << QStringLiteral("projects_") + folder;
+    }
+    void projects()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        const QDir dir(folder);
+        QStringList others = dir.entryList({QStringLiteral("*.nui")}, QDir::Files, QDir::Name);
+        others.removeAll(QStringLiteral("主窗口.nui"));
+        QVERIFY(!others.isEmpty());
+        NQ::UiDocument document;
+        QString error;
+        QVERIFY2(NQ::readUiDocument(GoldenCases::readUtf8(dir.filePath(others.first())).toUtf8(), &document, &error),
+                 qPrintable(error));
+        const NQ::DesignComponent *window = firstOfKind(document.components, NQ::Window);
+        const NQ::DesignComponent *button = firstOfKind(document.components, NQ::Button);
+        const NQ::DesignComponent *label = firstOfKind(document.components, NQ::Label);
+        QVERIFY(window && button && label);
+        const QPoint origin(window->x, window->y + 30);
+        const QRect buttonRect = QRect(button->x, button->y, button->width, button->height).translated(-origin);
+        const QRect labelRect = QRect(label->x, label->y, label->width, label->height).translated(-origin);
+        const QString title = window->properties.value("text").toString();
+
+        const EndToEnd::WindowOutcome outcome = EndToEnd::buildAndRunWindow(
+            folder, name, title,
+            {{EndToEnd::WindowAction::Capture, {}}, {EndToEnd::WindowAction::Click, buttonRect.center()}});
+        QVERIFY2(outcome.ran && outcome.failure.isEmpty(), qPrintable(outcome.failure));
+        QVERIFY2(outcome.windowInfo.contains(QStringLiteral("\"%1\"").arg(title)), qPrintable(outcome.windowInfo));
+        QCOMPARE(outcome.screenshots.size(), 1);
+        // The window's client area in its background colour, the label inside its sunken border
+        // in its own.
+        const QImage &shot = outcome.screenshots.first();
+        QCOMPARE(shot.size(), QSize(window->width, window->height));
+        QCOMPARE(shot.pixelColor(window->width - 3, window->height - 3),
+                 QColor(window->properties.value("backColor").toString()));
+        QCOMPARE(shot.pixelColor(labelRect.center().x(), labelRect.top() + 4),
+                 QColor(label->properties.value("backColor").toString()));
+        QVERIFY(shot.pixelColor(labelRect.topLeft()) != QColor(label->properties.value("backColor").toString()));
+        verifyOutcome(outcome, QDir(CASES_DIR "/projects").filePath(dir.dirName()));
     }
 };
 
