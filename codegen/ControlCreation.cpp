@@ -328,7 +328,6 @@ bool isSpacer(int type)
 bool isUnsupportedKind(int type)
 {
     switch (type) {
-    case NQ::VirtualTextBox:
     case NQ::TreeView:
     case NQ::ListView:
         return true;
@@ -378,6 +377,7 @@ QString controlLines(const Control &control, const QString &uiBackend)
     case NQ::TextBox:
     case NQ::TextArea:
     case NQ::RichEdit:
+    case NQ::VirtualTextBox:
         text = textInputCreationText(component,
                                      {control.index, control.handle, control.parent, control.text, control.geometry(),
                                       control.x, control.y, control.width, control.height},

@@ -42,5 +42,6 @@ struct ControlPlace
     int height = 0;
 };
 
-// The creation lines of a text box, text area or rich edit, before the lines every control gets.
+// The creation lines of a text box, text area, rich edit or virtual text box, before the lines
+// every control gets.
 QString textInputCreationText(const NQ::DesignComponent &component, const ControlPlace &place, const QString &uiBackend);
