@@ -12,7 +12,8 @@
 // cases/NAME.nc and every examples/NAME.nc of the repository: Narvo programs. runtime/NAME.cpp:
 // the body of a program's entry in C++, run on the runtime library and the runtime of the library
 // modules whose commands it calls, for behaviour that no Narvo program reaches on its own (a
-// window of its own, for one). modules/: one program per library module, a Narvo program
+// window of its own, for one); a first line "// kinds: 8 9" adds the runtime of those component
+// kinds. modules/: one program per library module, a Narvo program
 // (NAME.nc) or an entry body (NAME.cpp) as above. Beside each: NAME.out, the expected output
 // (the program writes CR LF line ends, compared as LF), and NAME.status when the exit status is
 // not 0. Every case is a CTest test of its own (CMakeLists.txt), as each costs a compile.
@@ -46,11 +47,28 @@ void verifyOutcome(const EndToEnd::Outcome &outcome, const QString &expected)
     QCOMPARE(outcome.exitCode, status);
 }
 
+// The main-window records of a body whose first line is "// kinds: 8 9": one control of each
+// kind, so that the program carries their runtime families instead of the stubs.
+QList<NQ::DesignComponent> designedKinds(const QString &body)
+{
+    QList<NQ::DesignComponent> components;
+    const QString first = body.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString marker = QStringLiteral("// kinds:");
+    if (!first.startsWith(marker))
+        return components;
+    for (const QString &word : first.mid(marker.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        NQ::DesignComponent component;
+        component.type = word.toInt();
+        components.append(component);
+    }
+    return components;
+}
+
 // A program whose entry runs the C++ body in `source`.
 EndToEnd::Outcome runBody(const QString &source, const QString &name)
 {
     EndToEnd::Outcome outcome;
-    const ProgramLayout layout({}, {});
+    const ProgramLayout layout(designedKinds(GoldenCases::readUtf8(source)), {});
     QStringList declared;
     QStringList errors;
     QString program = layout.head({}, QString(), QString(), &declared, &errors);
