@@ -78,10 +78,11 @@ void NQ_SetText(HWND hwnd, const std::wstring& text) {
     }
     wchar_t className[64] = {0};
     GetClassNameW(hwnd, className, 64);
+    // The owner-drawn label paints its window text itself.
     if (wcscmp(className, L"NQ_OwnerDrawLabel") == 0) {
+        SendMessageW(hwnd, WM_SETTEXT, 0, (LPARAM)text.c_str());
         InvalidateRect(hwnd, NULL, TRUE);
         UpdateWindow(hwnd);
-        SendMessageW(hwnd, WM_SETTEXT, 0, (LPARAM)text.c_str());
         return;
     }
     if (wcsstr(className, L"STATIC") || wcsstr(className, L"Static")) {

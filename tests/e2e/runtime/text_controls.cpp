@@ -113,12 +113,20 @@
              + yes((GetWindowLongPtrW(label, GWL_STYLE) & SS_NOPREFIX) != 0) + L", edit " + windowText(edit)
              + L", virtual " + set + L" " + NQ_VTB_GetText(vtb));
     NQ_SetText(rich, L"");
-    NQ_AppendText(rich, std::wstring(30000, L'x'));
-    NQ_AppendText(rich, std::wstring(40000, L'y'));
-    NQ_AppendText(rich, std::wstring(30000, L'z'));
-    const std::wstring richText = windowText(rich);
+    // More than 32768 characters are streamed in, fewer replace the selection. Lines of 64
+    // characters: Wine's rich edit takes minutes to wrap one line of that length.
+    const auto block = [](size_t size, wchar_t c) {
+        std::wstring text(size, c);
+        for (size_t i = 63; i < size; i += 64)
+            text[i] = L'\n';
+        return text;
+    };
+    NQ_AppendText(rich, block(30000, L'x'));
+    NQ_AppendText(rich, block(40000, L'y'));
+    NQ_AppendText(rich, block(30000, L'z'));
+    const std::wstring richText = lines(windowText(rich));
     NQ_Print(L"append to a rich edit: " + NQ_Str((long long)richText.size()) + L" "
-             + yes(richText == std::wstring(30000, L'x') + std::wstring(40000, L'y') + std::wstring(30000, L'z')));
+             + yes(richText == block(30000, L'x') + block(40000, L'y') + block(30000, L'z')));
 
     // Loading files: byte-order marks, unmarked UTF-16 and UTF-8, GBK; each into all three
     // controls, which must show the same text.
