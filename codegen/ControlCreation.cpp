@@ -324,17 +324,6 @@ bool isSpacer(int type)
     return type == NQ::HorizontalSpacer || type == NQ::VerticalSpacer;
 }
 
-// Kinds whose creation code the program writer does not have yet.
-bool isUnsupportedKind(int type)
-{
-    switch (type) {
-    case NQ::VirtualTextBox:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 bool isSplitButton(const DesignComponent &component)
@@ -382,6 +371,7 @@ QString controlLines(const Control &control, const QString &uiBackend)
     case NQ::TextBox:
     case NQ::TextArea:
     case NQ::RichEdit:
+    case NQ::VirtualTextBox:
         text = textInputCreationText(component,
                                      {control.handle, control.parent, control.menu, control.text, control.geometry(),
                                       control.x, control.y, control.width, control.height},
@@ -453,7 +443,7 @@ QString tabPageControls(const ControlWindow &context, QStringList *errors)
         const auto parent = tabWidgets.constFind(textProperty(component, kParentTab));
         if (parent == tabWidgets.constEnd())
             continue;
-        if (isUnsupportedKind(component.type) || component.type == NQ::Window) {
+        if (component.type == NQ::Window) {
             reportUnsupported(component, i, errors);
             continue;
         }
@@ -499,10 +489,6 @@ QString controlCreationText(const ControlWindow &context, bool *fonts, QStringLi
         *fonts = true;
         if (component.properties.contains(kParentTab))
             continue;
-        if (isUnsupportedKind(component.type)) {
-            reportUnsupported(component, i, errors);
-            continue;
-        }
         int x = component.x;
         int y = component.y;
         if (!context.selfDrawn) {

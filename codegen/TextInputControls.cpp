@@ -5,8 +5,8 @@
 #include "EditStyle.h"
 
 // Creation lines of the text-input kinds: the single-line text box (an "EDIT" subclassed for
-// vertical alignment and for its mouse, focus and key notifications), the multi-line text area and
-// the rich edit of the library the program loads at start.
+// vertical alignment and for its mouse, focus and key notifications), the multi-line text area,
+// the rich edit of the library the program loads at start and the runtime's virtual text box.
 
 namespace {
 
@@ -150,6 +150,25 @@ QString richEditLines(const ControlPlace &place)
     return text;
 }
 
+// The runtime's own editor window. Its geometry is scaled like every other control's, so that it
+// keeps its place among them on a screen of more than 96 dots per inch.
+QString virtualTextBoxLines(const DesignComponent &component, const ControlPlace &place)
+{
+    // The editor takes its identifier as a number, not as the menu argument of CreateWindowExW.
+    QString identifier = place.menu;
+    identifier.remove(QStringLiteral("(HMENU)"));
+    QString text = QStringLiteral("    %1 = NQ_CreateVirtualTextBox(%2, %3, %4);\n")
+                       .arg(place.handle, place.geometry, place.parent, identifier);
+    if (boolProperty(component, QStringLiteral("showLineNumbers"), false))
+        text += QStringLiteral("    NQ_VTB_ShowLineNumbers(%1, true);\n").arg(place.handle);
+    if (boolProperty(component, QStringLiteral("readOnly"), false))
+        text += QStringLiteral("    NQ_VTB_SetReadOnly(%1, true);\n").arg(place.handle);
+    // The editor colours the syntax unless the design turns it off.
+    if (!boolProperty(component, QStringLiteral("syntaxHighlight"), true))
+        text += QStringLiteral("    NQ_VTB_SetSyntaxHighlight(%1, false);\n").arg(place.handle);
+    return text;
+}
+
 } // namespace
 
 QString textInputCreationText(const DesignComponent &component, const ControlPlace &place, const QString &uiBackend)
@@ -160,6 +179,8 @@ QString textInputCreationText(const DesignComponent &component, const ControlPla
         return textBoxLines(component, place, selfDrawn);
     case NQ::TextArea:
         return textAreaLines(component, place, selfDrawn);
+    case NQ::VirtualTextBox:
+        return virtualTextBoxLines(component, place);
     default:
         return richEditLines(place);
     }

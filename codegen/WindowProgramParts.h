@@ -77,7 +77,8 @@ struct ControlPlace
     int height = 0;
 };
 
-// The creation lines of a text box, text area or rich edit, before the lines every control gets.
+// The creation lines of a text box, text area, rich edit or virtual text box, before the lines
+// every control gets.
 QString textInputCreationText(const NQ::DesignComponent &component, const ControlPlace &place, const QString &uiBackend);
 
 // A window of the build besides the main window.

@@ -86,8 +86,8 @@ private slots:
         QVERIFY(!program.contains(QStringLiteral("_u8ba1_u6570")));
     }
 
-    // A build with a window gets the window program, never the minimal one; a control the writer
-    // cannot create yet fails the build instead of silently missing from the window.
+    // A build with a window gets the window program, never the minimal one, with every kind of
+    // control created.
     void programWithWindowsHasItsWindow()
     {
         CodeGenerator generator;
@@ -99,9 +99,8 @@ private slots:
         QCOMPARE(generator.errors(), QStringList());
 
         generator.setMainWindowComponents({component(QStringLiteral("超级"), NQ::VirtualTextBox)});
-        generator.generateProgramSource(nullptr);
-        QCOMPARE(generator.errors(), QStringList{QStringLiteral("暂不支持在窗口程序中创建控件「超级」（%1）")
-                                                     .arg(NQ::componentTypeWord(NQ::VirtualTextBox))});
+        QVERIFY(generator.generateProgramSource(nullptr).contains(QStringLiteral("NQ_CreateVirtualTextBox(")));
+        QCOMPARE(generator.errors(), QStringList());
     }
 
     void singleWindowRegistration()
@@ -296,7 +295,7 @@ private slots:
         // The fixed tables and the settings stay.
         generator.setUiBackend(QStringLiteral("nqwin"));
         generator.beginBuild();
-        QCOMPARE(generator.builtinNames().size(), 921);
+        QCOMPARE(generator.builtinNames().size(), 927);
         QCOMPARE(generator.defaultArguments().size(), 102);
         QCOMPARE(generator.uiBackend(), QStringLiteral("nqwin"));
     }

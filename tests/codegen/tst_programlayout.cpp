@@ -1,5 +1,6 @@
 #include "CheckLines.h"
 #include "CodeGenerator.h"
+#include "ComponentTables.h"
 #include "GoldenCases.h"
 #include "Lexer.h"
 #include "Parser.h"
@@ -65,6 +66,54 @@ LayoutInput readLayout(const QString &path)
         }
     }
     return input;
+}
+
+// The "NQ_" functions that runtime sections define or declare outside any block, each overload as
+// "name/least-most" arguments (parameters with a default value may be left out). Static helpers
+// are no part of a family's face.
+QSet<QString> publicFunctions(const QStringList &sectionNames)
+{
+    QSet<QString> functions;
+    static const QRegularExpression head(QStringLiteral("^[A-Za-z][\\w:<>,\\*& ]*\\b(NQ_\\w+)\\("));
+    for (const QString &name : sectionNames) {
+        QString error;
+        const QString text = runtimeSection(name, &error);
+        if (text.isEmpty())
+            qFatal("%s", qPrintable(error));
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch match = head.match(line);
+            if (!match.hasMatch() || line.startsWith(QLatin1String("static ")))
+                continue;
+            int depth = 0, parameters = 0, defaults = 0;
+            bool any = false;
+            for (int i = match.capturedEnd(); i < line.size() && depth >= 0; ++i) {
+                const QChar c = line.at(i);
+                depth += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+                if (depth < 0)
+                    break;
+                if (depth == 0 && c == QLatin1Char(','))
+                    ++parameters;
+                if (depth == 0 && c == QLatin1Char('='))
+                    ++defaults;
+                any = any || !c.isSpace();
+            }
+            parameters += any ? 1 : 0;
+            functions.insert(QStringLiteral("%1/%2-%3").arg(match.captured(1)).arg(parameters - defaults).arg(parameters));
+        }
+    }
+    return functions;
+}
+
+// Whether a call of `function` with `count` arguments finds an overload among `functions`.
+bool takesArguments(const QSet<QString> &functions, const QString &function, int count)
+{
+    for (const QString &entry : functions) {
+        const QStringList parts = entry.split(QLatin1Char('/'));
+        const QStringList range = parts.value(1).split(QLatin1Char('-'));
+        if (parts.first() == function && range.value(0).toInt() <= count && count <= range.value(1).toInt())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -190,6 +239,56 @@ private slots:
         QVERIFY(text.indexOf(output) < text.indexOf(conversions));
         // The section markers and the files' own comments never reach a program.
         QVERIFY(!text.contains(QStringLiteral("NQ_RUNTIME_SECTION")));
+    }
+
+    // A family's stubs stand in for it in programs without its kinds: they have the same
+    // functions, taking the same arguments.
+    void stubsMatchTheirFamily_data()
+    {
+        QTest::addColumn<QStringList>("family");
+        QTest::addColumn<QStringList>("stubs");
+        QTest::newRow("virtual text box") << QStringList{"virtual-text-box"}
+                                          << QStringList{"virtual-text-box-stubs", "virtual-text-box-find-stubs"};
+        QTest::newRow("rich edit") << QStringList{"rich-edit"} << QStringList{"rich-edit-stubs"};
+    }
+    void stubsMatchTheirFamily()
+    {
+        QFETCH(QStringList, family);
+        QFETCH(QStringList, stubs);
+        const QSet<QString> functions = publicFunctions(family);
+        QVERIFY(functions.size() > 5);
+        QStringList missing = (functions - publicFunctions(stubs)).values();
+        QStringList extra = (publicFunctions(stubs) - functions).values();
+        missing.sort();
+        extra.sort();
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(extra, QStringList());
+    }
+
+    // Every call that the component rules write of a virtual-text-box or rich-edit function finds
+    // it, with as many arguments, both in the family and in its stubs.
+    void callRulesFindFamilyFunctions()
+    {
+        const QSet<QString> full = publicFunctions({"virtual-text-box", "rich-edit"});
+        const QSet<QString> stubs =
+            publicFunctions({"virtual-text-box-stubs", "virtual-text-box-find-stubs", "rich-edit-stubs"});
+        static const QRegularExpression call(QStringLiteral("\\b(NQ_(?:VTB|RE)_\\w+)\\(([^()]*)\\)"));
+        QStringList failures;
+        int calls = 0;
+        for (const ComponentCallRow &row : componentCallRows()) {
+            for (const ComponentCallForm &form : row.forms) {
+                const QRegularExpressionMatch match = call.match(QString::fromUtf8(form.text ? form.text : ""));
+                if (!match.hasMatch())
+                    continue;
+                ++calls;
+                const QString function = match.captured(1);
+                const int count = match.captured(2).count(QLatin1Char(',')) + 1;
+                if (!takesArguments(full, function, count) || !takesArguments(stubs, function, count))
+                    failures.append(QStringLiteral("%1 with %2 arguments").arg(function).arg(count));
+            }
+        }
+        QVERIFY(calls > 0);
+        QCOMPARE(failures, QStringList());
     }
 
     // A program without windows has the sections of the layout in order, with the insertion

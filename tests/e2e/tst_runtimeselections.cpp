@@ -9,10 +9,13 @@
 #include <map>
 
 // Every runtime a program can get compiles: the runtime rows chosen by the component kinds in
-// use (real families or the stubs that stand in for them) are tried in every combination the
+// use (real families or the stubs that stand in for them) are tried in the combinations the
 // selection rules can produce, for 64-bit and 32-bit targets, with -fsyntax-only. The
-// combinations come from the rows themselves: each set of kinds the rows test is selected, and
-// every distinct list of pasted sections is compiled once.
+// combinations come from the rows themselves. Kinds that some row tests together form a family
+// (the text kinds 6 to 9, say); every set of kinds of one family is tried, once with no kind of
+// the other families and once with all of them, and every distinct list of pasted sections is
+// compiled once. Every combination of every family would multiply the compiles by each family
+// added.
 namespace {
 
 struct Selection
@@ -21,32 +24,57 @@ struct Selection
     QStringList sections; // what it pastes, in order
 };
 
+// The kinds the rows test, in families: kinds named by one row share a family.
+QList<QList<int>> kindFamilies()
+{
+    QList<QList<int>> families;
+    for (const RuntimeRow &row : runtimeRows()) {
+        QList<int> merged(row.kinds.cbegin(), row.kinds.cend());
+        for (int i = families.size() - 1; i >= 0; --i) {
+            bool shared = false;
+            for (int kind : row.kinds)
+                shared = shared || families.at(i).contains(kind);
+            if (shared)
+                merged += families.takeAt(i);
+        }
+        std::sort(merged.begin(), merged.end());
+        merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+        if (!merged.isEmpty())
+            families.append(merged);
+    }
+    return families;
+}
+
 QList<Selection> distinctSelections()
 {
-    QList<int> tested;
-    for (const RuntimeRow &row : runtimeRows()) {
-        for (int kind : row.kinds) {
-            if (!tested.contains(kind))
-                tested.append(kind);
-        }
-    }
-    std::sort(tested.begin(), tested.end());
+    const QList<QList<int>> families = kindFamilies();
     std::map<QStringList, Selection> bySections;
-    for (quint32 mask = 0; mask < (1u << tested.size()); ++mask) {
-        QList<int> kinds;
-        for (int i = 0; i < tested.size(); ++i) {
-            if (mask & (1u << i))
-                kinds.append(tested.at(i));
+    for (int f = 0; f < families.size(); ++f) {
+        const QList<int> &family = families.at(f);
+        QList<int> others;
+        for (int g = 0; g < families.size(); ++g) {
+            if (g != f)
+                others += families.at(g);
         }
-        const QSet<int> used(kinds.cbegin(), kinds.cend());
-        QStringList sections;
-        for (const RuntimeRow &row : runtimeRows()) {
-            if (row.isSelected(used))
-                sections += row.sections;
+        for (quint32 mask = 0; mask < (1u << family.size()); ++mask) {
+            for (const QList<int> &base : {QList<int>(), others}) {
+                QList<int> kinds = base;
+                for (int i = 0; i < family.size(); ++i) {
+                    if (mask & (1u << i))
+                        kinds.append(family.at(i));
+                }
+                std::sort(kinds.begin(), kinds.end());
+                const QSet<int> used(kinds.cbegin(), kinds.cend());
+                QStringList sections;
+                for (const RuntimeRow &row : runtimeRows()) {
+                    if (row.isSelected(used))
+                        sections += row.sections;
+                }
+                auto it = bySections.find(sections);
+                if (it == bySections.end() || kinds.size() < it->second.kinds.size())
+                    bySections[sections] = {kinds, sections};
+            }
         }
-        auto it = bySections.find(sections);
-        if (it == bySections.end() || kinds.size() < it->second.kinds.size())
-            bySections[sections] = {kinds, sections};
     }
     QList<Selection> selections;
     for (const auto &entry : bySections)
