@@ -15,8 +15,8 @@
 // compiled for 32 bits.
 namespace {
 
-const QStringList kModules = {"file",   "debug",    "regex",  "thread",      "hotkey",
-                              "encoding", "winapi", "contextmenu", "json"};
+const QStringList kModules = {"file",   "debug",       "regex", "thread",  "hotkey",
+                              "encoding", "winapi", "contextmenu", "json", "network"};
 
 // Defined by the generated program's own framework text, not by a module's runtime.
 const QStringList kFrameworkBindings = {"NQ_GetScreenWidth", "NQ_GetScreenHeight", "NQ_UnicodeEncode",
@@ -33,7 +33,11 @@ const QStringList kGivesBytes = {"NQ_UTF16ToUTF8",   "NQ_UTF16ToGBK", "NQ_UTF16T
 const QMap<QString, QString> kArguments = {
     {"文本", "nq_text"},    {"整数", "nq_int"},   {"逻辑", "true"},   {"小数", "1.5"},
     {"字节集", "nq_bytes"}, {"数组", "nq_array"}, {"通用", "nq_any"}, {"函数", "nq_function"},
+    {"二维数组", "nq_array2d"},
 };
+
+// Integer parameters the generator passes by address (the variable that receives a length).
+const QMap<QString, int> kTakesAddress = {{"NQ_HTTP_RequestEx_Bytes", 2}};
 
 // The C++ type a result is stored in, by return type word; empty for none.
 const QMap<QString, QString> kResults = {
@@ -47,6 +51,7 @@ const char kPrelude[] = "static std::wstring nq_text = L\"a\";\n"
                         "static intptr_t nq_int = 1;\n"
                         "static std::vector<uint8_t> nq_bytes(1, 1);\n"
                         "static NQ_Array nq_array;\n"
+                        "static NQ_Array2D nq_array2d;\n"
                         "static NQ_Any nq_any(1);\n"
                         "static auto nq_function = [](auto...) {};\n";
 
@@ -61,7 +66,12 @@ CallText callsOf(const StdlibCommandInfo &command, const QMap<QString, QStringLi
 {
     const QString &function = command.cppFunction;
     const QStringList entries = syntaxParameterEntries(command.syntax);
-    const int required = syntaxRequiredParameterCount(command.syntax);
+    // The shortest call: up to the last parameter that is not optional (an optional one may come
+    // before a required one, as the method of HTTP请求Ex字节 does).
+    int required = 0;
+    for (int i = 0; i < entries.size(); ++i)
+        if (!isOptionalSyntaxEntry(entries.at(i)))
+            required = i + 1;
     QStringList arguments;
     for (int i = 0; i < entries.size(); ++i) {
         const SyntaxParameter parameter = parseSyntaxEntry(entries.at(i));
@@ -72,6 +82,7 @@ CallText callsOf(const StdlibCommandInfo &command, const QMap<QString, QStringLi
                     QStringLiteral("%1: no argument for type \"%2\"").arg(command.name, parameter.type)};
         } else {
             arguments.append(i == 0 && kTakesBytes.contains(function) ? QStringLiteral("nq_narrow")
+                             : kTakesAddress.value(function, -1) == i ? QStringLiteral("&nq_int")
                                                                       : kArguments.value(parameter.type));
         }
     }
@@ -147,7 +158,7 @@ private slots:
         }
         calls += QStringLiteral("}\n");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-        QCOMPARE(count, 41 + 38 + 30 + 32 + 3 + 36 - 11 - 2 + 65 - 2 + 8 + 35);
+        QCOMPARE(count, 41 + 38 + 30 + 32 + 3 + 36 - 11 - 2 + 65 - 2 + 8 + 35 + 61);
 
         // The runtime a build of a program that uses every one of these commands gets.
         QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
