@@ -43,7 +43,6 @@ using NQ_WinHttp::WinHttpCrackUrl;
 using NQ_WinHttp::WinHttpOpen;
 using NQ_WinHttp::WinHttpOpenRequest;
 using NQ_WinHttp::WinHttpQueryHeaders;
-using NQ_WinHttp::WinHttpQueryOption;
 using NQ_WinHttp::WinHttpReadData;
 using NQ_WinHttp::WinHttpReceiveResponse;
 using NQ_WinHttp::WinHttpSendRequest;
@@ -485,15 +484,16 @@ static std::shared_ptr<NQ_HTTP_Response> g_NQ_HttpLast = std::make_shared<NQ_HTT
 static std::map<intptr_t, std::shared_ptr<NQ_HTTP_Response>> g_NQ_HttpResponses;
 static intptr_t g_NQ_HttpNextResponse = 1;
 
-// One request: method, address, body, header lines ("名称: 值", one per line), limits and proxy.
-// The body goes to savePath when one is given, else into the response. progress gets the bytes
-// received and the total (0 when the server does not say) at most every progressIntervalMs.
-// Failures of the connection are tried again, up to retries attempts in all.
-static std::shared_ptr<NQ_HTTP_Response> NQ_NetRt_HttpExchange(
+// One exchange without following redirects: method, address, body, header lines ("名称: 值",
+// one per line), limits and proxy. The body goes to savePath when one is given, else into the
+// response. progress gets the bytes received and the total (0 when the server does not say) at
+// most every progressIntervalMs. Failures of the connection are tried again, up to retries
+// attempts in all.
+static std::shared_ptr<NQ_HTTP_Response> NQ_NetRt_HttpOnce(
     const std::wstring& method, const std::wstring& url, const std::string& body, const std::wstring& headerLines,
-    int timeoutMs, bool noRedirect, const std::wstring& proxy, const std::wstring& proxyUser,
-    const std::wstring& proxyPassword, int retries, const std::wstring& savePath,
-    const std::function<void(long long, long long)>& progress, int progressIntervalMs) {
+    int timeoutMs, const std::wstring& proxy, const std::wstring& proxyUser, const std::wstring& proxyPassword,
+    int retries, const std::wstring& savePath, const std::function<void(long long, long long)>& progress,
+    int progressIntervalMs) {
     auto response = std::make_shared<NQ_HTTP_Response>();
     NQ_WinHttp::URL_COMPONENTS parts;
     memset(&parts, 0, sizeof parts);
@@ -536,10 +536,8 @@ static std::shared_ptr<NQ_HTTP_Response> NQ_NetRt_HttpExchange(
         bool sent = false;
         if (request) {
             WinHttpSetTimeouts(request, timeout, timeout, timeout, timeout);
-            if (noRedirect) {
-                DWORD feature = WINHTTP_DISABLE_REDIRECTS;
-                WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &feature, sizeof feature);
-            }
+            DWORD feature = WINHTTP_DISABLE_REDIRECTS;
+            WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &feature, sizeof feature);
             if (!proxyUser.empty()) {
                 WinHttpSetOption(request, WINHTTP_OPTION_PROXY_USERNAME, (void*)proxyUser.c_str(), (DWORD)proxyUser.size());
                 WinHttpSetOption(request, WINHTTP_OPTION_PROXY_PASSWORD, (void*)proxyPassword.c_str(),
@@ -584,10 +582,7 @@ static std::shared_ptr<NQ_HTTP_Response> NQ_NetRt_HttpExchange(
             const std::wstring length = NQ_NetRt_HeaderValue(response->headers, L"Content-Length");
             response->contentLength = length.empty() ? -1 : _wtoi64(length.c_str());
             response->total = std::max(response->contentLength, 0LL);
-            wchar_t finalUrl[4096] = L"";
-            DWORD finalSize = sizeof finalUrl;
-            response->finalUrl =
-                WinHttpQueryOption(request, WINHTTP_OPTION_URL, finalUrl, &finalSize) ? std::wstring(finalUrl) : url;
+            response->finalUrl = url;
 
             FILE* file = NULL;
             if (!savePath.empty() && _wfopen_s(&file, savePath.c_str(), L"wb") != 0) {
@@ -645,6 +640,52 @@ static std::shared_ptr<NQ_HTTP_Response> NQ_NetRt_HttpExchange(
             break;
     }
     return response;
+}
+
+// An address a Location header gives, taken relative to the address that gave it.
+static std::wstring NQ_NetRt_ResolveLocation(const std::wstring& base, const std::wstring& location) {
+    const size_t schemeEnd = base.find(L"://");
+    if (location.find(L"://") != std::wstring::npos || schemeEnd == std::wstring::npos)
+        return location;
+    if (location.compare(0, 2, L"//") == 0)
+        return base.substr(0, schemeEnd + 1) + location;
+    const size_t pathStart = base.find(L'/', schemeEnd + 3);
+    const std::wstring origin = base.substr(0, pathStart);
+    if (!location.empty() && location[0] == L'/')
+        return origin + location;
+    std::wstring folder = pathStart == std::wstring::npos ? L"/" : base.substr(pathStart, base.find_first_of(L"?#", pathStart) - pathStart);
+    folder.erase(folder.rfind(L'/') + 1);
+    return origin + folder + location;
+}
+
+// A request that follows up to ten redirects itself (unless noRedirect), so that the final
+// address is known; 303, and 301 or 302 after a POST, go on as a GET without body.
+static std::shared_ptr<NQ_HTTP_Response> NQ_NetRt_HttpExchange(
+    const std::wstring& method, const std::wstring& url, const std::string& body, const std::wstring& headerLines,
+    int timeoutMs, bool noRedirect, const std::wstring& proxy, const std::wstring& proxyUser,
+    const std::wstring& proxyPassword, int retries, const std::wstring& savePath,
+    const std::function<void(long long, long long)>& progress, int progressIntervalMs) {
+    std::wstring currentMethod = method.empty() ? L"GET" : method;
+    std::wstring currentUrl = url;
+    std::string currentBody = body;
+    for (int hop = 0;; ++hop) {
+        auto response = NQ_NetRt_HttpOnce(currentMethod, currentUrl, currentBody, headerLines, timeoutMs, proxy, proxyUser,
+                                          proxyPassword, retries, savePath, progress, progressIntervalMs);
+        const int status = response->statusCode;
+        const std::wstring location = NQ_NetRt_HeaderValue(response->headers, L"Location");
+        if (noRedirect || status < 300 || status > 308 || status == 304 || location.empty())
+            return response;
+        if (hop == 10) {
+            response->success = false;
+            response->error = L"重定向次数过多";
+            return response;
+        }
+        currentUrl = NQ_NetRt_ResolveLocation(currentUrl, location);
+        if (status == 303 || ((status == 301 || status == 302) && currentMethod == L"POST")) {
+            currentMethod = L"GET";
+            currentBody.clear();
+        }
+    }
 }
 
 // The exchange for the http runtime, which comes before this one in a program: the response is
