@@ -623,9 +623,10 @@ static std::shared_ptr<NQ_HTTP_Response> NQ_NetRt_HttpOnce(
                 fclose(file);
             if (complete && progress)
                 progress(response->downloaded, response->total);
-            if (!complete && file)
-                _wremove(savePath.c_str());
             response->success = complete && response->statusCode >= 200 && response->statusCode < 400;
+            // A failed download leaves no file behind.
+            if (file && !response->success)
+                _wremove(savePath.c_str());
             if (complete && !response->success)
                 response->error = L"服务器返回状态码 " + std::to_wstring(response->statusCode);
         }
