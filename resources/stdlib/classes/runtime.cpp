@@ -225,7 +225,8 @@ public:
     }
     ~NQ_JsonClass() { NQ_JSON_Free(m_handle); }
 
-    // A failed parse keeps the previous document and gives the reason in 错误信息.
+    // A failed parse makes 是否有效 false and gives the reason in 错误信息; the previous document
+    // stays readable.
     bool parse(const std::wstring& text) { return take(NQ_JSON_Parse(text)); }
     bool loadFile(const std::wstring& path) { return take(NQ_JSON_LoadFile(path)); }
     bool saveFile(const std::wstring& path, bool formatted = true) { return NQ_JSON_SaveFile(m_handle, path, formatted); }

@@ -1235,7 +1235,7 @@ intptr_t NQ_Network_Ping(const std::wstring& host, intptr_t timeout = 3000) {
 
 // ---- WebSocket (RFC 6455)
 
-static const char kNQ_WebSocketGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC11B85";
+static const char kNQ_WebSocketGuid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 static const size_t kNQ_WebSocketMaxHandshake = 16 * 1024;
 static const unsigned long long kNQ_WebSocketMaxMessage = 16ull << 20;
 
