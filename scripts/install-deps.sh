@@ -21,6 +21,8 @@ packages=(
   xdotool x11-apps x11-utils
   # Chinese text must render in screenshots and offscreen tests
   fonts-noto-cjk fonts-wqy-microhei
+  # the loopback peers of the network programs (tests/e2e/modules/peer.py) and their HTTPS certificate
+  python3 openssl
 )
 
 missing=()

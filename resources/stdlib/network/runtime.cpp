@@ -465,6 +465,7 @@ static std::wstring NQ_NetRt_WinHttpError(DWORD code) {
     case ERROR_WINHTTP_SECURE_INVALID_CA:
     case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
     case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID: return L"服务器证书无效";
+    case ERROR_WINHTTP_SECURE_CHANNEL_ERROR: return L"安全连接失败（证书不可信或加密协商失败）";
     default: return L"HTTP 请求失败（错误码 " + std::to_wstring(code) + L"）";
     }
 }

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
-"""Peers on 127.0.0.1 for the network programs: an HTTP server, a WebSocket echo server, a TCP
-echo server and a UDP echo server, each on a free port. Prints NAME=PORT lines and a blank line,
-then serves until its standard input closes (the test ends it)."""
+"""Peers on 127.0.0.1 for the network programs: an HTTP server, the same over HTTPS with a
+self-signed certificate made for this run (which a client must refuse), a WebSocket echo server,
+a TCP echo server and a UDP echo server, each on a free port. Prints NAME=PORT lines and a blank
+line, then serves until its standard input closes (the test ends it)."""
 import base64
 import hashlib
 import http.server
 import socket
+import os
 import socketserver
+import ssl
 import struct
+import subprocess
 import sys
+import tempfile
 import threading
 
 FILE_BYTES = bytes((i * 7 + i // 256) % 256 for i in range(200000))
@@ -146,9 +151,23 @@ class ThreadingTcpServer(socketserver.ThreadingMixIn, socketserver.TCPServer):
     daemon_threads = True
 
 
+def https_server(folder):
+    certificate = os.path.join(folder, "certificate.pem")
+    key = os.path.join(folder, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", certificate,
+                    "-days", "1", "-subj", "/CN=127.0.0.1"], check=True, capture_output=True)
+    server = ThreadingHttpServer(("127.0.0.1", 0), HttpHandler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(certificate, key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    return server
+
+
 def main():
+    folder = tempfile.TemporaryDirectory()
     servers = {
         "NQ_HTTP_PORT": ThreadingHttpServer(("127.0.0.1", 0), HttpHandler),
+        "NQ_HTTPS_PORT": https_server(folder.name),
         "NQ_WS_PORT": ThreadingTcpServer(("127.0.0.1", 0), WebSocketHandler),
         "NQ_TCP_PORT": ThreadingTcpServer(("127.0.0.1", 0), TcpEchoHandler),
         "NQ_UDP_PORT": socketserver.UDPServer(("127.0.0.1", 0), UdpEchoHandler),
