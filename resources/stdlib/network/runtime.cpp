@@ -986,11 +986,15 @@ void NQ_HTTP_SetHeadersArray(const NQ_Array2D& headers) {
 
 // ---- TCP
 
+// Sockets of the TCP commands wait at most five seconds for a peer unless TCP设置超时 says otherwise.
 intptr_t NQ_TCP_CreateClient() {
     if (!NQ_NetRt_Startup())
         return 0;
     const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    return s == INVALID_SOCKET ? 0 : (intptr_t)s;
+    if (s == INVALID_SOCKET)
+        return 0;
+    NQ_NetRt_SetTimeouts(s, 5000, 5000);
+    return (intptr_t)s;
 }
 
 // Connects a socket made by TCP创建客户端 (waits at most 10 seconds).
@@ -1038,7 +1042,10 @@ intptr_t NQ_TCP_CreateServer(intptr_t port, intptr_t maxConnections = 10) {
 
 intptr_t NQ_TCP_Accept(intptr_t server) {
     const SOCKET client = accept((SOCKET)server, NULL, NULL);
-    return client == INVALID_SOCKET ? 0 : (intptr_t)client;
+    if (client == INVALID_SOCKET)
+        return 0;
+    NQ_NetRt_SetTimeouts(client, 5000, 5000);
+    return (intptr_t)client;
 }
 
 std::wstring NQ_TCP_GetClientAddress(intptr_t s) {
