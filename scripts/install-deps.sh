@@ -26,6 +26,8 @@ packages=(
   unixodbc libsqliteodbc
   # Chinese text must render in screenshots and offscreen tests
   fonts-noto-cjk fonts-wqy-microhei
+  # the loopback peers of the network programs (tests/e2e/modules/peer.py) and their HTTPS certificate
+  python3 openssl
 )
 
 missing=()

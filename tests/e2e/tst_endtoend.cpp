@@ -4,6 +4,8 @@
 #include "UiDocument.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
 
 // Programs as a user sees them: built, run under Wine, their printed output and exit status
@@ -69,6 +71,55 @@ QList<NQ::DesignComponent> bodyComponents(const QString &body)
     }
     return components;
 }
+
+// The peer a network program talks to, started for the program's run: NAME.peer beside the case
+// names a script that serves on 127.0.0.1, prints NAME=PORT lines and a blank line, and serves
+// until its standard input closes. The lines become the program's environment.
+class Peer
+{
+public:
+    explicit Peer(const QString &casePath)
+    {
+        const QString peerFile = casePath.left(casePath.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".peer");
+        if (!QFileInfo::exists(peerFile))
+            return;
+        const QString script =
+            QFileInfo(peerFile).dir().filePath(GoldenCases::readUtf8(peerFile).trimmed());
+        m_process.start(QStringLiteral("python3"), {script});
+        if (!m_process.waitForStarted(10000)) {
+            m_failure = QStringLiteral("the peer %1 did not start").arg(script);
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray announced;
+        while (!announced.contains("\n\n") && clock.elapsed() < 30000) {
+            m_process.waitForReadyRead(1000);
+            announced += m_process.readAllStandardOutput();
+        }
+        if (announced.contains("\n\n")) {
+            for (const QByteArray &line : announced.left(announced.indexOf("\n\n")).split('\n'))
+                qputenv(line.left(line.indexOf('=')).constData(), line.mid(line.indexOf('=') + 1));
+            return;
+        }
+        m_failure = QStringLiteral("the peer %1 gave no ports").arg(script);
+    }
+    ~Peer()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    QString failure() const { return m_failure; }
+
+private:
+    QProcess m_process;
+    QString m_failure;
+};
 
 // A program whose entry runs the C++ body in `source`. What stands above a line "// entry" in
 // the file goes before the entry: the functions a case needs of its own.
@@ -217,6 +268,8 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, expected);
         QFETCH(QString, name);
+        const Peer peer(source);
+        QVERIFY2(peer.failure().isEmpty(), qPrintable(peer.failure()));
         verifyOutcome(source.endsWith(QLatin1String(".cpp")) ? runBody(source, name)
                                                              : EndToEnd::buildAndRun(source, name),
                       expected);

@@ -17,8 +17,8 @@
 // same way, compiled against the engine's header.
 namespace {
 
-const QStringList kModules = {"file",        "debug", "regex",    "thread",   "hotkey", "encoding", "winapi",
-                              "contextmenu", "json",  "database", "subclass", "layout"};
+const QStringList kModules = {"file",   "debug",    "regex",    "thread", "hotkey",  "encoding", "winapi",
+                              "contextmenu", "json", "database", "subclass", "layout", "network"};
 
 // Defined by the generated program's own framework text, not by a module's runtime.
 const QStringList kFrameworkBindings = {"NQ_GetScreenWidth", "NQ_GetScreenHeight", "NQ_UnicodeEncode",
@@ -37,6 +37,9 @@ const QMap<QString, QString> kArguments = {
     {"字节集", "nq_bytes"}, {"数组", "nq_array"}, {"通用", "nq_any"}, {"函数", "nq_function"},
     {"二维数组", "nq_array2d"},
 };
+
+// Integer parameters the generator passes by address (the variable that receives a length).
+const QMap<QString, int> kTakesAddress = {{"NQ_HTTP_RequestEx_Bytes", 2}};
 
 // The C++ type a result is stored in, by return type word; empty for none.
 const QMap<QString, QString> kResults = {
@@ -66,7 +69,12 @@ CallText callsOf(const StdlibCommandInfo &command, const QMap<QString, QStringLi
                  const QString &function)
 {
     const QStringList entries = syntaxParameterEntries(command.syntax);
-    const int required = syntaxRequiredParameterCount(command.syntax);
+    // The shortest call: up to the last parameter that is not optional (an optional one may come
+    // before a required one, as the method of HTTP请求Ex字节 does).
+    int required = 0;
+    for (int i = 0; i < entries.size(); ++i)
+        if (!isOptionalSyntaxEntry(entries.at(i)))
+            required = i + 1;
     QStringList arguments;
     for (int i = 0; i < entries.size(); ++i) {
         const SyntaxParameter parameter = parseSyntaxEntry(entries.at(i));
@@ -77,6 +85,7 @@ CallText callsOf(const StdlibCommandInfo &command, const QMap<QString, QStringLi
                     QStringLiteral("%1: no argument for type \"%2\"").arg(command.name, parameter.type)};
         } else {
             arguments.append(i == 0 && kTakesBytes.contains(function) ? QStringLiteral("nq_narrow")
+                             : kTakesAddress.value(function, -1) == i ? QStringLiteral("&nq_int")
                                                                       : kArguments.value(parameter.type));
         }
     }
@@ -117,6 +126,77 @@ CallText callsOf(const StdlibCommandInfo &command, const QMap<QString, QStringLi
     return {text, QString()};
 }
 
+// Narvo values by type word for the class members and the http commands, which the generator
+// translates in forms of their own; the names are declared by kClassPrelude.
+const QMap<QString, QString> kNarvoArguments = {
+    {"文本", "\"a\""},   {"整数", "1"},          {"逻辑", "真"},       {"小数", "1.5"},
+    {"字节集", "字节"},   {"二维数组", "表"},     {"数组", "列表"},     {"通用", "1"},
+    {"HTTP请求配置类", "配置"},
+};
+
+// Narvo result declarations by return type word; a class name declares an object of it.
+const QMap<QString, QString> kNarvoResults = {
+    {"文本", "文本"}, {"整数", "整数"}, {"逻辑", "逻辑"},       {"小数", "小数"},
+    {"字节集", "字节集"}, {"数组", "数组"}, {"文本数组", "数组"},
+};
+
+const char kClassPrelude[] = "函数 无参回调() {\n}\n"
+                             "函数 进度回调(整数 已收到, 整数 总数) {\n}\n"
+                             "函数 主函数() 整数 {\n"
+                             "    字节集 字节\n"
+                             "    二维数组 表 = [[\"a\", \"b\"]]\n"
+                             "    数组 列表 = [1]\n"
+                             "    HTTP请求配置类 配置\n";
+
+// Spellings the class registry knows besides the documented ones; programs may use either.
+const char kRegistrySpellings[] = "    JSON类 另一个\n"
+                                  "    另一个.设文本(\"a\", \"b\")\n"
+                                  "    另一个.设整数(\"b\", 1)\n"
+                                  "    另一个.设小数(\"c\", 1.5)\n"
+                                  "    另一个.设逻辑(\"d\", 真)\n"
+                                  "    输出(另一个.数量)\n"
+                                  "    HTTP类 网\n"
+                                  "    输出(网.Cookie, 网.取响应头(\"a\"))\n";
+
+// The Narvo statements that use one member or command: with all its parameters and with the
+// required ones, the result stored as the type it returns.
+QString narvoUsesOf(const StdlibCommandInfo &command, const QString &object, int *counter, QStringList *problems)
+{
+    const QString member = command.name.section(QLatin1Char('.'), 1);
+    if (command.type == QLatin1String("property"))
+        return QStringLiteral("    输出(%1.%2)\n").arg(object, member);
+    QStringList arguments;
+    int required = 0;
+    for (const QString &entry : syntaxParameterEntries(command.syntax)) {
+        if (entry == QLatin1String("..."))
+            continue;
+        const SyntaxParameter parameter = parseSyntaxEntry(entry);
+        if (!parameter.optional)
+            required = arguments.size() + 1;
+        if (parameter.type == QStringLiteral("函数"))
+            arguments.append(command.name.startsWith(QStringLiteral("定时器类")) ? QStringLiteral("无参回调")
+                                                                                : QStringLiteral("进度回调"));
+        else if (kNarvoArguments.contains(parameter.type))
+            arguments.append(kNarvoArguments.value(parameter.type));
+        else
+            problems->append(QStringLiteral("%1: no argument for type \"%2\"").arg(command.name, parameter.type));
+    }
+    const QString callee = command.type == QLatin1String("method") ? object + QLatin1Char('.') + member : command.name;
+    QString text;
+    for (const QStringList &form : QList<QStringList>{arguments, arguments.mid(0, required)}) {
+        const QString call = callee + QLatin1Char('(') + form.join(QStringLiteral(", ")) + QLatin1Char(')');
+        const QString type = kNarvoResults.value(command.returnType,
+                                                 ClassRegistry::libraryClasses().contains(command.returnType)
+                                                     ? command.returnType
+                                                     : QString());
+        if (type.isEmpty())
+            text += QStringLiteral("    %1\n").arg(call);
+        else
+            text += QStringLiteral("    %1 结果%2 = %3\n").arg(type).arg((*counter)++).arg(call);
+    }
+    return text;
+}
+
 } // namespace
 
 class TestModuleBindings : public QObject
@@ -152,7 +232,7 @@ private slots:
         }
         calls += QStringLiteral("}\n");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-        QCOMPARE(count, 41 + 38 + 30 + 32 + 3 + 36 - 11 - 2 + 65 - 2 + 8 + 35 + 55 + 38 + 19);
+        QCOMPARE(count, 41 + 38 + 30 + 32 + 3 + 36 - 11 - 2 + 65 - 2 + 8 + 35 + 55 + 38 + 19 + 61);
 
         // The runtime a build of a program that uses every one of these commands gets.
         QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
@@ -234,6 +314,60 @@ private slots:
         QVERIFY2(EndToEnd::checkSyntax(program, QStringLiteral("engine_x64"), EndToEnd::Target::X64, &failure, engine),
                  qPrintable(failure));
         QVERIFY2(EndToEnd::checkSyntax(program, QStringLiteral("engine_x86"), EndToEnd::Target::X86, &failure, engine),
+                 qPrintable(failure));
+    }
+
+    // The classes and the http commands as the generator translates them: every member of every
+    // class and every http command used by a Narvo program that builds for 64 bits and compiles
+    // for 32 bits. A member the runtime lacks, or takes with other parameters, fails the build.
+    void everyClassMemberBuildsThroughTheGenerator()
+    {
+        StdlibLoader loader;
+        loader.loadAll(QString());
+        QString source = QString::fromUtf8(kClassPrelude);
+        QStringList problems;
+        int counter = 0;
+        int members = 0;
+        QString object;
+        for (const QString &module : {QStringLiteral("http"), QStringLiteral("classes")}) {
+            const ModuleInfo info = loader.modules().value(module);
+            QVERIFY2(!info.runtimeCode.isEmpty(), qPrintable(module + QStringLiteral(" has no runtime")));
+            for (const QString &name : info.commandNames) {
+                const StdlibCommandInfo command = loader.command(name);
+                if (command.type == QLatin1String("class")) {
+                    object = QStringLiteral("对象%1").arg(counter++);
+                    source += QStringLiteral("    %1 %2\n").arg(name, object);
+                    continue;
+                }
+                source += narvoUsesOf(command, object, &counter, &problems);
+                ++members;
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QCOMPARE(members, 3 + 26 + 117 - 7);
+        source += QString::fromUtf8(kRegistrySpellings);
+        source += QStringLiteral("    返回 0\n}\n");
+
+        QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
+        const QString file = QDir(QStringLiteral(E2E_WORK_DIR)).filePath(QStringLiteral("class_members.nc"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(source.toUtf8());
+        out.close();
+
+        QString cpp;
+        QStringList libraries;
+        QString failure;
+        QVERIFY2(EndToEnd::generateProgram(file, &cpp, &libraries, &failure), qPrintable(failure));
+        // The classes need the runtimes of the network and json modules before their own.
+        const int network = cpp.indexOf(QStringLiteral("(network)\n"));
+        const int json = cpp.indexOf(QStringLiteral("(json)\n"));
+        const int classes = cpp.indexOf(QStringLiteral("(classes)\n"));
+        QVERIFY2(cpp.indexOf(QStringLiteral("(http)\n")) >= 0 && network >= 0 && json > network && classes > json,
+                 "the http, network, json and classes runtimes in this order");
+        QVERIFY2(EndToEnd::compileProgram(cpp, QStringLiteral("class_members"), libraries, &failure),
+                 qPrintable(failure));
+        QVERIFY2(EndToEnd::checkSyntax(cpp, QStringLiteral("class_members_x86"), EndToEnd::Target::X86, &failure),
                  qPrintable(failure));
     }
 };
