@@ -66,6 +66,10 @@ int NQ_MsgBox(const std::wstring& msg, const std::wstring& title = L"\x63d0\x793
     return NQ_MessageBoxAnswer(NQ_ShowMessageBox(msg, title, (UINT)(buttons | icon)));
 }
 
+int NQ_MsgBox(const wchar_t* msg, const std::wstring& title = L"\x63d0\x793a", int buttons = MB_OK, int icon = 0) {
+    return NQ_MsgBox(NQ_Str(msg), title, buttons, icon);
+}
+
 int NQ_MsgBox(const NQ_Any& val, const std::wstring& title = L"\x63d0\x793a", int buttons = MB_OK, int icon = 0) {
     return NQ_MsgBox(val.toStr(), title, buttons, icon);
 }
