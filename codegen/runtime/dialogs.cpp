@@ -258,8 +258,22 @@ static const wchar_t* const kNQ_AllFilesFilter = L"\x6240\x6709\x6587\x4ef6 (*.*
 
 static const wchar_t* NQ_OrDefault(const std::wstring& text) { return text.empty() ? NULL : text.c_str(); }
 
-std::wstring NQ_OpenFileDialog(const std::wstring& title = L"\x6253\x5f00\x6587\x4ef6", const std::wstring& initialDir = L"",
-                               const std::wstring& filter = kNQ_AllFilesFilter, int filterIndex = 0) {
+// The language's dialog commands pass the filter second, where these functions take the starting
+// folder. No folder or file name holds a "|", so a second argument with one is the filter, and
+// what follows it moves up one place too.
+static void NQ_PlaceDialogFilter(std::wstring* initialDir, std::wstring* filter, std::wstring* fileName = NULL) {
+    if (initialDir->find(L'|') == std::wstring::npos)
+        return;
+    const std::wstring third = *filter;
+    *filter = *initialDir;
+    initialDir->clear();
+    if (fileName && third.find(L'|') == std::wstring::npos && fileName->empty())
+        *fileName = third;
+}
+
+std::wstring NQ_OpenFileDialog(const std::wstring& title = L"\x6253\x5f00\x6587\x4ef6", std::wstring initialDir = L"",
+                               std::wstring filter = kNQ_AllFilesFilter, int filterIndex = 0) {
+    NQ_PlaceDialogFilter(&initialDir, &filter);
     wchar_t path[MAX_PATH] = {0};
     const std::wstring filters = NQ_DialogFilter(filter);
     OPENFILENAMEW ofn = {};
@@ -275,9 +289,10 @@ std::wstring NQ_OpenFileDialog(const std::wstring& title = L"\x6253\x5f00\x6587\
     return GetOpenFileNameW(&ofn) ? std::wstring(path) : std::wstring();
 }
 
-std::wstring NQ_SaveFileDialog(const std::wstring& title = L"\x4fdd\x5b58\x6587\x4ef6", const std::wstring& initialDir = L"",
-                               const std::wstring& filter = kNQ_AllFilesFilter, const std::wstring& defaultFileName = L"",
+std::wstring NQ_SaveFileDialog(const std::wstring& title = L"\x4fdd\x5b58\x6587\x4ef6", std::wstring initialDir = L"",
+                               std::wstring filter = kNQ_AllFilesFilter, std::wstring defaultFileName = L"",
                                bool confirmOverwrite = true) {
+    NQ_PlaceDialogFilter(&initialDir, &filter, &defaultFileName);
     wchar_t path[MAX_PATH] = {0};
     wcsncpy(path, defaultFileName.c_str(), MAX_PATH - 1);
     const std::wstring filters = NQ_DialogFilter(filter);
@@ -343,8 +358,9 @@ std::wstring NQ_FontDialog(const std::wstring& initialFontName = L"", int initia
 }
 
 // One chosen file gives its full path; several give the folder joined with each name.
-NQ_Array NQ_MultiSelectFileDialog(const std::wstring& title = L"\x9009\x62e9\x6587\x4ef6", const std::wstring& initialDir = L"",
-                                  const std::wstring& filter = std::wstring(kNQ_AllFilesFilter) + L"|") {
+NQ_Array NQ_MultiSelectFileDialog(const std::wstring& title = L"\x9009\x62e9\x6587\x4ef6", std::wstring initialDir = L"",
+                                  std::wstring filter = std::wstring(kNQ_AllFilesFilter) + L"|") {
+    NQ_PlaceDialogFilter(&initialDir, &filter);
     std::vector<wchar_t> buffer(65536, L'\0');
     const std::wstring filters = NQ_DialogFilter(filter);
     OPENFILENAMEW ofn = {};
