@@ -41,31 +41,23 @@ intptr_t NQ_RegisterMemoryBlock(void* data, size_t size, void (*release)(void*) 
     return handle;
 }
 
-// A copy of the record of a live block; false for an unknown handle.
-static bool NQ_FindMemoryBlock(intptr_t handle, NQ_MemoryBlock* block) {
+// A copy of the record of a live block, which `take` removes from the table (the caller owns the
+// block then); false for an unknown handle.
+static bool NQ_LookUpMemoryBlock(intptr_t handle, NQ_MemoryBlock* block, bool take) {
     std::lock_guard<std::mutex> guard(NQ_MemoryBlockLock());
     const auto it = NQ_MemoryBlocks().find(handle);
     if (it == NQ_MemoryBlocks().end())
         return false;
     *block = it->second;
-    return true;
-}
-
-// Removes a block from the table; the caller owns it then. False for an unknown handle.
-static bool NQ_TakeMemoryBlock(intptr_t handle, NQ_MemoryBlock* block) {
-    std::lock_guard<std::mutex> guard(NQ_MemoryBlockLock());
-    const auto it = NQ_MemoryBlocks().find(handle);
-    if (it == NQ_MemoryBlocks().end())
-        return false;
-    *block = it->second;
-    NQ_MemoryBlocks().erase(it);
+    if (take)
+        NQ_MemoryBlocks().erase(it);
     return true;
 }
 
 // Frees a registered block; false for an unknown handle.
 bool NQ_ReleaseMemoryBlock(intptr_t handle) {
     NQ_MemoryBlock block;
-    if (!NQ_TakeMemoryBlock(handle, &block))
+    if (!NQ_LookUpMemoryBlock(handle, &block, true))
         return false;
     if (block.release)
         block.release(block.data);
@@ -446,7 +438,7 @@ std::wstring NQ_ByteArrayToText(const NQ_ByteArray& bytes, intptr_t encoding = 0
 // Decodes up to `size` bytes of a registered block; empty for an unknown handle.
 std::wstring NQ_ByteArrayToTextFromMemory(intptr_t handle, intptr_t size, intptr_t encoding = 5) {
     NQ_MemoryBlock block;
-    if (size <= 0 || !NQ_FindMemoryBlock(handle, &block))
+    if (size <= 0 || !NQ_LookUpMemoryBlock(handle, &block, false))
         return std::wstring();
     return NQ_DecodeByteText((const unsigned char*)block.data, std::min((size_t)size, block.size), encoding);
 }
@@ -886,7 +878,7 @@ bool NQ_WriteFileByteArray(const std::wstring& path, const NQ_ByteArray& bytes, 
 // block is released. An unknown handle gives an empty array.
 NQ_ByteArray NQ_ByteArrayFromMemory(intptr_t handle, intptr_t size) {
     NQ_MemoryBlock block;
-    if (!NQ_TakeMemoryBlock(handle, &block))
+    if (!NQ_LookUpMemoryBlock(handle, &block, true))
         return NQ_ByteArray();
     NQ_ByteArray bytes((const unsigned char*)block.data, size <= 0 ? 0 : std::min((size_t)size, block.size));
     if (block.release)
@@ -898,7 +890,7 @@ NQ_ByteArray NQ_ByteArrayFromMemory(intptr_t handle, intptr_t size) {
 // beyond the block.
 bool NQ_WriteFileFromHandleAndSize(const std::wstring& path, intptr_t memHandle, intptr_t byteCount) {
     NQ_MemoryBlock block;
-    if (byteCount < 0 || !NQ_FindMemoryBlock(memHandle, &block) || (size_t)byteCount > block.size)
+    if (byteCount < 0 || !NQ_LookUpMemoryBlock(memHandle, &block, false) || (size_t)byteCount > block.size)
         return false;
     return NQ_WriteBytes(path, (const unsigned char*)block.data, (size_t)byteCount, false);
 }

@@ -10,12 +10,12 @@
 // compared exactly.
 //
 // cases/NAME.nc and every examples/NAME.nc of the repository: Narvo programs. runtime/NAME.cpp:
-// the body of a program's entry in C++, run on the runtime library and the runtime of the library
-// modules whose commands it calls, for behaviour that no Narvo program reaches on its own (a
-// window of its own, for one). modules/: one program per library module, a Narvo program
-// (NAME.nc) or an entry body (NAME.cpp) as above. Beside each: NAME.out, the expected output
-// (the program writes CR LF line ends, compared as LF), and NAME.status when the exit status is
-// not 0. Every case is a CTest test of its own (CMakeLists.txt), as each costs a compile.
+// the body of a program's entry in C++ (after the printer of PrintedLine.inc), run on the runtime
+// library and the runtime of the library modules whose commands it calls, for behaviour that no
+// Narvo program reaches on its own (a window of its own, for one). modules/: one program per
+// library module, a Narvo program (NAME.nc) or an entry body (NAME.cpp) as above. Beside each:
+// NAME.out, the expected output (the program writes CR LF line ends, compared as LF), and
+// NAME.status when the exit status is not 0. Every case is a CTest test of its own (CMakeLists.txt), as each costs a compile.
 //
 // windows/NAME.nc with its window NAME.nui: run under Xvfb. The window must show with the title
 // and client size of its design, its first button drawn in the button's text colour; the first
@@ -61,7 +61,8 @@ EndToEnd::Outcome runBody(const QString &source, const QString &name)
     QStringList libraries;
     if (!EndToEnd::insertModuleRuntime(source, &program, &libraries, &outcome.failure))
         return outcome;
-    program += QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") +
+    program += GoldenCases::readUtf8(QStringLiteral(CASES_DIR "/PrintedLine.inc")) +
+               QStringLiteral("int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {\n") +
                GoldenCases::readUtf8(source) + QStringLiteral("}\n");
     return EndToEnd::compileAndRun(program, name, libraries);
 }

@@ -66,15 +66,6 @@
             return std::wstring(title) + L": " + text;
         };
     };
-    struct Line {
-        std::wstring text;
-        explicit Line(const std::wstring& label) : text(label) {}
-        ~Line() { NQ_Print(text); }
-        Line& operator<<(const NQ_Any& value) {
-            text += L", " + NQ_ToOutputStr(value);
-            return *this;
-        }
-    };
     // One row of dialogs run together: what the function returned, what the dialog showed.
     struct Outcome {
         NQ_Any result;
@@ -134,9 +125,9 @@
     }
     Together::all(jobs);
     for (size_t i = 0; i < answerCount; ++i)
-        Line(answers[i].name) << outcomes[i].result << outcomes[i].shown;
+        PrintedLine(answers[i].name) << outcomes[i].result << outcomes[i].shown;
     for (size_t i = 0; i < boxes.size(); ++i)
-        Line(L"MessageBox") << outcomes[answerCount + i].shown;
+        PrintedLine(L"MessageBox") << outcomes[answerCount + i].shown;
 
     // The input box, one at a time (its state is the program's): Return confirms the typed text,
     // Escape and the close button cancel; the default text is the answer when nothing is typed.
@@ -171,7 +162,7 @@
     for (const auto& row : inputs) {
         Answer answer(inputBox(row.act));
         const NQ_InputBoxResult result = NQ_InputBoxEx(L"prompt", L"\x8f93\x5165", L"default");
-        Line(L"InputBox " + std::wstring(row.name)) << result.text << result.code << answer.done() << NQ_GetInputBoxText()
+        PrintedLine(L"InputBox " + std::wstring(row.name)) << result.text << result.code << answer.done() << NQ_GetInputBoxText()
                                                     << NQ_GetInputBoxCode();
     }
 
@@ -187,7 +178,7 @@
         answer.done();
         MSG message;
         const bool quitKept = PeekMessageW(&message, NULL, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
-        Line(L"InputBox quit") << text << NQ_GetInputBoxCode() << quitKept << (long long)message.wParam;
+        PrintedLine(L"InputBox quit") << text << NQ_GetInputBoxCode() << quitKept << (long long)message.wParam;
     }
 
     // The common dialogs, one at a time (file dialogs opened together do not all show under Wine):
@@ -240,7 +231,7 @@
         std::wstring text = row.open().toStr();
         for (size_t at; (at = text.find(dir)) != std::wstring::npos;)
             text.replace(at, dir.size(), L"DIR");
-        Line(row.name) << text << answer.done();
+        PrintedLine(row.name) << text << answer.done();
     }
     for (const wchar_t* name : {L"\\a.txt", L"\\b.txt"})
         DeleteFileW((dir + name).c_str());
