@@ -52,7 +52,7 @@ public:
     // file is a ".nqwin" file (in any case). Control coordinates are not shifted then.
     bool isSelfDrawnMainWindow(const QString &uiBackend) const;
 
-    // Sections 1 and 2.
+    // Sections 1 and 2, and the table of memory blocks that the library modules register theirs in.
     QString foundation(QStringList *errors) const;
     // Section 3: "#define IDC_CTRL_i 1001+i" per main-window record.
     QString controlIds() const;

@@ -111,7 +111,8 @@ const QList<RuntimeRow> &runtimeRows()
         {QStringLiteral("virtual-text-box"), RuntimeRow::AnyUsed, {9}, {QStringLiteral("virtual-text-box")}},
         {QStringLiteral("virtual-text-box-stubs"), RuntimeRow::NoneUsed, {9}, {QStringLiteral("virtual-text-box-stubs")}},
         {QStringLiteral("output"), RuntimeRow::Always, {}, {QStringLiteral("output")}},
-        {QStringLiteral("message-boxes"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("message-boxes"), RuntimeRow::Always, {},
+         {QStringLiteral("message-boxes"), QStringLiteral("input-box")}},
         {QStringLiteral("control-text-and-lists"), RuntimeRow::Always, {}, {QStringLiteral("control-text-and-lists")}},
         {QStringLiteral("list-and-tree-views"), RuntimeRow::AnyUsed, {18, 19, 20}, {QStringLiteral("list-and-tree-views")}},
         // Counts and selection are read from combo boxes and list boxes as well.
@@ -132,7 +133,7 @@ const QList<RuntimeRow> &runtimeRows()
          {QStringLiteral("text"), QStringLiteral("mathematics"), QStringLiteral("date-time")}},
         {QStringLiteral("files"), RuntimeRow::Always, {}, {QStringLiteral("files")}},
         {QStringLiteral("arrays"), RuntimeRow::Always, {}, {QStringLiteral("arrays")}},
-        {QStringLiteral("system"), RuntimeRow::Always, {}, {QStringLiteral("system")}},
+        {QStringLiteral("system"), RuntimeRow::Always, {}, {QStringLiteral("system"), QStringLiteral("common-dialogs")}},
         {QStringLiteral("windows-fonts-colours"), RuntimeRow::Always, {},
          {QStringLiteral("window-frame"), QStringLiteral("control-appearance")}},
         {QStringLiteral("labels-group-boxes"), RuntimeRow::AnyUsed, {1, 5}, {QStringLiteral("labels-group-boxes")}},
@@ -142,7 +143,9 @@ const QList<RuntimeRow> &runtimeRows()
         {QStringLiteral("tree-view-check-boxes"), RuntimeRow::AnyUsed, {18}, {QStringLiteral("tree-view-check-boxes")}},
         {QStringLiteral("button-note"), RuntimeRow::AnyUsed, {4}, {QStringLiteral("button-note")}},
         {QStringLiteral("multi-window-flex-layout"), RuntimeRow::Always, {}, {QStringLiteral("multi-window")}},
-        {QStringLiteral("network-input-hashes-registry"), RuntimeRow::Always, {}, {}},
+        {QStringLiteral("network-input-hashes-registry"), RuntimeRow::Always, {},
+         {QStringLiteral("network-input"), QStringLiteral("hashes-encodings"), QStringLiteral("clipboard"),
+          QStringLiteral("byte-arrays"), QStringLiteral("raw-files-error-log"), QStringLiteral("sound-registry")}},
     };
     return rows;
 }

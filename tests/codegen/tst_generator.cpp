@@ -271,8 +271,9 @@ private slots:
         const QString withMain = generate(QStringLiteral("整数 n = 取随机数(1, 9)\n函数 主函数() 整数 {\n    返回 n\n}\n")).program;
         QCOMPARE(withMain.count(QStringLiteral("void __NQ_InitGlobalVariables()")), 1);
         QVERIFY(!withMain.contains(QStringLiteral("CreateWindowW")));
-        // No message loop of a window program (the runtime's modal loop is a function never called).
-        QVERIFY(!withMain.contains(QStringLiteral("while(GetMessageW")));
+        // No message loop in the entry (the runtime's modal loop and input box have their own).
+        const int entry = withMain.indexOf(QStringLiteral("int WINAPI wWinMain"));
+        QVERIFY(entry > 0 && !withMain.mid(entry).contains(QStringLiteral("GetMessageW")));
         QVERIFY(withMain.indexOf(QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;"))
                 < withMain.indexOf(QStringLiteral("// User-defined functions")));
 

@@ -221,7 +221,7 @@ private slots:
     // procedure's fixed parts are placed by the program writer of windowed programs.
     void runtimeSectionsExist()
     {
-        QStringList placed{"constants", "images", "preamble", "values", "wndproc-head", "wndproc-tail"};
+        QStringList placed{"constants", "images", "memory-blocks", "preamble", "values", "wndproc-head", "wndproc-tail"};
         for (const RuntimeRow &row : runtimeRows())
             placed += row.sections;
         placed.sort();

@@ -12,13 +12,14 @@
 // compared exactly.
 //
 // cases/NAME.nc and every examples/NAME.nc of the repository: Narvo programs. runtime/NAME.cpp:
-// the body of a program's entry in C++, run on the runtime library and the runtime of the library
-// modules whose commands it calls, for behaviour that no Narvo program reaches on its own (a
-// window of its own, for one); a first line "// kinds: 12 18" gives it the runtime of a window with
-// controls of those kinds. modules/: one program per library module, a Narvo program
-// (NAME.nc) or an entry body (NAME.cpp) as above. Beside each: NAME.out, the expected output
-// (the program writes CR LF line ends, compared as LF), and NAME.status when the exit status is
-// not 0. Every case is a CTest test of its own (CMakeLists.txt), as each costs a compile.
+// the body of a program's entry in C++ (after the printer of PrintedLine.inc), run on the runtime
+// library and the runtime of the library modules whose commands it calls, for behaviour that no
+// Narvo program reaches on its own (a window of its own, for one); a first line "// kinds: 12 18"
+// gives it the runtime of a window with controls of those kinds. modules/: one program per library
+// module, a Narvo program (NAME.nc) or an entry body (NAME.cpp) as above. Beside each: NAME.out,
+// the expected output (the program writes CR LF line ends, compared as LF), and NAME.status when
+// the exit status is not 0. Every case is a CTest test of its own (CMakeLists.txt), as each costs a
+// compile.
 //
 // windows/NAME.nc with its window NAME.nui: run under Xvfb. The window must show with the title
 // and client size of its design, its first button drawn in the button's text colour. The second
@@ -137,6 +138,7 @@ EndToEnd::Outcome runBody(const QString &source, const QString &name)
     QStringList libraries;
     if (!EndToEnd::insertModuleRuntime(source, &program, &libraries, &outcome.failure))
         return outcome;
+    program += GoldenCases::readUtf8(QStringLiteral(CASES_DIR "/PrintedLine.inc"));
     QString body = GoldenCases::readUtf8(source);
     const int entry = body.indexOf(QLatin1String("\n// entry\n"));
     if (entry >= 0) {

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
-#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -45,35 +43,20 @@ inline std::wstring NQ_GbkToWide(const std::string& bytes) { return NQ_BytesToWi
 inline std::string NQ_WideToGbk(const std::wstring& text) { return NQ_WideToBytes(text, 936); }
 #endif
 
-#ifndef NQ_BYTE_BLOCKS_DEFINED
-#define NQ_BYTE_BLOCKS_DEFINED
-// Blocks of bytes that runtime code hands to generated code as a number. NQ_ByteArrayFromMemory
-// copies and frees only a block registered here, so a wrong number gives an empty byte array.
-static std::mutex g_NQ_ByteBlocksLock;
-static std::set<intptr_t> g_NQ_ByteBlocks;
-
+// The body of a bytes request goes to generated code as a number: a block registered in the
+// program's table of memory blocks, which NQ_ByteArrayFromMemory takes over (copies and frees); a
+// wrong number gives an empty byte array.
 inline intptr_t NQ_ByteBlock_Register(const std::string& bytes) {
     void* block = malloc(bytes.empty() ? 1 : bytes.size());
     if (!block)
         return 0;
     if (!bytes.empty())
         memcpy(block, bytes.data(), bytes.size());
-    std::lock_guard<std::mutex> lock(g_NQ_ByteBlocksLock);
-    g_NQ_ByteBlocks.insert((intptr_t)block);
-    return (intptr_t)block;
+    const intptr_t handle = NQ_RegisterMemoryBlock(block, bytes.size(), free);
+    if (!handle)
+        free(block);
+    return handle;
 }
-
-inline NQ_ByteArray NQ_ByteArrayFromMemory(intptr_t handle, intptr_t size) {
-    {
-        std::lock_guard<std::mutex> lock(g_NQ_ByteBlocksLock);
-        if (g_NQ_ByteBlocks.erase(handle) == 0)
-            return NQ_ByteArray();
-    }
-    NQ_ByteArray bytes(size > 0 ? (const unsigned char*)handle : NULL, size > 0 ? (size_t)size : 0);
-    free((void*)handle);
-    return bytes;
-}
-#endif
 
 // Defined by the network runtime.
 intptr_t NQ_NetRt_HttpExchangeKept(const std::wstring& method, const std::wstring& url, const std::string& body,
