@@ -2,6 +2,7 @@
 
 #include "ErrorLog.h"
 #include "JsEngineFiles.h"
+#include "ObjectCache.h"
 #include "PrivateBuildFolder.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
@@ -99,8 +100,9 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     // Without -static the program needs the MinGW runtime DLLs beside it, which are not there.
     effective.staticLink = true;
 #endif
+    const QStringList libraries = pragmaLibraries(runtimeText);
     const MinGWBuildPlan plan = makeMinGWBuildPlan(effective, tools.compiler, tools.resourceCompiler, buildFolder,
-                                                   resourceScript, pragmaLibraries(runtimeText));
+                                                   resourceScript, libraries);
 
     reporter.progress(70, QStringLiteral("正在调用 MinGW 编译器..."));
     bool timedOut = false;
@@ -115,10 +117,16 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
             reporter.output(plan.resourceStep.onSuccess);
         }
     }
+    if (exitCode == 0 && !m_stopped)
+        exitCode = precompileHeader(effective, tools.compiler, parser, reporter, &timedOut);
     if (exitCode == 0 && !m_stopped) {
-        reporter.output(plan.compileStep.before);
-        QFile::remove(plan.outputPath);
-        exitCode = runStep(plan.compileStep, parser, reporter, &timedOut);
+        if (job.units.isEmpty()) {
+            reporter.output(plan.compileStep.before);
+            QFile::remove(plan.outputPath);
+            exitCode = runStep(plan.compileStep, parser, reporter, &timedOut);
+        } else {
+            exitCode = buildUnits(effective, tools.compiler, plan, libraries, parser, reporter, &timedOut);
+        }
         reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
     }
     for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.rc"), QStringLiteral("*.manifest")}, QDir::Files))
@@ -151,6 +159,75 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
                                 .arg(QFileInfo(folder).canonicalFilePath()));
     }
     return true;
+}
+
+// GCC's precompiled header "pch.h.gch" beside "pch.h", made again only when the header or the
+// flags changed; without a header a stale one is removed, so it can never stand in for another.
+int MinGWDriver::precompileHeader(const ToolchainJob &job, const QString &compiler, ToolchainOutputParser &parser,
+                                  ToolchainReporter &reporter, bool *timedOut)
+{
+    const QString compiled = QFileInfo(job.mainSourcePath).absolutePath() + QStringLiteral("/pch.h.gch");
+    const QString keyPath = compiled + QStringLiteral(".key");
+    if (job.precompiledHeader.isEmpty()) {
+        QFile::remove(compiled);
+        QFile::remove(keyPath);
+        return 0;
+    }
+    const QStringList flags = minGWCompileFlags(job);
+    const QString key = ObjectCache::unitKey(flags, job.precompiledHeader);
+    QFile stored(keyPath);
+    if (QFileInfo::exists(compiled) && stored.open(QIODevice::ReadOnly) && QString::fromLatin1(stored.readAll()) == key) {
+        reporter.output(QStringLiteral("[G++] pch.h unchanged, precompiled header reused"));
+        return 0;
+    }
+    stored.close();
+    QFile::remove(compiled);
+    const BuildStep step = minGWHeaderStep(compiler, flags, job.precompiledHeader, compiled + QStringLiteral(".part"));
+    reporter.output(step.before);
+    const int exitCode = runStep(step, parser, reporter, timedOut);
+    if (exitCode != 0 || m_stopped) {
+        QFile::remove(compiled + QStringLiteral(".part"));
+        return exitCode != 0 ? exitCode : 1;
+    }
+    QFile::rename(compiled + QStringLiteral(".part"), compiled);
+    writeFile(keyPath, key.toLatin1());
+    return 0;
+}
+
+// Each unit compiled on its own into the object cache (an unchanged one is taken from it), then
+// the objects and the resources linked.
+int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
+                            const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
+                            bool *timedOut)
+{
+    const QStringList flags = minGWCompileFlags(job);
+    const ObjectCache cache(plan.buildFolder + QStringLiteral("/objects"));
+    QStringList objects;
+    for (const QString &unit : job.units) {
+        const QString key = ObjectCache::unitKey(flags, unit);
+        const QString object = cache.objectPath(key);
+        objects << object;
+        if (cache.take(key)) {
+            reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(QFileInfo(unit).fileName()));
+            continue;
+        }
+        const BuildStep step = minGWUnitStep(compiler, flags, unit, object + QStringLiteral(".part"));
+        reporter.output(step.before);
+        const int exitCode = runStep(step, parser, reporter, timedOut);
+        if (exitCode != 0 || m_stopped) {
+            QFile::remove(object + QStringLiteral(".part"));
+            return exitCode != 0 ? exitCode : 1;
+        }
+        QFile::rename(object + QStringLiteral(".part"), object);
+    }
+    if (!plan.resourceObject.isEmpty())
+        objects << plan.resourceObject;
+    const BuildStep link = minGWLinkStep(job, compiler, objects, libraries);
+    reporter.output(link.before);
+    QFile::remove(job.executablePath);
+    const int exitCode = runStep(link, parser, reporter, timedOut);
+    cache.prune();
+    return exitCode;
 }
 
 int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)

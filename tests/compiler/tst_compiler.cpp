@@ -203,10 +203,17 @@ void TestCompiler::waitForFinishes(int count)
     QTRY_VERIFY_WITH_TIMEOUT(m_finishes >= count, 30000);
 }
 
+// The program as the driver was given it: the main file, or every unit of a split build.
 QString TestCompiler::mainCpp() const
 {
-    QFile file(m_driver.job.mainSourcePath);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    QString text;
+    const QStringList files = m_driver.job.units.isEmpty() ? QStringList{m_driver.job.mainSourcePath} : m_driver.job.units;
+    for (const QString &path : files) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(file.readAll());
+    }
+    return text;
 }
 
 void TestCompiler::buildsIntoMainCpp()
