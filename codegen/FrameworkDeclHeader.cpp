@@ -442,7 +442,11 @@ void emitTopLevelStatement(QString &out, const QString &statement)
         return;
     }
     if (copiedWhole(s)) {
-        out += s.endsWith(QLatin1Char(';')) ? s + QLatin1Char('\n') : s + QStringLiteral(";\n");
+        // A function body ends the definition; a type or a variable needs its ";".
+        const bool function = s.endsWith(QLatin1Char('}')) && prototypeFromDefinition(s) != s;
+        const bool templateFunction = s.startsWith(QLatin1String("template")) && s.endsWith(QLatin1Char('}'))
+                                      && !s.contains(QRegularExpression(QStringLiteral("^template\\s*<[^{]*>\\s*(struct|class|union)\\b")));
+        out += s + (s.endsWith(QLatin1Char(';')) || function || templateFunction ? QStringLiteral("\n") : QStringLiteral(";\n"));
         return;
     }
     if (startsWithAny(s, {"typedef ", "struct ", "class ", "enum ", "namespace ", "using ", "extern "})) {
@@ -513,16 +517,18 @@ void appendMissingDeclarations(QString &out, const QStringList &lines)
 {
     static const QRegularExpression functionName(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*\\("));
     static const QRegularExpression variableName(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*;\\s*$"));
+    // Overloads of one block all go in: only what was there before counts as declared.
+    const QString before = out;
     for (const QString &line : lines) {
         const QRegularExpressionMatch function = functionName.match(line);
         if (function.hasMatch() && !line.startsWith(QLatin1String("extern "))) {
-            if (!declaresFunction(out, function.captured(1)))
+            if (!declaresFunction(before, function.captured(1)))
                 out += line + QLatin1Char('\n');
             continue;
         }
         const QRegularExpressionMatch variable = variableName.match(line);
         const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(variable.captured(1)));
-        if (variable.hasMatch() && !named.match(out).hasMatch())
+        if (variable.hasMatch() && !named.match(before).hasMatch())
             out += line + QLatin1Char('\n');
     }
 }

@@ -359,6 +359,15 @@ void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, c
     }
 }
 
+void appendPrototypeLines(QString &d, const QString &prototypes)
+{
+    for (const QString &line : prototypes.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("//")) && !d.contains(trimmed))
+            d += trimmed + QLatin1Char('\n');
+    }
+}
+
 void stripControlIdDefines(QString &text)
 {
     if (text.isEmpty())
@@ -398,11 +407,7 @@ QString completeFrameworkDeclHeader(const QString &w, const QString &f, const QS
     appendUserDeclarations(d, e);
     appendUserFunctionPrototypes(d, m);
     ensureRuntimeDeclarations(d, m, e, x);
-    for (const QString &line : prototypes.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("//")) && !d.contains(trimmed))
-            d += trimmed + QLatin1Char('\n');
-    }
+    appendPrototypeLines(d, prototypes);
     stripControlIdDefines(d);
     dedupeExternHwndLines(d);
     d.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\r\n"));

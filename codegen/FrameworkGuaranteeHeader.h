@@ -19,6 +19,8 @@ void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
 void appendUserDeclarations(QString &d, const QString &e);
 void appendUserFunctionPrototypes(QString &d, const QString &m);
 void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, const QString &x);
+// Each line of the user function prototypes that is not empty, no comment and not yet in D.
+void appendPrototypeLines(QString &d, const QString &prototypes);
 void stripControlIdDefines(QString &text);
 void dedupeExternHwndLines(QString &text);
 
