@@ -117,18 +117,20 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
             reporter.output(plan.resourceStep.onSuccess);
         }
     }
+    const QString cacheFolder = buildFolder + QStringLiteral("/objects");
     if (exitCode == 0 && !m_stopped)
-        exitCode = precompileHeader(effective, tools.compiler, parser, reporter, &timedOut);
+        exitCode = precompileHeader(effective, tools.compiler, cacheFolder, parser, reporter, &timedOut);
     if (exitCode == 0 && !m_stopped) {
         if (job.units.isEmpty()) {
             reporter.output(plan.compileStep.before);
             QFile::remove(plan.outputPath);
             exitCode = runStep(plan.compileStep, parser, reporter, &timedOut);
         } else {
-            exitCode = buildUnits(effective, tools.compiler, plan, libraries, parser, reporter, &timedOut);
+            exitCode = buildUnits(effective, tools.compiler, plan, cacheFolder, libraries, parser, reporter, &timedOut);
         }
         reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
     }
+    ObjectCache(cacheFolder).prune();
     for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.rc"), QStringLiteral("*.manifest")}, QDir::Files))
         QFile::remove(buildFolder + QLatin1Char('/') + name);
     if (timedOut) {
@@ -161,47 +163,45 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     return true;
 }
 
-// GCC's precompiled header "pch.h.gch" beside "pch.h", made again only when the header or the
-// flags changed; without a header a stale one is removed, so it can never stand in for another.
-int MinGWDriver::precompileHeader(const ToolchainJob &job, const QString &compiler, ToolchainOutputParser &parser,
-                                  ToolchainReporter &reporter, bool *timedOut)
+// GCC's precompiled header of "pch.h", kept in the object cache by the key of the header and the
+// flags and linked beside "pch.h" as "pch.h.gch"; without a header a stale one is removed, so it
+// can never stand in for another.
+int MinGWDriver::precompileHeader(const ToolchainJob &job, const QString &compiler, const QString &cacheFolder,
+                                  ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
 {
     const QString compiled = QFileInfo(job.mainSourcePath).absolutePath() + QStringLiteral("/pch.h.gch");
-    const QString keyPath = compiled + QStringLiteral(".key");
-    if (job.precompiledHeader.isEmpty()) {
-        QFile::remove(compiled);
-        QFile::remove(keyPath);
-        return 0;
-    }
-    const QStringList flags = minGWCompileFlags(job);
-    const QString key = ObjectCache::unitKey(flags, job.precompiledHeader);
-    QFile stored(keyPath);
-    if (QFileInfo::exists(compiled) && stored.open(QIODevice::ReadOnly) && QString::fromLatin1(stored.readAll()) == key) {
-        reporter.output(QStringLiteral("[G++] pch.h unchanged, precompiled header reused"));
-        return 0;
-    }
-    stored.close();
     QFile::remove(compiled);
-    const BuildStep step = minGWHeaderStep(compiler, flags, job.precompiledHeader, compiled + QStringLiteral(".part"));
-    reporter.output(step.before);
-    const int exitCode = runStep(step, parser, reporter, timedOut);
-    if (exitCode != 0 || m_stopped) {
-        QFile::remove(compiled + QStringLiteral(".part"));
-        return exitCode != 0 ? exitCode : 1;
+    if (job.precompiledHeader.isEmpty())
+        return 0;
+    const QStringList flags = minGWCompileFlags(job);
+    const ObjectCache cache(cacheFolder);
+    const QString key = ObjectCache::unitKey(flags, job.precompiledHeader);
+    const QString cached = cache.headerPath(key);
+    if (cache.takeHeader(key)) {
+        reporter.output(QStringLiteral("[G++] pch.h unchanged, precompiled header reused"));
+    } else {
+        const BuildStep step = minGWHeaderStep(compiler, flags, job.precompiledHeader, cached + QStringLiteral(".part"));
+        reporter.output(step.before);
+        const int exitCode = runStep(step, parser, reporter, timedOut);
+        if (exitCode != 0 || m_stopped) {
+            QFile::remove(cached + QStringLiteral(".part"));
+            return exitCode != 0 ? exitCode : 1;
+        }
+        QFile::rename(cached + QStringLiteral(".part"), cached);
     }
-    QFile::rename(compiled + QStringLiteral(".part"), compiled);
-    writeFile(keyPath, key.toLatin1());
+    if (!QFile::link(cached, compiled))
+        QFile::copy(cached, compiled);
     return 0;
 }
 
 // Each unit compiled on its own into the object cache (an unchanged one is taken from it), then
 // the objects and the resources linked.
 int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
-                            const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
+                            const QString &cacheFolder, const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
                             bool *timedOut)
 {
     const QStringList flags = minGWCompileFlags(job);
-    const ObjectCache cache(plan.buildFolder + QStringLiteral("/objects"));
+    const ObjectCache cache(cacheFolder);
     QStringList objects;
     for (const QString &unit : job.units) {
         const QString key = ObjectCache::unitKey(flags, unit);
@@ -225,9 +225,7 @@ int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, co
     const BuildStep link = minGWLinkStep(job, compiler, objects, libraries);
     reporter.output(link.before);
     QFile::remove(job.executablePath);
-    const int exitCode = runStep(link, parser, reporter, timedOut);
-    cache.prune();
-    return exitCode;
+    return runStep(link, parser, reporter, timedOut);
 }
 
 int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)

@@ -26,10 +26,10 @@ public:
 private:
     int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
     ProgramVersionInfo versionInfo(const ToolchainJob &job) const;
-    int precompileHeader(const ToolchainJob &job, const QString &compiler, ToolchainOutputParser &parser,
-                         ToolchainReporter &reporter, bool *timedOut);
+    int precompileHeader(const ToolchainJob &job, const QString &compiler, const QString &cacheFolder,
+                         ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
     int buildUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
-                   const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
+                   const QString &cacheFolder, const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
                    bool *timedOut);
 
     QString m_configuredPrefix;

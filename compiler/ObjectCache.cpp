@@ -54,23 +54,40 @@ QString ObjectCache::objectPath(const QString &key) const
     return m_folder + QLatin1Char('/') + key + QStringLiteral(".o");
 }
 
+QString ObjectCache::headerPath(const QString &key) const
+{
+    return m_folder + QLatin1Char('/') + key + QStringLiteral(".gch");
+}
+
 bool ObjectCache::take(const QString &key) const
 {
-    QFile object(objectPath(key));
-    if (!object.exists())
+    return takeFile(objectPath(key));
+}
+
+bool ObjectCache::takeHeader(const QString &key) const
+{
+    return takeFile(headerPath(key));
+}
+
+bool ObjectCache::takeFile(const QString &path) const
+{
+    QFile file(path);
+    if (!file.exists())
         return false;
-    if (object.open(QIODevice::ReadWrite))
-        object.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
     return true;
 }
 
 void ObjectCache::prune() const
 {
-    const QFileInfoList objects =
-        QDir(m_folder).entryInfoList({QStringLiteral("*.o")}, QDir::Files, QDir::Time);  // newest first
     const QDateTime oldest = QDateTime::currentDateTime().addDays(-MaxAgeDays);
-    for (int i = 0; i < objects.size(); ++i) {
-        if (i >= MaxEntries || objects.at(i).lastModified() < oldest)
-            QFile::remove(objects.at(i).absoluteFilePath());
+    for (const auto &kind : {std::make_pair("*.o", MaxEntries), std::make_pair("*.gch", MaxHeaders)}) {
+        // Newest first.
+        const QFileInfoList files = QDir(m_folder).entryInfoList({QLatin1String(kind.first)}, QDir::Files, QDir::Time);
+        for (int i = 0; i < files.size(); ++i) {
+            if (i >= kind.second || files.at(i).lastModified() < oldest)
+                QFile::remove(files.at(i).absoluteFilePath());
+        }
     }
 }
