@@ -26,16 +26,6 @@ namespace {
 const QString backendDuiLib = QStringLiteral("nqui");
 const QString backendWx = QStringLiteral("wxwidgets");
 
-// Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
-bool writeGeneratedFile(const QString &path, const QString &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    file.write("\xEF\xBB\xBF");
-    return file.write(text.toUtf8()) >= 0;
-}
-
 void removeFiles(const QString &folder, const QStringList &names)
 {
     for (const QString &name : names)
@@ -675,32 +665,6 @@ bool Compiler::splitBuildWanted() const
     return m_useMinGW ? !(set && value == 0) : set && value == 1;
 }
 
-// The leading preprocessor block as "pch.h", when it is longer than 200 characters; an unchanged
-// header is kept. True when the header is there to be used.
-bool Compiler::usePrecompiledHeader(const QString &text, int prefix)
-{
-    if (prefix <= 200)
-        return false;
-    const QString folder = buildFolder();
-    QString header = text.left(prefix);
-    if (!header.endsWith(QLatin1Char('\n')))
-        header += QLatin1Char('\n');
-    const QString hash = QString::number(qHash(header.toUtf8(), 0));
-    QFile stored(folder + QStringLiteral("/.pch_hash"));
-    const bool compiled = QFile::exists(folder + QStringLiteral("/pch.pch")) || QFile::exists(folder + QStringLiteral("/pch.h.gch"));
-    if (stored.open(QIODevice::ReadOnly) && QString::fromUtf8(stored.readAll()).trimmed() == hash && compiled
-        && QFile::exists(folder + QStringLiteral("/pch.h")))
-        return true;
-    if (!writeGeneratedFile(folder + QStringLiteral("/pch.h"), header)
-        || !writeGeneratedFile(folder + QStringLiteral("/pch.cpp"), QStringLiteral("#include \"pch.h\"\n")))
-        return false;
-    QFile hashFile(folder + QStringLiteral("/.pch_hash"));
-    if (hashFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        hashFile.write(hash.toUtf8());
-    removeFiles(folder, {QStringLiteral("pch.pch"), QStringLiteral("pch.obj")});
-    return true;
-}
-
 bool Compiler::writeMainFile(const QString &text)
 {
     const QString folder = buildFolder();
@@ -711,7 +675,7 @@ bool Compiler::writeMainFile(const QString &text)
     m_splitUnits.clear();
     m_wholeProgramText = text;
     const int prefix = pchPrefixLength(text);
-    const bool pchUsed = usePrecompiledHeader(text, prefix);
+    const bool pchUsed = preparePrecompiledHeader(folder, text, prefix);
     m_precompiledHeader = pchUsed ? folder + QStringLiteral("/pch.h") : QString();
     if (split) {
         if (!writeSplitUnits(text, pchUsed ? prefix : 0))

@@ -139,7 +139,6 @@ private:
     bool chooseJsEngineRoot();
     bool hasJsImportLibrary() const;
     bool writeMainFile(const QString &text);
-    bool usePrecompiledHeader(const QString &text, int prefix);
     bool splitBuildWanted() const;
     bool writeSplitUnits(const QString &text, int pchPrefix);
     void cleanUpBuildFolder(bool pchUsed);

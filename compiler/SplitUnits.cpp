@@ -2,6 +2,7 @@
 
 #include "FrameworkGuaranteeHeader.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace {
@@ -62,6 +63,39 @@ SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody,
     }
     files.mainUnit = main + program.main;
     return files;
+}
+
+bool writeGeneratedFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    file.write("\xEF\xBB\xBF");
+    return file.write(text.toUtf8()) >= 0;
+}
+
+bool preparePrecompiledHeader(const QString &folder, const QString &text, int prefix)
+{
+    if (prefix <= 200)
+        return false;
+    QString header = text.left(prefix);
+    if (!header.endsWith(QLatin1Char('\n')))
+        header += QLatin1Char('\n');
+    const QString hash = QString::number(qHash(header.toUtf8(), 0));
+    QFile stored(folder + QStringLiteral("/.pch_hash"));
+    const bool compiled = QFile::exists(folder + QStringLiteral("/pch.pch")) || QFile::exists(folder + QStringLiteral("/pch.h.gch"));
+    if (stored.open(QIODevice::ReadOnly) && QString::fromUtf8(stored.readAll()).trimmed() == hash && compiled
+        && QFile::exists(folder + QStringLiteral("/pch.h")))
+        return true;
+    if (!writeGeneratedFile(folder + QStringLiteral("/pch.h"), header)
+        || !writeGeneratedFile(folder + QStringLiteral("/pch.cpp"), QStringLiteral("#include \"pch.h\"\n")))
+        return false;
+    QFile hashFile(folder + QStringLiteral("/.pch_hash"));
+    if (hashFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        hashFile.write(hash.toUtf8());
+    QFile::remove(folder + QStringLiteral("/pch.pch"));
+    QFile::remove(folder + QStringLiteral("/pch.obj"));
+    return true;
 }
 
 QString unitHash(const QString &unitText)

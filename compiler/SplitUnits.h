@@ -35,6 +35,14 @@ struct SplitFiles
 SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody, const QString &declBody,
                       const QString &prototypes, int prefixLength);
 
+// Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
+bool writeGeneratedFile(const QString &path, const QString &text);
+
+// "pch.h" and "pch.cpp" in folder from the first prefix characters of text when there are more
+// than 200 of them; a header whose hash (".pch_hash") is unchanged and that was compiled
+// ("pch.pch" or "pch.h.gch") is kept as it is. True when the header is there to be used.
+bool preparePrecompiledHeader(const QString &folder, const QString &text, int prefix);
+
 // Decimal qHash of the bytes a unit file holds (the byte-order mark and its text).
 QString unitHash(const QString &unitText);
 
