@@ -107,17 +107,31 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     reporter.progress(70, QStringLiteral("正在调用 MinGW 编译器..."));
     bool timedOut = false;
     int exitCode = 0;
+    const QString cacheFolder = buildFolder + QStringLiteral("/objects");
     if (!plan.resourceScript.isEmpty()) {
         reporter.output(plan.resourceStep.before);
-        exitCode = runStep(plan.resourceStep, parser, reporter, &timedOut);
-        if (exitCode != 0 && !timedOut) {
-            reporter.output(plan.resourceStep.onFailure);
-            exitCode = plan.resourceStep.failureCode;
-        } else if (exitCode == 0) {
-            reporter.output(plan.resourceStep.onSuccess);
+        // The script names the icon and the manifest by path: their bytes are part of the key.
+        QStringList inputs{QStringLiteral("windres")};
+        for (const QString &path : {info.iconPath, info.manifestPath}) {
+            QFile file(path);
+            if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+                inputs << QString::number(qHash(file.readAll(), 0));
+        }
+        const ObjectCache cache(cacheFolder);
+        const QString key = ObjectCache::unitKey(inputs, plan.resourceScript);
+        if (cache.take(key) && QFile::copy(cache.objectPath(key), plan.resourceObject)) {
+            reporter.output(QStringLiteral("[WINDRES] resource unchanged, object reused"));
+        } else {
+            exitCode = runStep(plan.resourceStep, parser, reporter, &timedOut);
+            if (exitCode != 0 && !timedOut) {
+                reporter.output(plan.resourceStep.onFailure);
+                exitCode = plan.resourceStep.failureCode;
+            } else if (exitCode == 0) {
+                reporter.output(plan.resourceStep.onSuccess);
+                QFile::copy(plan.resourceObject, cache.objectPath(key));
+            }
         }
     }
-    const QString cacheFolder = buildFolder + QStringLiteral("/objects");
     if (exitCode == 0 && !m_stopped)
         exitCode = precompileHeader(effective, tools.compiler, cacheFolder, parser, reporter, &timedOut);
     if (exitCode == 0 && !m_stopped) {
