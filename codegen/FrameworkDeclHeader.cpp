@@ -209,6 +209,8 @@ QString runtimeTypeDefinitions()
     return block;
 }
 
+// What the main and controls units may rely on from any framework; each stands in only for a
+// name the framework does not declare.
 const QStringList &fallbackDeclarations()
 {
     static const QStringList lines = {
@@ -263,8 +265,8 @@ const QStringList &fallbackDeclarations()
     return lines;
 }
 
-// Declarations the main and controls units lean on for files and control set-up; appended after
-// the string literals were emptied, so their default texts keep their content.
+// Declarations the main and controls units lean on for files and control set-up, appended at the
+// very end, each only when its name is missing.
 const QStringList &unitDeclarations()
 {
     static const QStringList lines = {
@@ -444,8 +446,9 @@ void emitTopLevelStatement(QString &out, const QString &statement)
     if (copiedWhole(s)) {
         // A function body ends the definition; a type or a variable needs its ";".
         const bool function = s.endsWith(QLatin1Char('}')) && prototypeFromDefinition(s) != s;
+        static const QRegularExpression templateType(QStringLiteral("^template\\s*<[^{]*>\\s*(struct|class|union)\\b"));
         const bool templateFunction = s.startsWith(QLatin1String("template")) && s.endsWith(QLatin1Char('}'))
-                                      && !s.contains(QRegularExpression(QStringLiteral("^template\\s*<[^{]*>\\s*(struct|class|union)\\b")));
+                                      && !s.contains(templateType);
         out += s + (s.endsWith(QLatin1Char(';')) || function || templateFunction ? QStringLiteral("\n") : QStringLiteral(";\n"));
         return;
     }
