@@ -9,6 +9,8 @@
 #include "ParseHelper.h"
 #include "ProgramText.h"
 #include "SourceCheck.h"
+#include "SplitUnits.h"
+#include "FrameworkGuaranteeHeader.h"
 #include "StdlibLoader.h"
 #include "ToolchainOutput.h"
 
@@ -23,16 +25,6 @@ namespace {
 
 const QString backendDuiLib = QStringLiteral("nqui");
 const QString backendWx = QStringLiteral("wxwidgets");
-
-// Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
-bool writeGeneratedFile(const QString &path, const QString &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    file.write("\xEF\xBB\xBF");
-    return file.write(text.toUtf8()) >= 0;
-}
 
 void removeFiles(const QString &folder, const QStringList &names)
 {
@@ -49,7 +41,13 @@ public:
     explicit DriverReporter(Compiler &compiler) : m_compiler(compiler) {}
     void output(const QString &line) override { emit m_compiler.compileOutput(line); }
     void progress(int percent, const QString &message) override { emit m_compiler.compileProgress(percent, message); }
-    void error(const QString &text, int mergedLine) override { m_compiler.addError(text, mergedLine); }
+    void error(const QString &text, int mergedLine) override
+    {
+        if (m_compiler.m_holdDriverErrors)
+            m_compiler.m_heldDriverErrors.append(text);
+        else
+            m_compiler.addError(text, mergedLine);
+    }
     bool abortRequested() const override { return m_compiler.m_abortRequested; }
     void warning(const QString &text, int mergedLine) override { m_compiler.addWarning(text, mergedLine); }
 
@@ -376,6 +374,8 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
 
     if (!prepareProgramText(source))
         return Outcome::Failed;
+    const bool ownProgram = m_uiBackend != backendDuiLib && m_uiBackend != backendWx;
+    m_functionPrototypes = ownProgram ? m_generator->generateFunctionPrototypes(root.get()) : QString();
     root.reset();
     if (m_debugMode && !m_debugBreakpoints.isEmpty())
         m_generatedCode = insertDebugBreakpoints(m_generatedCode, source, breakpointLines(m_debugBreakpoints, m_lineMap));
@@ -396,7 +396,21 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
     copySkinFiles();
 
     m_lastExePath = executablePath();
-    const Outcome outcome = runDriver(m_generatedSourcePath);
+    Outcome outcome = runDriver(m_generatedSourcePath);
+    if (outcome == Outcome::ToolchainFailed && !m_splitUnits.isEmpty() && !m_shutdownRequested && !m_abortRequested
+        && !m_driverStopped) {
+        // The split units did not build: the program is built as one file instead.
+        emit compileOutput(QStringLiteral("分离编译失败，改为单文件编译"));
+        m_splitUnits.clear();
+        m_heldDriverErrors.clear();
+        removeFiles(buildFolder(), splitUnitFiles());
+        if (!writeGeneratedFile(m_generatedSourcePath, m_wholeProgramText)) {
+            addError(QStringLiteral("无法创建C++文件"), 0);
+            return Outcome::Failed;
+        }
+        m_precompiledHeader.clear();
+        outcome = runDriver(m_generatedSourcePath);
+    }
     if (outcome == Outcome::Built)
         rememberBuild(generatedHash);
     return outcome;
@@ -637,37 +651,97 @@ bool Compiler::prepareProgramText(const QString &source)
     return true;
 }
 
+// The split build is the default with MinGW (NQ_IDE_ENABLE_FRAMEWORK_SPLIT=0 turns it off) and
+// asked for with MSVC (=1); programs of the other back ends, and those that compile the script
+// engine's sources with them, stay one file.
+bool Compiler::splitBuildWanted() const
+{
+    if (m_uiBackend != QLatin1String("win32") && m_uiBackend != QLatin1String("nqwin"))
+        return false;
+    if (m_usesJsEngine)
+        return false;
+    bool set = false;
+    const int value = qEnvironmentVariableIntValue("NQ_IDE_ENABLE_FRAMEWORK_SPLIT", &set);
+    return m_useMinGW ? !(set && value == 0) : set && value == 1;
+}
+
 bool Compiler::writeMainFile(const QString &text)
 {
     const QString folder = buildFolder();
+    const bool split = splitBuildWanted() && cutSplitProgram(text).split;
+    removeFiles(folder, leftoverUnitFiles());
+    if (!split)
+        removeFiles(folder, splitUnitFiles());
+    m_splitUnits.clear();
+    m_wholeProgramText = text;
     const int prefix = pchPrefixLength(text);
-    bool pchUsed = false;
-    if (prefix > 200) {
-        QString header = text.left(prefix);
-        if (!header.endsWith(QLatin1Char('\n')))
-            header += QLatin1Char('\n');
-        const QString hash = QString::number(qHash(header.toUtf8(), 0));
-        QFile stored(folder + QStringLiteral("/.pch_hash"));
-        if (stored.open(QIODevice::ReadOnly) && QString::fromUtf8(stored.readAll()).trimmed() == hash
-            && QFile::exists(folder + QStringLiteral("/pch.pch"))) {
-            pchUsed = true;
-        } else if (writeGeneratedFile(folder + QStringLiteral("/pch.h"), header)
-                   && writeGeneratedFile(folder + QStringLiteral("/pch.cpp"), QStringLiteral("#include \"pch.h\"\n"))) {
-            pchUsed = true;
-            QFile hashFile(folder + QStringLiteral("/.pch_hash"));
-            if (hashFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                hashFile.write(hash.toUtf8());
-            removeFiles(folder, {QStringLiteral("pch.pch"), QStringLiteral("pch.obj")});
+    const bool pchUsed = preparePrecompiledHeader(folder, text, prefix);
+    m_precompiledHeader = pchUsed ? folder + QStringLiteral("/pch.h") : QString();
+    if (split) {
+        if (!writeSplitUnits(text, pchUsed ? prefix : 0))
+            return false;
+    } else {
+        QString written = pchUsed ? QStringLiteral("#include \"pch.h\"\n") + text.mid(prefix) : text;
+        written = insertContextMenuDeclarations(pchPrefixLength(written), text, written);
+        if (!writeGeneratedFile(m_generatedSourcePath, written)) {
+            addError(QStringLiteral("无法创建C++文件"), 0);
+            return false;
         }
     }
+    cleanUpBuildFolder(pchUsed);
+    return true;
+}
 
-    QString written = pchUsed ? QStringLiteral("#include \"pch.h\"\n") + text.mid(prefix) : text;
-    written = insertContextMenuDeclarations(pchPrefixLength(written), text, written);
-    if (!writeGeneratedFile(m_generatedSourcePath, written)) {
+bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
+{
+    const QString folder = buildFolder();
+    const SplitProgram cut = cutSplitProgram(text);
+    QString guarantee = buildControlsGuaranteeHeader(text);
+    m_generator->appendControlDeclarations(guarantee);
+    const QString declaration =
+        completeFrameworkDeclHeader(text, cut.framework, cut.main, cut.core, m_runtimeText, m_functionPrototypes);
+    const SplitFiles files = splitFiles(cut, guarantee, declaration, m_functionPrototypes, pchPrefix);
+    const struct
+    {
+        const char *name;
+        const QString &text;
+    } units[] = {{"generated_framework_guarantee.h", files.guaranteeHeader},
+                 {"generated_framework_decl.h", files.declHeader},
+                 {"generated_framework.cpp", files.frameworkUnit},
+                 {"generated_framework_controls.cpp", files.controlsUnit}};
+    for (const auto &unit : units) {
+        if (unit.text.isEmpty()) {
+            removeFiles(folder, {QLatin1String(unit.name), QStringLiteral("framework_controls.obj")});
+            continue;
+        }
+        if (!writeGeneratedFile(folder + QLatin1Char('/') + QLatin1String(unit.name), unit.text)) {
+            addError(QStringLiteral("无法创建 %1").arg(QLatin1String(unit.name)), 0);
+            return false;
+        }
+    }
+    const QString core = unitHash(files.frameworkUnit);
+    const QString controls = unitHash(files.controlsUnit);
+    const QString dispatch = unitHash(QString());
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QByteArray all = mark + files.frameworkUnit.toUtf8() + "\nNQ_FW_CTRL_SPLIT\n" + mark + files.controlsUnit.toUtf8()
+                           + "\nNQ_FW_DISPATCH_SPLIT\n" + mark;
+    const QList<QPair<QString, QString>> hashes{{QStringLiteral("framework.hash"), QString::number(qHash(all, 0))},
+                                                {QStringLiteral("framework_core.hash"), core},
+                                                {QStringLiteral("framework_controls.hash"), controls},
+                                                {QStringLiteral("framework_dispatch.hash"), dispatch}};
+    for (const auto &hash : hashes) {
+        QFile file(folder + QLatin1Char('/') + hash.first);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(hash.second.toUtf8());
+    }
+    if (!writeGeneratedFile(m_generatedSourcePath, files.mainUnit)) {
         addError(QStringLiteral("无法创建C++文件"), 0);
         return false;
     }
-    cleanUpBuildFolder(pchUsed);
+    m_splitUnits = QStringList{folder + QStringLiteral("/generated_framework.cpp")};
+    if (!files.controlsUnit.isEmpty())
+        m_splitUnits.append(folder + QStringLiteral("/generated_framework_controls.cpp"));
+    m_splitUnits.append(m_generatedSourcePath);
     return true;
 }
 
@@ -727,6 +801,8 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     job.usesJsEngine = m_usesJsEngine;
     job.jsEngineFromSources = m_jsEngineFromSources;
     job.staticLink = m_staticLink;
+    job.units = m_splitUnits;
+    job.precompiledHeader = m_precompiledHeader;
     bool windowSeen = false;
     for (const NQ::DesignComponent &component : m_mainWindowComponents) {
         if (component.type == NQ::Window && !windowSeen) {
@@ -744,7 +820,15 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     job.commandBindings = buildCppBindingTable(*m_loader, BuiltinCommandCatalogue::shippedPath());
     DriverReporter reporter(*this);
     m_activeDriver = driver;
+    m_holdDriverErrors = !m_splitUnits.isEmpty();
+    m_driverStopped = false;
     const bool built = driver->build(job, reporter);
+    m_holdDriverErrors = false;
     m_activeDriver = nullptr;
+    if (!built && !m_splitUnits.isEmpty() && (m_shutdownRequested || m_abortRequested || m_driverStopped)) {
+        for (const QString &error : m_heldDriverErrors)
+            addError(error, 0);
+    }
+    m_heldDriverErrors.clear();
     return built && !m_shutdownRequested ? Outcome::Built : Outcome::ToolchainFailed;
 }

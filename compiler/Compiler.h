@@ -139,6 +139,8 @@ private:
     bool chooseJsEngineRoot();
     bool hasJsImportLibrary() const;
     bool writeMainFile(const QString &text);
+    bool splitBuildWanted() const;
+    bool writeSplitUnits(const QString &text, int pchPrefix);
     void cleanUpBuildFolder(bool pchUsed);
     void copySkinFiles();
     Outcome runDriver(const QString &mainFile);
@@ -210,6 +212,17 @@ private:
     bool m_lastBuiltDebugMode = false;
     CompilerDebugBreakpointsMap m_debugBreakpoints;
     QString m_toolchainNotice;
+    // The split build: its unit files (empty when the program is one file), the whole program
+    // text for a retry as one file, and the prototypes of the user's functions.
+    QStringList m_splitUnits;
+    QString m_wholeProgramText;
+    QString m_functionPrototypes;
+    QString m_precompiledHeader;
+    // While set, the driver's errors are kept here instead of reported: a split build that fails
+    // is retried as one file, whose messages are the ones that count.
+    bool m_holdDriverErrors = false;
+    bool m_driverStopped = false;
+    QStringList m_heldDriverErrors;
     QProcess *m_runProcess = nullptr;
     QTimer *m_runWatchTimer = nullptr;
     bool m_running = false;

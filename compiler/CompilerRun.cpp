@@ -98,8 +98,10 @@ void Compiler::onRunWatchTick()
 
 void Compiler::stop()
 {
-    if (m_activeDriver)
+    if (m_activeDriver) {
+        m_driverStopped = true;
         m_activeDriver->stop();
+    }
     if (!m_runProcess)
         return;
     const bool wasRunning = m_runProcess->state() != QProcess::NotRunning;

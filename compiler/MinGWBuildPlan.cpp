@@ -60,6 +60,20 @@ QString commandLine(const BuildStep &step)
     return words.join(QLatin1Char(' '));
 }
 
+// The default libraries and then the others, each once, as -l arguments.
+QStringList libraryArguments(const QStringList &libraries)
+{
+    QStringList all = defaultLibraries;
+    for (const QString &library : libraries) {
+        if (!all.contains(library))
+            all.append(library);
+    }
+    QStringList arguments;
+    for (const QString &library : all)
+        arguments << QStringLiteral("-l") + library;
+    return arguments;
+}
+
 } // namespace
 
 const QStringList &minGWDefaultLibraries()
@@ -113,10 +127,7 @@ MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compil
     QStringList &arguments = compile.arguments;
     if (job.staticLink)
         arguments << QStringLiteral("-static");
-    // The program's entry is wWinMain.
-    arguments << QStringLiteral("-mwindows") << QStringLiteral("-municode")
-              << (job.configuration == QLatin1String("debug") ? QStringLiteral("-O0") : QStringLiteral("-O2"))
-              << QStringLiteral("-fno-diagnostics-show-caret");
+    arguments << minGWCompileFlags(job);
     const bool engine = job.usesJsEngine && !job.jsEngineRoot.isEmpty();
     if (engine)
         arguments << QStringLiteral("-I") << findQuickJsInclude(job.jsEngineRoot);
@@ -133,14 +144,47 @@ MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compil
         for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("*.a"), QStringLiteral("*.lib")}, QDir::Files, QDir::Name))
             arguments << file.absoluteFilePath();
     }
-    QStringList all = defaultLibraries;
-    for (const QString &library : libraries) {
-        if (!all.contains(library))
-            all.append(library);
-    }
-    for (const QString &library : all)
-        arguments << QStringLiteral("-l") + library;
+    arguments << libraryArguments(libraries);
     return plan;
+}
+
+QStringList minGWCompileFlags(const ToolchainJob &job)
+{
+    // The program's entry is wWinMain.
+    return {QStringLiteral("-mwindows"), QStringLiteral("-municode"),
+            job.configuration == QLatin1String("debug") ? QStringLiteral("-O0") : QStringLiteral("-O2"),
+            QStringLiteral("-fno-diagnostics-show-caret")};
+}
+
+BuildStep minGWUnitStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &object)
+{
+    BuildStep step;
+    step.before = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(source).fileName());
+    step.program = compiler;
+    step.arguments = flags + QStringList{QStringLiteral("-c"), source, QStringLiteral("-o"), object};
+    return step;
+}
+
+BuildStep minGWHeaderStep(const QString &compiler, const QStringList &flags, const QString &header, const QString &compiled)
+{
+    BuildStep step;
+    step.before = QStringLiteral("[G++] Precompiling %1...").arg(QFileInfo(header).fileName());
+    step.program = compiler;
+    step.arguments = flags + QStringList{QStringLiteral("-x"), QStringLiteral("c++-header"), header, QStringLiteral("-o"), compiled};
+    return step;
+}
+
+BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const QStringList &objects,
+                        const QStringList &libraries)
+{
+    BuildStep step;
+    step.before = QStringLiteral("[G++] Linking...");
+    step.program = compiler;
+    if (job.staticLink)
+        step.arguments << QStringLiteral("-static");
+    step.arguments << QStringLiteral("-mwindows") << QStringLiteral("-municode") << QStringLiteral("-o")
+                   << job.executablePath << objects << libraryArguments(libraries);
+    return step;
 }
 
 QString renderMinGWBatch(const MinGWBuildPlan &plan)

@@ -63,6 +63,14 @@ bool writeEngineStamp(const EngineObject &engineObject);
 MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compiler, const QString &resourceCompiler,
                                   const QString &buildFolder, const QString &resourceScript, const QStringList &libraries);
 
+// The split build: the flags of every compile (also part of the objects' cache keys), the
+// compile of one unit into an object, of "pch.h" into GCC's precompiled header, and the link.
+QStringList minGWCompileFlags(const ToolchainJob &job);
+BuildStep minGWUnitStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &object);
+BuildStep minGWHeaderStep(const QString &compiler, const QStringList &flags, const QString &header, const QString &compiled);
+BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const QStringList &objects,
+                        const QStringList &libraries);
+
 // The plan as a Windows batch file with the same steps, exit codes and echo lines. '%' in values
 // is written as "%%"; the text is meant to be saved as UTF-8 (the file switches the console to
 // code page 65001).

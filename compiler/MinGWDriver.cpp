@@ -2,6 +2,7 @@
 
 #include "ErrorLog.h"
 #include "JsEngineFiles.h"
+#include "ObjectCache.h"
 #include "PrivateBuildFolder.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
@@ -99,20 +100,36 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     // Without -static the program needs the MinGW runtime DLLs beside it, which are not there.
     effective.staticLink = true;
 #endif
+    const QStringList libraries = pragmaLibraries(runtimeText);
     const MinGWBuildPlan plan = makeMinGWBuildPlan(effective, tools.compiler, tools.resourceCompiler, buildFolder,
-                                                   resourceScript, pragmaLibraries(runtimeText));
+                                                   resourceScript, libraries);
 
     reporter.progress(70, QStringLiteral("正在调用 MinGW 编译器..."));
     bool timedOut = false;
     int exitCode = 0;
+    const QString cacheFolder = buildFolder + QStringLiteral("/objects");
     if (!plan.resourceScript.isEmpty()) {
         reporter.output(plan.resourceStep.before);
-        exitCode = runStep(plan.resourceStep, parser, reporter, &timedOut);
-        if (exitCode != 0 && !timedOut) {
-            reporter.output(plan.resourceStep.onFailure);
-            exitCode = plan.resourceStep.failureCode;
-        } else if (exitCode == 0) {
-            reporter.output(plan.resourceStep.onSuccess);
+        // The script names the icon and the manifest by path: their bytes are part of the key.
+        QStringList inputs{QStringLiteral("windres")};
+        for (const QString &path : {info.iconPath, info.manifestPath}) {
+            QFile file(path);
+            if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+                inputs << QString::number(qHash(file.readAll(), 0));
+        }
+        const ObjectCache cache(cacheFolder);
+        const QString key = ObjectCache::unitKey(inputs, plan.resourceScript);
+        if (cache.take(key) && QFile::copy(cache.objectPath(key), plan.resourceObject)) {
+            reporter.output(QStringLiteral("[WINDRES] resource unchanged, object reused"));
+        } else {
+            exitCode = runStep(plan.resourceStep, parser, reporter, &timedOut);
+            if (exitCode != 0 && !timedOut) {
+                reporter.output(plan.resourceStep.onFailure);
+                exitCode = plan.resourceStep.failureCode;
+            } else if (exitCode == 0) {
+                reporter.output(plan.resourceStep.onSuccess);
+                QFile::copy(plan.resourceObject, cache.objectPath(key));
+            }
         }
     }
     for (const EngineObject &engineObject : plan.engineObjects) {
@@ -131,12 +148,19 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
             reporter.output(QStringLiteral("[G++] The JavaScript engine object will be compiled again next time: "
                                            "cannot write %1.stamp").arg(engineObject.object));
     }
+    if (exitCode == 0 && !m_stopped)
+        exitCode = precompileHeader(effective, tools.compiler, cacheFolder, parser, reporter, &timedOut);
     if (exitCode == 0 && !m_stopped) {
-        reporter.output(plan.compileStep.before);
-        QFile::remove(plan.outputPath);
-        exitCode = runStep(plan.compileStep, parser, reporter, &timedOut);
+        if (job.units.isEmpty()) {
+            reporter.output(plan.compileStep.before);
+            QFile::remove(plan.outputPath);
+            exitCode = runStep(plan.compileStep, parser, reporter, &timedOut);
+        } else {
+            exitCode = buildUnits(effective, tools.compiler, plan, cacheFolder, libraries, parser, reporter, &timedOut);
+        }
         reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
     }
+    ObjectCache(cacheFolder).prune();
     for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.rc"), QStringLiteral("*.manifest")}, QDir::Files))
         QFile::remove(buildFolder + QLatin1Char('/') + name);
     if (timedOut) {
@@ -167,6 +191,71 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
                                 .arg(QFileInfo(folder).canonicalFilePath()));
     }
     return true;
+}
+
+// GCC's precompiled header of "pch.h", kept in the object cache by the key of the header and the
+// flags and linked beside "pch.h" as "pch.h.gch"; without a header a stale one is removed, so it
+// can never stand in for another.
+int MinGWDriver::precompileHeader(const ToolchainJob &job, const QString &compiler, const QString &cacheFolder,
+                                  ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
+{
+    const QString compiled = QFileInfo(job.mainSourcePath).absolutePath() + QStringLiteral("/pch.h.gch");
+    QFile::remove(compiled);
+    if (job.precompiledHeader.isEmpty())
+        return 0;
+    const QStringList flags = minGWCompileFlags(job);
+    const ObjectCache cache(cacheFolder);
+    const QString key = ObjectCache::unitKey(flags, job.precompiledHeader);
+    const QString cached = cache.headerPath(key);
+    if (cache.takeHeader(key)) {
+        reporter.output(QStringLiteral("[G++] pch.h unchanged, precompiled header reused"));
+    } else {
+        const BuildStep step = minGWHeaderStep(compiler, flags, job.precompiledHeader, cached + QStringLiteral(".part"));
+        reporter.output(step.before);
+        const int exitCode = runStep(step, parser, reporter, timedOut);
+        if (exitCode != 0 || m_stopped) {
+            QFile::remove(cached + QStringLiteral(".part"));
+            return exitCode != 0 ? exitCode : 1;
+        }
+        QFile::rename(cached + QStringLiteral(".part"), cached);
+    }
+    if (!QFile::link(cached, compiled))
+        QFile::copy(cached, compiled);
+    return 0;
+}
+
+// Each unit compiled on its own into the object cache (an unchanged one is taken from it), then
+// the objects and the resources linked.
+int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
+                            const QString &cacheFolder, const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
+                            bool *timedOut)
+{
+    const QStringList flags = minGWCompileFlags(job);
+    const ObjectCache cache(cacheFolder);
+    QStringList objects;
+    for (const QString &unit : job.units) {
+        const QString key = ObjectCache::unitKey(flags, unit);
+        const QString object = cache.objectPath(key);
+        objects << object;
+        if (cache.take(key)) {
+            reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(QFileInfo(unit).fileName()));
+            continue;
+        }
+        const BuildStep step = minGWUnitStep(compiler, flags, unit, object + QStringLiteral(".part"));
+        reporter.output(step.before);
+        const int exitCode = runStep(step, parser, reporter, timedOut);
+        if (exitCode != 0 || m_stopped) {
+            QFile::remove(object + QStringLiteral(".part"));
+            return exitCode != 0 ? exitCode : 1;
+        }
+        QFile::rename(object + QStringLiteral(".part"), object);
+    }
+    if (!plan.resourceObject.isEmpty())
+        objects << plan.resourceObject;
+    const BuildStep link = minGWLinkStep(job, compiler, objects, libraries);
+    reporter.output(link.before);
+    QFile::remove(job.executablePath);
+    return runStep(link, parser, reporter, timedOut);
 }
 
 int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)

@@ -26,6 +26,11 @@ public:
 private:
     int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
     ProgramVersionInfo versionInfo(const ToolchainJob &job) const;
+    int precompileHeader(const ToolchainJob &job, const QString &compiler, const QString &cacheFolder,
+                         ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
+    int buildUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
+                   const QString &cacheFolder, const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
+                   bool *timedOut);
 
     QString m_configuredPrefix;
     QProcess *m_process = nullptr;

@@ -22,6 +22,11 @@ struct ToolchainJob
     bool usesJsEngine = false;
     bool jsEngineFromSources = false;
     bool staticLink = false;
+    // The units of a split build, compiled one by one and linked (the main C++ file last); empty
+    // when the program is the main C++ file alone.
+    QStringList units;
+    // "pch.h" of the build folder when the units begin with its include; empty for none.
+    QString precompiledHeader;
     // What the executable's resources and the layout kit take from the designed main window.
     QString windowIcon;              // the window's "icon"; empty for none
     bool layoutComponents = false;   // a layout container or a flex-layout switch is set

@@ -20,6 +20,7 @@ struct DriverLog
     int stops = 0;
     ToolchainJob job;
     QByteArray mainFileAtBuild;
+    bool failSplit = false;  // a build of split units fails, as one whose headers do not compile
 };
 
 // Counts builds and stops. Like a real driver it serves pending events while "the tool runs", so
@@ -36,9 +37,10 @@ public:
         if (file.open(QIODevice::ReadOnly))
             m_log.mainFileAtBuild = file.readAll();
         QCoreApplication::sendPostedEvents();
-        if (!m_succeeds)
+        const bool succeeds = m_succeeds && !(m_log.failSplit && !job.units.isEmpty());
+        if (!succeeds)
             reporter.error(QStringLiteral("链接错误"), 0);
-        const bool built = m_succeeds && m_log.stops == 0;
+        const bool built = succeeds && m_log.stops == 0;
         // Like a real link, a successful build leaves the executable.
         QFile exe(job.executablePath);
         if (built && !exe.open(QIODevice::WriteOnly))
@@ -91,6 +93,9 @@ private slots:
     void rebuildsOnlyWhatChanged_data();
     void rebuildsOnlyWhatChanged();
     void inputsFingerprintCoversEveryWindow();
+    void splitFollowsItsSwitch_data();
+    void splitFollowsItsSwitch();
+    void failedSplitIsBuiltAsOneFile();
 
 private:
     // A Compiler with a parse helper and a counting MinGW driver, moved to a compile thread that
@@ -203,10 +208,17 @@ void TestCompiler::waitForFinishes(int count)
     QTRY_VERIFY_WITH_TIMEOUT(m_finishes >= count, 30000);
 }
 
+// The program as the driver was given it: the main file, or every unit of a split build.
 QString TestCompiler::mainCpp() const
 {
-    QFile file(m_driver.job.mainSourcePath);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    QString text;
+    const QStringList files = m_driver.job.units.isEmpty() ? QStringList{m_driver.job.mainSourcePath} : m_driver.job.units;
+    for (const QString &path : files) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(file.readAll());
+    }
+    return text;
 }
 
 void TestCompiler::buildsIntoMainCpp()
@@ -694,6 +706,76 @@ void TestCompiler::inputsFingerprintCoversEveryWindow()
     moved[1].components[0].x += 1;
     QVERIFY(BuildCache::projectInputsFingerprint(moved, {}, QString(), QString()) != before);
     QVERIFY(BuildCache::projectInputsFingerprint(windows, {}, QString(), QStringLiteral("runtime")) != before);
+}
+
+
+void TestCompiler::splitFollowsItsSwitch_data()
+{
+    QTest::addColumn<QByteArray>("switchValue");  // empty: not set
+    QTest::addColumn<bool>("split");
+    QTest::newRow("MinGW default") << QByteArray() << true;
+    QTest::newRow("turned off") << QByteArray("0") << false;
+    QTest::newRow("turned on") << QByteArray("1") << true;
+}
+
+// With MinGW the split is the default; "0" turns it off, and the files of the split go with it.
+void TestCompiler::splitFollowsItsSwitch()
+{
+    QFETCH(QByteArray, switchValue);
+    QFETCH(bool, split);
+    const QByteArray saved = qgetenv("NQ_IDE_ENABLE_FRAMEWORK_SPLIT");
+    const auto restore = qScopeGuard([&] { qputenv("NQ_IDE_ENABLE_FRAMEWORK_SPLIT", saved); });
+    qunsetenv("NQ_IDE_ENABLE_FRAMEWORK_SPLIT");
+    makeCompiler();
+    build(request(program));  // split by default: its files are there before the switch
+    const QString folder = m_project + QStringLiteral("/build/x64/release");
+    QVERIFY(QFile::exists(folder + QStringLiteral("/generated_framework.cpp")));
+    if (!switchValue.isEmpty())
+        qputenv("NQ_IDE_ENABLE_FRAMEWORK_SPLIT", switchValue);
+    build(request(program + QStringLiteral("\n函数 其他() {\n}\n")));
+    QCOMPARE(m_driver.builds, 2);
+
+    const QStringList unitFiles{QStringLiteral("generated_framework.cpp"), QStringLiteral("generated_framework_decl.h"),
+                                QStringLiteral("generated_framework_guarantee.h"), QStringLiteral("framework_core.hash")};
+    for (const QString &name : unitFiles)
+        QVERIFY2(QFile::exists(folder + QLatin1Char('/') + name) == split, qPrintable(name));
+    QVERIFY(m_driver.mainFileAtBuild.left(200).contains("NQ_IDE_FRAMEWORK_SPLIT_V1") == split);
+    if (!split) {
+        QVERIFY(m_driver.job.units.isEmpty());
+        return;
+    }
+    // A program without a control block has no controls unit; its hash is that of the mark alone.
+    QCOMPARE(m_driver.job.units,
+             (QStringList{folder + QStringLiteral("/generated_framework.cpp"), folder + QStringLiteral("/main.cpp")}));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/generated_framework_controls.cpp")));
+    QFile controlsHash(folder + QStringLiteral("/framework_controls.hash"));
+    QVERIFY(controlsHash.open(QIODevice::ReadOnly));
+    QCOMPARE(controlsHash.readAll(), QByteArray::number(qHash(QByteArray("\xEF\xBB\xBF"), 0)));
+    QVERIFY(m_driver.mainFileAtBuild.startsWith("\xEF\xBB\xBF#include \"pch.h\"\n\n// NQ_IDE_FRAMEWORK_SPLIT_V1\n"));
+    // The user's function and the program's entry are each in one unit only.
+    const QString cpp = mainCpp();
+    QCOMPARE(cpp.count(QStringLiteral("intptr_t a = 1; // NQ_LINE:3")), 1);
+    QCOMPARE(cpp.count(QStringLiteral("int WINAPI wWinMain(")), 1);
+}
+
+// Units that do not build are built again as one file; only that build's messages count.
+void TestCompiler::failedSplitIsBuiltAsOneFile()
+{
+    makeCompiler();
+    m_driver.failSplit = true;
+    build(request(program));
+    QCOMPARE(m_driver.builds, 2);
+    QVERIFY(m_driver.job.units.isEmpty());
+    QVERIFY(!m_driver.mainFileAtBuild.contains("NQ_IDE_FRAMEWORK_SPLIT_V1"));
+    QVERIFY(m_driver.mainFileAtBuild.contains("intptr_t a = 1; // NQ_LINE:3"));
+    QVERIFY(!QFile::exists(m_project + QStringLiteral("/build/x64/release/generated_framework.cpp")));
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), true);
+    QVERIFY(m_errors->isEmpty() && m_errorsWithFile->isEmpty());
+    bool told = false;
+    for (const QList<QVariant> &output : *m_outputs)
+        told = told || output.at(0).toString() == QStringLiteral("分离编译失败，改为单文件编译");
+    QVERIFY(told);
 }
 
 QTEST_GUILESS_MAIN(TestCompiler)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -340,6 +341,11 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
         *failure = toolFailure(QStringLiteral("narvoc build ") + narvoFile, build);
         return false;
     }
+    // Every test build starts from an empty folder, so its object cache is never used again; its
+    // precompiled header alone takes about 200 MB.
+    QDirIterator caches(temporary, {QStringLiteral("objects")}, QDir::Dirs, QDirIterator::Subdirectories);
+    while (caches.hasNext())
+        QDir(caches.next()).removeRecursively();
     return true;
 }
 

@@ -145,6 +145,60 @@ private slots:
         QCOMPARE(run.out.trimmed(), QStringLiteral("你好，世界！"));
     }
 
+    // The split build (the default with MinGW) and the one-file build give programs that do the
+    // same: printing several values joins them as the runtime does, globals, functions and a
+    // class reach across units. A build that finds its units unchanged (the program deleted)
+    // compiles nothing again, and a changed function gives the changed program.
+    void splitBuildRunsAlike()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("分离/程序.nc"));
+        const QByteArray program = "整数 计数 = 3\n文本 名字 = \"世界\"\n"
+                                   "类 点 {\n    属性 整数 x = 0\n    方法 移动(整数 d) {\n        x = x + d\n    }\n}\n"
+                                   "函数 加倍(整数 n) 整数 {\n    返回 n * 2\n}\n"
+                                   "函数 主函数() 整数 {\n    点 p\n    p.移动(加倍(计数))\n"
+                                   "    输出(\"你好\", 名字, p.x, 1.5, 真)\n    输出(加倍(计数))\n    返回 加倍(2)\n}\n";
+        writeFile(source, program);
+        QProcessEnvironment whole = environmentIn(m_dir.filePath(QStringLiteral("单文件")));
+        whole.insert(QStringLiteral("NQ_IDE_ENABLE_FRAMEWORK_SPLIT"), QStringLiteral("0"));
+        const QProcessEnvironment split = environmentIn(m_dir.filePath(QStringLiteral("分离")));
+
+        // The build tells what it compiled; the run that follows finds it built.
+        const auto buildAndRun = [&](const QProcessEnvironment &environment, QString *buildOutput) {
+            const Run build = narvoc({QStringLiteral("build"), source}, environment);
+            *buildOutput = build.out + build.err;
+            return narvoc({QStringLiteral("run"), source}, environment);
+        };
+        const auto programOutput = [](const Run &run) {
+            const int at = run.out.indexOf(QStringLiteral("你好"));
+            return at < 0 ? run.out : run.out.mid(at).remove(QLatin1Char('\r')).trimmed();
+        };
+        QString wholeBuild;
+        QString splitBuild;
+        const Run wholeRun = buildAndRun(whole, &wholeBuild);
+        const Run splitRun = buildAndRun(split, &splitBuild);
+        QVERIFY2(!wholeBuild.contains(QStringLiteral("generated_framework.cpp")), qPrintable(wholeBuild));
+        QVERIFY2(splitBuild.contains(QStringLiteral("[G++] Compiling generated_framework.cpp...")), qPrintable(splitBuild));
+        QVERIFY2(!splitBuild.contains(QStringLiteral("分离编译失败")), qPrintable(splitBuild));
+        QCOMPARE(programOutput(wholeRun), QStringLiteral("你好, 世界, 6, 1.5, 真\n6"));
+        QCOMPARE(programOutput(splitRun), programOutput(wholeRun));
+        QCOMPARE(splitRun.exitCode, 4);
+        QCOMPARE(wholeRun.exitCode, 4);
+
+        QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("分离/tmp/NQ_IDE_Build/x64/release/program.exe"))));
+        QString reusedBuild;
+        QCOMPARE(programOutput(buildAndRun(split, &reusedBuild)), programOutput(wholeRun));
+        for (const char *unit : {"generated_framework.cpp", "main.cpp"})
+            QVERIFY2(reusedBuild.contains(QStringLiteral("[G++] %1 unchanged, object reused").arg(QLatin1String(unit))),
+                     qPrintable(reusedBuild));
+        QVERIFY2(reusedBuild.contains(QStringLiteral("[G++] pch.h unchanged, precompiled header reused")), qPrintable(reusedBuild));
+
+        writeFile(source, QByteArray(program).replace("返回 n * 2", "返回 n * 3"));
+        QString againBuild;
+        const Run again = buildAndRun(split, &againBuild);
+        QCOMPARE(programOutput(again), QStringLiteral("你好, 世界, 9, 1.5, 真\n9"));
+        QCOMPARE(again.exitCode, 6);
+    }
+
     // A call that the checks let pass and g++ rejects comes back in Chinese at its own file and
     // line.
     void wrongArgumentType()

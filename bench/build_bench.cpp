@@ -1,0 +1,240 @@
+// Rebuild times of `narvoc build` as a user pressing F5 meets them, on a hello-window project and
+// on a 2,000-line program with three windows: the first build (empty build folder, the objects of
+// earlier builds kept), a build with no change, after a one-line change in a handler, and after a
+// change in the second window, each the median of several runs; plus one cold build with nothing
+// cached at all.
+//
+//   build/bench/build_bench [RUNS]     (RUNS defaults to 5)
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QTextStream out(stdout);
+
+struct Bench
+{
+    QString root;
+    QProcessEnvironment environment;
+};
+
+bool runNarvoc(const Bench &bench, const QStringList &arguments, QString *output)
+{
+    QProcess process;
+    process.setProcessEnvironment(bench.environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(NARVOC_PATH), arguments);
+    const bool finished = process.waitForFinished(600000);
+    *output = QString::fromUtf8(process.readAll());
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Seconds of one build; negative when it failed (its output is printed).
+double timedBuild(const Bench &bench, const QString &projectFile)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QString output;
+    const bool built = runNarvoc(bench, {QStringLiteral("build"), projectFile}, &output);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!built) {
+        out << "build failed:\n" << output.right(2000) << "\n";
+        out.flush();
+        return -1;
+    }
+    return seconds;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+// The median of runs builds, each after prepare(run).
+double measure(const Bench &bench, const QString &projectFile, int runs, const std::function<void(int)> &prepare)
+{
+    QList<double> times;
+    for (int run = 0; run < runs; ++run) {
+        prepare(run);
+        const double seconds = timedBuild(bench, projectFile);
+        if (seconds < 0)
+            return -1;
+        times.append(seconds);
+    }
+    return median(times);
+}
+
+// A window of the project: a copy of the main window's file under another name.
+bool addWindow(const QString &project, const QString &projectFile, const QString &name)
+{
+    QString window = readText(project + QStringLiteral("/ui/主窗口.nui"));
+    window.replace(QStringLiteral("\"主窗口\""), QStringLiteral("\"%1\"").arg(name));
+    window.replace(QStringLiteral("\"isMainWindow\": true"), QStringLiteral("\"isMainWindow\": false"));
+    if (!writeText(project + QStringLiteral("/ui/%1.nui").arg(name), window))
+        return false;
+    QJsonObject record = QJsonDocument::fromJson(readText(projectFile).toUtf8()).object();
+    for (const char *key : {"windowFiles", "uiFiles"}) {
+        QJsonArray files = record.value(QLatin1String(key)).toArray();
+        files.append(QStringLiteral("ui/%1.nui").arg(name));
+        record.insert(QLatin1String(key), files);
+    }
+    return writeText(projectFile, QString::fromUtf8(QJsonDocument(record).toJson()));
+}
+
+// About 2,000 lines: helper functions that call each other, and the handler the bench edits.
+QString largeProgram()
+{
+    QString text;
+    for (int i = 0; i < 180; ++i) {
+        text += QStringLiteral("函数 计算%1(整数 n) 整数 {\n").arg(i);
+        text += QStringLiteral("    整数 合计 = 0\n");
+        text += QStringLiteral("    循环 (整数 i = 0; i < n; i = i + 1) {\n");
+        text += QStringLiteral("        合计 = 合计 + i * %1\n").arg(i + 1);
+        text += QStringLiteral("    }\n");
+        text += QStringLiteral("    如果 (合计 > 1000) {\n        合计 = 合计 - 1000\n    }\n");
+        text += i == 0 ? QStringLiteral("    返回 合计\n") : QStringLiteral("    返回 合计 + 计算%1(1)\n").arg(i - 1);
+        text += QStringLiteral("}\n\n");
+    }
+    return text;
+}
+
+QString handler(int run)
+{
+    return QStringLiteral("函数 主窗口.创建完毕() {\n    输出(\"创建完毕 %1\")\n}\n").arg(run);
+}
+
+struct Figures
+{
+    double cold = -1;
+    double first = -1;
+    double unchanged = -1;
+    double handlerChange = -1;
+    double windowChange = -1;
+};
+
+bool benchProject(const Bench &bench, const QString &name, bool large, int runs, Figures *figures, QString *note)
+{
+    QString output;
+    if (!runNarvoc(bench, {QStringLiteral("new"), bench.root, name}, &output)) {
+        *note = output;
+        return false;
+    }
+    const QString project = bench.root + QLatin1Char('/') + name;
+    const QString projectFile = project + QLatin1Char('/') + name + QStringLiteral(".nqproj");
+    const QString mainSource = project + QStringLiteral("/source/main.nc");
+    const QString base = readText(mainSource) + (large ? largeProgram() : QString());
+    writeText(mainSource, base + handler(0));
+    QString secondWindow;
+    if (large) {
+        addWindow(project, projectFile, QStringLiteral("窗口二"));
+        addWindow(project, projectFile, QStringLiteral("窗口三"));
+        if (!runNarvoc(bench, {QStringLiteral("build"), projectFile}, &output)) {
+            // The generator may not write programs of several windows yet: the bench goes on with
+            // the main window alone and says so.
+            *note = QStringLiteral("three windows do not build here, measured with the main window alone: ")
+                    + output.section(QLatin1Char('\n'), 0, 0);
+            QJsonObject record = QJsonDocument::fromJson(readText(projectFile).toUtf8()).object();
+            for (const char *key : {"windowFiles", "uiFiles"})
+                record.insert(QLatin1String(key), QJsonArray{QStringLiteral("ui/主窗口.nui")});
+            writeText(projectFile, QString::fromUtf8(QJsonDocument(record).toJson()));
+            QFile::remove(project + QStringLiteral("/ui/窗口二.nui"));
+            QFile::remove(project + QStringLiteral("/ui/窗口三.nui"));
+        } else {
+            secondWindow = project + QStringLiteral("/ui/窗口二.nui");
+        }
+    }
+    const QString buildFolder = project + QStringLiteral("/build");
+    const auto cleanBuildFolder = [&](int) { QDir(buildFolder).removeRecursively(); };
+
+    QDir(bench.root + QStringLiteral("/tmp")).removeRecursively();
+    QDir().mkpath(bench.root + QStringLiteral("/tmp"));
+    cleanBuildFolder(0);
+    figures->cold = timedBuild(bench, projectFile);
+    figures->first = measure(bench, projectFile, runs, cleanBuildFolder);
+    figures->unchanged = measure(bench, projectFile, runs, [](int) {});
+    figures->handlerChange = measure(bench, projectFile, runs,
+                                     [&](int run) { writeText(mainSource, base + handler(run + 1)); });
+    if (large && !secondWindow.isEmpty()) {
+        const QString window = readText(secondWindow);
+        figures->windowChange = measure(bench, projectFile, runs, [&](int run) {
+            QString changed = window;
+            changed.replace(QStringLiteral("\"x\": 10,"), QStringLiteral("\"x\": %1,").arg(20 + run));
+            writeText(secondWindow, changed);
+        });
+    }
+    return figures->cold >= 0;
+}
+
+QString seconds(double value)
+{
+    return value < 0 ? QStringLiteral("-") : QString::number(value, 'f', 3) + QStringLiteral(" s");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    Bench bench;
+    bench.root = dir.path();
+    bench.environment = QProcessEnvironment::systemEnvironment();
+    bench.environment.insert(QStringLiteral("TMPDIR"), bench.root + QStringLiteral("/tmp"));
+    bench.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), bench.root + QStringLiteral("/config"));
+
+    out << "narvoc build, median of " << runs << " runs\n";
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+               .arg(QStringLiteral("project"), -14)
+               .arg(QStringLiteral("cold"), 9)
+               .arg(QStringLiteral("first"), 9)
+               .arg(QStringLiteral("no change"), 10)
+               .arg(QStringLiteral("handler"), 9)
+               .arg(QStringLiteral("window 2"), 9);
+    int status = 0;
+    for (const bool large : {false, true}) {
+        Figures figures;
+        QString note;
+        const QString name = large ? QStringLiteral("大程序") : QStringLiteral("你好窗口");
+        if (!benchProject(bench, name, large, runs, &figures, &note))
+            status = 1;
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                   .arg(large ? QStringLiteral("2000 lines") : QStringLiteral("hello window"), -14)
+                   .arg(seconds(figures.cold), 9)
+                   .arg(seconds(figures.first), 9)
+                   .arg(seconds(figures.unchanged), 10)
+                   .arg(seconds(figures.handlerChange), 9)
+                   .arg(seconds(figures.windowChange), 9);
+        if (!note.isEmpty())
+            out << "  " << note << "\n";
+        out.flush();
+    }
+    return status;
+}

@@ -1,0 +1,638 @@
+#include "FrameworkDeclHeader.h"
+
+#include "RuntimeLibrary.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The index of the ")" that closes the "(" at open, literals and comments skipped; -1 when none.
+int matchingClose(const QString &text, int open, QChar opening, QChar closing)
+{
+    int depth = 0;
+    int i = open;
+    while (i < text.size()) {
+        const int skipped = skipLiteralOrComment(text, i, text.size());
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        if (text.at(i) == opening) {
+            ++depth;
+        } else if (text.at(i) == closing && --depth == 0) {
+            return i;
+        }
+        ++i;
+    }
+    return -1;
+}
+
+bool opensConditional(const QString &trimmedLine)
+{
+    return trimmedLine.startsWith(QLatin1String("#if ")) || trimmedLine.startsWith(QLatin1String("#ifdef "))
+           || trimmedLine.startsWith(QLatin1String("#ifndef "));
+}
+
+// "#endif" lines of text that close a condition opened before it.
+int surplusEndifs(const QString &text)
+{
+    int opened = 0;
+    int closed = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (opensConditional(trimmed))
+            ++opened;
+        else if (trimmed.startsWith(QLatin1String("#endif")))
+            ++closed;
+    }
+    return closed - opened;
+}
+
+void balanceConditionals(QString &text)
+{
+    for (int missing = -surplusEndifs(text); missing > 0; --missing)
+        text += QStringLiteral("\n#endif\n");
+}
+
+// Every function definition of text as its prototype (head, parameters, ";").
+QString definitionsToPrototypes(const QString &body)
+{
+    QString out;
+    int p = 0;
+    while (p < body.size()) {
+        const int j = findNextParen(body, p);
+        if (j < 0) {
+            out += body.mid(p);
+            break;
+        }
+        const int close = matchingClose(body, j, QLatin1Char('('), QLatin1Char(')'));
+        if (close < 0) {
+            out += body.mid(p);
+            break;
+        }
+        out += body.mid(p, close - p);
+        int next = close + 1;
+        while (next < body.size() && QStringLiteral(" \t\r\n").contains(body.at(next)))
+            ++next;
+        if (next >= body.size()) {
+            out += QLatin1Char(')');
+            break;
+        }
+        if (body.at(next) == QLatin1Char('{')) {
+            const int end = matchingClose(body, next, QLatin1Char('{'), QLatin1Char('}'));
+            const QString skipped = end < 0 ? body.mid(next) : body.mid(next, end + 1 - next);
+            out += QStringLiteral(");");
+            for (int extra = surplusEndifs(skipped); extra > 0; --extra)
+                out += QStringLiteral("\n#endif\n");
+            p = end < 0 ? body.size() : end + 1;
+        } else {
+            out += QLatin1Char(')');
+            if (body.at(next) == QLatin1Char(';')) {
+                out += QLatin1Char(';');
+                p = next + 1;
+            } else {
+                p = next;
+            }
+        }
+    }
+    return out;
+}
+
+// The top-level statements of text: a ";" at depth 0 ends one (without it), a "}" back to depth 0
+// ends one (with it). A preprocessor line or a "//" comment where a statement would start is a
+// statement of its own, so that it never takes the next declaration with it; a "/* */" comment
+// there is dropped.
+QStringList topLevelStatements(const QString &text)
+{
+    QStringList statements;
+    int start = 0;
+    int paren = 0;
+    int brace = 0;
+    bool blank = true;
+    int i = 0;
+    const int n = text.size();
+    const auto lineEnd = [&](int from) {
+        int end = from;
+        while (true) {
+            const int lf = text.indexOf(QLatin1Char('\n'), end);
+            if (lf < 0)
+                return n;
+            if (text.mid(end, lf - end).trimmed().endsWith(QLatin1Char('\\'))) {
+                end = lf + 1;
+                continue;
+            }
+            return lf;
+        }
+    };
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (blank && paren == 0 && brace == 0) {
+            if (c == QLatin1Char('#') || text.midRef(i, 2) == QLatin1String("//")) {
+                const int end = lineEnd(i);
+                statements.append(text.mid(i, end - i));
+                start = i = end;
+                continue;
+            }
+            if (text.midRef(i, 2) == QLatin1String("/*")) {
+                start = i = skipLiteralOrComment(text, i, n);
+                continue;
+            }
+        }
+        const int skipped = skipLiteralOrComment(text, i, n);
+        if (skipped != i) {
+            blank = false;
+            i = skipped;
+            continue;
+        }
+        if (!c.isSpace())
+            blank = false;
+        if (c == QLatin1Char('(')) {
+            ++paren;
+        } else if (c == QLatin1Char(')')) {
+            --paren;
+        } else if (c == QLatin1Char('{')) {
+            ++brace;
+        } else if (c == QLatin1Char('}')) {
+            if (--brace == 0 && paren == 0) {
+                statements.append(text.mid(start, i + 1 - start));
+                start = i + 1;
+                blank = true;
+            }
+        } else if (c == QLatin1Char(';') && paren == 0 && brace == 0) {
+            statements.append(text.mid(start, i - start));
+            start = i + 1;
+            blank = true;
+        }
+        ++i;
+    }
+    if (start < n)
+        statements.append(text.mid(start));
+    return statements;
+}
+
+bool startsWithAny(const QString &text, std::initializer_list<const char *> prefixes)
+{
+    for (const char *prefix : prefixes) {
+        if (text.startsWith(QLatin1String(prefix)))
+            return true;
+    }
+    return false;
+}
+
+// What every unit must define itself, token for token the same: templates, types with their
+// member bodies, functions and variables of internal linkage, and constants (a const object
+// at namespace scope has internal linkage; a pointer to const does not).
+bool copiedWhole(const QString &statement)
+{
+    if (startsWithAny(statement, {"template", "static ", "inline ", "constexpr "}))
+        return true;
+    if (startsWithAny(statement, {"struct ", "class ", "union ", "enum "}))
+        return statement.contains(QLatin1Char('{'));
+    if (statement.startsWith(QLatin1String("const "))) {
+        const int assign = statement.indexOf(QLatin1String(" = "));
+        return !(assign < 0 ? statement : statement.left(assign)).contains(QLatin1Char('*'));
+    }
+    return false;
+}
+
+// The runtime's own definitions of the value types, for a framework that lacks them: the
+// templates and types of the "values" section, so every unit has the very same definition.
+QString runtimeTypeDefinitions()
+{
+    QString error;
+    QString block;
+    for (const QString &statement : topLevelStatements(runtimeSection(QStringLiteral("values"), &error))) {
+        const QString trimmed = statement.trimmed();
+        if (trimmed.startsWith(QLatin1String("template")) || trimmed.startsWith(QLatin1String("struct ")))
+            block += trimmed + QStringLiteral(";\n");
+    }
+    return block;
+}
+
+// What the main and controls units may rely on from any framework; each stands in only for a
+// name the framework does not declare.
+const QStringList &fallbackDeclarations()
+{
+    static const QStringList lines = {
+        QStringLiteral("extern HINSTANCE g_hInstance;"),
+        QStringLiteral("extern HWND g_hWndMain;"),
+        QStringLiteral("extern DWORD g_mainThreadId;"),
+        QStringLiteral("extern const wchar_t* g_ownerDrawLabelClassName;"),
+        QStringLiteral("extern const wchar_t* g_tabPanelClassName;"),
+        QStringLiteral("extern std::map<HWND, HBRUSH> g_windowBgBrushes;"),
+        QStringLiteral("void NQ_InitGdiPlus();"),
+        QStringLiteral("void NQ_ShutdownGdiPlus();"),
+        QStringLiteral("void NQ_ContextMenu_DestroyAll();"),
+        QStringLiteral("LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);"),
+        QStringLiteral("LRESULT CALLBACK ButtonSubclassProc(HWND, UINT, WPARAM, LPARAM);"),
+        QStringLiteral("LRESULT CALLBACK GroupBoxSubclassProc(HWND, UINT, WPARAM, LPARAM);"),
+        QStringLiteral("LRESULT CALLBACK SingleLineEditSubclassProc(HWND, UINT, WPARAM, LPARAM);"),
+        QStringLiteral("void CreateControls(HWND);"),
+        QStringLiteral("void NQ_RegisterOwnerDrawLabelClass();"),
+        QStringLiteral("void NQ_RegisterTabPanelClass();"),
+        QStringLiteral("void NQ_SetWindowIcon(HWND, const std::wstring&);"),
+        QStringLiteral("void NQ_CenterWindow(HWND);"),
+        QStringLiteral("void NQ_SetWindowBorderless(HWND, bool, bool);"),
+        QStringLiteral("void NQ_Window_Register(const std::wstring&, HWND, HWND, bool);"),
+        QStringLiteral("void On_MainWindow_Create();"),
+        QStringLiteral("void NQ_SetText(HWND, const std::wstring&);"),
+        QStringLiteral("std::wstring NQ_GetText(HWND);"),
+        QStringLiteral("bool NQ_IsEnabled(HWND);"),
+        QStringLiteral("bool NQ_SetEnabled(HWND, bool);"),
+        QStringLiteral("bool NQ_IsChecked(HWND);"),
+        QStringLiteral("void NQ_SetChecked(HWND, bool);"),
+        QStringLiteral("int NQ_GetCheckState(HWND);"),
+        QStringLiteral("void NQ_SetCheckState(HWND, int);"),
+        QStringLiteral("bool NQ_IsCheckBoxThreeState(HWND);"),
+        QStringLiteral("void NQ_SetCheckBoxThreeState(HWND, bool);"),
+        QStringLiteral("void NQ_ListView_AddColumn(HWND, const std::wstring&, int width = 100, int fmtAlign = 0);"),
+        QStringLiteral("HTREEITEM NQ_TreeView_AddRoot(HWND, const std::wstring&);"),
+        QStringLiteral("HTREEITEM NQ_TreeView_AddChild(HWND, HTREEITEM, const std::wstring&);"),
+        QStringLiteral("int NQ_GetItemCount(HWND);"),
+        QStringLiteral("intptr_t NQ_Thread_Start(std::function<void()>);"),
+        QStringLiteral("void NQ_Thread_JoinAll();"),
+        QStringLiteral("std::wstring NQ_ToStr(const NQ_Any&);"),
+        QStringLiteral("std::wstring NQ_AnyToString(const NQ_Any&);"),
+        QStringLiteral("std::wstring NQ_GenerateUUID(bool withDash = true);"),
+        QStringLiteral("void NQ_Print(const std::wstring&);"),
+        QStringLiteral("void NQ_Print(const std::string&);"),
+        QStringLiteral("extern BOOL g_nqDpiAware;"),
+        QStringLiteral("int NQ_GetDpi(HWND);"),
+        QStringLiteral("int NQ_ScaleX(HWND, int);"),
+        QStringLiteral("int NQ_ScaleY(HWND, int);"),
+        QStringLiteral("std::wstring NQ_SubStr(const std::wstring&, int, int = -1);"),
+    };
+    return lines;
+}
+
+// Declarations the main and controls units lean on for files and control set-up, appended at the
+// very end, each only when its name is missing.
+const QStringList &unitDeclarations()
+{
+    static const QStringList lines = {
+        QStringLiteral("bool NQ_FileExists(const std::wstring&);"),
+        QStringLiteral("std::wstring NQ_ReadFile(const std::wstring&, int encoding = 65001, bool preserveFormat = true, bool autoDetect = true);"),
+        QStringLiteral("bool NQ_WriteFile(const std::wstring&, const std::wstring&, int encoding = 65001, int mode = 0);"),
+        QStringLiteral("bool NQ_AppendFile(const std::wstring&, const std::wstring&, int encoding = 65001);"),
+        QStringLiteral("bool NQ_DeleteFile(const std::wstring&);"),
+        QStringLiteral("bool NQ_CopyFile(const std::wstring&, const std::wstring&, bool overwrite = true);"),
+        QStringLiteral("long long NQ_FileSize(const std::wstring&);"),
+        QStringLiteral("bool NQ_DirExists(const std::wstring&);"),
+        QStringLiteral("bool NQ_CreateDir(const std::wstring&, bool recursive = true);"),
+        QStringLiteral("std::wstring NQ_GetFileName(const std::wstring&, bool withExt = true);"),
+        QStringLiteral("std::wstring NQ_GetDirPath(const std::wstring&);"),
+        QStringLiteral("std::wstring NQ_ReadIni(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring& defaultValue = L\"\");"),
+        QStringLiteral("void NQ_SetTooltip(HWND, const std::wstring&);"),
+        QStringLiteral("void NQ_SetVisible(HWND, bool);"),
+        QStringLiteral("void NQ_SetReadOnly(HWND, bool);"),
+        QStringLiteral("int NQ_Tab_AddTab(HWND, const std::wstring&);"),
+        QStringLiteral("HWND NQ_Tab_GetTabPanel(HWND, int index);"),
+        QStringLiteral("void NQ_Tab_ResizePanels(HWND hwnd);"),
+        QStringLiteral("HBITMAP NQ_LoadImageToBitmapScaled(const std::wstring& path, int width, int height);"),
+    };
+    return lines;
+}
+
+} // namespace
+
+int skipLiteralOrComment(const QString &text, int position, int end)
+{
+    if (position >= end)
+        return position;
+    const QChar c = text.at(position);
+    const QChar next = position + 1 < end ? text.at(position + 1) : QChar();
+    int quoteAt = -1;
+    if (c == QLatin1Char('L') && next == QLatin1Char('"'))
+        quoteAt = position + 1;
+    else if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+        quoteAt = position;
+    if (quoteAt >= 0) {
+        const QChar quote = text.at(quoteAt);
+        for (int i = quoteAt + 1; i < end; ++i) {
+            if (text.at(i) == QLatin1Char('\\'))
+                ++i;
+            else if (text.at(i) == quote)
+                return i + 1;
+        }
+        return end;
+    }
+    if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+        const int lf = text.indexOf(QLatin1Char('\n'), position);
+        return lf < 0 || lf >= end ? end : lf + 1;
+    }
+    if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+        const int close = text.indexOf(QLatin1String("*/"), position + 2);
+        return close < 0 || close + 2 > end ? end : close + 2;
+    }
+    return position;
+}
+
+int parenDepthBefore(const QString &text, int position)
+{
+    int depth = 0;
+    int i = 0;
+    const int end = qMin(position, text.size());
+    while (i < end) {
+        const int skipped = skipLiteralOrComment(text, i, end);
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        if (text.at(i) == QLatin1Char('('))
+            ++depth;
+        else if (text.at(i) == QLatin1Char(')'))
+            --depth;
+        ++i;
+    }
+    return depth;
+}
+
+int findNextParen(const QString &text, int start)
+{
+    int i = qMax(0, start);
+    while (i < text.size()) {
+        const int skipped = skipLiteralOrComment(text, i, text.size());
+        if (skipped != i) {
+            // A literal left open runs to the end: no parenthesis after it counts.
+            if (skipped >= text.size())
+                return -1;
+            i = skipped;
+            continue;
+        }
+        if (text.at(i) == QLatin1Char('('))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+QString normalizeWideLiterals(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    static const QRegularExpression spaced(QStringLiteral("L[ \\t\\r\\n]+\""));
+    QString out = text;
+    out.replace(QStringLiteral("L\n\""), QStringLiteral("L\""));
+    out.replace(QStringLiteral("L\r\n\""), QStringLiteral("L\""));
+    out.replace(QStringLiteral("L\r\""), QStringLiteral("L\""));
+    out.replace(spaced, QStringLiteral("L\""));
+    int from = 0;
+    while ((from = out.indexOf(QLatin1String("L\""), from)) >= 0) {
+        int i = from + 2;
+        int close = -1;
+        for (; i < out.size(); ++i) {
+            if (out.at(i) == QLatin1Char('\\')) {
+                ++i;
+            } else if (out.at(i) == QLatin1Char('"')) {
+                close = i;
+                break;
+            }
+        }
+        if (close < 0)
+            break;
+        for (int k = from + 2; k < close; ++k) {
+            const QChar c = out.at(k);
+            if (c == QLatin1Char('\\') && k + 1 < close
+                && (out.at(k + 1) == QLatin1Char('\r') || out.at(k + 1) == QLatin1Char('\n'))) {
+                out[k] = QLatin1Char(' ');
+                out[k + 1] = QLatin1Char(' ');
+                ++k;
+            } else if (c == QLatin1Char('\\')) {
+                ++k;
+            } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                out[k] = QLatin1Char(' ');
+            }
+        }
+        from = close + 1;
+    }
+    return out;
+}
+
+QString prototypeFromDefinition(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    int i = 0;
+    while (i < trimmed.size()) {
+        const int skipped = skipLiteralOrComment(trimmed, i, trimmed.size());
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        if (trimmed.at(i) == QLatin1Char('{') && parenDepthBefore(trimmed, i) == 0)
+            break;
+        ++i;
+    }
+    if (i >= trimmed.size())
+        return trimmed;
+    const QString head = trimmed.left(i).trimmed();
+    const int open = head.indexOf(QLatin1Char('('));
+    if (!head.contains(QLatin1String(" = ")) && open >= 0 && head.lastIndexOf(QLatin1Char(')')) > open
+        && !head.startsWith(QLatin1String("template")))
+        return head + QLatin1Char(';');
+    return trimmed;
+}
+
+void emitTopLevelStatement(QString &out, const QString &statement)
+{
+    QString s = statement.trimmed();
+    if (s.isEmpty())
+        return;
+    s = normalizeWideLiterals(s);
+    if (s.startsWith(QLatin1Char('#')) || s.startsWith(QLatin1String("//")) || s == QLatin1String("}")
+        || s == QLatin1String("};")) {
+        out += s + QLatin1Char('\n');
+        return;
+    }
+    if (copiedWhole(s)) {
+        // A function body ends the definition; a type or a variable needs its ";".
+        const bool function = s.endsWith(QLatin1Char('}')) && prototypeFromDefinition(s) != s;
+        static const QRegularExpression templateType(QStringLiteral("^template\\s*<[^{]*>\\s*(struct|class|union)\\b"));
+        const bool templateFunction = s.startsWith(QLatin1String("template")) && s.endsWith(QLatin1Char('}'))
+                                      && !s.contains(templateType);
+        out += s + (s.endsWith(QLatin1Char(';')) || function || templateFunction ? QStringLiteral("\n") : QStringLiteral(";\n"));
+        return;
+    }
+    if (startsWithAny(s, {"typedef ", "struct ", "class ", "enum ", "namespace ", "using ", "extern "})) {
+        out += s.endsWith(QLatin1Char(';')) ? s + QLatin1Char('\n') : s + QStringLiteral(";\n");
+        return;
+    }
+    // A definition becomes its prototype; a body that closed a condition opened before the
+    // function leaves its "#endif".
+    QString declaration = definitionsToPrototypes(s).trimmed();
+    QString endifs;
+    while (declaration.endsWith(QLatin1String("#endif"))) {
+        endifs += QStringLiteral("#endif\n");
+        declaration.chop(6);
+        declaration = declaration.trimmed();
+    }
+    if (declaration.endsWith(QLatin1Char(';')))
+        declaration.chop(1);
+    declaration = declaration.trimmed();
+    const QString prototype = prototypeFromDefinition(declaration);
+    if (prototype != declaration) {
+        out += prototype + QLatin1Char('\n') + endifs;
+        return;
+    }
+    const int assign = declaration.indexOf(QLatin1String(" = "));
+    if (declaration.endsWith(QLatin1Char(')'))) {
+        if (assign < 1 || declaration.left(assign).contains(QLatin1Char('('))) {
+            out += declaration + QStringLiteral(";\n") + endifs;
+            return;
+        }
+    }
+    QString variable = assign >= 1 ? declaration.left(assign) : declaration;
+    const int brace = variable.indexOf(QLatin1Char('{'));
+    if (brace >= 1)
+        variable = variable.left(brace);
+    out += QStringLiteral("extern ") + variable.trimmed() + QStringLiteral(";\n") + endifs;
+}
+
+QString emptyStringLiterals(const QString &line)
+{
+    QString out;
+    int i = 0;
+    while (i < line.size()) {
+        const QChar c = line.at(i);
+        out += c;
+        ++i;
+        if (c != QLatin1Char('"'))
+            continue;
+        while (i < line.size() && line.at(i) != QLatin1Char('"')) {
+            if (line.at(i) == QLatin1Char('\\'))
+                ++i;
+            ++i;
+        }
+        if (i < line.size()) {
+            out += QLatin1Char('"');
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool declaresFunction(const QString &text, const QString &name)
+{
+    const QRegularExpression use(QStringLiteral("\\b%1\\s*\\(").arg(QRegularExpression::escape(name)));
+    return use.match(text).hasMatch();
+}
+
+void appendMissingDeclarations(QString &out, const QStringList &lines)
+{
+    static const QRegularExpression functionName(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*\\("));
+    static const QRegularExpression variableName(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*;\\s*$"));
+    // Overloads of one block all go in: only what was there before counts as declared.
+    const QString before = out;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch function = functionName.match(line);
+        if (function.hasMatch() && !line.startsWith(QLatin1String("extern "))) {
+            if (!declaresFunction(before, function.captured(1)))
+                out += line + QLatin1Char('\n');
+            continue;
+        }
+        const QRegularExpressionMatch variable = variableName.match(line);
+        const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(variable.captured(1)));
+        if (variable.hasMatch() && !named.match(before).hasMatch())
+            out += line + QLatin1Char('\n');
+    }
+}
+
+QString buildFrameworkDeclHeader(const QString &frameworkText)
+{
+    QString text = frameworkText;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QString r = QStringLiteral("#include <string>\n#include <vector>\n#include <map>\n#include <functional>\n"
+                               "#include <ctime>\nusing namespace std;\n\n");
+
+    // Leading lines: preprocessor, comments and using-directives, as they are.
+    int bodyStart = 0;
+    while (bodyStart < text.size()) {
+        int end = text.indexOf(QLatin1Char('\n'), bodyStart);
+        end = end < 0 ? text.size() : end + 1;
+        const QString trimmed = text.mid(bodyStart, end - bodyStart).trimmed();
+        if (!(trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1String("//"))
+              || trimmed.startsWith(QLatin1String("using "))))
+            break;
+        r += text.mid(bodyStart, end - bodyStart);
+        if (!r.endsWith(QLatin1Char('\n')))
+            r += QLatin1Char('\n');
+        bodyStart = end;
+    }
+    if (!r.contains(QLatin1String("using namespace std")))
+        r += QStringLiteral("\nusing namespace std;\n");
+    for (const char *header : {"string", "vector", "functional"}) {
+        if (!r.contains(QStringLiteral("<%1>").arg(QLatin1String(header))))
+            r += QStringLiteral("#include <%1>\n").arg(QLatin1String(header));
+    }
+
+    for (const QString &statement : topLevelStatements(text.mid(bodyStart)))
+        emitTopLevelStatement(r, statement);
+    balanceConditionals(r);
+
+    static const QRegularExpression handleVariable(
+        QStringLiteral("^HWND\\s+(hwnd_[A-Za-z0-9_]+)\\s*(?:=\\s*(?:NULL|nullptr)\\s*)?;\\s*$"));
+    static const QRegularExpression windowHandle(
+        QStringLiteral("^HWND\\s+(g_hWnd_[A-Za-z0-9_]+)\\s*=\\s*(?:NULL|nullptr)\\s*;\\s*$"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto appendAbsent = [&r](const QString &line) {
+        if (!r.contains(line))
+            r += line + QLatin1Char('\n');
+    };
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_"))) {
+            appendAbsent(trimmed);
+        } else if ((trimmed.startsWith(QLatin1String("HWND hwnd_")) || trimmed.startsWith(QLatin1String("static HWND hwnd_")))
+                   && trimmed.contains(QLatin1Char(';'))) {
+            QString declaration = trimmed;
+            if (declaration.startsWith(QLatin1String("static ")))
+                declaration.remove(0, 7);
+            const int assign = declaration.indexOf(QLatin1String(" = "));
+            if (assign >= 0)
+                declaration = declaration.left(assign);
+            if (declaration.endsWith(QLatin1Char(';')))
+                declaration.chop(1);
+            // A handle function is not a variable.
+            if (!declaration.contains(QLatin1Char('(')))
+                appendAbsent(QStringLiteral("extern ") + declaration.trimmed() + QLatin1Char(';'));
+        } else if (trimmed.startsWith(QLatin1String("void CreateWindow_")) && trimmed.indexOf(QLatin1Char('(')) >= 1
+                   && !declaresFunction(r, trimmed.left(trimmed.indexOf(QLatin1Char('('))).mid(5).trimmed())) {
+            appendAbsent(trimmed.left(trimmed.indexOf(QLatin1Char('('))) + QStringLiteral("();"));
+        }
+    }
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        QRegularExpressionMatch match = handleVariable.match(trimmed);
+        if (!match.hasMatch())
+            match = windowHandle.match(trimmed);
+        if (match.hasMatch())
+            appendAbsent(QStringLiteral("extern HWND %1;").arg(match.captured(1)));
+    }
+
+    r += QStringLiteral("\n// ----- 运行时符号声明（后备） -----\n");
+    if (!r.contains(QLatin1String("struct NQ_Any {"))) {
+        r += QStringLiteral("#include <cstdint>\n// __NQ_EMBEDDED_RUNTIME_TYPES_BEGIN__\n") + runtimeTypeDefinitions()
+             + QStringLiteral("// __NQ_EMBEDDED_RUNTIME_TYPES_END__\n");
+    }
+    appendMissingDeclarations(r, fallbackDeclarations());
+
+    // Quoted words of comment lines go; code keeps its literals, so every unit sees the same
+    // default arguments and the same bodies.
+    QStringList rebuilt = r.split(QLatin1Char('\n'));
+    bool inTypes = false;
+    for (QString &line : rebuilt) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("// __NQ_EMBEDDED_RUNTIME_TYPES_BEGIN__")))
+            inTypes = true;
+        else if (trimmed.startsWith(QLatin1String("// __NQ_EMBEDDED_RUNTIME_TYPES_END__")))
+            inTypes = false;
+        else if (!inTypes && trimmed.startsWith(QLatin1String("//")))
+            line = emptyStringLiterals(line);
+    }
+    r = rebuilt.join(QLatin1Char('\n'));
+
+    r += QStringLiteral("\n// ----- 文件与目录 API（framework TU 实现，供 main.cpp 链接） -----\n");
+    appendMissingDeclarations(r, unitDeclarations());
+    balanceConditionals(r);
+    return r;
+}

@@ -1,0 +1,416 @@
+#include "FrameworkGuaranteeHeader.h"
+
+#include "FrameworkDeclHeader.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+QString withoutMark(const QString &text)
+{
+    return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+}
+
+void appendAbsent(QString &d, const QString &line)
+{
+    if (!d.contains(line))
+        d += line + QLatin1Char('\n');
+}
+
+// The extern declaration of a handle-variable line ("HWND hwnd_x = NULL;"), else empty.
+QString handleExtern(const QString &trimmed)
+{
+    if (!trimmed.startsWith(QLatin1String("HWND ")))
+        return QString();
+    const int semicolon = trimmed.indexOf(QLatin1Char(';'));
+    if (semicolon < 0)
+        return QString();
+    const int paren = trimmed.indexOf(QLatin1Char('('));
+    if (paren >= 0 && paren < semicolon)
+        return QString();
+    QString declaration = trimmed;
+    const int assign = declaration.indexOf(QLatin1String(" = "));
+    if (assign >= 1)
+        declaration = declaration.left(assign);
+    if (declaration.endsWith(QLatin1Char(';')))
+        declaration.chop(1);
+    declaration = declaration.trimmed();
+    const QString name = declaration.mid(5).trimmed();
+    if (!name.startsWith(QLatin1String("hwnd_")) && !name.startsWith(QLatin1String("g_hWnd")))
+        return QString();
+    return QStringLiteral("extern ") + declaration + QLatin1Char(';');
+}
+
+const QStringList &contextMenuDeclarations()
+{
+    static const QStringList lines = {
+        QStringLiteral("intptr_t NQ_ContextMenu_Create();"),
+        QStringLiteral("bool NQ_ContextMenu_Destroy(intptr_t);"),
+        QStringLiteral("bool NQ_ContextMenu_AddItem(intptr_t, const std::wstring&, int, const std::function<void(intptr_t,int)>& = std::function<void(intptr_t,int)>());"),
+        QStringLiteral("bool NQ_ContextMenu_AddSeparator(intptr_t);"),
+        QStringLiteral("intptr_t NQ_ContextMenu_AddSubmenu(intptr_t, const std::wstring&);"),
+        QStringLiteral("intptr_t NQ_ContextMenu_TrackAt(intptr_t, intptr_t, int, int);"),
+        QStringLiteral("intptr_t NQ_ContextMenu_Show(intptr_t, intptr_t, int, int);"),
+        QStringLiteral("bool NQ_ContextMenu_InvokeItemCallback(intptr_t, intptr_t, int);"),
+        QStringLiteral("void NQ_ContextMenu_ApplyBoundEditSelection(intptr_t, int);"),
+        QStringLiteral("bool NQ_ContextMenu_Bind(intptr_t, intptr_t);"),
+        QStringLiteral("bool NQ_ContextMenu_Unbind(intptr_t);"),
+        QStringLiteral("void NQ_ContextMenu_DestroyAll();"),
+    };
+    return lines;
+}
+
+// Output declarations only: the printing templates themselves (one value, and several joined by
+// ", ") come from the runtime's own definitions, which the declaration header copies whole, so
+// every unit prints alike and defines them alike.
+const QStringList &printDeclarations()
+{
+    static const QStringList lines = {
+        QStringLiteral("void NQ_Print(const std::wstring&);"),
+        QStringLiteral("void NQ_Print(const std::string&);"),
+        QStringLiteral("void NQ_Print(long long);"),
+        QStringLiteral("void NQ_Print(double);"),
+        QStringLiteral("void NQ_Print(bool);"),
+        QStringLiteral("void NQ_Print(HWND);"),
+        QStringLiteral("void NQ_Print(const NQ_ByteArray&);"),
+        QStringLiteral("void NQ_Print(const NQ_Any&);"),
+        QStringLiteral("void NQ_ArrayPush(std::vector<NQ_Any>&, const NQ_Any&);"),
+        QStringLiteral("void NQ_SetCheckBoxThreeState(HWND hwnd, bool enable);"),
+        QStringLiteral("bool NQ_IsCheckBoxThreeState(HWND hwnd);"),
+    };
+    return lines;
+}
+
+} // namespace
+
+QString buildControlsGuaranteeHeader(const QString &w)
+{
+    const QString text = withoutMark(w);
+    int end = text.indexOf(QLatin1String("void CreateControls(HWND hwnd)"));
+    if (end < 0)
+        end = text.indexOf(QLatin1String("// NQ_IDE_CREATECONTROLS_BEGIN"));
+    const QString part = end < 0 ? text : text.left(end);
+    QString result;
+    for (const QString &line : part.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_"))) {
+            result += trimmed + QLatin1Char('\n');
+            continue;
+        }
+        const QString declaration = handleExtern(trimmed);
+        if (!declaration.isEmpty())
+            appendAbsent(result, declaration);
+    }
+    return result;
+}
+
+QString mainExternFallbackBlock()
+{
+    return QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_MAIN_EXTERN_FALLBACK\n"
+                          "extern void __NQ_InitGlobalVariables();\n"
+                          "extern void NQ_InitGdiPlus();\n"
+                          "extern void NQ_RegisterOwnerDrawLabelClass();\n"
+                          "extern void NQ_RegisterTabPanelClass();\n"
+                          "LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);\n"
+                          "\n");
+}
+
+void appendHandleExternsFromText(QString &d, const QString &text)
+{
+    for (const QString &line : withoutMark(text).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_"))) {
+            appendAbsent(d, trimmed);
+            continue;
+        }
+        const QString declaration = handleExtern(trimmed);
+        if (!declaration.isEmpty())
+            appendAbsent(d, declaration);
+    }
+}
+
+void appendControlHandleDeclarations(QString &d, const QString &e, const QString &f)
+{
+    appendHandleExternsFromText(d, e);
+    for (const QString &line : withoutMark(f).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_")))
+            appendAbsent(d, trimmed);
+    }
+}
+
+void appendHwndExtern(QString &d, const QString &name)
+{
+    if (!name.isEmpty())
+        appendAbsent(d, QStringLiteral("extern HWND %1;").arg(name));
+}
+
+bool hasGlobalHwndDefinition(const QString &w, const QString &name)
+{
+    for (const QString &line : w.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("//")))
+            continue;
+        if (!trimmed.startsWith(QLatin1String("static "))
+            && (trimmed.startsWith(QStringLiteral("HWND %1;").arg(name))
+                || trimmed.startsWith(QStringLiteral("HWND %1 = NULL;").arg(name))
+                || trimmed.startsWith(QStringLiteral("HWND %1 = nullptr;").arg(name))))
+            return true;
+        if (trimmed.contains(name + QStringLiteral(" = CreateWindow")))
+            return true;
+    }
+    return false;
+}
+
+void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
+{
+    static const QRegularExpression handleLine(
+        QStringLiteral("^HWND\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:=\\s*(?:NULL|nullptr)\\s*)?;\\s*$"));
+    static const QRegularExpression handleName(QStringLiteral("\\b(hwnd[a-zA-Z0-9_]+)\\b"));
+    const QString program = withoutMark(w);
+    for (const QString &line : program.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        const QRegularExpressionMatch match = handleLine.match(trimmed);
+        if (match.hasMatch()
+            && (match.captured(1).startsWith(QLatin1String("hwnd")) || match.captured(1).startsWith(QLatin1String("g_hWnd"))))
+            appendHwndExtern(d, match.captured(1));
+    }
+    QSet<QString> seen;
+    QRegularExpressionMatchIterator it = handleName.globalMatch(m);
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        const QString declaration = QStringLiteral("extern HWND %1;").arg(name);
+        if (!d.contains(declaration) && hasGlobalHwndDefinition(program, name))
+            d += declaration + QLatin1Char('\n');
+    }
+}
+
+void addUserGlobalDeclaration(QString &d, const QString &line)
+{
+    const int semicolon = line.indexOf(QLatin1Char(';'));
+    if (semicolon < 0)
+        return;
+    const QString statement = line.left(semicolon).trimmed();
+    const int assign = statement.indexOf(QLatin1String(" = "));
+    if (assign < 1)
+        return;
+    const QString declaration = statement.left(assign).trimmed();
+    if (declaration.startsWith(QLatin1String("static ")) || declaration.contains(QLatin1Char('(')))
+        return;
+    bool typed = false;
+    for (const char *type : {"intptr_t ", "std::wstring ", "double ", "bool "})
+        typed = typed || declaration.startsWith(QLatin1String(type));
+    if (typed)
+        appendAbsent(d, QStringLiteral("extern ") + declaration + QLatin1Char(';'));
+}
+
+void appendUserDeclarations(QString &d, const QString &e)
+{
+    const QString text = withoutMark(e);
+    const int globalsAt = text.indexOf(QLatin1String("// User global variables"));
+    const int prototypesAt = text.indexOf(QLatin1String("// User function forward declarations"),
+                                          globalsAt < 0 ? 0 : globalsAt);
+    if (globalsAt >= 0 && prototypesAt > globalsAt) {
+        const int from = text.indexOf(QLatin1Char('\n'), globalsAt) + 1;
+        for (const QString &line : text.mid(from, prototypesAt - from).split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("//")))
+                addUserGlobalDeclaration(d, trimmed);
+        }
+    }
+    if (prototypesAt >= 0) {
+        const int from = text.indexOf(QLatin1Char('\n'), prototypesAt);
+        bool taken = false;
+        for (const QString &line : text.mid(from < 0 ? text.size() : from + 1).split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty()) {
+                if (taken)
+                    break;
+                continue;
+            }
+            const int open = trimmed.indexOf(QLatin1Char('('));
+            if (trimmed.startsWith(QLatin1String("//")) || trimmed.contains(QLatin1Char('{'))
+                || !trimmed.endsWith(QLatin1Char(';')) || open < 0 || trimmed.indexOf(QLatin1Char(')'), open) < 0)
+                break;
+            appendAbsent(d, trimmed);
+            taken = true;
+        }
+    }
+    if (!d.contains(QLatin1String("<functional>")))
+        d += QStringLiteral("#include <functional>\n");
+    if (!d.contains(QLatin1String("// __NQ_IDE_CTXMENU_DECL__"))) {
+        d += QStringLiteral("// __NQ_IDE_CTXMENU_DECL__\n");
+        appendMissingDeclarations(d, contextMenuDeclarations());
+    }
+    if (!d.contains(QLatin1String("void __NQ_InitGlobalVariables();")))
+        d += QStringLiteral("void __NQ_InitGlobalVariables();\n");
+    if (!d.contains(QLatin1String("// __NQ_IDE_PRINT_ARRAY_DECL__"))) {
+        d += QStringLiteral("// __NQ_IDE_PRINT_ARRAY_DECL__\n");
+        appendMissingDeclarations(d, printDeclarations());
+    }
+}
+
+void appendUserFunctionPrototypes(QString &d, const QString &m)
+{
+    static const QRegularExpression definition(
+        QStringLiteral("(?m)^\\s*((?:void|bool|int|intptr_t|double|float|std::wstring|LRESULT|HWND|HBITMAP)\\s+"
+                       "[A-Za-z_][A-Za-z0-9_]*\\s*\\([^\\n;{}]*\\))\\s*\\{"));
+    QRegularExpressionMatchIterator it = definition.globalMatch(m);
+    while (it.hasNext()) {
+        const QString capture = it.next().captured(1).trimmed();
+        if (capture.isEmpty() || capture.startsWith(QLatin1String("int WINAPI wWinMain"))
+            || capture.startsWith(QLatin1String("LRESULT CALLBACK WndProc")))
+            continue;
+        appendAbsent(d, capture + QLatin1Char(';'));
+    }
+}
+
+QStringList collectDeclarationsOf(const QString &source, const QString &name)
+{
+    QStringList found;
+    const QString needle = name + QLatin1Char('(');
+    int at = 0;
+    while ((at = source.indexOf(needle, at)) >= 0) {
+        const int occurrence = at;
+        at += needle.size();
+        if (occurrence > 0) {
+            const QChar before = source.at(occurrence - 1);
+            if (before.isLetterOrNumber() || QStringLiteral("_(.-&>").contains(before))
+                continue;
+        }
+        const int lineStart = source.lastIndexOf(QLatin1Char('\n'), occurrence) + 1;
+        int lineEnd = source.indexOf(QLatin1Char('\n'), occurrence);
+        if (lineEnd < 0)
+            lineEnd = source.size();
+        const QString line = source.mid(lineStart, lineEnd - lineStart).trimmed();
+        if (line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1String("/*")) || line.startsWith(QLatin1Char('#')))
+            continue;
+        int depth = 0;
+        int close = -1;
+        for (int i = occurrence + name.size(); i < source.size(); ++i) {
+            const int skipped = skipLiteralOrComment(source, i, source.size());
+            if (skipped != i) {
+                i = skipped - 1;
+                continue;
+            }
+            if (source.at(i) == QLatin1Char('(')) {
+                ++depth;
+            } else if (source.at(i) == QLatin1Char(')') && --depth == 0) {
+                close = i;
+                break;
+            }
+        }
+        if (close < 0)
+            continue;
+        QString candidate = source.mid(lineStart, close + 1 - lineStart).trimmed();
+        candidate.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        while (candidate.contains(QLatin1String("  ")))
+            candidate.replace(QLatin1String("  "), QLatin1String(" "));
+        candidate = candidate.trimmed();
+        bool statement = false;
+        for (const char *keyword : {"return ", "case ", "if ", "if(", "while ", "while(", "for ", "for(", "switch ", "switch("})
+            statement = statement || candidate.startsWith(QLatin1String(keyword));
+        if (candidate.size() > 4096 || statement)
+            continue;
+        if (candidate.startsWith(QLatin1String("static ")))
+            candidate = candidate.mid(7).trimmed();
+        if (candidate.startsWith(QLatin1String("inline ")))
+            candidate = candidate.mid(7).trimmed();
+        if (!candidate.endsWith(QLatin1Char(')')))
+            continue;
+        const int nameAt = candidate.indexOf(name);
+        if (nameAt >= 1 && candidate.left(nameAt).contains(QLatin1String(" = ")))
+            continue;
+        const QString declaration = candidate + QLatin1Char(';');
+        if (!found.contains(declaration))
+            found.append(declaration);
+    }
+    return found;
+}
+
+void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, const QString &x)
+{
+    if (m.isEmpty() || (e.isEmpty() && x.isEmpty()))
+        return;
+    static const QRegularExpression call(QStringLiteral("\\b(NQ_[^\\s\\(\\),;]+)\\s*\\("));
+    QStringList names;
+    QRegularExpressionMatchIterator it = call.globalMatch(m);
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    for (const QString &name : names) {
+        const QRegularExpression declared(
+            QStringLiteral("\\b%1\\s*\\([^;]*\\)\\s*;").arg(QRegularExpression::escape(name)));
+        if (declared.match(d).hasMatch())
+            continue;
+        QStringList declarations = collectDeclarationsOf(withoutMark(e), name);
+        if (declarations.isEmpty())
+            declarations = collectDeclarationsOf(withoutMark(x), name);
+        for (const QString &declaration : declarations)
+            appendAbsent(d, declaration);
+    }
+}
+
+void appendPrototypeLines(QString &d, const QString &prototypes)
+{
+    for (const QString &line : prototypes.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("//")) && !d.contains(trimmed))
+            d += trimmed + QLatin1Char('\n');
+    }
+}
+
+void stripControlIdDefines(QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QStringList kept;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().startsWith(QLatin1String("#define IDC_CTRL_")))
+            kept.append(line);
+    }
+    text = kept.join(QLatin1Char('\n'));
+}
+
+void dedupeExternHwndLines(QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QStringList kept;
+    QSet<QString> seen;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("extern HWND ")) && trimmed.endsWith(QLatin1Char(';'))) {
+            if (seen.contains(trimmed))
+                continue;
+            seen.insert(trimmed);
+        }
+        kept.append(line);
+    }
+    text = kept.join(QLatin1Char('\n'));
+}
+
+QString completeFrameworkDeclHeader(const QString &w, const QString &f, const QString &m, const QString &e,
+                                    const QString &x, const QString &prototypes)
+{
+    QString d = buildFrameworkDeclHeader(e);
+    appendControlHandleDeclarations(d, e, f);
+    appendReferencedHwndExterns(d, w, m);
+    appendUserDeclarations(d, e);
+    appendUserFunctionPrototypes(d, m);
+    ensureRuntimeDeclarations(d, m, e, x);
+    appendPrototypeLines(d, prototypes);
+    stripControlIdDefines(d);
+    dedupeExternHwndLines(d);
+    d.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\r\n"));
+    d.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\n"));
+    return d;
+}

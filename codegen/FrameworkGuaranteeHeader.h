@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The guarantee header of the split build and the passes that complete the declaration header
+// with what the main unit uses. Plain text transforms; they report nothing.
+//   W: the whole program text, F: its framework part (before wWinMain), M: the main part,
+//   E: the framework unit (F without the control-creation block), X: the module runtimes,
+//   D: the declaration header body being completed.
+
+// The control identifiers and window-handle externs every unit may rely on.
+QString buildControlsGuaranteeHeader(const QString &w);
+// The fixed block at the top of the main unit.
+QString mainExternFallbackBlock();
+
+void appendControlHandleDeclarations(QString &d, const QString &e, const QString &f);
+void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m);
+void appendUserDeclarations(QString &d, const QString &e);
+void appendUserFunctionPrototypes(QString &d, const QString &m);
+void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, const QString &x);
+// Each line of the user function prototypes that is not empty, no comment and not yet in D.
+void appendPrototypeLines(QString &d, const QString &prototypes);
+void stripControlIdDefines(QString &text);
+void dedupeExternHwndLines(QString &text);
+
+void appendHandleExternsFromText(QString &d, const QString &text);
+void addUserGlobalDeclaration(QString &d, const QString &line);
+void appendHwndExtern(QString &d, const QString &name);
+bool hasGlobalHwndDefinition(const QString &w, const QString &name);
+QStringList collectDeclarationsOf(const QString &source, const QString &name);
+
+// The whole declaration header body, in the order the passes run: D from E, completed for M,
+// then the prototypes Pr that D lacks, the control defines and duplicate handle externs gone.
+QString completeFrameworkDeclHeader(const QString &w, const QString &f, const QString &m, const QString &e,
+                                    const QString &x, const QString &prototypes);

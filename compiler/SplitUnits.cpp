@@ -1,0 +1,139 @@
+#include "SplitUnits.h"
+
+#include "FrameworkGuaranteeHeader.h"
+
+#include <QFile>
+#include <QHash>
+
+namespace {
+
+const QString entryLine = QStringLiteral("int WINAPI wWinMain(HINSTANCE hInstance");
+const QString controlsBegin = QStringLiteral("// NQ_IDE_CREATECONTROLS_BEGIN");
+const QString controlsEnd = QStringLiteral("// NQ_IDE_CREATECONTROLS_END");
+const QString controlsFunction = QStringLiteral("void CreateControls(HWND hwnd)");
+const QString pchInclude = QStringLiteral("#include \"pch.h\"\n\n");
+const QString declInclude = QStringLiteral("#include \"generated_framework_decl.h\"\n\n");
+
+} // namespace
+
+SplitProgram cutSplitProgram(const QString &program)
+{
+    SplitProgram cut;
+    const int entry = program.indexOf(entryLine);
+    if (entry < 0)
+        return cut;
+    const int lineStart = program.lastIndexOf(QLatin1Char('\n'), entry) + 1;
+    if (lineStart <= 0 || program.indexOf(QLatin1Char('\n'), entry) < 0)
+        return cut;
+    cut.split = true;
+    cut.framework = program.left(lineStart);
+    cut.main = program.mid(lineStart);
+    cut.core = cut.framework;
+    const int begin = cut.framework.indexOf(controlsBegin);
+    const int function = begin < 0 ? -1 : cut.framework.indexOf(controlsFunction, begin);
+    const int end = function < 0 ? -1 : cut.framework.indexOf(controlsEnd, function);
+    if (end >= 0) {
+        cut.controls = cut.framework.mid(function, end - function).trimmed();
+        int after = end + controlsEnd.size();
+        while (after < cut.framework.size()
+               && (cut.framework.at(after) == QLatin1Char('\n') || cut.framework.at(after) == QLatin1Char('\r')))
+            ++after;
+        cut.core = cut.framework.left(begin) + cut.framework.mid(after);
+    }
+    return cut;
+}
+
+SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody, const QString &declBody,
+                      const QString &prototypes, int prefixLength)
+{
+    SplitFiles files;
+    const bool pch = prefixLength > 0;
+    files.guaranteeHeader = QStringLiteral("#pragma once\n") + guaranteeBody;
+    files.declHeader = QStringLiteral("#pragma once\n#include \"generated_framework_guarantee.h\"\n") + declBody;
+    files.frameworkUnit = pch ? pchInclude + program.core.mid(prefixLength) : program.core;
+    if (!program.controls.isEmpty())
+        files.controlsUnit = (pch ? pchInclude : QString()) + declInclude + program.controls;
+    QString main = pch ? pchInclude : QString();
+    main += QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_V1\n") + declInclude + mainExternFallbackBlock();
+    if (!prototypes.isEmpty()) {
+        main += QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_BEGIN\n") + prototypes;
+        if (!prototypes.endsWith(QLatin1Char('\n')))
+            main += QLatin1Char('\n');
+        main += QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_END\n\n");
+    }
+    files.mainUnit = main + program.main;
+    return files;
+}
+
+bool writeGeneratedFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    file.write("\xEF\xBB\xBF");
+    return file.write(text.toUtf8()) >= 0;
+}
+
+bool preparePrecompiledHeader(const QString &folder, const QString &text, int prefix)
+{
+    if (prefix <= 200)
+        return false;
+    QString header = text.left(prefix);
+    if (!header.endsWith(QLatin1Char('\n')))
+        header += QLatin1Char('\n');
+    const QString hash = QString::number(qHash(header.toUtf8(), 0));
+    QFile stored(folder + QStringLiteral("/.pch_hash"));
+    const bool compiled = QFile::exists(folder + QStringLiteral("/pch.pch")) || QFile::exists(folder + QStringLiteral("/pch.h.gch"));
+    if (stored.open(QIODevice::ReadOnly) && QString::fromUtf8(stored.readAll()).trimmed() == hash && compiled
+        && QFile::exists(folder + QStringLiteral("/pch.h")))
+        return true;
+    if (!writeGeneratedFile(folder + QStringLiteral("/pch.h"), header)
+        || !writeGeneratedFile(folder + QStringLiteral("/pch.cpp"), QStringLiteral("#include \"pch.h\"\n")))
+        return false;
+    QFile hashFile(folder + QStringLiteral("/.pch_hash"));
+    if (hashFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        hashFile.write(hash.toUtf8());
+    QFile::remove(folder + QStringLiteral("/pch.pch"));
+    QFile::remove(folder + QStringLiteral("/pch.obj"));
+    return true;
+}
+
+QString unitHash(const QString &unitText)
+{
+    return QString::number(qHash(QByteArray("\xEF\xBB\xBF") + unitText.toUtf8(), 0));
+}
+
+const QStringList &leftoverUnitFiles()
+{
+    static const QStringList names = [] {
+        QStringList list{QStringLiteral("generated_runtime.cpp"), QStringLiteral("generated_runtime.h"),
+                         QStringLiteral("user_code.cpp"), QStringLiteral("user_entry.cpp"),
+                         QStringLiteral("user_controls.cpp"), QStringLiteral("user_controls_main.cpp"),
+                         QStringLiteral("user_controls_decl.h"), QStringLiteral("user_events.cpp"),
+                         QStringLiteral("generated_framework_dispatch.cpp"), QStringLiteral("generated_base.cpp"),
+                         QStringLiteral("generated_base.h")};
+        for (const char *stem : {"runtime", "entry", "controls", "events", "controls_main", "framework_dispatch", "base"}) {
+            list << QStringLiteral("%1.hash").arg(QLatin1String(stem))
+                 << QStringLiteral("%1_built.hash").arg(QLatin1String(stem));
+        }
+        for (int i = 0; i < 100; ++i)
+            list << QStringLiteral("user_control_%1.cpp").arg(i) << QStringLiteral("control_%1.hash").arg(i)
+                 << QStringLiteral("control_%1_built.hash").arg(i);
+        return list;
+    }();
+    return names;
+}
+
+const QStringList &splitUnitFiles()
+{
+    static const QStringList names{
+        QStringLiteral("generated_framework.cpp"),     QStringLiteral("generated_framework_controls.cpp"),
+        QStringLiteral("generated_framework_decl.h"),  QStringLiteral("generated_framework_guarantee.h"),
+        QStringLiteral("framework.hash"),              QStringLiteral("framework_core.hash"),
+        QStringLiteral("framework_controls.hash"),     QStringLiteral("framework_dispatch.hash"),
+        QStringLiteral("framework_built.hash"),        QStringLiteral("framework_core_built.hash"),
+        QStringLiteral("framework_controls_built.hash"), QStringLiteral("framework_dispatch_built.hash"),
+        QStringLiteral("framework_main.hash"),         QStringLiteral("framework_main_built.hash"),
+        QStringLiteral("user_source_built.hash")};
+    return names;
+}

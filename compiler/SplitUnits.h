@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program text cut into the units of the split build: the framework (runtime, window
+// procedures) compiled once and reused, the control creation, and the user's part from wWinMain
+// on. Pure text; the Compiler writes the files.
+struct SplitProgram
+{
+    bool split = false;
+    QString framework;   // up to the line of wWinMain
+    QString main;        // from that line on
+    QString controls;    // CreateControls, without its markers; empty when there is no such block
+    QString core;        // the framework without the control-creation block
+};
+
+// The cut of a program, split only when it has a wWinMain line after a first line and text after
+// it.
+SplitProgram cutSplitProgram(const QString &program);
+
+// The texts of the unit files (after the byte-order mark that the writer adds).
+struct SplitFiles
+{
+    QString guaranteeHeader;  // "generated_framework_guarantee.h"
+    QString declHeader;       // "generated_framework_decl.h"
+    QString frameworkUnit;    // "generated_framework.cpp"
+    QString controlsUnit;     // "generated_framework_controls.cpp"; empty: none
+    QString mainUnit;         // the main C++ file
+};
+
+// guaranteeBody is the guarantee header body (buildControlsGuaranteeHeader, completed by the
+// generator); declBody the declaration header body; prefixLength the precompiled header's share
+// of the program text, 0 when no precompiled header is used.
+SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody, const QString &declBody,
+                      const QString &prototypes, int prefixLength);
+
+// Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
+bool writeGeneratedFile(const QString &path, const QString &text);
+
+// "pch.h" and "pch.cpp" in folder from the first prefix characters of text when there are more
+// than 200 of them; a header whose hash (".pch_hash") is unchanged and that was compiled
+// ("pch.pch" or "pch.h.gch") is kept as it is. True when the header is there to be used.
+bool preparePrecompiledHeader(const QString &folder, const QString &text, int prefix);
+
+// Decimal qHash of the bytes a unit file holds (the byte-order mark and its text).
+QString unitHash(const QString &unitText);
+
+// Files the build folder must lose: leftovers of older layouts always; the split's own files
+// when the build is not split.
+const QStringList &leftoverUnitFiles();
+const QStringList &splitUnitFiles();

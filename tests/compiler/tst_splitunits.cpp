@@ -1,0 +1,180 @@
+// The cut of a program into the units of the split build, the precompiled header's files, and
+// the bounded object cache of the MinGW split build.
+
+#include "ObjectCache.h"
+#include "SplitUnits.h"
+
+#include <QtTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A leading preprocessor block of exactly `length` characters (line feeds included), then code.
+QString programWithPrefix(int length)
+{
+    QString prefix = QStringLiteral("#include <windows.h>\n");
+    while (prefix.size() + 11 + 10 <= length)
+        prefix += QStringLiteral("// comment\n");
+    prefix += QStringLiteral("#define X%1\n").arg(QString(length - prefix.size() - 10, QLatin1Char('x')));
+    return prefix + QStringLiteral("int main() { return 0; }\n");
+}
+
+} // namespace
+
+class TestSplitUnits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cutsAtTheEntryAndTheControlBlock()
+    {
+        const QString program = QStringLiteral(
+            "#include <windows.h>\nint a = 1;\n// NQ_IDE_CREATECONTROLS_BEGIN\nvoid CreateControls(HWND hwnd) {\n"
+            "    a = 2;\n}\n// NQ_IDE_CREATECONTROLS_END\n\r\nvoid after() {}\n"
+            "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n    return 0;\n}\n");
+        const SplitProgram cut = cutSplitProgram(program);
+        QVERIFY(cut.split);
+        QVERIFY(cut.framework.endsWith(QStringLiteral("void after() {}\n")));
+        QVERIFY(cut.main.startsWith(QStringLiteral("int WINAPI wWinMain(")));
+        QCOMPARE(cut.framework + cut.main, program);
+        QCOMPARE(cut.controls, QStringLiteral("void CreateControls(HWND hwnd) {\n    a = 2;\n}"));
+        QCOMPARE(cut.core, QStringLiteral("#include <windows.h>\nint a = 1;\nvoid after() {}\n"));
+    }
+
+    void cutsNothingItCannot_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("split");
+        QTest::newRow("entry on the first line")
+            << QStringLiteral("int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n") << false;
+        QTest::newRow("nothing after the entry line")
+            << QStringLiteral("int a;\nint WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {}") << false;
+        QTest::newRow("no entry") << QStringLiteral("int a;\nint main() {}\n") << false;
+        QTest::newRow("no control markers")
+            << QStringLiteral("int a;\nint WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n") << true;
+    }
+    void cutsNothingItCannot()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, split);
+        const SplitProgram cut = cutSplitProgram(program);
+        QCOMPARE(cut.split, split);
+        QVERIFY(cut.controls.isEmpty());
+        if (split)
+            QCOMPARE(cut.core, cut.framework);
+    }
+
+    // The main unit opens with the header include and the split marker; the controls unit is only
+    // there with a control block.
+    void unitFiles()
+    {
+        const SplitProgram cut = cutSplitProgram(QStringLiteral(
+            "#include <windows.h>\nint a;\nint WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n"));
+        const SplitFiles withHeader = splitFiles(cut, QString(), QString(), QStringLiteral("void f();"), 21);
+        QVERIFY(withHeader.mainUnit.startsWith(QStringLiteral("#include \"pch.h\"\n\n// NQ_IDE_FRAMEWORK_SPLIT_V1\n")));
+        QVERIFY(withHeader.mainUnit.contains(
+            QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_BEGIN\nvoid f();\n// NQ_IDE_USER_FUNC_DECL_FALLBACK_END\n")));
+        QCOMPARE(withHeader.frameworkUnit, QStringLiteral("#include \"pch.h\"\n\nint a;\n"));
+        QVERIFY(withHeader.controlsUnit.isEmpty());
+        QCOMPARE(unitHash(withHeader.controlsUnit), QString::number(qHash(QByteArray("\xEF\xBB\xBF"), 0)));
+
+        const SplitFiles plain = splitFiles(cut, QStringLiteral("#define IDC_CTRL_0 1001\n"), QStringLiteral("int f();\n"),
+                                            QString(), 0);
+        QVERIFY(plain.mainUnit.startsWith(QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_V1\n#include \"generated_framework_decl.h\"")));
+        QVERIFY(!plain.mainUnit.contains(QStringLiteral("FALLBACK_BEGIN")));
+        QCOMPARE(plain.frameworkUnit, cut.core);
+        QCOMPARE(plain.guaranteeHeader, QStringLiteral("#pragma once\n#define IDC_CTRL_0 1001\n"));
+        QCOMPARE(plain.declHeader,
+                 QStringLiteral("#pragma once\n#include \"generated_framework_guarantee.h\"\nint f();\n"));
+    }
+
+    void precompiledHeaderNeedsMoreThan200Characters()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(programWithPrefix(200).indexOf(QStringLiteral("int main")), 200);
+        QCOMPARE(programWithPrefix(201).indexOf(QStringLiteral("int main")), 201);
+        QVERIFY(!preparePrecompiledHeader(dir.path(), programWithPrefix(200), 200));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pch.h"))));
+        QVERIFY(preparePrecompiledHeader(dir.path(), programWithPrefix(201), 201));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("pch.h"))), "\xEF\xBB\xBF" + programWithPrefix(201).left(201).toUtf8());
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("pch.cpp"))), QByteArray("\xEF\xBB\xBF#include \"pch.h\"\n"));
+    }
+
+    // An unchanged header that was compiled is not written again, so its compiled form stays;
+    // a changed one is written and the old compiled form goes.
+    void unchangedHeaderIsKept()
+    {
+        QTemporaryDir dir;
+        const QString program = programWithPrefix(300);
+        QVERIFY(preparePrecompiledHeader(dir.path(), program, 300));
+        QFile compiled(dir.filePath(QStringLiteral("pch.pch")));
+        QVERIFY(compiled.open(QIODevice::WriteOnly));
+        compiled.close();
+        QFile header(dir.filePath(QStringLiteral("pch.h")));
+        QVERIFY(header.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        header.write("kept");
+        header.close();
+        QVERIFY(preparePrecompiledHeader(dir.path(), program, 300));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("pch.h"))), QByteArray("kept"));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("pch.pch"))));
+
+        QVERIFY(preparePrecompiledHeader(dir.path(), programWithPrefix(310), 310));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pch.pch"))));
+        QVERIFY(readFile(dir.filePath(QStringLiteral("pch.h"))).startsWith("\xEF\xBB\xBF#include <windows.h>"));
+    }
+
+    // A unit's key follows its text and the local headers it includes; the cache keeps the
+    // objects and headers used last, within its bound.
+    void objectCache()
+    {
+        QTemporaryDir dir;
+        const auto write = [&](const char *name, const QByteArray &bytes) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        };
+        write("unit.cpp", "#include \"decl.h\"\nint a;\n");
+        write("decl.h", "#include \"guarantee.h\"\n");
+        write("guarantee.h", "#define A 1\n");
+        const QStringList flags{QStringLiteral("-O2")};
+        const QString key = ObjectCache::unitKey(flags, dir.filePath(QStringLiteral("unit.cpp")));
+        QCOMPARE(ObjectCache::unitKey(flags, dir.filePath(QStringLiteral("unit.cpp"))), key);
+        QVERIFY(ObjectCache::unitKey({QStringLiteral("-O0")}, dir.filePath(QStringLiteral("unit.cpp"))) != key);
+        write("guarantee.h", "#define A 2\n");
+        QVERIFY(ObjectCache::unitKey(flags, dir.filePath(QStringLiteral("unit.cpp"))) != key);
+
+        const ObjectCache cache(dir.filePath(QStringLiteral("objects")));
+        QVERIFY(!cache.take(key));
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto place = [&](const QString &path, const QDateTime &time) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.setFileTime(time, QFileDevice::FileModificationTime);
+        };
+        for (int i = 0; i < ObjectCache::MaxEntries + 3; ++i)
+            place(cache.objectPath(QStringLiteral("k%1").arg(i)), now.addSecs(-100 - i));
+        for (int i = 0; i < ObjectCache::MaxHeaders + 1; ++i)
+            place(cache.headerPath(QStringLiteral("h%1").arg(i)), now.addSecs(-100 - i));
+        place(cache.objectPath(QStringLiteral("stale")), now.addDays(-ObjectCache::MaxAgeDays - 1));
+        // Using the oldest object makes it the newest.
+        const QString oldest = QStringLiteral("k%1").arg(ObjectCache::MaxEntries + 2);
+        QVERIFY(cache.take(oldest));
+        cache.prune();
+        QVERIFY(QFile::exists(cache.objectPath(oldest)));
+        QVERIFY(QFile::exists(cache.objectPath(QStringLiteral("k0"))));
+        QVERIFY(!QFile::exists(cache.objectPath(QStringLiteral("k%1").arg(ObjectCache::MaxEntries + 1))));
+        QVERIFY(!QFile::exists(cache.objectPath(QStringLiteral("stale"))));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("objects"))).entryList({QStringLiteral("*.o")}, QDir::Files).size(),
+                 ObjectCache::MaxEntries);
+        QVERIFY(cache.takeHeader(QStringLiteral("h0")));
+        QVERIFY(!cache.takeHeader(QStringLiteral("h%1").arg(ObjectCache::MaxHeaders)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSplitUnits)
+#include "tst_splitunits.moc"
