@@ -69,12 +69,12 @@ QString RandomProgram::freshName(const QString &stem)
     return stem + QString::number(++m_names);
 }
 
-QString RandomProgram::variableOf(const QString &type)
+QString RandomProgram::variableOf(const QString &type, bool assignable)
 {
     QStringList names;
     for (const QList<Variable> &scope : qAsConst(m_scopes)) {
         for (const Variable &variable : scope) {
-            if (variable.type == type)
+            if (variable.type == type && !(assignable && variable.counter))
                 names.append(variable.name);
         }
     }
@@ -321,7 +321,7 @@ QString RandomProgram::statement(int depth, int indent)
     }
     case 3: {
         const QString type = valueTypes.at(pick(valueTypes.size()));
-        const QString variable = variableOf(type);
+        const QString variable = variableOf(type, true);
         if (variable.isEmpty())
             break;
         if (type == QStringLiteral("整数") && chance(40))
@@ -340,7 +340,7 @@ QString RandomProgram::statement(int depth, int indent)
     }
     case 5: {
         const QString counter = freshName(QStringLiteral("次"));
-        m_scopes.append({{counter, QStringLiteral("整数")}});
+        m_scopes.append({{counter, QStringLiteral("整数"), true}});
         const QString text = pad + QStringLiteral("循环 (整数 ") + counter + QStringLiteral(" = 0; ") + counter
                              + QStringLiteral(" < ") + QString::number(1 + pick(4)) + QStringLiteral("; ") + counter
                              + QStringLiteral("++) ") + block(depth, indent) + QLatin1Char('\n');
@@ -350,7 +350,7 @@ QString RandomProgram::statement(int depth, int indent)
     case 6: {
         const QString counter = freshName(QStringLiteral("计"));
         const QString declaration = pad + QStringLiteral("整数 ") + counter + QStringLiteral(" = 0\n");
-        m_scopes.last().append({counter, QStringLiteral("整数")});
+        m_scopes.last().append({counter, QStringLiteral("整数"), true});
         const int step = chance(50) ? 1 : -1;
         const QString range = step > 0 ? QStringLiteral("0, ") + QString::number(1 + pick(4))
                                         : QString::number(1 + pick(4)) + QStringLiteral(", 0, -1");
@@ -359,7 +359,7 @@ QString RandomProgram::statement(int depth, int indent)
     }
     case 7: {
         const QString counter = freshName(QStringLiteral("轮"));
-        m_scopes.last().append({counter, QStringLiteral("整数")});
+        m_scopes.last().append({counter, QStringLiteral("整数"), true});
         const QString limit = QString::number(1 + pick(4));
         m_scopes.append(QList<Variable>());
         const QString body = statements(pick(2), depth + 1, indent + 1);
@@ -407,7 +407,7 @@ QString RandomProgram::statement(int depth, int indent)
     }
     case 11: {
         const QString counter = freshName(QStringLiteral("环"));
-        m_scopes.append({{counter, QStringLiteral("整数")}});
+        m_scopes.append({{counter, QStringLiteral("整数"), true}});
         const QString text = pad + QStringLiteral("整数 ") + counter + QStringLiteral(" = 0\n") + pad
                              + QStringLiteral("计次循环 (") + counter + QStringLiteral(", ") + QString::number(1 + pick(3))
                              + QStringLiteral(") {\n") + indentOf(indent + 1) + QStringLiteral("如果 (") + counter
@@ -415,7 +415,7 @@ QString RandomProgram::statement(int depth, int indent)
                              + QLatin1Char('\n') + indentOf(indent + 1) + QStringLiteral("}\n") + indentOf(indent + 1)
                              + QStringLiteral("输出(") + counter + QStringLiteral(")\n") + pad + QStringLiteral("}\n");
         m_scopes.removeLast();
-        m_scopes.last().append({counter, QStringLiteral("整数")});
+        m_scopes.last().append({counter, QStringLiteral("整数"), true});
         return text;
     }
     default:

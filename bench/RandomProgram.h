@@ -34,6 +34,7 @@ private:
     {
         QString name;
         QString type;  // 整数, 小数, 文本, 逻辑, 数组, or the class name
+        bool counter = false;  // a loop's counter: read, never assigned, so every loop ends
     };
     struct Function
     {
@@ -53,7 +54,7 @@ private:
     QString textExpression(int depth);
     QString boolExpression(int depth);
     QString textLiteral();
-    QString variableOf(const QString &type);
+    QString variableOf(const QString &type, bool assignable = false);
     QString callOf(const QString &type, int depth);
 
     QString statements(int count, int depth, int indent);

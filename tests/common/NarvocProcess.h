@@ -14,13 +14,17 @@ struct NarvocRun
     QString err;
 };
 
-inline NarvocRun runNarvoc(const QStringList &args)
+// A build compiles with MinGW: give it the time a busy machine needs.
+inline NarvocRun runNarvoc(const QStringList &args, int timeoutMilliseconds = 30000)
 {
     QProcess process;
     process.start(QStringLiteral(NARVOC_PATH), args);
     NarvocRun run;
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(timeoutMilliseconds)) {
+        process.kill();
+        process.waitForFinished();
         return run;
+    }
     run.exitCode = process.exitCode();
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());

@@ -48,7 +48,8 @@ void TestNarvocBuild::buildsA32BitProgram()
     writeFile(project + QStringLiteral("/source/main.nc"), QStringLiteral("函数 主函数()\n{\n    输出(1)\n}\n"));
 
     const NarvocRun run = runNarvoc({QStringLiteral("build"), project, QStringLiteral("--platform"), QStringLiteral("x86"),
-                                     QStringLiteral("--config"), QStringLiteral("debug")});
+                                     QStringLiteral("--config"), QStringLiteral("debug")},
+                                    600000);
     QCOMPARE(run.exitCode, 0);
     const QString exe = project + QStringLiteral("/build/x86/debug/演示.exe");
     QVERIFY(run.out.startsWith(QStringLiteral("[10%] 解析源代码...\n")));
@@ -60,7 +61,8 @@ void TestNarvocBuild::buildsA32BitProgram()
 
     // Built, but not run: this host runs 64-bit programs only.
     const NarvocRun programRun = runNarvoc({QStringLiteral("run"), project, QStringLiteral("--platform"), QStringLiteral("x86"),
-                                            QStringLiteral("--config"), QStringLiteral("debug")});
+                                            QStringLiteral("--config"), QStringLiteral("debug")},
+                                           600000);
     QCOMPARE(programRun.exitCode, 1);
     QVERIFY2(programRun.out.contains(QStringLiteral("32 位程序已生成，但本机的 Wine 不能运行 32 位程序，未运行：%1").arg(exe)),
              qPrintable(programRun.out + programRun.err));

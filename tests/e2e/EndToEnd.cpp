@@ -17,7 +17,8 @@ namespace EndToEnd {
 
 namespace {
 
-const int kToolTimeout = 180000;
+// A MinGW compile on a machine busy with a parallel test run can take minutes.
+const int kToolTimeout = 300000;
 const int kProgramTimeout = 60000;
 
 const QString kArray3DLine =
