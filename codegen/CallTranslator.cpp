@@ -318,18 +318,30 @@ void CodeGenerator::translateCallArguments(CallSite &site, bool missingReported)
         const UserFunctionParam &parameter = site.parameters.at(i);
         if (!parameter.hasDefault)
             missing.append(parameter.sourceName);
-        site.arguments.append({parameter.hasDefault ? parameter.defaultValue : missingArgumentText(parameter), CallbackLambda()});
+        site.arguments.append({parameter.hasDefault ? defaultArgumentText(site, i) : missingArgumentText(parameter),
+                               CallbackLambda()});
     }
     if (!missing.isEmpty())
         m_build.errors.append(withCompactLine(site.line(), QStringLiteral("%1() 缺少参数：%2")
                                                                .arg(site.calleeName, missing.join(QStringLiteral("、")))));
 }
 
+// The value a call passes for a parameter it leaves out: the default's text, or, for a default
+// that names an earlier parameter, the argument the call gave that one (the default's name means
+// nothing at the call site, or worse, a variable of the caller).
+QString CodeGenerator::defaultArgumentText(const CallSite &site, int index) const
+{
+    const UserFunctionParam &parameter = site.parameters.at(index);
+    if (parameter.defaultParameter >= 0 && parameter.defaultParameter < site.arguments.size())
+        return site.arguments.at(parameter.defaultParameter).render();
+    return parameter.defaultValue;
+}
+
 QString CodeGenerator::userParameterValue(const CallSite &site, int index)
 {
     const UserFunctionParam &parameter = site.parameters.at(index);
     if (parameter.hasDefault)
-        return parameter.defaultValue;
+        return defaultArgumentText(site, index);
     const Node *argument = site.argumentNodes.at(index);
     const int line = site.node->line >= 1 ? site.node->line : (argument->line >= 1 ? argument->line : 0);
     m_build.errors.append(withCompactLine(line, QStringLiteral("%1() 第%2个参数不能为空：%3")

@@ -19,6 +19,9 @@ struct UserFunctionParam
     QString name;          // mangled
     QString sourceName;    // as written, for messages
     QString defaultValue;  // C++ text; empty when there is none
+    // The default is an earlier parameter of the same function (函数 f(整数 a, 整数 b = a)): a call
+    // that leaves this one out passes that argument again; -1 otherwise.
+    int defaultParameter = -1;
     bool hasDefault = false;
     bool isOptional = false;
     bool isReference = false;
@@ -201,6 +204,7 @@ private:
     void translateCallArguments(CallSite &site, bool missingReported);
     QString translatePresentArgument(const CallSite &site, int index);
     QString userParameterValue(const CallSite &site, int index);
+    QString defaultArgumentText(const CallSite &site, int index) const;
     // Command families.
     QString generateWindowCommand(const CallSite &site);
     void wrapCallbackArguments(CallSite &site);

@@ -118,8 +118,16 @@ void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
             entry.hasDefault = parameter->attributes.contains(QStringLiteral("hasDefault"));
             entry.isOptional = nodeAttribute(parameter, QStringLiteral("isOptional")) == QLatin1String("true");
             entry.isReference = nodeAttribute(parameter, QStringLiteral("isReference")) == QLatin1String("true");
-            if (entry.hasDefault && !parameter->children.isEmpty())
-                entry.defaultValue = generateExpression(parameter->children.at(0));
+            if (entry.hasDefault && !parameter->children.isEmpty()) {
+                const Node *value = parameter->children.at(0);
+                entry.defaultValue = generateExpression(value);
+                if (value && value->type == Parser::Identifier) {
+                    for (int earlier = 0; earlier < parameters.size(); ++earlier) {
+                        if (parameters.at(earlier).sourceName == value->value.trimmed())
+                            entry.defaultParameter = earlier;
+                    }
+                }
+            }
             parameters.append(entry);
         }
         m_build.functionSignatures.insert(function->value + QLatin1Char('_') + QString::number(parameters.size()), parameters);
