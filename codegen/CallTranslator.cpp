@@ -5,6 +5,8 @@
 #include "StdlibLoader.h"
 #include "TranslationHelpers.h"
 
+#include <QRegularExpression>
+
 // Calls: what the callee is (a built-in command, a library command, a user function, a class, or
 // nothing known), the checks of a library command's arguments against its syntax text, the
 // argument texts with their defaults, and the hand-over to the command families
@@ -332,9 +334,28 @@ void CodeGenerator::translateCallArguments(CallSite &site, bool missingReported)
 QString CodeGenerator::defaultArgumentText(const CallSite &site, int index) const
 {
     const UserFunctionParam &parameter = site.parameters.at(index);
-    if (parameter.defaultParameter >= 0 && parameter.defaultParameter < site.arguments.size())
-        return site.arguments.at(parameter.defaultParameter).render();
-    return parameter.defaultValue;
+    QString text = parameter.defaultValue;
+    for (const int earlier : parameter.defaultParameters) {
+        if (earlier >= site.arguments.size())
+            continue;
+        const QString name = site.parameters.at(earlier).name;
+        const QString argument = site.arguments.at(earlier).render();
+        if (text == name)
+            return argument;
+        // The mangled name as a whole C++ identifier; the argument is put in as it is (no
+        // replacement pattern, whose backslashes would be read as references).
+        const QRegularExpression whole(QStringLiteral("(?<![A-Za-z0-9_])") + QRegularExpression::escape(name)
+                                       + QStringLiteral("(?![A-Za-z0-9_])"));
+        QString replaced;
+        int from = 0;
+        for (auto match = whole.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            replaced += text.mid(from, found.capturedStart() - from) + QLatin1Char('(') + argument + QLatin1Char(')');
+            from = found.capturedEnd();
+        }
+        text = replaced + text.mid(from);
+    }
+    return text;
 }
 
 QString CodeGenerator::userParameterValue(const CallSite &site, int index)

@@ -19,9 +19,10 @@ struct UserFunctionParam
     QString name;          // mangled
     QString sourceName;    // as written, for messages
     QString defaultValue;  // C++ text; empty when there is none
-    // The default is an earlier parameter of the same function (函数 f(整数 a, 整数 b = a)): a call
-    // that leaves this one out passes that argument again; -1 otherwise.
-    int defaultParameter = -1;
+    // The earlier parameters of the same function that the default names (函数 f(整数 a, 整数 b = a),
+    // 函数 g(文本 t, 文本 u = 到文本(t))): a call that leaves this one out passes their arguments in
+    // their place.
+    QList<int> defaultParameters;
     bool hasDefault = false;
     bool isOptional = false;
     bool isReference = false;

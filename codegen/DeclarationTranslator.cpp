@@ -2,6 +2,7 @@
 
 #include "CodeText.h"
 #include "TranslationHelpers.h"
+#include "TreeWalk.h"
 
 // The declaration half of a program: user classes, globals and their initialisation function,
 // and the prototypes, forward declarations and definitions of the user's top-level functions.
@@ -121,12 +122,15 @@ void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
             if (entry.hasDefault && !parameter->children.isEmpty()) {
                 const Node *value = parameter->children.at(0);
                 entry.defaultValue = generateExpression(value);
-                if (value && value->type == Parser::Identifier) {
+                walkTree(value, [&](const Node *node, const Node *) {
+                    if (node->type != Parser::Identifier)
+                        return;
                     for (int earlier = 0; earlier < parameters.size(); ++earlier) {
-                        if (parameters.at(earlier).sourceName == value->value.trimmed())
-                            entry.defaultParameter = earlier;
+                        if (parameters.at(earlier).sourceName == node->value.trimmed()
+                            && !entry.defaultParameters.contains(earlier))
+                            entry.defaultParameters.append(earlier);
                     }
-                }
+                });
             }
             parameters.append(entry);
         }
