@@ -135,11 +135,14 @@ void report(Tally &tally, const QString &text)
     std::fflush(stdout);
 }
 
-void soakOne(const Options &options, const QList<RandomProgram::Command> &commands, quint64 seed, Tally &tally)
+// `workspace` is the worker's own temporary folder: its build folder, and so the compiled runtime
+// in its object cache, carries over from one program to the next, so only the program's own unit
+// is compiled each time.
+void soakOne(const Options &options, const QList<RandomProgram::Command> &commands, quint64 seed, Tally &tally,
+             const QString &workspace)
 {
-    QTemporaryDir folder;
     const QString program = RandomProgram(seed, commands).text();
-    const QString source = folder.filePath(QStringLiteral("program.nc"));
+    const QString source = workspace + QStringLiteral("/program.nc");
     writeText(source, program);
     const auto keep = [&](const QString &text) {
         if (!options.keep.isEmpty()) {
@@ -149,16 +152,16 @@ void soakOne(const Options &options, const QList<RandomProgram::Command> &comman
     };
 
     QString messages;
-    if (!passesChecks(options, source, folder.path(), &messages)) {
+    if (!passesChecks(options, source, workspace, &messages)) {
         const std::lock_guard<std::mutex> lock(tally.mutex);
         ++tally.refused;
         std::printf("seed %llu: refused by the checks: %s\n", static_cast<unsigned long long>(seed),
                     messages.section(QLatin1Char('\n'), 0, 0).toUtf8().constData());
         return;
     }
-    const QString error = buildError(options, source, folder.path());
+    const QString error = buildError(options, source, workspace);
     if (!error.isEmpty()) {
-        const QString reduced = reduce(options, program, error, folder.path());
+        const QString reduced = reduce(options, program, error, workspace);
         keep(reduced);
         {
             const std::lock_guard<std::mutex> lock(tally.mutex);
@@ -168,7 +171,7 @@ void soakOne(const Options &options, const QList<RandomProgram::Command> &comman
                           .arg(seed).arg(error, reduced));
         return;
     }
-    const Run run = runNarvoc(options, {QStringLiteral("run"), source}, folder.path(), 300);
+    const Run run = runNarvoc(options, {QStringLiteral("run"), source}, workspace, 300);
     if (run.exitCode != 0) {
         keep(program);
         {
@@ -236,8 +239,9 @@ int main(int argc, char *argv[])
     std::vector<std::thread> workers;
     for (int job = 0; job < options.jobs; ++job) {
         workers.emplace_back([&] {
+            const QTemporaryDir workspace;
             for (int index = next++; index < options.count; index = next++)
-                soakOne(options, commands, options.seed + quint64(index), tally);
+                soakOne(options, commands, options.seed + quint64(index), tally, workspace.path());
         });
     }
     for (std::thread &worker : workers)
