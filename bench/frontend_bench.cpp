@@ -179,7 +179,7 @@ int main(int argc, char *argv[])
     Lexer lexer;
     lexer.setSource(program);
     timer.start();
-    const QList<Lexer::Token> tokens = lexer.tokenize();
+    const Lexer::TokenList tokens = lexer.tokenList();
     const qint64 lexTime = timer.nsecsElapsed();
     report("lex", lexTime, bytes, lines);
     std::printf("tokens: %d\n", int(tokens.size()));

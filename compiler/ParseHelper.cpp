@@ -32,7 +32,7 @@ Parser::ASTNode *ParseHelper::parseSource(const QString &sourceCode)
     if (!lexer || !parser)
         return nullptr;
     lexer->setSource(sourceCode);
-    Parser::ASTNode *root = parser->parse(lexer->tokenize());
+    Parser::ASTNode *root = parser->parse(lexer->tokenList());
     lexerProblems = lexer->problems();
     return root;
 }
@@ -73,6 +73,6 @@ void ParseHelper::preScanNppDir(const QString &projectPath)
         if (!file.text.contains(classKeyword))
             continue;
         lexer->setSource(file.text);
-        parser->preScanClasses(lexer->tokenize());
+        parser->preScanClasses(lexer->tokenList());
     }
 }

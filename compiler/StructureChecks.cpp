@@ -18,7 +18,7 @@ bool findUnclosedString(const QString &text, int *line, QChar *quote)
 {
     Lexer lexer;
     lexer.setSource(text);
-    const QList<Lexer::Token> tokens = lexer.tokenize();
+    const Lexer::TokenList tokens = lexer.tokenList();
     if (tokens.size() < 2 || tokens.at(tokens.size() - 2).type != Lexer::StringLiteral)
         return false;
     const Lexer::Token &last = tokens.at(tokens.size() - 2);

@@ -281,7 +281,13 @@ Lexer::Token Lexer::nextToken()
 
 QList<Lexer::Token> Lexer::tokenize()
 {
-    QList<Token> tokens;
+    const TokenList tokens = tokenList();
+    return QList<Token>(tokens.cbegin(), tokens.cend());
+}
+
+Lexer::TokenList Lexer::tokenList()
+{
+    TokenList tokens;
     for (;;) {
         Token token = nextToken();
         if (token.type == Newline)

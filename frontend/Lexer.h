@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // Turns Narvo source text into tokens. Never fails: anything unreadable becomes an Invalid token,
 // which the parser reports. A block comment or string that runs to the end of the text is still
@@ -102,9 +103,15 @@ public:
         TokenType type;
     };
 
+    // Tokens side by side in one block: the form the parser reads. A QList would hold each token
+    // in a heap node of its own.
+    using TokenList = QVector<Token>;
+
     void setSource(const QString &text);
     Token nextToken();
     // All tokens without the Newline ones; the last element is always the End token.
+    TokenList tokenList();
+    // The same tokens as a QList, for callers that exchange tokens in that form.
     QList<Token> tokenize();
     // Where reading stands in the text: just past the token nextToken() returned last.
     int offset() const { return position; }

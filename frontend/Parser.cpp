@@ -63,6 +63,11 @@ Parser::~Parser() = default;
 
 Parser::ASTNode *Parser::parse(const QList<Lexer::Token> &tokens)
 {
+    return parse(Lexer::TokenList(tokens.cbegin(), tokens.cend()));
+}
+
+Parser::ASTNode *Parser::parse(const Lexer::TokenList &tokens)
+{
     m_tokens = tokens;
     m_position = 0;
     m_errors.clear();

@@ -34,6 +34,7 @@ public:
     Parser &operator=(const Parser &) = delete;
 
     // Parses a token list (normally ending with End). The caller owns the returned Program node.
+    ASTNode *parse(const Lexer::TokenList &tokens);
     ASTNode *parse(const QList<Lexer::Token> &tokens);
     QStringList errors() const { return m_errors; }
     // true: detailed Chinese messages (the default); false: the short English form.
@@ -46,7 +47,7 @@ public:
     // Variable name to class name, recorded by class-instance declarations.
     const QMap<QString, QString> &varTypes() const { return m_varTypes; }
     // Registers the class names that tokens declare, leaving the current parse state untouched.
-    void preScanClasses(const QList<Lexer::Token> &tokens);
+    void preScanClasses(const Lexer::TokenList &tokens);
     // Forgets every user class and class-instance variable; the library classes stay.
     void resetUserClasses();
 
@@ -155,7 +156,7 @@ private:
     void parseInitialiser(ASTNode &declaration);
     void registerParsedClass(const ASTNode &classNode);
 
-    QList<Lexer::Token> m_tokens;
+    Lexer::TokenList m_tokens;
     int m_position = 0;
     Lexer::Token m_endToken{Lexer::End, QString(), 0, 0};
     QStringList m_errors;

@@ -391,9 +391,9 @@ Parser::NodePtr Parser::parseClassInstanceDeclaration()
     return node;
 }
 
-void Parser::preScanClasses(const QList<Lexer::Token> &tokens)
+void Parser::preScanClasses(const Lexer::TokenList &tokens)
 {
-    const QList<Lexer::Token> savedTokens = m_tokens;
+    const Lexer::TokenList savedTokens = m_tokens;
     const int savedPosition = m_position;
     m_tokens = tokens;
     m_position = 0;

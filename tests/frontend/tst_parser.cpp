@@ -89,7 +89,7 @@ private slots:
     void emptyTokenListGivesEmptyProgram()
     {
         Parser parser;
-        const Tree root(parser.parse({}));
+        const Tree root(parser.parse(QList<Lexer::Token>()));
         QCOMPARE(root->type, Parser::Program);
         QVERIFY(root->children.isEmpty());
         QVERIFY(parser.errors().isEmpty());
@@ -190,7 +190,7 @@ private slots:
         Parser parser;
         Lexer lexer;
         lexer.setSource(QStringLiteral("类 甲类 { 属性 整数 x }\n类 { }\n类 乙\n{ }\n类 HTTP类 { }\n类 丙 丁 { 类 内 { } }"));
-        parser.preScanClasses(lexer.tokenize());
+        parser.preScanClasses(lexer.tokenList());
         const ClassRegistryMap &registry = parser.classRegistry().classes();
         QCOMPARE(registry.value(QStringLiteral("甲类")).cppClass, QStringLiteral("NQ_User_甲_t"));
         QVERIFY(registry.value(QStringLiteral("甲类")).properties.isEmpty());
@@ -207,7 +207,7 @@ private slots:
         Parser parser;
         Lexer lexer;
         lexer.setSource(QStringLiteral("类 乙\n{ }"));
-        QList<Lexer::Token> tokens;
+        Lexer::TokenList tokens;
         for (Lexer::Token token = lexer.nextToken();; token = lexer.nextToken()) {
             tokens.append(token);
             if (token.type == Lexer::End)

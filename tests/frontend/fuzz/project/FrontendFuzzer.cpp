@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     Lexer lexer;
     lexer.setSource(source);
-    const QList<Lexer::Token> tokens = lexer.tokenize();
+    const Lexer::TokenList tokens = lexer.tokenList();
     if (!everyMessageNamesALine(lexer.problems()))
         __builtin_trap();
 
