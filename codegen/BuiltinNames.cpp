@@ -989,6 +989,58 @@ const BuiltinName kCommandListMathsNames[] = {
     {"求标准差", "NQ_StdDev"},
 };
 
+
+// Constants of the shipped command list that the table above lacks: the checks accept them, so
+// each needs a C++ value. Colours are COLORREFs as the colour setters take them; weekdays count
+// 星期一 = 1 to 星期日 = 7 as 取星期 does; alignments are the 0/1/2 of the text-alignment setter;
+// encodings are Windows code pages as the file commands take them.
+const BuiltinName kCommandListConstants[] = {
+    {"#键A", "0x41"},
+    {"#键0", "0x30"},
+    {"#编码_BIG5", "950"},
+    {"#编码_UTF16", "1200"},
+    {"#编码_UTF16BE", "1201"},
+    {"#编码_UTF32", "12000"},
+    {"#编码_UTF32BE", "12001"},
+    {"#编码_ShiftJIS", "932"},
+    {"#编码_EUCKR", "51949"},
+    {"#编码_ASCII", "20127"},
+    {"#星期一", "1"},
+    {"#星期二", "2"},
+    {"#星期三", "3"},
+    {"#星期四", "4"},
+    {"#星期五", "5"},
+    {"#星期六", "6"},
+    {"#星期日", "7"},
+    {"#红色", "RGB(255, 0, 0)"},
+    {"#绿色", "RGB(0, 128, 0)"},
+    {"#蓝色", "RGB(0, 0, 255)"},
+    {"#黄色", "RGB(255, 255, 0)"},
+    {"#白色", "RGB(255, 255, 255)"},
+    {"#黑色", "RGB(0, 0, 0)"},
+    {"#灰色", "RGB(128, 128, 128)"},
+    {"#橙色", "RGB(255, 165, 0)"},
+    {"#紫色", "RGB(128, 0, 128)"},
+    {"#青色", "RGB(0, 255, 255)"},
+    {"#粉色", "RGB(255, 192, 203)"},
+    {"#品红", "RGB(255, 0, 255)"},
+    {"#棕色", "RGB(165, 42, 42)"},
+    {"#浅灰", "RGB(211, 211, 211)"},
+    {"#金色", "RGB(255, 215, 0)"},
+    {"#银色", "RGB(192, 192, 192)"},
+    {"#左对齐", "0"},
+    {"#居中对齐", "1"},
+    {"#右对齐", "2"},
+    {"#桌面目录", "NQ_GetDesktopPath()"},
+    {"#文档目录", "NQ_GetDocumentsPath()"},
+    {"#下载目录", "NQ_GetDownloadsPath()"},
+    {"#临时目录", "NQ_GetTempDir()"},
+    {"#程序目录", "NQ_GetAppDir()"},
+    {"#用户目录", "NQ_GetUserDir()"},
+    {"#升序", "true"},
+    {"#降序", "false"},
+};
+
 } // namespace
 
 void fillBuiltinNames(QMap<QString, QString> *names)
@@ -996,5 +1048,7 @@ void fillBuiltinNames(QMap<QString, QString> *names)
     for (const BuiltinName &entry : kBuiltinNames)
         names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
     for (const BuiltinName &entry : kCommandListMathsNames)
+        names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
+    for (const BuiltinName &entry : kCommandListConstants)
         names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
 }

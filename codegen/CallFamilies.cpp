@@ -633,10 +633,12 @@ QString CodeGenerator::outputForm(CallSite &site) const
         return QStringLiteral("NQ_Print(") + outputText(texts.at(0)) + QLatin1Char(')');
     }
     if (function == QLatin1String("NQ_Print") && texts.size() >= 2) {
+        // A braced list is evaluated left to right, function arguments in any order: 输出(甲(), 乙())
+        // must run 甲 first.
         QStringList printed;
         for (const QString &text : texts)
             printed.append(outputText(text));
-        return joinedCall(function, printed);
+        return QStringLiteral("NQ_PrintValues({") + printed.join(QStringLiteral(", ")) + QStringLiteral("})");
     }
     QStringList arguments = texts;
     if ((function == QLatin1String("NQ_MessageBox") || function == QLatin1String("NQ_Win_MessageBox")) && !arguments.isEmpty())

@@ -416,6 +416,18 @@ void NQ_Print(const A1& a1, const A2& a2, const Rest&... rest) {
     NQ_PrintMulti(line, a2, rest...);
     NQ_Print(line);
 }
+// The values' texts, already made in the order the source names them.
+void NQ_PrintValues(std::initializer_list<std::wstring> texts) {
+    std::wstring line;
+    bool first = true;
+    for (const std::wstring& text : texts) {
+        if (!first)
+            line += L", ";
+        line += text;
+        first = false;
+    }
+    NQ_Print(line);
+}
 
 // NQ_RUNTIME_SECTION: conversions
 

@@ -31,8 +31,8 @@ private:
 
 private slots:
     // A command the checks accept must be one the generator can write: every computing command
-    // of the shipped command list has a C++ name.
-    void computingCommandsTranslate()
+    // and every "#" constant of the shipped command list has a C++ name.
+    void computingCommandsAndConstantsTranslate()
     {
         const BuiltinCommandCatalogue catalogue = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
         QVERIFY(catalogue.isRead());
@@ -41,7 +41,7 @@ private slots:
         QStringList missing;
         int checked = 0;
         for (const BuiltinCommandEntry &entry : catalogue.entries()) {
-            if (!categories.contains(entry.category))
+            if (!categories.contains(entry.category) && !entry.name.startsWith(QLatin1Char('#')))
                 continue;
             ++checked;
             if (!m_generator.builtinNames().contains(entry.name))
@@ -54,10 +54,11 @@ private slots:
     void builtinNameCounts()
     {
         const QMap<QString, QString> &names = m_generator.builtinNames();
-        // 921 names, and 6 maths commands of the command list spelled as the list spells them.
-        QCOMPARE(names.size(), 927);
+        // 921 names, 6 maths commands of the command list spelled as the list spells them, and the
+        // 44 constants of the command list the first table lacks.
+        QCOMPARE(names.size(), 971);
         const QList<QString> values = names.values();
-        QCOMPARE(QSet<QString>(values.begin(), values.end()).size(), 728);
+        QCOMPARE(QSet<QString>(values.begin(), values.end()).size(), 761);
         int constants = 0;
         int latinConstants = 0;
         int latinCommands = 0;
@@ -74,7 +75,7 @@ private slots:
                 ++latinCommands;
             }
         }
-        QCOMPARE(constants, 290);
+        QCOMPARE(constants, 334);
         QCOMPARE(latinConstants, 133);
         QCOMPARE(latinCommands, 9);
     }
@@ -91,8 +92,8 @@ private slots:
         int shared = 0;
         for (const QString &key : m_generator.builtinNames().keys())
             shared += listed.contains(key) ? 1 : 0;
-        QCOMPARE(shared, 422);  // 416, and the six maths names spelled as the list spells them
-        QVERIFY(!m_generator.builtinNames().contains(QStringLiteral("#红色")));
+        QCOMPARE(shared, 466);  // 416, the six maths names spelled as the list spells them, 44 constants
+        QCOMPARE(m_generator.builtinNames().value(QStringLiteral("#红色")), QStringLiteral("RGB(255, 0, 0)"));
     }
 
     void builtinNames_data()
@@ -177,8 +178,8 @@ private slots:
     void builtinNamesThatAreNoKeys()
     {
         const QMap<QString, QString> &names = m_generator.builtinNames();
-        // Keys are exact: case counts, and most command-list constants are not here.
-        for (const char *absent : {"#ENTER", "#pi", "#红色", "#E ", "取启动时间 "})
+        // Keys are exact: case, spacing and the whole name count.
+        for (const char *absent : {"#ENTER", "#pi", "#绯红", "#E ", "取启动时间 "})
             QVERIFY2(!names.contains(QString::fromUtf8(absent)), absent);
         const QList<QString> values = names.values();
         QVERIFY(!values.contains(QStringLiteral("NQ_GetStartupTime")));

@@ -295,7 +295,7 @@ private slots:
         // The fixed tables and the settings stay.
         generator.setUiBackend(QStringLiteral("nqwin"));
         generator.beginBuild();
-        QCOMPARE(generator.builtinNames().size(), 927);
+        QCOMPARE(generator.builtinNames().size(), 971);
         QCOMPARE(generator.defaultArguments().size(), 102);
         QCOMPARE(generator.uiBackend(), QStringLiteral("nqwin"));
     }

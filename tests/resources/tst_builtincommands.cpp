@@ -202,14 +202,14 @@ private slots:
         QVERIFY(compared >= 4); // 取屏幕宽度, 取屏幕高度, 取进程窗口句柄, HTTP请求Ex字节
     }
 
-    // A constant that the list explains as a key or mouse-button code "(VK_...)" must be the very
-    // code the generator puts in its place, and a key constant that the generator turns into
-    // something else must not be documented as an integer key code.
+    // A constant that the list explains as a key or mouse-button code, "(VK_...)" or "(0x41)",
+    // must be the very code the generator puts in its place, and a key constant that the generator
+    // turns into something else must not be documented as an integer key code.
     void keyConstantsMatchTheGenerator()
     {
         QMap<QString, QString> generated;
         fillBuiltinNames(&generated);
-        static const QRegularExpression codeName(QStringLiteral("\\((VK_\\w+)\\)"));
+        static const QRegularExpression codeName(QStringLiteral("\\((VK_\\w+|0x[0-9A-F]+)\\)"));
         int codes = 0;
         for (const QJsonValue &item : m_commands) {
             const QJsonObject entry = item.toObject();
