@@ -122,6 +122,7 @@ QString reduce(const Options &options, const QString &program, const QString &er
 struct Tally
 {
     std::mutex mutex;
+    int done = 0;
     int ran = 0;
     int refused = 0;
     int rejected = 0;
@@ -240,8 +241,13 @@ int main(int argc, char *argv[])
     for (int job = 0; job < options.jobs; ++job) {
         workers.emplace_back([&] {
             const QTemporaryDir workspace;
-            for (int index = next++; index < options.count; index = next++)
+            for (int index = next++; index < options.count; index = next++) {
                 soakOne(options, commands, options.seed + quint64(index), tally, workspace.path());
+                // A long soak says how far it has come on the error stream, every hundred programs.
+                const std::lock_guard<std::mutex> lock(tally.mutex);
+                if (++tally.done % 100 == 0)
+                    std::fprintf(stderr, "%d of %d programs\n", tally.done, options.count);
+            }
         });
     }
     for (std::thread &worker : workers)
