@@ -78,19 +78,28 @@ bool isMethod(const Parser::ASTNode *node)
 CommandSyntax lookupBuiltinCommand(const CommandLookup &lookup, const QString &name)
 {
     const QString key = name.trimmed();
-    const QString normalized = normalizedKC(key);
+    // The NFKC form only for a name not found as written.
+    QString normalized;
+    bool normalizedKnown = false;
+    const auto normalizedKey = [&]() -> const QString & {
+        if (!normalizedKnown) {
+            normalized = normalizedKC(key);
+            normalizedKnown = true;
+        }
+        return normalized;
+    };
     if (lookup.library) {
         CommandSyntax result = lookup.library->libraryCommand(key);
         if (result.name.isEmpty())
-            result = lookup.library->libraryCommand(normalized);
+            result = lookup.library->libraryCommand(normalizedKey());
         if (!result.name.isEmpty())
             return result;
     }
     if (lookup.builtins) {
         if (lookup.builtins->contains(key))
             return lookup.builtins->command(key);
-        if (lookup.builtins->contains(normalized))
-            return lookup.builtins->command(normalized);
+        if (lookup.builtins->contains(normalizedKey()))
+            return lookup.builtins->command(normalizedKey());
     }
     return CommandSyntax();
 }
