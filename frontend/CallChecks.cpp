@@ -23,7 +23,7 @@ bool isType(const Node *node, int type)
 bool isOptionalParameter(const Node *parameter)
 {
     return parameter->attribute(NodeAttribute::isOptional) == NodeAttribute::trueValue
-        || parameter->attributes.contains(NodeAttribute::hasDefault);
+        || !parameter->attribute(NodeAttribute::hasDefault).isEmpty();
 }
 
 struct ParameterCounts
@@ -558,9 +558,11 @@ void SemanticChecker::checkArrayDeclaration(const Node *declaration)
     // A declaration by the type words 二维数组 and 三维数组 carries no bracket count: its type
     // gives the dimensions, so that 二维数组 t = [[1, 2], [3, 4]] is the two-dimensional array it says.
     int dims = varType == QLatin1String("NQ_Array2D") ? 2 : varType == QLatin1String("NQ_Array3D") ? 3 : 1;
-    if (declaration->attributes.contains(NodeAttribute::dimensions)) {
+    // The parser writes a count of brackets, never an empty one.
+    const QString declaredDimensions = declaration->attribute(NodeAttribute::dimensions);
+    if (!declaredDimensions.isEmpty()) {
         bool ok = false;
-        dims = declaration->attribute(NodeAttribute::dimensions).toInt(&ok);
+        dims = declaredDimensions.toInt(&ok);
         if (!ok)
             dims = 0;
     }

@@ -16,18 +16,12 @@ QString normalizedKC(const QString &text)
 // The first line in node's subtree in source order; 0 when there is none.
 int firstLineIn(const Parser::ASTNode *node)
 {
-    std::vector<const Parser::ASTNode *> pending{node};
-    while (!pending.empty()) {
-        const Parser::ASTNode *next = pending.back();
-        pending.pop_back();
-        if (!next)
-            continue;
-        if (next->line != 0)
-            return next->line;
-        for (auto it = next->children.crbegin(); it != next->children.crend(); ++it)
-            pending.push_back(*it);
-    }
-    return 0;
+    int line = 0;
+    visitTree(node, [&line](const Parser::ASTNode *next) {
+        line = next->line;
+        return line == 0;
+    });
+    return line;
 }
 
 // Records, for every node without a line, the first line in its subtree in source order (0 when
@@ -359,17 +353,17 @@ int SemanticChecker::lineOf(const Node *node)
 
 void SemanticChecker::collectDefinitions(const Node *root, bool classProperties)
 {
-    walkTree(root, [this, classProperties](const Node *node, const Node *) {
+    visitTree(root, [this, classProperties](const Node *node) {
         if (node->type == Parser::ClassDecl && classProperties) {
             for (const Node *child : node->children) {
                 if (child && child->type == Parser::VarDecl
                     && child->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue)
                     m_run.classPropertyNames.insert(child->value);
             }
-            return;
+            return true;
         }
         if (node->type != Parser::FunctionDecl)
-            return;
+            return true;
         const QString name = node->value.trimmed();
         if (node->attribute(NodeAttribute::classMethod) == NodeAttribute::trueValue) {
             const QString className = node->attribute(NodeAttribute::className);
@@ -381,6 +375,7 @@ void SemanticChecker::collectDefinitions(const Node *root, bool classProperties)
         } else if (!name.contains(QLatin1Char('.')) && name != QStringLiteral("主函数")) {
             m_run.functionDecls[name].append(node);
         }
+        return true;
     });
 }
 

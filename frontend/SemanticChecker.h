@@ -27,9 +27,10 @@ struct CommandLookup
 CommandSyntax lookupBuiltinCommand(const CommandLookup &lookup, const QString &name);
 
 // The semantic checks that run after a successful parse and before any C++ is generated. One run
-// walks the tree with each check in a fixed order and returns the error texts (each beginning
-// "第 N 行："); warnings go to a second list and never stop a build. Every table lives for one
-// run only.
+// walks the tree twice, once to gather the definitions and once with every check, and returns the
+// error texts (each beginning "第 N 行："), the messages of each check in a fixed order; warnings go
+// to a second list and never stop a build. Every table lives for one run only, except the commands'
+// syntax read, which a process keeps.
 class SemanticChecker
 {
 public:
