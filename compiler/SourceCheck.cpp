@@ -9,7 +9,8 @@
 SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const BuiltinCommandTable &builtins,
                               const QString &source, const QString &projectPath,
                               const QMap<QString, QSet<QString>> &windowComponentNames,
-                              const QMap<QString, QString> &componentTypeNames)
+                              const QMap<QString, QString> &componentTypeNames,
+                              const BuiltinCommandTable *compiledLibrary)
 {
     SourceCheckResult result;
     helper.setProjectPath(projectPath);
@@ -18,18 +19,21 @@ SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const B
     result.errors = helper.getParserErrors();
     if (result.errors.isEmpty())
         result.errors = runSourceSemanticChecks(result.root.get(), helper.getClassRegistry(), true, loader, builtins,
-                                                &result.warnings, windowComponentNames, componentTypeNames);
+                                                &result.warnings, windowComponentNames, componentTypeNames,
+                                                compiledLibrary);
     return result;
 }
 
 QStringList runSourceSemanticChecks(const Parser::ASTNode *root, const ClassRegistryMap &registry, bool fromParseHelper,
                                     StdlibLoader &loader, const BuiltinCommandTable &builtins, QStringList *warnings,
                                     const QMap<QString, QSet<QString>> &windowComponentNames,
-                                    const QMap<QString, QString> &componentTypeNames)
+                                    const QMap<QString, QString> &componentTypeNames,
+                                    const BuiltinCommandTable *compiledLibrary)
 {
     StdlibCheckContext context(loader, builtins, fromParseHelper ? &registry : nullptr,
                                fromParseHelper ? nullptr : &registry);
     context.setWindowComponents(windowComponentNames, componentTypeNames);
+    context.setCompiledLibrary(compiledLibrary);
     return SemanticChecker(context).run(root, warnings);
 }
 

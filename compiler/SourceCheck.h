@@ -26,11 +26,14 @@ struct SourceCheckResult
 // parses the source, and the semantic checks run against the command library (the loader's
 // modules and the built-in command table) with the helper's class registry. A build and
 // `narvoc check` go through this one sequence. The checks know the designed windows' names from
-// `windowComponentNames` and `componentTypeNames` (as CodeGenerator gives them).
+// `windowComponentNames` and `componentTypeNames` (as CodeGenerator gives them). With
+// `compiledLibrary` (StdlibLoader::readCompiledBuiltinCommands) an unloaded loader stays unloaded
+// where those commands are all it would load.
 SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const BuiltinCommandTable &builtins,
                               const QString &source, const QString &projectPath,
                               const QMap<QString, QSet<QString>> &windowComponentNames = {},
-                              const QMap<QString, QString> &componentTypeNames = {});
+                              const QMap<QString, QString> &componentTypeNames = {},
+                              const BuiltinCommandTable *compiledLibrary = nullptr);
 
 // The semantic checks alone, over a tree already parsed, with the class registry of the parse
 // (the helper's, or a parser's own when fromParseHelper is false) and the designed windows' names.
@@ -38,7 +41,8 @@ SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const B
 QStringList runSourceSemanticChecks(const Parser::ASTNode *root, const ClassRegistryMap &registry, bool fromParseHelper,
                                     StdlibLoader &loader, const BuiltinCommandTable &builtins, QStringList *warnings,
                                     const QMap<QString, QSet<QString>> &windowComponentNames = {},
-                                    const QMap<QString, QString> &componentTypeNames = {});
+                                    const QMap<QString, QString> &componentTypeNames = {},
+                                    const BuiltinCommandTable *compiledLibrary = nullptr);
 
 // The merged-source line a message names with its "第 N 行" prefix; 0 without one.
 int messageLine(const QString &text);

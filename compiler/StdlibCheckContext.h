@@ -2,7 +2,9 @@
 
 // The semantic checks' view of the command library: library commands come from the loader it is
 // given (loaded on first use), built-in commands from the table it is given (the check view of
-// the built-in command list, BuiltinCommandCatalogue::checkTable()).
+// the built-in command list, BuiltinCommandCatalogue::checkTable()). Given the built-in modules'
+// commands as the build compiled them (StdlibLoader::readCompiledBuiltinCommands), it answers
+// from those instead while they are all a load would find, and the loader stays unloaded.
 
 #include "BuiltinCommandTable.h"
 #include "SemanticCheckContext.h"
@@ -23,8 +25,16 @@ public:
     const ClassRegistryMap *parseHelperRegistry() const override { return m_parseHelperRegistry; }
     const ClassRegistryMap *ownParserRegistry() const override { return m_ownParserRegistry; }
 
+    // The table must outlive the context.
+    void setCompiledLibrary(const BuiltinCommandTable *commands)
+    {
+        m_compiledLibrary = commands && StdlibLoader::builtinModulesOnly() ? commands : nullptr;
+    }
+
     CommandSyntax libraryCommand(const QString &name) const override
     {
+        if (m_compiledLibrary && !m_loader.isLoaded())
+            return m_compiledLibrary->command(name);
         m_loader.ensureLoaded();
         const auto it = m_loader.commands().constFind(name);
         if (it == m_loader.commands().constEnd())
@@ -49,6 +59,7 @@ private:
     const BuiltinCommandTable &m_builtins;
     const ClassRegistryMap *m_parseHelperRegistry;
     const ClassRegistryMap *m_ownParserRegistry;
+    const BuiltinCommandTable *m_compiledLibrary = nullptr;
     QMap<QString, QSet<QString>> m_windowComponentNames;
     QMap<QString, QString> m_componentTypeNames;
 };

@@ -2,6 +2,7 @@
 
 #include "SemanticCheckContext.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -21,6 +22,12 @@ public:
     bool contains(const QString &name) const { return m_commands.contains(name); }
     int size() const { return m_commands.size(); }
     const QSet<QString> &constantNames() const { return m_constantNames; }
+
+    // The table as compact bytes, entries and constants in name order, so that equal tables give
+    // equal bytes; the build writes the shipped list's table so, and programs read it back.
+    QByteArray toData() const;
+    // Replaces table by the one data holds; false (table unchanged) when data is no such table.
+    static bool fromData(const QByteArray &data, BuiltinCommandTable *table);
 
 private:
     QHash<QString, CommandSyntax> m_commands;

@@ -4,6 +4,9 @@
 #include "TreeWalk.h"
 #include "TypeWords.h"
 
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,7 +23,7 @@ bool isType(const Node *node, int type)
 bool isOptionalParameter(const Node *parameter)
 {
     return parameter->attribute(NodeAttribute::isOptional) == NodeAttribute::trueValue
-        || parameter->attributes.contains(NodeAttribute::hasDefault);
+        || !parameter->attribute(NodeAttribute::hasDefault).isEmpty();
 }
 
 struct ParameterCounts
@@ -93,30 +96,48 @@ bool containsAny(const QString &text, std::initializer_list<const char *> fragme
     return false;
 }
 
-// The kind a command parameter expects, for the argument check: the word of the message, and
-// whether an argument of kind actual is refused. Empty word: the parameter takes anything.
-QString commandParameterWord(const QString &type, const QString &actual, bool *refused)
+// The kind of argument a command parameter of that type word takes, as the messages name it;
+// empty when it takes anything.
+QString commandParameterWord(const QString &type)
+{
+    if (containsAny(type, {"整数", "int", "long"}))
+        return QStringLiteral("整数");
+    if (containsAny(type, {"文本", "string", "str"}))
+        return QStringLiteral("文本");
+    if (containsAny(type, {"小数", "double", "float"}))
+        return QStringLiteral("小数");
+    if (containsAny(type, {"逻辑", "bool"}))
+        return QStringLiteral("逻辑");
+    return QString();
+}
+
+// Whether a parameter taking word refuses an argument of kind actual.
+bool refusesArgument(const QString &word, const QString &actual)
 {
     const bool text = actual == QStringLiteral("文本");
     const bool number = actual == QStringLiteral("整数") || actual == QStringLiteral("小数");
-    if (containsAny(type, {"整数", "int", "long"})) {
-        *refused = text;
-        return QStringLiteral("整数");
-    }
-    if (containsAny(type, {"文本", "string", "str"})) {
-        *refused = number;
-        return QStringLiteral("文本");
-    }
-    if (containsAny(type, {"小数", "double", "float"})) {
-        *refused = text;
-        return QStringLiteral("小数");
-    }
-    if (containsAny(type, {"逻辑", "bool"})) {
-        *refused = text || number;
-        return QStringLiteral("逻辑");
-    }
-    *refused = false;
-    return QString();
+    if (word == QStringLiteral("文本"))
+        return number;
+    if (word == QStringLiteral("逻辑"))
+        return text || number;
+    return text;
+}
+
+const QString &anyWord()
+{
+    static const QString word = QStringLiteral("通用");
+    return word;
+}
+
+int argumentCount(const Node *call)
+{
+    return int(call->children.size()) - 1;
+}
+
+// The argument at index, the callee not counted.
+const Node *argumentAt(const Node *call, int index)
+{
+    return call->children.at(index + 1);
 }
 
 } // namespace
@@ -188,35 +209,11 @@ QString SemanticChecker::dimensionWord(int n)
     }
 }
 
-void SemanticChecker::checkCalls(const Node *root)
-{
-    // The class whose method body the walk is in: there a plain name may call another method of
-    // the same class.
-    const auto isMethod = [](const Node *node) {
-        return node->type == Parser::FunctionDecl && !node->attribute(NodeAttribute::className).isEmpty()
-               && node->attribute(NodeAttribute::classMethod) == QLatin1String("true");
-    };
-    walkTree(
-        root,
-        [this, &isMethod](const Node *node, const Node *parent) {
-            if (isMethod(node))
-                m_run.methodClass = node->attribute(NodeAttribute::className);
-            if (node->type == Parser::Call)
-                checkCall(node, parent);
-            checkAssignmentAndDeclaration(node);
-        },
-        [this, &isMethod](const Node *node) {
-            if (isMethod(node))
-                m_run.methodClass.clear();
-        });
-}
-
 void SemanticChecker::checkCall(const Node *call, const Node *parent)
 {
     if (call->children.isEmpty())
         return;
     const Node *callee = call->children.first();
-    const QList<const Node *> arguments(call->children.begin() + 1, call->children.end());
 
     if (isType(callee, Parser::Member)) {
         QString className;
@@ -226,7 +223,7 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
             if (className.isEmpty())
                 className = m_run.componentTypeWords.value(object->value);
         }
-        checkMemberCall(call, callee, className, callee->value.trimmed(), arguments);
+        checkMemberCall(call, callee, className, callee->value.trimmed());
         return;
     }
     if (!isType(callee, Parser::Identifier))
@@ -234,16 +231,19 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
 
     const QString name = callee->value.trimmed();
     if (m_run.functionDecls.contains(name)) {
-        checkUserFunctionCall(call, name, arguments);
+        checkUserFunctionCall(call, name);
         return;
     }
-    if (!m_run.methodClass.isEmpty() && m_run.classMethodDecls.value(m_run.methodClass).value(name)) {
-        checkMemberCall(call, callee, m_run.methodClass, name, arguments);
-        return;
+    if (!m_run.methodClass.isEmpty()) {
+        const auto methods = m_run.classMethodDecls.constFind(m_run.methodClass);
+        if (methods != m_run.classMethodDecls.constEnd() && methods->value(name)) {
+            checkMemberCall(call, callee, m_run.methodClass, name);
+            return;
+        }
     }
-    const CommandSyntax record = lookupBuiltinCommand(m_run.commandLookup, name);
-    if (!record.name.isEmpty()) {
-        checkCommandCall(call, arguments, name, record, name);
+    const ResolvedCommand command = resolvedCommand(name);
+    if (!command.record.name.isEmpty()) {
+        checkCommandCall(call, name, command, name);
         return;
     }
     // Class names match exactly or in their NFKC form, as the parser resolves them: ＡＢＣ(1) builds
@@ -252,46 +252,60 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
     const QString declaredClass = isType(parent, Parser::VarDecl) && !parent->children.isEmpty()
             && parent->children.first() == call ? parent->attribute(NodeAttribute::className) : QString();
     const bool classInstanceInitialiser = !declaredClass.isEmpty() && (declaredClass == name || declaredClass == normalizedName);
-    if (m_run.classRegistry.contains(name) || m_run.classRegistry.contains(normalizedName) || classInstanceInitialiser) {
-        checkConstructorCall(call, name, arguments);
+    if (findClass(name) || findClass(normalizedName) || classInstanceInitialiser) {
+        checkConstructorCall(call, name);
         return;
     }
-    addError(message(QStringLiteral("第 %1 行：「%2」未找到定义。请检查命令/函数名是否正确；%3"),
-                     {QString::number(lineOf(call)), name, commandSyncHintText()}));
+    m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」未找到定义。请检查命令/函数名是否正确；%3"),
+                                 {QString::number(lineOf(call)), name, commandSyncHintText()}));
+}
+
+SemanticChecker::ResolvedCommand SemanticChecker::resolvedCommand(const QString &name)
+{
+    auto it = m_run.commands.constFind(name);
+    if (it == m_run.commands.constEnd()) {
+        ResolvedCommand command;
+        command.record = lookupBuiltinCommand(m_run.commandLookup, name);
+        if (!command.record.name.isEmpty() && !command.record.syntax.isEmpty())
+            command.syntax = &parsedSyntax(command.record.syntax);
+        it = m_run.commands.insert(name, command);
+    }
+    return *it;
 }
 
 void SemanticChecker::checkMemberCall(const Node *call, const Node *member, const QString &className,
-                                      const QString &name, const QList<const Node *> &arguments)
+                                      const QString &name)
 {
     const QString shownName = className + QLatin1Char('.') + name;
-    const CommandSyntax record = lookupBuiltinCommand(m_run.commandLookup, shownName);
-    if (!record.name.isEmpty()) {
-        checkCommandCall(call, arguments, name, record, shownName);
+    const ResolvedCommand command = resolvedCommand(shownName);
+    if (!command.record.name.isEmpty()) {
+        checkCommandCall(call, name, command, shownName);
         return;
     }
 
     const QString line = QString::number(lineOf(call));
+    const int given = argumentCount(call);
     // The parser finds a registry member by its NFKC form (ｓａｙ is say), so the checks judge a
     // member by the one it stands for; messages keep the name as written.
-    const auto registryClass = m_run.classRegistry.constFind(className);
-    const bool inRegistry = registryClass != m_run.classRegistry.constEnd();
+    const Parser::ClassInfo *registryClass = findClass(className);
+    const bool inRegistry = registryClass != nullptr;
     const QString key = inRegistry ? memberKey(*registryClass, name) : QString();
     const QString memberName = key.isEmpty() ? name : key;
     const Node *method = m_run.classMethodDecls.value(className).value(memberName);
     if (method) {
         const ParameterCounts counts = countParameters(method);
-        if (arguments.size() < counts.required) {
-            addError(message(QStringLiteral("第 %1 行：「%2.%3」实参不足（当前 %4 个，至少需要 %5 个）。请对照类中该方法的声明核对。"),
-                             {line, className, name, QString::number(arguments.size()), QString::number(counts.required)}));
-        } else if (arguments.size() > counts.parameters) {
-            addError(message(QStringLiteral("第 %1 行：「%2.%3」实参过多（当前 %4 个）。按类中声明该方法最多接受 %5 个参数；若声明与写法一致仍报错，请检查是否重复定义或解析异常。"),
-                             {line, className, name, QString::number(arguments.size()), QString::number(counts.parameters)}));
+        if (given < counts.required) {
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2.%3」实参不足（当前 %4 个，至少需要 %5 个）。请对照类中该方法的声明核对。"),
+                             {line, className, name, QString::number(given), QString::number(counts.required)}));
+        } else if (given > counts.parameters) {
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2.%3」实参过多（当前 %4 个）。按类中声明该方法最多接受 %5 个参数；若声明与写法一致仍报错，请检查是否重复定义或解析异常。"),
+                             {line, className, name, QString::number(given), QString::number(counts.parameters)}));
         }
         return;
     }
 
     if (inRegistry && registryClass->properties.contains(memberName)) {
-        addError(message(QStringLiteral("第 %1 行：%2.%3 是属性，不能写成 %2.%3()，请去掉括号。"), {line, className, name}));
+        m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2.%3 是属性，不能写成 %2.%3()，请去掉括号。"), {line, className, name}));
         return;
     }
 
@@ -302,7 +316,7 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
     if (registryMethod || className.isEmpty() || windowMethodNames().contains(name)
         || windowMethodNames().contains(name.trimmed().normalized(QString::NormalizationForm_KC)))
         return;
-    addError(message(QStringLiteral("第 %1 行：「%2.%3」未找到可用的方法定义。请检查方法名是否正确，或对照支持库/类定义文档确认该方法是否存在。"),
+    m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2.%3」未找到可用的方法定义。请检查方法名是否正确，或对照支持库/类定义文档确认该方法是否存在。"),
                      {line, className, name}));
 }
 
@@ -316,12 +330,16 @@ const SemanticChecker::FunctionShape &SemanticChecker::functionShape(const QStri
     for (const Node *declaration : m_run.functionDecls.value(name)) {
         const ParameterCounts counts = countParameters(declaration);
         if (!shape.function || counts.parameters > shape.parameters)
-            shape = {declaration, counts.parameters, counts.required};
+            shape = {declaration, counts.parameters, counts.required, {}};
+    }
+    if (shape.function) {
+        for (const Node *parameter : shape.function->children)
+            shape.expectedWords.append(isType(parameter, Parser::Identifier) ? declaredTypeWord(parameter) : QString());
     }
     return *m_run.functionShapes.insert(name, shape);
 }
 
-void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &name, const QList<const Node *> &arguments)
+void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &name)
 {
     const FunctionShape &shape = functionShape(name);
     const Node *function = shape.function;
@@ -329,93 +347,122 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
         return;
     const ParameterCounts counts{shape.parameters, shape.required};
 
-    const QString line = QString::number(lineOf(call));
-    const int given = arguments.size();
+    const auto line = [this, call] { return QString::number(lineOf(call)); };
+    const int given = argumentCount(call);
     if (given < counts.required) {
-        addError(message(QStringLiteral("第 %1 行：「%2」实参不足（当前 %3 个，至少需要 %4 个）。请对照本文件中该函数的声明核对。"),
-                         {line, name, QString::number(given), QString::number(counts.required)}));
+        m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」实参不足（当前 %3 个，至少需要 %4 个）。请对照本文件中该函数的声明核对。"),
+                                     {line(), name, QString::number(given), QString::number(counts.required)}));
     } else if (given > counts.required && counts.required > 0 && given > counts.parameters) {
-        addError(message(QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按声明最多 %4 个参数；若有重载请确认调用的是匹配参数个数的那一版。"),
-                         {line, name, QString::number(given), QString::number(counts.parameters)}));
+        m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按声明最多 %4 个参数；若有重载请确认调用的是匹配参数个数的那一版。"),
+                                     {line(), name, QString::number(given), QString::number(counts.parameters)}));
     }
 
-    for (int i = 0; i < function->children.size() && i < given; ++i) {
-        const Node *parameter = function->children.at(i);
-        if (!isType(parameter, Parser::Identifier))
-            continue;
-        const QString expected = declaredTypeWord(parameter);
+    for (int i = 0; i < shape.expectedWords.size() && i < given; ++i) {
+        const QString &expected = shape.expectedWords.at(i);
         // 通用 takes every value, and a parameter that may be left out may be left out.
-        if (expected.isEmpty() || expected == QStringLiteral("通用"))
+        if (expected.isEmpty() || expected == anyWord())
             continue;
-        const QString actual = argumentTypeWord(arguments.at(i));
+        const QString actual = argumentTypeWord(argumentAt(call, i));
         if (actual.isEmpty() || actual == expected)
             continue;
-        if (actual == QStringLiteral("空") && isOptionalParameter(parameter))
+        if (actual == QStringLiteral("空") && isOptionalParameter(function->children.at(i)))
             continue;
-        addError(message(QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {line, name, parameterOrdinalName(i + 1), expected}));
+        m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {line(), name, parameterOrdinalName(i + 1), expected}));
     }
 }
 
-void SemanticChecker::checkConstructorCall(const Node *call, const QString &name, const QList<const Node *> &arguments)
+void SemanticChecker::checkConstructorCall(const Node *call, const QString &name)
 {
     const QString line = QString::number(lineOf(call));
-    const int given = arguments.size();
+    const int given = argumentCount(call);
     const Node *constructor = m_run.constructorDecls.value(name);
     if (!constructor)
         constructor = m_run.constructorDecls.value(name.normalized(QString::NormalizationForm_KC));
     if (!constructor) {
         if (given > 0)
-            addError(message(QStringLiteral("第 %1 行：类“%2”未定义“构造”方法，当前写法不能传参。请补充构造方法或改为无参构造。"),
-                             {line, name}));
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：类“%2”未定义“构造”方法，当前写法不能传参。请补充构造方法或改为无参构造。"),
+                                         {line, name}));
         return;
     }
     const ParameterCounts counts = countParameters(constructor);
     if (given < counts.required) {
-        addError(message(QStringLiteral("第 %1 行：「%2(...)」构造参数不足（当前 %3 个，至少需要 %4 个）。请对照该类“构造”方法声明核对参数。"),
-                         {line, name, QString::number(given), QString::number(counts.required)}));
+        m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2(...)」构造参数不足（当前 %3 个，至少需要 %4 个）。请对照该类“构造”方法声明核对参数。"),
+                                     {line, name, QString::number(given), QString::number(counts.required)}));
     } else if (counts.parameters > 0 && given > counts.parameters) {
-        addError(message(QStringLiteral("第 %1 行：「%2(...)」构造参数过多（当前 %3 个，最多支持 %4 个）。%5"),
-                         {line, name, QString::number(given), QString::number(counts.parameters), commandSyncHintText()}));
+        m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2(...)」构造参数过多（当前 %3 个，最多支持 %4 个）。%5"),
+                                     {line, name, QString::number(given), QString::number(counts.parameters), commandSyncHintText()}));
     }
 }
 
-void SemanticChecker::checkCommandCall(const Node *call, const QList<const Node *> &arguments, const QString &name,
-                                       const CommandSyntax &record, const QString &shownName)
+struct SemanticChecker::ParsedSyntax
 {
-    if (record.syntax.isEmpty())
+    QList<SyntaxParameter> parameters;
+    // The kind of argument each parameter takes (commandParameterWord); empty: any.
+    QStringList parameterWords;
+    QString forms;
+    int minArgs = 0;
+    int maxArgs = 0;
+    bool variadic = false;
+};
+
+// The command tables of a process hold a few thousand syntax texts; each is read once and kept
+// for the process's life, so that a second check in the same process reads none.
+const SemanticChecker::ParsedSyntax &SemanticChecker::parsedSyntax(const QString &syntax)
+{
+    static std::mutex mutex;
+    static std::unordered_map<QString, std::unique_ptr<const ParsedSyntax>> read;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::unique_ptr<const ParsedSyntax> &slot = read[syntax];
+    if (!slot) {
+        auto parsed = std::make_unique<ParsedSyntax>();
+        parsed->parameters = parseSyntaxParameters(syntax);
+        for (const SyntaxParameter &parameter : qAsConst(parsed->parameters))
+            parsed->parameterWords.append(commandParameterWord(parameter.type));
+        parsed->forms = unescapeNewlines(syntax);
+        syntaxArgumentRange(parsed->forms, &parsed->minArgs, &parsed->maxArgs, &parsed->variadic);
+        if (syntax.contains(QStringLiteral("...")))
+            parsed->variadic = true;
+        slot = std::move(parsed);
+    }
+    return *slot;
+}
+
+void SemanticChecker::checkCommandCall(const Node *call, const QString &name, const ResolvedCommand &command,
+                                       const QString &shownName)
+{
+    if (!command.syntax)
         return;
-    const ParsedSyntax &syntax = parsedSyntax(record.syntax);
+    const ParsedSyntax &syntax = *command.syntax;
     const QList<SyntaxParameter> &parameters = syntax.parameters;
     const QString &forms = syntax.forms;
     const int minArgs = syntax.minArgs;
     const int maxArgs = syntax.maxArgs;
     const bool variadic = syntax.variadic;
 
-    const QString line = QString::number(lineOf(call));
-    const int given = arguments.size();
-    const auto isCommand = [&](const char *command) {
-        const QString text = QString::fromUtf8(command);
-        return name == text || record.name == text;
-    };
+    const auto line = [this, call] { return QString::number(lineOf(call)); };
+    const int given = argumentCount(call);
+    const auto isCommand = [&](const QString &text) { return name == text || command.record.name == text; };
+    static const QString timestampCommand = QStringLiteral("时间转时间戳");
+    static const QString threadCommand = QStringLiteral("启动线程");
 
-    if (isCommand("时间转时间戳")) {
-        const Node *first = arguments.isEmpty() ? nullptr : arguments.first();
+    if (isCommand(timestampCommand)) {
+        const Node *first = given == 0 ? nullptr : argumentAt(call, 0);
         const QString literalType = first ? first->attribute(NodeAttribute::literalType) : QString();
         if (given > 1) {
-            addError(message(QStringLiteral("第 %1 行：时间转时间戳() 只支持 1 个参数（日期时间），当前传入了 %2 个参数。第二个参数“毫秒级”暂未实现，请勿传入。"),
-                             {line, QString::number(given)}));
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：时间转时间戳() 只支持 1 个参数（日期时间），当前传入了 %2 个参数。第二个参数“毫秒级”暂未实现，请勿传入。"),
+                                         {line(), QString::number(given)}));
         } else if (given == 1
                    && ((isType(first, Parser::Literal)
                         && (literalType == QLatin1String("int") || literalType == QLatin1String("double")))
                        || isType(first, Parser::Binary))) {
-            addError(message(QStringLiteral("第 %1 行：时间转时间戳() 命令参数一应为文本类型。"), {line}));
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：时间转时间戳() 命令参数一应为文本类型。"), {line()}));
         }
     }
 
-    if (given < minArgs && !isCommand("启动线程")) {
+    if (given < minArgs && !isCommand(threadCommand)) {
         if (forms.contains(QLatin1Char('\n'))) {
-            addError(message(QStringLiteral("第 %1 行：「%2」实参个数不足（当前 %3 个）。该命令在支持库中可能有多种写法，请对照语法说明中的每一行重载核对必填参数。"),
-                             {line, shownName, QString::number(given)}));
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」实参个数不足（当前 %3 个）。该命令在支持库中可能有多种写法，请对照语法说明中的每一行重载核对必填参数。"),
+                                         {line(), shownName, QString::number(given)}));
         } else {
             // A few missing parameters are named, the rest stand as "…": a command with
             // thousands of parameters would make every such message thousands of names long.
@@ -430,13 +477,13 @@ void SemanticChecker::checkCommandCall(const Node *call, const QList<const Node 
                 }
                 missing.append(parameterOrdinalName(j + 1) + QStringLiteral("（%1）").arg(parameters.at(j).name));
             }
-            addError(message(QStringLiteral("第 %1 行：「%2」参数不足，缺少：%3"), {line, shownName, missing.join(QStringLiteral("、"))}));
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」参数不足，缺少：%3"), {line(), shownName, missing.join(QStringLiteral("、"))}));
         }
         return;
     }
     if (!variadic && given > maxArgs) {
-        addError(message(QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按支持库为该命令登记的语法，此形式一般不超过 %4 个形参位。%5"),
-                         {line, shownName, QString::number(given), QString::number(maxArgs), commandSyncHintText()}));
+        m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按支持库为该命令登记的语法，此形式一般不超过 %4 个形参位。%5"),
+                                     {line(), shownName, QString::number(given), QString::number(maxArgs), commandSyncHintText()}));
         return;
     }
     if (parameters.isEmpty() || given > parameters.size())
@@ -444,19 +491,18 @@ void SemanticChecker::checkCommandCall(const Node *call, const QList<const Node 
 
     for (int i = 0; i < given; ++i) {
         const SyntaxParameter &parameter = parameters.at(i);
-        const Node *argument = arguments.at(i);
+        const Node *argument = argumentAt(call, i);
         if (!parameter.optional && isEmptyArgument(argument)) {
-            addError(message(QStringLiteral("第 %1 行：%2() %3不得为空"),
-                             {line, shownName, parameterOrdinalName(i + 1) + QStringLiteral("（%1）").arg(parameter.name)}));
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2() %3不得为空"),
+                                         {line(), shownName, parameterOrdinalName(i + 1) + QStringLiteral("（%1）").arg(parameter.name)}));
             continue;
         }
-        const QString actual = argumentTypeWord(argument);
-        if (actual.isEmpty() || parameter.type.isEmpty())
+        const QString &word = syntax.parameterWords.at(i);
+        if (word.isEmpty())
             continue;
-        bool refused = false;
-        const QString word = commandParameterWord(parameter.type, actual, &refused);
-        if (refused)
-            addError(message(QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {line, shownName, parameterOrdinalName(i + 1), word}));
+        const QString actual = argumentTypeWord(argument);
+        if (!actual.isEmpty() && refusesArgument(word, actual))
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {line(), shownName, parameterOrdinalName(i + 1), word}));
     }
 }
 
@@ -465,9 +511,12 @@ void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
     if (node->type == Parser::Assign && node->children.size() >= 2) {
         const Node *target = node->children.at(0);
         const Node *value = node->children.at(1);
+        // Only a literal assigned to a member is judged; the line is found for those alone.
+        if (!isType(target, Parser::Member) || !isType(value, Parser::Literal))
+            return;
         const QString text = checkPropertyAssignmentLiteral(lineOf(node), target, value);
         if (!text.isEmpty())
-            addError(text);
+            m_run.callErrors.add(text);
         return;
     }
     if (node->type == Parser::VarDecl) {
@@ -483,16 +532,16 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
         return;
     const QString varType = declaration->attribute(NodeAttribute::varType);
     const QString literalType = value->attribute(NodeAttribute::literalType);
-    const QString line = QString::number(lineOf(declaration));
+    const auto line = [this, declaration] { return QString::number(lineOf(declaration)); };
     const QString cannotBeText = QStringLiteral("第 %1 行：%2 %3赋值不能为文本类型");
     if (varType == QLatin1String("intptr_t") && literalType == QLatin1String("string")) {
-        addError(message(cannotBeText, {line, QStringLiteral("整数"), declaration->value}));
+        m_run.callErrors.add(message(cannotBeText, {line(), QStringLiteral("整数"), declaration->value}));
     } else if (varType == QLatin1String("bool") && literalType == QLatin1String("string")) {
-        addError(message(cannotBeText, {line, QStringLiteral("逻辑"), declaration->value}));
-    } else if (varType == QLatin1String("wstring")
-               && !QStringList{QStringLiteral("string"), QStringLiteral("int"), QStringLiteral("double"), QStringLiteral("empty")}
-                       .contains(literalType)) {
-        addError(message(QStringLiteral("第 %1 行：%2 %3赋值类型不匹配"), {line, QStringLiteral("文本"), declaration->value}));
+        m_run.callErrors.add(message(cannotBeText, {line(), QStringLiteral("逻辑"), declaration->value}));
+    } else if (varType == QLatin1String("wstring") && literalType != QLatin1String("string")
+               && literalType != QLatin1String("int") && literalType != QLatin1String("double")
+               && literalType != QLatin1String("empty")) {
+        m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2 %3赋值类型不匹配"), {line(), QStringLiteral("文本"), declaration->value}));
     }
 }
 
@@ -505,13 +554,15 @@ void SemanticChecker::checkArrayDeclaration(const Node *declaration)
     if (!init)
         return;
     const QString name = declaration->value;
-    const QString line = QString::number(lineOf(declaration));
+    const auto line = [this, declaration] { return QString::number(lineOf(declaration)); };
     // A declaration by the type words 二维数组 and 三维数组 carries no bracket count: its type
     // gives the dimensions, so that 二维数组 t = [[1, 2], [3, 4]] is the two-dimensional array it says.
     int dims = varType == QLatin1String("NQ_Array2D") ? 2 : varType == QLatin1String("NQ_Array3D") ? 3 : 1;
-    if (declaration->attributes.contains(NodeAttribute::dimensions)) {
+    // The parser writes a count of brackets, never an empty one.
+    const QString declaredDimensions = declaration->attribute(NodeAttribute::dimensions);
+    if (!declaredDimensions.isEmpty()) {
         bool ok = false;
-        dims = declaration->attribute(NodeAttribute::dimensions).toInt(&ok);
+        dims = declaredDimensions.toInt(&ok);
         if (!ok)
             dims = 0;
     }
@@ -526,22 +577,22 @@ void SemanticChecker::checkArrayDeclaration(const Node *declaration)
                 form = QStringLiteral("数组 %1[][] = [][]");
             else
                 form = QStringLiteral("数组 %1[][][] = [][][]");
-            addError(message(QStringLiteral("第 %1 行：数组 %2 赋值错误，必须是：%3"), {line, name, message(form, {name})}));
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：数组 %2 赋值错误，必须是：%3"), {line(), name, message(form, {name})}));
         }
         break;
     case Parser::ArrayLiteral: {
         const int declared = qMax(1, dims);
         const int actual = arrayLiteralDepth(init);
         if (declared != actual)
-            addError(message(QStringLiteral("第 %1 行：数组 %2 维度与赋值不一致，声明为 %3 数组，赋值为 %4 数组"),
-                             {line, name, dimensionWord(declared), dimensionWord(actual)}));
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：数组 %2 维度与赋值不一致，声明为 %3 数组，赋值为 %4 数组"),
+                                         {line(), name, dimensionWord(declared), dimensionWord(actual)}));
         break;
     }
     case Parser::Call:
     case Parser::Identifier:
         break;
     default:
-        addError(message(QStringLiteral("第 %1 行：数组 %2 赋值错误，必须是：数组 %2[] = [] 或二维、多维数组定义"), {line, name}));
+        m_run.callErrors.add(message(QStringLiteral("第 %1 行：数组 %2 赋值错误，必须是：数组 %2[] = [] 或二维、多维数组定义"), {line(), name}));
         break;
     }
 }

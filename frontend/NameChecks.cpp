@@ -1,194 +1,191 @@
 // The checks of names: local variables declared twice, names nothing declares, and parameters and
-// variables that are never used.
+// variables that are never used. They run on the one walk of SemanticChecker::run: each distinct
+// name has one entry, which tells at once whether any open scope declares it and when it was
+// last used.
 #include "SemanticChecker.h"
-#include "TreeWalk.h"
+
+int SemanticChecker::nameEntry(const QString &name)
+{
+    const auto it = m_run.nameIndex.constFind(name);
+    if (it != m_run.nameIndex.constEnd())
+        return *it;
+    NameEntry entry;
+    entry.name = name;
+    entry.known = m_run.globalVariableNames.contains(name) || m_run.componentNames.contains(name)
+        || m_run.functionDecls.contains(name) || m_run.classPropertyNames.contains(name)
+        || m_run.builtinConstantNames.contains(name) || name.startsWith(QLatin1Char('#'));
+    const int index = int(m_run.names.size());
+    m_run.names.push_back(std::move(entry));
+    m_run.nameIndex.insert(name, index);
+    return index;
+}
+
+void SemanticChecker::openScope()
+{
+    m_run.scopeStarts.push_back(int(m_run.scopeNames.size()));
+}
+
+void SemanticChecker::closeScope()
+{
+    const size_t start = size_t(m_run.scopeStarts.back());
+    for (size_t i = start; i < m_run.scopeNames.size(); ++i)
+        m_run.names[size_t(m_run.scopeNames[i])].scopes.removeLast();
+    m_run.scopeNames.resize(start);
+    m_run.scopeStarts.pop_back();
+}
+
+void SemanticChecker::declareName(const QString &name)
+{
+    const int index = nameEntry(name);
+    const int depth = int(m_run.scopeStarts.size());
+    NameEntry &entry = m_run.names[size_t(index)];
+    if (entry.scopes.isEmpty() || entry.scopes.last().depth != depth) {
+        entry.scopes.append(ScopeMark{depth, 0, nullptr});
+        m_run.scopeNames.push_back(index);
+    }
+}
+
+// A local variable: the global of the same name, and the earlier ones of its scope.
+void SemanticChecker::checkRedefinition(const Node *declaration)
+{
+    const QString &name = declaration->value;
+    if (m_run.globalVariableNames.contains(name))
+        m_run.redefinitionErrors.add(message(QStringLiteral("第 %1 行：变量 %2 在函数体外已定义，不能在函数体内重复定义"),
+                                             {QString::number(lineOf(declaration)), name}));
+    declareName(name);
+    ScopeMark &mark = m_run.names[size_t(m_run.nameIndex.value(name))].scopes.last();
+    const QString pattern = QStringLiteral("第 %1 行：变量 %2 重复定义");
+    if (++mark.declarations == 1) {
+        mark.firstDeclaration = declaration;
+    } else if (mark.declarations == 2) {
+        m_run.redefinitionErrors.add(message(pattern, {QString::number(lineOf(mark.firstDeclaration)), name}));
+        m_run.redefinitionErrors.add(message(pattern, {QString::number(lineOf(declaration)), name}));
+    } else {
+        m_run.redefinitionErrors.add(message(pattern, {QString::number(lineOf(declaration)), name}));
+    }
+}
+
+// A use of a name (never the callee of a call).
+void SemanticChecker::checkIdentifier(const Node *identifier)
+{
+    NameEntry &entry = m_run.names[size_t(nameEntry(identifier->value))];
+    entry.lastUse = ++m_run.useClock;
+    if (entry.known || !entry.scopes.isEmpty())
+        return;
+    // Past the cap only the line counts; the suggestion is looked for in the messages shown.
+    if (m_run.nameErrors.texts.size() >= MaxMessages) {
+        m_run.nameErrors.skip(lineOf(identifier));
+        return;
+    }
+    m_run.nameErrors.add(message(QStringLiteral("第 %1 行：未声明的标识符 %2%3"),
+                                 {QString::number(lineOf(identifier)), identifier->value, suggestionFor(identifier->value)}));
+}
+
+// Of the names that differ from name only in case, the first in text order among the globals,
+// else among the names of the outermost open scope that has any.
+QString SemanticChecker::suggestionFor(const QString &name)
+{
+    const auto smallestInto = [](QString *smallest, const QString &candidate) {
+        if (smallest->isEmpty() || candidate < *smallest)
+            *smallest = candidate;
+    };
+    if (!m_run.globalsFolded) {
+        for (const QString &global : qAsConst(m_run.globalVariableNames))
+            smallestInto(&m_run.globalsByFoldedCase[global.toCaseFolded()], global);
+        m_run.globalsFolded = true;
+    }
+    const QString folded = name.toCaseFolded();
+    QString match = m_run.globalsByFoldedCase.value(folded);
+    for (size_t scope = 0; match.isEmpty() && scope < m_run.scopeStarts.size(); ++scope) {
+        const size_t end = scope + 1 < m_run.scopeStarts.size() ? size_t(m_run.scopeStarts[scope + 1]) : m_run.scopeNames.size();
+        for (size_t i = size_t(m_run.scopeStarts[scope]); i < end; ++i) {
+            const QString &candidate = m_run.names[size_t(m_run.scopeNames[i])].name;
+            if (candidate.toCaseFolded() == folded)
+                smallestInto(&match, candidate);
+        }
+    }
+    return match.isEmpty() ? QString() : QStringLiteral("（是否指 %1？）").arg(match);
+}
+
+void SemanticChecker::enterUnusedFunction(const Node *function)
+{
+    UnusedFrame frame;
+    frame.function = function;
+    for (const Node *child : function->children) {
+        if (child && child->type == Parser::Block)
+            frame.body = child;
+    }
+    frame.slot = int(m_run.unusedSlots.size());
+    m_run.unusedSlots.emplace_back();
+    m_run.unusedFrames.push_back(frame);
+}
 
 namespace {
 
-using Node = Parser::ASTNode;
-
-bool opensScope(const Node *node)
+// Parameter nodes carry no line of their own; the function's line points at them.
+int parameterLine(const Parser::ASTNode *parameter, const Parser::ASTNode *function)
 {
-    return node->type == Parser::Block || node->type == Parser::FunctionDecl;
-}
-
-// The callee of a call is judged by the call checks and is no use of a name.
-bool isCallee(const Node *node, const Node *parent)
-{
-    return parent && parent->type == Parser::Call && !parent->children.isEmpty() && parent->children.first() == node;
-}
-
-bool isUse(const Node *node, const Node *parent)
-{
-    return node->type == Parser::Identifier && !node->value.isEmpty() && !isCallee(node, parent);
-}
-
-struct DeclaredName
-{
-    QString name;
-    int line = 0;
-};
-
-void collectLocalsAndUses(const Node *root, QList<const Node *> *locals, QSet<QString> *used)
-{
-    walkTree(root, [locals, used](const Node *node, const Node *parent) {
-        if (node->type == Parser::VarDecl && !node->value.isEmpty())
-            locals->append(node);
-        if (isUse(node, parent))
-            used->insert(node->value);
-    });
+    return parameter->line > 0 ? parameter->line : function->line;
 }
 
 } // namespace
 
-void SemanticChecker::checkRedefinitions(const Node *root)
+// The function's parameters and the variables declared in its body (a nested function's too)
+// that no name in its body uses.
+void SemanticChecker::closeFunctionBody()
 {
-    const auto enter = [this](const Node *node, const Node *) {
-        if (opensScope(node))
-            m_run.redefinitionScopes.append(QHash<QString, QList<int>>());
-        if (node->type != Parser::VarDecl || node->value.isEmpty() || m_run.redefinitionScopes.isEmpty())
-            return;
-        const QString &name = node->value;
-        if (m_run.globalVariableNames.contains(name))
-            addError(message(QStringLiteral("第 %1 行：变量 %2 在函数体外已定义，不能在函数体内重复定义"),
-                             {QString::number(lineOf(node)), name}));
-        QList<int> &lines = m_run.redefinitionScopes.last()[name];
-        lines.append(lineOf(node));
-        const QString pattern = QStringLiteral("第 %1 行：变量 %2 重复定义");
-        if (lines.size() == 2) {
-            addError(message(pattern, {QString::number(lines.at(0)), name}));
-            addError(message(pattern, {QString::number(lines.at(1)), name}));
-        } else if (lines.size() > 2) {
-            addError(message(pattern, {QString::number(lineOf(node)), name}));
-        }
+    UnusedFrame &frame = m_run.unusedFrames.back();
+    const auto usedInBody = [this, &frame](const QString &name) {
+        const int index = m_run.nameIndex.value(name, -1);
+        return index >= 0 && m_run.names[size_t(index)].lastUse > frame.bodyClock;
     };
-    const auto leave = [this](const Node *node) {
-        if (opensScope(node))
-            m_run.redefinitionScopes.removeLast();
-    };
-    walkTree(root, enter, leave);
-}
-
-void SemanticChecker::collectClassPropertyNames(const Node *root)
-{
-    walkTree(root, [this](const Node *node, const Node *) {
-        if (node->type != Parser::ClassDecl)
-            return;
-        for (const Node *child : node->children) {
-            if (child && child->type == Parser::VarDecl
-                && child->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue)
-                m_run.classPropertyNames.insert(child->value);
-        }
-    });
-}
-
-bool SemanticChecker::isKnownName(const QString &name) const
-{
-    if (m_run.globalVariableNames.contains(name) || m_run.componentNames.contains(name) || m_run.functionDecls.contains(name)
-        || m_run.classPropertyNames.contains(name) || m_run.builtinConstantNames.contains(name)
-        || name.startsWith(QLatin1Char('#')))
-        return true;
-    for (int i = m_run.declaredNameScopes.size() - 1; i >= 0; --i) {
-        if (m_run.declaredNameScopes.at(i).names.contains(name))
-            return true;
+    QStringList &warnings = m_run.unusedSlots[size_t(frame.slot)];
+    for (const Node *child : frame.function->children) {
+        if (child && child->type == Parser::Identifier && !usedInBody(child->value))
+            warnings.append(message(QStringLiteral("第 %1 行：参数 %2 已声明但未使用"),
+                                    {QString::number(parameterLine(child, frame.function)), child->value}));
     }
-    return false;
+    for (size_t i = size_t(frame.localsStart); i < m_run.bodyLocals.size(); ++i) {
+        const Node *local = m_run.bodyLocals[i];
+        if (!usedInBody(local->value))
+            warnings.append(message(QStringLiteral("第 %1 行：变量 %2 已声明但未使用"),
+                                    {QString::number(lineOf(local)), local->value}));
+    }
+    frame.done = true;
+    if (--m_run.openBodies == 0)
+        m_run.bodyLocals.clear();
 }
 
-void SemanticChecker::NameScope::insert(const QString &name)
+// Warnings are listed in the order the functions begin, so a nested function's wait for the
+// outermost one to end.
+void SemanticChecker::leaveUnusedFunction(const Node *function)
 {
-    if (names.contains(name))
+    const UnusedFrame &frame = m_run.unusedFrames.back();
+    if (!frame.done) {
+        // Without a body nothing uses the parameters.
+        QStringList &warnings = m_run.unusedSlots[size_t(frame.slot)];
+        for (const Node *child : function->children) {
+            if (child && child->type == Parser::Identifier)
+                warnings.append(message(QStringLiteral("第 %1 行：参数 %2 已声明但未使用"),
+                                        {QString::number(parameterLine(child, function)), child->value}));
+        }
+    }
+    m_run.unusedFrames.pop_back();
+    if (!m_run.unusedFrames.empty())
         return;
-    names.insert(name);
-    // Of the names that differ only in case, the first in text order is the suggestion.
-    QString &smallest = byFoldedCase[name.toCaseFolded()];
-    if (smallest.isEmpty() || name < smallest)
-        smallest = name;
+    for (const QStringList &warnings : m_run.unusedSlots) {
+        for (const QString &text : warnings)
+            m_run.unusedWarnings.add(text);
+    }
+    m_run.unusedSlots.clear();
 }
 
-QString SemanticChecker::suggestionFor(const QString &name) const
+void SemanticChecker::warnUnusedGlobals(const QList<QPair<QString, int>> &globalDeclarations)
 {
-    const QString folded = name.toCaseFolded();
-    QString match = m_run.globalNames.byFoldedCase.value(folded);
-    for (int i = 0; match.isEmpty() && i < m_run.declaredNameScopes.size(); ++i)
-        match = m_run.declaredNameScopes.at(i).byFoldedCase.value(folded);
-    return match.isEmpty() ? QString() : QStringLiteral("（是否指 %1？）").arg(match);
-}
-
-void SemanticChecker::checkUndeclaredIdentifiers(const Node *root)
-{
-    for (const QString &name : qAsConst(m_run.globalVariableNames))
-        m_run.globalNames.insert(name);
-    const auto enter = [this](const Node *node, const Node *parent) {
-        if (opensScope(node)) {
-            m_run.declaredNameScopes.append(NameScope());
-            if (node->type == Parser::FunctionDecl) {
-                for (const Node *child : node->children) {
-                    if (child && child->type == Parser::Identifier)
-                        m_run.declaredNameScopes.last().insert(child->value);
-                }
-            }
-            // The index and element names of 遍历 are known inside its body.
-            if (parent && parent->type == Parser::ForEach && parent->children.last() == node) {
-                for (const QString &key : {NodeAttribute::indexVar, NodeAttribute::elementVar}) {
-                    const QString name = parent->attribute(key);
-                    if (!name.isEmpty())
-                        m_run.declaredNameScopes.last().insert(name);
-                }
-            }
-        }
-        if (node->type == Parser::VarDecl && !node->value.isEmpty() && !m_run.declaredNameScopes.isEmpty())
-            m_run.declaredNameScopes.last().insert(node->value);
-        if (node->type == Parser::Identifier && !node->value.isEmpty() && !isCallee(node, parent)
-            && !isKnownName(node->value)) {
-            addError(message(QStringLiteral("第 %1 行：未声明的标识符 %2%3"),
-                             {QString::number(lineOf(node)), node->value, suggestionFor(node->value)}));
-        }
-    };
-    const auto leave = [this](const Node *node) {
-        if (opensScope(node))
-            m_run.declaredNameScopes.removeLast();
-    };
-    walkTree(root, enter, leave);
-}
-
-void SemanticChecker::collectUsedGlobalNames(const Node *root, QSet<QString> *used) const
-{
-    walkTree(root, [used](const Node *node, const Node *parent) {
-        if (isUse(node, parent))
-            used->insert(node->value);
-    });
-}
-
-void SemanticChecker::checkUnusedVariables(const Node *root)
-{
-    walkTree(root, [this](const Node *node, const Node *) {
-        if (node->type != Parser::FunctionDecl)
-            return;
-        QList<DeclaredName> parameters;
-        const Node *body = nullptr;
-        for (const Node *child : node->children) {
-            if (!child)
-                continue;
-            // Parameter nodes carry no line of their own; the function's line points at them.
-            if (child->type == Parser::Identifier)
-                parameters.append({child->value, child->line > 0 ? child->line : node->line});
-            else if (child->type == Parser::Block)
-                body = child;
-        }
-        QList<const Node *> locals;
-        QSet<QString> used;
-        if (body)
-            collectLocalsAndUses(body, &locals, &used);
-        for (const DeclaredName &parameter : qAsConst(parameters)) {
-            if (!used.contains(parameter.name))
-                addWarning(message(QStringLiteral("第 %1 行：参数 %2 已声明但未使用"),
-                                   {QString::number(parameter.line), parameter.name}));
-        }
-        for (const Node *local : qAsConst(locals)) {
-            if (!used.contains(local->value))
-                addWarning(message(QStringLiteral("第 %1 行：变量 %2 已声明但未使用"),
-                                   {QString::number(lineOf(local)), local->value}));
-        }
-    });
+    for (const auto &declaration : globalDeclarations) {
+        const int index = m_run.nameIndex.value(declaration.first, -1);
+        if (index < 0 || m_run.names[size_t(index)].lastUse == 0)
+            m_run.globalWarnings.add(message(QStringLiteral("第 %1 行：全局变量 %2 已声明但未使用"),
+                                             {QString::number(declaration.second), declaration.first}));
+    }
 }

@@ -16,18 +16,12 @@ QString normalizedKC(const QString &text)
 // The first line in node's subtree in source order; 0 when there is none.
 int firstLineIn(const Parser::ASTNode *node)
 {
-    std::vector<const Parser::ASTNode *> pending{node};
-    while (!pending.empty()) {
-        const Parser::ASTNode *next = pending.back();
-        pending.pop_back();
-        if (!next)
-            continue;
-        if (next->line != 0)
-            return next->line;
-        for (auto it = next->children.crbegin(); it != next->children.crend(); ++it)
-            pending.push_back(*it);
-    }
-    return 0;
+    int line = 0;
+    visitTree(node, [&line](const Parser::ASTNode *next) {
+        line = next->line;
+        return line == 0;
+    });
+    return line;
 }
 
 // Records, for every node without a line, the first line in its subtree in source order (0 when
@@ -66,24 +60,40 @@ bool isGlobalDeclaration(const Parser::ASTNode *node)
     return node && node->type == Parser::VarDecl && !node->value.isEmpty();
 }
 
+// A method of a class: there a plain name may call another method of the same class.
+bool isMethod(const Parser::ASTNode *node)
+{
+    return !node->attribute(NodeAttribute::className).isEmpty()
+        && node->attribute(NodeAttribute::classMethod) == QLatin1String("true");
+}
+
 } // namespace
 
 CommandSyntax lookupBuiltinCommand(const CommandLookup &lookup, const QString &name)
 {
     const QString key = name.trimmed();
-    const QString normalized = normalizedKC(key);
+    // The NFKC form only for a name not found as written.
+    QString normalized;
+    bool normalizedKnown = false;
+    const auto normalizedKey = [&]() -> const QString & {
+        if (!normalizedKnown) {
+            normalized = normalizedKC(key);
+            normalizedKnown = true;
+        }
+        return normalized;
+    };
     if (lookup.library) {
         CommandSyntax result = lookup.library->libraryCommand(key);
         if (result.name.isEmpty())
-            result = lookup.library->libraryCommand(normalized);
+            result = lookup.library->libraryCommand(normalizedKey());
         if (!result.name.isEmpty())
             return result;
     }
     if (lookup.builtins) {
         if (lookup.builtins->contains(key))
             return lookup.builtins->command(key);
-        if (lookup.builtins->contains(normalized))
-            return lookup.builtins->command(normalized);
+        if (lookup.builtins->contains(normalizedKey()))
+            return lookup.builtins->command(normalizedKey());
     }
     return CommandSyntax();
 }
@@ -119,29 +129,25 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
         return {};
     m_run.warnings = warnings;
     m_run.root = root;
-
-    if (const ClassRegistryMap *registry = m_context.parseHelperRegistry()) {
-        for (auto it = registry->constBegin(); it != registry->constEnd(); ++it)
-            m_run.classRegistry.insert(it.key(), it.value());
-    }
-    const ClassRegistryMap *ownRegistry = m_context.ownParserRegistry();
-    if (ownRegistry) {
-        for (auto it = ownRegistry->constBegin(); it != ownRegistry->constEnd(); ++it)
-            m_run.classRegistry.insert(it.key(), it.value());
-    }
+    m_run.helperRegistry = m_context.parseHelperRegistry();
+    m_run.ownRegistry = m_context.ownParserRegistry();
 
     const BuiltinCommandTable &builtins = m_context.builtinCommands();
     m_run.builtinConstantNames = builtins.constantNames();
     m_run.commandLookup = CommandLookup{&m_context, &builtins};
 
-    collectFunctionDefinitions(root);
+    if (m_run.ownRegistry) {
+        for (const Parser::ClassInfo &info : *m_run.ownRegistry) {
+            for (auto it = info.properties.constBegin(); it != info.properties.constEnd(); ++it)
+                m_run.classPropertyNames.insert(it.key());
+        }
+    }
+    collectDefinitions(root, m_run.classPropertyNames.isEmpty());
 
     const QMap<QString, QSet<QString>> windows = m_context.windowComponentNames();
     for (const QSet<QString> &names : windows)
         m_run.componentNames.unite(names);
     m_run.componentTypeWords = m_context.componentTypeNames();
-
-    checkCalls(root);
 
     QList<QPair<QString, int>> globalDeclarations;
     QMap<QString, QList<int>> globalDeclarationLines;
@@ -156,39 +162,115 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
         if (it.value().size() < 2)
             continue;
         for (int line : it.value())
-            addError(message(QStringLiteral("第 %1 行：全局变量 %2 重复定义"), {QString::number(line), it.key()}));
+            m_run.globalErrors.add(message(QStringLiteral("第 %1 行：全局变量 %2 重复定义"), {QString::number(line), it.key()}));
     }
 
-    checkRedefinitions(root);
+    walkTree(
+        root, [this](const Node *node, const Node *parent) { enterNode(node, parent); },
+        [this](const Node *node) { leaveNode(node); });
 
-    if (ownRegistry) {
-        for (const Parser::ClassInfo &info : *ownRegistry) {
-            for (auto it = info.properties.constBegin(); it != info.properties.constEnd(); ++it)
-                m_run.classPropertyNames.insert(it.key());
-        }
-    }
-    if (m_run.classPropertyNames.isEmpty())
-        collectClassPropertyNames(root);
-    checkUndeclaredIdentifiers(root);
-
-    checkReturnStatements(root);
-
+    QStringList errors;
+    int dropped = 0;
+    int firstDroppedLine = 0;
+    for (const MessageList *list : {&m_run.callErrors, &m_run.globalErrors, &m_run.redefinitionErrors,
+                                    &m_run.nameErrors, &m_run.returnErrors})
+        appendCapped(&errors, &dropped, &firstDroppedLine, *list);
     if (m_run.warnings) {
-        QSet<QString> used;
-        collectUsedGlobalNames(root, &used);
-        for (const auto &declaration : qAsConst(globalDeclarations)) {
-            if (!used.contains(declaration.first))
-                addWarning(message(QStringLiteral("第 %1 行：全局变量 %2 已声明但未使用"),
-                                   {QString::number(declaration.second), declaration.first}));
-        }
-        checkUnusedVariables(root);
-        if (m_run.droppedWarnings > 0)
-            m_run.warnings->append(
-                Parser::moreMessagesLine(m_run.firstDroppedWarningLine, m_run.droppedWarnings, QStringLiteral("警告")));
+        warnUnusedGlobals(globalDeclarations);
+        int droppedWarnings = 0;
+        int firstDroppedWarningLine = 0;
+        for (const MessageList *list : {&m_run.globalWarnings, &m_run.unusedWarnings})
+            appendCapped(m_run.warnings, &droppedWarnings, &firstDroppedWarningLine, *list);
+        if (droppedWarnings > 0)
+            m_run.warnings->append(Parser::moreMessagesLine(firstDroppedWarningLine, droppedWarnings, QStringLiteral("警告")));
     }
-    if (m_run.droppedErrors > 0)
-        m_run.errors.append(Parser::moreMessagesLine(m_run.firstDroppedErrorLine, m_run.droppedErrors, QStringLiteral("错误")));
-    return m_run.errors;
+    if (dropped > 0)
+        errors.append(Parser::moreMessagesLine(firstDroppedLine, dropped, QStringLiteral("错误")));
+    return errors;
+}
+
+void SemanticChecker::enterNode(const Node *node, const Node *parent)
+{
+    switch (node->type) {
+    case Parser::FunctionDecl:
+        if (isMethod(node))
+            m_run.methodClass = node->attribute(NodeAttribute::className);
+        openScope();
+        for (const Node *child : node->children) {
+            if (child && child->type == Parser::Identifier)
+                declareName(child->value);
+        }
+        enterReturnFunction(node);
+        if (m_run.warnings)
+            enterUnusedFunction(node);
+        break;
+    case Parser::Block:
+        openScope();
+        // The index and element names of 遍历 are known inside its body.
+        if (parent && parent->type == Parser::ForEach && parent->children.last() == node) {
+            for (const QString &key : {NodeAttribute::indexVar, NodeAttribute::elementVar}) {
+                const QString name = parent->attribute(key);
+                if (!name.isEmpty())
+                    declareName(name);
+            }
+        }
+        if (!m_run.unusedFrames.empty() && m_run.unusedFrames.back().body == node) {
+            UnusedFrame &frame = m_run.unusedFrames.back();
+            frame.bodyClock = m_run.useClock;
+            frame.localsStart = int(m_run.bodyLocals.size());
+            ++m_run.openBodies;
+        }
+        break;
+    case Parser::VarDecl:
+        checkAssignmentAndDeclaration(node);
+        if (!node->value.isEmpty()) {
+            if (!m_run.scopeStarts.empty()) {
+                checkRedefinition(node);
+                declareName(node->value);
+            }
+            if (m_run.openBodies > 0)
+                m_run.bodyLocals.push_back(node);
+        }
+        break;
+    case Parser::Assign:
+        checkAssignmentAndDeclaration(node);
+        break;
+    case Parser::Call:
+        checkCall(node, parent);
+        break;
+    case Parser::Identifier:
+        // The callee of a call is judged by the call checks and is no use of a name.
+        if (!node->value.isEmpty()
+            && !(parent && parent->type == Parser::Call && !parent->children.isEmpty() && parent->children.first() == node))
+            checkIdentifier(node);
+        break;
+    case Parser::Return:
+        recordReturn(node);
+        break;
+    default:
+        break;
+    }
+}
+
+void SemanticChecker::leaveNode(const Node *node)
+{
+    switch (node->type) {
+    case Parser::FunctionDecl:
+        if (isMethod(node))
+            m_run.methodClass.clear();
+        closeScope();
+        leaveReturnFunction(node);
+        if (m_run.warnings)
+            leaveUnusedFunction(node);
+        break;
+    case Parser::Block:
+        closeScope();
+        if (!m_run.unusedFrames.empty() && m_run.unusedFrames.back().body == node)
+            closeFunctionBody();
+        break;
+    default:
+        break;
+    }
 }
 
 namespace {
@@ -203,24 +285,48 @@ int lineOfMessage(const QString &text)
 
 } // namespace
 
-void SemanticChecker::addError(const QString &text)
+void SemanticChecker::MessageList::add(const QString &text)
 {
-    if (m_run.errors.size() < MaxMessages) {
-        m_run.errors.append(text);
-        return;
-    }
-    if (m_run.droppedErrors++ == 0)
-        m_run.firstDroppedErrorLine = lineOfMessage(text);
+    if (texts.size() < MaxMessages)
+        texts.append(text);
+    else
+        skip(lineOfMessage(text));
 }
 
-void SemanticChecker::addWarning(const QString &text)
+void SemanticChecker::MessageList::skip(int line)
 {
-    if (m_run.warnings->size() < MaxMessages) {
-        m_run.warnings->append(text);
-        return;
+    if (dropped++ == 0)
+        firstDroppedLine = line;
+}
+
+// A list holds its first MaxMessages texts, so the texts of the lists joined in order, capped
+// again, are those a single capped list would have taken.
+void SemanticChecker::appendCapped(QStringList *out, int *dropped, int *firstDroppedLine, const MessageList &list)
+{
+    for (const QString &text : list.texts) {
+        if (out->size() < MaxMessages) {
+            out->append(text);
+        } else if ((*dropped)++ == 0) {
+            *firstDroppedLine = lineOfMessage(text);
+        }
     }
-    if (m_run.droppedWarnings++ == 0)
-        m_run.firstDroppedWarningLine = lineOfMessage(text);
+    if (list.dropped > 0) {
+        if (*dropped == 0)
+            *firstDroppedLine = list.firstDroppedLine;
+        *dropped += list.dropped;
+    }
+}
+
+const Parser::ClassInfo *SemanticChecker::findClass(const QString &name) const
+{
+    for (const ClassRegistryMap *registry : {m_run.ownRegistry, m_run.helperRegistry}) {
+        if (!registry)
+            continue;
+        const auto it = registry->constFind(name);
+        if (it != registry->constEnd())
+            return &it.value();
+    }
+    return nullptr;
 }
 
 QString SemanticChecker::memberKey(const Parser::ClassInfo &info, const QString &name)
@@ -229,20 +335,6 @@ QString SemanticChecker::memberKey(const Parser::ClassInfo &info, const QString 
     if (it == m_run.memberIndexes.end())
         it = m_run.memberIndexes.insert(info.name, ClassRegistry::memberIndex(info));
     return ClassRegistry::memberKey(info, *it, name);
-}
-
-const SemanticChecker::ParsedSyntax &SemanticChecker::parsedSyntax(const QString &syntax)
-{
-    auto it = m_run.parsedSyntaxes.find(syntax);
-    if (it != m_run.parsedSyntaxes.end())
-        return *it;
-    ParsedSyntax parsed;
-    parsed.parameters = parseSyntaxParameters(syntax);
-    parsed.forms = unescapeNewlines(syntax);
-    syntaxArgumentRange(parsed.forms, &parsed.minArgs, &parsed.maxArgs, &parsed.variadic);
-    if (syntax.contains(QStringLiteral("...")))
-        parsed.variadic = true;
-    return *m_run.parsedSyntaxes.insert(syntax, parsed);
 }
 
 int SemanticChecker::lineOf(const Node *node)
@@ -259,11 +351,19 @@ int SemanticChecker::lineOf(const Node *node)
     return m_run.lines.value(node);
 }
 
-void SemanticChecker::collectFunctionDefinitions(const Node *root)
+void SemanticChecker::collectDefinitions(const Node *root, bool classProperties)
 {
-    walkTree(root, [this](const Node *node, const Node *) {
+    visitTree(root, [this, classProperties](const Node *node) {
+        if (node->type == Parser::ClassDecl && classProperties) {
+            for (const Node *child : node->children) {
+                if (child && child->type == Parser::VarDecl
+                    && child->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue)
+                    m_run.classPropertyNames.insert(child->value);
+            }
+            return true;
+        }
         if (node->type != Parser::FunctionDecl)
-            return;
+            return true;
         const QString name = node->value.trimmed();
         if (node->attribute(NodeAttribute::classMethod) == NodeAttribute::trueValue) {
             const QString className = node->attribute(NodeAttribute::className);
@@ -275,6 +375,7 @@ void SemanticChecker::collectFunctionDefinitions(const Node *root)
         } else if (!name.contains(QLatin1Char('.')) && name != QStringLiteral("主函数")) {
             m_run.functionDecls[name].append(node);
         }
+        return true;
     });
 }
 

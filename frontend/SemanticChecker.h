@@ -11,6 +11,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
+
+#include <vector>
 
 // Where the checks find a command: the standard library first, then the built-in command list.
 struct CommandLookup
@@ -24,9 +27,10 @@ struct CommandLookup
 CommandSyntax lookupBuiltinCommand(const CommandLookup &lookup, const QString &name);
 
 // The semantic checks that run after a successful parse and before any C++ is generated. One run
-// walks the tree with each check in a fixed order and returns the error texts (each beginning
-// "第 N 行："); warnings go to a second list and never stop a build. Every table lives for one
-// run only.
+// walks the tree twice, once to gather the definitions and once with every check, and returns the
+// error texts (each beginning "第 N 行："), the messages of each check in a fixed order; warnings go
+// to a second list and never stop a build. Every table lives for one run only, except the commands'
+// syntax read, which a process keeps.
 class SemanticChecker
 {
 public:
@@ -68,42 +72,70 @@ public:
     static QString message(const QString &pattern, const QStringList &values);
 
 private:
-    using FunctionTable = QMap<QString, QList<const Node *>>;
+    using FunctionTable = QHash<QString, QList<const Node *>>;
     using MethodTable = QHash<QString, QHash<QString, const Node *>>;
 
-    // Definitions.
-    void collectFunctionDefinitions(const Node *root);
+    // The messages of one check in the order found: the first MaxMessages texts, and a count of
+    // the rest with the line of the first of them. A run joins its lists in a fixed order.
+    struct MessageList
+    {
+        QStringList texts;
+        int dropped = 0;
+        int firstDroppedLine = 0;
+        void add(const QString &text);
+        // Counts a message past the cap by its line alone.
+        void skip(int line);
+    };
+    // Appends the texts of list to out while out holds fewer than MaxMessages, counting the rest.
+    static void appendCapped(QStringList *out, int *dropped, int *firstDroppedLine, const MessageList &list);
+
+    // The first pass: the tables the checks look names up in.
+    void collectDefinitions(const Node *root, bool classProperties);
+    // The second pass: every check sees each node on the way down and again on the way up.
+    void enterNode(const Node *node, const Node *parent);
+    void leaveNode(const Node *node);
 
     // Calls, assignments, declarations.
-    void checkCalls(const Node *root);
     void checkCall(const Node *call, const Node *parent);
-    void checkMemberCall(const Node *call, const Node *member, const QString &className,
-                         const QString &name, const QList<const Node *> &arguments);
-    void checkUserFunctionCall(const Node *call, const QString &name, const QList<const Node *> &arguments);
-    void checkConstructorCall(const Node *call, const QString &name, const QList<const Node *> &arguments);
-    void checkCommandCall(const Node *call, const QList<const Node *> &arguments, const QString &name,
-                          const CommandSyntax &record, const QString &shownName);
+    void checkMemberCall(const Node *call, const Node *member, const QString &className, const QString &name);
+    void checkUserFunctionCall(const Node *call, const QString &name);
+    void checkConstructorCall(const Node *call, const QString &name);
+    // A command's syntax text as the call checks read it; read once per process.
+    struct ParsedSyntax;
+    static const ParsedSyntax &parsedSyntax(const QString &syntax);
+    // A command found under a name, with its syntax read; an empty record when there is none.
+    struct ResolvedCommand
+    {
+        CommandSyntax record;
+        const ParsedSyntax *syntax = nullptr;
+    };
+    ResolvedCommand resolvedCommand(const QString &name);
+    void checkCommandCall(const Node *call, const QString &name, const ResolvedCommand &command,
+                          const QString &shownName);
     void checkAssignmentAndDeclaration(const Node *node);
     void checkDeclarationLiteral(const Node *declaration);
     void checkArrayDeclaration(const Node *declaration);
 
-    // Names.
-    void checkRedefinitions(const Node *root);
-    void collectClassPropertyNames(const Node *root);
-    void checkUndeclaredIdentifiers(const Node *root);
-    QString suggestionFor(const QString &name) const;
-    bool isKnownName(const QString &name) const;
+    // Names: one entry per distinct name, created when the name is first met.
+    int nameEntry(const QString &name);
+    void openScope();
+    void closeScope();
+    void declareName(const QString &name);
+    void checkRedefinition(const Node *declaration);
+    void checkIdentifier(const Node *identifier);
+    QString suggestionFor(const QString &name);
 
     // Returns.
-    void checkReturnStatements(const Node *root);
+    void enterReturnFunction(const Node *function);
+    void recordReturn(const Node *statement);
+    void leaveReturnFunction(const Node *function);
 
     // Names never used.
-    void collectUsedGlobalNames(const Node *root, QSet<QString> *used) const;
-    void checkUnusedVariables(const Node *root);
+    void enterUnusedFunction(const Node *function);
+    void leaveUnusedFunction(const Node *function);
+    void closeFunctionBody();
+    void warnUnusedGlobals(const QList<QPair<QString, int>> &globalDeclarations);
 
-    // Past MaxMessages a list takes no more; the run ends it with one line that counts the rest.
-    void addError(const QString &text);
-    void addWarning(const QString &text);
     // Of the user functions of that name, the declaration with the most parameters, with its
     // parameter count and required count; counted once per run.
     struct FunctionShape
@@ -111,20 +143,14 @@ private:
         const Node *function = nullptr;
         int parameters = 0;
         int required = 0;
+        // declaredTypeWord of each child of the function; empty for children that are no parameter.
+        QStringList expectedWords;
     };
     const FunctionShape &functionShape(const QString &name);
+    // The class of that name: the build parser's own registry first, then the parse helper's.
+    const Parser::ClassInfo *findClass(const QString &name) const;
     // ClassRegistry::memberKey through an index of the class built once per run.
     QString memberKey(const Parser::ClassInfo &info, const QString &name);
-    // A command's syntax text read once per run.
-    struct ParsedSyntax
-    {
-        QList<SyntaxParameter> parameters;
-        QString forms;
-        int minArgs = 0;
-        int maxArgs = 0;
-        bool variadic = false;
-    };
-    const ParsedSyntax &parsedSyntax(const QString &syntax);
     // The line named by a message about node: its own, else that of its first token below it,
     // else that of the nearest enclosing node with one. Many nodes (operators, literals, type words
     // used as names) carry no line.
@@ -132,21 +158,51 @@ private:
 
     const SemanticCheckContext &m_context;
 
-    // Names declared in one scope, with the suggestion for each case-folded form: of the names
-    // that differ only in case, the first in text order.
-    struct NameScope
+    // A name in the scopes open at one point of the walk. A name stays known while any scope that
+    // declares it is open; the innermost is last.
+    struct ScopeMark
     {
-        QSet<QString> names;
-        QHash<QString, QString> byFoldedCase;
-        void insert(const QString &name);
+        int depth = 0;
+        int declarations = 0;  // local variables of the name declared in that scope
+        const Node *firstDeclaration = nullptr;
+    };
+    struct NameEntry
+    {
+        QString name;
+        // A global, a component, a function, a class property, a constant or a "#" name.
+        bool known = false;
+        // The use clock at the name's latest use; 0 when it was never used.
+        int lastUse = 0;
+        QVarLengthArray<ScopeMark, 2> scopes;
+    };
+
+    struct ReturnRecord
+    {
+        int line = 0;
+        QString typeWord;  // 整数, 小数, 文本, 逻辑 or 通用
+    };
+    struct ReturnFrame
+    {
+        const Node *function = nullptr;
+        int slot = 0;
+        QList<ReturnRecord> records;
+    };
+    struct UnusedFrame
+    {
+        const Node *function = nullptr;
+        const Node *body = nullptr;
+        int slot = 0;
+        int bodyClock = 0;
+        int localsStart = 0;
+        bool done = false;
     };
 
     // Everything one run collects; a run starts from a fresh one.
     struct RunState
     {
-        QStringList errors;
         QStringList *warnings = nullptr;
-        ClassRegistryMap classRegistry;
+        const ClassRegistryMap *helperRegistry = nullptr;
+        const ClassRegistryMap *ownRegistry = nullptr;
         CommandLookup commandLookup;
         QSet<QString> builtinConstantNames;
         FunctionTable functionDecls;
@@ -158,17 +214,41 @@ private:
         QMap<QString, QString> componentTypeWords;
         QSet<QString> globalVariableNames;
         QSet<QString> classPropertyNames;
-        // One entry per open block, innermost last.
-        QList<QHash<QString, QList<int>>> redefinitionScopes;
-        QList<NameScope> declaredNameScopes;
-        NameScope globalNames;
+
+        // The message lists, joined in this order.
+        MessageList callErrors;
+        MessageList globalErrors;
+        MessageList redefinitionErrors;
+        MessageList nameErrors;
+        MessageList returnErrors;
+        MessageList globalWarnings;
+        MessageList unusedWarnings;
+
+        // Names and scopes.
+        std::vector<NameEntry> names;
+        QHash<QString, int> nameIndex;
+        // The entries declared in each open scope, scope after scope; scopeStarts holds where
+        // each open scope begins.
+        std::vector<int> scopeNames;
+        std::vector<int> scopeStarts;
+        int useClock = 0;
+        // Case-folded global name to the first in text order of the globals of that form, built
+        // on the first suggestion asked for.
+        QHash<QString, QString> globalsByFoldedCase;
+        bool globalsFolded = false;
+
+        // Functions whose messages wait for an enclosing function to end, in the order their
+        // declarations begin.
+        std::vector<ReturnFrame> returnFrames;
+        std::vector<QStringList> returnSlots;
+        std::vector<UnusedFrame> unusedFrames;
+        std::vector<QStringList> unusedSlots;
+        std::vector<const Node *> bodyLocals;
+        int openBodies = 0;
+
         QHash<QString, FunctionShape> functionShapes;
         QHash<QString, ClassRegistry::MemberIndex> memberIndexes;
-        QHash<QString, ParsedSyntax> parsedSyntaxes;
-        int droppedErrors = 0;
-        int droppedWarnings = 0;
-        int firstDroppedErrorLine = 0;
-        int firstDroppedWarningLine = 0;
+        QHash<QString, ResolvedCommand> commands;
         // lineOf() for the nodes without a line of their own, found on the first such question.
         const Node *root = nullptr;
         QHash<const Node *, int> lines;

@@ -43,3 +43,22 @@ void walkTree(const SyntaxTree::Node *root, Enter enter)
 {
     walkTree(root, enter, [](const SyntaxTree::Node *) {});
 }
+
+// Visits every node under root (root included; null children are passed over) in the order
+// walkTree enters them, for a pass that needs neither the parent nor the way up, at less cost per
+// node. The walk stops when visit(node) returns false.
+template <typename Visit>
+void visitTree(const SyntaxTree::Node *root, Visit visit)
+{
+    std::vector<const SyntaxTree::Node *> pending{root};
+    while (!pending.empty()) {
+        const SyntaxTree::Node *node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        if (!visit(node))
+            return;
+        for (auto it = node->children.crbegin(); it != node->children.crend(); ++it)
+            pending.push_back(*it);
+    }
+}

@@ -15,6 +15,17 @@ QString BuiltinCommandCatalogue::shippedPath()
     return QStringLiteral(":/commands/builtin_commands.json");
 }
 
+QString BuiltinCommandCatalogue::shippedCheckTablePath()
+{
+    return QStringLiteral(":/checktable/builtin_commands.bin");
+}
+
+bool BuiltinCommandCatalogue::readShippedCheckTable(BuiltinCommandTable *table)
+{
+    QFile file(shippedCheckTablePath());
+    return file.open(QIODevice::ReadOnly) && BuiltinCommandTable::fromData(file.readAll(), table);
+}
+
 BuiltinCommandCatalogue BuiltinCommandCatalogue::fromDocument(const QByteArray &document)
 {
     BuiltinCommandCatalogue catalogue;

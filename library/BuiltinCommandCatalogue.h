@@ -31,6 +31,11 @@ public:
 
     // The list that ships with the program.
     static QString shippedPath();
+    // The checks' table of the shipped list, which the build writes (BuiltinCommandTable::toData)
+    // so that a program need not read the list; programs that link nqbuiltinchecktable carry it.
+    static QString shippedCheckTablePath();
+    // Reads that table; false when the program carries none or it is no table.
+    static bool readShippedCheckTable(BuiltinCommandTable *table);
 
     // A document that is JSON but no object with a "commands" array reads as a list without
     // entries.

@@ -1,10 +1,12 @@
 #include "StdlibLoader.h"
 
+#include "BuiltinCommandTable.h"
 #include "TextDump.h"
 #include "TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -186,10 +188,7 @@ StdlibLoadResult StdlibLoader::loadAllLocked(const QString &root)
     StdlibLoadResult result;
     result.modules = loadBuiltinModulesInto(fresh.get());
 
-    if (!root.isEmpty())
-        fresh->rootPath = root;
-    else if (QCoreApplication::instance())
-        fresh->rootPath = QCoreApplication::applicationDirPath() + QStringLiteral("/stdlib");
+    fresh->rootPath = root.isEmpty() ? defaultRootPath() : root;
 
     const QDir rootDir(fresh->rootPath);
     if (!fresh->rootPath.isEmpty() && rootDir.exists()) {
@@ -517,6 +516,25 @@ void StdlibLoader::inlineRuntimePrepend(const QString &modulePath, ModuleInfo *m
         collected += text + QStringLiteral("\n\n");
     }
     module->runtimeCode = collected + module->runtimeCode;
+}
+
+QString StdlibLoader::defaultRootPath()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() + QStringLiteral("/stdlib") : QString();
+}
+
+bool StdlibLoader::readCompiledBuiltinCommands(BuiltinCommandTable *table)
+{
+    QFile file(QStringLiteral(":/checktable/library_commands.bin"));
+    return file.open(QIODevice::ReadOnly) && BuiltinCommandTable::fromData(file.readAll(), table);
+}
+
+bool StdlibLoader::builtinModulesOnly()
+{
+    if (isStrictStdlibJson())
+        return false;
+    const QString root = defaultRootPath();
+    return root.isEmpty() || !QDir(root).exists();
 }
 
 bool StdlibLoader::isStrictValue(const QString &value)

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <vector>
 
+class BuiltinCommandTable;
+
 // What one load did: the number of modules it loaded, and the problems it met in the order met
 // (files missing, unreadable or not JSON, a library.json without a name, and the texts that are
 // also logged). A load with problems still publishes what it could read.
@@ -95,6 +97,14 @@ public:
     static void inlineRuntimePrepend(const QString &modulePath, ModuleInfo *module,
                                      QStringList *problems = nullptr);
 
+    // The name and syntax text of every command of the built-in modules, as the build wrote them
+    // (BuiltinCommandTable::toData) for programs that link nqbuiltinchecktable; false when the
+    // program carries none. They are what a default load finds when builtinModulesOnly() holds.
+    static bool readCompiledBuiltinCommands(BuiltinCommandTable *table);
+    // Whether a default load (ensureLoaded) would load the built-in modules alone, read as the
+    // build read them: no module folder beside the program and no strict reading.
+    static bool builtinModulesOnly();
+
     // NPP_STRICT_STDLIB_JSON, read once per process.
     static bool isStrictStdlibJson();
     // Whether an NPP_STRICT_STDLIB_JSON value switches strict reading on.
@@ -114,6 +124,9 @@ private:
         QStringList problems;
     };
 
+    // The module folder of a default load: "stdlib" beside the executable; empty without an
+    // application object.
+    static QString defaultRootPath();
     const Tables &tables() const;
     void publish(std::unique_ptr<Tables> tables);
     std::unique_ptr<Tables> copyOfTables() const;

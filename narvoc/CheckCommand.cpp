@@ -2,6 +2,7 @@
 
 #include "ProjectSources.h"
 
+#include "BuiltinCommandTable.h"
 #include "SemanticChecker.h"
 #include "SourceCheck.h"
 #include "StdlibLoader.h"
@@ -18,12 +19,17 @@ static int runCheck(const QStringList &args)
 
     const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     StdlibLoader loader;
+    // The library modules need not be loaded for their commands' syntax: the build compiled it in.
+    BuiltinCommandTable compiledLibrary;
+    const bool libraryCompiled = StdlibLoader::readCompiledBuiltinCommands(&compiledLibrary);
     ParseHelper helper;
     // The class files of the file's project are checked with it, as a project build merges them:
     // their classes are known in full, not only by name.
     const NQ::MergedProjectSources merged = NQ::withClassFiles(path, source);
-    const SourceCheckResult result =
-        checkSource(helper, loader, builtins, merged.sourceText, QFileInfo(path).absolutePath());
+    // The merged text is all that is read from here on.
+    source.clear();
+    const SourceCheckResult result = checkSource(helper, loader, builtins, merged.sourceText, QFileInfo(path).absolutePath(),
+                                                 {}, {}, libraryCompiled ? &compiledLibrary : nullptr);
     const auto inTheirFiles = [&](const QStringList &messages) {
         QStringList told;
         for (const QString &message : messages)

@@ -1,6 +1,7 @@
 #include "NarvocCommon.h"
 
 #include "BuiltinCommandCatalogue.h"
+#include "BuiltinCommandTable.h"
 #include "TextFile.h"
 #include "UiDocument.h"
 
@@ -80,6 +81,9 @@ NarvocRegistration::NarvocRegistration(const NarvocCommand &command)
 
 BuiltinCommandTable shippedBuiltinCommandTable()
 {
+    BuiltinCommandTable compiled;
+    if (BuiltinCommandCatalogue::readShippedCheckTable(&compiled))
+        return compiled;
     const BuiltinCommandCatalogue catalogue = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath());
     if (!catalogue.isRead())
         writeError(QStringLiteral("narvoc: cannot read %1: %2").arg(catalogue.path(), catalogue.errorString()));

@@ -19,8 +19,9 @@ bool readSourceFile(const QString &path, QString *text);
 // to stderr and returns false (the command then exits with ExitUsage).
 bool readOnlyFileArgument(const QStringList &args, const char *usage, QString *text);
 
-// The checks' table of the shipped built-in command list; a list that cannot be read is reported
-// on stderr and gives an empty table.
+// The checks' table of the shipped built-in command list, as the build compiled it in; without
+// that, read from the list, and a list that cannot be read is reported on stderr and gives an
+// empty table.
 BuiltinCommandTable shippedBuiltinCommandTable();
 
 // For commands that take [--json] FILE: tells whether --json was given, and reads the file as

@@ -126,6 +126,38 @@ private slots:
         QVERIFY(none.panelCommands().isEmpty());
         QCOMPARE(none.vocabulary().allNames, builtinCommandNames());
     }
+
+    // The table the build compiles in is the one the shipped list gives; the compact form keeps
+    // every entry and constant, and bytes cut short or of another kind are no table.
+    void compiledCheckTable()
+    {
+        const BuiltinCommandTable fromList =
+            BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()).checkTable();
+        BuiltinCommandTable compiled;
+        QVERIFY(BuiltinCommandCatalogue::readShippedCheckTable(&compiled));
+        QVERIFY(compiled.size() > 1000);
+        QCOMPARE(compiled.toData(), fromList.toData());
+
+        const BuiltinCommandCatalogue oddList =
+            BuiltinCommandCatalogue::fromFile(QStringLiteral(CASES_DIR "/catalogue/odd_entries.json"));
+        const BuiltinCommandTable odd = oddList.checkTable();
+        QVERIFY(!odd.constantNames().isEmpty());
+        const QByteArray data = odd.toData();
+        BuiltinCommandTable read;
+        QVERIFY(BuiltinCommandTable::fromData(data, &read));
+        QCOMPARE(read.size(), odd.size());
+        QCOMPARE(read.constantNames(), odd.constantNames());
+        QCOMPARE(read.toData(), data);
+        for (const BuiltinCommandEntry &entry : oddList.entries()) {
+            QCOMPARE(read.command(entry.name).name, odd.command(entry.name).name);
+            QCOMPARE(read.command(entry.name).syntax, odd.command(entry.name).syntax);
+        }
+
+        BuiltinCommandTable untouched;
+        QVERIFY(!BuiltinCommandTable::fromData(data.left(data.size() - 1), &untouched));
+        QVERIFY(!BuiltinCommandTable::fromData(QByteArray("{\"commands\": []}"), &untouched));
+        QCOMPARE(untouched.size(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBuiltinCommandCatalogue)

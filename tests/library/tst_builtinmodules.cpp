@@ -1,4 +1,5 @@
 // The sixteen modules shipped as resources.
+#include "BuiltinCommandTable.h"
 #include "MessageCapture.h"
 #include "StdlibLoader.h"
 
@@ -57,6 +58,24 @@ private slots:
         for (const ModuleInfo &module : loader.modules())
             declared += module.commandNames.size();
         QCOMPARE(loader.commands().size(), declared);
+    }
+
+    // The commands the build compiled in for the checks are those a default load finds, each
+    // with its syntax; with no module folder beside the program they may stand for the load.
+    void compiledCommandsMatchTheLoad()
+    {
+        BuiltinCommandTable compiled;
+        QVERIFY(StdlibLoader::readCompiledBuiltinCommands(&compiled));
+        QVERIFY(StdlibLoader::builtinModulesOnly());
+        StdlibLoader loader;
+        QVERIFY(loader.ensureLoaded());
+        QCOMPARE(compiled.size(), loader.commands().size());
+        for (const StdlibCommandInfo &command : loader.commands()) {
+            const CommandSyntax entry = compiled.command(command.name);
+            QCOMPARE(entry.name, command.name);
+            QCOMPARE(entry.syntax, command.syntax);
+        }
+        QVERIFY(compiled.constantNames().isEmpty());
     }
 
     void descriptions_data()

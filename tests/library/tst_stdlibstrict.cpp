@@ -12,7 +12,12 @@ class TestStdlibStrict : public QObject
     Q_OBJECT
 
 private slots:
-    void strictModeIsOn() { QVERIFY(StdlibLoader::isStrictStdlibJson()); }
+    // Strict reading may refuse what the build read, so the checks then load the library.
+    void strictModeIsOn()
+    {
+        QVERIFY(StdlibLoader::isStrictStdlibJson());
+        QVERIFY(!StdlibLoader::builtinModulesOnly());
+    }
 
     // The failing command ends the file: the commands before it load, the module loads, and
     // the other modules are not affected.
