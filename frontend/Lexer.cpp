@@ -353,8 +353,10 @@ QString Lexer::sharedText(int start, int end)
     return m_texts.intern(m_chars + start, end - start, hashOf(m_chars + start, end - start));
 }
 
+// Inlined into the two loops that read tokens, so that the one over the whole text makes no call
+// per token but to the scanner of the token's kind.
 template <bool DropNewlines>
-Lexer::Token Lexer::readToken()
+Q_ALWAYS_INLINE Lexer::Token Lexer::readToken()
 {
     const ushort *chars = m_chars;
     for (;;) {
