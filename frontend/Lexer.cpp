@@ -517,40 +517,52 @@ Lexer::Token Lexer::scanNumber()
 
     if (chars[start] == '0' && (chars[start + 1] == 'x' || chars[start + 1] == 'X')) {
         int i = start + 2;
-        while (i < m_size && isHexDigit(chars[i]))
-            ++i;
+        // Up to 15 ASCII digits cannot overflow and are summed here; anything else goes to Qt.
+        qulonglong value = 0;
+        bool plain = true;
+        for (; i < m_size && isHexDigit(chars[i]); ++i) {
+            const ushort c = chars[i];
+            const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+            plain = plain && c < 0x80 && i - start - 2 < 15;
+            value = value * 16 + qulonglong(digit);
+        }
         position = i;
-        bool ok = false;
-        const qlonglong value = source.midRef(start + 2, i - start - 2).toLongLong(&ok, 16);
+        bool ok = plain && i > start + 2;
+        if (!plain)
+            value = qulonglong(source.midRef(start + 2, i - start - 2).toLongLong(&ok, 16));
         if (!ok)
             return Token(IntLiteral, QStringLiteral("0"), line, tokenColumn);
         // Hexadecimal digits alone never make a negative number.
         ushort digits[24];
         int first = int(std::size(digits));
-        qulonglong rest = qulonglong(value);
+        uint hash = HashSeed;
         do {
-            digits[--first] = ushort('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        const int length = int(std::size(digits)) - first;
-        return Token(IntLiteral, m_texts.intern(digits + first, length, hashOf(digits + first, length)), line,
+            digits[--first] = ushort('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (int k = first; k < int(std::size(digits)); ++k)
+            hash = hashStep(hash, digits[k]);
+        return Token(IntLiteral, m_texts.intern(digits + first, int(std::size(digits)) - first, hash), line,
                      tokenColumn);
     }
 
     int i = start;
+    uint hash = HashSeed;
     bool seenPoint = false;
     for (; i < m_size; ++i) {
         const ushort c = chars[i];
-        if (isDigit(c))
-            continue;
-        if (c == '.' && !seenPoint) {
+        if (c == '.') {
+            if (seenPoint)
+                break;
             seenPoint = true;
-            continue;
+        } else if (!isDigit(c)) {
+            break;
         }
-        break;
+        hash = hashStep(hash, c);
     }
     position = i;
-    return Token(seenPoint ? DecimalLiteral : IntLiteral, sharedText(start, i), line, tokenColumn);
+    return Token(seenPoint ? DecimalLiteral : IntLiteral, m_texts.intern(chars + start, i - start, hash), line,
+                 tokenColumn);
 }
 
 Lexer::Token Lexer::scanString()
