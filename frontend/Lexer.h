@@ -193,3 +193,4 @@ private:
 };
 
 Q_DECLARE_TYPEINFO(Lexer::Token, Q_MOVABLE_TYPE);
+static_assert(sizeof(Lexer::Token) == 8 + sizeof(QString), "a token's kind and column share one word");
