@@ -156,6 +156,7 @@ bool isHexDigit(ushort u)
     return isDigit(u) || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
 
+// The unified ideographs (with extension A) are neither digits nor operators: a name starts there.
 bool isIdeograph(ushort u)
 {
     return u >= 0x3400 && u < 0xA000;
