@@ -31,6 +31,7 @@ Parser::ASTNode *ParseHelper::parseSource(const QString &sourceCode)
 {
     if (!lexer || !parser)
         return nullptr;
+    scanPendingClasses(sourceCode);
     lexer->setSource(sourceCode);
     Parser::ASTNode *root = parser->parse(lexer->tokenList());
     lexerProblems = lexer->problems();
@@ -41,6 +42,7 @@ Parser::ASTNode *ParseHelper::parseTokens(const QList<Lexer::Token> &tokens)
 {
     if (!parser)
         return nullptr;
+    scanPendingClasses(QString());
     lexerProblems.clear();
     return parser->parse(tokens);
 }
@@ -52,7 +54,10 @@ QStringList ParseHelper::getParserErrors()
 
 ClassRegistryMap ParseHelper::getClassRegistry()
 {
-    return parser ? parser->classRegistry().classes() : ClassRegistryMap();
+    if (!parser)
+        return ClassRegistryMap();
+    scanPendingClasses(QString());
+    return parser->classRegistry().classes();
 }
 
 QMap<QString, QString> ParseHelper::getVarTypes()
@@ -67,12 +72,27 @@ void ParseHelper::preScanNppDir(const QString &projectPath)
     // The registry is rebuilt from the files as they are now; keeping earlier entries would let a
     // deleted class go on resolving.
     parser->resetUserClasses();
+    pendingClassTexts.clear();
     // Only the keyword 类 declares a class; a file without that character cannot, and is not lexed.
+    // The others are lexed when the registry is next needed, so that the text parsed then can
+    // spare its own file a second lexing.
     const QChar classKeyword(0x7C7B);
     for (const NQ::ProjectFile &file : NQ::classScanFiles(projectPath)) {
-        if (!file.text.contains(classKeyword))
+        if (file.text.contains(classKeyword))
+            pendingClassTexts.append(file.text);
+    }
+}
+
+void ParseHelper::scanPendingClasses(const QString &parsedNext)
+{
+    for (const QString &text : qAsConst(pendingClassTexts)) {
+        // A text that begins with the file (the check of that file, or a merge that puts it first)
+        // lexes as the file alone does but at the file's very end, where no class header can be
+        // completed, so the parser's own class scan over it finds every class this scan would.
+        if (!parsedNext.isEmpty() && parsedNext.startsWith(text))
             continue;
-        lexer->setSource(file.text);
+        lexer->setSource(text);
         parser->preScanClasses(lexer->tokenList());
     }
+    pendingClassTexts.clear();
 }

@@ -45,8 +45,13 @@ public slots:
     void preScanNppDir(const QString &projectPath);
 
 private:
+    // Class-scans the texts that preScanNppDir left for later, but those that parsedNext begins
+    // with.
+    void scanPendingClasses(const QString &parsedNext);
+
     Lexer *lexer = nullptr;
     Parser *parser = nullptr;
     QString projectPath;
     QStringList lexerProblems;
+    QStringList pendingClassTexts;
 };

@@ -1,9 +1,7 @@
 #include "Lexer.h"
 
-#include <QHash>
-#include <QVector>
-
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -11,55 +9,82 @@ constexpr ushort FullWidthSolidus = 0xFF0F;
 constexpr ushort FullWidthAsterisk = 0xFF0A;
 constexpr ushort FullWidthExclamation = 0xFF01;
 constexpr ushort FullWidthEquals = 0xFF1D;
-constexpr ushort FullStop = 0x3002;
 
-// Full-width and mathematical forms, with the kind and ASCII text they stand for.
-struct WideOperator
+// Strings up to this length are shared like names: short texts repeat ("：", "默认"), long ones
+// rarely do.
+constexpr int MaxSharedStringLength = 16;
+
+// The kinds the full-width and mathematical forms stand for; a token of one gets the ASCII
+// operator's text.
+Lexer::TokenType wideOperatorType(ushort u)
 {
-    ushort code;
-    Lexer::TokenType type;
-    const char *text;
-};
-
-const WideOperator wideOperators[] = {
-    {0x2260, Lexer::NotEqual, "!="},     {0x2264, Lexer::LessEqual, "<="},
-    {0x2265, Lexer::GreaterEqual, ">="}, {0x2248, Lexer::Equal, "=="},
-    {0xFF08, Lexer::LParen, "("},        {0xFF09, Lexer::RParen, ")"},
-    {0xFF5B, Lexer::LBrace, "{"},        {0xFF5D, Lexer::RBrace, "}"},
-    {0x3010, Lexer::LBracket, "["},      {0x3011, Lexer::RBracket, "]"},
-    {0xFF3B, Lexer::LBracket, "["},      {0xFF3D, Lexer::RBracket, "]"},
-    {0xFF0C, Lexer::Comma, ","},         {0xFF1B, Lexer::Semicolon, ";"},
-    {0xFF1A, Lexer::Colon, ":"},         {0xFF1F, Lexer::Question, "?"},
-};
-
-const WideOperator *findWideOperator(QChar c)
-{
-    for (const WideOperator &op : wideOperators) {
-        if (op.code == c.unicode())
-            return &op;
+    switch (u) {
+    case 0x2260: return Lexer::NotEqual;
+    case 0x2264: return Lexer::LessEqual;
+    case 0x2265: return Lexer::GreaterEqual;
+    case 0x2248: return Lexer::Equal;
+    case 0xFF08: return Lexer::LParen;
+    case 0xFF09: return Lexer::RParen;
+    case 0xFF5B: return Lexer::LBrace;
+    case 0xFF5D: return Lexer::RBrace;
+    case 0x3010: case 0xFF3B: return Lexer::LBracket;
+    case 0x3011: case 0xFF3D: return Lexer::RBracket;
+    case 0xFF0C: return Lexer::Comma;
+    case 0xFF1B: return Lexer::Semicolon;
+    case 0xFF1A: return Lexer::Colon;
+    case 0xFF1F: return Lexer::Question;
+    default: return Lexer::Invalid;
     }
-    return nullptr;
 }
 
-const QString &wideOperatorText(const WideOperator &op)
+bool startsWideOperator(ushort u)
 {
-    static const QVector<QString> texts = [] {
-        QVector<QString> list;
-        for (const WideOperator &each : wideOperators)
-            list.append(QString::fromLatin1(each.text));
-        return list;
-    }();
-    return texts.at(int(&op - wideOperators));
+    return u == FullWidthExclamation || u == FullWidthEquals || wideOperatorType(u) != Lexer::Invalid;
 }
 
-bool goesToScanOperator(QChar c)
+// The text of every operator kind, shared by all its tokens.
+const QString &operatorText(Lexer::TokenType type)
 {
-    return findWideOperator(c) || c.unicode() == FullWidthExclamation || c.unicode() == FullWidthEquals;
+    static const struct Texts
+    {
+        QString byType[Lexer::Invalid + 1];
+        Texts()
+        {
+            const struct
+            {
+                Lexer::TokenType type;
+                QString text;
+            } rows[] = {
+                {Lexer::And, QStringLiteral("&&")},         {Lexer::Or, QStringLiteral("||")},
+                {Lexer::Not, QStringLiteral("!")},          {Lexer::Plus, QStringLiteral("+")},
+                {Lexer::Minus, QStringLiteral("-")},        {Lexer::Star, QStringLiteral("*")},
+                {Lexer::Slash, QStringLiteral("/")},        {Lexer::Percent, QStringLiteral("%")},
+                {Lexer::Assign, QStringLiteral("=")},       {Lexer::Equal, QStringLiteral("==")},
+                {Lexer::NotEqual, QStringLiteral("!=")},    {Lexer::Less, QStringLiteral("<")},
+                {Lexer::Greater, QStringLiteral(">")},      {Lexer::LessEqual, QStringLiteral("<=")},
+                {Lexer::GreaterEqual, QStringLiteral(">=")}, {Lexer::PlusAssign, QStringLiteral("+=")},
+                {Lexer::MinusAssign, QStringLiteral("-=")}, {Lexer::StarAssign, QStringLiteral("*=")},
+                {Lexer::SlashAssign, QStringLiteral("/=")}, {Lexer::PlusPlus, QStringLiteral("++")},
+                {Lexer::MinusMinus, QStringLiteral("--")},  {Lexer::LParen, QStringLiteral("(")},
+                {Lexer::RParen, QStringLiteral(")")},       {Lexer::LBrace, QStringLiteral("{")},
+                {Lexer::RBrace, QStringLiteral("}")},       {Lexer::LBracket, QStringLiteral("[")},
+                {Lexer::RBracket, QStringLiteral("]")},     {Lexer::Comma, QStringLiteral(",")},
+                {Lexer::Semicolon, QStringLiteral(";")},    {Lexer::Colon, QStringLiteral(":")},
+                {Lexer::Dot, QStringLiteral(".")},          {Lexer::Question, QStringLiteral("?")},
+            };
+            for (const auto &row : rows)
+                byType[row.type] = row.text;
+        }
+    } texts;
+    return texts.byType[type];
 }
 
 // Characters outside ASCII that end a name; every other one belongs to it.
 bool isWideIdentifierStop(ushort u)
 {
+    // The ideographs and most other scripts lie between the stops.
+    if (u > 0x3011 && u < 0xFF01)
+        return false;
     switch (u) {
     case 0x2260: case 0x2264: case 0x2265: case 0x2248: case 0xFF08: case 0xFF09: case 0xFF5B: case 0xFF5D:
     case 0x3010: case 0x3011: case 0xFF3B: case 0xFF3D: case 0xFF1D: case 0xFF01: case 0xFF1A: case 0xFF1B:
@@ -71,35 +96,34 @@ bool isWideIdentifierStop(ushort u)
 }
 
 // The classes of the ASCII characters, one lookup each.
+enum AsciiClass : uchar { NameCharacter = 1, KeywordDelimiter = 2 };
+
 struct AsciiClasses
 {
-    bool name[128] = {};
-    bool keywordDelimiter[128] = {};
-    AsciiClasses()
+    uchar flags[128];
+    constexpr AsciiClasses()
+        : flags()
     {
         for (int c = '0'; c <= '9'; ++c)
-            name[c] = true;
-        for (int c = 'a'; c <= 'z'; ++c)
-            name[c] = name[c - 'a' + 'A'] = true;
-        name[int('_')] = true;
-        keywordDelimiter[0] = true;
+            flags[c] |= NameCharacter;
+        for (int c = 'a'; c <= 'z'; ++c) {
+            flags[c] |= NameCharacter;
+            flags[c - 'a' + 'A'] |= NameCharacter;
+        }
+        flags[int('_')] |= NameCharacter;
+        flags[0] |= KeywordDelimiter;
         for (const char *d = " \t\n\r(){}[],;+-*/=<>!&|.:"; *d; ++d)
-            keywordDelimiter[int(*d)] = true;
+            flags[int(*d)] |= KeywordDelimiter;
     }
 };
 
-const AsciiClasses &asciiClasses()
-{
-    static const AsciiClasses classes;
-    return classes;
-}
+constexpr AsciiClasses asciiClasses;
 
 // What may follow a keyword: the end of the text, a blank, an operator or a bracket.
-bool isKeywordDelimiter(QChar c)
+bool isKeywordDelimiter(ushort u)
 {
-    const ushort u = c.unicode();
     if (u < 0x80)
-        return asciiClasses().keywordDelimiter[u];
+        return asciiClasses.flags[u] & KeywordDelimiter;
     switch (u) {
     case 0x2260: case 0x2264: case 0x2265: case 0x2248: case 0xFF08: case 0xFF09: case 0xFF5B: case 0xFF5D:
     case 0x3010: case 0x3011: case 0xFF0C: case 0xFF1B: case 0xFF1A: case 0xFF1D:
@@ -110,22 +134,113 @@ bool isKeywordDelimiter(QChar c)
 }
 
 // Letters, digits, the underscore and everything outside ASCII.
-bool isNameCharacter(QChar c)
+bool isNameCharacter(ushort u)
 {
-    const ushort u = c.unicode();
-    return u >= 0x80 || asciiClasses().name[u];
+    return u >= 0x80 || (asciiClasses.flags[u] & NameCharacter);
 }
 
 // A character that continues the name being read.
-bool continuesName(QChar c)
+bool continuesName(ushort u)
 {
-    return isNameCharacter(c) && !(c.unicode() >= 0x80 && isWideIdentifierStop(c.unicode()));
+    return u < 0x80 ? (asciiClasses.flags[u] & NameCharacter) : !isWideIdentifierStop(u);
 }
 
-bool isHexDigit(QChar c)
+// Unicode's decimal digits, not only ASCII ones.
+bool isDigit(ushort u)
 {
-    const ushort u = c.unicode();
-    return c.isDigit() || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+    return u < 0x80 ? (u >= '0' && u <= '9') : QChar::isDigit(u);
+}
+
+bool isHexDigit(ushort u)
+{
+    return isDigit(u) || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+// The unified ideographs (with extension A) are neither digits nor operators: a name starts there.
+bool isIdeograph(ushort u)
+{
+    return u >= 0x3400 && u < 0xA000;
+}
+
+// FNV-1a over UTF-16 units: names are hashed while they are read.
+constexpr uint HashSeed = 2166136261u;
+
+uint hashStep(uint hash, ushort c)
+{
+    return (hash ^ c) * 16777619u;
+}
+
+uint hashOf(const ushort *chars, int length)
+{
+    uint hash = HashSeed;
+    for (int i = 0; i < length; ++i)
+        hash = hashStep(hash, chars[i]);
+    return hash;
+}
+
+// The first slot to try in a table of a power-of-two size.
+uint slotOf(uint hash)
+{
+    return hash ^ (hash >> 15);
+}
+
+// Names are short: a plain loop beats a call to memcmp.
+bool sameText(const QString &text, const ushort *chars, int length)
+{
+    if (text.size() != length)
+        return false;
+    const ushort *stored = reinterpret_cast<const ushort *>(text.constData());
+    for (int i = 0; i < length; ++i) {
+        if (stored[i] != chars[i])
+            return false;
+    }
+    return true;
+}
+
+// The keywords by the hash of their text, for one lookup per name.
+class KeywordIndex
+{
+public:
+    KeywordIndex()
+    {
+        for (const Lexer::Keyword &keyword : Lexer::keywords()) {
+            const uint hash = hashOf(keyword.word.utf16(), keyword.word.size());
+            uint i = slotOf(hash) & Mask;
+            while (m_slots[i].keyword)
+                i = (i + 1) & Mask;
+            m_slots[i] = {hash, &keyword};
+            m_longest = std::max(m_longest, int(keyword.word.size()));
+        }
+    }
+
+    const Lexer::Keyword *find(const ushort *chars, int length, uint hash) const
+    {
+        if (length > m_longest)
+            return nullptr;
+        for (uint i = slotOf(hash) & Mask; m_slots[i].keyword; i = (i + 1) & Mask) {
+            const Slot &slot = m_slots[i];
+            if (slot.hash == hash && sameText(slot.keyword->word, chars, length))
+                return slot.keyword;
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr uint Size = 128; // over twice the keywords, so that probes stay short
+    static constexpr uint Mask = Size - 1;
+    struct Slot
+    {
+        uint hash;
+        const Lexer::Keyword *keyword;
+    };
+    Slot m_slots[Size] = {};
+    int m_longest = 0;
+};
+
+const KeywordIndex &keywordIndex()
+{
+    static const KeywordIndex index;
+    return index;
 }
 
 } // namespace
@@ -162,35 +277,68 @@ const QList<Lexer::Keyword> &Lexer::keywords()
     return table;
 }
 
-namespace {
-
-const Lexer::Keyword *findKeyword(QStringView word)
+const QString &Lexer::TextTable::intern(const ushort *chars, int length, uint hash)
 {
-    static const QHash<QStringView, const Lexer::Keyword *> index = [] {
-        QHash<QStringView, const Lexer::Keyword *> byWord;
-        for (const Lexer::Keyword &keyword : Lexer::keywords())
-            byWord.insert(QStringView(keyword.word), &keyword);
-        return byWord;
-    }();
-    return index.value(word, nullptr);
+    if ((m_count + 1) * 2 > int(m_entries.size()))
+        grow();
+    const uint mask = uint(m_entries.size()) - 1;
+    for (uint i = slotOf(hash) & mask;; i = (i + 1) & mask) {
+        Entry &entry = m_entries[i];
+        if (entry.text.isNull()) {
+            entry.hash = hash;
+            entry.text = QString(reinterpret_cast<const QChar *>(chars), length);
+            ++m_count;
+            return entry.text;
+        }
+        if (entry.hash == hash && sameText(entry.text, chars, length))
+            return entry.text;
+    }
 }
 
-} // namespace
+void Lexer::TextTable::grow()
+{
+    std::vector<Entry> old(std::max<size_t>(1024, m_entries.size() * 2));
+    old.swap(m_entries);
+    const uint mask = uint(m_entries.size()) - 1;
+    for (Entry &entry : old) {
+        if (entry.text.isNull())
+            continue;
+        uint i = slotOf(entry.hash) & mask;
+        while (!m_entries[i].text.isNull())
+            i = (i + 1) & mask;
+        m_entries[i].hash = entry.hash;
+        m_entries[i].text.swap(entry.text);
+    }
+}
+
+void Lexer::TextTable::clear()
+{
+    std::vector<Entry>().swap(m_entries);
+    m_count = 0;
+}
+
+Lexer::Lexer()
+{
+    setSource(QString());
+}
 
 void Lexer::setSource(const QString &text)
 {
     source = text;
+    // utf16() ends the characters with a 0 even for a string that only points at its data.
+    m_chars = source.utf16();
+    m_size = source.size();
     position = 0;
     line = 1;
-    column = 1;
+    m_lineStart = 0;
     m_problems.clear();
-    m_names.clear();
+    m_texts.clear();
 }
 
-bool Lexer::atLineEnd() const
+bool Lexer::isLineEndAt(int index) const
 {
-    const QChar c = peek();
-    return c == QLatin1Char('\n') || (c == QLatin1Char('\r') && peekNext() != QLatin1Char('\n'));
+    const ushort c = m_chars[index];
+    return c == '\n' || (c == '\r' && m_chars[index + 1] != '\n');
 }
 
 void Lexer::reportUnclosed(int startLine, const QString &what)
@@ -198,387 +346,407 @@ void Lexer::reportUnclosed(int startLine, const QString &what)
     m_problems.append(QStringLiteral("第 %1 行：%2").arg(QString::number(startLine), what));
 }
 
-QChar Lexer::charAt(int index) const
+// The text of [start, end), shared with every earlier token of the same text; null when empty.
+QString Lexer::sharedText(int start, int end)
 {
-    return index < source.size() ? source.at(index) : QChar();
+    if (start == end)
+        return QString();
+    return m_texts.intern(m_chars + start, end - start, hashOf(m_chars + start, end - start));
 }
 
-QChar Lexer::peek() const
+// Inlined into the two loops that read tokens, so that the one over the whole text makes no call
+// per token but to the scanner of the token's kind.
+template <bool DropNewlines>
+Q_ALWAYS_INLINE Lexer::Token Lexer::readToken()
 {
-    return charAt(position);
-}
-
-QChar Lexer::peekNext() const
-{
-    return charAt(position + 1);
-}
-
-void Lexer::advance()
-{
-    if (atEnd())
-        return;
-    if (atLineEnd()) {
-        ++line;
-        column = 1;
-    } else {
-        ++column;
-    }
-    ++position;
-}
-
-Lexer::Token Lexer::makeToken(TokenType type, const QString &text, int tokenLine, int tokenColumn) const
-{
-    Token token;
-    token.type = type;
-    token.text = text;
-    token.line = tokenLine;
-    token.column = tokenColumn;
-    return token;
-}
-
-Lexer::Token Lexer::nextToken()
-{
+    const ushort *chars = m_chars;
     for (;;) {
-        while (!atEnd()) {
-            const QChar c = peek();
-            if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
-                break;
-            if (atLineEnd())
-                break;
-            advance();
+        if (position >= m_size)
+            return Token(End, QString(), line, columnAt(position));
+        const ushort c = chars[position];
+        if (c < 0x80) {
+            switch (c) {
+            case ' ':
+            case '\t':
+                // Indentation comes in runs; the 0 past the end stops this one.
+                do
+                    ++position;
+                while (chars[position] == ' ' || chars[position] == '\t');
+                continue;
+            case '\r':
+                if (chars[position + 1] == '\n') {
+                    ++position;
+                    continue;
+                }
+                Q_FALLTHROUGH();
+            case '\n':
+                if (DropNewlines) {
+                    startLineAfter(position++);
+                    continue;
+                } else {
+                    Token token(Newline, QString(), line, columnAt(position));
+                    startLineAfter(position++);
+                    return token;
+                }
+            case '/':
+                if (chars[position + 1] == '/') {
+                    while (position < m_size && chars[position] != '\n' && chars[position] != '\r')
+                        ++position;
+                    continue;
+                }
+                if (blockCommentStartsAt(position)) {
+                    skipBlockComment();
+                    continue;
+                }
+                return scanOperator();
+            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+                return scanNumber();
+            case 'r':
+            case 'R':
+                return rawStringStartsHere() ? scanRawString() : scanIdentifierOrKeyword();
+            case '"':
+            case '\'':
+                return scanString();
+            case '#':
+                return scanHashConstant();
+            default:
+                // Letters and the underscore; the digits were taken above.
+                return (asciiClasses.flags[c] & NameCharacter) ? scanIdentifierOrKeyword() : scanOperator();
+            }
         }
-        if (atEnd())
-            return makeToken(End, QString(), line, column);
-
-        const QChar c = peek();
-        if (atLineEnd()) {
-            Token token = makeToken(Newline, QString(), line, column);
-            advance();
-            return token;
-        }
-        if (c == QLatin1Char('/') && peekNext() == QLatin1Char('/')) {
-            while (!atEnd() && peek() != QLatin1Char('\n') && peek() != QLatin1Char('\r'))
-                advance();
-            continue;
-        }
-        if (blockCommentStartsHere()) {
+        if (c == FullWidthSolidus && blockCommentStartsAt(position)) {
             skipBlockComment();
             continue;
         }
-        if (c.isDigit())
-            return scanNumber();
-        if ((c == QLatin1Char('r') || c == QLatin1Char('R')) && rawStringStartsHere())
-            return scanRawString();
-        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
-            return scanString();
-        if (c == QLatin1Char('#'))
-            return scanHashConstant();
-        if (goesToScanOperator(c) || (!c.isLetter() && c != QLatin1Char('_') && c.unicode() < 0x80))
-            return scanOperator();
+        if (!isIdeograph(c)) {
+            if (QChar::isDigit(c))
+                return scanNumber();
+            if (startsWideOperator(c))
+                return scanOperator();
+        }
         return scanIdentifierOrKeyword();
     }
 }
 
+Lexer::Token Lexer::nextToken()
+{
+    return readToken<false>();
+}
+
 QList<Lexer::Token> Lexer::tokenize()
 {
-    const TokenList tokens = tokenList();
-    return QList<Token>(tokens.cbegin(), tokens.cend());
+    TokenList tokens = tokenList();
+    QList<Token> list;
+    list.reserve(tokens.size());
+    for (Token &token : tokens) {
+        list.append(Token());
+        std::swap(list.last(), token);
+    }
+    return list;
 }
 
 Lexer::TokenList Lexer::tokenList()
 {
     TokenList tokens;
+    // About one token per three characters in typical code; a denser text grows the block.
+    tokens.reserve((m_size - position) / 3 + 16);
     for (;;) {
-        Token token = nextToken();
-        if (token.type == Newline)
-            continue;
+        Token token = readToken<true>();
         const bool end = token.type == End;
-        tokens.append(token);
+        tokens.append(std::move(token));
         if (end)
             break;
     }
+    // The tokens hold the shared texts now; the table would only keep them alive.
+    m_texts.clear();
+    if (tokens.capacity() - tokens.size() > tokens.size() / 4 + 16)
+        tokens.squeeze();
     return tokens;
 }
 
-bool Lexer::blockCommentStartsHere() const
+bool Lexer::blockCommentStartsAt(int index) const
 {
-    const QChar c = peek();
-    if (c != QLatin1Char('/') && c.unicode() != FullWidthSolidus)
-        return false;
-    int i = position + 1;
-    while (i < source.size()) {
-        const QChar s = source.at(i);
-        if (s != QLatin1Char(' ') && s != QLatin1Char('\t') && s != QLatin1Char('\r'))
-            break;
+    int i = index + 1;
+    while (i < m_size && (m_chars[i] == ' ' || m_chars[i] == '\t' || m_chars[i] == '\r'))
         ++i;
-    }
-    const QChar star = charAt(i);
-    return star == QLatin1Char('*') || star.unicode() == FullWidthAsterisk;
+    return m_chars[i] == '*' || m_chars[i] == FullWidthAsterisk;
 }
 
 void Lexer::skipBlockComment()
 {
+    const ushort *chars = m_chars;
     const int startLine = line;
     // Pass over the opener: the slash, the blanks and the asterisk.
-    advance();
-    while (peek() != QLatin1Char('*') && peek().unicode() != FullWidthAsterisk)
-        advance();
-    advance();
-    while (!atEnd()) {
-        const QChar c = peek();
-        const QChar n = peekNext();
-        if ((c == QLatin1Char('*') || c.unicode() == FullWidthAsterisk) &&
-            (n == QLatin1Char('/') || n.unicode() == FullWidthSolidus)) {
-            advance();
-            advance();
+    int i = position + 1;
+    while (chars[i] != '*' && chars[i] != FullWidthAsterisk) {
+        if (isLineEndAt(i))
+            startLineAfter(i);
+        ++i;
+    }
+    ++i;
+    for (; i < m_size; ++i) {
+        const ushort c = chars[i];
+        if ((c == '*' || c == FullWidthAsterisk) && (chars[i + 1] == '/' || chars[i + 1] == FullWidthSolidus)) {
+            position = i + 2;
             return;
         }
-        advance();
+        if (isLineEndAt(i))
+            startLineAfter(i);
     }
+    position = m_size;
     reportUnclosed(startLine, QStringLiteral("块注释没有结束，缺少 */，从这里到文件末尾都成了注释"));
 }
 
 bool Lexer::rawStringStartsHere() const
 {
     int i = position + 1;
-    while (i < source.size() && source.at(i).isSpace())
+    while (i < m_size && QChar::isSpace(m_chars[i]))
         ++i;
-    if (charAt(i) != QLatin1Char('"'))
+    if (m_chars[i] != '"')
         return false;
     ++i;
-    while (charAt(i) == QLatin1Char('-'))
+    while (m_chars[i] == '-')
         ++i;
-    return charAt(i) == QLatin1Char('(');
+    return m_chars[i] == '(';
 }
 
 Lexer::Token Lexer::scanNumber()
 {
-    const int tokenLine = line;
-    const int tokenColumn = column;
+    const ushort *chars = m_chars;
+    const int start = position;
+    const int tokenColumn = columnAt(start);
 
-    if (peek() == QLatin1Char('0') && (peekNext() == QLatin1Char('x') || peekNext() == QLatin1Char('X'))) {
-        advance();
-        advance();
-        QString digits;
-        while (!atEnd() && isHexDigit(peek())) {
-            digits.append(peek());
-            advance();
+    if (chars[start] == '0' && (chars[start + 1] == 'x' || chars[start + 1] == 'X')) {
+        int i = start + 2;
+        // Up to 15 ASCII digits cannot overflow and are summed here; anything else goes to Qt.
+        qulonglong value = 0;
+        bool plain = true;
+        for (; i < m_size && isHexDigit(chars[i]); ++i) {
+            const ushort c = chars[i];
+            const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+            plain = plain && c < 0x80 && i - start - 2 < 15;
+            value = value * 16 + qulonglong(digit);
         }
-        bool ok = false;
-        const qlonglong value = digits.toLongLong(&ok, 16);
-        return makeToken(IntLiteral, ok ? QString::number(value) : QStringLiteral("0"), tokenLine, tokenColumn);
+        position = i;
+        bool ok = plain && i > start + 2;
+        if (!plain)
+            value = qulonglong(source.midRef(start + 2, i - start - 2).toLongLong(&ok, 16));
+        if (!ok)
+            return Token(IntLiteral, QStringLiteral("0"), line, tokenColumn);
+        // Hexadecimal digits alone never make a negative number.
+        ushort digits[24];
+        int first = int(std::size(digits));
+        uint hash = HashSeed;
+        do {
+            digits[--first] = ushort('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (int k = first; k < int(std::size(digits)); ++k)
+            hash = hashStep(hash, digits[k]);
+        return Token(IntLiteral, m_texts.intern(digits + first, int(std::size(digits)) - first, hash), line,
+                     tokenColumn);
     }
 
-    QString text;
+    int i = start;
+    uint hash = HashSeed;
     bool seenPoint = false;
-    while (!atEnd()) {
-        const QChar c = peek();
-        if (c.isDigit()) {
-            text.append(c);
-        } else if (c == QLatin1Char('.') && !seenPoint) {
+    for (; i < m_size; ++i) {
+        const ushort c = chars[i];
+        if (c == '.') {
+            if (seenPoint)
+                break;
             seenPoint = true;
-            text.append(c);
-        } else {
+        } else if (!isDigit(c)) {
             break;
         }
-        advance();
+        hash = hashStep(hash, c);
     }
-    return makeToken(seenPoint ? DecimalLiteral : IntLiteral, text, tokenLine, tokenColumn);
+    position = i;
+    return Token(seenPoint ? DecimalLiteral : IntLiteral, m_texts.intern(chars + start, i - start, hash), line,
+                 tokenColumn);
 }
 
 Lexer::Token Lexer::scanString()
 {
+    const ushort *chars = m_chars;
     const int tokenLine = line;
-    const int tokenColumn = column;
-    const QChar quote = peek();
-    advance();
+    const int tokenColumn = columnAt(position);
+    const ushort quote = chars[position];
+    const int start = position + 1;
 
-    QString text;
-    while (!atEnd() && peek() != quote) {
-        QChar c = peek();
-        if (c == QLatin1Char('\\')) {
-            advance();
-            if (atEnd()) {
-                text.append(QChar(0));
-                break;
-            }
-            const QChar escaped = peek();
-            if (escaped == QLatin1Char('n'))
-                text.append(QLatin1Char('\n'));
-            else if (escaped == QLatin1Char('t'))
-                text.append(QLatin1Char('\t'));
-            else
-                text.append(escaped);
-            advance();
-            continue;
-        }
-        text.append(c);
-        advance();
+    int i = start;
+    for (; i < m_size; ++i) {
+        const ushort c = chars[i];
+        if (c == quote || c == '\\')
+            break;
+        if (isLineEndAt(i))
+            startLineAfter(i);
     }
-    if (atEnd())
+    QString text;
+    if (i < m_size && chars[i] == '\\') {
+        // Escapes make a text that is no slice of the source.
+        text = QString(reinterpret_cast<const QChar *>(chars + start), i - start);
+        while (i < m_size && chars[i] != quote) {
+            ushort c = chars[i];
+            if (c == '\\') {
+                ++i;
+                if (i >= m_size) {
+                    text.append(QChar(0));
+                    break;
+                }
+                c = chars[i];
+                text.append(c == 'n' ? QLatin1Char('\n') : c == 't' ? QLatin1Char('\t') : QChar(c));
+            } else {
+                text.append(QChar(c));
+            }
+            if (isLineEndAt(i))
+                startLineAfter(i);
+            ++i;
+        }
+    } else if (i - start <= MaxSharedStringLength) {
+        text = sharedText(start, i);
+    } else {
+        text = QString(reinterpret_cast<const QChar *>(chars + start), i - start);
+    }
+    if (i >= m_size) {
         reportUnclosed(tokenLine, QStringLiteral("字符串没有结束，缺少结束引号，从这里到文件末尾都成了字符串"));
-    advance(); // the closing quote
-    return makeToken(StringLiteral, text, tokenLine, tokenColumn);
+        position = m_size;
+    } else {
+        position = i + 1; // past the closing quote
+    }
+    return Token(StringLiteral, std::move(text), tokenLine, tokenColumn);
 }
 
 Lexer::Token Lexer::scanRawString()
 {
     static const int maxDashes = 32;
+    const ushort *chars = m_chars;
     const int tokenLine = line;
-    const int tokenColumn = column;
+    const int tokenColumn = columnAt(position);
 
-    advance(); // r or R
-    while (!atEnd() && peek().isSpace())
-        advance();
-    advance(); // the double quote
+    int i = position + 1; // past r or R
+    while (i < m_size && QChar::isSpace(chars[i])) {
+        if (isLineEndAt(i))
+            startLineAfter(i);
+        ++i;
+    }
+    ++i; // the double quote
 
     int dashes = 0;
-    while (peek() == QLatin1Char('-')) {
-        advance();
-        if (++dashes > maxDashes)
-            return makeToken(Invalid, QStringLiteral("r\""), tokenLine, tokenColumn);
+    while (chars[i] == '-') {
+        ++i;
+        if (++dashes > maxDashes) {
+            position = i;
+            return Token(Invalid, QStringLiteral("r\""), tokenLine, tokenColumn);
+        }
     }
-    advance(); // (
+    ++i; // (
 
-    const QString closer = QLatin1Char(')') + QString(dashes, QLatin1Char('-')) + QLatin1Char('"');
-    QString text;
-    for (;;) {
-        if (atEnd()) {
-            reportUnclosed(tokenLine, QStringLiteral("字符串没有结束，缺少结束引号，从这里到文件末尾都成了字符串"));
-            break;
+    // The closer is ")", the same dashes and a double quote.
+    const int start = i;
+    const auto closesAt = [&](int at) {
+        if (at + dashes + 2 > m_size || chars[at] != ')' || chars[at + dashes + 1] != '"')
+            return false;
+        for (int k = 1; k <= dashes; ++k) {
+            if (chars[at + k] != '-')
+                return false;
         }
-        if (source.midRef(position, closer.size()) == closer) {
-            for (int i = 0; i < closer.size(); ++i)
-                advance();
-            break;
-        }
-        text.append(peek());
-        advance();
+        return true;
+    };
+    for (; i < m_size && !closesAt(i); ++i) {
+        if (isLineEndAt(i))
+            startLineAfter(i);
     }
-    return makeToken(StringLiteral, text, tokenLine, tokenColumn);
+    const int end = i;
+    if (i >= m_size) {
+        reportUnclosed(tokenLine, QStringLiteral("字符串没有结束，缺少结束引号，从这里到文件末尾都成了字符串"));
+        position = m_size;
+    } else {
+        position = i + dashes + 2;
+    }
+    QString text = end - start <= MaxSharedStringLength
+                       ? sharedText(start, end)
+                       : QString(reinterpret_cast<const QChar *>(chars + start), end - start);
+    return Token(StringLiteral, std::move(text), tokenLine, tokenColumn);
 }
 
 Lexer::Token Lexer::scanHashConstant()
 {
-    const int tokenLine = line;
-    const int tokenColumn = column;
-    QString text(QLatin1Char('#'));
-    advance();
-    while (!atEnd() && isNameCharacter(peek())) {
-        text.append(peek());
-        advance();
-    }
-    return makeToken(Identifier, text, tokenLine, tokenColumn);
+    const int start = position;
+    int i = start + 1;
+    while (i < m_size && isNameCharacter(m_chars[i]))
+        ++i;
+    position = i;
+    return Token(Identifier, sharedText(start, i), line, columnAt(start));
 }
 
 Lexer::Token Lexer::scanIdentifierOrKeyword()
 {
-    const int tokenLine = line;
-    const int tokenColumn = column;
+    const ushort *chars = m_chars;
+    const int start = position;
+    const int tokenColumn = columnAt(start);
 
     // Keywords are made of name characters only, so a keyword here is the whole name, followed by a
     // delimiter; a name that only begins with one is a name.
-    const int start = position;
-    while (!atEnd() && continuesName(peek()))
-        advance();
-    const QStringView text = QStringView(source).mid(start, position - start);
-    if (text.isEmpty()) {
+    uint hash = HashSeed;
+    int i = start;
+    for (; i < m_size && continuesName(chars[i]); ++i)
+        hash = hashStep(hash, chars[i]);
+    const int length = i - start;
+    if (length == 0) {
         // Only the full stop gets here: it ends names but begins no token of its own.
-        const QChar c = peek();
-        advance();
-        return makeToken(Invalid, QString(c), tokenLine, tokenColumn);
+        position = start + 1;
+        return Token(Invalid, QString(QChar(chars[start])), line, tokenColumn);
     }
-    if (const Keyword *keyword = findKeyword(text)) {
-        if (isKeywordDelimiter(charAt(position)))
-            return makeToken(keyword->type, keyword->word, tokenLine, tokenColumn);
+    position = i;
+    if (const Keyword *keyword = keywordIndex().find(chars + start, length, hash)) {
+        if (isKeywordDelimiter(chars[i]))
+            return Token(keyword->type, keyword->word, line, tokenColumn);
     }
-    auto name = m_names.constFind(text);
-    if (name == m_names.constEnd()) {
-        // The key views the stored text, which lives as long as the table.
-        const QString stored = text.toString();
-        name = m_names.insert(QStringView(stored), stored);
-    }
-    return makeToken(Identifier, name.value(), tokenLine, tokenColumn);
+    return Token(Identifier, m_texts.intern(chars + start, length, hash), line, tokenColumn);
 }
 
 Lexer::Token Lexer::scanOperator()
 {
-    const int tokenLine = line;
-    const int tokenColumn = column;
-    const QChar c = peek();
-    const QChar n = peekNext();
-    const ushort u = c.unicode();
+    const int tokenColumn = columnAt(position);
+    const ushort c = m_chars[position];
+    const ushort n = m_chars[position + 1];
+    const bool equalsNext = n == '=';
 
-    // The texts are literals: a token shares them instead of owning a copy.
-    auto single = [&](TokenType type, const QString &text) {
-        advance();
-        return makeToken(type, text, tokenLine, tokenColumn);
+    TokenType type = Invalid;
+    int length = 1;
+    // A kind for one character, or another kind when the next character completes a pair.
+    const auto pairOr = [&](bool paired, TokenType pair, TokenType single) {
+        type = paired ? pair : single;
+        length = paired ? 2 : 1;
     };
-    auto pair = [&](TokenType type, const QString &text) {
-        advance();
-        advance();
-        return makeToken(type, text, tokenLine, tokenColumn);
-    };
-    const bool equalsNext = n == QLatin1Char('=');
-
-    if (u == FullWidthExclamation)
-        return equalsNext ? pair(NotEqual, QStringLiteral("!=")) : single(Not, QStringLiteral("!"));
-    if (u == FullWidthEquals)
-        return equalsNext ? pair(Equal, QStringLiteral("==")) : single(Assign, QStringLiteral("="));
-    if (const WideOperator *wide = findWideOperator(c))
-        return single(wide->type, wideOperatorText(*wide));
-
-    switch (u) {
-    case '&':
-        return n == QLatin1Char('&') ? pair(And, QStringLiteral("&&")) : single(Invalid, QStringLiteral("&"));
-    case '|':
-        return n == QLatin1Char('|') ? pair(Or, QStringLiteral("||")) : single(Invalid, QStringLiteral("|"));
-    case '!':
-        return equalsNext ? pair(NotEqual, QStringLiteral("!=")) : single(Not, QStringLiteral("!"));
-    case '=':
-        return equalsNext ? pair(Equal, QStringLiteral("==")) : single(Assign, QStringLiteral("="));
-    case '<':
-        return equalsNext ? pair(LessEqual, QStringLiteral("<=")) : single(Less, QStringLiteral("<"));
-    case '>':
-        return equalsNext ? pair(GreaterEqual, QStringLiteral(">=")) : single(Greater, QStringLiteral(">"));
-    case '+':
-        if (n == QLatin1Char('+'))
-            return pair(PlusPlus, QStringLiteral("++"));
-        return equalsNext ? pair(PlusAssign, QStringLiteral("+=")) : single(Plus, QStringLiteral("+"));
-    case '-':
-        if (n == QLatin1Char('-'))
-            return pair(MinusMinus, QStringLiteral("--"));
-        return equalsNext ? pair(MinusAssign, QStringLiteral("-=")) : single(Minus, QStringLiteral("-"));
-    case '*':
-        return equalsNext ? pair(StarAssign, QStringLiteral("*=")) : single(Star, QStringLiteral("*"));
-    case '/':
-        return equalsNext ? pair(SlashAssign, QStringLiteral("/=")) : single(Slash, QStringLiteral("/"));
-    case '%':
-        return single(Percent, QStringLiteral("%"));
-    case '(':
-        return single(LParen, QStringLiteral("("));
-    case ')':
-        return single(RParen, QStringLiteral(")"));
-    case '{':
-        return single(LBrace, QStringLiteral("{"));
-    case '}':
-        return single(RBrace, QStringLiteral("}"));
-    case '[':
-        return single(LBracket, QStringLiteral("["));
-    case ']':
-        return single(RBracket, QStringLiteral("]"));
-    case ',':
-        return single(Comma, QStringLiteral(","));
-    case ';':
-        return single(Semicolon, QStringLiteral(";"));
-    case ':':
-        return single(Colon, QStringLiteral(":"));
-    case '.':
-        return single(Dot, QStringLiteral("."));
-    case '?':
-        return single(Question, QStringLiteral("?"));
-    default:
-        advance();
-        return makeToken(Invalid, QString(c), tokenLine, tokenColumn);
+    switch (c) {
+    case '&': pairOr(n == '&', And, Invalid); break;
+    case '|': pairOr(n == '|', Or, Invalid); break;
+    case '!': case FullWidthExclamation: pairOr(equalsNext, NotEqual, Not); break;
+    case '=': case FullWidthEquals: pairOr(equalsNext, Equal, Assign); break;
+    case '<': pairOr(equalsNext, LessEqual, Less); break;
+    case '>': pairOr(equalsNext, GreaterEqual, Greater); break;
+    case '+': pairOr(n == '+' || equalsNext, n == '+' ? PlusPlus : PlusAssign, Plus); break;
+    case '-': pairOr(n == '-' || equalsNext, n == '-' ? MinusMinus : MinusAssign, Minus); break;
+    case '*': pairOr(equalsNext, StarAssign, Star); break;
+    case '/': pairOr(equalsNext, SlashAssign, Slash); break;
+    case '%': type = Percent; break;
+    case '(': type = LParen; break;
+    case ')': type = RParen; break;
+    case '{': type = LBrace; break;
+    case '}': type = RBrace; break;
+    case '[': type = LBracket; break;
+    case ']': type = RBracket; break;
+    case ',': type = Comma; break;
+    case ';': type = Semicolon; break;
+    case ':': type = Colon; break;
+    case '.': type = Dot; break;
+    case '?': type = Question; break;
+    default: type = c >= 0x80 ? wideOperatorType(c) : Invalid; break;
     }
+    position += length;
+    if (type == Invalid)
+        return Token(Invalid, QString(QChar(c)), line, tokenColumn);
+    return Token(type, operatorText(type), line, tokenColumn);
 }

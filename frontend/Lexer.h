@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <vector>
 
 // Turns Narvo source text into tokens. Never fails: anything unreadable becomes an Invalid token,
 // which the parser reports. A block comment or string that runs to the end of the text is still
@@ -89,14 +90,26 @@ public:
         Invalid = 77
     };
 
+    // 16 bytes, so that a long program's tokens fit in one compact block: the kind and the column
+    // share a word. A column past MaxColumn is stored as MaxColumn.
     struct Token
     {
-        TokenType type = End;
-        QString text;
-        int line = 1;
-        int column = 1;
-    };
+        static constexpr int MaxColumn = (1 << 23) - 1;
 
+        Token()
+            : type(End), column(1)
+        {
+        }
+        Token(TokenType tokenType, QString tokenText, int tokenLine, int tokenColumn)
+            : type(tokenType), column(qMin(tokenColumn, MaxColumn)), line(tokenLine), text(std::move(tokenText))
+        {
+        }
+
+        TokenType type : 8;
+        int column : 24;
+        int line = 1;
+        QString text;
+    };
     struct Keyword
     {
         QString word;
@@ -106,6 +119,8 @@ public:
     // Tokens side by side in one block: the form the parser reads. A QList would hold each token
     // in a heap node of its own.
     using TokenList = QVector<Token>;
+
+    Lexer();
 
     void setSource(const QString &text);
     Token nextToken();
@@ -122,20 +137,42 @@ public:
     static const QList<Keyword> &keywords();
 
 private:
-    QChar peek() const;
-    QChar peekNext() const;
-    QChar charAt(int index) const;
-    void advance();
-    bool atEnd() const { return position >= source.size(); }
-    // A line feed, or a carriage return not followed by one (old Mac line ends).
-    bool atLineEnd() const;
-    void reportUnclosed(int startLine, const QString &what);
+    // One shared text per distinct name, number or short string: a program names the same
+    // variables over and over, and each token then holds a reference instead of a copy of its own.
+    class TextTable
+    {
+    public:
+        const QString &intern(const ushort *chars, int length, uint hash);
+        void clear();
 
-    bool blockCommentStartsHere() const;
+    private:
+        struct Entry
+        {
+            uint hash = 0;
+            QString text; // null in a free entry
+        };
+        void grow();
+        std::vector<Entry> m_entries;
+        int m_count = 0;
+    };
+
+    template <bool DropNewlines>
+    Token readToken();
+    int columnAt(int index) const { return index - m_lineStart + 1; }
+    // A line feed, or a carriage return not followed by one (old Mac line ends).
+    bool isLineEndAt(int index) const;
+    void startLineAfter(int index)
+    {
+        ++line;
+        m_lineStart = index + 1;
+    }
+    void reportUnclosed(int startLine, const QString &what);
+    QString sharedText(int start, int end);
+
+    bool blockCommentStartsAt(int index) const;
     void skipBlockComment();
     bool rawStringStartsHere() const;
 
-    Token makeToken(TokenType type, const QString &text, int tokenLine, int tokenColumn) const;
     Token scanNumber();
     Token scanString();
     Token scanRawString();
@@ -144,11 +181,16 @@ private:
     Token scanOperator();
 
     QString source;
+    // The text's characters; the one past the end is always 0, so a look one ahead needs no check.
+    const ushort *m_chars = nullptr;
+    int m_size = 0;
     int position = 0;
     int line = 1;
-    int column = 1;
+    // Where the current line starts: columns count from there.
+    int m_lineStart = 0;
     QStringList m_problems;
-    // One shared text per distinct name: a program names the same variables over and over, and
-    // each token then holds a reference instead of a copy of its own.
-    QHash<QStringView, QString> m_names;
+    TextTable m_texts;
 };
+
+Q_DECLARE_TYPEINFO(Lexer::Token, Q_MOVABLE_TYPE);
+static_assert(sizeof(Lexer::Token) == 8 + sizeof(QString), "a token's kind and column share one word");

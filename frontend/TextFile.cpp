@@ -46,6 +46,28 @@ int sequenceLength(const unsigned char *data, int size, int i)
     return length;
 }
 
+// Whether the text holds a NUL or U+FFFD. Whole blocks are tested without an early exit, which lets
+// the compiler test many characters at once.
+bool holdsNulOrReplacement(const QString &text)
+{
+    constexpr int Block = 64;
+    const ushort *chars = text.utf16();
+    const int size = text.size();
+    int i = 0;
+    for (; i + Block <= size; i += Block) {
+        uint hits = 0;
+        for (int k = 0; k < Block; ++k)
+            hits |= uint(chars[i + k] == 0) | uint(chars[i + k] == 0xFFFD);
+        if (hits)
+            return true;
+    }
+    for (; i < size; ++i) {
+        if (chars[i] == 0 || chars[i] == 0xFFFD)
+            return true;
+    }
+    return false;
+}
+
 QString lineMessage(int line, const QString &text)
 {
     return QStringLiteral("第 %1 行：%2").arg(QString::number(line), text);
@@ -104,14 +126,7 @@ QString decode(const QByteArray &bytes, QStringList *problems)
     QString text = QString::fromUtf8(bytes.constData() + start, size - start);
     // The decoder turns every invalid byte into U+FFFD: only a text holding that or a NUL needs
     // the byte-wise look that finds the line of the fault.
-    bool suspicious = false;
-    for (const QChar c : qAsConst(text)) {
-        if (c.unicode() == 0 || c.unicode() == 0xFFFD) {
-            suspicious = true;
-            break;
-        }
-    }
-    if (problems && suspicious) {
+    if (problems && holdsNulOrReplacement(text)) {
         int line = 1;
         bool nulReported = false;
         bool encodingReported = false;

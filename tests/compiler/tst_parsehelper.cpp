@@ -155,6 +155,24 @@ private slots:
         QVERIFY(root->children.isEmpty());
     }
 
+    // A file that the parsed text begins with is left to the parser's own class scan; a file that
+    // only begins with the parsed text is scanned, and so is every other.
+    void parsedTextThatBeginsWithAFileScansItOnce()
+    {
+        QTemporaryDir project;
+        const QString main = QStringLiteral("类 甲类 { }\n类 乙类 { }");
+        TestFiles::write(project.filePath(QStringLiteral("main.nc")), main);
+        TestFiles::write(project.filePath(QStringLiteral("长.nc")), main + QStringLiteral("\n类 丙类 { }"));
+        TestFiles::write(project.filePath(QStringLiteral("丁.npp")), QStringLiteral("类 丁类 { }"));
+        ParseHelper helper;
+        preScanByName(helper, project.path());
+        parseByName(helper, main);
+        QVERIFY(errorsByName(helper).isEmpty());
+        const ClassRegistryMap registry = registryOf(helper);
+        for (const QString &name : {QStringLiteral("甲类"), QStringLiteral("乙类"), QStringLiteral("丙类"), QStringLiteral("丁类")})
+            QVERIFY2(registry.contains(name), qPrintable(name));
+    }
+
     void missingProjectFolderLeavesOnlyLibraryClasses()
     {
         ParseHelper helper;

@@ -87,6 +87,46 @@ private slots:
         }
     }
 
+    // Each distinct name, number and short string is one text that all its tokens share, also
+    // after the table of texts has grown many times; each token still reads its own text.
+    void repeatedTextsAreSharedAcrossGrowth()
+    {
+        const int names = 5000;
+        QString source;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < names; ++i)
+                source += QStringLiteral("名%1 %1 \"字%1\"\n").arg(i);
+        }
+        Lexer lexer;
+        lexer.setSource(source);
+        const Lexer::TokenList tokens = lexer.tokenList();
+        QCOMPARE(tokens.size(), 2 * names * 3 + 1);
+        for (int i = 0; i < names; ++i) {
+            const QString expected[] = {QStringLiteral("名%1").arg(i), QString::number(i), QStringLiteral("字%1").arg(i)};
+            for (int k = 0; k < 3; ++k) {
+                const Lexer::Token &first = tokens.at(i * 3 + k);
+                const Lexer::Token &again = tokens.at((names + i) * 3 + k);
+                QCOMPARE(first.text, expected[k]);
+                QCOMPARE(again.text.constData(), first.text.constData());
+            }
+        }
+    }
+
+    // A token keeps its column in 23 bits; one further right reads as the largest column.
+    void columnPastTheLimitIsClamped()
+    {
+        const int limit = Lexer::Token::MaxColumn;
+        Lexer lexer;
+        lexer.setSource(QString(limit - 1, QLatin1Char(' ')) + QStringLiteral("a bc\nd"));
+        const Lexer::TokenList tokens = lexer.tokenList();
+        QCOMPARE(tokens.size(), 4);
+        QCOMPARE(tokens.at(0).column, limit);
+        QCOMPARE(tokens.at(1).text, QStringLiteral("bc"));
+        QCOMPARE(tokens.at(1).column, limit);
+        QCOMPARE(tokens.at(2).line, 2);
+        QCOMPARE(tokens.at(2).column, 1);
+    }
+
     // Whatever the input, every token but End moves forward, so lexing always ends.
     void arbitraryTextAlwaysEnds()
     {

@@ -37,6 +37,13 @@ private slots:
                                              << QStringList{QStringLiteral("第 2 行：") + invalid};
         QTest::newRow("both, each once") << QByteArray("\0\0\n\xFF\xFF", 5) << QString()
                                          << QStringList{QStringLiteral("第 1 行：") + nul, QStringLiteral("第 2 行：") + invalid};
+        // Long texts are searched in blocks: a fault inside a whole block, and one in the rest after
+        // the last whole block.
+        const QByteArray hundredLines = QByteArray("x\n").repeated(100);
+        QTest::newRow("NUL inside a block") << hundredLines + QByteArray("\0", 1) + hundredLines << QString()
+                                            << QStringList{QStringLiteral("第 101 行：") + nul};
+        QTest::newRow("invalid byte after the last block") << hundredLines + QByteArray("\xFF") << QString()
+                                                           << QStringList{QStringLiteral("第 101 行：") + invalid};
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "a\0", 4) << QStringLiteral("a")
                                 << QStringList{QStringLiteral("第 1 行：文件是 UTF-16 编码，请以 UTF-8 编码保存")};
     }
