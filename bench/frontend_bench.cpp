@@ -120,7 +120,7 @@ int checkOnce(const QString &program)
     Lexer lexer;
     lexer.setSource(program);
     Parser parser;
-    const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
+    const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenList()));
     const BenchCheckContext context;
     QStringList warnings;
     const QStringList errors = SemanticChecker(context).run(root.get(), &warnings);
