@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class Parser;
+
 // The syntax tree the parser builds and the checks and the generator read. Parser takes these
 // names over (Parser::ASTNode, Parser::Program, ...), which is how most code spells them.
 struct SyntaxTree
@@ -62,7 +64,18 @@ struct SyntaxTree
 
         QString attribute(const QString &key) const { return attributes.value(key); }
         // Takes child over; a null child is appended as a null entry.
-        void appendChild(std::unique_ptr<Node> child) { children.append(child.release()); }
+        void appendChild(std::unique_ptr<Node> child)
+        {
+            if (child && child->m_height >= m_height)
+                m_height = child->m_height + 1;
+            children.append(child.release());
+        }
+
+    private:
+        friend class ::Parser;
+        // Levels from this node down to its deepest leaf (a leaf: 1), kept up by appendChild, so
+        // that the parser bounds the tree's depth without walking every statement again.
+        int m_height = 1;
     };
 
     // The kind's name ("Program", "VarDecl", ...), or the number when it is not a kind.
