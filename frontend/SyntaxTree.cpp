@@ -64,23 +64,24 @@ struct FreeList
     }
 };
 
+// Whether a class's shared list has blocks, readable without the lock: a parse allocates far
+// more often than any other thread hands blocks over.
+std::atomic<bool> g_stocked[ClassCount] = {};
+
 struct SharedLists
 {
     std::mutex mutex;
     FreeList lists[ClassCount];
-    // Whether a class's list has blocks, readable without the lock: a parse allocates far more
-    // often than any other thread hands blocks over.
-    std::atomic<bool> stocked[ClassCount] = {};
 
     void moveFrom(FreeList &list, std::size_t sizeClass, int count)
     {
         list.moveTo(lists[sizeClass], count);
-        stocked[sizeClass].store(lists[sizeClass].head != nullptr, std::memory_order_relaxed);
+        g_stocked[sizeClass].store(lists[sizeClass].head != nullptr, std::memory_order_relaxed);
     }
     void moveTo(FreeList &list, std::size_t sizeClass, int count)
     {
         lists[sizeClass].moveTo(list, count);
-        stocked[sizeClass].store(lists[sizeClass].head != nullptr, std::memory_order_relaxed);
+        g_stocked[sizeClass].store(lists[sizeClass].head != nullptr, std::memory_order_relaxed);
     }
 };
 
@@ -130,9 +131,14 @@ std::size_t classOf(std::size_t bytes)
     return (bytes + Granule - 1) / Granule - 1;
 }
 
+std::size_t roundedSize(std::size_t bytes)
+{
+    return (bytes + Granule - 1) / Granule * Granule;
+}
+
 void *carve(ThreadCache &cache, std::size_t bytes)
 {
-    bytes = (bytes + Granule - 1) / Granule * Granule;
+    bytes = roundedSize(bytes);
     if (std::size_t(cache.slabEnd - cache.slab) < bytes) {
         // What is left of the old slab is too little to matter.
         cache.slab = static_cast<char *>(std::malloc(SlabBytes));
@@ -148,31 +154,72 @@ void *carve(ThreadCache &cache, std::size_t bytes)
 } // namespace
 #endif
 
+#if NARVO_TREE_POOL
+namespace {
+
+// The paths that take the shared lists' lock or carve, out of line so that the common one stays short.
+Q_NEVER_INLINE void *allocateSlowly(std::size_t bytes)
+{
+    ThreadCache *cache = threadCache();
+    const std::size_t sizeClass = classOf(bytes);
+    SharedLists &lists = shared();
+    if (!cache) {
+        FreeList one;
+        const std::lock_guard<std::mutex> lock(lists.mutex);
+        lists.moveTo(one, sizeClass, 1);
+        return one.head ? static_cast<void *>(one.head) : ::operator new(MaxPooled);
+    }
+    FreeList &list = cache->lists[sizeClass];
+    if (g_stocked[sizeClass].load(std::memory_order_relaxed)) {
+        const std::lock_guard<std::mutex> lock(lists.mutex);
+        lists.moveTo(list, sizeClass, BatchLength);
+    }
+    if (FreeBlock *block = list.head) {
+        list.head = block->next;
+        --list.length;
+        return block;
+    }
+    return carve(*cache, bytes);
+}
+
+Q_NEVER_INLINE void releaseSlowly(void *block, std::size_t bytes)
+{
+    ThreadCache *cache = threadCache();
+    const std::size_t sizeClass = classOf(bytes);
+    SharedLists &lists = shared();
+    FreeList one;
+    FreeList &list = cache ? cache->lists[sizeClass] : one;
+    list.push(static_cast<FreeBlock *>(block));
+    if (cache && list.length <= SpillLength)
+        return;
+    const std::lock_guard<std::mutex> lock(lists.mutex);
+    lists.moveFrom(list, sizeClass, BatchLength);
+}
+
+} // namespace
+#endif
+
 void *SyntaxTree::allocateBlock(std::size_t bytes)
 {
 #if NARVO_TREE_POOL
-    if (bytes != 0 && bytes <= MaxPooled) {
-        ThreadCache *cache = threadCache();
-        const std::size_t sizeClass = classOf(bytes);
-        if (!cache) {
-            FreeList one;
-            SharedLists &lists = shared();
-            const std::lock_guard<std::mutex> lock(lists.mutex);
-            lists.moveTo(one, sizeClass, 1);
-            return one.head ? static_cast<void *>(one.head) : ::operator new(MaxPooled);
+    if (bytes - 1 < MaxPooled) {
+        if (ThreadCache *cache = t_cache) {
+            const std::size_t sizeClass = classOf(bytes);
+            FreeList &list = cache->lists[sizeClass];
+            if (FreeBlock *block = list.head) {
+                list.head = block->next;
+                --list.length;
+                return block;
+            }
+            const std::size_t rounded = roundedSize(bytes);
+            if (!g_stocked[sizeClass].load(std::memory_order_relaxed)
+                && std::size_t(cache->slabEnd - cache->slab) >= rounded) {
+                void *block = cache->slab;
+                cache->slab += rounded;
+                return block;
+            }
         }
-        FreeList &list = cache->lists[sizeClass];
-        if (!list.head && shared().stocked[sizeClass].load(std::memory_order_relaxed)) {
-            SharedLists &lists = shared();
-            const std::lock_guard<std::mutex> lock(lists.mutex);
-            lists.moveTo(list, sizeClass, BatchLength);
-        }
-        if (FreeBlock *block = list.head) {
-            list.head = block->next;
-            --list.length;
-            return block;
-        }
-        return carve(*cache, bytes);
+        return allocateSlowly(bytes);
     }
 #endif
     return ::operator new(bytes);
@@ -183,24 +230,14 @@ void SyntaxTree::releaseBlock(void *block, std::size_t bytes)
     if (!block)
         return;
 #if NARVO_TREE_POOL
-    if (bytes != 0 && bytes <= MaxPooled) {
-        ThreadCache *cache = threadCache();
-        const std::size_t sizeClass = classOf(bytes);
-        if (!cache) {
-            FreeList one;
-            one.push(static_cast<FreeBlock *>(block));
-            SharedLists &lists = shared();
-            const std::lock_guard<std::mutex> lock(lists.mutex);
-            lists.moveFrom(one, sizeClass, 1);
+    if (bytes - 1 < MaxPooled) {
+        ThreadCache *cache = t_cache;
+        FreeList *list = cache ? &cache->lists[classOf(bytes)] : nullptr;
+        if (list && list->length < SpillLength) {
+            list->push(static_cast<FreeBlock *>(block));
             return;
         }
-        FreeList &list = cache->lists[sizeClass];
-        list.push(static_cast<FreeBlock *>(block));
-        if (list.length > SpillLength) {
-            SharedLists &lists = shared();
-            const std::lock_guard<std::mutex> lock(lists.mutex);
-            lists.moveFrom(list, sizeClass, BatchLength);
-        }
+        releaseSlowly(block, bytes);
         return;
     }
 #endif
