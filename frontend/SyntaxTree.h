@@ -223,8 +223,9 @@ struct SyntaxTree
     };
 
     // One node of the syntax tree. A node owns its children; a child entry may be null where an
-    // operand failed to parse, and readers skip such entries.
-    struct Node
+    // operand failed to parse, and readers skip such entries. Final, with a destructor that is not
+    // virtual: a tree holds millions of nodes, each of which a table pointer would make larger.
+    struct Node final
     {
         NodeType type = Program;
 
@@ -246,7 +247,7 @@ struct SyntaxTree
             : type(nodeType), line(nodeLine), value(nodeValue)
         {
         }
-        virtual ~Node();
+        ~Node();
         Node(const Node &) = delete;
         static void *operator new(std::size_t bytes) { return allocateBlock(bytes); }
         static void operator delete(void *node, std::size_t bytes) { releaseBlock(node, bytes); }

@@ -6,18 +6,6 @@
 
 #include <memory>
 
-namespace {
-
-// Counts destructions through a node subclass so deletion of whole trees can be observed.
-int g_destroyed = 0;
-struct CountedNode : Parser::ASTNode
-{
-    using Parser::ASTNode::ASTNode;
-    ~CountedNode() { ++g_destroyed; }
-};
-
-} // namespace
-
 class TestSyntaxTree : public QObject
 {
     Q_OBJECT
@@ -35,17 +23,21 @@ private slots:
         QVERIFY(node.attribute(QStringLiteral("varType")).isEmpty());
     }
 
+    // Every node holds a copy of one text; once the root is deleted, the text is no longer shared
+    // only if every node was destroyed.
     void deletingRootDeletesChildrenAndSkipsNulls()
     {
-        g_destroyed = 0;
-        auto *root = new CountedNode(Parser::Program);
-        auto *binary = new CountedNode(Parser::Binary, QStringLiteral("+"));
-        binary->children << nullptr << new CountedNode(Parser::Literal, QStringLiteral("1"));
-        auto *block = new CountedNode(Parser::Block);
-        block->children << new CountedNode(Parser::Break) << nullptr;
+        const QString marker = QStringLiteral("marker").repeated(2);
+        const auto node = [&](Parser::NodeType type) { return new Parser::ASTNode(type, marker); };
+        Parser::ASTNode *root = node(Parser::Program);
+        Parser::ASTNode *binary = node(Parser::Binary);
+        binary->children << nullptr << node(Parser::Literal);
+        Parser::ASTNode *block = node(Parser::Block);
+        block->children << node(Parser::Break) << nullptr;
         root->children << binary << nullptr << block;
+        QVERIFY(!marker.isDetached());
         delete root;
-        QCOMPARE(g_destroyed, 5);
+        QVERIFY(marker.isDetached());
     }
 
     void kindNamesFollowTheNumbers()
