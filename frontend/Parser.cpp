@@ -107,25 +107,6 @@ void Parser::addMessage(const QString &text, int line)
         m_firstDroppedLine = line;
 }
 
-const Lexer::Token &Parser::currentToken() const
-{
-    return peekToken(0);
-}
-
-const Lexer::Token &Parser::peekToken(int offset) const
-{
-    const int index = m_position + offset;
-    if (index < 0 || index >= m_tokens.size())
-        return m_endToken;
-    return m_tokens.at(index);
-}
-
-void Parser::advance()
-{
-    if (m_position < m_tokens.size())
-        ++m_position;
-}
-
 bool Parser::match(Lexer::TokenType kind)
 {
     if (!check(kind))
@@ -211,6 +192,10 @@ void Parser::reportMissingOperand(const Lexer::Token &op, int errorsBefore)
 
 void Parser::limitTreeDepth(ASTNode &root, int maxDepth)
 {
+    if (root.m_height <= maxDepth)
+        return;
+    // Every path that was longer now ends at a childless node on level maxDepth.
+    root.m_height = maxDepth;
     struct Pending
     {
         ASTNode *node;

@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <initializer_list>
 #include <memory>
 
 // Recursive-descent parser from a token list to a syntax tree. It never stops at the first error:
@@ -72,10 +71,21 @@ private:
     using NodePtr = std::unique_ptr<ASTNode>;
 
     // Cursor.
-    const Lexer::Token &currentToken() const;
-    const Lexer::Token &peekToken(int offset) const;
+    const Lexer::Token &currentToken() const
+    {
+        return unsigned(m_position) < unsigned(m_tokens.size()) ? m_tokens.at(m_position) : m_endToken;
+    }
+    const Lexer::Token &peekToken(int offset) const
+    {
+        const int index = m_position + offset;
+        return unsigned(index) < unsigned(m_tokens.size()) ? m_tokens.at(index) : m_endToken;
+    }
     bool check(Lexer::TokenType kind) const { return currentToken().type == kind; }
-    void advance();
+    void advance()
+    {
+        if (m_position < m_tokens.size())
+            ++m_position;
+    }
     bool match(Lexer::TokenType kind);
     bool expect(Lexer::TokenType kind, const QString &message);
     void reportError(const QString &message, int line = -1);
@@ -90,7 +100,8 @@ private:
     // Reports an operator or bracket that is not followed by its operand, unless the operand's own
     // parse already reported why (errorsBefore is the error count before that parse).
     void reportMissingOperand(const Lexer::Token &op, int errorsBefore);
-    // Cuts every node deeper than maxDepth below root (root counts as 1), reporting once.
+    // Cuts every node deeper than maxDepth below root (root counts as 1), reporting once. Walks
+    // the tree only when the height kept while building it says that it is too deep.
     void limitTreeDepth(ASTNode &root, int maxDepth);
 
     // Program and file scope.
@@ -118,13 +129,8 @@ private:
     NodePtr parseExpression();
     NodePtr parseAssignment();
     NodePtr parseTernary();
-    NodePtr parseAnd();
-    NodePtr parseEquality();
-    NodePtr parseRelational();
-    NodePtr parseAdditive();
-    NodePtr parseMultiplicative();
-    NodePtr parseBinaryLevel(NodePtr (Parser::*operand)(), std::initializer_list<Lexer::TokenType> operators,
-                              const QString &fixedValue = QString());
+    // The binary operators that bind at least as tightly as minPrecedence, left-associative.
+    NodePtr parseBinary(int minPrecedence);
     NodePtr parseUnary();
     NodePtr parsePostfix();
     NodePtr parsePrimary();

@@ -406,18 +406,21 @@ void Parser::scanClassNames()
 {
     const int count = m_tokens.size();
     // Index of the next "{" (or the Newline that cuts a header short) at or after each token, so
-    // that a long run of 类 without a body stays linear.
-    QVector<int> nextStop(count + 1, count);
-    for (int i = count - 1; i >= 0; --i) {
-        const Lexer::TokenType kind = m_tokens.at(i).type;
-        nextStop[i] = (kind == Lexer::LBrace || kind == Lexer::Newline) ? i : nextStop[i + 1];
-    }
+    // that a long run of 类 without a body stays linear. Built at the first 类: most files have none.
+    QVector<int> nextStop;
 
     int i = 0;
     while (i < count) {
         if (m_tokens.at(i).type != Lexer::Class) {
             ++i;
             continue;
+        }
+        if (nextStop.isEmpty()) {
+            nextStop = QVector<int>(count + 1, count);
+            for (int k = count - 1; k >= 0; --k) {
+                const Lexer::TokenType kind = m_tokens.at(k).type;
+                nextStop[k] = (kind == Lexer::LBrace || kind == Lexer::Newline) ? k : nextStop[k + 1];
+            }
         }
         const int brace = nextStop[i + 1];
         if (brace >= count || m_tokens.at(brace).type != Lexer::LBrace) {

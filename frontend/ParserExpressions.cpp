@@ -1,6 +1,8 @@
 #include "Parser.h"
 
-#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
 
 // Expression rules, from assignment (loosest) down to primary expressions.
 //
@@ -15,6 +17,28 @@ bool isAssignmentOperator(Lexer::TokenType kind)
 {
     return kind == Lexer::Assign || kind == Lexer::PlusAssign || kind == Lexer::MinusAssign
            || kind == Lexer::StarAssign || kind == Lexer::SlashAssign;
+}
+
+// How tightly each binary operator binds, by token type: 0 for a token that is none.
+constexpr std::array<std::uint8_t, Lexer::Invalid + 1> binaryPrecedences = [] {
+    std::array<std::uint8_t, Lexer::Invalid + 1> table{};
+    table[Lexer::Or] = 1;
+    table[Lexer::And] = 2;
+    table[Lexer::Equal] = table[Lexer::NotEqual] = 3;
+    table[Lexer::Less] = table[Lexer::Greater] = table[Lexer::LessEqual] = table[Lexer::GreaterEqual] = 4;
+    table[Lexer::Plus] = table[Lexer::Minus] = 5;
+    table[Lexer::Star] = table[Lexer::Slash] = table[Lexer::Percent] = 6;
+    return table;
+}();
+
+int binaryPrecedence(Lexer::TokenType kind)
+{
+    return unsigned(kind) < binaryPrecedences.size() ? binaryPrecedences[kind] : 0;
+}
+
+bool isSingleCharacter(const Lexer::Token &token, char16_t character)
+{
+    return token.text.size() == 1 && token.text.at(0).unicode() == character;
 }
 
 } // namespace
@@ -51,16 +75,16 @@ Parser::NodePtr Parser::parseAssignment()
 
 Parser::NodePtr Parser::parseTernary()
 {
-    NodePtr condition = parseBinaryLevel(&Parser::parseAnd, {Lexer::Or}, QStringLiteral("||"));
+    NodePtr condition = parseBinary(1);
     if (!condition)
         return nullptr;
-    if (!check(Lexer::Question) && currentToken().text != QLatin1String("?"))
+    if (!check(Lexer::Question) && !isSingleCharacter(currentToken(), u'?'))
         return condition;
     const Lexer::Token question = currentToken();
     advance();
     int errorsBefore = m_errorCount;
     NodePtr whenTrue = parseExpression();
-    if (!check(Lexer::Colon) && currentToken().text != QLatin1String(":")) {
+    if (!check(Lexer::Colon) && !isSingleCharacter(currentToken(), u':')) {
         appendLineError(QStringLiteral("三目运算符缺少 ':'"));
         return condition;
     }
@@ -83,53 +107,33 @@ Parser::NodePtr Parser::parseTernary()
     return node;
 }
 
-Parser::NodePtr Parser::parseBinaryLevel(NodePtr (Parser::*operand)(), std::initializer_list<Lexer::TokenType> operators,
-                                          const QString &fixedValue)
+Parser::NodePtr Parser::parseBinary(int minPrecedence)
 {
-    NodePtr left = (this->*operand)();
+    NodePtr left = parseUnary();
     if (!left)
         return nullptr;
+    // After an operator whose right operand is missing, a tighter operator that follows is left
+    // in place rather than applied to the incomplete node.
+    int maxPrecedence = INT_MAX;
     for (;;) {
-        const Lexer::Token &token = currentToken();
-        if (std::find(operators.begin(), operators.end(), token.type) == operators.end())
+        const Lexer::Token &op = currentToken();
+        const int precedence = binaryPrecedence(op.type);
+        if (precedence < minPrecedence || precedence > maxPrecedence)
             return left;
-        const Lexer::Token op = token;
-        auto node = std::make_unique<ASTNode>(Binary, fixedValue.isEmpty() ? op.text : fixedValue);
+        maxPrecedence = precedence;
+        // 或 and 并且 are spelled as in C++; every other operator keeps its token's text.
+        auto node = std::make_unique<ASTNode>(Binary, op.type == Lexer::Or    ? QStringLiteral("||")
+                                                      : op.type == Lexer::And ? QStringLiteral("&&")
+                                                                              : op.text);
         advance();
         node->appendChild(std::move(left));
         const int errorsBefore = m_errorCount;
-        if (NodePtr right = (this->*operand)())
+        if (NodePtr right = parseBinary(precedence + 1))
             node->appendChild(std::move(right));
         else
             reportMissingOperand(op, errorsBefore);
         left = std::move(node);
     }
-}
-
-Parser::NodePtr Parser::parseAnd()
-{
-    return parseBinaryLevel(&Parser::parseEquality, {Lexer::And}, QStringLiteral("&&"));
-}
-
-Parser::NodePtr Parser::parseEquality()
-{
-    return parseBinaryLevel(&Parser::parseRelational, {Lexer::Equal, Lexer::NotEqual});
-}
-
-Parser::NodePtr Parser::parseRelational()
-{
-    return parseBinaryLevel(&Parser::parseAdditive,
-                            {Lexer::Less, Lexer::Greater, Lexer::LessEqual, Lexer::GreaterEqual});
-}
-
-Parser::NodePtr Parser::parseAdditive()
-{
-    return parseBinaryLevel(&Parser::parseMultiplicative, {Lexer::Plus, Lexer::Minus});
-}
-
-Parser::NodePtr Parser::parseMultiplicative()
-{
-    return parseBinaryLevel(&Parser::parseUnary, {Lexer::Star, Lexer::Slash, Lexer::Percent});
 }
 
 Parser::NodePtr Parser::parseUnary()

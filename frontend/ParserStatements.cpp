@@ -1,5 +1,8 @@
 #include "Parser.h"
 
+#include <algorithm>
+#include <vector>
+
 // Statement rules. Narvo statements have no terminator: each ends where its grammar ends.
 
 namespace {
@@ -212,28 +215,41 @@ Parser::NodePtr Parser::parseWhile()
     return node;
 }
 
-// A ";" at the header's own bracket depth before its closing ")" makes the loop C-style. Scanning
-// ahead from every loop would be quadratic in a run of unclosed headers, so the stop of every
-// position is found once per parse: with depth(i) the count of "(" minus ")" before token i, a
-// header opened before token p ends at the first ")" or ";" at or after p with depth(p).
+// A ";" at the header's own bracket depth before its closing ")" makes the loop C-style. A header
+// is short, so it is scanned directly first. Scanning ahead without bound from every loop would be
+// quadratic in a run of unclosed headers, so past a few tokens the stop of every position is found
+// once per parse instead: with depth(i) the count of "(" minus ")" before token i, a header
+// opened before token p ends at the first ")" or ";" at or after p with depth(p).
 bool Parser::loopHeaderIsCStyle()
 {
     const int count = m_tokens.size();
+    const Lexer::Token *tokens = m_tokens.constData();
+    const int scanEnd = std::min(count, m_position + 64);
+    int depth = 0;
+    for (int i = m_position; i < scanEnd; ++i) {
+        const Lexer::TokenType kind = tokens[i].type;
+        if (depth == 0 && (kind == Lexer::RParen || kind == Lexer::Semicolon))
+            return kind == Lexer::Semicolon;
+        depth += kind == Lexer::LParen ? 1 : kind == Lexer::RParen ? -1 : 0;
+    }
+    if (scanEnd == count)
+        return false;
     if (m_headerStops.size() != count + 1) {
-        QVector<int> depth(count + 1, 0);
+        std::vector<int> depths(std::size_t(count) + 1, 0);
         for (int i = 0; i < count; ++i) {
-            const Lexer::TokenType kind = m_tokens.at(i).type;
-            depth[i + 1] = depth[i] + (kind == Lexer::LParen ? 1 : kind == Lexer::RParen ? -1 : 0);
+            const Lexer::TokenType kind = tokens[i].type;
+            depths[i + 1] = depths[i] + (kind == Lexer::LParen ? 1 : kind == Lexer::RParen ? -1 : 0);
         }
         // Depths lie within -count..count; lastStop holds the nearest stop seen so far per depth.
-        QVector<int> lastStop(2 * count + 1, count);
+        std::vector<int> lastStop(2 * std::size_t(count) + 1, count);
         m_headerStops = QVector<int>(count + 1, count);
+        int *stops = m_headerStops.data();
         for (int i = count - 1; i >= 0; --i) {
-            const Lexer::TokenType kind = m_tokens.at(i).type;
-            const int slot = depth[i] + count;
+            const Lexer::TokenType kind = tokens[i].type;
+            const int slot = depths[i] + count;
             if (kind == Lexer::RParen || kind == Lexer::Semicolon)
                 lastStop[slot] = i;
-            m_headerStops[i] = lastStop[slot];
+            stops[i] = lastStop[slot];
         }
     }
     const int stop = m_headerStops.value(m_position, count);

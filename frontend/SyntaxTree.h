@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QList>
-#include <QMap>
 #include <QString>
+#include <QStringList>
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
+
+class Parser;
 
 // The syntax tree the parser builds and the checks and the generator read. Parser takes these
 // names over (Parser::ASTNode, Parser::Program, ...), which is how most code spells them.
@@ -40,29 +43,224 @@ struct SyntaxTree
         ArrayLiteral = 25
     };
 
+    struct Node;
+
+    // Memory for nodes and for the blocks of their child and attribute lists. Small blocks come
+    // from per-thread free lists over large slabs, which a parse fills and frees by the hundred
+    // thousand; a block may be released by another thread than the one that allocated it. In a
+    // sanitizer build every block is an allocation of its own, so that the sanitizer sees each.
+    static void *allocateBlock(std::size_t bytes);
+    static void releaseBlock(void *block, std::size_t bytes);
+
+    // The children of a node: QList's interface as the readers of the tree use it, in one pointer
+    // that holds nothing while the list is empty and one block of pointers otherwise (most nodes
+    // have none, one or two children, and a QList would spend twice the memory on them).
+    class NodeList
+    {
+    public:
+        using value_type = Node *;
+        using iterator = Node **;
+        using const_iterator = Node *const *;
+        using reverse_iterator = std::reverse_iterator<iterator>;
+        using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+        NodeList() = default;
+        ~NodeList() { clear(); }
+        NodeList(const NodeList &) = delete;
+        NodeList &operator=(const NodeList &) = delete;
+
+        int size() const { return m_block ? m_block->size : 0; }
+        int count() const { return size(); }
+        bool isEmpty() const { return size() == 0; }
+        bool empty() const { return isEmpty(); }
+
+        Node *at(int index) const
+        {
+            Q_ASSERT_X(index >= 0 && index < size(), "NodeList::at", "index out of range");
+            return items()[index];
+        }
+        Node *operator[](int index) const { return at(index); }
+        Node *&operator[](int index)
+        {
+            Q_ASSERT_X(index >= 0 && index < size(), "NodeList::operator[]", "index out of range");
+            return items()[index];
+        }
+        Node *value(int index, Node *fallback = nullptr) const
+        {
+            return index >= 0 && index < size() ? items()[index] : fallback;
+        }
+        Node *first() const { return at(0); }
+        Node *last() const { return at(size() - 1); }
+        Node *constFirst() const { return first(); }
+        Node *constLast() const { return last(); }
+        Node *front() const { return first(); }
+        Node *back() const { return last(); }
+
+        void append(Node *node);
+        void push_back(Node *node) { append(node); }
+        NodeList &operator<<(Node *node)
+        {
+            append(node);
+            return *this;
+        }
+        // Forgets the entries; the nodes they point to are not deleted.
+        void clear();
+
+        iterator begin() { return items(); }
+        iterator end() { return items() + size(); }
+        const_iterator begin() const { return items(); }
+        const_iterator end() const { return items() + size(); }
+        const_iterator cbegin() const { return begin(); }
+        const_iterator cend() const { return end(); }
+        const_iterator constBegin() const { return begin(); }
+        const_iterator constEnd() const { return end(); }
+        reverse_iterator rbegin() { return reverse_iterator(end()); }
+        reverse_iterator rend() { return reverse_iterator(begin()); }
+        const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+        const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+        const_reverse_iterator crbegin() const { return rbegin(); }
+        const_reverse_iterator crend() const { return rend(); }
+
+    private:
+        struct Block
+        {
+            int size;
+            int capacity;
+        };
+        // The pointers follow the block's header in the same allocation.
+        Node **items() const { return m_block ? reinterpret_cast<Node **>(m_block + 1) : nullptr; }
+
+        Block *m_block = nullptr;
+    };
+
+    // The attributes of a node, in key order: QMap's interface as the readers of the tree use it,
+    // over one block of key and value pairs (a node has none or a few, and a map would spend an
+    // allocation on each). Holds nothing while empty.
+    class NodeAttributes
+    {
+    public:
+        struct Entry
+        {
+            QString key;
+            QString value;
+        };
+        class const_iterator
+        {
+        public:
+            using iterator_category = std::random_access_iterator_tag;
+            using value_type = QString;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const QString *;
+            using reference = const QString &;
+
+            explicit const_iterator(const Entry *entry = nullptr) : m_entry(entry) {}
+            const QString &key() const { return m_entry->key; }
+            const QString &value() const { return m_entry->value; }
+            const QString &operator*() const { return m_entry->value; }
+            const QString *operator->() const { return &m_entry->value; }
+            const_iterator &operator++()
+            {
+                ++m_entry;
+                return *this;
+            }
+            const_iterator operator++(int)
+            {
+                const const_iterator before = *this;
+                ++m_entry;
+                return before;
+            }
+            bool operator==(const const_iterator &other) const { return m_entry == other.m_entry; }
+            bool operator!=(const const_iterator &other) const { return m_entry != other.m_entry; }
+
+        private:
+            const Entry *m_entry;
+        };
+        using ConstIterator = const_iterator;
+
+        NodeAttributes() = default;
+        ~NodeAttributes() { clear(); }
+        NodeAttributes(const NodeAttributes &) = delete;
+        NodeAttributes &operator=(const NodeAttributes &) = delete;
+
+        int size() const { return m_block ? m_block->size : 0; }
+        int count() const { return size(); }
+        bool isEmpty() const { return size() == 0; }
+        bool empty() const { return isEmpty(); }
+
+        bool contains(const QString &key) const { return find(key) != nullptr; }
+        QString value(const QString &key, const QString &fallback = QString()) const
+        {
+            const Entry *entry = find(key);
+            return entry ? entry->value : fallback;
+        }
+        QStringList keys() const;
+        // Sets key to value, replacing the value it had.
+        void insert(const QString &key, const QString &value) { (*this)[key] = value; }
+        // The value of key, added empty when key is new.
+        QString &operator[](const QString &key);
+        // How many entries were removed: 0 or 1.
+        int remove(const QString &key);
+        void clear();
+
+        const_iterator begin() const { return const_iterator(entries()); }
+        const_iterator end() const { return const_iterator(entries() + size()); }
+        const_iterator cbegin() const { return begin(); }
+        const_iterator cend() const { return end(); }
+        const_iterator constBegin() const { return begin(); }
+        const_iterator constEnd() const { return end(); }
+
+    private:
+        struct Block
+        {
+            int size;
+            int capacity;
+        };
+        // The entries follow the block's header in the same allocation.
+        Entry *entries() const { return m_block ? reinterpret_cast<Entry *>(m_block + 1) : nullptr; }
+        const Entry *find(const QString &key) const;
+
+        Block *m_block = nullptr;
+    };
+
     // One node of the syntax tree. A node owns its children; a child entry may be null where an
-    // operand failed to parse, and readers skip such entries.
-    struct Node
+    // operand failed to parse, and readers skip such entries. Final, with a destructor that is not
+    // virtual: a tree holds millions of nodes, each of which a table pointer would make larger.
+    struct Node final
     {
         NodeType type = Program;
-        QString value;
-        QList<Node *> children;
-        QMap<QString, QString> attributes;
+
+    private:
+        friend class ::Parser;
+        // Levels from this node down to its deepest leaf (a leaf: 1), kept up by appendChild, so
+        // that the parser bounds the tree's depth without walking every statement again.
+        int m_height = 1;
+
+    public:
         int line = 0;
         int column = 0;
+        QString value;
+        NodeList children;
+        NodeAttributes attributes;
 
         Node() = default;
         explicit Node(NodeType nodeType, const QString &nodeValue = QString(), int nodeLine = 0)
-            : type(nodeType), value(nodeValue), line(nodeLine)
+            : type(nodeType), line(nodeLine), value(nodeValue)
         {
         }
-        virtual ~Node();
+        ~Node();
         Node(const Node &) = delete;
+        static void *operator new(std::size_t bytes) { return allocateBlock(bytes); }
+        static void operator delete(void *node, std::size_t bytes) { releaseBlock(node, bytes); }
         Node &operator=(const Node &) = delete;
 
         QString attribute(const QString &key) const { return attributes.value(key); }
         // Takes child over; a null child is appended as a null entry.
-        void appendChild(std::unique_ptr<Node> child) { children.append(child.release()); }
+        void appendChild(std::unique_ptr<Node> child)
+        {
+            if (child && child->m_height >= m_height)
+                m_height = child->m_height + 1;
+            children.append(child.release());
+        }
     };
 
     // The kind's name ("Program", "VarDecl", ...), or the number when it is not a kind.

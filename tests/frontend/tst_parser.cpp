@@ -333,29 +333,25 @@ private slots:
 
     // A left-nested chain as deep as the parser may return, with a null operand at every level,
     // is deleted whole on a small thread stack: no recursion, every node once, nulls skipped.
+    // Every node holds a copy of one text, which is unshared again only once all are destroyed.
     void deletingADeepTreeSkipsNullChildren()
     {
-        struct CountedNode : Parser::ASTNode
-        {
-            CountedNode(Parser::NodeType type, int *destroyed) : Parser::ASTNode(type), m_destroyed(destroyed) {}
-            ~CountedNode() override { ++*m_destroyed; }
-            int *m_destroyed;
-        };
-        int destroyed = 0;
-        auto *root = new CountedNode(Parser::Program, &destroyed);
+        const QString marker = QStringLiteral("marker").repeated(2);
+        auto *root = new Parser::ASTNode(Parser::Program, marker);
         Parser::ASTNode *tip = root;
         for (int i = 1; i < Parser::MaxTreeDepth; ++i) {
-            auto *binary = new CountedNode(Parser::Binary, &destroyed);
+            auto *binary = new Parser::ASTNode(Parser::Binary, marker);
             tip->children << binary << nullptr;
             tip = binary;
         }
-        tip->children << nullptr << new CountedNode(Parser::Literal, &destroyed);
+        tip->children << nullptr << new Parser::ASTNode(Parser::Literal, marker);
+        QVERIFY(!marker.isDetached());
         QThread *thread = QThread::create([root] { delete root; });
         thread->setStackSize(64 * 1024);
         thread->start();
         QVERIFY(thread->wait(60000));
         delete thread;
-        QCOMPARE(destroyed, Parser::MaxTreeDepth + 1);
+        QVERIFY(marker.isDetached());
     }
 };
 
