@@ -223,6 +223,13 @@ NQ_Array NQ_ArraySlice(const NQ_Array& arr, int start, int length = -1) {
     return NQ_Array(arr.begin() + (std::ptrdiff_t)from, arr.begin() + (std::ptrdiff_t)end);
 }
 
+// The elements from `start` up to `end` (not included); an end below 0 or past the array is the
+// array's end.
+NQ_Array NQ_ArraySliceTo(const NQ_Array& arr, int start, int end = -1) {
+    const int stop = end < 0 || (size_t)end > arr.size() ? (int)arr.size() : end;
+    return stop <= start ? NQ_Array() : NQ_ArraySlice(arr, start, stop - std::max(start, 0));
+}
+
 NQ_Array NQ_ArrayConcat(const NQ_Array& arr1, const NQ_Array& arr2) {
     NQ_Array joined(arr1);
     joined.insert(joined.end(), arr2.begin(), arr2.end());

@@ -195,6 +195,11 @@ int NQ_GetTimeDiff(const std::wstring& start, const std::wstring& end, const std
 
 int NQ_GetTimeDiff(const std::wstring& start, const std::wstring& end) { return NQ_GetTimeDiff(start, end, L"d"); }
 
+// As NQ_GetTimeDiff, but a difference without a unit counts seconds.
+int NQ_GetTimeInterval(const std::wstring& start, const std::wstring& end, const std::wstring& unit = L"\x79d2") {
+    return NQ_GetTimeDiff(start, end, unit);
+}
+
 // Adds `amount` of the unit; other units add nothing. Overflowing fields roll over as mktime
 // does: 2024-01-31 plus one month is 2024-03-02.
 std::wstring NQ_TimeCalc(const std::wstring& dateTime, int amount, const std::wstring& unit) {

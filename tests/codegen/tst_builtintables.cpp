@@ -54,11 +54,12 @@ private slots:
     void builtinNameCounts()
     {
         const QMap<QString, QString> &names = m_generator.builtinNames();
-        // 921 names, 6 maths commands of the command list spelled as the list spells them, and the
-        // 44 constants of the command list the first table lacks.
-        QCOMPARE(names.size(), 971);
+        // 921 names, 6 maths commands of the command list spelled as the list spells them, the 122
+        // other commands of the list that the first table lacks (28 of them with runtime functions
+        // no other name uses), and the 44 constants of the command list the first table lacks.
+        QCOMPARE(names.size(), 1093);
         const QList<QString> values = names.values();
-        QCOMPARE(QSet<QString>(values.begin(), values.end()).size(), 761);
+        QCOMPARE(QSet<QString>(values.begin(), values.end()).size(), 789);
         int constants = 0;
         int latinConstants = 0;
         int latinCommands = 0;
@@ -92,7 +93,8 @@ private slots:
         int shared = 0;
         for (const QString &key : m_generator.builtinNames().keys())
             shared += listed.contains(key) ? 1 : 0;
-        QCOMPARE(shared, 466);  // 416, the six maths names spelled as the list spells them, 44 constants
+        // 416, the six maths names spelled as the list spells them, 122 other commands, 44 constants
+        QCOMPARE(shared, 588);
         QCOMPARE(m_generator.builtinNames().value(QStringLiteral("#红色")), QStringLiteral("RGB(255, 0, 0)"));
     }
 
