@@ -524,7 +524,7 @@ const BuiltinName kBuiltinNames[] = {
     {"数组清空", "NQ_ArrayClear"},
     {"数组插入", "NQ_ArrayInsert"},
     {"数组切片", "NQ_ArraySlice"},
-    {"数组连接", "NQ_ArrayConcat"},
+    {"数组连接", "NQ_ArrayJoinValues"},
     {"数组包含", "NQ_ArrayContains"},
     {"数组查找", "NQ_ArrayFind"},
     {"数组排序", "NQ_ArraySort"},
@@ -640,7 +640,7 @@ const BuiltinName kBuiltinNames[] = {
     {"删除二维行", "NQ_Remove2DRow"},
     {"打印二维", "NQ_Print2D"},
     {"创建三维数组", "NQ_Create3DArray"},
-    {"取三维尺寸", "NQ_Get3DSize"},
+    {"取三维尺寸", "NQ_Get3DSizes"},
     {"取三维", "NQ_Get3D"},
     {"置三维", "NQ_Set3D"},
     // System and disks (32)
@@ -748,10 +748,10 @@ const BuiltinName kBuiltinNames[] = {
     {"取窗口标题", "NQ_GetWindowTitle"},
     {"设窗口标题", "NQ_SetWindowTitle"},
     {"置窗口标题", "NQ_SetWindowTitle"},
-    {"取窗口位置", "NQ_GetWindowPos"},
+    {"取窗口位置", "NQ_GetWindowPosArray"},
     {"设窗口位置", "NQ_SetWindowPos"},
     {"置窗口位置", "NQ_SetWindowPos"},
-    {"取窗口大小", "NQ_GetWindowSize"},
+    {"取窗口大小", "NQ_GetWindowSizeArray"},
     {"设窗口大小", "NQ_SetWindowSize"},
     {"置窗口大小", "NQ_SetWindowSize"},
     {"窗口置顶", "NQ_SetWindowTopmost"},
@@ -889,7 +889,7 @@ const BuiltinName kBuiltinNames[] = {
     // Clipboard (14)
     {"取剪贴板文本", "NQ_GetClipboardText"},
     {"设剪贴板文本", "NQ_SetClipboardText"},
-    {"取剪贴板图片", "NQ_GetClipboardImage"},
+    {"取剪贴板图片", "NQ_SaveClipboardImage"},
     {"设剪贴板图片", "NQ_SetClipboardImage"},
     {"取剪贴板文件", "NQ_GetClipboardFiles"},
     {"设剪贴板文件列表", "NQ_SetClipboardFiles"},
@@ -994,6 +994,9 @@ const BuiltinName kCommandListMathsNames[] = {
 // accept a call of each, so each needs a runtime function taking the arguments in the order and of
 // the types its syntax text gives. Where the list's meaning differs from an older command's (a
 // range by end position, days against seconds, bytes against megabytes), the function is its own.
+// Commands that a library module also has (删除文件, 取文件大小, 取文件扩展名, 创建目录 and
+// 删除目录 of file, 取CPU核心数 of thread) are not here: a name here would hide the module's
+// command, whose runtime the build brings in.
 const BuiltinName kCommandListCommands[] = {
     // Arrays (12)
     {"数组合并", "NQ_ArrayConcat"},
@@ -1018,16 +1021,10 @@ const BuiltinName kCommandListCommands[] = {
     {"取时间间隔", "NQ_GetTimeInterval"},
     {"时间格式化", "NQ_FormatDateTime"},
     {"取月首日", "NQ_GetMonthFirstDay"},
-    // Files and folders (7)
-    {"删除文件", "NQ_DeleteFile"},
-    {"取文件大小", "NQ_FileSize"},
-    {"创建目录", "NQ_CreateDir"},
-    {"删除目录", "NQ_DeleteDirTree"},
+    // Files and folders (2)
     {"取子目录列表", "NQ_GetDirList"},
-    {"取文件扩展名", "NQ_GetFileExt"},
     {"设置只读", "NQ_SetReadOnly"},
-    // System, disks and registry (9)
-    {"取CPU核心数", "NQ_GetCPUCores"},
+    // System, disks and registry (8)
     {"取内存总量", "NQ_GetTotalMemoryMB"},
     {"置环境变量", "NQ_SetEnv"},
     {"取本机IP", "NQ_GetLocalIP"},
@@ -1141,7 +1138,7 @@ const BuiltinName kCommandListConstants[] = {
     {"#编码_UTF32", "12000"},
     {"#编码_UTF32BE", "12001"},
     {"#编码_ShiftJIS", "932"},
-    {"#编码_EUCKR", "51949"},
+    {"#编码_EUCKR", "949"},
     {"#编码_ASCII", "20127"},
     {"#星期一", "1"},
     {"#星期二", "2"},

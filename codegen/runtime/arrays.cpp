@@ -93,6 +93,11 @@ int NQ_Get3DSize(const NQ_Array3D& arr, int dim) {
     }
 }
 
+// All three sizes: [layers, rows, columns].
+NQ_Array NQ_Get3DSizes(const NQ_Array3D& arr) {
+    return NQ_Array{NQ_Any(NQ_Get3DSize(arr, 0)), NQ_Any(NQ_Get3DSize(arr, 1)), NQ_Any(NQ_Get3DSize(arr, 2))};
+}
+
 NQ_Any NQ_Get3D(const NQ_Array3D& arr, int x, int y, int z, const NQ_Any& defaultVal = NQ_Any()) {
     if (!NQ_Inside(x, arr.size()) || !NQ_Inside(y, arr[(size_t)x].size())
         || !NQ_Inside(z, arr[(size_t)x][(size_t)y].size()))
@@ -212,6 +217,14 @@ std::wstring NQ_ArrayJoin(const NQ_Array& arr, const std::wstring& delim) {
     std::wstring text;
     for (size_t i = 0; i < arr.size(); ++i)
         text += (i > 0 ? delim : std::wstring()) + arr[i].strVal;
+    return text;
+}
+
+// Every element as text, numbers and logical values included.
+std::wstring NQ_ArrayJoinValues(const NQ_Array& arr, const std::wstring& separator) {
+    std::wstring text;
+    for (size_t i = 0; i < arr.size(); ++i)
+        text += (i > 0 ? separator : std::wstring()) + arr[i].toStr();
     return text;
 }
 

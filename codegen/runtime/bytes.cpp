@@ -262,6 +262,18 @@ std::wstring NQ_GetClipboardImage() {
     return result;
 }
 
+// The clipboard's bitmap saved as a .bmp file at `path` (replacing a file there); false when the
+// clipboard has none or the file cannot be written.
+bool NQ_SaveClipboardImage(const std::wstring& path) {
+    const std::wstring saved = NQ_GetClipboardImage();
+    if (saved.empty())
+        return false;
+    if (MoveFileExW(saved.c_str(), NQ_WindowsPath(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        return true;
+    DeleteFileW(saved.c_str());
+    return false;
+}
+
 // The image as CF_BITMAP and as a packed CF_DIB (header, then the pixels, bottom-up, 32 bits).
 bool NQ_SetClipboardImageFromFile(const std::wstring& imagePath) {
     if (imagePath.empty())

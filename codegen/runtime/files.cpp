@@ -321,9 +321,6 @@ bool NQ_DeleteDir(const std::wstring& path, bool recursive = false) {
     return RemoveDirectoryW(full.c_str()) != 0;
 }
 
-// The folder with everything in it.
-bool NQ_DeleteDirTree(const std::wstring& path) { return NQ_DeleteDir(path, true); }
-
 // Names (or full paths) of the entries of `dir` matching `filter` that are (not) folders.
 static void NQ_ListEntries(const std::wstring& dir, const std::wstring& filter, bool folders, bool fullPath,
                            NQ_Array& names) {

@@ -399,9 +399,9 @@ std::wstring NQ_GetDiskFS(const std::wstring& path) {
 
 int NQ_GetCurrentPID() { return (int)GetCurrentProcessId(); }
 
-// The ids of the processes whose executable has this name (without regard to case); all of them,
-// or only the first.
-static std::vector<DWORD> NQ_ProcessIds(const std::wstring& name, bool firstOnly) {
+// The ids of the processes whose executable has this name (without regard to case), or of every
+// process; all of them, or only the first.
+static std::vector<DWORD> NQ_ProcessIds(const std::wstring& name, bool firstOnly, bool anyName = false) {
     std::vector<DWORD> ids;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
@@ -409,7 +409,7 @@ static std::vector<DWORD> NQ_ProcessIds(const std::wstring& name, bool firstOnly
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (_wcsicmp(entry.szExeFile, name.c_str()) != 0)
+        if (!anyName && _wcsicmp(entry.szExeFile, name.c_str()) != 0)
             continue;
         ids.push_back(entry.th32ProcessID);
         if (firstOnly)
@@ -438,6 +438,12 @@ NQ_Array NQ_GetAllProcessIDs(const std::wstring& name) {
 }
 NQ_Array NQ_GetAllProcessIDs(const wchar_t* name) { return NQ_GetAllProcessIDs(NQ_Str(name)); }
 NQ_Array NQ_GetAllProcessIDs(const NQ_Any& name) { return NQ_GetAllProcessIDs(name.toStr()); }
+NQ_Array NQ_GetAllProcessIDs() {
+    NQ_Array ids;
+    for (DWORD id : NQ_ProcessIds(std::wstring(), false, true))
+        ids.push_back(NQ_Any((int)id));
+    return ids;
+}
 
 bool NQ_KillProcess(int pid) {
     HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, (DWORD)pid);

@@ -85,7 +85,7 @@ std::wstring NQ_GetWindowTitle(intptr_t hwnd) { return NQ_GetWindowTitle((HWND)h
 void NQ_SetWindowTitle(HWND hwnd, const std::wstring& title) { SetWindowTextW(hwnd, title.c_str()); }
 void NQ_SetWindowTitle(intptr_t hwnd, const std::wstring& title) { NQ_SetWindowTitle((HWND)hwnd, title); }
 
-void NQ_SetWindowTopmost(intptr_t hwnd, bool topMost) { NQ_SetWindowTopmost((HWND)hwnd, topMost); }
+bool NQ_SetWindowTopmost(intptr_t hwnd, bool topMost) { return NQ_SetWindowTopmost((HWND)hwnd, topMost); }
 void NQ_CenterWindow(intptr_t hwnd) { NQ_CenterWindow((HWND)hwnd); }
 
 void NQ_MaximizeWindow(HWND hwnd) { ShowWindow(hwnd, SW_MAXIMIZE); }
@@ -118,6 +118,9 @@ void NQ_WriteScreenText(intptr_t x, intptr_t y, const std::wstring& text, intptr
     TextOutW(screen, (int)x, (int)y, text.c_str(), (int)text.size());
     ReleaseDC(NULL, screen);
 }
+void NQ_WriteScreenText(const std::wstring& text, intptr_t x, intptr_t y, intptr_t color) {
+    NQ_WriteScreenText(x, y, text, color);
+}
 
 static RECT NQ_WindowRect(HWND hwnd) {
     RECT rect = {0, 0, 0, 0};
@@ -140,6 +143,17 @@ std::wstring NQ_GetWindowSize(HWND hwnd) {
 }
 std::wstring NQ_GetWindowPos(intptr_t hwnd) { return NQ_GetWindowPos((HWND)hwnd); }
 std::wstring NQ_GetWindowSize(intptr_t hwnd) { return NQ_GetWindowSize((HWND)hwnd); }
+// The same as arrays: [left, top] and [width, height].
+NQ_Array NQ_GetWindowPosArray(HWND hwnd) {
+    const RECT rect = NQ_WindowRect(hwnd);
+    return NQ_Array{NQ_Any((long long)rect.left), NQ_Any((long long)rect.top)};
+}
+NQ_Array NQ_GetWindowSizeArray(HWND hwnd) {
+    const RECT rect = NQ_WindowRect(hwnd);
+    return NQ_Array{NQ_Any((long long)(rect.right - rect.left)), NQ_Any((long long)(rect.bottom - rect.top))};
+}
+NQ_Array NQ_GetWindowPosArray(intptr_t hwnd) { return NQ_GetWindowPosArray((HWND)hwnd); }
+NQ_Array NQ_GetWindowSizeArray(intptr_t hwnd) { return NQ_GetWindowSizeArray((HWND)hwnd); }
 void NQ_SetWindowPos(HWND hwnd, int x, int y) { SetWindowPos(hwnd, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }
 void NQ_SetWindowSize(HWND hwnd, int width, int height) {
     SetWindowPos(hwnd, NULL, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
@@ -646,10 +660,8 @@ intptr_t NQ_CreateDialog_Int(const std::wstring& title, int width, int height) {
     return NQ_CreateDialog_Int(title, title, width, height);
 }
 
-void NQ_DestroyWindow(HWND hwnd) {
-    if (IsWindow(hwnd))
-        DestroyWindow(hwnd);
-}
-void NQ_DestroyWindow(const std::wstring& name) { NQ_DestroyWindow(NQ_Window_GetByName(name)); }
-void NQ_DestroyWindow(intptr_t hwnd) { NQ_DestroyWindow((HWND)hwnd); }
+// A window of another thread is not destroyed: false.
+bool NQ_DestroyWindow(HWND hwnd) { return IsWindow(hwnd) && DestroyWindow(hwnd) != 0; }
+bool NQ_DestroyWindow(const std::wstring& name) { return NQ_DestroyWindow(NQ_Window_GetByName(name)); }
+bool NQ_DestroyWindow(intptr_t hwnd) { return NQ_DestroyWindow((HWND)hwnd); }
 

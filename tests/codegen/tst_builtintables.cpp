@@ -54,10 +54,12 @@ private slots:
     void builtinNameCounts()
     {
         const QMap<QString, QString> &names = m_generator.builtinNames();
-        // 921 names, 6 maths commands of the command list spelled as the list spells them, the 122
-        // other commands of the list that the first table lacks (28 of them with runtime functions
-        // no other name uses), and the 44 constants of the command list the first table lacks.
-        QCOMPARE(names.size(), 1093);
+        // 921 names, 6 maths commands of the command list spelled as the list spells them, the 116
+        // other commands of the list that the first table and the library modules lack, and the 44
+        // constants of the command list the first table lacks. 761 values, 27 that only the 116
+        // commands use, and 5 functions that take and give what the list says in place of 4 that
+        // no name uses now (数组连接, 取三维尺寸, 取窗口位置, 取窗口大小 and 取剪贴板图片).
+        QCOMPARE(names.size(), 1087);
         const QList<QString> values = names.values();
         QCOMPARE(QSet<QString>(values.begin(), values.end()).size(), 789);
         int constants = 0;
@@ -93,8 +95,8 @@ private slots:
         int shared = 0;
         for (const QString &key : m_generator.builtinNames().keys())
             shared += listed.contains(key) ? 1 : 0;
-        // 416, the six maths names spelled as the list spells them, 122 other commands, 44 constants
-        QCOMPARE(shared, 588);
+        // 416, the six maths names spelled as the list spells them, 116 other commands, 44 constants
+        QCOMPARE(shared, 582);
         QCOMPARE(m_generator.builtinNames().value(QStringLiteral("#红色")), QStringLiteral("RGB(255, 0, 0)"));
     }
 

@@ -295,8 +295,9 @@ private slots:
         // The fixed tables and the settings stay.
         generator.setUiBackend(QStringLiteral("nqwin"));
         generator.beginBuild();
-        // 971 and the 122 commands of the command list that the first tables lacked.
-        QCOMPARE(generator.builtinNames().size(), 1093);
+        // 971 and the 116 commands of the command list that the first tables and the library
+        // modules lacked.
+        QCOMPARE(generator.builtinNames().size(), 1087);
         QCOMPARE(generator.defaultArguments().size(), 102);
         QCOMPARE(generator.uiBackend(), QStringLiteral("nqwin"));
     }
