@@ -926,7 +926,7 @@ std::wstring NQ_JSON_PathValue(const std::wstring& text, const std::wstring& pat
     return NQ_JSON_QuickGet(text, bracketed);
 }
 
-static NQ_JsonValue NQ_JsonRt_FromAny(const NQ_Any& any) {
+static NQ_JsonValue NQ_JsonRt_ValueOf(const NQ_Any& any) {
     switch (any.type) {
     case NQ_Any::TypeInt:
         return NQ_JsonRt_Integer(any.intVal);
@@ -950,22 +950,43 @@ static NQ_JsonValue NQ_JsonRt_FromAny(const NQ_Any& any) {
     }
 }
 
-// An object of key and value pairs, in the order given; a key given again takes the later value.
-// A key without a value gets null.
-template <typename... Values>
-std::wstring NQ_JSON_Object(const std::wstring& key, const NQ_Any& value, const Values&... rest) {
-    const std::vector<NQ_Any> parts = {NQ_Any(key), value, NQ_Any(rest)...};
-    NQ_JsonValue object = NQ_JsonRt_Scalar(NQ_JsonValue::Object);
-    for (size_t i = 0; i < parts.size(); i += 2) {
-        const NQ_JsonValue item = i + 1 < parts.size() ? NQ_JsonRt_FromAny(parts[i + 1]) : NQ_JsonValue();
-        NQ_JsonValue* existing = NQ_JsonRt_Member(&object, parts[i].toStr());
-        if (existing) {
-            *existing = item;
-        } else {
-            object.keys.push_back(parts[i].toStr());
-            object.items.push_back(item);
-        }
+static NQ_JsonValue NQ_JsonRt_ValueOf(const std::vector<NQ_Any>& items) {
+    NQ_JsonValue array = NQ_JsonRt_Scalar(NQ_JsonValue::Array);
+    for (const NQ_Any& item : items)
+        array.items.push_back(NQ_JsonRt_ValueOf(item));
+    return array;
+}
+
+// A key given again takes the later value in its first place.
+static void NQ_JsonRt_Put(NQ_JsonValue* object, const std::wstring& key, const NQ_JsonValue& value) {
+    NQ_JsonValue* existing = NQ_JsonRt_Member(object, key);
+    if (existing) {
+        *existing = value;
+        return;
     }
+    object->keys.push_back(key);
+    object->items.push_back(value);
+}
+
+static void NQ_JsonRt_AddPairs(NQ_JsonValue*) {}
+
+// A key without a value gets null.
+template <typename Key>
+static void NQ_JsonRt_AddPairs(NQ_JsonValue* object, const Key& key) {
+    NQ_JsonRt_Put(object, NQ_Any(key).toStr(), NQ_JsonValue());
+}
+
+template <typename Key, typename Value, typename... Rest>
+static void NQ_JsonRt_AddPairs(NQ_JsonValue* object, const Key& key, const Value& value, const Rest&... rest) {
+    NQ_JsonRt_Put(object, NQ_Any(key).toStr(), NQ_JsonRt_ValueOf(value));
+    NQ_JsonRt_AddPairs(object, rest...);
+}
+
+// An object of key and value pairs, in the order given; a value may be an array.
+template <typename... Rest>
+std::wstring NQ_JSON_Object(const std::wstring& key, const Rest&... rest) {
+    NQ_JsonValue object = NQ_JsonRt_Scalar(NQ_JsonValue::Object);
+    NQ_JsonRt_AddPairs(&object, key, rest...);
     return NQ_JsonRt_Text(object);
 }
 
