@@ -776,10 +776,10 @@ const BuiltinName kBuiltinNames[] = {
     {"写屏文字", "NQ_WriteScreenText"},
     // Named windows (37)
     {"窗口注册", "NQ_Window_Register"},
-    {"注册窗口", "NQ_Window_Register"},
+    {"注册窗口", "NQ_Window_RegisterHandle"},
     {"窗口注销", "NQ_Window_Unregister"},
     {"按名取窗口", "NQ_Window_GetByName"},
-    {"取窗口", "NQ_Window_GetByName"},
+    {"取窗口", "NQ_Window_HandleByName"},
     {"取窗口名", "NQ_Window_GetName"},
     {"窗口显示", "NQ_Window_Show"},
     {"窗口隐藏", "NQ_Window_Hide"},
