@@ -524,7 +524,7 @@ const BuiltinName kBuiltinNames[] = {
     {"数组清空", "NQ_ArrayClear"},
     {"数组插入", "NQ_ArrayInsert"},
     {"数组切片", "NQ_ArraySlice"},
-    {"数组连接", "NQ_ArrayConcat"},
+    {"数组连接", "NQ_ArrayJoinValues"},
     {"数组包含", "NQ_ArrayContains"},
     {"数组查找", "NQ_ArrayFind"},
     {"数组排序", "NQ_ArraySort"},
@@ -640,7 +640,7 @@ const BuiltinName kBuiltinNames[] = {
     {"删除二维行", "NQ_Remove2DRow"},
     {"打印二维", "NQ_Print2D"},
     {"创建三维数组", "NQ_Create3DArray"},
-    {"取三维尺寸", "NQ_Get3DSize"},
+    {"取三维尺寸", "NQ_Get3DSizes"},
     {"取三维", "NQ_Get3D"},
     {"置三维", "NQ_Set3D"},
     // System and disks (32)
@@ -748,10 +748,10 @@ const BuiltinName kBuiltinNames[] = {
     {"取窗口标题", "NQ_GetWindowTitle"},
     {"设窗口标题", "NQ_SetWindowTitle"},
     {"置窗口标题", "NQ_SetWindowTitle"},
-    {"取窗口位置", "NQ_GetWindowPos"},
+    {"取窗口位置", "NQ_GetWindowPosArray"},
     {"设窗口位置", "NQ_SetWindowPos"},
     {"置窗口位置", "NQ_SetWindowPos"},
-    {"取窗口大小", "NQ_GetWindowSize"},
+    {"取窗口大小", "NQ_GetWindowSizeArray"},
     {"设窗口大小", "NQ_SetWindowSize"},
     {"置窗口大小", "NQ_SetWindowSize"},
     {"窗口置顶", "NQ_SetWindowTopmost"},
@@ -776,10 +776,10 @@ const BuiltinName kBuiltinNames[] = {
     {"写屏文字", "NQ_WriteScreenText"},
     // Named windows (37)
     {"窗口注册", "NQ_Window_Register"},
-    {"注册窗口", "NQ_Window_Register"},
+    {"注册窗口", "NQ_Window_RegisterHandle"},
     {"窗口注销", "NQ_Window_Unregister"},
     {"按名取窗口", "NQ_Window_GetByName"},
-    {"取窗口", "NQ_Window_GetByName"},
+    {"取窗口", "NQ_Window_HandleByName"},
     {"取窗口名", "NQ_Window_GetName"},
     {"窗口显示", "NQ_Window_Show"},
     {"窗口隐藏", "NQ_Window_Hide"},
@@ -889,7 +889,7 @@ const BuiltinName kBuiltinNames[] = {
     // Clipboard (14)
     {"取剪贴板文本", "NQ_GetClipboardText"},
     {"设剪贴板文本", "NQ_SetClipboardText"},
-    {"取剪贴板图片", "NQ_GetClipboardImage"},
+    {"取剪贴板图片", "NQ_SaveClipboardImage"},
     {"设剪贴板图片", "NQ_SetClipboardImage"},
     {"取剪贴板文件", "NQ_GetClipboardFiles"},
     {"设剪贴板文件列表", "NQ_SetClipboardFiles"},
@@ -990,6 +990,141 @@ const BuiltinName kCommandListMathsNames[] = {
 };
 
 
+// Commands of the shipped command list that the tables above spell otherwise or lack: the checks
+// accept a call of each, so each needs a runtime function taking the arguments in the order and of
+// the types its syntax text gives. Where the list's meaning differs from an older command's (a
+// range by end position, days against seconds, bytes against megabytes), the function is its own.
+// Commands that a library module also has (删除文件, 取文件大小, 取文件扩展名, 创建目录 and
+// 删除目录 of file, 取CPU核心数 of thread) are not here: a name here would hide the module's
+// command, whose runtime the build brings in.
+const BuiltinName kCommandListCommands[] = {
+    // Arrays (12)
+    {"数组合并", "NQ_ArrayConcat"},
+    {"输出数组", "NQ_PrintArray"},
+    {"数组截取", "NQ_ArraySliceTo"},
+    {"数组弹出", "NQ_ArrayPop"},
+    {"数组获取", "NQ_ArrayGet"},
+    {"数组设置", "NQ_ArraySet"},
+    {"数组统计", "NQ_ArrayCount"},
+    {"取二维元素", "NQ_Get2D"},
+    {"置二维元素", "NQ_Set2D"},
+    {"输出二维数组", "NQ_Print2D"},
+    {"取三维元素", "NQ_Get3D"},
+    {"置三维元素", "NQ_Set3D"},
+    // Control text, input box and dialogs (5)
+    {"设置文本", "NQ_SetText"},
+    {"获取文本", "NQ_GetText"},
+    {"取输入框返回码", "NQ_GetInputBoxCode"},
+    {"选择颜色对话框", "NQ_ColorDialog"},
+    {"选择字体对话框", "NQ_FontDialogText"},
+    // Time and date (3)
+    {"取时间间隔", "NQ_GetTimeInterval"},
+    {"时间格式化", "NQ_FormatDateTime"},
+    {"取月首日", "NQ_GetMonthFirstDay"},
+    // Files and folders (2)
+    {"取子目录列表", "NQ_GetDirList"},
+    {"设置只读", "NQ_SetReadOnly"},
+    // System, disks and registry (8)
+    {"取内存总量", "NQ_GetTotalMemoryMB"},
+    {"置环境变量", "NQ_SetEnv"},
+    {"取本机IP", "NQ_GetLocalIP"},
+    {"取本机MAC", "NQ_GetLocalMAC"},
+    {"取磁盘可用空间", "NQ_GetDiskFree"},
+    {"取磁盘使用率", "NQ_GetDiskUsage"},
+    {"磁盘是否就绪", "NQ_IsDiskReady"},
+    {"注册表项存在", "NQ_RegKeyExists"},
+    // Configuration files and JSON (11)
+    {"读配置项", "NQ_ReadIni"},
+    {"写配置项", "NQ_WriteIni"},
+    {"删除配置项", "NQ_DeleteIni"},
+    {"删除配置节", "NQ_DeleteIniSection"},
+    {"取配置节列表", "NQ_GetIniSections"},
+    {"取配置键列表", "NQ_GetIniKeys"},
+    {"配置项是否存在", "NQ_IniKeyExists"},
+    {"读JSON", "NQ_JSON_ReadText"},
+    {"写JSON", "NQ_JSON_WriteText"},
+    {"解析JSON", "NQ_JSON_PathValue"},
+    {"生成JSON", "NQ_JSON_Object"},
+    // Clipboard (7)
+    {"设置剪贴板文本", "NQ_SetClipboardText"},
+    {"设置剪贴板图片", "NQ_SetClipboardImage"},
+    {"取剪贴板文件列表", "NQ_GetClipboardFiles"},
+    {"设置剪贴板文件列表", "NQ_SetClipboardFiles"},
+    {"设置剪贴板HTML", "NQ_SetClipboardHTML"},
+    {"监听剪贴板", "NQ_WatchClipboard"},
+    {"停止监听剪贴板", "NQ_StopClipboardMonitor"},
+    // Hashes and encodings of byte arrays (7)
+    {"MD5字节集", "NQ_MD5OfBytes"},
+    {"SHA1字节集", "NQ_SHA1OfBytes"},
+    {"SHA256字节集", "NQ_SHA256OfBytes"},
+    {"CRC32字节集", "NQ_ByteArrayCRC32"},
+    {"生成随机密钥", "NQ_GenerateRandomKey"},
+    {"Base64编码字节集", "NQ_ByteArrayToBase64"},
+    {"Base64解码到字节集", "NQ_Base64ToByteArray"},
+    // Byte arrays (61)
+    {"创建字节集", "NQ_CreateByteArray"},
+    {"取字节集长度", "NQ_ByteArrayLength"},
+    {"取字节", "NQ_ByteArrayGetByte"},
+    {"置字节", "NQ_ByteArraySetByte"},
+    {"编码转换", "NQ_ByteArrayConvertEncoding"},
+    {"编码转换从内存", "NQ_ByteArrayToTextFromMemory"},
+    {"字节集到十六进制", "NQ_ByteArrayToHex"},
+    {"十六进制到字节集", "NQ_HexToByteArray"},
+    {"字节集到Base64", "NQ_ByteArrayToBase64"},
+    {"Base64到字节集", "NQ_Base64ToByteArray"},
+    {"取子字节集", "NQ_ByteArrayMid"},
+    {"合并字节集", "NQ_ByteArrayMerge"},
+    {"字节集比较", "NQ_ByteArrayOrder"},
+    {"字节集查找", "NQ_ByteArrayFind"},
+    {"字节集替换", "NQ_ByteArrayReplace"},
+    {"字节集填充", "NQ_ByteArrayFill"},
+    {"字节集反转", "NQ_ByteArrayReverse"},
+    {"读文件字节集", "NQ_ReadFileByteArray"},
+    {"写文件字节集", "NQ_WriteFileByteArray"},
+    {"写文件从内存", "NQ_WriteFileFromHandleAndSize"},
+    {"取整数", "NQ_ByteArrayGetInt"},
+    {"置整数", "NQ_ByteArraySetInt"},
+    {"取小数", "NQ_ByteArrayGetDouble"},
+    {"置小数", "NQ_ByteArraySetDouble"},
+    {"字节集异或", "NQ_ByteArrayXor"},
+    {"字节集CRC32", "NQ_ByteArrayCRC32"},
+    {"字节集MD5", "NQ_ByteArrayMD5"},
+    {"字节集SHA256", "NQ_ByteArraySHA256"},
+    {"字节集SHA1", "NQ_ByteArraySHA1"},
+    {"字节集SHA512", "NQ_ByteArraySHA512"},
+    {"字节集是否为空", "NQ_ByteArrayIsEmpty"},
+    {"清空字节集", "NQ_ByteArrayClear"},
+    {"调整字节集大小", "NQ_ByteArrayResize"},
+    {"追加字节", "NQ_ByteArrayAppendByte"},
+    {"追加字节集", "NQ_ByteArrayAppend"},
+    {"插入字节集", "NQ_ByteArrayInsert"},
+    {"删除字节集", "NQ_ByteArrayDelete"},
+    {"取右边字节集", "NQ_ByteArrayRight"},
+    {"字节集相等", "NQ_ByteArrayEquals"},
+    {"字节集查找全部", "NQ_ByteArrayFindAll"},
+    {"字节集包含", "NQ_ByteArrayContains"},
+    {"字节集统计", "NQ_ByteArrayCount"},
+    {"字节集开头是", "NQ_ByteArrayStartsWith"},
+    {"字节集结尾是", "NQ_ByteArrayEndsWith"},
+    {"字节集去除首尾", "NQ_ByteArrayTrimBlank"},
+    {"字节集复制", "NQ_ByteArrayCopy"},
+    {"字节集重复", "NQ_ByteArrayRepeat"},
+    {"字节集分割", "NQ_ByteArraySplit"},
+    {"取无符号整数", "NQ_ByteArrayGetUInt"},
+    {"整数到字节集", "NQ_IntToByteArray"},
+    {"小数到字节集", "NQ_DoubleToByteArray"},
+    {"字节集与运算", "NQ_ByteArrayBitAnd"},
+    {"字节集或运算", "NQ_ByteArrayBitOr"},
+    {"字节集取反", "NQ_ByteArrayNot"},
+    {"字节集左移", "NQ_ByteArrayShiftLeft"},
+    {"字节集右移", "NQ_ByteArrayShiftRight"},
+    {"随机字节集", "NQ_RandomByteArray"},
+    {"字节集到数组", "NQ_ByteArrayToArray"},
+    {"数组到字节集", "NQ_ArrayToByteArray"},
+    {"字节集压缩", "NQ_ByteArrayCompress"},
+    {"字节集解压", "NQ_ByteArrayDecompress"},
+};
+
 // Constants of the shipped command list that the table above lacks: the checks accept them, so
 // each needs a C++ value. Colours are COLORREFs as the colour setters take them; weekdays count
 // 星期一 = 1 to 星期日 = 7 as 取星期 does; alignments are the 0/1/2 of the text-alignment setter;
@@ -1003,7 +1138,7 @@ const BuiltinName kCommandListConstants[] = {
     {"#编码_UTF32", "12000"},
     {"#编码_UTF32BE", "12001"},
     {"#编码_ShiftJIS", "932"},
-    {"#编码_EUCKR", "51949"},
+    {"#编码_EUCKR", "949"},
     {"#编码_ASCII", "20127"},
     {"#星期一", "1"},
     {"#星期二", "2"},
@@ -1048,6 +1183,8 @@ void fillBuiltinNames(QMap<QString, QString> *names)
     for (const BuiltinName &entry : kBuiltinNames)
         names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
     for (const BuiltinName &entry : kCommandListMathsNames)
+        names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
+    for (const BuiltinName &entry : kCommandListCommands)
         names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
     for (const BuiltinName &entry : kCommandListConstants)
         names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));

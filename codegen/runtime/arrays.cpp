@@ -93,6 +93,11 @@ int NQ_Get3DSize(const NQ_Array3D& arr, int dim) {
     }
 }
 
+// All three sizes: [layers, rows, columns].
+NQ_Array NQ_Get3DSizes(const NQ_Array3D& arr) {
+    return NQ_Array{NQ_Any(NQ_Get3DSize(arr, 0)), NQ_Any(NQ_Get3DSize(arr, 1)), NQ_Any(NQ_Get3DSize(arr, 2))};
+}
+
 NQ_Any NQ_Get3D(const NQ_Array3D& arr, int x, int y, int z, const NQ_Any& defaultVal = NQ_Any()) {
     if (!NQ_Inside(x, arr.size()) || !NQ_Inside(y, arr[(size_t)x].size())
         || !NQ_Inside(z, arr[(size_t)x][(size_t)y].size()))
@@ -215,12 +220,27 @@ std::wstring NQ_ArrayJoin(const NQ_Array& arr, const std::wstring& delim) {
     return text;
 }
 
+// Every element as text, numbers and logical values included.
+std::wstring NQ_ArrayJoinValues(const NQ_Array& arr, const std::wstring& separator) {
+    std::wstring text;
+    for (size_t i = 0; i < arr.size(); ++i)
+        text += (i > 0 ? separator : std::wstring()) + arr[i].toStr();
+    return text;
+}
+
 NQ_Array NQ_ArraySlice(const NQ_Array& arr, int start, int length = -1) {
     const size_t from = start < 0 ? 0 : (size_t)start;
     if (from >= arr.size())
         return NQ_Array();
     const size_t end = length < 0 ? arr.size() : std::min(arr.size(), from + (size_t)length);
     return NQ_Array(arr.begin() + (std::ptrdiff_t)from, arr.begin() + (std::ptrdiff_t)end);
+}
+
+// The elements from `start` up to `end` (not included); an end below 0 or past the array is the
+// array's end.
+NQ_Array NQ_ArraySliceTo(const NQ_Array& arr, int start, int end = -1) {
+    const int stop = end < 0 || (size_t)end > arr.size() ? (int)arr.size() : end;
+    return stop <= start ? NQ_Array() : NQ_ArraySlice(arr, start, stop - std::max(start, 0));
 }
 
 NQ_Array NQ_ArrayConcat(const NQ_Array& arr1, const NQ_Array& arr2) {

@@ -262,6 +262,18 @@ std::wstring NQ_GetClipboardImage() {
     return result;
 }
 
+// The clipboard's bitmap saved as a .bmp file at `path` (replacing a file there); false when the
+// clipboard has none or the file cannot be written.
+bool NQ_SaveClipboardImage(const std::wstring& path) {
+    const std::wstring saved = NQ_GetClipboardImage();
+    if (saved.empty())
+        return false;
+    if (MoveFileExW(saved.c_str(), NQ_WindowsPath(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        return true;
+    DeleteFileW(saved.c_str());
+    return false;
+}
+
 // The image as CF_BITMAP and as a packed CF_DIB (header, then the pixels, bottom-up, 32 bits).
 bool NQ_SetClipboardImageFromFile(const std::wstring& imagePath) {
     if (imagePath.empty())
@@ -314,14 +326,90 @@ bool NQ_SetClipboardImageFromFile(const std::wstring& imagePath) {
 
 bool NQ_SetClipboardImage(const std::wstring& imagePath) { return NQ_SetClipboardImageFromFile(imagePath); }
 
-// Watching the clipboard needs a callback Narvo code can name, which this runtime has not got:
-// the monitor cannot start, and says so.
-static HWND _NQ_ClipboardListenerHwnd = NULL;
-
+// A monitor given by a name alone has no function to call, so it cannot start, and says so.
 bool NQ_StartClipboardMonitor(const std::wstring& = L"") { return false; }
 
+// Watching runs on a thread of its own: a message-only window that the system tells of every
+// change of the clipboard calls the watcher's function there. One watcher at a time.
+static HWND _NQ_ClipboardListenerHwnd = NULL;
+static HANDLE _NQ_ClipboardListenerThread = NULL;
+static std::function<void()> _NQ_ClipboardListenerCallback;
+
+static LRESULT CALLBACK NQ_ClipboardListenerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLIPBOARDUPDATE:
+        if (_NQ_ClipboardListenerCallback)
+            _NQ_ClipboardListenerCallback();
+        return 0;
+    case WM_CLOSE:
+        RemoveClipboardFormatListener(hwnd);
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+// Signals `started` once the window listens (or could not be made), then runs its messages.
+static DWORD WINAPI NQ_ClipboardListenerMain(LPVOID started) {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = NQ_ClipboardListenerProc;
+    windowClass.hInstance = GetModuleHandleW(NULL);
+    windowClass.lpszClassName = L"NQ_ClipboardListener";
+    RegisterClassW(&windowClass);
+    HWND hwnd = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL,
+                                windowClass.hInstance, NULL);
+    if (hwnd && !AddClipboardFormatListener(hwnd)) {
+        DestroyWindow(hwnd);
+        hwnd = NULL;
+    }
+    _NQ_ClipboardListenerHwnd = hwnd;
+    SetEvent((HANDLE)started);
+    if (!hwnd)
+        return 1;
+    MSG message;
+    while (GetMessageW(&message, NULL, 0, 0) > 0)
+        DispatchMessageW(&message);
+    return 0;
+}
+
 bool NQ_StopClipboardMonitor() {
+    if (_NQ_ClipboardListenerHwnd)
+        SendMessageW(_NQ_ClipboardListenerHwnd, WM_CLOSE, 0, 0);
+    // Stopped from the watcher's own function, the thread ends when that function returns.
+    if (_NQ_ClipboardListenerThread) {
+        if (GetThreadId(_NQ_ClipboardListenerThread) != GetCurrentThreadId())
+            WaitForSingleObject(_NQ_ClipboardListenerThread, INFINITE);
+        CloseHandle(_NQ_ClipboardListenerThread);
+    }
     _NQ_ClipboardListenerHwnd = NULL;
+    _NQ_ClipboardListenerThread = NULL;
+    return true;
+}
+
+// Calls `callback` after every change of the clipboard until NQ_StopClipboardMonitor; false when
+// watching cannot start.
+bool NQ_WatchClipboard(std::function<void()> callback) {
+    NQ_StopClipboardMonitor();
+    _NQ_ClipboardListenerCallback = callback;
+    HANDLE started = CreateEventW(NULL, TRUE, FALSE, NULL);
+    if (!started)
+        return false;
+    HANDLE thread = CreateThread(NULL, 0, NQ_ClipboardListenerMain, started, 0, NULL);
+    if (thread)
+        WaitForSingleObject(started, INFINITE);
+    CloseHandle(started);
+    if (!thread)
+        return false;
+    if (!_NQ_ClipboardListenerHwnd) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        return false;
+    }
+    _NQ_ClipboardListenerThread = thread;
     return true;
 }
 
@@ -433,6 +521,13 @@ NQ_ByteArray NQ_TextToByteArray(const std::wstring& text, intptr_t encoding = 0)
 
 std::wstring NQ_ByteArrayToText(const NQ_ByteArray& bytes, intptr_t encoding = 0) {
     return NQ_DecodeByteText(bytes.ptr(), bytes.size(), encoding);
+}
+
+// Between two of the language's encoding constants, which are code pages: 0 there is the ANSI
+// page, not UTF-8.
+NQ_ByteArray NQ_ByteArrayConvertEncoding(const NQ_ByteArray& bytes, intptr_t from, intptr_t to) {
+    const auto byteEncoding = [](intptr_t codePage) { return codePage == 0 ? (intptr_t)4 : codePage; };
+    return NQ_TextToByteArray(NQ_ByteArrayToText(bytes, byteEncoding(from)), byteEncoding(to));
 }
 
 // Decodes up to `size` bytes of a registered block; empty for an unknown handle.
@@ -564,6 +659,13 @@ bool NQ_ByteArraySetFloat(NQ_ByteArray& bytes, intptr_t pos, double value, bool 
     return true;
 }
 
+// Eight bytes, little-endian.
+NQ_ByteArray NQ_DoubleToByteArray(double value) { return NQ_FloatToByteArray(value, true); }
+double NQ_ByteArrayGetDouble(const NQ_ByteArray& bytes, intptr_t pos) { return NQ_ByteArrayGetFloat(bytes, pos, true); }
+bool NQ_ByteArraySetDouble(NQ_ByteArray& bytes, intptr_t pos, double value) {
+    return NQ_ByteArraySetFloat(bytes, pos, value, true);
+}
+
 NQ_ByteArray NQ_ByteArrayMid(const NQ_ByteArray& bytes, intptr_t start, intptr_t length = -1) {
     if (start < 0 || (size_t)start >= bytes.size())
         return NQ_ByteArray();
@@ -610,6 +712,12 @@ intptr_t NQ_ByteArrayCompare(const NQ_ByteArray& b1, const NQ_ByteArray& b2, boo
 }
 
 bool NQ_ByteArrayEquals(const NQ_ByteArray& b1, const NQ_ByteArray& b2) { return b1 == b2; }
+
+// -1, 0 or 1 as the first array sorts before, with or after the second.
+intptr_t NQ_ByteArrayOrder(const NQ_ByteArray& b1, const NQ_ByteArray& b2) {
+    const intptr_t difference = NQ_ByteArrayCompare(b1, b2);
+    return difference < 0 ? -1 : difference > 0 ? 1 : 0;
+}
 
 // Whether the pattern is found at `pos`.
 static bool NQ_BytesMatchAt(const NQ_ByteArray& bytes, const NQ_ByteArray& pattern, size_t pos) {
@@ -724,6 +832,18 @@ NQ_ByteArray NQ_ByteArrayTrim(const NQ_ByteArray& bytes, intptr_t byteValue = 0)
     return NQ_ByteArray(bytes.ptr() + first, end - first);
 }
 
+// Zero bytes and ASCII white space (blank, tab, line feed, vertical tab, form feed, carriage return).
+NQ_ByteArray NQ_ByteArrayTrimBlank(const NQ_ByteArray& bytes) {
+    const auto blank = [](unsigned char byte) { return byte == 0 || byte == ' ' || (byte >= '\t' && byte <= '\r'); };
+    size_t first = 0;
+    size_t end = bytes.size();
+    while (first < end && blank(bytes[first]))
+        ++first;
+    while (end > first && blank(bytes[end - 1]))
+        --end;
+    return NQ_ByteArray(bytes.ptr() + first, end - first);
+}
+
 // Byte-wise with the key repeated; an empty key leaves the bytes as they are.
 template <typename Combine>
 static NQ_ByteArray NQ_CombineBytes(const NQ_ByteArray& bytes, const NQ_ByteArray& key, Combine combine) {
@@ -751,6 +871,18 @@ NQ_ByteArray NQ_ByteArrayAnd(const NQ_ByteArray& bytes, const NQ_ByteArray& mask
 NQ_ByteArray NQ_ByteArrayAnd(const NQ_ByteArray& bytes, long long mask) { return NQ_ByteArrayAnd(bytes, NQ_SingleByte(mask)); }
 NQ_ByteArray NQ_ByteArrayOr(const NQ_ByteArray& bytes, const NQ_ByteArray& mask) { return NQ_CombineBytes(bytes, mask, NQ_OrByte); }
 NQ_ByteArray NQ_ByteArrayOr(const NQ_ByteArray& bytes, long long mask) { return NQ_ByteArrayOr(bytes, NQ_SingleByte(mask)); }
+
+// Byte by byte over the length of the shorter array; the rest of the longer one is dropped.
+template <typename Combine>
+static NQ_ByteArray NQ_PairBytes(const NQ_ByteArray& b1, const NQ_ByteArray& b2, Combine combine) {
+    NQ_ByteArray result(std::min(b1.size(), b2.size()));
+    for (size_t i = 0; i < result.size(); ++i)
+        result[i] = combine(b1[i], b2[i]);
+    return result;
+}
+
+NQ_ByteArray NQ_ByteArrayBitAnd(const NQ_ByteArray& b1, const NQ_ByteArray& b2) { return NQ_PairBytes(b1, b2, NQ_AndByte); }
+NQ_ByteArray NQ_ByteArrayBitOr(const NQ_ByteArray& b1, const NQ_ByteArray& b2) { return NQ_PairBytes(b1, b2, NQ_OrByte); }
 
 NQ_ByteArray NQ_ByteArrayNot(const NQ_ByteArray& bytes) {
     NQ_ByteArray result(bytes);
@@ -784,6 +916,10 @@ std::wstring NQ_ByteArrayMD5(const NQ_ByteArray& bytes, bool = false) { return N
 std::wstring NQ_ByteArraySHA1(const NQ_ByteArray& bytes, bool = false) { return NQ_ToUpper(NQ_DigestText(CALG_SHA1, bytes.ptr(), bytes.size())); }
 std::wstring NQ_ByteArraySHA256(const NQ_ByteArray& bytes, bool = false) { return NQ_ToUpper(NQ_DigestText(CALG_SHA_256, bytes.ptr(), bytes.size())); }
 std::wstring NQ_ByteArraySHA512(const NQ_ByteArray& bytes, bool = false) { return NQ_ToUpper(NQ_DigestText(CALG_SHA_512, bytes.ptr(), bytes.size())); }
+// The hash commands give lower case, as those of text do.
+std::wstring NQ_MD5OfBytes(const NQ_ByteArray& bytes) { return NQ_DigestText(CALG_MD5, bytes.ptr(), bytes.size()); }
+std::wstring NQ_SHA1OfBytes(const NQ_ByteArray& bytes) { return NQ_DigestText(CALG_SHA1, bytes.ptr(), bytes.size()); }
+std::wstring NQ_SHA256OfBytes(const NQ_ByteArray& bytes) { return NQ_DigestText(CALG_SHA_256, bytes.ptr(), bytes.size()); }
 
 // The program's own container: "NQCM", the length as 32 bits little-endian, the bytes unchanged.
 NQ_ByteArray NQ_ByteArrayCompress(const NQ_ByteArray& bytes, intptr_t = 6) {

@@ -195,6 +195,11 @@ int NQ_GetTimeDiff(const std::wstring& start, const std::wstring& end, const std
 
 int NQ_GetTimeDiff(const std::wstring& start, const std::wstring& end) { return NQ_GetTimeDiff(start, end, L"d"); }
 
+// As NQ_GetTimeDiff, but a difference without a unit counts seconds.
+int NQ_GetTimeInterval(const std::wstring& start, const std::wstring& end, const std::wstring& unit = L"\x79d2") {
+    return NQ_GetTimeDiff(start, end, unit);
+}
+
 // Adds `amount` of the unit; other units add nothing. Overflowing fields roll over as mktime
 // does: 2024-01-31 plus one month is 2024-03-02.
 std::wstring NQ_TimeCalc(const std::wstring& dateTime, int amount, const std::wstring& unit) {
@@ -291,6 +296,8 @@ std::wstring NQ_GetYearFirstDay(int year) { return NQ_DateText(year, 1, 1); }
 std::wstring NQ_GetYearFirstDay() { return NQ_GetYearFirstDay(NQ_Now().year); }
 std::wstring NQ_GetYearLastDay(int year) { return NQ_DateText(year, 12, 31); }
 std::wstring NQ_GetYearLastDay() { return NQ_GetYearLastDay(NQ_Now().year); }
+std::wstring NQ_GetYearFirstDay(const std::wstring& dateTime) { return NQ_GetYearFirstDay(NQ_Parse(dateTime).year); }
+std::wstring NQ_GetYearLastDay(const std::wstring& dateTime) { return NQ_GetYearLastDay(NQ_Parse(dateTime).year); }
 std::wstring NQ_GetWeekFirstDay() { return NQ_WeekFirstDay(NQ_Now()); }
 std::wstring NQ_GetWeekFirstDay(const std::wstring& dateTime) { return NQ_WeekFirstDay(NQ_Parse(dateTime)); }
 std::wstring NQ_GetWeekLastDay() { return NQ_WeekLastDay(NQ_Now()); }
@@ -462,6 +469,50 @@ std::wstring NQ_ParseTime(const std::wstring& dateTime) {
     return NQ_DateTimeText(t);
 }
 
+// The text read with a format of the tokens YYYY, MM, DD, HH, mm and ss, as 时间格式化 writes
+// them: a token reads the digits at its place, at most as many as it has letters; any other
+// character of the format passes over one character of the text. Parts the format lacks are those
+// of 1970-01-01 00:00:00. Text that does not fit (a token without a digit, text left over) comes
+// back unchanged.
+std::wstring NQ_ParseTime(const std::wstring& text, const std::wstring& format) {
+    static const struct {
+        const wchar_t* token;
+        int NQ_DateTimeParts::*part;
+    } tokens[] = {{L"YYYY", &NQ_DateTimeParts::year}, {L"MM", &NQ_DateTimeParts::month},
+                  {L"DD", &NQ_DateTimeParts::day},    {L"HH", &NQ_DateTimeParts::hour},
+                  {L"mm", &NQ_DateTimeParts::minute}, {L"ss", &NQ_DateTimeParts::second}};
+    NQ_DateTimeParts t = {1970, 1, 1, 0, 0, 0};
+    size_t at = 0;
+    for (size_t f = 0; f < format.size();) {
+        bool matched = false;
+        for (const auto& token : tokens) {
+            const size_t length = wcslen(token.token);
+            if (format.compare(f, length, token.token) != 0)
+                continue;
+            int value = 0;
+            size_t digits = 0;
+            while (digits < length && at < text.size() && text[at] >= L'0' && text[at] <= L'9') {
+                value = value * 10 + (text[at] - L'0');
+                ++at;
+                ++digits;
+            }
+            if (digits == 0)
+                return text;
+            t.*token.part = value;
+            f += length;
+            matched = true;
+            break;
+        }
+        if (matched)
+            continue;
+        if (at >= text.size())
+            return text;
+        ++at;
+        ++f;
+    }
+    return at == text.size() ? NQ_DateTimeText(t) : text;
+}
+
 // The date `days` working days (Monday to Friday) from the start, backward for negative days.
 std::wstring NQ_GetWorkday(int days, const std::wstring& startDate) {
     long long day = NQ_PartsDays(NQ_Parse(startDate));
@@ -475,6 +526,7 @@ std::wstring NQ_GetWorkday(int days, const std::wstring& startDate) {
 }
 
 std::wstring NQ_GetWorkday(int days) { return NQ_GetWorkday(days, NQ_GetDate()); }
+std::wstring NQ_GetWorkday(const std::wstring& startDate, int days) { return NQ_GetWorkday(days, startDate); }
 
 // Working days after the earlier date, up to and including the later one.
 int NQ_GetWorkdayCount(const std::wstring& startDate, const std::wstring& endDate) {

@@ -357,6 +357,19 @@ std::wstring NQ_FontDialog(const std::wstring& initialFontName = L"", int initia
     return ChooseFontW(&choose) ? std::wstring(font.lfFaceName) : std::wstring();
 }
 
+// The chosen face and size in points as "name,size"; empty text when cancelled.
+std::wstring NQ_FontDialogText() {
+    LOGFONTW font = {};
+    CHOOSEFONTW choose = {};
+    choose.lStructSize = sizeof choose;
+    choose.hwndOwner = GetActiveWindow();
+    choose.lpLogFont = &font;
+    choose.Flags = CF_SCREENFONTS;
+    if (!ChooseFontW(&choose))
+        return std::wstring();
+    return std::wstring(font.lfFaceName) + L"," + std::to_wstring(choose.iPointSize / 10);
+}
+
 // One chosen file gives its full path; several give the folder joined with each name.
 NQ_Array NQ_MultiSelectFileDialog(const std::wstring& title = L"\x9009\x62e9\x6587\x4ef6", std::wstring initialDir = L"",
                                   std::wstring filter = std::wstring(kNQ_AllFilesFilter) + L"|") {

@@ -76,6 +76,7 @@ static MEMORYSTATUSEX NQ_MemoryStatus() {
 
 long long NQ_GetTotalMemory() { return (long long)NQ_MemoryStatus().ullTotalPhys; }
 long long NQ_GetAvailMemory() { return (long long)NQ_MemoryStatus().ullAvailPhys; }
+long long NQ_GetTotalMemoryMB() { return (long long)(NQ_MemoryStatus().ullTotalPhys / (1024 * 1024)); }
 int NQ_GetScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int NQ_GetScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
@@ -219,6 +220,41 @@ bool NQ_DeleteIni(const std::wstring& file, const std::wstring& section, const s
     return WritePrivateProfileStringW(section.c_str(), key.c_str(), NULL, NQ_WindowsPath(file).c_str()) != 0;
 }
 
+bool NQ_DeleteIniSection(const std::wstring& file, const std::wstring& section) {
+    return WritePrivateProfileStringW(section.c_str(), NULL, NULL, NQ_WindowsPath(file).c_str()) != 0;
+}
+
+// The profile functions list names as texts ended by a zero each, the list by one more; a list that
+// fills the buffer was cut, and is read again into a larger one.
+static NQ_Array NQ_IniNames(const std::wstring& file, const wchar_t* section) {
+    const std::wstring path = NQ_WindowsPath(file);
+    for (DWORD size = 4096;; size *= 4) {
+        std::vector<wchar_t> buffer((size_t)size, L'\0');
+        const DWORD length = section ? GetPrivateProfileStringW(section, NULL, L"", &buffer[0], size, path.c_str())
+                                     : GetPrivateProfileSectionNamesW(&buffer[0], size, path.c_str());
+        if (length >= size - 2 && size < 16 * 1024 * 1024)
+            continue;
+        NQ_Array names;
+        for (const wchar_t* name = &buffer[0]; *name && name < &buffer[0] + length; name += wcslen(name) + 1)
+            names.push_back(NQ_Any(std::wstring(name)));
+        return names;
+    }
+}
+
+NQ_Array NQ_GetIniSections(const std::wstring& file) { return NQ_IniNames(file, NULL); }
+
+NQ_Array NQ_GetIniKeys(const std::wstring& file, const std::wstring& section) {
+    return NQ_IniNames(file, section.c_str());
+}
+
+bool NQ_IniKeyExists(const std::wstring& file, const std::wstring& section, const std::wstring& key) {
+    for (const NQ_Any& name : NQ_GetIniKeys(file, section)) {
+        if (_wcsicmp(name.strVal.c_str(), key.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The first IPv4 address of the local host name other than 127.0.0.1.
 std::wstring NQ_GetLocalIP(bool preferIPv4 = true) {
     WSADATA wsa;
@@ -321,6 +357,22 @@ long long NQ_GetDiskUsed(const std::wstring& path) {
     return NQ_DiskSpace(path, total, free) ? (long long)(total.QuadPart - free.QuadPart) : 0;
 }
 
+// Percent of the capacity in use; 0 for a disk that cannot be read.
+double NQ_GetDiskUsage(const std::wstring& path) {
+    ULARGE_INTEGER total, free;
+    if (!NQ_DiskSpace(path, total, free) || total.QuadPart == 0)
+        return 0;
+    return 100.0 * (double)(total.QuadPart - free.QuadPart) / (double)total.QuadPart;
+}
+
+// A drive without a medium (an empty card reader or disc drive) has no volume to read.
+bool NQ_IsDiskReady(const std::wstring& path) {
+    const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS);
+    const bool ready = GetVolumeInformationW(NQ_VolumeRoot(path).c_str(), NULL, 0, NULL, NULL, NULL, NULL, 0) != 0;
+    SetErrorMode(previous);
+    return ready;
+}
+
 std::wstring NQ_GetDiskType(const std::wstring& path) {
     switch (GetDriveTypeW(NQ_VolumeRoot(path).c_str())) {
     case DRIVE_REMOVABLE:
@@ -347,9 +399,9 @@ std::wstring NQ_GetDiskFS(const std::wstring& path) {
 
 int NQ_GetCurrentPID() { return (int)GetCurrentProcessId(); }
 
-// The ids of the processes whose executable has this name (without regard to case); all of them,
-// or only the first.
-static std::vector<DWORD> NQ_ProcessIds(const std::wstring& name, bool firstOnly) {
+// The ids of the processes whose executable has this name (without regard to case), or of every
+// process; all of them, or only the first.
+static std::vector<DWORD> NQ_ProcessIds(const std::wstring& name, bool firstOnly, bool anyName = false) {
     std::vector<DWORD> ids;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
@@ -357,7 +409,7 @@ static std::vector<DWORD> NQ_ProcessIds(const std::wstring& name, bool firstOnly
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (_wcsicmp(entry.szExeFile, name.c_str()) != 0)
+        if (!anyName && _wcsicmp(entry.szExeFile, name.c_str()) != 0)
             continue;
         ids.push_back(entry.th32ProcessID);
         if (firstOnly)
@@ -386,6 +438,12 @@ NQ_Array NQ_GetAllProcessIDs(const std::wstring& name) {
 }
 NQ_Array NQ_GetAllProcessIDs(const wchar_t* name) { return NQ_GetAllProcessIDs(NQ_Str(name)); }
 NQ_Array NQ_GetAllProcessIDs(const NQ_Any& name) { return NQ_GetAllProcessIDs(name.toStr()); }
+NQ_Array NQ_GetAllProcessIDs() {
+    NQ_Array ids;
+    for (DWORD id : NQ_ProcessIds(std::wstring(), false, true))
+        ids.push_back(NQ_Any((int)id));
+    return ids;
+}
 
 bool NQ_KillProcess(int pid) {
     HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, (DWORD)pid);

@@ -85,7 +85,7 @@ std::wstring NQ_GetWindowTitle(intptr_t hwnd) { return NQ_GetWindowTitle((HWND)h
 void NQ_SetWindowTitle(HWND hwnd, const std::wstring& title) { SetWindowTextW(hwnd, title.c_str()); }
 void NQ_SetWindowTitle(intptr_t hwnd, const std::wstring& title) { NQ_SetWindowTitle((HWND)hwnd, title); }
 
-void NQ_SetWindowTopmost(intptr_t hwnd, bool topMost) { NQ_SetWindowTopmost((HWND)hwnd, topMost); }
+bool NQ_SetWindowTopmost(intptr_t hwnd, bool topMost) { return NQ_SetWindowTopmost((HWND)hwnd, topMost); }
 void NQ_CenterWindow(intptr_t hwnd) { NQ_CenterWindow((HWND)hwnd); }
 
 void NQ_MaximizeWindow(HWND hwnd) { ShowWindow(hwnd, SW_MAXIMIZE); }
@@ -118,6 +118,9 @@ void NQ_WriteScreenText(intptr_t x, intptr_t y, const std::wstring& text, intptr
     TextOutW(screen, (int)x, (int)y, text.c_str(), (int)text.size());
     ReleaseDC(NULL, screen);
 }
+void NQ_WriteScreenText(const std::wstring& text, intptr_t x, intptr_t y, intptr_t color) {
+    NQ_WriteScreenText(x, y, text, color);
+}
 
 static RECT NQ_WindowRect(HWND hwnd) {
     RECT rect = {0, 0, 0, 0};
@@ -140,6 +143,16 @@ std::wstring NQ_GetWindowSize(HWND hwnd) {
 }
 std::wstring NQ_GetWindowPos(intptr_t hwnd) { return NQ_GetWindowPos((HWND)hwnd); }
 std::wstring NQ_GetWindowSize(intptr_t hwnd) { return NQ_GetWindowSize((HWND)hwnd); }
+// The same as arrays, [left, top] and [width, height], of a handle given as a number only (so that
+// a literal 0 is no ambiguous call).
+NQ_Array NQ_GetWindowPosArray(intptr_t hwnd) {
+    const RECT rect = NQ_WindowRect((HWND)hwnd);
+    return NQ_Array{NQ_Any((long long)rect.left), NQ_Any((long long)rect.top)};
+}
+NQ_Array NQ_GetWindowSizeArray(intptr_t hwnd) {
+    const RECT rect = NQ_WindowRect((HWND)hwnd);
+    return NQ_Array{NQ_Any((long long)(rect.right - rect.left)), NQ_Any((long long)(rect.bottom - rect.top))};
+}
 void NQ_SetWindowPos(HWND hwnd, int x, int y) { SetWindowPos(hwnd, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }
 void NQ_SetWindowSize(HWND hwnd, int width, int height) {
     SetWindowPos(hwnd, NULL, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
@@ -293,6 +306,17 @@ std::wstring NQ_Window_GetName(HWND hwnd) {
     return it == g_hwndToName.end() ? std::wstring() : it->second;
 }
 std::wstring NQ_Window_GetName(intptr_t hwnd) { return NQ_Window_GetName((HWND)hwnd); }
+
+// Registration and look-up with the handle as a number (only: with an HWND overload beside it, a
+// literal 0 would fit both): a number that is no window is not registered (false); an unknown name
+// gives 0.
+bool NQ_Window_RegisterHandle(const std::wstring& name, intptr_t hwnd) {
+    if (!IsWindow((HWND)hwnd))
+        return false;
+    NQ_Window_Register(name, (HWND)hwnd);
+    return true;
+}
+intptr_t NQ_Window_HandleByName(const std::wstring& name) { return (intptr_t)NQ_Window_GetByName(name); }
 
 void NQ_Window_Show(HWND hwnd, int showCmd = SW_SHOW) {
     if (!IsWindow(hwnd))
@@ -465,18 +489,20 @@ void NQ_Window_PostEvent(intptr_t hwnd, int eventId, intptr_t param1 = 0, intptr
     NQ_Window_PostEvent((HWND)hwnd, eventId, param1, param2);
 }
 
-// The text with its terminating NUL, as WM_COPYDATA with dwData 0.
-void NQ_Window_SendText(HWND hwnd, const std::wstring& text) {
+// The text with its terminating NUL, as WM_COPYDATA with dwData 0; false when there is no such
+// window.
+bool NQ_Window_SendText(HWND hwnd, const std::wstring& text) {
     if (!IsWindow(hwnd))
-        return;
+        return false;
     COPYDATASTRUCT data;
     data.dwData = 0;
     data.cbData = (DWORD)((text.size() + 1) * sizeof(wchar_t));
     data.lpData = (PVOID)text.c_str();
     SendMessageW(hwnd, WM_COPYDATA, 0, (LPARAM)&data);
+    return true;
 }
-void NQ_Window_SendText(const std::wstring& name, const std::wstring& text) { NQ_Window_SendText(NQ_Window_GetByName(name), text); }
-void NQ_Window_SendText(intptr_t hwnd, const std::wstring& text) { NQ_Window_SendText((HWND)hwnd, text); }
+bool NQ_Window_SendText(const std::wstring& name, const std::wstring& text) { return NQ_Window_SendText(NQ_Window_GetByName(name), text); }
+bool NQ_Window_SendText(intptr_t hwnd, const std::wstring& text) { return NQ_Window_SendText((HWND)hwnd, text); }
 
 std::vector<NQ_Any> NQ_Window_GetRegisteredAll() {
     std::vector<NQ_Any> names;
@@ -646,10 +672,8 @@ intptr_t NQ_CreateDialog_Int(const std::wstring& title, int width, int height) {
     return NQ_CreateDialog_Int(title, title, width, height);
 }
 
-void NQ_DestroyWindow(HWND hwnd) {
-    if (IsWindow(hwnd))
-        DestroyWindow(hwnd);
-}
-void NQ_DestroyWindow(const std::wstring& name) { NQ_DestroyWindow(NQ_Window_GetByName(name)); }
-void NQ_DestroyWindow(intptr_t hwnd) { NQ_DestroyWindow((HWND)hwnd); }
+// A window of another thread is not destroyed: false.
+bool NQ_DestroyWindow(HWND hwnd) { return IsWindow(hwnd) && DestroyWindow(hwnd) != 0; }
+bool NQ_DestroyWindow(const std::wstring& name) { return NQ_DestroyWindow(NQ_Window_GetByName(name)); }
+bool NQ_DestroyWindow(intptr_t hwnd) { return NQ_DestroyWindow((HWND)hwnd); }
 

@@ -164,8 +164,8 @@ void NQ_SetWindowOpacity(HWND hwnd, int opacity) {
     SetLayeredWindowAttributes(hwnd, 0, (BYTE)(opacity * 255 / 100), LWA_ALPHA);
 }
 
-void NQ_SetWindowTopmost(HWND hwnd, bool topMost) {
-    SetWindowPos(hwnd, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+bool NQ_SetWindowTopmost(HWND hwnd, bool topMost) {
+    return SetWindowPos(hwnd, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE) != 0;
 }
 
 // Buttons with mouse or focus handlers report those events to their parent as WM_COMMAND with

@@ -54,11 +54,15 @@ private slots:
     void builtinNameCounts()
     {
         const QMap<QString, QString> &names = m_generator.builtinNames();
-        // 921 names, 6 maths commands of the command list spelled as the list spells them, and the
-        // 44 constants of the command list the first table lacks.
-        QCOMPARE(names.size(), 971);
+        // 921 names, 6 maths commands of the command list spelled as the list spells them, the 116
+        // other commands of the list that the first table and the library modules lack, and the 44
+        // constants of the command list the first table lacks. 761 values, 27 that only the 116
+        // commands use, and 7 functions that take and give what the list says for commands of the
+        // first table (数组连接, 取三维尺寸, 取窗口位置, 取窗口大小, 取剪贴板图片, 注册窗口 and 取窗口),
+        // 4 of whose old functions no name uses now.
+        QCOMPARE(names.size(), 1087);
         const QList<QString> values = names.values();
-        QCOMPARE(QSet<QString>(values.begin(), values.end()).size(), 761);
+        QCOMPARE(QSet<QString>(values.begin(), values.end()).size(), 791);
         int constants = 0;
         int latinConstants = 0;
         int latinCommands = 0;
@@ -92,7 +96,8 @@ private slots:
         int shared = 0;
         for (const QString &key : m_generator.builtinNames().keys())
             shared += listed.contains(key) ? 1 : 0;
-        QCOMPARE(shared, 466);  // 416, the six maths names spelled as the list spells them, 44 constants
+        // 416, the six maths names spelled as the list spells them, 116 other commands, 44 constants
+        QCOMPARE(shared, 582);
         QCOMPARE(m_generator.builtinNames().value(QStringLiteral("#红色")), QStringLiteral("RGB(255, 0, 0)"));
     }
 

@@ -295,7 +295,9 @@ private slots:
         // The fixed tables and the settings stay.
         generator.setUiBackend(QStringLiteral("nqwin"));
         generator.beginBuild();
-        QCOMPARE(generator.builtinNames().size(), 971);
+        // 971 and the 116 commands of the command list that the first tables and the library
+        // modules lacked.
+        QCOMPARE(generator.builtinNames().size(), 1087);
         QCOMPARE(generator.defaultArguments().size(), 102);
         QCOMPARE(generator.uiBackend(), QStringLiteral("nqwin"));
     }

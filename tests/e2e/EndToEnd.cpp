@@ -463,6 +463,20 @@ Outcome runProgram(const QString &exe)
     return outcome;
 }
 
+bool checkProgram(const QString &narvoFile, QString *failure)
+{
+    const ToolRun check = run(QStringLiteral(NARVOC_PATH), {QStringLiteral("check"), narvoFile}, kToolTimeout);
+    if (check.ok && check.exitCode == 0)
+        return true;
+    *failure = toolFailure(QStringLiteral("narvoc check ") + narvoFile, check);
+    return false;
+}
+
+bool buildProgram(const QString &narvoFile, const QString &name, QString *exe, QString *failure)
+{
+    return buildWithNarvoc(narvoFile, name, exe, failure);
+}
+
 Outcome buildAndRun(const QString &narvoFile, const QString &name)
 {
     Outcome outcome;

@@ -55,6 +55,13 @@ bool compileProgram(const QString &cpp, const QString &name, const QStringList &
 bool checkSyntax(const QString &cpp, const QString &name, Target target, QString *failure,
                  const QStringList &flags = {});
 
+// `narvoc check` of a Narvo file: true when it finds no error (warnings may be reported);
+// otherwise `failure` holds what it reported.
+bool checkProgram(const QString &narvoFile, QString *failure);
+// `narvoc build` of a Narvo file or a project folder, as buildAndRun builds it, without running
+// the program; `exe` receives the program's path.
+bool buildProgram(const QString &narvoFile, const QString &name, QString *exe, QString *failure);
+
 // Runs the program under Wine, on a virtual display of its own, and waits for its end.
 Outcome runProgram(const QString &exe);
 

@@ -883,6 +883,113 @@ std::wstring NQ_JSON_QuickSet(const std::wstring& text, const std::wstring& path
     return result;
 }
 
+// ---- The JSON commands of the built-in command list
+
+// The JSON text of a file, written without indentation; empty text when the file cannot be read
+// or holds no JSON.
+std::wstring NQ_JSON_ReadText(const std::wstring& path) {
+    const intptr_t handle = NQ_JSON_LoadFile(path);
+    if (!handle)
+        return std::wstring();
+    std::wstring text = NQ_JSON_Stringify(handle, L"");
+    NQ_JSON_Free(handle);
+    return text;
+}
+
+// The text indented by two spaces; false when it is no JSON or the file cannot be written.
+bool NQ_JSON_WriteText(const std::wstring& path, const std::wstring& text) {
+    const intptr_t handle = NQ_JSON_Parse(text);
+    if (!handle)
+        return false;
+    const bool written = NQ_JSON_SaveFile(handle, path, true);
+    NQ_JSON_Free(handle);
+    return written;
+}
+
+// A path whose steps are all joined by dots, "items.0.id": a step of digits alone is a position
+// in an array, as "items[0].id" writes it.
+std::wstring NQ_JSON_PathValue(const std::wstring& text, const std::wstring& path) {
+    std::wstring bracketed;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(L'.', start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        const std::wstring step = path.substr(start, end - start);
+        const bool position = !step.empty() && step.find_first_not_of(L"0123456789") == std::wstring::npos;
+        if (position)
+            bracketed += L"[" + step + L"]";
+        else
+            bracketed += (bracketed.empty() ? L"" : L".") + step;
+        start = end + 1;
+    }
+    return NQ_JSON_QuickGet(text, bracketed);
+}
+
+static NQ_JsonValue NQ_JsonRt_ValueOf(const NQ_Any& any) {
+    switch (any.type) {
+    case NQ_Any::TypeInt:
+        return NQ_JsonRt_Integer(any.intVal);
+    case NQ_Any::TypeDouble: {
+        NQ_JsonValue value = NQ_JsonRt_Scalar(NQ_JsonValue::Number);
+        value.number = any.doubleVal;
+        return value;
+    }
+    case NQ_Any::TypeBool: {
+        NQ_JsonValue value = NQ_JsonRt_Scalar(NQ_JsonValue::Bool);
+        value.boolean = any.boolVal;
+        return value;
+    }
+    case NQ_Any::TypeString: {
+        NQ_JsonValue value = NQ_JsonRt_Scalar(NQ_JsonValue::String);
+        value.text = any.strVal;
+        return value;
+    }
+    default:
+        return NQ_JsonRt_Scalar(NQ_JsonValue::Null);
+    }
+}
+
+static NQ_JsonValue NQ_JsonRt_ValueOf(const std::vector<NQ_Any>& items) {
+    NQ_JsonValue array = NQ_JsonRt_Scalar(NQ_JsonValue::Array);
+    for (const NQ_Any& item : items)
+        array.items.push_back(NQ_JsonRt_ValueOf(item));
+    return array;
+}
+
+// A key given again takes the later value in its first place.
+static void NQ_JsonRt_Put(NQ_JsonValue* object, const std::wstring& key, const NQ_JsonValue& value) {
+    NQ_JsonValue* existing = NQ_JsonRt_Member(object, key);
+    if (existing) {
+        *existing = value;
+        return;
+    }
+    object->keys.push_back(key);
+    object->items.push_back(value);
+}
+
+static void NQ_JsonRt_AddPairs(NQ_JsonValue*) {}
+
+// A key without a value gets null.
+template <typename Key>
+static void NQ_JsonRt_AddPairs(NQ_JsonValue* object, const Key& key) {
+    NQ_JsonRt_Put(object, NQ_Any(key).toStr(), NQ_JsonValue());
+}
+
+template <typename Key, typename Value, typename... Rest>
+static void NQ_JsonRt_AddPairs(NQ_JsonValue* object, const Key& key, const Value& value, const Rest&... rest) {
+    NQ_JsonRt_Put(object, NQ_Any(key).toStr(), NQ_JsonRt_ValueOf(value));
+    NQ_JsonRt_AddPairs(object, rest...);
+}
+
+// An object of key and value pairs, in the order given; a value may be an array.
+template <typename... Rest>
+std::wstring NQ_JSON_Object(const std::wstring& key, const Rest&... rest) {
+    NQ_JsonValue object = NQ_JsonRt_Scalar(NQ_JsonValue::Object);
+    NQ_JsonRt_AddPairs(&object, key, rest...);
+    return NQ_JsonRt_Text(object);
+}
+
 std::wstring NQ_JSON_GetLastError() {
     std::lock_guard<std::mutex> lock(g_NQ_JsonLock);
     return g_NQ_JsonError;
