@@ -89,6 +89,10 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &tokens)
     scanClassNames();
     m_position = 0;
     NodePtr program = parseProgram();
+    // The tree holds its own texts: the tokens are not needed once it is built, and keeping them
+    // would hold a second copy of the program through the checks.
+    m_tokens = Lexer::TokenList();
+    m_position = 0;
     if (m_errorCount > m_errors.size())
         m_errors.append(moreMessagesLine(m_firstDroppedLine, m_errorCount - m_errors.size(), QStringLiteral("错误")));
     return program.release();
@@ -192,10 +196,11 @@ void Parser::reportMissingOperand(const Lexer::Token &op, int errorsBefore)
 
 void Parser::limitTreeDepth(ASTNode &root, int maxDepth)
 {
-    if (root.m_height <= maxDepth)
+    static_assert(NodeList::MaxHeight > MaxTreeDepth, "heights up to the depth limit are kept exactly");
+    if (root.height() <= maxDepth)
         return;
     // Every path that was longer now ends at a childless node on level maxDepth.
-    root.m_height = maxDepth;
+    root.children.setHeight(maxDepth);
     struct Pending
     {
         ASTNode *node;

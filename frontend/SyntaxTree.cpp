@@ -247,11 +247,12 @@ void SyntaxTree::releaseBlock(void *block, std::size_t bytes)
 void SyntaxTree::NodeList::append(Node *node)
 {
     const int count = size();
-    if (!m_block || count == m_block->capacity) {
-        const int capacity = m_block ? 2 * m_block->capacity : 2;
-        auto *grown = static_cast<Block *>(allocateBlock(sizeof(Block) + sizeof(Node *) * std::size_t(capacity)));
+    if (!m_block || count == 1 << m_block->capacityShift) {
+        const int shift = m_block ? m_block->capacityShift + 1 : 1;
+        auto *grown = static_cast<Block *>(allocateBlock(blockBytes(shift)));
         grown->size = count;
-        grown->capacity = capacity;
+        grown->capacityShift = static_cast<unsigned short>(shift);
+        grown->height = static_cast<unsigned short>(height());
         if (count > 0)
             std::memcpy(static_cast<void *>(grown + 1), items(), sizeof(Node *) * std::size_t(count));
         clear();
@@ -264,8 +265,20 @@ void SyntaxTree::NodeList::append(Node *node)
 void SyntaxTree::NodeList::clear()
 {
     if (m_block)
-        releaseBlock(m_block, sizeof(Block) + sizeof(Node *) * std::size_t(m_block->capacity));
+        releaseBlock(m_block, blockBytes(m_block->capacityShift));
     m_block = nullptr;
+}
+
+// A tree holds millions of nodes: the kind and column share a word and the height lives with the
+// children, so a node is its position, its text and three pointers' worth.
+static_assert(sizeof(SyntaxTree::Node) == 2 * sizeof(int) + sizeof(QString) + sizeof(SyntaxTree::NodeList)
+                  + sizeof(SyntaxTree::NodeAttributes),
+              "a node carries no padding");
+
+void SyntaxTree::NodeList::setHeight(int height)
+{
+    if (m_block)
+        m_block->height = static_cast<unsigned short>(qBound(1, height, MaxHeight));
 }
 
 const SyntaxTree::NodeAttributes::Entry *SyntaxTree::NodeAttributes::find(const QString &key) const

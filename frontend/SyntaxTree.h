@@ -106,6 +106,13 @@ struct SyntaxTree
         // Forgets the entries; the nodes they point to are not deleted.
         void clear();
 
+        // The owning node's height (see Node::height): kept here, since only a node with children
+        // can be more than a leaf, and a node holds no field for it.
+        int height() const { return m_block ? m_block->height : 1; }
+        // Keeps height, at most MaxHeight; only a list that has entries keeps one.
+        void setHeight(int height);
+        static constexpr int MaxHeight = 0xFFFF;
+
         iterator begin() { return items(); }
         iterator end() { return items() + size(); }
         const_iterator begin() const { return items(); }
@@ -125,8 +132,11 @@ struct SyntaxTree
         struct Block
         {
             int size;
-            int capacity;
+            // The capacity is a power of two: 1 << capacityShift.
+            unsigned short capacityShift;
+            unsigned short height;
         };
+        static std::size_t blockBytes(int capacityShift) { return sizeof(Block) + (sizeof(Node *) << capacityShift); }
         // The pointers follow the block's header in the same allocation.
         Node **items() const { return m_block ? reinterpret_cast<Node **>(m_block + 1) : nullptr; }
 
@@ -227,26 +237,23 @@ struct SyntaxTree
     // virtual: a tree holds millions of nodes, each of which a table pointer would make larger.
     struct Node final
     {
-        NodeType type = Program;
+        // Columns past this are kept as this, as token columns are: the kind and the column share
+        // one word, which keeps a node at 32 bytes.
+        static constexpr int MaxColumn = (1 << 23) - 1;
 
-    private:
-        friend class ::Parser;
-        // Levels from this node down to its deepest leaf (a leaf: 1), kept up by appendChild, so
-        // that the parser bounds the tree's depth without walking every statement again.
-        int m_height = 1;
+        Node() : type(Program), column(0) {}
+        explicit Node(NodeType nodeType, const QString &nodeValue = QString(), int nodeLine = 0)
+            : type(nodeType), column(0), line(nodeLine), value(nodeValue)
+        {
+        }
 
-    public:
+        NodeType type : 8;
+        int column : 24;
         int line = 0;
-        int column = 0;
         QString value;
         NodeList children;
         NodeAttributes attributes;
 
-        Node() = default;
-        explicit Node(NodeType nodeType, const QString &nodeValue = QString(), int nodeLine = 0)
-            : type(nodeType), line(nodeLine), value(nodeValue)
-        {
-        }
         ~Node();
         Node(const Node &) = delete;
         static void *operator new(std::size_t bytes) { return allocateBlock(bytes); }
@@ -254,12 +261,18 @@ struct SyntaxTree
         Node &operator=(const Node &) = delete;
 
         QString attribute(const QString &key) const { return attributes.value(key); }
+        // Levels from this node down to its deepest leaf (a leaf: 1), kept up by appendChild, so
+        // that the parser bounds the tree's depth without walking every statement again. Exact
+        // up to NodeList::MaxHeight, and that value for anything taller.
+        int height() const { return children.height(); }
+
         // Takes child over; a null child is appended as a null entry.
         void appendChild(std::unique_ptr<Node> child)
         {
-            if (child && child->m_height >= m_height)
-                m_height = child->m_height + 1;
+            const int childHeight = child ? child->height() : 0;
             children.append(child.release());
+            if (childHeight >= children.height())
+                children.setHeight(childHeight + 1);
         }
     };
 
