@@ -1180,12 +1180,12 @@ const BuiltinName kCommandListConstants[] = {
 
 void fillBuiltinNames(QMap<QString, QString> *names)
 {
-    for (const BuiltinName &entry : kBuiltinNames)
-        names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
-    for (const BuiltinName &entry : kCommandListMathsNames)
-        names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
-    for (const BuiltinName &entry : kCommandListCommands)
-        names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
-    for (const BuiltinName &entry : kCommandListConstants)
-        names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
+    const auto insertAll = [names](const auto &table) {
+        for (const BuiltinName &entry : table)
+            names->insert(QString::fromUtf8(entry.key), QString::fromUtf8(entry.value));
+    };
+    insertAll(kBuiltinNames);
+    insertAll(kCommandListMathsNames);
+    insertAll(kCommandListCommands);
+    insertAll(kCommandListConstants);
 }

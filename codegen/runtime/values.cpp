@@ -402,21 +402,8 @@ void NQ_Print(const T& value) {
     NQ_Print(NQ_ToOutputStr(value));
 }
 
-// Two or more values: one line, joined by ", ".
-static void NQ_PrintMulti(std::wstring&) {}
-template <typename T, typename... Rest>
-void NQ_PrintMulti(std::wstring& line, const T& value, const Rest&... rest) {
-    line += L", ";
-    line += NQ_ToOutputStr(value);
-    NQ_PrintMulti(line, rest...);
-}
-template <typename A1, typename A2, typename... Rest>
-void NQ_Print(const A1& a1, const A2& a2, const Rest&... rest) {
-    std::wstring line = NQ_ToOutputStr(a1);
-    NQ_PrintMulti(line, a2, rest...);
-    NQ_Print(line);
-}
-// The values' texts, already made in the order the source names them.
+// Two or more values: one line, joined by ", ". The texts are made before the call, in the order
+// the source names the values.
 void NQ_PrintValues(std::initializer_list<std::wstring> texts) {
     std::wstring line;
     bool first = true;
@@ -427,6 +414,11 @@ void NQ_PrintValues(std::initializer_list<std::wstring> texts) {
         first = false;
     }
     NQ_Print(line);
+}
+template <typename A1, typename A2, typename... Rest>
+void NQ_Print(const A1& a1, const A2& a2, const Rest&... rest) {
+    // A braced list is evaluated left to right.
+    NQ_PrintValues({NQ_ToOutputStr(a1), NQ_ToOutputStr(a2), NQ_ToOutputStr(rest)...});
 }
 
 // NQ_RUNTIME_SECTION: conversions
