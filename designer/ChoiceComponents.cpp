@@ -60,7 +60,7 @@ void CheckBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
     if (back.isValid() && back != QColor(0, 0, 0, 0))
         painter->fillRect(r, back);
 
-    const bool onRight = prop(QStringLiteral("checkAlign"), QStringLiteral("左侧")).toString() == QLatin1String("右侧");
+    const bool onRight = prop(QStringLiteral("checkAlign"), QStringLiteral("左侧")).toString() == QStringLiteral("右侧");
     const QRectF box(onRight ? x + w - 16 : x + 2, y + h / 2 - 7, 14, 14);
     painter->fillRect(box, Qt::white);
     painter->setPen(QPen(QColor(180, 180, 180), 1));
@@ -70,8 +70,8 @@ void CheckBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
     bool tick = false;
     if (prop(QStringLiteral("threeState"), false).toBool()) {
         const QString state = prop(QStringLiteral("checkState"), QStringLiteral("未选中")).toString();
-        tick = state == QLatin1String("选中");
-        if (state == QLatin1String("不确定"))
+        tick = state == QStringLiteral("选中");
+        if (state == QStringLiteral("不确定"))
             painter->fillRect(inset(box, 3), QColor(0, 120, 215));
     } else {
         tick = prop(QStringLiteral("checked"), false).toBool();
@@ -193,8 +193,8 @@ void ProgressBarComponent::paintContent(QPainter *painter, const QStyleOptionGra
 
     const qreal ratio = valueRatio(prop(QStringLiteral("value")), prop(QStringLiteral("min")), prop(QStringLiteral("max")));
     const QRectF bar = inset(r, 1);
-    const bool horizontal = prop(QStringLiteral("orientation")).toString() == QLatin1String("水平");
-    const bool blocks = prop(QStringLiteral("style")).toString() == QLatin1String("块状");
+    const bool horizontal = prop(QStringLiteral("orientation")).toString() == QStringLiteral("水平");
+    const bool blocks = prop(QStringLiteral("style")).toString() == QStringLiteral("块状");
     if (horizontal && blocks) {
         const int count = whole(whole((bar.width() + 2) / 10) * ratio);
         for (int i = 0; i < count; ++i)
@@ -249,7 +249,7 @@ void SliderComponent::paintContent(QPainter *painter, const QStyleOptionGraphics
     Q_UNUSED(option);
     const QRectF r = boundingRect();
     const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    const bool horizontal = prop(QStringLiteral("orientation")).toString() == QLatin1String("水平");
+    const bool horizontal = prop(QStringLiteral("orientation")).toString() == QStringLiteral("水平");
     const qint64 min = prop(QStringLiteral("min")).toInt();
     const qint64 max = prop(QStringLiteral("max")).toInt();
     const qreal ratio = valueRatio(prop(QStringLiteral("value")), prop(QStringLiteral("min")), prop(QStringLiteral("max")));
@@ -270,10 +270,10 @@ void SliderComponent::paintContent(QPainter *painter, const QStyleOptionGraphics
     const QString tickStyle = prop(QStringLiteral("tickStyle")).toString();
     const qint64 frequency = prop(QStringLiteral("tickFrequency")).toInt();
     // A range of no length has no places for ticks.
-    if (tickStyle != QLatin1String("无") && frequency >= 1 && max != min) {
+    if (tickStyle != QStringLiteral("无") && frequency >= 1 && max != min) {
         const qint64 count = (max - min) / frequency + 1;
-        const bool before = tickStyle == QLatin1String("上方/左侧") || tickStyle == QLatin1String("两侧");
-        const bool after = tickStyle == QLatin1String("下方/右侧") || tickStyle == QLatin1String("两侧");
+        const bool before = tickStyle == QStringLiteral("上方/左侧") || tickStyle == QStringLiteral("两侧");
+        const bool after = tickStyle == QStringLiteral("下方/右侧") || tickStyle == QStringLiteral("两侧");
         auto tick = [&](qreal p) {
             if (horizontal) {
                 const qreal t = start + p;

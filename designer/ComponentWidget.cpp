@@ -53,7 +53,7 @@ ComponentWidget::ComponentWidget(NQ::ComponentType type, QGraphicsItem *parent)
 void ComponentWidget::seedNameCounter(NQ::ComponentType type, const QString &name)
 {
     const QString word = NQ::componentTypeWord(type);
-    if (word == QLatin1String("未知") || !name.startsWith(word))
+    if (word == QStringLiteral("未知") || !name.startsWith(word))
         return;
     bool ok = false;
     const int number = name.mid(word.size()).toInt(&ok, 10);
@@ -103,7 +103,7 @@ void ComponentWidget::setComponentProperty(const QString &key, const QVariant &v
         const QPointF scenePoint = key == QLatin1String("x") ? QPointF(value.toDouble(), other) : QPointF(other, value.toDouble());
         setPos(parentItem()->mapFromScene(scenePoint));
     }
-    if (key == QLatin1String("name") || key == QLatin1String("名称")) {
+    if (key == QLatin1String("name") || key == QStringLiteral("名称")) {
         m_name = value.toString();
         m_id = m_name;
         // Records and files take the name from "name", so both keys must agree.

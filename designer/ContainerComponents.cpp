@@ -11,6 +11,8 @@ using namespace ComponentPainting;
 void WindowComponent::initProperties()
 {
     ComponentWidget::initProperties();
+    // The window always stands at 10,10 (its "x" and "y" say so from the start).
+    setPos(10, 10);
     setComponentName(QStringLiteral("主窗口"));
     storeProperty(QStringLiteral("text"), QStringLiteral("主窗口"));
     storeProperty(QStringLiteral("visible"), true);
@@ -48,18 +50,18 @@ void WindowComponent::paintBackgroundImage(QPainter *painter, const QRectF &clie
     const QString mode = prop(QStringLiteral("backgroundMode"), QStringLiteral("拉伸")).toString();
     const QRect wholeClient = client.toRect();
     painter->save();
-    if (mode == QLatin1String("平铺") || mode == QLatin1String("tile")) {
+    if (mode == QStringLiteral("平铺") || mode == QLatin1String("tile")) {
         painter->setClipRect(client);
         for (int top = whole(client.y()); top < client.bottom(); top += image.height()) {
             for (int left = whole(client.x()); left < client.right(); left += image.width())
                 painter->drawImage(QPoint(left, top), image);
         }
-    } else if (mode == QLatin1String("居中") || mode == QLatin1String("center")) {
+    } else if (mode == QStringLiteral("居中") || mode == QLatin1String("center")) {
         painter->setClipRect(client);
         painter->drawImage(QPoint(whole(client.x() + (client.width() - image.width()) / 2),
                                   whole(client.y() + (client.height() - image.height()) / 2)),
                            image);
-    } else if (mode == QLatin1String("缩放") || mode == QLatin1String("zoom")) {
+    } else if (mode == QStringLiteral("缩放") || mode == QLatin1String("zoom")) {
         const QImage scaled = image.scaled(wholeClient.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         painter->drawImage(QPoint(whole(client.x() + (client.width() - scaled.width()) / 2),
                                   whole(client.y() + (client.height() - scaled.height()) / 2)),

@@ -325,11 +325,11 @@ QList<int> TabWidgetComponent::tabWidths(const QStringList &titles, const QFont 
 TabWidgetComponent::Side TabWidgetComponent::side() const
 {
     const QString position = prop(QStringLiteral("tabPosition"), QStringLiteral("上方")).toString();
-    if (position == QLatin1String("上方"))
+    if (position == QStringLiteral("上方"))
         return Side::Top;
-    if (position == QLatin1String("下方"))
+    if (position == QStringLiteral("下方"))
         return Side::Bottom;
-    if (position == QLatin1String("左侧"))
+    if (position == QStringLiteral("左侧"))
         return Side::Left;
     return Side::Right;
 }

@@ -23,9 +23,9 @@ QFont fontOf(const QVariant &family, const QVariant &size, const QVariant &bold)
 // The sunken edge or the single rounded line of the text boxes; other styles draw no border.
 void textBoxBorder(QPainter *painter, const QRectF &r, const QString &style)
 {
-    if (style == QLatin1String("3D凹陷")) {
+    if (style == QStringLiteral("3D凹陷")) {
         sunkenEdge(painter, r);
-    } else if (style == QLatin1String("单线")) {
+    } else if (style == QStringLiteral("单线")) {
         painter->setPen(QPen(QColor(180, 180, 180), 1));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(frameRect(r), 3, 3);
@@ -95,8 +95,8 @@ void ButtonComponent::paintContent(QPainter *painter, const QStyleOptionGraphics
                             prop(QStringLiteral("fontBold"), false)));
     painter->setPen(colourOr(prop(QStringLiteral("foreColor"), QColor(Qt::black)), Qt::black));
     const QString align = prop(QStringLiteral("textAlign"), QStringLiteral("居中")).toString();
-    const int flags = align == QLatin1String("左对齐")   ? Qt::AlignLeft | Qt::AlignVCenter
-                      : align == QLatin1String("右对齐") ? Qt::AlignRight | Qt::AlignVCenter
+    const int flags = align == QStringLiteral("左对齐")   ? Qt::AlignLeft | Qt::AlignVCenter
+                      : align == QStringLiteral("右对齐") ? Qt::AlignRight | Qt::AlignVCenter
                                                          : Qt::AlignCenter;
     const QImage icon = DesignerImages::load(prop(QStringLiteral("icon"), QString()).toString(), imageFolder());
     if (!icon.isNull()) {
@@ -132,14 +132,14 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
     QColor backColor2 = colourOf(prop(QStringLiteral("backColor2")));
     const QString preset = prop(QStringLiteral("gradientPreset"), QStringLiteral("无")).toString();
     QString direction = prop(QStringLiteral("gradientDirection"), QStringLiteral("水平")).toString();
-    if (preset != QLatin1String("无")) {
+    if (preset != QStringLiteral("无")) {
         for (const GradientPreset &row : kGradientPresets) {
             if (preset == QString::fromUtf8(row.name)) {
                 backColor = row.from;
                 backColor2 = row.to;
             }
         }
-        direction = preset.contains(QLatin1String("垂直")) ? QStringLiteral("垂直") : QStringLiteral("水平");
+        direction = preset.contains(QStringLiteral("垂直")) ? QStringLiteral("垂直") : QStringLiteral("水平");
     }
     const QColor base = usable(backColor) ? backColor : QColor(Qt::white);
 
@@ -155,7 +155,7 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
             painter->fillRect(r, base);
         }
     } else if (usable(backColor2)) {
-        QLinearGradient gradient(QPointF(x, y), direction == QLatin1String("垂直") ? QPointF(x, y + h) : QPointF(x + w, y));
+        QLinearGradient gradient(QPointF(x, y), direction == QStringLiteral("垂直") ? QPointF(x, y + h) : QPointF(x + w, y));
         gradient.setColorAt(0, base);
         gradient.setColorAt(1, backColor2);
         painter->fillRect(r, gradient);
@@ -166,10 +166,10 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
 
     // Border.
     const QString borderStyle = prop(QStringLiteral("borderStyle"), QStringLiteral("无")).toString();
-    if (borderStyle != QLatin1String("无")) {
-        const Qt::PenStyle penStyle = borderStyle == QLatin1String("虚线")     ? Qt::DashLine
-                                      : borderStyle == QLatin1String("点线")   ? Qt::DotLine
-                                      : borderStyle == QLatin1String("点虚线") ? Qt::DashDotLine
+    if (borderStyle != QStringLiteral("无")) {
+        const Qt::PenStyle penStyle = borderStyle == QStringLiteral("虚线")     ? Qt::DashLine
+                                      : borderStyle == QStringLiteral("点线")   ? Qt::DotLine
+                                      : borderStyle == QStringLiteral("点虚线") ? Qt::DashDotLine
                                                                                : Qt::SolidLine;
         const QColor grey(128, 128, 128);
         painter->setPen(widePen(colourOr(prop(QStringLiteral("borderColor"), grey), grey),
@@ -182,22 +182,22 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
             painter->drawRoundedRect(frameRect(r), radius, radius);
         } else {
             const QString sides = prop(QStringLiteral("borderSides"), QStringLiteral("全部")).toString();
-            if (sides == QLatin1String("全部")) {
+            if (sides == QStringLiteral("全部")) {
                 painter->drawRect(frameRect(r));
             } else {
-                if (sides == QLatin1String("上") || sides == QLatin1String("上下"))
+                if (sides == QStringLiteral("上") || sides == QStringLiteral("上下"))
                     painter->drawLine(QPointF(x, y), QPointF(x + w, y));
-                if (sides == QLatin1String("下") || sides == QLatin1String("上下"))
+                if (sides == QStringLiteral("下") || sides == QStringLiteral("上下"))
                     painter->drawLine(QPointF(x, y + h), QPointF(x + w, y + h));
-                if (sides == QLatin1String("左") || sides == QLatin1String("左右"))
+                if (sides == QStringLiteral("左") || sides == QStringLiteral("左右"))
                     painter->drawLine(QPointF(x, y), QPointF(x, y + h));
-                if (sides == QLatin1String("右") || sides == QLatin1String("左右"))
+                if (sides == QStringLiteral("右") || sides == QStringLiteral("左右"))
                     painter->drawLine(QPointF(x + w, y), QPointF(x + w, y + h));
             }
         }
-        if (borderStyle == QLatin1String("3D凹陷"))
+        if (borderStyle == QStringLiteral("3D凹陷"))
             sunkenEdge(painter, r);
-        else if (borderStyle == QLatin1String("3D凸起"))
+        else if (borderStyle == QStringLiteral("3D凸起"))
             raisedEdge(painter, r);
     }
 
@@ -208,8 +208,8 @@ void LabelComponent::paintContent(QPainter *painter, const QStyleOptionGraphicsI
     const QColor fore = colourOr(prop(QStringLiteral("foreColor"), QColor(Qt::black)), Qt::black);
     const QString align = prop(QStringLiteral("textAlign"), QStringLiteral("左对齐")).toString();
     const QString verticalAlign = prop(QStringLiteral("verticalAlign"), QStringLiteral("居中")).toString();
-    int flags = align == QLatin1String("居中") ? Qt::AlignHCenter : align == QLatin1String("右对齐") ? Qt::AlignRight : Qt::AlignLeft;
-    flags |= verticalAlign == QLatin1String("上") ? Qt::AlignTop : verticalAlign == QLatin1String("下") ? Qt::AlignBottom : Qt::AlignVCenter;
+    int flags = align == QStringLiteral("居中") ? Qt::AlignHCenter : align == QStringLiteral("右对齐") ? Qt::AlignRight : Qt::AlignLeft;
+    flags |= verticalAlign == QStringLiteral("上") ? Qt::AlignTop : verticalAlign == QStringLiteral("下") ? Qt::AlignBottom : Qt::AlignVCenter;
     const bool wordWrap = prop(QStringLiteral("wordWrap"), false).toBool();
     if (wordWrap)
         flags |= Qt::TextWordWrap;
@@ -300,9 +300,9 @@ void TextBoxComponent::paintContent(QPainter *painter, const QStyleOptionGraphic
         text = QString(text.size(), mask.isEmpty() ? QLatin1Char('*') : mask.at(0));
     }
     const QString charCase = prop(QStringLiteral("charCase"), QStringLiteral("正常")).toString();
-    if (charCase == QLatin1String("大写"))
+    if (charCase == QStringLiteral("大写"))
         text = text.toUpper();
-    else if (charCase == QLatin1String("小写"))
+    else if (charCase == QStringLiteral("小写"))
         text = text.toLower();
     painter->drawText(QRectF(r.x() + 4, r.y(), r.width() - 8, r.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
     disabledVeil(painter, r, prop(QStringLiteral("enabled"), true).toBool());

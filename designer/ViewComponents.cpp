@@ -143,7 +143,7 @@ void ListViewComponent::paintContent(QPainter *painter, const QStyleOptionGraphi
     const QString mode = prop(QStringLiteral("viewMode")).toString();
     const QJsonDocument items = parseJson(prop(QStringLiteral("listViewItems")));
 
-    if (mode == QLatin1String("详细") || mode == QLatin1String("report") || mode == QLatin1String("Report")) {
+    if (mode == QStringLiteral("详细") || mode == QLatin1String("report") || mode == QLatin1String("Report")) {
         const QList<Column> columns = reportColumns(parseJson(prop(QStringLiteral("listViewHeaders"))));
         // Columns that start right of the view cannot be seen, so they are not drawn.
         qreal offset = 0;
