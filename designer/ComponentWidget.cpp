@@ -147,6 +147,9 @@ void ComponentWidget::setSelected(bool selected)
     m_selected = selected;
     emit selectedChanged(selected);
     update();
+    // The handles stick out by half their size.
+    if (scene())
+        scene()->update(mapRectToScene(boundingRect().adjusted(-5, -5, 5, 5)));
 }
 
 void ComponentWidget::setLocked(bool locked)
@@ -229,8 +232,10 @@ QRectF ComponentWidget::boundingRect() const
 void ComponentWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     Q_UNUSED(widget);
-    // Each kind sets pens, fonts and hints freely; the frame and the overlay start afresh.
+    // Each kind sets pens, fonts and hints freely; the frame and the overlay start afresh. Text
+    // effects may reach past the edges, where the view would not repaint them.
     painter->save();
+    painter->setClipRect(boundingRect(), Qt::IntersectClip);
     paintContent(painter, option);
     painter->restore();
     if (m_selected)
