@@ -75,15 +75,8 @@ void DuilibDesignCanvas::connectElement(DuilibComponentWidget *element)
 
 void DuilibDesignCanvas::selectElement(DuilibComponentWidget *element, bool additive)
 {
-    if (!additive) {
-        for (DuilibComponentWidget *selected : qAsConst(m_selection)) {
-            if (selected->isElementSelected()) {
-                selected->setElementSelected(false);
-                selected->update();
-            }
-        }
-        m_selection.clear();
-    }
+    if (!additive)
+        unselectAll();
     if (element && !m_selection.contains(element)) {
         if (!element->isElementSelected()) {
             element->setElementSelected(true);
@@ -98,7 +91,7 @@ void DuilibDesignCanvas::selectElement(DuilibComponentWidget *element, bool addi
     emit componentSelected(element);
 }
 
-void DuilibDesignCanvas::clearSelection()
+void DuilibDesignCanvas::unselectAll()
 {
     for (DuilibComponentWidget *selected : qAsConst(m_selection)) {
         if (selected->isElementSelected()) {
@@ -107,6 +100,11 @@ void DuilibDesignCanvas::clearSelection()
         }
     }
     m_selection.clear();
+}
+
+void DuilibDesignCanvas::clearSelection()
+{
+    unselectAll();
     emit selectionChanged();
 }
 

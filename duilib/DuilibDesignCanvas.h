@@ -76,6 +76,8 @@ private:
     void installDocument(DuilibComponentWidget *root);
     void setWindowSize(int width, int height);
     void selectAll();
+    // Clears the flags of the selected elements and empties the list, without a signal.
+    void unselectAll();
 
     QGraphicsScene *m_scene;
     QString m_currentFile;

@@ -5,6 +5,7 @@
 
 #include "DuilibComponentWidget.h"
 #include "DuilibDesignCanvas.h"
+#include "ProjectTemplates.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -42,6 +43,16 @@ inline bool loadText(DuilibDesignCanvas &canvas, const QTemporaryDir &dir, const
 {
     const QString path = dir.filePath(name);
     return writeFile(path, skin) && canvas.loadFromFile(path);
+}
+
+// The skin a new "nqui" project starts with, its window titled `title`.
+inline QByteArray newProjectSkin(const QString &title)
+{
+    NQ::WindowTemplate window;
+    window.id = QStringLiteral("主窗口");
+    window.title = title;
+    window.isMainWindow = true;
+    return NQ::windowFileTemplate(QStringLiteral("nqui"), window).toUtf8();
 }
 
 inline void mouse(QWidget *viewport, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,

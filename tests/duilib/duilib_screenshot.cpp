@@ -3,7 +3,6 @@
 // canvas) and edited.png (that window with a dropped button and label, resized to 1000 x 700).
 
 #include "DuilibFixture.h"
-#include "ProjectTemplates.h"
 
 #include <QDir>
 #include <QGraphicsScene>
@@ -73,16 +72,12 @@ int main(int argc, char **argv)
         return 1;
 
     QTemporaryDir dir;
-    NQ::WindowTemplate window;
-    window.id = QStringLiteral("主窗口");
-    window.title = QStringLiteral("演示工程");
-    window.isMainWindow = true;
     DuilibDesignCanvas canvas;
     canvas.resize(1100, 780);
     canvas.show();
     if (!QTest::qWaitForWindowExposed(&canvas))
         return 1;
-    if (!loadText(canvas, dir, NQ::windowFileTemplate(QStringLiteral("nqui"), window).toUtf8()))
+    if (!loadText(canvas, dir, newProjectSkin(QStringLiteral("演示工程"))))
         return 1;
     QApplication::processEvents();
     canvas.grab().save(folder + QStringLiteral("/template.png"));

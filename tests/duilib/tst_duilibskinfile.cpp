@@ -4,7 +4,6 @@
 
 #include "DuilibFixture.h"
 #include "GoldenCases.h"
-#include "ProjectTemplates.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -130,13 +129,8 @@ void TestDuilibSkinFile::windowSize()
 void TestDuilibSkinFile::newProjectSkin()
 {
     QTemporaryDir dir;
-    NQ::WindowTemplate window;
-    window.id = QStringLiteral("主窗口");
-    window.title = QStringLiteral("演示 <工程>");
-    window.isMainWindow = true;
     DuilibDesignCanvas canvas;
-    QVERIFY(loadText(canvas, dir, NQ::windowFileTemplate(QStringLiteral("nqui"), window).toUtf8(),
-                     QStringLiteral("主窗口.xml")));
+    QVERIFY(loadText(canvas, dir, DuilibFixture::newProjectSkin(QStringLiteral("演示 <工程>")), QStringLiteral("主窗口.xml")));
     QCOMPARE(tags(canvas.elements()),
              (QStringList{"Window", "VerticalLayout", "HorizontalLayout", "Label", "Control", "Button", "Button", "Button",
                           "Button", "VerticalLayout"}));
