@@ -7,6 +7,7 @@
 #include "CodeGenerator.h"
 #include "DebugBreakpoints.h"
 #include "ParseHelper.h"
+#include "ProgramSkeletons.h"
 #include "ProgramText.h"
 #include "SourceCheck.h"
 #include "SplitUnits.h"
@@ -367,10 +368,22 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
 
     emit compileProgress(50, QStringLiteral("生成C++代码..."));
     m_generator->setClassRegistry(classRegistry());
-    m_generator->setUiBackend(m_uiBackend);
-    m_generator->setUseBeautification(m_useBeautification);
-    m_generator->setBeautificationScheme(m_beautificationScheme);
-    m_generatedCode = m_generator->generateProgramSource(root.get());
+    if (m_uiBackend == backendDuiLib || m_uiBackend == backendWx) {
+        // These windows are not translated: the program is a fixed skeleton around the project's
+        // skin or window size.
+        QString skeletonError;
+        m_generatedCode = m_uiBackend == backendDuiLib ? generateDuiLibProgram(m_projectPath, &skeletonError)
+                                                       : generateWxWidgetsProgram(m_projectPath, &skeletonError);
+        if (!skeletonError.isEmpty()) {
+            addError(skeletonError, 0);
+            return Outcome::Failed;
+        }
+    } else {
+        m_generator->setUiBackend(m_uiBackend);
+        m_generator->setUseBeautification(m_useBeautification);
+        m_generator->setBeautificationScheme(m_beautificationScheme);
+        m_generatedCode = m_generator->generateProgramSource(root.get());
+    }
 
     if (!prepareProgramText(source))
         return Outcome::Failed;

@@ -28,6 +28,17 @@ QString decodeOutput(const QByteArray &bytes)
     return text.contains(QChar::ReplacementCharacter) ? QString::fromLocal8Bit(bytes) : text;
 }
 
+// Back ends whose programs need a library this build takes no inputs for: their build stops
+// before any tool runs.
+const struct
+{
+    const char *backend;
+    const char *message;
+} unsupportedBackends[] = {
+    {"nqui", "NQ窗口（duilib）程序需要 duilib 库，MinGW 构建不支持，请使用 MSVC 与 duilib 构建。"},
+    {"wxwidgets", "WX窗口(wxWidgets)程序需要 wxWidgets 库，MinGW 构建不支持，请使用 MSVC 与 wxWidgets 构建。"},
+};
+
 } // namespace
 
 MinGWDriver::MinGWDriver(const QString &configuredPrefix) : m_configuredPrefix(configuredPrefix) {}
@@ -57,6 +68,12 @@ ProgramVersionInfo MinGWDriver::versionInfo(const ToolchainJob &job) const
 bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
 {
     m_stopped = false;
+    for (const auto &unsupported : unsupportedBackends) {
+        if (job.uiBackend == QLatin1String(unsupported.backend)) {
+            reporter.error(QString::fromUtf8(unsupported.message), 0);
+            return false;
+        }
+    }
     const QString pathVariable = QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"));
     const MinGWTools tools = findMinGWTools(job.platform, m_configuredPrefix, pathVariable);
     reporter.output(QStringLiteral("MinGW 路径: %1").arg(tools.found() ? tools.compiler : QStringLiteral("未找到")));
