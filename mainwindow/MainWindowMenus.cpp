@@ -32,6 +32,8 @@ QIcon resourceIcon(const char *path)
     return path && QFile::exists(name) ? QIcon(name) : QIcon();
 }
 
+// Marks an action whose keys come from the platform's table.
+const char standardKeyProperty[] = "narvoStandardKey";
 constexpr QKeySequence::StandardKey noKey = QKeySequence::UnknownKey;
 const MenuEntry separator = {nullptr, nullptr, nullptr, noKey, nullptr, nullptr};
 
@@ -44,8 +46,10 @@ QAction *addEntry(QMenu *menu, MainWindow *window, const MenuEntry &entry)
         action->setIcon(resourceIcon(entry.icon));
     if (entry.keys)
         action->setShortcut(QKeySequence(QString::fromUtf8(entry.keys)));
-    else if (entry.standardKey != noKey)
+    else if (entry.standardKey != noKey) {
         action->setShortcuts(entry.standardKey);
+        action->setProperty(standardKeyProperty, true);
+    }
     if (entry.objectName)
         action->setObjectName(QString::fromUtf8(entry.objectName));
     if (entry.slot)
@@ -197,6 +201,24 @@ void MainWindow::createMenus()
                 {"检查更新(&U)...", nullptr, nullptr, noKey, nullptr, &MainWindow::onCheckUpdate},
                 separator,
                 {"关于(&A)...", nullptr, nullptr, noKey, nullptr, &MainWindow::onAbout}});
+
+    // A platform's standard key may be one an entry names itself (Save As is Ctrl+Shift+S on
+    // some desktops, the key of "保存项目(&L)"); two owners would make Qt trigger neither, so the
+    // named key wins.
+    QList<QKeySequence> namedKeys;
+    const QList<QAction *> actions = menuBar()->findChildren<QAction *>();
+    for (QAction *action : actions) {
+        if (!action->property(standardKeyProperty).toBool())
+            namedKeys.append(action->shortcuts());
+    }
+    for (QAction *action : actions) {
+        if (!action->property(standardKeyProperty).toBool())
+            continue;
+        QList<QKeySequence> keys = action->shortcuts();
+        for (const QKeySequence &key : namedKeys)
+            keys.removeAll(key);
+        action->setShortcuts(keys);
+    }
 }
 
 void MainWindow::createToolBars()
