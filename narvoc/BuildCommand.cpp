@@ -1,8 +1,7 @@
 #include "NarvocCommon.h"
 
 #include "Compiler.h"
-#include "MsvcDriver.h"
-#include "MinGWDriver.h"
+#include "CompilerSetup.h"
 #include "ParseHelper.h"
 #include "ProjectBuildRequest.h"
 #include "ProjectSources.h"
@@ -163,12 +162,7 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
     QThread thread;
     thread.setStackSize(Compiler::ThreadStackSize);
     auto *compiler = new Compiler;
-    compiler->setBuiltinCommands(shippedBuiltinCommandTable());
-#ifdef Q_OS_WIN
-    // Visual Studio runs only on Windows; elsewhere a project that asks for MSVC builds with MinGW.
-    compiler->setMsvcDriver(std::make_unique<MsvcDriver>());
-#endif
-    compiler->setMinGWDriver(std::make_unique<MinGWDriver>(qEnvironmentVariable("NARVO_MINGW_PREFIX")));
+    setUpCompiler(*compiler, shippedBuiltinCommandTable());
     auto *helper = new ParseHelper;
     compiler->setParseHelper(helper);
     helper->moveToThread(&thread);

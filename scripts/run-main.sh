@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# Starts the environment's main job from a built tree. Until the environment's window exists,
-# this shows the compiler at work on the example program: its tree, then its check results.
+# Starts the environment from a built tree: narvodesk on the display. Without a display it shows
+# the window on a virtual one (xvfb-run) and saves a picture of it, whose path it prints.
 set -uo pipefail
 build_dir=${1:-build}
 cd "$(dirname "$0")/.."
-narvoc="$build_dir/narvoc/narvoc"
-example=examples/hello.nc
 
-echo "== narvoc ast $example"
-"$narvoc" ast "$example"
-echo "== narvoc check $example"
-"$narvoc" check "$example"
-status=$?
-[ "$status" -eq 0 ] && echo "(no errors)"
-exit "$status"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$build_dir/shell/narvodesk"
+fi
+
+picture_dir=$(mktemp -d "${TMPDIR:-/tmp}/narvodesk-screenshot.XXXXXX")
+echo "No display: the window is drawn on a virtual screen and saved as a picture." >&2
+exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build_dir/tests/mainwindow/mainwindow_screenshot" "$picture_dir"

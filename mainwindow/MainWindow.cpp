@@ -1,0 +1,178 @@
+#include "MainWindow.h"
+
+#include "BuiltinCommandCatalogue.h"
+#include "CodeEditor.h"
+#include "Compiler.h"
+#include "CompilerSetup.h"
+#include "MainWindowPresenter.h"
+#include "ParseHelper.h"
+#include "ProjectManager.h"
+#include "StdlibLoader.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// How long the destructor waits for the compile thread to end after asking it to.
+constexpr unsigned long compileThreadWaitMs = 8000;
+
+const char windowStyleSheet[] =
+    "QMainWindow::separator { background: #3a3a3a; width: 2px; height: 2px; }\n"
+    "QTabBar#qt_dockwidget_tabbar { font-size: 14px; }\n"
+    "QTabBar#qt_dockwidget_tabbar::tab { background: #3a3a3a; color: #ffffff; padding: 8px 12px; min-width: 60px;"
+    " min-height: 20px; border: 1px solid #555; border-bottom: none; margin-right: 2px; }\n"
+    "QTabBar#qt_dockwidget_tabbar::tab:selected { background: #4a90d9; }\n"
+    "QTabBar#qt_dockwidget_tabbar::tab:hover:!selected { background: #4a4a4a; }\n";
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent, std::unique_ptr<ToolchainDriver> driver)
+    : QMainWindow(parent),
+      m_stdlibLoader(std::make_unique<StdlibLoader>()),
+      m_builtinCommands(std::make_unique<BuiltinCommandCatalogue>(
+          BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()))),
+      m_presenter(std::make_unique<MainWindowPresenter>())
+{
+    m_projectManager = new ProjectManager(this);
+    m_compiler = new Compiler(m_stdlibLoader.get());
+    setUpCompiler(*m_compiler, m_builtinCommands->checkTable(), std::move(driver));
+    m_compileThread = new QThread(this);
+    m_settings = new QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"), this);
+    m_autoSaveTimer = new QTimer(this);
+
+    // ParseHelper's constructor makes its lexer and a parser with the Chinese error texts on.
+    auto *parseHelper = new ParseHelper;
+    m_compiler->setParseHelper(parseHelper);
+    parseHelper->moveToThread(m_compileThread);
+    m_compiler->moveToThread(m_compileThread);
+    m_compileThread->setStackSize(Compiler::ThreadStackSize);
+    // The tool bars already talk to the Compiler, blocking, so its thread must run first.
+    m_compileThread->start(QThread::InheritPriority);
+
+    setWindowIcon(QIcon(QStringLiteral(":/icons/nq_ide.png")));
+    createMenus();
+    createToolBars();
+    createDockWindows();
+    createStatusBar();
+    createCentralArea();
+    createWelcomePage();
+    setupConnections();
+    createShortcuts();
+    readSettings();
+    updateActions();
+
+    setStyleSheet(styleSheet() + QString::fromUtf8(windowStyleSheet));
+    setAcceptDrops(true);
+    setWindowTitle(QStringLiteral("Narvodesk - Narvo 中文编程环境"));
+    setMinimumSize(1200, 800);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, &MainWindow::onAutoSave);
+
+    if (m_centralStack && m_welcomeWidget) {
+        // The welcome page comes with the project GUI; until then the window opens on its work
+        // area with the docks shown.
+        onShowWelcome();
+    }
+    updateWindowTitle();
+    updateAutoSaveTimer();
+    m_isModified = false;
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    shutDownCompileThread();
+    writeSettings();
+}
+
+// The Compiler and its parse helper must be deleted on their own thread while its event loop
+// still runs. The shutdown is posted, not awaited: a blocking call would hang the window for as
+// long as a tool ignores the abort. The thread quits as soon as the Compiler is gone (at once,
+// or when a build in progress has unwound). A thread that has not ended in time is never
+// terminated, which could leave a heap or log lock held: the settings are made safe and the
+// process ends.
+void MainWindow::shutDownCompileThread()
+{
+    if (!m_compileThread || !m_compiler)
+        return;
+    Compiler *compiler = m_compiler;
+    m_compiler = nullptr;
+    QThread *thread = m_compileThread;
+    compiler->requestAbort();
+    connect(compiler, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
+    QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::QueuedConnection);
+    if (thread->wait(compileThreadWaitMs))
+        return;
+    writeSettings();
+    m_settings->sync();
+    if (m_shellHooks.flushDebugLog)
+        m_shellHooks.flushDebugLog();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Select All while the output panel shows its error list will select the error rows; until
+    // the output panel exists every event goes on unchanged.
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::setShellHooks(ShellHooks hooks)
+{
+    m_shellHooks = std::move(hooks);
+}
+
+void MainWindow::setPresenter(std::unique_ptr<MainWindowPresenter> presenter)
+{
+    if (presenter)
+        m_presenter = std::move(presenter);
+}
+
+QMessageBox::StandardButton MainWindow::askSaveChanges(QWidget *parent, const QString &title, const QString &text)
+{
+    return m_presenter->question(parent, title, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                 QMessageBox::Save);
+}
+
+void MainWindow::showCriticalMessage(QWidget *parent, const QString &title, const QString &text)
+{
+    m_presenter->critical(parent, title, text);
+}
+
+void MainWindow::showWarningMessage(QWidget *parent, const QString &title, const QString &text)
+{
+    m_presenter->warning(parent, title, text);
+}
+
+QString MainWindow::currentUiBackend() const
+{
+    if (m_projectManager && m_projectManager->hasProject())
+        return m_projectManager->currentProject().uiBackend;
+    return QStringLiteral("win32");
+}
+
+void MainWindow::setBuildState(bool building, bool running)
+{
+    m_isBuilding = building;
+    m_isRunning = running;
+    updateActions();
+}
+
+void MainWindow::showStatus(const QString &text, int milliseconds)
+{
+    statusBar()->showMessage(text, milliseconds);
+}
+
+void MainWindow::notAvailableYet(const QString &command)
+{
+    showStatus(QStringLiteral("“%1”尚不可用").arg(command));
+}

@@ -1,0 +1,379 @@
+#pragma once
+
+#include "CommandInfo.h"
+#include "ProjectInfo.h"
+#include "SyntaxColors.h"
+#include "ToolchainDriver.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class BuiltinCommandCatalogue;
+class CodeEditor;
+class CommandLibrary;
+class Compiler;
+class MainWindowPresenter;
+class ProjectManager;
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QSettings;
+class QStackedWidget;
+class QTabWidget;
+class QThread;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QUrl;
+class SettingsDialogBase;
+class StdlibLoader;
+
+// The rooms that other folders build; the window holds typed, null pointers until they exist.
+class ComponentWidget;
+class DesignCanvas;
+class DuilibDesignCanvas;
+class FindReplaceDialog;
+class NQWinComponentWidget;
+class NQWinDesignCanvas;
+class NQWinPropertyPanel;
+class NQWinToolBox;
+class OutputPanel;
+class PropertyEditor;
+class ToolBox;
+class WelcomeWidget;
+
+// What the program entry puts behind three menu entries: the settings dialog (made once, on
+// first use), the About box and the update check; an empty hook makes its entry say that it is
+// not available. And how the entry's debug log is flushed when the process must end at once.
+struct ShellHooks
+{
+    std::function<SettingsDialogBase *(QWidget *parent)> createSettingsDialog;
+    std::function<void(QWidget *parent)> showAbout;
+    std::function<void(QWidget *parent)> checkForUpdates;
+    // Run before the process ends because the compile thread would not stop.
+    std::function<void()> flushDebugLog;
+};
+
+// The environment's working window: it owns the project manager, the Compiler with its compile
+// thread, the settings store, the autosave timer and every widget: menus, tool bars, docks,
+// status bar, the welcome page and the work area with the editor tabs and the design page.
+// Its methods are spread over files by concern (MainWindowMenus.cpp, MainWindowDocks.cpp,
+// MainWindowSettings.cpp, MainWindowTabs.cpp, MainWindowEditing.cpp, MainWindowHelp.cpp,
+// MainWindowPending.cpp).
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // driver, when given, replaces the MinGW tool chain of the Compiler (tests script one).
+    explicit MainWindow(QWidget *parent = nullptr, std::unique_ptr<ToolchainDriver> driver = nullptr);
+    ~MainWindow() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    void setShellHooks(ShellHooks hooks);
+    // Modal boxes, number questions and web addresses go through the presenter; tests put a
+    // recorder here so that nothing blocks.
+    void setPresenter(std::unique_ptr<MainWindowPresenter> presenter);
+    MainWindowPresenter &presenter() const { return *m_presenter; }
+
+    // The modal "保存", "不保存", "取消" question of the close paths.
+    QMessageBox::StandardButton askSaveChanges(QWidget *parent, const QString &title, const QString &text);
+    void showCriticalMessage(QWidget *parent, const QString &title, const QString &text);
+    void showWarningMessage(QWidget *parent, const QString &title, const QString &text);
+
+    // "win32" without a project, else the active project's back end.
+    QString currentUiBackend() const;
+
+    // Editor tabs, title and actions.
+    CodeEditor *createCodeEditor();
+    CodeEditor *currentEditor() const;
+    void updateWindowTitle();
+    void updateRecentFilesMenu();
+    void addRecentFile(const QString &path);
+    void updateActions();
+    void syncCommandNamesToEditors();
+    void applySyntaxColors(const SyntaxColors &colors);
+    void refreshEditorTabTitles();
+    void showWorkArea();
+    // The context menu of editor tab `tab` (-1: none under the mouse); the caller owns it.
+    QMenu *createEditorTabContextMenu(int tab);
+
+    // Docks and the design page.
+    void setToolboxDockWidget(QWidget *palette);
+    void updatePropertiesDockForBackend();
+
+    // Settings.
+    void readSettings();
+    void writeSettings();
+    void reloadAutoSaveSettings();
+
+    // Opens a path the way the recent-file commands and a drop do: a project file (".nqproj" in
+    // any case) as a project, anything else by openFileByPath. False when nothing opened.
+    bool openPathByKind(const QString &path);
+    bool openFileByPath(const QString &path);
+
+    // For tests and the program entry: what the window owns.
+    Compiler *compiler() const { return m_compiler; }
+    QThread *compileThread() const { return m_compileThread; }
+    ProjectManager *projectManager() const { return m_projectManager; }
+    QTabWidget *editorTabs() const { return m_editorTabs; }
+    QSettings *settings() const { return m_settings; }
+    QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
+    const QStringList &recentFiles() const { return m_recentFiles; }
+    bool isWindowModified() const { return m_isModified; }
+    void setBuildState(bool building, bool running);
+    FindReplaceDialog *findReplaceDialog() const { return m_findReplaceDialog; }
+
+public slots:
+    // Project and file commands.
+    void onNewProject();
+    void onNewFile();
+    void onNewFileInProject();
+    void onNewClassFileInProject();
+    void onOpenProject();
+    void onOpenFile();
+    void onSave();
+    void onSaveAs();
+    void onSaveAll();
+    void onSaveAllFromUi();
+    void saveAllFilesWorker();
+    void onCloseFile();
+    void onCloseProject();
+    void onCloseAllProjects();
+    void closeProjectByPath(QString projectPath);
+    void onRecentFile();
+    void onExit();
+    // Edit commands, routed by the keyboard focus.
+    void onUndo();
+    void onRedo();
+    void onCut();
+    void onCopy();
+    void onPaste();
+    void onDelete();
+    void onSelectAll();
+    void onFind();
+    void onReplace();
+    void onGotoLine();
+    void onToggleComment();
+    void onFormatCode();
+    // Docks.
+    void onToggleToolbox();
+    void onToggleProperties();
+    void onToggleOutput();
+    void onToggleProjectExplorer();
+    // View commands, and alignment routed by the back end.
+    void syncViewMenuCheckStates();
+    void onSwitchToCode();
+    void onSwitchToDesign();
+    void onZoomIn();
+    void onZoomOut();
+    void onZoomReset();
+    void onFullScreen();
+    void onResetLayout();
+    void onAlignLeft();
+    void onAlignRight();
+    void onAlignTop();
+    void onAlignBottom();
+    void onAlignHCenter();
+    void onAlignVCenter();
+    void onSameWidth();
+    void onSameHeight();
+    void onSameSize();
+    // Project menu.
+    void onAddNewFile();
+    void onAddNewUIFile();
+    void onAddNewWindow();
+    void onAddExistingFile();
+    void onAddExistingUIFile();
+    void onRemoveFile();
+    void onProjectSettings();
+    // Build menu.
+    void onBuild();
+    void saveAllFilesBeforeBuild();
+    void onRebuild();
+    void onClean();
+    void onRun();
+    void onDebug();
+    void onStopRun();
+    void onBuildSettings();
+    // Tools and help menus.
+    void onSettings();
+    void onPluginManager();
+    void onThemeManager();
+    void onHelp();
+    void onAbout();
+    void onCheckUpdate();
+    // Design and code synchronisation.
+    void onPropertyChanged(QString propertyName, QVariant value);
+    void onDesignModified(bool modified);
+    void syncComponentNamesToEditor();
+    void syncProjectFunctionsToEditor();
+    void onEditEventRequested(ComponentWidget *component, QString eventName);
+    void onNqwinEditEventRequested(NQWinComponentWidget *component, QString eventName);
+    // Editor tabs.
+    void syncProjectTreeSelection();
+    void onCodeModified();
+    void onTabChanged(int index);
+    void onCentralTabChanged(int index);
+    void onTabCloseRequested(int index);
+    void closeEditorTabForFile(QString filePath);
+    // Component list.
+    void onComponentTreeSelectionChanged();
+    void updateComponentList();
+    void onComponentListContextMenuRequested(QPoint pos);
+    void onComponentListDeleteRequested();
+    // Command library.
+    void onCommandSelected(CommandInfo info);
+    void onCommandDoubleClicked(QString commandText);
+    // Project explorer.
+    void onProjectTreeItemClicked(QTreeWidgetItem *item, int column);
+    void onProjectItemDoubleClicked(QTreeWidgetItem *item, int column);
+    void onProjectContextMenu(QPoint pos);
+    // Build progress and results.
+    void onCompileStarted();
+    void onCompileProgress(int percent, QString message);
+    void onCompileFinished(bool success, QString output, bool isCppBuildFailure = false);
+    void onCompileError(int line, QString error);
+    void onErrorItemClicked(QString file, int line, int column, QString message);
+    void onPlatformChanged(int index);
+    void onBuildConfigChanged(int index);
+    // Welcome page, recent projects, autosave.
+    void onShowWelcome();
+    void onOpenRecentProject(QString path);
+    void onRemoveRecentProject(QString path);
+    void onClearAllRecentProjects();
+    void onOpenDocumentation();
+    void onViewExamples();
+    void onAutoSave();
+    void updateAutoSaveTimer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Builders of the constructor, in their order.
+    void createMenus();
+    void createToolBars();
+    void createDockWindows();
+    void createStatusBar();
+    void createCentralArea();
+    void createWelcomePage();
+    void setupConnections();
+    void createShortcuts();
+
+    void bindDockToggle(QDockWidget *dock, QAction *action);
+    void showEditorTabContextMenu(const QPoint &pos);
+    void selectDesignPageForBackend(int index);
+    void deleteSelectedOnDesignTab();
+    void toggleDock(QDockWidget *dock);
+    void closeAllEditorTabs();
+    void applySyntaxColorsTo(CodeEditor *editor, const SyntaxColors &colors);
+    void refreshProjectTree(const NQ::ProjectInfo &project);
+    QList<QDockWidget *> allDocks() const;
+    void formatCurrentEditor();
+    // The Editor settings group as the store holds it, applied to one editor.
+    void applyEditorSettings(CodeEditor *editor);
+    // General/autoSaveEnabled and the interval, clamped to 30..3600 seconds.
+    void readAutoSaveSettings();
+    void onEditorDiagnostics(const QString &filePath);
+    // Whether closing would lose work: a modified editor, an untitled one holding text, or a
+    // modified design document of an open project.
+    bool hasUnsavedWork() const;
+    bool saveAllFilesWorkerImpl(bool deferDiskPhase);
+    void shutDownCompileThread();
+    // Says in the status bar that a command is not there yet.
+    void notAvailableYet(const QString &command);
+    void showStatus(const QString &text, int milliseconds = 3000);
+
+    ProjectManager *m_projectManager = nullptr;
+    Compiler *m_compiler = nullptr;
+    QThread *m_compileThread = nullptr;
+    QStackedWidget *m_centralStack = nullptr;
+    WelcomeWidget *m_welcomeWidget = nullptr;
+    QWidget *m_workArea = nullptr;
+    QTabWidget *m_centralTabs = nullptr;
+    QTabWidget *m_editorTabs = nullptr;
+    DesignCanvas *m_designCanvas = nullptr;
+    DuilibDesignCanvas *m_duilibCanvas = nullptr;
+    NQWinDesignCanvas *m_nqwinCanvas = nullptr;
+    QDockWidget *m_toolboxDock = nullptr;
+    QDockWidget *m_propertiesDock = nullptr;
+    QDockWidget *m_outputDock = nullptr;
+    QDockWidget *m_projectExplorerDock = nullptr;
+    QDockWidget *m_commandLibDock = nullptr;
+    QDockWidget *m_componentListDock = nullptr;
+    ToolBox *m_toolBox = nullptr;
+    NQWinToolBox *m_nqwinToolBox = nullptr;
+    QStackedWidget *m_propertiesStack = nullptr;
+    PropertyEditor *m_propertyEditor = nullptr;
+    NQWinPropertyPanel *m_nqwinPropertyPanel = nullptr;
+    OutputPanel *m_outputPanel = nullptr;
+    QTreeWidget *m_projectTree = nullptr;
+    CommandLibrary *m_commandLibrary = nullptr;
+    QTreeWidget *m_componentTree = nullptr;
+    QToolBar *m_mainToolBar = nullptr;
+    QToolBar *m_buildToolBar = nullptr;
+    QToolBar *m_designToolBar = nullptr;
+    QAction *m_buildAction = nullptr;
+    QAction *m_runAction = nullptr;
+    QAction *m_debugAction = nullptr;
+    QAction *m_stopAction = nullptr;
+    QAction *m_horizontalLayoutAction = nullptr;
+    QAction *m_verticalLayoutAction = nullptr;
+    QAction *m_breakLayoutAction = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QLabel *m_cursorPosLabel = nullptr;
+    QLabel *m_encodingLabel = nullptr;
+    QLabel *m_platformLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QComboBox *m_platformCombo = nullptr;
+    QComboBox *m_buildConfigCombo = nullptr;
+    QString m_lastCursorCommand;
+    QList<QAction *> m_recentFileActions;
+    QAction *m_recentFilesSeparator = nullptr;
+    QAction *m_viewCommandLibAction = nullptr;
+    QAction *m_viewToolboxAction = nullptr;
+    QAction *m_viewPropertiesAction = nullptr;
+    QAction *m_viewOutputAction = nullptr;
+    QAction *m_viewProjectExplorerAction = nullptr;
+    FindReplaceDialog *m_findReplaceDialog = nullptr;
+    SettingsDialogBase *m_settingsDialog = nullptr;
+    bool m_isModified = false;
+    QSettings *m_settings = nullptr;
+    QStringList m_recentFiles;
+    int m_maxRecentFiles = 10;
+    bool m_isBuilding = false;
+    bool m_isRunning = false;
+    bool m_runAfterCompile = false;
+    QString m_lastBuiltBreakpointsKey;
+    QString m_pendingBreakpointsKey;
+    QElapsedTimer m_runClickTimer;
+    QElapsedTimer m_compileTimer;
+    bool m_timingActive = false;
+    bool m_timingIsDebug = false;
+    QTimer *m_autoSaveTimer = nullptr;
+    bool m_autoSaveEnabled = false;
+    int m_autoSaveInterval = 300;
+
+    // The one command library of the process: the panel, every editor and the Compiler read it.
+    std::unique_ptr<StdlibLoader> m_stdlibLoader;
+    std::unique_ptr<BuiltinCommandCatalogue> m_builtinCommands;
+    std::unique_ptr<MainWindowPresenter> m_presenter;
+    ShellHooks m_shellHooks;
+};

@@ -1,0 +1,281 @@
+// The stored settings, the window's shortcuts, closing with unsaved work, and dropped files.
+#include "MainWindow.h"
+
+#include "CodeEditor.h"
+#include "FindReplaceDialog.h"
+#include "LineNumberArea.h"
+#include "ProjectManager.h"
+#include "StoredColorScheme.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSettings>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr int minimumAutoSaveSeconds = 30;
+constexpr int maximumAutoSaveSeconds = 3600;
+
+bool plausibleWindowSize(int width, int height)
+{
+    return width >= 800 && width <= 3840 && height >= 600 && height <= 2160;
+}
+
+} // namespace
+
+void MainWindow::readSettings()
+{
+    m_settings->beginGroup(QStringLiteral("MainWindow"));
+    const QByteArray geometry = m_settings->value(QStringLiteral("geometry")).toByteArray();
+    const QByteArray state = m_settings->value(QStringLiteral("state")).toByteArray();
+    const int dockLayoutVersion = m_settings->value(QStringLiteral("dockLayoutVersion"), 0).toInt();
+    const int windowWidth = m_settings->value(QStringLiteral("windowWidth"), 0).toInt();
+    const int windowHeight = m_settings->value(QStringLiteral("windowHeight"), 0).toInt();
+    m_settings->endGroup();
+
+    bool geometryRestored = false;
+    if (!geometry.isEmpty()) {
+        // Tried on a window of its own first, so that an absurd size never reaches this one.
+        QMainWindow probe;
+        probe.restoreGeometry(geometry);
+        const int width = probe.geometry().width();
+        const int height = probe.geometry().height();
+        if (plausibleWindowSize(width, height)) {
+            restoreGeometry(geometry);
+            geometryRestored = true;
+        } else {
+            qWarning() << "Invalid geometry data detected, clearing it. Size:" << width << "x" << height;
+            m_settings->remove(QStringLiteral("MainWindow/geometry"));
+            m_settings->sync();
+        }
+    }
+    if (!geometryRestored) {
+        if (plausibleWindowSize(windowWidth, windowHeight))
+            resize(windowWidth, windowHeight);
+        else
+            resize(1400, 900);
+    }
+
+    if (!state.isEmpty()) {
+        m_settings->beginGroup(QStringLiteral("MainWindow"));
+        if (dockLayoutVersion == 2) {
+            if (!restoreState(state, 0))
+                qWarning() << "MainWindow: restoreState failed, layout reset to default";
+        } else if (dockLayoutVersion == 0) {
+            if (restoreState(state, 0))
+                m_settings->setValue(QStringLiteral("dockLayoutVersion"), 2);
+            else
+                m_settings->remove(QStringLiteral("state"));
+            m_settings->sync();
+        } else {
+            m_settings->remove(QStringLiteral("state"));
+            m_settings->remove(QStringLiteral("dockLayoutVersion"));
+            m_settings->sync();
+        }
+        m_settings->endGroup();
+    }
+
+    m_recentFiles = m_settings->value(QStringLiteral("RecentFiles/files")).toStringList();
+    readAutoSaveSettings();
+    for (int i = 0; i < m_editorTabs->count(); ++i) {
+        if (auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i)))
+            applyEditorSettings(editor);
+    }
+    updateRecentFilesMenu();
+    updateAutoSaveTimer();
+}
+
+void MainWindow::readAutoSaveSettings()
+{
+    m_autoSaveEnabled = m_settings->value(QStringLiteral("General/autoSaveEnabled"), false).toBool();
+    m_autoSaveInterval = qBound(minimumAutoSaveSeconds,
+                                m_settings->value(QStringLiteral("General/autoSaveInterval"), 300).toInt(),
+                                maximumAutoSaveSeconds);
+}
+
+void MainWindow::reloadAutoSaveSettings()
+{
+    // The settings dialog writes through a store of its own.
+    m_settings->sync();
+    readAutoSaveSettings();
+    updateAutoSaveTimer();
+    for (int i = 0; i < m_editorTabs->count(); ++i) {
+        if (auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i)))
+            applyEditorSettings(editor);
+    }
+}
+
+void MainWindow::applyEditorSettings(CodeEditor *editor)
+{
+    m_settings->beginGroup(QStringLiteral("Editor"));
+    const int fontSize = m_settings->value(QStringLiteral("fontSize"), 12).toInt();
+    const int tabWidth = m_settings->value(QStringLiteral("tabWidth"), 4).toInt();
+    const bool showLineNumbers = m_settings->value(QStringLiteral("showLineNumbers"), true).toBool();
+    const bool highlightCurrentLine = m_settings->value(QStringLiteral("highlightCurrentLine"), true).toBool();
+    const bool wordWrap = m_settings->value(QStringLiteral("wordWrap"), false).toBool();
+    m_settings->endGroup();
+
+    editor->setFontSize(fontSize);
+    editor->m_tabWidth = tabWidth;
+    editor->setTabStopDistance(QFontMetricsF(editor->font()).horizontalAdvance(QLatin1Char(' ')) * tabWidth);
+    if (editor->m_lineNumberArea) {
+        editor->m_lineNumberArea->setVisible(showLineNumbers);
+        editor->updateLineNumberAreaWidth(0);
+    }
+    editor->m_highlightCurrentLine = highlightCurrentLine;
+    editor->highlightCurrentLine();
+    editor->m_wordWrap = wordWrap;
+    editor->setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    applySyntaxColorsTo(editor, storedSyntaxColors(*m_settings));
+}
+
+void MainWindow::writeSettings()
+{
+    m_settings->beginGroup(QStringLiteral("MainWindow"));
+    m_settings->setValue(QStringLiteral("geometry"), saveGeometry());
+    m_settings->setValue(QStringLiteral("state"), saveState(0));
+    m_settings->setValue(QStringLiteral("dockLayoutVersion"), 2);
+    m_settings->setValue(QStringLiteral("windowWidth"), width());
+    m_settings->setValue(QStringLiteral("windowHeight"), height());
+    m_settings->endGroup();
+
+    m_settings->setValue(QStringLiteral("RecentFiles/files"), m_recentFiles);
+    m_settings->setValue(QStringLiteral("General/autoSaveEnabled"), m_autoSaveEnabled);
+    m_settings->setValue(QStringLiteral("General/autoSaveInterval"), m_autoSaveInterval);
+
+    if (CodeEditor *editor = currentEditor()) {
+        m_settings->beginGroup(QStringLiteral("Editor"));
+        m_settings->setValue(QStringLiteral("fontSize"), editor->m_fontSize);
+        m_settings->setValue(QStringLiteral("tabWidth"), editor->m_tabWidth);
+        m_settings->setValue(QStringLiteral("showLineNumbers"),
+                             editor->m_lineNumberArea && !editor->m_lineNumberArea->isHidden());
+        m_settings->setValue(QStringLiteral("highlightCurrentLine"), editor->m_highlightCurrentLine);
+        m_settings->setValue(QStringLiteral("wordWrap"), editor->m_wordWrap);
+        m_settings->endGroup();
+    }
+
+    QString lastProject;
+    if (m_projectManager && m_projectManager->hasProject()) {
+        const NQ::ProjectInfo project = m_projectManager->currentProject();
+        lastProject = project.projectDir + QLatin1Char('/') + project.name + QStringLiteral(".nqproj");
+    }
+    m_settings->setValue(QStringLiteral("LastSession/lastProject"), lastProject);
+}
+
+void MainWindow::updateAutoSaveTimer()
+{
+    if (m_autoSaveEnabled && m_autoSaveInterval > 0)
+        m_autoSaveTimer->start(m_autoSaveInterval * 1000);
+    else
+        m_autoSaveTimer->stop();
+}
+
+void MainWindow::createShortcuts()
+{
+    const auto addShortcut = [this](const char *keys, auto handler) {
+        auto *shortcut = new QShortcut(QKeySequence(QString::fromUtf8(keys)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    addShortcut("Ctrl+Tab", [this] {
+        if (m_editorTabs->count() > 0)
+            m_editorTabs->setCurrentIndex((m_editorTabs->currentIndex() + 1) % m_editorTabs->count());
+    });
+    addShortcut("Ctrl+Shift+Tab", [this] {
+        if (m_editorTabs->count() == 0)
+            return;
+        const int previous = m_editorTabs->currentIndex() - 1;
+        m_editorTabs->setCurrentIndex(previous < 0 ? m_editorTabs->count() - 1 : previous);
+    });
+    addShortcut("Escape", [this] {
+        if (m_findReplaceDialog && m_findReplaceDialog->isVisible())
+            m_findReplaceDialog->hide();
+    });
+    // Ctrl+Shift+F is the menu entry's alone.
+    addShortcut("Alt+Shift+F", [this] { formatCurrentEditor(); });
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    syncViewMenuCheckStates();
+    updateWindowTitle();
+}
+
+bool MainWindow::hasUnsavedWork() const
+{
+    for (int i = 0; i < m_editorTabs->count(); ++i) {
+        auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
+        if (!editor)
+            continue;
+        if (editor->document()->isModified())
+            return true;
+        if (editor->m_filePath.isEmpty() && !editor->toPlainText().trimmed().isEmpty())
+            return true;
+    }
+    // The design documents count with an open project once their canvases exist.
+    return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!hasUnsavedWork()) {
+        writeSettings();
+        event->accept();
+        return;
+    }
+    const bool projectOpen = m_projectManager->hasProject();
+    const QString text = projectOpen ? QStringLiteral("项目有未保存的更改。\n是否保存?")
+                                     : QStringLiteral("有未保存的更改。\n是否保存?");
+    switch (askSaveChanges(this, QStringLiteral("保存更改"), text)) {
+    case QMessageBox::Save:
+        saveAllFilesWorkerImpl(false);
+        // A failed write or a cancelled name question would lose the work: the window stays.
+        if (hasUnsavedWork()) {
+            event->ignore();
+            return;
+        }
+        writeSettings();
+        event->accept();
+        return;
+    case QMessageBox::Discard:
+        writeSettings();
+        event->accept();
+        return;
+    default:
+        event->ignore();
+        return;
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            openPathByKind(url.toLocalFile());
+    }
+}
+
+bool MainWindow::openPathByKind(const QString &path)
+{
+    if (path.endsWith(QStringLiteral(".nqproj"), Qt::CaseInsensitive))
+        return m_projectManager->openProject(path);
+    return openFileByPath(path);
+}

@@ -1,0 +1,354 @@
+// Editor tabs, the window title, the recent-files menu and the enabled state of the actions.
+#include "MainWindow.h"
+
+#include "AutoCompleter.h"
+#include "CodeEditor.h"
+#include "CommandLibrary.h"
+#include "LineNumberArea.h"
+#include "ProjectManager.h"
+#include "SyntaxHighlighter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList commandNames(const CommandLibrary *library)
+{
+    QStringList names;
+    for (const CommandInfo &info : library->allCommands())
+        names.append(info.name);
+    return names;
+}
+
+void giveCommandNames(CodeEditor *editor, const QStringList &names)
+{
+    if (editor->highlighter())
+        editor->highlighter()->addLibraryCommands(names);
+    if (editor->autoCompleter())
+        editor->autoCompleter()->addLibraryCommands(names);
+}
+
+} // namespace
+
+CodeEditor *MainWindow::currentEditor() const
+{
+    return m_editorTabs ? qobject_cast<CodeEditor *>(m_editorTabs->currentWidget()) : nullptr;
+}
+
+CodeEditor *MainWindow::createCodeEditor()
+{
+    auto *editor = new CodeEditor(*m_stdlibLoader, *m_builtinCommands);
+    connect(editor, &CodeEditor::editorSyntaxDiagnostics, this,
+            [this](const QString &filePath, const QList<NqSyntaxIssue> &) { onEditorDiagnostics(filePath); });
+    connect(editor, &CodeEditor::modificationChanged, this, &MainWindow::onCodeModified);
+    connect(editor, &CodeEditor::findRequested, this, &MainWindow::onFind);
+    connect(editor, &CodeEditor::replaceRequested, this, &MainWindow::onReplace);
+    connect(editor, &CodeEditor::cursorPositionInfo, this, [this](int line, int column) {
+        m_cursorPosLabel->setText(QStringLiteral("行 %1, 列 %2").arg(line).arg(column));
+    });
+    connect(editor, &CodeEditor::commandHelpRequested, this, [this](const QString &) {
+        notAvailableYet(QStringLiteral("命令帮助"));
+    });
+    connect(editor, &CodeEditor::commandAtCursor, this, [this](const QString &name) { m_lastCursorCommand = name; });
+    if (m_commandLibrary)
+        giveCommandNames(editor, commandNames(m_commandLibrary));
+    // What the store holds reaches every editor, not only those open when it was read.
+    applyEditorSettings(editor);
+    return editor;
+}
+
+void MainWindow::onEditorDiagnostics(const QString &filePath)
+{
+    // The error list of the output panel shows the issues; without the panel they stay in the
+    // editor's gutter.
+    Q_UNUSED(filePath)
+}
+
+void MainWindow::onCodeModified()
+{
+    m_isModified = true;
+    auto *editor = qobject_cast<CodeEditor *>(sender());
+    const int index = editor && m_editorTabs ? m_editorTabs->indexOf(editor) : -1;
+    if (index >= 0) {
+        const QString text = m_editorTabs->tabText(index);
+        const bool modified = editor->document()->isModified();
+        if (modified && !text.startsWith(QLatin1Char('*')))
+            m_editorTabs->setTabText(index, QLatin1Char('*') + text);
+        else if (!modified && text.startsWith(QLatin1Char('*')))
+            m_editorTabs->setTabText(index, text.mid(1));
+    }
+    updateWindowTitle();
+}
+
+void MainWindow::onTabChanged(int index)
+{
+    Q_UNUSED(index)
+    updateWindowTitle();
+    syncComponentNamesToEditor();
+    syncProjectTreeSelection();
+}
+
+void MainWindow::syncProjectTreeSelection()
+{
+    CodeEditor *editor = currentEditor();
+    if (!editor || editor->m_filePath.isEmpty() || !m_projectTree)
+        return;
+    const QString target = QDir::cleanPath(editor->m_filePath);
+    const auto matches = [&target](QTreeWidgetItem *item) {
+        return QDir::cleanPath(item->data(0, Qt::UserRole).toString()).compare(target, Qt::CaseInsensitive) == 0;
+    };
+    // Depth first in child order.
+    QList<QTreeWidgetItem *> pending;
+    for (int i = m_projectTree->topLevelItemCount() - 1; i >= 0; --i)
+        pending.append(m_projectTree->topLevelItem(i));
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *item = pending.takeLast();
+        if (matches(item)) {
+            const QSignalBlocker blocker(m_projectTree);
+            m_projectTree->setCurrentItem(item);
+            return;
+        }
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            pending.append(item->child(i));
+    }
+}
+
+void MainWindow::onCentralTabChanged(int index)
+{
+    updatePropertiesDockForBackend();
+    if (index == 0) {
+        if (CodeEditor *editor = currentEditor())
+            editor->setFocus();
+    }
+    // The design page loads the window of the current code file once the form designer exists.
+    updateWindowTitle();
+}
+
+void MainWindow::onTabCloseRequested(int index)
+{
+    auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(index));
+    if (editor && editor->document()->isModified()) {
+        const QMessageBox::StandardButton answer =
+            askSaveChanges(this, QStringLiteral("保存更改"), QStringLiteral("是否保存更改?"));
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Save) {
+            // The save command works on the current editor; a save that did not happen (a failed
+            // write, a cancelled name question) keeps the tab and its text.
+            m_editorTabs->setCurrentIndex(index);
+            onSave();
+            if (editor->document()->isModified())
+                return;
+            index = m_editorTabs->indexOf(editor);
+            if (index < 0)
+                return;
+        }
+    }
+    m_editorTabs->removeTab(index);
+    if (editor)
+        editor->deleteLater();
+}
+
+void MainWindow::closeEditorTabForFile(QString filePath)
+{
+    if (filePath.isEmpty())
+        return;
+    const QString absolute = QFileInfo(filePath).absoluteFilePath();
+    for (int i = m_editorTabs->count() - 1; i >= 0; --i) {
+        auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
+        if (editor && !editor->m_filePath.isEmpty() && QFileInfo(editor->m_filePath).absoluteFilePath() == absolute) {
+            m_editorTabs->removeTab(i);
+            editor->deleteLater();
+            return;
+        }
+    }
+}
+
+void MainWindow::updateWindowTitle()
+{
+    QStringList parts;
+    if (CodeEditor *editor = currentEditor()) {
+        const QString fileName = QFileInfo(editor->m_filePath).fileName();
+        if (!fileName.isEmpty())
+            parts.append(fileName);
+    }
+    if (m_projectManager && m_projectManager->hasProject()) {
+        const QString projectName = m_projectManager->currentProject().name;
+        if (!projectName.isEmpty())
+            parts.append(projectName);
+    }
+    QString applicationName = QGuiApplication::applicationDisplayName().trimmed();
+    if (applicationName.isEmpty())
+        applicationName = QCoreApplication::applicationName().trimmed();
+    if (applicationName.isEmpty())
+        applicationName = QStringLiteral("Narvodesk 全中文可视化开发环境");
+    parts.append(applicationName);
+    QString title = parts.join(QStringLiteral(" - "));
+    if (m_isModified)
+        title.prepend(QStringLiteral("* "));
+    setWindowTitle(title);
+    // The top-level window shows it; a frameless one hands it to its title bar.
+    QWidget *top = window();
+    if (top && top != this)
+        top->setWindowTitle(title);
+}
+
+void MainWindow::updateRecentFilesMenu()
+{
+    const int shown = qMin(m_recentFiles.size(), m_maxRecentFiles);
+    for (int i = 0; i < m_recentFileActions.size(); ++i) {
+        QAction *action = m_recentFileActions.at(i);
+        if (i < shown) {
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(m_recentFiles.at(i)).fileName()));
+            action->setData(m_recentFiles.at(i));
+        }
+        action->setVisible(i < shown);
+    }
+    if (m_recentFilesSeparator)
+        m_recentFilesSeparator->setVisible(shown > 0);
+    // The welcome page takes the whole list once it exists.
+}
+
+void MainWindow::addRecentFile(const QString &path)
+{
+    m_recentFiles.removeAll(path);
+    m_recentFiles.prepend(path);
+    while (m_recentFiles.size() > m_maxRecentFiles)
+        m_recentFiles.removeLast();
+    updateRecentFilesMenu();
+}
+
+void MainWindow::updateActions()
+{
+    const bool projectOpen = m_projectManager && m_projectManager->hasProject();
+    const bool hasEditors = m_editorTabs && m_editorTabs->count() > 0;
+    // The central stack holds the welcome page and the work area.
+    const bool onWelcome = m_centralStack && m_welcomeWidget && m_centralStack->currentWidget() != m_workArea;
+    const bool canBuild = projectOpen && !onWelcome && !m_isBuilding && !m_isRunning;
+    const bool canRun = canBuild;
+    const bool editing = hasEditors && !onWelcome;
+
+    if (m_buildAction)
+        m_buildAction->setEnabled(canBuild);
+    for (QAction *action : {m_runAction, m_debugAction})
+        if (action)
+            action->setEnabled(canRun);
+    if (m_stopAction)
+        m_stopAction->setEnabled(m_isRunning);
+    if (m_designToolBar) {
+        for (QAction *action : m_designToolBar->actions())
+            if (!action->isSeparator())
+                action->setEnabled(!onWelcome);
+    }
+    for (QAction *action : {m_horizontalLayoutAction, m_verticalLayoutAction, m_breakLayoutAction})
+        if (action)
+            action->setEnabled(false);
+
+    // By object name; first matching row wins, other names keep their state.
+    const struct
+    {
+        QStringList names;
+        bool enabled;
+    } rules[] = {
+        {{QStringLiteral("actionSave"), QStringLiteral("actionSaveAs"), QStringLiteral("actionSaveAll"),
+          QStringLiteral("actionCloseFile"), QStringLiteral("actionUndo"), QStringLiteral("actionRedo"),
+          QStringLiteral("actionCut"), QStringLiteral("actionCopy"), QStringLiteral("actionPaste"),
+          QStringLiteral("actionDelete"), QStringLiteral("actionSelectAll"), QStringLiteral("actionFind"),
+          QStringLiteral("actionReplace"), QStringLiteral("actionGotoLine"), QStringLiteral("actionToggleComment"),
+          QStringLiteral("actionFormatCode")},
+         editing},
+        {{QStringLiteral("actionCloseProject")}, projectOpen},
+        {{QStringLiteral("actionSwitchToCode"), QStringLiteral("actionSwitchToDesign")}, !onWelcome},
+        {{QStringLiteral("actionAddNewFile"), QStringLiteral("actionAddExistingFile"), QStringLiteral("actionRemoveFile"),
+          QStringLiteral("actionProjectSettings")},
+         projectOpen && !onWelcome},
+        {{QStringLiteral("actionBuild"), QStringLiteral("actionRebuild"), QStringLiteral("actionClean")}, canBuild},
+        {{QStringLiteral("actionRun"), QStringLiteral("actionDebug")}, canRun},
+        {{QStringLiteral("actionStop")}, m_isRunning},
+        {{QStringLiteral("toolbarNewProject"), QStringLiteral("toolbarOpenProject")}, true},
+        {{QStringLiteral("toolbarUndo"), QStringLiteral("toolbarRedo"), QStringLiteral("toolbarCut"),
+          QStringLiteral("toolbarCopy"), QStringLiteral("toolbarPaste"), QStringLiteral("toolbarFind")},
+         editing},
+    };
+    for (QAction *action : findChildren<QAction *>()) {
+        for (const auto &rule : rules) {
+            if (rule.names.contains(action->objectName())) {
+                action->setEnabled(rule.enabled);
+                break;
+            }
+        }
+    }
+}
+
+void MainWindow::syncCommandNamesToEditors()
+{
+    if (!m_commandLibrary)
+        return;
+    const QStringList names = commandNames(m_commandLibrary);
+    for (int i = 0; i < m_editorTabs->count(); ++i) {
+        if (auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i)))
+            giveCommandNames(editor, names);
+    }
+}
+
+void MainWindow::applySyntaxColors(const SyntaxColors &colors)
+{
+    for (int i = 0; i < m_editorTabs->count(); ++i) {
+        auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
+        if (editor)
+            applySyntaxColorsTo(editor, colors);
+    }
+}
+
+void MainWindow::applySyntaxColorsTo(CodeEditor *editor, const SyntaxColors &colors)
+{
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Base, colors.backgroundColor);
+    palette.setColor(QPalette::Text, colors.textColor);
+    editor->setPalette(palette);
+    editor->m_colors.background = colors.backgroundColor;
+    editor->m_colors.text = colors.textColor;
+    editor->m_colors.currentLine = colors.currentLineColor;
+    editor->m_colors.currentLineExtra = colors.currentLineColor;
+    if (SyntaxHighlighter *highlighter = editor->highlighter()) {
+        highlighter->m_colors = colors;
+        highlighter->applyColors();
+        highlighter->rehighlight();
+    }
+    editor->highlightCurrentLine();
+    if (editor->m_lineNumberArea)
+        editor->m_lineNumberArea->update();
+}
+
+void MainWindow::refreshEditorTabTitles()
+{
+    if (!m_editorTabs || !m_projectManager)
+        return;
+    const bool several = m_projectManager->openProjectCount() > 1;
+    const QStringList dirs = m_projectManager->openProjectDirs();
+    for (int i = 0; i < m_editorTabs->count(); ++i) {
+        auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
+        if (!editor)
+            continue;
+        QString name = QFileInfo(editor->m_filePath).fileName();
+        if (several) {
+            for (const QString &dir : dirs) {
+                if (editor->m_filePath.startsWith(dir)) {
+                    name = m_projectManager->projectInfoForDir(dir).name + QStringLiteral(" - ") + name;
+                    break;
+                }
+            }
+        }
+        if (editor->document()->isModified())
+            name.prepend(QLatin1Char('*'));
+        m_editorTabs->setTabText(i, name);
+    }
+}
