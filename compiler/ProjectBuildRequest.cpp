@@ -1,6 +1,7 @@
 #include "ProjectBuildRequest.h"
 
 #include "DesignComponent.h"
+#include "NQWinRecords.h"
 #include "ProjectFiles.h"
 #include "ProjectSources.h"
 #include "UiDocument.h"
@@ -43,6 +44,11 @@ bool endsWith(const QString &file, const char *suffix)
     return file.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
 }
 
+bool isSelfDrawnFile(const QString &file)
+{
+    return endsWith(file, ".nqwin");
+}
+
 // Reads one window file. False when the window is left out of the build.
 bool readWindow(const NQ::ProjectWindow &window, QList<NQ::DesignComponent> *components, QStringList *lines)
 {
@@ -70,17 +76,19 @@ bool readWindow(const NQ::ProjectWindow &window, QList<NQ::DesignComponent> *com
     }
     if (!document.isObject())
         return true;
-    // The self-drawn designer's records come with its reader; such a window is built empty.
-    if (endsWith(window.windowFile, ".nqwin")
-        || document.object().value(QStringLiteral("format")).toString() == QLatin1String("nqwin"))
-        return true;
-
-    NQ::UiDocument ui;
-    QString error;
-    NQ::readUiDocument(text.toUtf8(), &ui, &error);
-    *components = ui.components;
-    if (components->isEmpty())
-        lines->append(QStringLiteral("  警告: 窗口文件没有组件: %1").arg(window.windowFile));
+    if (isSelfDrawnFile(window.windowFile)
+        || document.object().value(QStringLiteral("format")).toString() == QLatin1String("nqwin")) {
+        *components = NQ::nqwinComponentsFromJson(document.object());
+        if (components->isEmpty())
+            lines->append(QStringLiteral("  警告: NQ窗口文件无有效自绘组件: %1").arg(window.windowFile));
+    } else {
+        NQ::UiDocument ui;
+        QString error;
+        NQ::readUiDocument(text.toUtf8(), &ui, &error);
+        *components = ui.components;
+        if (components->isEmpty())
+            lines->append(QStringLiteral("  警告: 窗口文件没有组件: %1").arg(window.windowFile));
+    }
     QStringList entries;
     for (const NQ::DesignComponent &component : qAsConst(*components)) {
         entries.append(summaryEntry(component));
@@ -121,6 +129,9 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project)
         if (windows.size() > 1 && window.isStartupWindow && !spec.components.isEmpty())
             assembly.outputLines.append(
                 QStringLiteral("  [提示] 启动窗口 \"%1\"，请确认其界面文件已保存后再运行。").arg(window.windowName));
+        if (request.uiBackend == QLatin1String("nqwin") && isSelfDrawnFile(window.windowFile)
+            && !spec.components.isEmpty())
+            NQ::applyNqwinBuildDefaults(spec.components);
         spec.windowName = window.windowName;
         spec.windowFile = window.windowFile;
         spec.isMainWindow = window.isMainWindow;

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "DesignComponent.h"
+#include "NQWinKinds.h"
+
+#include <QGraphicsView>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+class NQWinComponentWidget;
+class QGraphicsScene;
+class QUndoStack;
+
+// The editing surface of the self-drawn designer: one window item and the controls on it. It
+// creates, names, selects, aligns and deletes items, and every change it makes to an item goes
+// through a command on its undo stack. It loads and saves ".nqwin" window files.
+class NQWinDesignCanvas : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit NQWinDesignCanvas(QWidget *parent = nullptr);
+    ~NQWinDesignCanvas() override;
+
+    QUndoStack *undoStack() const { return m_undoStack; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified);
+    QString filePath() const { return m_filePath; }
+    QString currentFilePath() const { return m_filePath; }
+    void setFilePath(const QString &path) { m_filePath = path; }
+    QGraphicsScene *designScene() const { return m_scene; }
+    NQWinComponentWidget *windowItem() const { return m_windowItem; }
+
+    // Every item in creation order, the window included.
+    QList<NQWinComponentWidget *> components() const { return m_components; }
+    // The selected items in selection order.
+    QList<NQWinComponentWidget *> selection() const { return m_selection; }
+    QList<NQWinComponentWidget *> selectedItems() const { return m_selection; }
+
+    NQWinComponentWidget *findComponentById(const QString &instanceId) const;
+    void connectComponent(NQWinComponentWidget *item);
+    // `kind` is an NQWinControlType; null, with nothing changed, for a kind outside 0 to 6.
+    NQWinComponentWidget *addComponent(int kind, QPointF point, bool pointIsLocal);
+    void removeComponent(NQWinComponentWidget *item);
+    void deleteComponentItem(NQWinComponentWidget *item);
+    void deleteSelected();
+    void clear();
+    QString nextComponentName(int kind);
+    void rebuildNameCounters();
+    QPointF findFreePosition(int kind) const;
+    void selectComponent(NQWinComponentWidget *item, bool additive);
+    void clearSelection();
+    // The selected items that are neither windows nor locked, in selection order.
+    QList<NQWinComponentWidget *> selectedComponents() const;
+    static QRectF boundingRectOf(const QList<NQWinComponentWidget *> &items);
+    void setComponentGeometry(NQWinComponentWidget *item, QPointF position, QSizeF size);
+
+    // Item snapshots, as the add and remove commands keep them.
+    QJsonObject componentToJson(NQWinComponentWidget *item) const;
+    NQWinComponentWidget *componentFromJson(const QJsonObject &snapshot);
+    void pushPropertyCommand(NQWinComponentWidget *item, const QString &key, const QVariant &oldValue,
+                             const QVariant &newValue);
+
+    // The window file. A failed load or save leaves the canvas, its path and its modified flag as
+    // they were.
+    bool loadFromFile(const QString &path);
+    bool saveToFile(const QString &path = QString());
+    void save();
+    NQWinComponentWidget *createComponentFromJson(const QJsonObject &entry, const QString &coordSpace);
+
+    // Build records of window files, without a canvas.
+    static QList<NQ::DesignComponent> componentsFromJson(const QJsonObject &file);
+    static void normalizeCoordSpace(QList<NQ::DesignComponent> &records);
+    static void applyBuildDefaults(QList<NQ::DesignComponent> &records);
+
+signals:
+    void modificationChanged(bool modified);
+    void componentSelected(NQWinComponentWidget *comp);
+    void componentDeselected(NQWinComponentWidget *comp);
+    void selectionChanged();
+    void openPropertiesRequested();
+    void componentAdded(NQWinComponentWidget *comp);
+    void componentRemoved(QString id);
+    void editEventRequested(NQWinComponentWidget *comp, QString eventName);
+    void gotoCommandLibraryRequested(QString componentTypeName);
+    void uiLoaded();
+
+public slots:
+    void alignLeft();
+    void alignRight();
+    void alignHCenter();
+    void alignTop();
+    void alignBottom();
+    void alignVCenter();
+    void sameWidth();
+    void sameHeight();
+    void sameSize();
+
+    void onComponentGeometryCommitted(NQWinComponentWidget *comp, QPointF oldPos, QSizeF oldSize, QPointF newPos,
+                                      QSizeF newSize);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void markModified();
+    QPointF snapped(QPointF point) const;
+    // Places a control under the window (or in the scene without one) and a window in the scene.
+    void placeItem(NQWinComponentWidget *item, QPointF position);
+    void alignSelection(const QString &text, const std::function<QPointF(NQWinComponentWidget *, const QRectF &)> &place);
+    void sizeSelection(const QString &text, bool width, bool height);
+    void keepBackups(const QString &path) const;
+
+    QGraphicsScene *m_scene = nullptr;
+    QString m_filePath;
+    bool m_modified = false;
+    int m_gridSize = 10;
+    bool m_snapToGrid = true;
+    double m_zoom = 1.0;
+    NQWinComponentWidget *m_windowItem = nullptr;
+    QList<NQWinComponentWidget *> m_components;
+    QList<NQWinComponentWidget *> m_selection;
+    QMap<int, int> m_nameCounters;
+    QUndoStack *m_undoStack = nullptr;
+};

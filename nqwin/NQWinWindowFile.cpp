@@ -1,0 +1,280 @@
+// The ".nqwin" window file of the canvas: loading, saving with its backups and trace, and the
+// build records of window files.
+#include "NQWinDesignCanvas.h"
+
+#include "NQWinCommands.h"
+#include "NQWinComponents.h"
+#include "NQWinRecords.h"
+#include "SaveTrace.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace {
+
+// How many time-stamped backups of a window file are kept beside its ".bak".
+const int kKeptTimedBackups = 5;
+
+void trace(const char *line)
+{
+    NQ::writeSaveTrace(line);
+}
+
+void trace(const QString &line)
+{
+    NQ::writeSaveTrace(line.toUtf8().constData());
+}
+
+} // namespace
+
+NQWinComponentWidget *NQWinDesignCanvas::createComponentFromJson(const QJsonObject &entry, const QString &coordSpace)
+{
+    const int kind = entry.value(QStringLiteral("_nqwin_type")).toInt(-1);
+    const int x = entry.value(QStringLiteral("x")).toInt();
+    const int y = entry.value(QStringLiteral("y")).toInt();
+    NQWinComponentWidget *item = createNqwinComponent(kind);
+    if (!item)
+        return nullptr;
+    item->setId(entry.value(QStringLiteral("id")).toString());
+    item->setOriginalName(entry.value(QStringLiteral("originalName")).toString());
+    const QString instance = entry.value(QStringLiteral("_nqwin_instance")).toString();
+    if (!instance.isEmpty())
+        item->setInstanceId(instance);
+    item->resize(entry.value(QStringLiteral("width")).toInt(100), entry.value(QStringLiteral("height")).toInt(30));
+    const QJsonObject properties = entry.value(QStringLiteral("properties")).toObject();
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        item->setComponentProperty(it.key(), it.value().toVariant());
+
+    QPointF position(x, y);
+    if (kind != NQWin::Window && m_windowItem && coordSpace != QLatin1String("local"))
+        position -= m_windowItem->scenePos();
+    placeItem(item, position);
+    if (entry.contains(QStringLiteral("z")))
+        item->setZValue(entry.value(QStringLiteral("z")).toDouble());
+
+    const QJsonObject handlers = entry.value(QStringLiteral("eventHandlers")).toObject();
+    for (auto it = handlers.begin(); it != handlers.end(); ++it) {
+        if (!it.key().isEmpty())
+            item->eventHandlers().insert(it.key(), it.value().toString());
+    }
+    // An entry without an originalName keeps its id as its name (the code is bound to it); only
+    // an entry with neither gets a generated one.
+    if (item->originalName().isEmpty()) {
+        const QString name = item->id().isEmpty() ? nextComponentName(kind) : item->id();
+        item->setId(name);
+        item->setOriginalName(name);
+    }
+    if (kind == NQWin::Button || kind == NQWin::Label || kind == NQWin::CheckBox || kind == NQWin::RadioButton) {
+        if (item->componentProperty(QStringLiteral("text")).toString().isEmpty())
+            item->setComponentProperty(QStringLiteral("text"), item->originalName());
+    }
+    connectComponent(item);
+    m_components.append(item);
+    return item;
+}
+
+bool NQWinDesignCanvas::loadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject root = document.object();
+    const QJsonArray entries = root.value(QStringLiteral("components")).toArray();
+    const QString coordSpace = root.value(QStringLiteral("coordSpace")).toString();
+
+    clear();
+    QList<QJsonObject> windows;
+    QList<QJsonObject> controls;
+    bool stacked = false;
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        const int kind = entry.value(QStringLiteral("_nqwin_type")).toInt(-1);
+        if (kind < 0)
+            continue;
+        stacked = stacked || entry.contains(QStringLiteral("z"));
+        (kind == NQWin::Window ? windows : controls).append(entry);
+    }
+    QList<NQWinComponentWidget *> created;
+    for (const QJsonObject &entry : qAsConst(windows) + controls) {
+        if (NQWinComponentWidget *item = createComponentFromJson(entry, coordSpace))
+            created.append(item);
+    }
+    // A saved file lists the topmost item first; items of equal stacking value stack as listed.
+    if (stacked) {
+        for (int i = 1; i < created.size(); ++i) {
+            if (created.at(i)->parentItem() == created.at(i - 1)->parentItem())
+                created.at(i)->stackBefore(created.at(i - 1));
+        }
+    }
+    rebuildNameCounters();
+    m_filePath = path;
+    m_undoStack->clear();
+    setModified(false);
+    emit uiLoaded();
+    return true;
+}
+
+void NQWinDesignCanvas::keepBackups(const QString &path) const
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QStringLiteral(".bak_");
+    QList<QPair<qint64, QString>> timed;
+    const QStringList names = info.dir().entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString stamp = name.mid(prefix.size());
+        bool digits = !stamp.isEmpty();
+        for (const QChar c : stamp)
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (digits)
+            timed.append({stamp.toLongLong(), name});
+    }
+    std::sort(timed.begin(), timed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (int i = kKeptTimedBackups; i < timed.size(); ++i)
+        QFile::remove(info.dir().filePath(timed.at(i).second));
+}
+
+bool NQWinDesignCanvas::saveToFile(const QString &requestedPath)
+{
+    trace("nqwin_canvas: saveToFile enter");
+    const QString path = requestedPath.isEmpty() ? m_filePath : requestedPath;
+    if (path.isEmpty()) {
+        trace("nqwin_canvas: saveToFile abort empty path");
+        return false;
+    }
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    trace("nqwin_canvas: after mkpath");
+
+    if (info.exists()) {
+        QString backup = path + QStringLiteral(".bak");
+        const bool timed = QFile::exists(backup);
+        if (timed)
+            backup = path + QStringLiteral(".bak_") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        QFile::remove(backup);
+        QFile::copy(path, backup);
+        if (timed)
+            keepBackups(path);
+    }
+
+    QJsonObject root;
+    root.insert(QStringLiteral("format"), QStringLiteral("nqwin"));
+    root.insert(QStringLiteral("version"), QStringLiteral("1.0"));
+    root.insert(QStringLiteral("coordSpace"), QStringLiteral("local"));
+
+    QList<QGraphicsItem *> sceneItems;
+    for (QGraphicsItem *item : m_scene->items(Qt::DescendingOrder)) {
+        if (item->isWidget())
+            sceneItems.append(item);
+    }
+    trace(QStringLiteral("nqwin_canvas: snapshot from scene n=%1").arg(sceneItems.size()));
+    QJsonArray array;
+    for (int i = 0; i < sceneItems.size(); ++i) {
+        trace(QStringLiteral("nqwin_canvas: loop i=%1 A").arg(i));
+        auto *item = dynamic_cast<NQWinComponentWidget *>(sceneItems.at(i));
+        if (!item)
+            continue;
+        trace("nqwin_canvas: loop B");
+        if (item->scene() != m_scene)
+            continue;
+        trace("nqwin_canvas: loop C");
+        QJsonObject entry;
+        trace("nqwin_canvas: loop D");
+        entry.insert(QStringLiteral("id"), item->id());
+        entry.insert(QStringLiteral("originalName"), item->originalName());
+        entry.insert(QStringLiteral("_nqwin_instance"), item->instanceId());
+        entry.insert(QStringLiteral("_nqwin_type"), int(item->kind()));
+        trace("nqwin_canvas: loop E pos");
+        entry.insert(QStringLiteral("x"), safeRound(item->pos().x()));
+        entry.insert(QStringLiteral("y"), safeRound(item->pos().y()));
+        int width = item->componentProperty(QStringLiteral("width")).toInt();
+        int height = item->componentProperty(QStringLiteral("height")).toInt();
+        if (width < 1 || height < 1) {
+            trace("nqwin_canvas: loop F size()");
+            width = safeRound(item->size().width());
+            height = safeRound(item->size().height());
+        } else {
+            trace("nqwin_canvas: loop F props wh");
+        }
+        entry.insert(QStringLiteral("width"), width);
+        entry.insert(QStringLiteral("height"), height);
+        entry.insert(QStringLiteral("z"), item->zValue());
+        trace("nqwin_canvas: loop G props");
+        QJsonObject properties;
+        for (auto it = item->properties().cbegin(); it != item->properties().cend(); ++it)
+            properties.insert(it.key(), variantToJsonValue(it.value()));
+        entry.insert(QStringLiteral("properties"), properties);
+        trace("nqwin_canvas: loop H events");
+        QJsonObject handlers;
+        for (auto it = item->eventHandlers().cbegin(); it != item->eventHandlers().cend(); ++it)
+            handlers.insert(it.key(), it.value());
+        entry.insert(QStringLiteral("eventHandlers"), handlers);
+        array.append(entry);
+        trace("nqwin_canvas: loop I append ok");
+    }
+    root.insert(QStringLiteral("components"), array);
+    trace("nqwin_canvas: json array built");
+    const QJsonDocument document(root);
+    trace("nqwin_canvas: QJsonDocument ok");
+
+    // Written beside the file and moved over it only when complete: a full disk leaves the old
+    // file whole and the canvas still modified.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        trace("nqwin_canvas: file open failed");
+        return false;
+    }
+    trace("nqwin_canvas: before write");
+    const QByteArray bytes = document.toJson(QJsonDocument::Indented);
+    // QSaveFile commits a short write (a full disk) as success: every byte must have reached the
+    // file before it may replace the old one.
+    const bool whole = file.write(bytes) == bytes.size() && file.flush();
+    if (!whole)
+        file.cancelWriting();
+    if (!whole || !file.commit()) {
+        trace("nqwin_canvas: file open failed");
+        return false;
+    }
+    trace("nqwin_canvas: after write close");
+    m_filePath = path;
+    trace("nqwin_canvas: before setModified(false)");
+    setModified(false);
+    trace("nqwin_canvas: saveToFile done");
+    return true;
+}
+
+void NQWinDesignCanvas::save()
+{
+    if (!m_filePath.isEmpty())
+        saveToFile(m_filePath);
+}
+
+QList<NQ::DesignComponent> NQWinDesignCanvas::componentsFromJson(const QJsonObject &file)
+{
+    return NQ::nqwinComponentsFromJson(file);
+}
+
+void NQWinDesignCanvas::normalizeCoordSpace(QList<NQ::DesignComponent> &records)
+{
+    NQ::normalizeNqwinCoordSpace(records);
+}
+
+void NQWinDesignCanvas::applyBuildDefaults(QList<NQ::DesignComponent> &records)
+{
+    NQ::applyNqwinBuildDefaults(records);
+}

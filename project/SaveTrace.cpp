@@ -1,0 +1,73 @@
+#include "SaveTrace.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace NQ {
+
+namespace {
+
+const qint64 kRotateSize = 1024 * 1024;
+
+bool openForAppend(QFile *file, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    // O_NOFOLLOW: a link planted at the path is refused by the kernel, with no window between a
+    // check and the open.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+#else
+    if (QFileInfo(path).isSymLink())
+        return false;
+    file->setFileName(path);
+    return file->open(QIODevice::WriteOnly | QIODevice::Append);
+#endif
+}
+
+} // namespace
+
+QString saveTracePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+           + QStringLiteral("/NQ_IDE_save_trace.log");
+}
+
+void writeSaveTrace(const char *message)
+{
+    const QString path = saveTracePath();
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return;
+    if (!info.isSymLink() && info.isFile() && info.size() >= kRotateSize) {
+        const QString rotated = path + QStringLiteral(".1");
+        QFile::remove(rotated);
+        QFile::rename(path, rotated);
+    }
+    QFile file;
+    if (!openForAppend(&file, path))
+        return;
+    QByteArray line = QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+    line += ' ';
+    line += message ? message : "";
+    line += '\n';
+    file.write(line);
+    file.flush();
+}
+
+} // namespace NQ

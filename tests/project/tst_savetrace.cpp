@@ -1,0 +1,91 @@
+#include "SaveTrace.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtTest>
+
+class TestSaveTrace : public QObject
+{
+    Q_OBJECT
+
+private:
+    QByteArray traceText() const
+    {
+        QFile file(NQ::saveTracePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        QFile::remove(NQ::saveTracePath());
+        QFile::remove(NQ::saveTracePath() + QStringLiteral(".1"));
+    }
+
+    void pathBelongsToTheUser()
+    {
+        QCOMPARE(QFileInfo(NQ::saveTracePath()).fileName(), QStringLiteral("NQ_IDE_save_trace.log"));
+        QVERIFY(NQ::saveTracePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+        QVERIFY(!NQ::saveTracePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::TempLocation)));
+    }
+
+    void linesAreTimeStampedAndAppended()
+    {
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        NQ::writeSaveTrace("nqwin_canvas: saveToFile enter");
+        NQ::writeSaveTrace("第二行 ü");
+        const QList<QByteArray> lines = traceText().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(2).isEmpty());
+        const int blank = lines.at(0).indexOf(' ');
+        QVERIFY(lines.at(0).left(blank).toLongLong() >= before);
+        QCOMPARE(lines.at(0).mid(blank + 1), QByteArray("nqwin_canvas: saveToFile enter"));
+        QCOMPARE(lines.at(1).mid(lines.at(1).indexOf(' ') + 1), QByteArray("第二行 ü"));
+    }
+
+    // Another account cannot make the trace write elsewhere through a link.
+    void linkIsNotFollowed()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("victim"));
+        QFile victim(target);
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        victim.write("keep");
+        victim.close();
+        NQ::writeSaveTrace("make the folder");
+        QFile::remove(NQ::saveTracePath());
+        QVERIFY(QFile::link(target, NQ::saveTracePath()));
+        NQ::writeSaveTrace("through the link");
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("keep"));
+        QFile::remove(NQ::saveTracePath());
+    }
+
+    void rotatesAtOneMebibyte()
+    {
+        NQ::writeSaveTrace("first");
+        {
+            QFile file(NQ::saveTracePath());
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(1024 * 1024, 'x'));
+        }
+        NQ::writeSaveTrace("after rotation");
+        QVERIFY(traceText().endsWith(" after rotation\n"));
+        QVERIFY(traceText().size() < 100);
+        QFile rotated(NQ::saveTracePath() + QStringLiteral(".1"));
+        QVERIFY(rotated.open(QIODevice::ReadOnly));
+        QVERIFY(rotated.size() > 1024 * 1024);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Narvodesk"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_savetrace"));
+    TestSaveTrace test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_savetrace.moc"
