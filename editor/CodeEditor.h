@@ -17,7 +17,6 @@
 class AutoCompleter;
 class QAbstractItemDelegate;
 class BuiltinCommandCatalogue;
-class CommandSignatures;
 class LineNumberArea;
 class QCompleter;
 class QLabel;
@@ -216,7 +215,6 @@ private:
 
     WarningPresenter m_warningPresenter;
     StdlibLoader *m_library = nullptr;
-    const CommandSignatures *m_signatures = nullptr;
     DocumentSymbolScanner m_symbolScanner;
     // Which painter ran last, so that scrolling repaints the word marks with the same one.
     bool m_errorLinesPainted = false;
