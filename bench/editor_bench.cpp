@@ -1,7 +1,7 @@
 // Measures the code editor offscreen on a generated file: editor_bench [LINES] (default 20000).
 // Reports opening the file, one full colouring, Enter with the live diagnostics, keystroke times (p50 and p95 over 200 keys typed
-// in the middle of the file), the completion popup for a one-letter word, Find All over 10,000
-// hits, and normalizeAllLines. The goals are a keystroke p95 and a popup within one frame
+// in the middle of the file), the completion popup for a one-letter word, the popup opened and
+// filtered at 2,000 rows, Find All over 10,000 hits, and normalizeAllLines. The goals are a keystroke p95 and a popup within one frame
 // (16 ms), Enter within 50 ms and a full colouring within 1 s.
 #include "BuiltinCommandCatalogue.h"
 #include "CodeEditor.h"
@@ -160,6 +160,49 @@ int main(int argc, char *argv[])
     std::printf("popup, one letter       %8.2f ms  (median; shown %d of 20; goal 16 ms: %s)\n", popup, shown,
                 popup <= 16 ? "met" : "missed");
     editor.completer()->popup()->hide();
+
+    // A popup of 2,000 rows: a file declaring 计数0 to 计数1999. Typing 计 on a fresh line opens
+    // it; typing 数 next filters it with the popup open.
+    {
+        QString declarations;
+        for (int i = 0; i < 2000; ++i)
+            declarations += QStringLiteral("整数 计数%1 = %1\n").arg(i);
+        CodeEditor many(library, commands);
+        many.resize(900, 700);
+        many.setPlainText(declarations);
+        many.show();
+        QCoreApplication::processEvents();
+        std::vector<double> opens;
+        std::vector<double> filters;
+        int rows = 0;
+        for (int i = 0; i < 11; ++i) {
+            QTextCursor cursor(many.document());
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(QStringLiteral("\n"));
+            many.setTextCursor(cursor);
+            many.completer()->popup()->hide();
+            QCoreApplication::processEvents();
+            QKeyEvent first(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("计"));
+            timer.restart();
+            QCoreApplication::sendEvent(&many, &first);
+            QCoreApplication::processEvents();
+            opens.push_back(milliseconds(timer));
+            QKeyEvent second(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("数"));
+            timer.restart();
+            QCoreApplication::sendEvent(&many, &second);
+            QCoreApplication::processEvents();
+            filters.push_back(milliseconds(timer));
+            rows = many.completer()->completionModel()->rowCount();
+            if (!many.completer()->popup()->isVisible())
+                rows = 0;
+        }
+        const double open = percentile(opens, 0.5);
+        const double filter = percentile(filters, 0.5);
+        std::printf("popup open, 2,000 rows  %8.2f ms  (median; the first %.2f ms; goal 16 ms: %s)\n", open, opens.front(),
+                    open <= 16 && opens.front() <= 16 ? "met" : "missed");
+        std::printf("popup filter            %8.2f ms  (median; %d rows shown; goal 16 ms: %s)\n", filter, rows,
+                    filter <= 16 ? "met" : "missed");
+    }
 
     FindReplaceDialog dialog(nullptr);
     dialog.setEditor(&editor);

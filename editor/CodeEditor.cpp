@@ -2,7 +2,6 @@
 
 #include "AutoCompleter.h"
 #include "BuiltinCommandCatalogue.h"
-#include "CommandSignatures.h"
 #include "LanguageVocabulary.h"
 #include "LineNormaliser.h"
 #include "LineNumberArea.h"
@@ -116,9 +115,6 @@ CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &bui
     setupEditorAppearance();
     setupCompleter(builtinCommands.vocabulary());
     createParamHintLabel();
-    // Shared by every editor of the process; the data it is built from does not change.
-    static const CommandSignatures signatures = CommandSignatures::build(builtinCommands, library.allCommands());
-    m_signatures = &signatures;
 
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateLineNumberArea);

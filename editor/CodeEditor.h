@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -17,7 +18,6 @@
 class AutoCompleter;
 class QAbstractItemDelegate;
 class BuiltinCommandCatalogue;
-class CommandSignatures;
 class LineNumberArea;
 class QCompleter;
 class QLabel;
@@ -189,6 +189,7 @@ private:
     void showCompletionPopup(const QStringList &rows, const QString &prefix, int minimumWidth, bool drop);
     void hideCompletionPopup();
     void setCompleterModel(const QStringList &rows);
+    int completionRowsWidth(const QStringList &rows);
     void showMemberParamHint(int paramIndex);
     void displayParamHint(const QString &name, const QStringList &descriptors, int paramIndex, bool announce);
     // Typing aids of keyPressEvent.
@@ -216,7 +217,6 @@ private:
 
     WarningPresenter m_warningPresenter;
     StdlibLoader *m_library = nullptr;
-    const CommandSignatures *m_signatures = nullptr;
     DocumentSymbolScanner m_symbolScanner;
     // Which painter ran last, so that scrolling repaints the word marks with the same one.
     bool m_errorLinesPainted = false;
@@ -231,6 +231,9 @@ private:
     // Keywords and commands a call may name without a diagnostic; fixed for the editor's life.
     QSet<QString> m_diagnosticKnownNames;
     int m_knownNamesSourceSize = -1;
+    // The popup's width of each row text lately shown, for the popup's font.
+    QHash<QString, int> m_completionRowWidths;
+    QFont m_completionRowWidthsFont;
     // What typed words expand to, valid until the known names or the declarations change.
     QHash<QString, QString> m_expansions;
 };

@@ -12,16 +12,15 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QListView>
+#include <QtMath>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTextBlock>
 
 namespace {
-
-// The popup measures every row for its width; past this many rows nobody reads on, and measuring
-// them would cost more than a frame.
-constexpr int maximumPopupRows = 100;
 
 // Names that get "()" on insertion although their row carries no call marker.
 const QStringList &parenthesisCommandNames()
@@ -219,6 +218,10 @@ void CodeEditor::setupCompleter(const LanguageVocabulary &vocabulary)
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completionDelegate = new CompletionDelegate(m_completer);
+    // Every row has the delegate's one height, so the view need not measure each row to lay the
+    // list out; only the rows on screen are painted.
+    if (auto *list = qobject_cast<QListView *>(m_completer->popup()))
+        list->setUniformItemSizes(true);
 
     QStringList words = languageKeywords() + vocabulary.allNames + componentTypeNameList() + propertyNameList() +
                         eventNameList();
@@ -278,14 +281,36 @@ void CodeEditor::hideCompletionPopup()
 
 void CodeEditor::showCompletionPopup(const QStringList &rows, const QString &prefix, int minimumWidth, bool drop)
 {
-    setCompleterModel(rows.mid(0, maximumPopupRows));
+    setCompleterModel(rows);
     m_completer->setCompletionPrefix(prefix);
     QRect rect = cursorRect();
     if (drop)
         rect.moveTop(rect.top() + fontMetrics().height() + 2);
     QAbstractItemView *popup = m_completer->popup();
-    rect.setWidth(qMax(minimumWidth, popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width()));
+    rect.setWidth(qMax(minimumWidth, completionRowsWidth(rows) + popup->verticalScrollBar()->sizeHint().width()));
     m_completer->complete(rect);
+}
+
+// What the view's own measure of its column gives (the base delegate's width of the widest row:
+// its text and the item margins), from the font's advances, remembered by row text: the view
+// would lay out and measure every row, thousands of them, for each keystroke.
+int CodeEditor::completionRowsWidth(const QStringList &rows)
+{
+    QAbstractItemView *popup = m_completer->popup();
+    if (m_completionRowWidthsFont != popup->font() || m_completionRowWidths.size() > 50000) {
+        m_completionRowWidths.clear();
+        m_completionRowWidthsFont = popup->font();
+    }
+    const QFontMetricsF metrics(popup->font());
+    const int margins = 2 * (popup->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, popup) + 1);
+    int widest = 0;
+    for (const QString &row : rows) {
+        auto known = m_completionRowWidths.constFind(row);
+        if (known == m_completionRowWidths.constEnd())
+            known = m_completionRowWidths.insert(row, qCeil(metrics.horizontalAdvance(row)) + margins);
+        widest = qMax(widest, known.value());
+    }
+    return widest;
 }
 
 void CodeEditor::updateCompletions()
@@ -413,12 +438,33 @@ void CodeEditor::completeWord(const QString &prefix, const QString &context)
         return;
     }
     QStringList rows = m_autoCompleter->getCompletions(prefix, context);
-    const int sourceRowCount = rows.size();
-    // Rows are compared by their word, whatever marker and detail they carry, so a name that a
-    // source already offers is not listed a second time.
-    QSet<QString> words;
+    // The duplicate tests compare whole rows, marker and detail included: a name the sources offer
+    // with their marker and detail is offered again with the marker of the document's or the
+    // project's list. Each test is a set lookup, however long the list grows.
+    QSet<QString> present;      // every row
+    QSet<QString> endings;      // every ending of every row, the row itself included
+    QSet<QString> functionRows; // rows without a leading "◇ " and then "★ "
+    QSet<QString> variableRows; // rows without a leading "○ " and then "● "
+    const auto strip = [](QString row, const QString &first, const QString &second) {
+        if (row.startsWith(first))
+            row.remove(0, first.size());
+        if (row.startsWith(second))
+            row.remove(0, second.size());
+        return row;
+    };
+    const QString functionMarker = QStringLiteral("◇ ");
+    const QString starMarker = QStringLiteral("★ ");
+    const QString variableMarker = QStringLiteral("○ ");
+    const QString globalMarker = QStringLiteral("● ");
+    const auto record = [&](const QString &row) {
+        present.insert(row);
+        for (int i = 0; i < row.size(); ++i)
+            endings.insert(row.mid(i));
+        functionRows.insert(strip(row, functionMarker, starMarker));
+        variableRows.insert(strip(row, variableMarker, globalMarker));
+    };
     for (const QString &row : qAsConst(rows))
-        words.insert(CompletionRow::parse(row).word);
+        record(row);
 
     const bool initials = PinyinIndex::isInitialsQuery(prefix);
     const auto prefixTest = [&](const QString &name) {
@@ -428,42 +474,36 @@ void CodeEditor::completeWord(const QString &prefix, const QString &context)
         return prefixTest(name) ||
                (initials && PinyinIndex::initialsOf(name).contains(prefix, Qt::CaseInsensitive));
     };
-    // A word ending with the candidate hides it too: 数 is not offered under 计数.
-    const auto endsSomeWord = [&](const QString &name) {
-        for (const QString &word : qAsConst(words)) {
-            if (word.endsWith(name))
-                return true;
-        }
-        return false;
-    };
-    const auto offer = [&](const QStringList &names, const auto &accepts, bool byEnding, const QString &marker) {
+    enum class Duplicate { SameOrEnding, FunctionStripped, VariableStripped, Present };
+    const auto offer = [&](const QStringList &names, const auto &accepts, Duplicate duplicate, const QString &marker) {
         for (const QString &name : names) {
-            if (!accepts(name) || words.contains(name) || (byEnding && endsSomeWord(name)))
+            if (!accepts(name))
+                continue;
+            // A row ending with the candidate hides it too: 数 is not offered under ○ 计数.
+            const bool known = duplicate == Duplicate::SameOrEnding       ? endings.contains(name)
+                               : duplicate == Duplicate::FunctionStripped ? functionRows.contains(name)
+                               : duplicate == Duplicate::VariableStripped ? variableRows.contains(name)
+                                                                          : present.contains(name);
+            if (known)
                 continue;
             rows.append(marker + name);
-            words.insert(name);
+            record(rows.last());
         }
     };
 
     const QString function = currentFunctionName();
     if (!function.isEmpty() && m_functionLocals.contains(function))
-        offer(m_functionLocals.value(function), prefixOrInitialsTest, true, QStringLiteral("○ "));
-    offer(m_documentVariables, prefixOrInitialsTest, true, QStringLiteral("○ "));
-    offer(m_documentFunctions, prefixTest, true, QStringLiteral("◇ "));
-    offer(m_projectFunctions, prefixTest, false, QStringLiteral("◇ "));
-    offer(m_projectGlobals, prefixOrInitialsTest, false, QStringLiteral("● "));
+        offer(m_functionLocals.value(function), prefixOrInitialsTest, Duplicate::SameOrEnding, variableMarker);
+    offer(m_documentVariables, prefixOrInitialsTest, Duplicate::SameOrEnding, variableMarker);
+    offer(m_documentFunctions, prefixTest, Duplicate::SameOrEnding, functionMarker);
+    offer(m_projectFunctions, prefixTest, Duplicate::FunctionStripped, functionMarker);
+    offer(m_projectGlobals, prefixOrInitialsTest, Duplicate::VariableStripped, globalMarker);
     QStringList plainComponents;
     for (const QString &name : qAsConst(m_componentNames)) {
         if (!name.contains(QLatin1Char('.')))
             plainComponents.append(name);
     }
-    offer(plainComponents, prefixTest, false, QString());
-
-    // The document's and the project's names stay when the list is cut; the sources' rows give
-    // way from their lowest score.
-    const int kept = qMax(0, maximumPopupRows - int(rows.size() - sourceRowCount));
-    if (sourceRowCount > kept)
-        rows.erase(rows.begin() + kept, rows.begin() + sourceRowCount);
+    offer(plainComponents, prefixTest, Duplicate::Present, QString());
 
     if (rows.isEmpty())
         hideCompletionPopup();

@@ -95,8 +95,10 @@ void CodeEditor::updateParamHint()
 
 void CodeEditor::showParamHint(const QString &name, int paramIndex)
 {
-    if (m_signatures && m_signatures->contains(name)) {
-        QStringList list = m_signatures->parameters(name);
+    const QMap<QString, QStringList> &signatures = commandSignatures();
+    const auto signature = signatures.constFind(name);
+    if (signature != signatures.constEnd()) {
+        QStringList list = signature.value();
         if (list.isEmpty() && m_library)
             list = libraryParameterList(*m_library, name);
         const QString alias = signatureAliasTarget(name);

@@ -82,6 +82,16 @@ QString spaces(int count)
     return QString(count, QLatin1Char(' '));
 }
 
+// Fills the placeholders %1, %2, ... of a template, every occurrence of one with the same text. A
+// template may use fewer placeholders than it is given; the fills are blanks, so they hold none.
+QString fillTemplate(const char *templateText, const QStringList &fills)
+{
+    QString text = QString::fromUtf8(templateText);
+    for (int i = fills.size(); i >= 1; --i)
+        text.replace(QLatin1Char('%') + QString::number(i), fills.at(i - 1));
+    return text;
+}
+
 // An odd number of unescaped double quotes before the position; only the one character before a
 // quote is looked at.
 bool insideStringLiteral(const QString &line, int position)
@@ -248,11 +258,9 @@ void CodeEditor::insertTabOrTemplate()
             continue;
         const int own = indentationWidth(line);
         const int step = m_tabWidth;
-        QString text = QString::fromUtf8(row.text);
-        if (row.nested)
-            text = text.arg(spaces(own + step), spaces(own + 2 * step), spaces(own));
-        else if (text.contains(QLatin1String("%1")))
-            text = text.arg(spaces(own + step), spaces(own));
+        const QString text = row.nested
+                                 ? fillTemplate(row.text, {spaces(own + step), spaces(own + 2 * step), spaces(own)})
+                                 : fillTemplate(row.text, {spaces(own + step), spaces(own)});
         const int start = word.selectionStart();
         word.insertText(text);
         if (row.offset >= 0) {
@@ -276,8 +284,8 @@ void CodeEditor::insertLineBreakOrTemplate()
     for (const EnterTemplate &row : enterTemplates) {
         if (trimmed != QString::fromUtf8(row.line))
             continue;
-        const QString text = QString::fromUtf8(row.text).arg(spaces(own), spaces(own + m_tabWidth),
-                                                              spaces(own + 2 * m_tabWidth));
+        const QString text =
+            fillTemplate(row.text, {spaces(own), spaces(own + m_tabWidth), spaces(own + 2 * m_tabWidth)});
         cursor.setPosition(block.position());
         cursor.setPosition(block.position() + line.size(), QTextCursor::KeepAnchor);
         const int start = block.position();

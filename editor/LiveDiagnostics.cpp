@@ -44,14 +44,18 @@ QVector<int> lineStarts(const QString &text)
 
 // The front end's lexer decides what is a string and what a comment, so the checks skip exactly
 // what a build skips. Strings are its string tokens; what it passes over between two tokens,
-// blanks aside, is comment.
+// blanks aside, is comment. Only double quotes open a string here: a stray single quote (x = 'a)
+// would otherwise swallow the rest of the file and hide every later issue, so single quotes are
+// read as blanks.
 TextKinds classifyText(const QString &text)
 {
     TextKinds result;
     result.kinds.fill(Code, text.size());
     const QVector<int> starts = lineStarts(text);
+    QString lexed = text;
+    lexed.replace(QLatin1Char('\''), QLatin1Char(' '));
     Lexer lexer;
-    lexer.setSource(text);
+    lexer.setSource(lexed);
     int previousEnd = 0;
     for (;;) {
         const Lexer::Token token = lexer.nextToken();
@@ -282,11 +286,9 @@ void propertyIssues(const QString &text, const TextKinds &kinds, QList<NqSyntaxI
             word = given == PropertyValueKind::Text ? QStringLiteral("文本") : QStringLiteral("数值");
             break;
         }
-        // The column counts in the editor's line, indentation included.
-        int indentation = 0;
-        while (code.at(indentation).isSpace())
-            ++indentation;
-        issues.append({number, indentation + left.size() + 1, message.arg(QString::number(number), left, word)});
+        // The column counts on the trimmed line: an indented line reports the same column as an
+        // unindented one.
+        issues.append({number, int(left.size()) + 1, message.arg(QString::number(number), left, word)});
     });
 }
 

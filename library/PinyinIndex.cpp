@@ -1,5 +1,7 @@
 #include "PinyinIndex.h"
 
+#include "PinyinReadingTable.h"
+
 namespace PinyinIndex {
 
 namespace {
@@ -44,26 +46,12 @@ struct PolyphoneRow
 };
 
 // Single-reading rows add no alternative, but they still take precedence over the initial
-// table in initialsOfChar (处 is c here and h by its range).
+// table in initialsOfChar.
 const PolyphoneRow polyphoneRows[] = {
     {u'行', "hx"}, {u'长', "cz"}, {u'重', "cz"}, {u'数', "s"},  {u'度', "d"},
     {u'中', "z"},  {u'调', "dt"}, {u'间', "j"},  {u'乐', "ly"}, {u'还', "h"},
     {u'种', "z"},  {u'率', "ls"}, {u'差', "c"},  {u'空', "k"},  {u'处', "c"},
     {u'为', "w"},  {u'作', "z"},  {u'贴', "tj"}, {u'弹', "dt"},
-};
-
-// Characters outside the initial table take the letter of their range: each row is the first
-// code point past the range, counted from U+4E00 in whole hundreds. Past the last row: z.
-struct RangeRow
-{
-    int endOffset;
-    char initial;
-};
-
-const RangeRow rangeRows[] = {
-    {200, 'y'},  {600, 's'},  {1000, 'b'}, {1400, 'c'}, {1800, 'd'},  {2200, 'f'},  {2600, 'g'},
-    {3200, 'h'}, {4000, 'j'}, {4400, 'k'}, {5200, 'l'}, {5600, 'm'},  {6000, 'n'},  {6200, 'p'},
-    {6800, 'q'}, {7200, 'r'}, {8400, 's'}, {9000, 't'}, {9400, 'w'},  {10400, 'x'}, {11400, 'y'},
 };
 
 const ushort firstCjk = 0x4E00;
@@ -112,12 +100,9 @@ QChar initialOf(QChar character)
     const auto known = table.constFind(code);
     if (known != table.constEnd())
         return known.value();
-    const int offset = code - firstCjk;
-    for (const RangeRow &row : rangeRows) {
-        if (offset < row.endOffset)
-            return QLatin1Char(row.initial);
-    }
-    return QLatin1Char('z');
+    // Past the names the table fixes, the most common reading Unihan gives the character.
+    const char reading = readingInitials[code - firstCjk];
+    return reading == ' ' ? QChar() : QChar(QLatin1Char(reading));
 }
 
 QStringList initialsOfChar(QChar character)
@@ -131,8 +116,9 @@ QStringList initialsOfChar(QChar character)
     const auto polyphone = polyphones.constFind(code);
     if (polyphone != polyphones.constEnd())
         return polyphone.value();
-    if (isCjk(code))
-        return {QString(initialOf(character))};
+    const QChar initial = initialOf(character);
+    if (!initial.isNull())
+        return {QString(initial)};
     return {};
 }
 
@@ -148,8 +134,11 @@ QString initialsOf(const QString &text)
             initials.append(character.toLower());
         else if (isAsciiDigit(code))
             initials.append(character);
-        else if (isCjk(code))
-            initials.append(initialOf(character));
+        else if (isCjk(code)) {
+            const QChar initial = initialOf(character);
+            if (!initial.isNull())
+                initials.append(initial);
+        }
     }
     return initials;
 }

@@ -7,7 +7,7 @@
 
 // Latin initials of the pinyin readings of Chinese characters, so that a name such as 打开文件
 // can be found by typing dkwj. An initial is one lower-case character: a letter for a character
-// of U+4E00..U+9FFF, the lower-cased letter for an ASCII letter, the digit for an ASCII digit.
+// of U+4E00..U+9FFF that has a reading, the lower-cased letter for an ASCII letter, the digit for an ASCII digit.
 //
 // The tables are fixed; each is built on first use, once, safely from any thread.
 namespace PinyinIndex {
@@ -19,8 +19,9 @@ const QMap<ushort, QChar> &initialTable();
 // polyphone match. Initials strings use the initial table alone.
 const QMap<ushort, QStringList> &polyphoneTable();
 
-// The initial of a character of U+4E00..U+9FFF, from the table or else from its code-point range;
-// null for every other character.
+// The initial of a character of U+4E00..U+9FFF, from the table or else from the first Mandarin
+// reading Unihan gives it; null for the few characters without a reading and for every other
+// character.
 QChar initialOf(QChar character);
 // Every initial of one character: the letter or digit itself for ASCII, all readings of a
 // polyphone, the initialOf of another CJK character; empty when it has none.

@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QPainter>
 #include <QStringListModel>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -150,16 +151,27 @@ private slots:
         QVERIFY(rows.contains(QStringLiteral("● 计费")));   // a project global
         QVERIFY(!rows.contains(QStringLiteral("○ 数")));
 
-        // A name the sources already offer, also declared by the document, is listed once.
+        // A name the sources offer with their marker and detail keeps a row of its own marker when
+        // the document or the project declares it too; the project's list adds no second ◇ row.
+        editor->m_projectFunctions = QStringList{"取文本", "输出"};
         setMarkedText(editor.get(), "函数 取文本()\n取文|");
         editor->updateCompletions();
-        QCOMPARE(rowWords(popupRows(editor.get())).count(QStringLiteral("取文本")), 1);
+        QCOMPARE(rowWords(popupRows(editor.get())).count(QStringLiteral("取文本")), 2);
+        QCOMPARE(popupRows(editor.get()).count(QStringLiteral("◇ 取文本")), 1);
+        setMarkedText(editor.get(), "输|");
+        editor->updateCompletions();
+        QVERIFY(popupRows(editor.get()).contains(QStringLiteral("◇ 输出")));
+        editor->m_projectFunctions.clear();
 
-        // A long list is cut to 100 rows; the document's names stay in it.
+        // Lists are not cut: every match is offered, the document's names among them.
         setMarkedText(editor.get(), "整数 计数器 = 0\nj|");
         editor->updateCompletions();
-        QCOMPARE(popupRows(editor.get()).size(), 100);
+        QVERIFY(popupRows(editor.get()).size() > 100);
         QVERIFY(popupRows(editor.get()).contains(QStringLiteral("○ 计数器")));
+        setMarkedText(editor.get(), "#|");
+        editor->updateCompletions();
+        QCOMPARE(popupRows(editor.get()), editor->autoCompleter()->getConstantCompletions(QStringLiteral("#")));
+        QVERIFY(popupRows(editor.get()).size() > 200);
 
         setMarkedText(editor.get(), "按|");
         editor->updateCompletions();
@@ -195,6 +207,28 @@ private slots:
         QVERIFY(editor->completer()->popup()->width() >= 200);
         const QPoint cursorBottom = editor->mapToGlobal(editor->cursorRect().bottomLeft());
         QVERIFY(editor->completer()->popup()->y() > cursorBottom.y() + editor->fontMetrics().height());
+    }
+
+    // The popup is as wide as its widest row as the view measures it, also when the widths come
+    // from the editor's own cache on the next keystroke; a narrow list keeps the minimum.
+    void popupWidthFollowsTheWidestRow()
+    {
+        auto editor = makeEditor();
+        editor->resize(900, 400);
+        editor->m_projectGlobals = QStringList{"计数一个非常非常非常非常非常非常长的全局变量名称"};
+        QAbstractItemView *popup = editor->completer()->popup();
+        for (int round = 0; round < 2; ++round) {
+            setMarkedText(editor.get(), "计|");
+            editor->updateCompletions();
+            QVERIFY(popup->isVisible());
+            QCOMPARE(popup->width(),
+                     qMax(220, popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width()));
+            QVERIFY(popup->width() > 220);
+        }
+        editor->m_projectGlobals.clear();
+        setMarkedText(editor.get(), "计次|");
+        editor->updateCompletions();
+        QCOMPARE(popup->width(), 220);
     }
 
     // While the popup is open it takes Return, Tab and Escape; Backspace edits and refreshes it.

@@ -69,6 +69,32 @@ private slots:
         QCOMPARE(markedText(editor.get()), after);
     }
 
+    // Every template expands without a word from Qt: a template given more fills than it has
+    // placeholders must not make QString::arg complain.
+    void templatesExpandWithoutWarnings()
+    {
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            warnings.append(text);
+        });
+        auto editor = makeEditor();
+        editor->setWarningPresenter([](const QString &, const QString &) {});
+        for (const char *word : {"函数", "过程", "如果", "否则", "否则如果", "循环", "当", "计次循环", "遍历", "选择",
+                                 "类", "整数", "返回", "弹窗", "信息框"}) {
+            setMarkedText(editor.get(), QStringLiteral("  %1|").arg(QString::fromUtf8(word)));
+            QTest::keyClick(editor.get(), Qt::Key_Tab);
+            QVERIFY(editor->toPlainText() != QStringLiteral("  %1").arg(QString::fromUtf8(word)));
+        }
+        for (const char *line : {"如果", "否则如果", "循环", "计次循环", "遍历", "选择", "函数", "类"}) {
+            setMarkedText(editor.get(), QStringLiteral("  %1|").arg(QString::fromUtf8(line)));
+            QTest::keyClick(editor.get(), Qt::Key_Return);
+            QVERIFY(editor->toPlainText().contains(QLatin1Char('\n')));
+        }
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings, QStringList());
+    }
+
     // A template is one undo step, and undo leaves the text as it was.
     void templateUndoesInOneStep()
     {

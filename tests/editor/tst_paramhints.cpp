@@ -36,22 +36,34 @@ private slots:
             QTest::newRow(text) << QString::fromUtf8(text) << expected;
         };
         const QString b = QString::fromUtf8(bold);
-        const QString box0 = QStringLiteral("信息框(%1通用 内容</b>, 文本 标题)").arg(b);
-        const QString box1 = QStringLiteral("信息框(通用 内容, %1文本 标题</b>)").arg(b);
-        const QString output1 = QStringLiteral("输出(通用 内容1, %1[通用 内容2]</b>, ...)").arg(b);
-        row("信息框(|", box0);
-        row("信息框('a', |", box1);
+        const QString box = QStringLiteral("信息框(%1, %2, %3, %4)");
+        const QStringList boxDescriptors{"文本 内容", "[文本 标题 = &quot;提示&quot;]", "[常量 按钮 = #确定]",
+                                         "[常量 图标 = #信息]"};
+        const auto boxAt = [&](int index) {
+            QStringList pieces = boxDescriptors;
+            if (index < pieces.size())
+                pieces[index] = b + pieces[index] + QStringLiteral("</b>");
+            return box.arg(pieces[0], pieces[1], pieces[2], pieces[3]);
+        };
+        const QString output1 = QStringLiteral("输出(通用 内容, %1[逻辑 换行 = 真]</b>)").arg(b);
+        row("信息框(|", boxAt(0));
+        row("信息框('a', |", boxAt(1));
         row("输出('a,b', |", output1);
         row("输出('say \\'hi\\', ok', |", output1);
-        row("信息框(到文本(1), |", box1);
-        row("信息框（'a'，|", box1);
-        row("输出 (|", QStringLiteral("输出(%1通用 内容1</b>, [通用 内容2], ...)").arg(b));
-        row("信息框(1, 2, 3, |", QStringLiteral("信息框(通用 内容, 文本 标题)"));
+        row("信息框(到文本(1), |", boxAt(1));
+        row("信息框（'a'，|", boxAt(1));
+        row("输出 (|", QStringLiteral("输出(%1通用 内容</b>, [逻辑 换行 = 真])").arg(b));
+        row("信息框(1, 2, 3, 4, |", boxAt(4));
+        // 到单浮点 shows under its own name the descriptors 到小数 has.
+        row("到单浮点(1, |", QStringLiteral("到单浮点(通用 值, %1[逻辑 四舍五入 = 假]</b>, [整数 精度 = 2])").arg(b));
         row("到文本(1)|", QString());
         row("(|", QString());
         row("x = (|", QString());
         row("取当前目录(|", QString());
-        row("取文件列表(\"a\", |", QStringLiteral("取文件列表(文本 目录路径, %1文本 通配符</b>)").arg(b));
+        row("取文件列表(\"a\", |",
+            QStringLiteral("取文件列表(文本 目录路径, %1[文本 筛选 = &quot;*.*&quot;]</b>, [逻辑 包含子目录 = 假], "
+                           "[逻辑 完整路径 = 假])")
+                .arg(b));
         // The document's own functions; their descriptors are text, never markup.
         row("函数 加(整数 a, 文本 b = \"<img src=x>\")\n加(1, |",
             QStringLiteral("加(整数 a, %1[文本 b = &quot;&lt;img src=x&gt;&quot;]</b>)").arg(b));
@@ -107,21 +119,45 @@ private slots:
         QCOMPARE(editor->paramHintLabel()->y(), editor->mapToGlobal(editor->cursorRect().bottomLeft()).y() + 4);
     }
 
+    // The table is data of its own: it holds without any command library loaded.
     void signatureTable()
     {
-        const CommandSignatures signatures =
-            CommandSignatures::build(editorServices().commands, editorServices().library.allCommands());
-        QCOMPARE(signatures.table().size(), 675);
-        int empty = 0;
-        for (const QStringList &descriptors : signatures.table())
-            empty += descriptors.isEmpty() ? 1 : 0;
-        QCOMPARE(empty, 66);
-        QVERIFY(signatures.contains(QStringLiteral("MD5")));
-        QVERIFY(!signatures.contains(QStringLiteral("md5")));
-        QVERIFY(!signatures.contains(QStringLiteral("取按键状态")));
-        QVERIFY(signatures.contains(QStringLiteral("取当前目录")));
-        QCOMPARE(signatures.parameters(QStringLiteral("随机数")).size(), 2);
-        QCOMPARE(signatures.parameters(QStringLiteral("HTTP提交")).last(), QStringLiteral("[整数 超时 = 30000]"));
+        const QMap<QString, QStringList> &table = commandSignatures();
+        QCOMPARE(table.size(), 675);
+        QStringList empty;
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+            if (it->isEmpty())
+                empty.append(it.key());
+            // A descriptor is required ("文本 内容") or optional in square brackets, with " = "
+            // before its default.
+            for (const QString &descriptor : *it) {
+                QVERIFY2(!descriptor.trimmed().isEmpty() && !descriptor.contains(QLatin1Char('\n')),
+                         qPrintable(it.key()));
+                QCOMPARE(descriptor.startsWith(QLatin1Char('[')), descriptor.endsWith(QLatin1Char(']')));
+                if (descriptor.startsWith(QLatin1Char('[')) && descriptor.contains(QLatin1Char('=')) &&
+                    !descriptor.contains(QLatin1Char('(')))
+                    QVERIFY2(descriptor.contains(QStringLiteral(" = ")), qPrintable(descriptor));
+            }
+        }
+        QCOMPARE(empty.size(), 66);
+        for (const char *name : {"取当前目录", "取长度Ex", "取鼠标位置", "清空", "Reset"})
+            QVERIFY(empty.contains(QString::fromUtf8(name)));
+        QVERIFY(table.contains(QStringLiteral("MD5")));
+        QVERIFY(!table.contains(QStringLiteral("md5")));
+        QVERIFY(!table.contains(QStringLiteral("取按键状态")));
+        QCOMPARE(table.value(QStringLiteral("HTTP请求")).size(), 11);
+        QCOMPARE(table.value(QStringLiteral("HTTP请求Ex字节")).size(), 14);
+        QCOMPARE(table.value(QStringLiteral("设置只读")), QStringList{"逻辑 只读"});
+        QCOMPARE(table.value(QStringLiteral("URL编码")), (QStringList{"文本 数据", "[常量 编码 = #UTF8]"}));
+        QCOMPARE(table.value(QStringLiteral("按键状态")), QStringList{"常量 键码"});
+        QCOMPARE(table.value(QStringLiteral("到双浮点")), table.value(QStringLiteral("到小数")));
+        QCOMPARE(table.value(QStringLiteral("随机数")), (QStringList{"[整数 最小值 = 0]", "整数 最大值"}));
+        QCOMPARE(table.value(QStringLiteral("内存_读文本")),
+                 (QStringList{"整数 进程句柄", "整数 基址", "[整数 最大长度 = 256]", "整数 偏移1", "[整数 偏移2~10 = 0]"}));
+        QCOMPARE(table.value(QStringLiteral("读注册表")),
+                 (QStringList{"常量 根键(#HKEY_CURRENT_USER等)", "文本 子项路径", "文本 键名", "[通用 默认值]"}));
+        QCOMPARE(table.value(QStringLiteral("启动线程")),
+                 (QStringList{"函数名", "[通用 参数1]", "[通用 参数2]", "[通用 参数3]"}));
     }
 
     void callFormPieces()

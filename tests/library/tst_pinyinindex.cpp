@@ -109,23 +109,50 @@ private slots:
         QVERIFY(!initialTable.contains(QChar(0x5904).unicode())); // 处
     }
 
-    // Every character of the block has exactly one initial; outside the table the letter changes
-    // only at the 21 range bounds.
-    void everyBlockCharacterHasAnInitial()
+    // Outside the named table a character takes the initial of its most common reading, so
+    // everyday words are found by the initials a user types.
+    void commonWordsTakeTheirReadings_data()
     {
-        QChar previous;
-        int changes = 0;
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("initials");
+        const char *const rows[][2] = {
+            {"学习", "xx"},     {"默认按钮", "mran"}, {"扁平样式", "bpys"}, {"数据库", "sjk"},
+            {"鼠标左键", "sbzj"}, {"文件夹", "wjj"},  {"颜色", "ys"},       {"字体大小", "ztdx"},
+            {"超时", "cs"},     {"编码", "bm"},       {"路径", "lj"},       {"登录", "dl"},
+            {"服务器", "fwq"},  {"客户端", "khd"},    {"进程", "jc"},       {"注册表", "zcb"},
+            {"剪贴板", "jtb"},  {"随机", "sj"},       {"请求", "qq"},       {"响应", "xy"},
+            {"确定", "qd"},     {"取消", "qx"},       {"撤销", "cx"},       {"世界", "sj"},
+            {"哦", "o"},        {"处理", "cl"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1]);
+    }
+
+    void commonWordsTakeTheirReadings()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, initials);
+        QCOMPARE(PinyinIndex::initialsOf(word), initials);
+        QVERIFY(PinyinIndex::matches(initials, word));
+    }
+
+    // The few characters of the block that have no Mandarin reading have no initial; every other
+    // one has a letter.
+    void blockCharactersWithoutReading()
+    {
+        int without = 0;
         for (int code = 0x4E00; code <= 0x9FFF; ++code) {
             const QChar initial = PinyinIndex::initialOf(QChar(code));
-            QVERIFY2(initial >= QLatin1Char('a') && initial <= QLatin1Char('z'), qPrintable(QString::number(code, 16)));
-            QVERIFY(!PinyinIndex::initialsOfChar(QChar(code)).isEmpty());
-            if (PinyinIndex::initialTable().contains(ushort(code)))
+            if (initial.isNull()) {
+                ++without;
+                QVERIFY(PinyinIndex::initialsOfChar(QChar(code)).isEmpty());
                 continue;
-            if (!previous.isNull() && initial != previous)
-                ++changes;
-            previous = initial;
+            }
+            QVERIFY2(initial >= QLatin1Char('a') && initial <= QLatin1Char('z'), qPrintable(QString::number(code, 16)));
         }
-        QCOMPARE(changes, 21);
+        QCOMPARE(without, 91);
+        QCOMPARE(PinyinIndex::initialOf(QChar(0x5159)), QChar()); // 兙, a Japanese unit sign
+        QCOMPARE(PinyinIndex::initialsOf(QStringLiteral("兙米")), QStringLiteral("m"));
     }
 
     void cases_data() { GoldenCases::addRows(QStringLiteral(CASES_DIR "/pinyin"), "txt", "expected"); }
