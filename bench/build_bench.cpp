@@ -1,8 +1,9 @@
-// Rebuild times of `narvoc build` as a user pressing F5 meets them, on a hello-window project and
-// on a 2,000-line program with three windows: the first build (empty build folder, the objects of
+// Rebuild times of `narvoc build` as a user pressing F5 meets them, on a hello-window project (its
+// window holds a label) and on a 2,000-line program with three windows: the first build (empty build folder, the objects of
 // earlier builds kept), a build with no change, after a one-line change in a handler, and after a
 // change in the second window, each the median of several runs; plus one cold build with nothing
-// cached at all.
+// cached at all. The last column says whether every build compiled the program as split units
+// ("split") or one of them fell back to one file ("retried").
 //
 //   build/bench/build_bench [RUNS]     (RUNS defaults to 5)
 
@@ -23,6 +24,9 @@
 namespace {
 
 QTextStream out(stdout);
+
+// Set when a build fell back from the split units to one file.
+bool g_retried = false;
 
 struct Bench
 {
@@ -61,6 +65,7 @@ double timedBuild(const Bench &bench, const QString &projectFile)
     QString output;
     const bool built = runNarvoc(bench, {QStringLiteral("build"), projectFile}, &output);
     const double seconds = timer.nsecsElapsed() / 1e9;
+    g_retried = g_retried || output.contains(QStringLiteral("分离编译失败"));
     if (!built) {
         out << "build failed:\n" << output.right(2000) << "\n";
         out.flush();
@@ -106,6 +111,25 @@ bool addWindow(const QString &project, const QString &projectFile, const QString
     return writeText(projectFile, QString::fromUtf8(QJsonDocument(record).toJson()));
 }
 
+// A label on the main window: a window with a label builds split like any other.
+void addLabel(const QString &windowFile)
+{
+    QJsonObject window = QJsonDocument::fromJson(readText(windowFile).toUtf8()).object();
+    QJsonArray components = window.value(QStringLiteral("components")).toArray();
+    QJsonObject label{{QStringLiteral("id"), QStringLiteral("标签1")},
+                      {QStringLiteral("originalName"), QStringLiteral("标签1")},
+                      {QStringLiteral("type"), 5},
+                      {QStringLiteral("x"), 20},
+                      {QStringLiteral("y"), 20},
+                      {QStringLiteral("width"), 120},
+                      {QStringLiteral("height"), 24},
+                      {QStringLiteral("properties"), QJsonObject{{QStringLiteral("name"), QStringLiteral("标签1")},
+                                                                 {QStringLiteral("text"), QStringLiteral("你好")}}}};
+    components.append(label);
+    window.insert(QStringLiteral("components"), components);
+    writeText(windowFile, QString::fromUtf8(QJsonDocument(window).toJson()));
+}
+
 // About 2,000 lines: helper functions that call each other, and the handler the bench edits.
 QString largeProgram()
 {
@@ -148,6 +172,7 @@ bool benchProject(const Bench &bench, const QString &name, bool large, int runs,
     const QString projectFile = project + QLatin1Char('/') + name + QStringLiteral(".nqproj");
     const QString mainSource = project + QStringLiteral("/source/main.nc");
     const QString base = readText(mainSource) + (large ? largeProgram() : QString());
+    addLabel(project + QStringLiteral("/ui/主窗口.nui"));
     writeText(mainSource, base + handler(0));
     QString secondWindow;
     if (large) {
@@ -211,27 +236,30 @@ int main(int argc, char **argv)
     bench.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), bench.root + QStringLiteral("/config"));
 
     out << "narvoc build, median of " << runs << " runs\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                .arg(QStringLiteral("project"), -14)
                .arg(QStringLiteral("cold"), 9)
                .arg(QStringLiteral("first"), 9)
                .arg(QStringLiteral("no change"), 10)
                .arg(QStringLiteral("handler"), 9)
-               .arg(QStringLiteral("window 2"), 9);
+               .arg(QStringLiteral("window 2"), 9)
+               .arg(QStringLiteral("units"), 8);
     int status = 0;
     for (const bool large : {false, true}) {
         Figures figures;
         QString note;
+        g_retried = false;
         const QString name = large ? QStringLiteral("大程序") : QStringLiteral("你好窗口");
         if (!benchProject(bench, name, large, runs, &figures, &note))
             status = 1;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                    .arg(large ? QStringLiteral("2000 lines") : QStringLiteral("hello window"), -14)
                    .arg(seconds(figures.cold), 9)
                    .arg(seconds(figures.first), 9)
                    .arg(seconds(figures.unchanged), 10)
                    .arg(seconds(figures.handlerChange), 9)
-                   .arg(seconds(figures.windowChange), 9);
+                   .arg(seconds(figures.windowChange), 9)
+                   .arg(g_retried ? QStringLiteral("retried") : QStringLiteral("split"), 8);
         if (!note.isEmpty())
             out << "  " << note << "\n";
         out.flush();

@@ -105,15 +105,28 @@ QString buildControlsGuaranteeHeader(const QString &w)
     return result;
 }
 
-QString mainExternFallbackBlock()
+QString mainExternFallbackBlock(const QString &headers)
 {
-    return QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_MAIN_EXTERN_FALLBACK\n"
-                          "extern void __NQ_InitGlobalVariables();\n"
-                          "extern void NQ_InitGdiPlus();\n"
-                          "extern void NQ_RegisterOwnerDrawLabelClass();\n"
-                          "extern void NQ_RegisterTabPanelClass();\n"
-                          "LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);\n"
-                          "\n");
+    static const struct
+    {
+        const char *name;
+        const char *line;
+    } fallbacks[] = {
+        {"__NQ_InitGlobalVariables", "extern void __NQ_InitGlobalVariables();\n"},
+        {"NQ_InitGdiPlus", "extern void NQ_InitGdiPlus();\n"},
+        {"NQ_RegisterOwnerDrawLabelClass", "extern void NQ_RegisterOwnerDrawLabelClass();\n"},
+        {"NQ_RegisterTabPanelClass", "extern void NQ_RegisterTabPanelClass();\n"},
+        {"WndProc", "LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);\n"},
+    };
+    // A fallback stands in only for a name the headers leave out: the runtime may declare one
+    // with another type (the label class registration returns its class name), and a second
+    // declaration of another type would stop the main unit.
+    QString block = QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_MAIN_EXTERN_FALLBACK\n");
+    for (const auto &fallback : fallbacks) {
+        if (!declaresFunction(headers, QLatin1String(fallback.name)))
+            block += QLatin1String(fallback.line);
+    }
+    return block + QLatin1Char('\n');
 }
 
 void appendHandleExternsFromText(QString &d, const QString &text)

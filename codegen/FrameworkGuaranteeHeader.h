@@ -11,8 +11,9 @@
 
 // The control identifiers and window-handle externs every unit may rely on.
 QString buildControlsGuaranteeHeader(const QString &w);
-// The fixed block at the top of the main unit.
-QString mainExternFallbackBlock();
+// The block of fallback declarations at the top of the main unit: those of its names that headers
+// (the guarantee and declaration header bodies) do not declare.
+QString mainExternFallbackBlock(const QString &headers);
 
 void appendControlHandleDeclarations(QString &d, const QString &e, const QString &f);
 void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m);

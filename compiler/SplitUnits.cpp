@@ -54,7 +54,7 @@ SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody,
     if (!program.controls.isEmpty())
         files.controlsUnit = (pch ? pchInclude : QString()) + declInclude + program.controls;
     QString main = pch ? pchInclude : QString();
-    main += QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_V1\n") + declInclude + mainExternFallbackBlock();
+    main += QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_V1\n") + declInclude + mainExternFallbackBlock(guaranteeBody + declBody);
     if (!prototypes.isEmpty()) {
         main += QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_BEGIN\n") + prototypes;
         if (!prototypes.endsWith(QLatin1Char('\n')))

@@ -93,6 +93,27 @@ private slots:
                  QStringLiteral("#pragma once\n#include \"generated_framework_guarantee.h\"\nint f();\n"));
     }
 
+    // The main unit's fallback declarations stand in only for names the headers lack: a label
+    // window's framework registers its class by a function that returns the class name, and a
+    // second declaration of another type would stop the main unit.
+    void fallbackDeclarationsYieldToTheHeaders()
+    {
+        const SplitProgram cut = cutSplitProgram(QStringLiteral(
+            "#include <windows.h>\nint a;\nint WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n"));
+        const QString label = QStringLiteral("static const wchar_t* NQ_RegisterOwnerDrawLabelClass() {\n    return L\"\";\n}\n");
+        const SplitFiles labelled = splitFiles(cut, QString(), label, QString(), 0);
+        QVERIFY(!labelled.mainUnit.contains(QStringLiteral("NQ_RegisterOwnerDrawLabelClass")));
+        QVERIFY(labelled.mainUnit.contains(QStringLiteral("extern void NQ_RegisterTabPanelClass();\n")));
+        const SplitFiles plain = splitFiles(cut, QString(), QStringLiteral("int f();\n"), QString(), 0);
+        for (const char *name : {"__NQ_InitGlobalVariables", "NQ_InitGdiPlus", "NQ_RegisterOwnerDrawLabelClass",
+                                 "NQ_RegisterTabPanelClass", "WndProc"})
+            QVERIFY2(plain.mainUnit.contains(QLatin1String(name)), name);
+        // A name the guarantee header declares counts as well.
+        const SplitFiles guaranteed = splitFiles(cut, QStringLiteral("LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);\n"),
+                                                 QString(), QString(), 0);
+        QVERIFY(!guaranteed.mainUnit.contains(QStringLiteral("WndProc(HWND hwnd")));
+    }
+
     void precompiledHeaderNeedsMoreThan200Characters()
     {
         QTemporaryDir dir;

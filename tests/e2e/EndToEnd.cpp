@@ -342,6 +342,12 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
         *failure = toolFailure(QStringLiteral("narvoc build ") + narvoFile, build);
         return false;
     }
+    // Every designed window builds as split units: a build that had to fall back to one file
+    // would cost a user the whole program on every change.
+    if (QString::fromUtf8(build.output).contains(QStringLiteral("分离编译失败"))) {
+        *failure = toolFailure(QStringLiteral("split build of ") + narvoFile, build);
+        return false;
+    }
     // Every test build starts from an empty folder, so its object cache is never used again; its
     // precompiled header alone takes about 200 MB.
     QDirIterator caches(temporary, {QStringLiteral("objects")}, QDir::Dirs, QDirIterator::Subdirectories);
