@@ -370,6 +370,19 @@ QString CodeGenerator::userParameterValue(const CallSite &site, int index)
     return missingArgumentText(parameter);
 }
 
+bool CodeGenerator::holdsAnyValue(const Parser::ASTNode *node) const
+{
+    return node
+           && (node->type == Parser::Index
+               || (node->type == Parser::Identifier && m_build.eachElements.contains(node->value.trimmed())));
+}
+
+QString convertedToParameter(const QString &text, const QString &cppType)
+{
+    static const QStringList scalarTypes{"intptr_t", "int", "long long", "double", "float", "bool", "std::wstring"};
+    return scalarTypes.contains(cppType) ? QStringLiteral("NQ_As<%1>(%2)").arg(cppType, text) : text;
+}
+
 QString CodeGenerator::translatePresentArgument(const CallSite &site, int index)
 {
     const Node *argument = site.argumentNodes.at(index);
@@ -385,6 +398,10 @@ QString CodeGenerator::translatePresentArgument(const CallSite &site, int index)
     if (site.userFunction && index < site.parameters.size() && identifier
         && isMovedSocketType(site.parameters.at(index).cppType))
         text = QStringLiteral("std::move(") + text + QLatin1Char(')');
+    // An array element and a 遍历 element hold a value of any type: a typed parameter takes it
+    // converted as its type says.
+    if (site.userFunction && index < site.parameters.size() && holdsAnyValue(argument))
+        text = convertedToParameter(text, site.parameters.at(index).cppType);
     return text;
 }
 

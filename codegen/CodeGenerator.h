@@ -161,6 +161,7 @@ private:
         QSet<QString> externHwnds;               // window handles to declare extern
         QString currentClass;                    // the user class whose methods are being written
         QSet<QString> currentClassMembers;       // that class's property names
+        QStringList eachElements;                // the 遍历 element names in scope: values of any type
     };
 
     QString generateIf(const Parser::ASTNode *node, int level);
@@ -204,6 +205,8 @@ private:
     QString generateCallTail(CallSite &site, bool missingReported);
     void translateCallArguments(CallSite &site, bool missingReported);
     QString translatePresentArgument(const CallSite &site, int index);
+    // Whether the node is an array element or a 遍历 element: a value of any type (NQ_Any).
+    bool holdsAnyValue(const Parser::ASTNode *node) const;
     QString userParameterValue(const CallSite &site, int index);
     QString defaultArgumentText(const CallSite &site, int index) const;
     // Command families.

@@ -62,6 +62,28 @@ int findPropertyReadRow(const QString &member);
 // The getter text of that row with the handle filled in; empty when no row matches.
 QString componentPropertyRead(const QString &handle, const QString &member);
 
+// ---- Members of one designed kind ----
+
+// The bit of a component kind in a row's kind set.
+constexpr unsigned componentKindBit(int kind)
+{
+    return 1u << kind;
+}
+
+// A property of the designed kinds in `kinds` that the common reads and setters do not serve, or
+// serve otherwise for these kinds. An empty getter or setter: that use is not offered.
+struct ComponentMemberRow
+{
+    unsigned kinds;
+    const char *names;   // blank-separated, compared in NFKC
+    const char *getter;  // %H handle
+    const char *setter;  // %H handle, %V value
+};
+
+const std::vector<ComponentMemberRow> &componentMemberRows();
+// The row of a member of a designed kind; null when no row names it for that kind.
+const ComponentMemberRow *findComponentMember(int kind, const QString &member);
+
 // ---- Component method calls ----
 
 // Tests on the object's written name, for objects whose kind is not known: a list-view name

@@ -93,6 +93,19 @@ QString generateLiteral(const Parser::ASTNode *node)
     return node->value;
 }
 
+int faultLine(const Parser::ASTNode *node)
+{
+    if (!node)
+        return 0;
+    if (node->line > 0)
+        return node->line;
+    for (const Node *child : node->children) {
+        if (const int line = faultLine(child))
+            return line;
+    }
+    return 0;
+}
+
 bool containsCall(const Parser::ASTNode *node)
 {
     if (!node)
@@ -119,8 +132,10 @@ QString CodeGenerator::generateExpression(const Parser::ASTNode *node)
     case Parser::Index:
         if (node->children.size() < 2)
             return QString();
-        return generateExpression(node->children.at(0)) + QLatin1Char('[') + generateExpression(node->children.at(1))
-               + QLatin1Char(']');
+        // Checked: an index outside the array stops the program at this line.
+        return QStringLiteral("NQ_At(") + generateExpression(node->children.at(0)) + QStringLiteral(", ")
+               + generateExpression(node->children.at(1)) + QStringLiteral(", ") + QString::number(faultLine(node))
+               + QLatin1Char(')');
     case Parser::Assign: return generateAssignment(node);
     case Parser::Identifier: return generateIdentifier(node);
     case Parser::Literal: return generateLiteral(node);
@@ -133,6 +148,12 @@ QString CodeGenerator::generateBinary(const Parser::ASTNode *node)
 {
     if (node->children.size() < 2)
         return QString();
+    // Integer division and remainder by zero stop the program at this line.
+    const char *checked = node->value == QLatin1String("/") ? "NQ_Div(" : node->value == QLatin1String("%") ? "NQ_Rem(" : nullptr;
+    if (checked)
+        return QLatin1String(checked) + generateExpression(node->children.at(0)) + QStringLiteral(", ")
+               + generateExpression(node->children.at(1)) + QStringLiteral(", ") + QString::number(faultLine(node))
+               + QLatin1Char(')');
     return QLatin1Char('(') + generateExpression(node->children.at(0)) + QLatin1Char(' ') + node->value
            + QLatin1Char(' ') + generateExpression(node->children.at(1)) + QLatin1Char(')');
 }

@@ -88,6 +88,9 @@ QString CodeGenerator::memberAccessText(const Parser::ASTNode *node, const QStri
     }
 
     if (isHandleExpression(objectText) && !(normalized.isEmpty() && mangled.isEmpty())) {
+        const ComponentMemberRow *row = findComponentMember(componentKindOfHandle(objectText), member);
+        if (row && *row->getter)
+            return QString::fromUtf8(row->getter).replace(QLatin1String("%H"), objectText);
         const QString read = componentPropertyRead(objectText, member);
         if (!read.isEmpty())
             return read;

@@ -81,7 +81,8 @@ bool ProgramLayout::isSelfDrawnMainWindow(const QString &uiBackend) const
 QString ProgramLayout::foundation(QStringList *errors) const
 {
     return runtimeSection(QStringLiteral("preamble"), errors) + runtimeSection(QStringLiteral("images"), errors) +
-           runtimeSection(QStringLiteral("values"), errors) + runtimeSection(QStringLiteral("memory-blocks"), errors);
+           runtimeSection(QStringLiteral("values"), errors) + runtimeSection(QStringLiteral("faults"), errors) +
+           runtimeSection(QStringLiteral("memory-blocks"), errors);
 }
 
 QString ProgramLayout::controlIds() const

@@ -217,10 +217,19 @@ QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
         }
     }
 
-    const int row = target && target->type == Parser::Member && !target->children.isEmpty()
-                        ? findPropertySetterRow(target->value)
-                        : -1;
+    const bool memberTarget = target && target->type == Parser::Member && !target->children.isEmpty();
+    // A designed control's own property first, then the common setters by name.
+    const ComponentMemberRow *member = nullptr;
     QString handle;
+    if (memberTarget) {
+        const QString objectText = generateExpression(target->children.at(0));
+        member = findComponentMember(componentKindOfHandle(objectText), target->value);
+        if (member && *member->setter)
+            handle = objectText;
+        else
+            member = nullptr;
+    }
+    const int row = memberTarget && !member ? findPropertySetterRow(target->value) : -1;
     if (row >= 0) {
         const Node *object = target->children.at(0);
         if (object && object->type == Parser::Member && !object->children.isEmpty() && object->children.at(0)
@@ -233,7 +242,8 @@ QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
             handle = generateExpression(object);
     }
     if (!handle.isEmpty()) {
-        const PropertySetterRow &setter = kRows.at(row);
+        const PropertySetterRow setter = member ? PropertySetterRow{"", "", C::None, member->setter, member->getter}
+                                                : kRows.at(row);
         const QString message = valueCheckMessage(setter.check, literalTypeOf(source), line, memberAccessName(target));
         if (!message.isEmpty()) {
             m_build.errors.append(message);

@@ -242,7 +242,9 @@ QString CodeGenerator::generateForEach(const Parser::ASTNode *node, int level)
             + QStringLiteral(" < NQ_ArrayLen(") + array + QStringLiteral("); ++") + index + QStringLiteral(") {\n");
     text += indentString(level + 2) + QStringLiteral("auto ") + element + QStringLiteral(" = NQ_ArrayGet(") + array
             + QStringLiteral(", ") + index + QStringLiteral(");\n");
+    m_build.eachElements.append(nodeAttribute(node, QStringLiteral("elementVar")).trimmed());
     text += generateBlock(childAt(node, 1), level + 2);
+    m_build.eachElements.removeLast();
     text += inner + QStringLiteral("}\n") + indent + QStringLiteral("}\n");
     return text;
 }

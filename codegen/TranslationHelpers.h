@@ -27,6 +27,11 @@ QString escapeLiteralText(const QString &text);
 
 // Whether the node or any node below it is a call.
 bool containsCall(const Parser::ASTNode *node);
+// The text of a value of any type converted to a parameter of a scalar C++ type (NQ_As); the
+// text as it is for other types.
+QString convertedToParameter(const QString &text, const QString &cppType);
+// The Narvo line a runtime fault of the node names: its own, else the first of a node below it.
+int faultLine(const Parser::ASTNode *node);
 
 // Whether a registry class's C++ class marks it as a user class ("NQ_User_..."), and the struct a
 // user class becomes in generated programs when nothing else names it: "NQ_User_", the mangled

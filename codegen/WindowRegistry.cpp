@@ -218,9 +218,18 @@ QMap<QString, QString> CodeGenerator::componentTypeNames() const
 {
     QMap<QString, QString> result;
     for (const CompilerWindowBuildSpec &window : registeredWindows()) {
+        // The window is typed too: the checks judge its members as they judge a control's.
+        const QString windowWord = componentTypeName(NQ::Window);
+        if (!window.windowName.isEmpty())
+            result.insert(window.windowName, windowWord);
+        if (window.isMainWindow)
+            result.insert(kMainWindow, windowWord);
         for (const NQ::DesignComponent &component : window.components) {
-            if (component.type == NQ::Window)
+            if (component.type == NQ::Window) {
+                if (!component.id.isEmpty())
+                    result.insert(component.id, windowWord);
                 continue;
+            }
             const QString name = component.id.isEmpty()
                                      ? component.properties.value(QStringLiteral("name")).toString()
                                      : component.id;

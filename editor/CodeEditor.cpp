@@ -230,11 +230,18 @@ void CodeEditor::focusOutEvent(QFocusEvent *event)
     QPlainTextEdit::focusOutEvent(event);
 }
 
+void CodeEditor::setProjectClassNames(const QStringList &names)
+{
+    m_projectClasses = names;
+}
+
 void CodeEditor::runDiagnostics()
 {
     parseCurrentDocument();
     const QList<NqSyntaxIssue> issues =
-        diagnoseSource(document()->toPlainText(), m_diagnosticKnownNames, m_documentFunctions + m_projectFunctions);
+        // A class name called is a constructor: valid, though no command or function.
+        diagnoseSource(document()->toPlainText(), m_diagnosticKnownNames,
+                       m_documentFunctions + m_projectFunctions + m_documentClasses + m_projectClasses);
     m_diagnosticLines.clear();
     for (const NqSyntaxIssue &issue : issues) {
         if (issue.line > 0)
@@ -728,6 +735,7 @@ void CodeEditor::parseCurrentDocument()
     DocumentSymbols symbols = m_symbolScanner.symbols();
     m_documentVariables = std::move(symbols.variables);
     m_documentFunctions = std::move(symbols.functions);
+    m_documentClasses = std::move(symbols.classes);
     m_functionLocals = std::move(symbols.functionLocals);
     m_functionParams = std::move(symbols.functionParams);
     m_normalizedLines.clear();

@@ -55,6 +55,8 @@ public:
     ~CodeEditor() override;
 
     void setFilePath(const QString &path);
+    // The classes the project's other files declare: their names are valid calls (constructors).
+    void setProjectClassNames(const QStringList &names);
     void markSaved();
     void gotoLine(int line);
     void setFontSize(int size);
@@ -126,11 +128,13 @@ public:
     // What the document declares, as the last scan found it.
     QStringList m_documentVariables;
     QStringList m_documentFunctions;
+    QStringList m_documentClasses;
     QMap<QString, QStringList> m_functionLocals;
     QMap<QString, QStringList> m_functionParams;
     // Pushed in by the main window: the project's functions and globals, and the current window's
     // components, plain ("按钮1") or qualified by their window ("主窗口.按钮1").
     QStringList m_projectFunctions;
+    QStringList m_projectClasses;
     QStringList m_projectGlobals;
     QStringList m_componentNames;
     QCompleter *m_completer = nullptr;

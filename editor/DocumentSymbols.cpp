@@ -53,9 +53,23 @@ QString leadingTypeWord(const QString &text, const QStringList &words)
     return QString();
 }
 
+// A function header, or a method header of a class (方法 构造(...) among them).
 bool isHeader(const QString &trimmed)
 {
-    return trimmed.startsWith(QStringLiteral("函数 ")) || trimmed.startsWith(QStringLiteral("函数\t"));
+    for (const QString &word : {QStringLiteral("函数"), QStringLiteral("方法")}) {
+        if (trimmed.startsWith(word) && trimmed.size() > word.size()
+            && (trimmed.at(word.size()) == QLatin1Char(' ') || trimmed.at(word.size()) == QLatin1Char('\t')))
+            return true;
+    }
+    return false;
+}
+
+// The class a "类 名称" line declares; empty for any other line.
+QString declaredClass(const QString &trimmed)
+{
+    static const QRegularExpression pattern(QStringLiteral("^类[ \\t]+([\\w\\x{4e00}-\\x{9fff}]+)"));
+    const QRegularExpressionMatch match = pattern.match(trimmed);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 QString patternName(const QString &text)
@@ -122,6 +136,9 @@ DocumentSymbolScanner::LineRecord readLine(const QString &line)
         }
         return record;
     }
+    record.className = declaredClass(t);
+    if (!record.className.isEmpty())
+        return record;
     const QString typeWord = leadingTypeWord(t, declarationTypeWords());
     if (typeWord.isEmpty())
         return record;
@@ -208,6 +225,8 @@ DocumentSymbols DocumentSymbolScanner::symbols() const
                 symbols.functionParams.insert(name, line.descriptors);
             }
         }
+        if (!line.className.isEmpty() && !symbols.classes.contains(line.className))
+            symbols.classes.append(line.className);
         countBraces(line.braces, &depth, &function);
         if (line.kind != LineRecord::Plain || line.declaredName.isEmpty())
             continue;

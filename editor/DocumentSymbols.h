@@ -17,7 +17,8 @@
 struct DocumentSymbols
 {
     QStringList variables;                      // declared outside any function body
-    QStringList functions;                      // every function header, each once
+    QStringList functions;                      // every function and method header, each once
+    QStringList classes;                        // every class declared, each once
     QMap<QString, QStringList> functionLocals;  // parameters and body declarations
     QMap<QString, QStringList> functionParams;  // "整数 a", "[整数 b = 1]"
 };
@@ -46,6 +47,7 @@ public:
         QStringList descriptors;
         QStringList parameterNames;
         QString declaredName;          // plain line: the declared variable, or empty
+        QString className;             // plain line: the class it declares, or empty
         QString braces;                // the line's "{" and "}" in order
     };
 

@@ -516,6 +516,18 @@ Lexer::Token Lexer::scanNumber()
     const int start = position;
     const int tokenColumn = columnAt(start);
 
+    // A member name may begin with digits (标签1.3D文字): right after a dot that ends a name or a
+    // bracket, digits that run on into letters are a name. A number keeps its own dot, so a dot
+    // seen here was no decimal point; digits alone stay a number.
+    if (start >= 2 && chars[start - 1] == '.'
+        && (isNameCharacter(chars[start - 2]) || chars[start - 2] == ')' || chars[start - 2] == ']')) {
+        int end = start;
+        while (end < m_size && isDigit(chars[end]))
+            ++end;
+        if (end < m_size && continuesName(chars[end]) && !isDigit(chars[end]))
+            return scanIdentifierOrKeyword();
+    }
+
     if (chars[start] == '0' && (chars[start + 1] == 'x' || chars[start + 1] == 'X')) {
         int i = start + 2;
         // Up to 15 ASCII digits cannot overflow and are summed here; anything else goes to Qt.

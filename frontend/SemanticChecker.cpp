@@ -238,6 +238,9 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     case Parser::Call:
         checkCall(node, parent);
         break;
+    case Parser::Member:
+        checkComponentMember(node, parent);
+        break;
     case Parser::Identifier:
         // The callee of a call is judged by the call checks and is no use of a name.
         if (!node->value.isEmpty()

@@ -98,6 +98,9 @@ private:
     // Calls, assignments, declarations.
     void checkCall(const Node *call, const Node *parent);
     void checkMemberCall(const Node *call, const Node *member, const QString &className, const QString &name);
+    // A member of a designed window or control that the program cannot build: a read, an assignment
+    // or a call the list documents but no translation serves.
+    void checkComponentMember(const Node *member, const Node *parent);
     void checkUserFunctionCall(const Node *call, const QString &name);
     void checkConstructorCall(const Node *call, const QString &name);
     // A command's syntax text as the call checks read it; read once per process.

@@ -3,6 +3,7 @@
 #include "Compiler.h"
 #include "CompilerSetup.h"
 #include "ParseHelper.h"
+#include "ProgramHost.h"
 #include "ProjectBuildRequest.h"
 #include "ProjectSources.h"
 #include "TextDump.h"
@@ -89,6 +90,25 @@ bool projectFileOf(const QFileInfo &target, QString *projectFile)
 
 } // namespace
 
+// Whether the program shows a window: it has designed windows, or a source without a 主函数 that
+// would run instead (a folder's sources are merged by the build and not looked at here).
+static bool showsWindow(const CompilerBuildRequest &request)
+{
+    if (!request.components.isEmpty() || !request.windows.isEmpty())
+        return true;
+    if (request.sourceText.isEmpty())
+        return false;
+    ParseHelper helper;
+    const std::unique_ptr<Parser::ASTNode> root(helper.parseSource(request.sourceText));
+    if (!root)
+        return true;
+    for (const Parser::ASTNode *child : root->children) {
+        if (child && child->type == Parser::FunctionDecl && child->value.trimmed() == QStringLiteral("主函数"))
+            return false;
+    }
+    return true;
+}
+
 // A build of a file (without project), a project (its project file, or a folder holding one) or a
 // folder of sources, run by the Compiler on its own thread as the environment runs it, with the
 // MinGW tool chain. A project builds as the environment builds it: its sources merged with a line
@@ -157,6 +177,12 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
         QString uiFile;
         if (!readMainWindow(parsed.path, &request.components, &uiFile))
             return ExitUsage;
+    }
+
+    // A window program run without a display would wait for ever for a window nobody sees.
+    if (run && !programHostHasDisplay() && showsWindow(request)) {
+        writeError(QStringLiteral("narvoc: 窗口程序需要图形显示才能运行（未设置 DISPLAY）"));
+        return ExitUsage;
     }
 
     QThread thread;

@@ -62,6 +62,7 @@ const char fontSubstitutes[] =
     "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"
     "\"Microsoft YaHei UI\"=\"WenQuanYi Micro Hei\"\r\n"
     "\"Microsoft YaHei\"=\"WenQuanYi Micro Hei\"\r\n"
+    "\"微软雅黑\"=\"WenQuanYi Micro Hei\"\r\n"
     "\"宋体\"=\"WenQuanYi Micro Hei\"\r\n"
     "\"SimSun\"=\"WenQuanYi Micro Hei\"\r\n";
 
@@ -90,10 +91,20 @@ bool runs32BitPrograms()
 
 } // namespace
 
+bool programHostHasDisplay()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
 bool prepareProgramHost(QString *failure)
 {
     const QString prefix = winePrefix();
-    const QString doneMark = prefix + QStringLiteral("/.narvo-prefix-complete");
+    // The mark names the version of the set-up: a prefix made by an older one gets the fonts again.
+    const QString doneMark = prefix + QStringLiteral("/.narvo-prefix-complete-2");
     if (QFileInfo::exists(doneMark))
         return true;
     if (!QDir().mkpath(prefix)) {

@@ -26,6 +26,10 @@ QString programExitNotice(int exitCode, bool printed);
 // Ends what the host left running for a stopped program.
 void endProgramHelpers();
 
+// Whether a program that shows a window can show it here: on Windows always, elsewhere when the
+// X or Wayland display the program would use is named.
+bool programHostHasDisplay();
+
 // Prepares the environment programs run in when it is not ready; false with the reason when that
 // failed.
 bool prepareProgramHost(QString *failure);

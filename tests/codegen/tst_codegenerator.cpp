@@ -255,8 +255,11 @@ private slots:
                  (QSet<QString>{"主窗口", "窗体", "btn1", "按钮1", "确定", "说明"}));
         QCOMPARE(names.value(QStringLiteral("设置")), (QSet<QString>{"设置", "btn1"}));
 
+        // Windows are typed too: by the window's name, 主窗口 for the main one, and their own id.
         const QMap<QString, QString> types = generator.componentTypeNames();
-        QCOMPARE(types.size(), 2);
+        QCOMPARE(types.size(), 5);
+        for (const char *window : {"主窗口", "窗体", "设置"})
+            QCOMPARE(types.value(QString::fromUtf8(window)), QStringLiteral("窗口"));
         QCOMPARE(types.value(QStringLiteral("btn1")), QStringLiteral("复选框"));
         QCOMPARE(types.value(QStringLiteral("说明")), QStringLiteral("标签"));
     }

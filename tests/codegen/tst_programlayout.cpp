@@ -192,12 +192,16 @@ private slots:
         QTest::newRow("combo box") << QList<int>{12} << textStubs + QStringList{"item-count-and-selection"};
         QTest::newRow("list box") << QList<int>{13} << textStubs + QStringList{"item-count-and-selection"};
         QTest::newRow("table view")
-            << QList<int>{20} << textStubs + QStringList{"list-and-tree-views", "item-count-and-selection"};
+            << QList<int>{20}
+            << textStubs + QStringList{"list-and-tree-views", "item-count-and-selection", "list-view-members"};
         QTest::newRow("list view")
-            << QList<int>{19} << textStubs + QStringList{"list-and-tree-views", "item-count-and-selection"};
+            << QList<int>{19}
+            << textStubs + QStringList{"list-and-tree-views", "item-count-and-selection", "list-view-members"};
         QTest::newRow("tree view")
             << QList<int>{18}
-            << textStubs + QStringList{"list-and-tree-views", "item-count-and-selection", "tree-view-check-boxes"};
+            << textStubs
+                   + QStringList{"list-and-tree-views", "item-count-and-selection", "tree-view-check-boxes",
+                                 "list-view-members"};
         QTest::newRow("slider, text box, tabs")
             << QList<int>{15, 6, 2}
             << stubs + QStringList{"tab-control", "progress-bar-state", "edit-banner"};
@@ -221,7 +225,8 @@ private slots:
     // procedure's fixed parts are placed by the program writer of windowed programs.
     void runtimeSectionsExist()
     {
-        QStringList placed{"constants", "images", "memory-blocks", "preamble", "values", "wndproc-head", "wndproc-tail"};
+        QStringList placed{"constants", "faults", "images", "memory-blocks", "preamble", "values", "wndproc-head",
+                           "wndproc-tail"};
         for (const RuntimeRow &row : runtimeRows())
             placed += row.sections;
         placed.sort();

@@ -2,10 +2,10 @@
 # Makes the Wine prefix that the end-to-end tests run generated programs in, once per build
 # folder: PREFIX is created when it is not complete yet. Chinese text must render as text, not
 # boxes, with the fonts generated programs ask for, so they are mapped to the installed CJK font
-# (fonts-wqy-microhei): "Microsoft YaHei UI" and 宋体 by substitution, Tahoma by font linking.
+# (fonts-wqy-microhei): "Microsoft YaHei UI", 微软雅黑 and 宋体 by substitution, Tahoma by font linking.
 set -eu
 prefix="$1"
-done_mark="$prefix/.narvo-prefix-complete"
+done_mark="$prefix/.narvo-prefix-complete-2"
 [ -f "$done_mark" ] && exit 0
 
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -24,6 +24,7 @@ Windows Registry Editor Version 5.00
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
 "Microsoft YaHei UI"="WenQuanYi Micro Hei"
 "Microsoft YaHei"="WenQuanYi Micro Hei"
+"微软雅黑"="WenQuanYi Micro Hei"
 "宋体"="WenQuanYi Micro Hei"
 "SimSun"="WenQuanYi Micro Hei"
 REG

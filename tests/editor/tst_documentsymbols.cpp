@@ -17,6 +17,8 @@ QString dump(const DocumentSymbolScanner &scanner)
     QString out;
     out += QStringLiteral("functions: ") + symbols.functions.join(QStringLiteral(", ")) + QLatin1Char('\n');
     out += QStringLiteral("variables: ") + symbols.variables.join(QStringLiteral(", ")) + QLatin1Char('\n');
+    if (!symbols.classes.isEmpty())
+        out += QStringLiteral("classes: ") + symbols.classes.join(QStringLiteral(", ")) + QLatin1Char('\n');
     for (auto it = symbols.functionLocals.cbegin(); it != symbols.functionLocals.cend(); ++it)
         out += QStringLiteral("locals %1: %2\n").arg(it.key(), it.value().join(QStringLiteral(", ")));
     for (auto it = symbols.functionParams.cbegin(); it != symbols.functionParams.cend(); ++it)

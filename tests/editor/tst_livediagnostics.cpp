@@ -141,6 +141,24 @@ private slots:
         QVERIFY(spy.last().at(1).value<QList<NqSyntaxIssue>>().isEmpty());
         QVERIFY(editor->m_diagnosticLines.isEmpty());
     }
+
+    // Valid class code is never marked: methods and 构造 are the document's functions, a class
+    // name called is a constructor, of the document's classes or the project's.
+    void classCodeIsNotMarked()
+    {
+        auto editor = makeEditor(QStringLiteral("类 计数器 {\n    属性 整数 值 = 0\n    方法 构造(整数 起点) {\n"
+                                                "        值 = 起点\n    }\n    方法 加(整数 n) {\n        值 = 值 + n\n"
+                                                "    }\n    函数 加两次(整数 n) {\n        加(n)\n        加(n)\n    }\n}\n"
+                                                "函数 主函数() 整数 {\n    计数器 a = 计数器(1)\n    a.加两次(2)\n"
+                                                "    点 p = 点(1, 2)\n    返回 0\n}\n"));
+        QSignalSpy spy(editor.get(), &CodeEditor::editorSyntaxDiagnostics);
+        editor->runDiagnostics();
+        QCOMPARE(dump(spy.last().at(1).value<QList<NqSyntaxIssue>>()),
+                 QStringLiteral("17:11: 未识别的命令或函数「点」（请检查拼写；自定义函数需先在本项目其它 .nc/.npp 中定义）\n"));
+        editor->setProjectClassNames({QStringLiteral("点")});
+        editor->runDiagnostics();
+        QCOMPARE(dump(spy.last().at(1).value<QList<NqSyntaxIssue>>()), QString());
+    }
 };
 
 QTEST_MAIN(TestLiveDiagnostics)

@@ -38,6 +38,29 @@ private slots:
         QVERIFY(!run.err.trimmed().isEmpty());
     }
 
+    // A window program cannot run without a display: run says so at once and exits with 2, before
+    // anything is built.
+    void runOfAWindowProgramNeedsADisplay()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("窗口.nc"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("函数 主窗口.创建完毕() {\n    输出(1)\n}\n");
+        file.close();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(NARVOC_PATH), {QStringLiteral("run"), path});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(process.readAllStandardOutput().isEmpty());
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("窗口程序需要图形显示")));
+    }
+
     // The file is read as UTF-8 whatever the locale, and the text is printed as UTF-8.
     void tokensReadsUtf8()
     {

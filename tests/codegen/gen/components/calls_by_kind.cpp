@@ -13,10 +13,10 @@ void _u4e3b_u51fd_u6570() {
     NQ_DeleteItem(hwnd_u5217_u8868_u68461, 0); // NQ_LINE:13
     NQ_ClearComboOrList(hwnd_u5217_u8868_u68461); // NQ_LINE:14
     (SendMessageW(hwnd_u6ed1_u57571, TBM_SETRANGEMIN, FALSE, 0), SendMessageW(hwnd_u6ed1_u57571, TBM_SETRANGEMAX, TRUE, 10)); // NQ_LINE:15
-    ((NQ_GetValue(hwnd_u6ed1_u57571) - (int)SendMessageW(hwnd_u6ed1_u57571, TBM_GETRANGEMIN, 0, 0)) * 100 / ((int)SendMessageW(hwnd_u6ed1_u57571, TBM_GETRANGEMAX, 0, 0) - (int)SendMessageW(hwnd_u6ed1_u57571, TBM_GETRANGEMIN, 0, 0))); // NQ_LINE:16
+    NQ_GetPercent(hwnd_u6ed1_u57571); // NQ_LINE:16
     NQ_SetValue(hwnd_u6ed1_u57571, 3); // NQ_LINE:17
     SendMessageW(hwnd_u8fdb_u5ea6_u67611, PBM_SETRANGE, 0, MAKELPARAM(0, 10)); // NQ_LINE:18
-    ((NQ_GetValue(hwnd_u8fdb_u5ea6_u67611) - NQ_GetMinValue(hwnd_u8fdb_u5ea6_u67611)) * 100 / (NQ_GetMaxValue(hwnd_u8fdb_u5ea6_u67611) - NQ_GetMinValue(hwnd_u8fdb_u5ea6_u67611))); // NQ_LINE:19
+    NQ_GetPercent(hwnd_u8fdb_u5ea6_u67611); // NQ_LINE:19
     NQ_Tab_SetFocus(hwnd_u9009_u9879_u53611, 1); // NQ_LINE:20
     SetFocus(hwnd_u6309_u94ae1); // NQ_LINE:21
     ShowWindow(hwnd_u6309_u94ae1, SW_SHOW); // NQ_LINE:22

@@ -1,6 +1,6 @@
 void _u4e3b_u51fd_u6570() {
     NQ_AddItem(hwnd_u5217_u8868_u68461, std::wstring(L"甲")); // NQ_LINE:2
-    NQ_ListView_AddRow(hwnd_u5217_u8868_u89c6_u56fe1, {std::wstring(L"a"), std::wstring(L"b"), std::wstring(L"c")}); // NQ_LINE:3
+    NQ_ListView_AddRow(hwnd_u5217_u8868_u89c6_u56fe1, NQ_RowTexts(std::wstring(L"a"), std::wstring(L"b"), std::wstring(L"c"))); // NQ_LINE:3
     NQ_ListView_AddColumn(hwnd_u5217_u8868_u89c6_u56fe1, std::wstring(L"名称"), 100); // NQ_LINE:4
     NQ_ListView_Clear(hwnd_u5217_u8868_u89c6_u56fe1); // NQ_LINE:5
     NQ_ClearComboOrList(hwnd_u4e0b_u62c9_u68462); // NQ_LINE:6

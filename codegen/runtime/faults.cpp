@@ -1,0 +1,86 @@
+// The faults a program makes itself: an array index outside the array, an integer divided by
+// zero. Each stops the program with a message that names the Narvo line and the exit status 3, in
+// place of reading beside the array or the processor's own division trap. Decimal division keeps
+// its infinities. The program writer pastes the section below the "NQ_RUNTIME_SECTION" line; this
+// comment is not pasted.
+// NQ_RUNTIME_SECTION: faults
+void NQ_Print(const std::wstring& msg);
+long long NQ_ToInt(const NQ_Any& v);
+double NQ_ToDouble(const NQ_Any& v);
+bool NQ_ToBool(const NQ_Any& v);
+
+
+// "运行错误：第 N 行：" and the fault, on the program's output; then the program ends.
+[[noreturn]] inline void NQ_Fault(int line, const std::wstring& fault) {
+    NQ_Print(L"\u8FD0\u884C\u9519\u8BEF\uFF1A\u7B2C " + std::to_wstring(line) + L" \u884C\uFF1A" + fault);
+    ExitProcess(3);
+}
+
+inline long long NQ_IndexValue(long long index) { return index; }
+inline long long NQ_IndexValue(const NQ_Any& index) { return NQ_ToInt(index); }
+
+// "数组下标 I 越界（数组有 N 个元素）"
+[[noreturn]] inline void NQ_IndexFault(int line, long long index, size_t size) {
+    NQ_Fault(line, L"\u6570\u7EC4\u4E0B\u6807 " + std::to_wstring(index) + L" \u8D8A\u754C\uFF08\u6570\u7EC4\u6709 "
+                       + std::to_wstring(size) + L" \u4E2A\u5143\u7D20\uFF09");
+}
+
+// The element of an array, checked; any other indexed value (a text, a map) is indexed as it is.
+template <typename T, typename I>
+T& NQ_At(std::vector<T>& values, const I& index, int line) {
+    const long long at = NQ_IndexValue(index);
+    if (at < 0 || (unsigned long long)at >= values.size())
+        NQ_IndexFault(line, at, values.size());
+    return values[(size_t)at];
+}
+
+template <typename T, typename I>
+const T& NQ_At(const std::vector<T>& values, const I& index, int line) {
+    const long long at = NQ_IndexValue(index);
+    if (at < 0 || (unsigned long long)at >= values.size())
+        NQ_IndexFault(line, at, values.size());
+    return values[(size_t)at];
+}
+
+template <typename C, typename I>
+auto NQ_At(C&& values, const I& index, int) -> decltype(values[index]) {
+    return values[index];
+}
+
+// A value passed to a parameter of a scalar type: an array or 遍历 element (NQ_Any) is converted as
+// the parameter's type says; any other value goes as it is.
+template <typename T, typename V>
+const V& NQ_As(const V& value) {
+    return value;
+}
+
+template <typename T>
+T NQ_As(const NQ_Any& value) {
+    if constexpr (std::is_same<T, std::wstring>::value)
+        return value.toStr();
+    else if constexpr (std::is_same<T, bool>::value)
+        return NQ_ToBool(value);
+    else if constexpr (std::is_floating_point<T>::value)
+        return (T)NQ_ToDouble(value);
+    else
+        return (T)NQ_ToInt(value);
+}
+
+// Integer division and remainder by zero stop the program ("整数除以零", "整数求余时除数为零").
+template <typename A, typename B>
+auto NQ_Div(const A& a, const B& b, int line) -> decltype(a / b) {
+    if constexpr (std::is_integral<A>::value && std::is_integral<B>::value) {
+        if (b == 0)
+            NQ_Fault(line, L"\u6574\u6570\u9664\u4EE5\u96F6");
+    }
+    return a / b;
+}
+
+template <typename A, typename B>
+auto NQ_Rem(const A& a, const B& b, int line) -> decltype(a % b) {
+    if constexpr (std::is_integral<A>::value && std::is_integral<B>::value) {
+        if (b == 0)
+            NQ_Fault(line, L"\u6574\u6570\u6C42\u4F59\u65F6\u9664\u6570\u4E3A\u96F6");
+    }
+    return a % b;
+}
