@@ -77,18 +77,22 @@ void DuilibDesignCanvas::selectElement(DuilibComponentWidget *element, bool addi
 {
     if (!additive)
         unselectAll();
-    if (element && !m_selection.contains(element)) {
-        if (!element->isElementSelected()) {
-            element->setElementSelected(true);
-            element->update();
-            // Comes back here through the element's connection, which appends it.
-            emit element->componentSelected(element);
-        }
-        if (!m_selection.contains(element))
-            m_selection.append(element);
-    }
+    if (element && !m_selection.contains(element))
+        markSelected(element);
     emit selectionChanged();
     emit componentSelected(element);
+}
+
+void DuilibDesignCanvas::markSelected(DuilibComponentWidget *element)
+{
+    if (!element->isElementSelected()) {
+        element->setElementSelected(true);
+        element->update();
+        // Comes back into selectElement through the element's connection, which appends it.
+        emit element->componentSelected(element);
+    }
+    if (!m_selection.contains(element))
+        m_selection.append(element);
 }
 
 void DuilibDesignCanvas::unselectAll()
@@ -111,15 +115,8 @@ void DuilibDesignCanvas::clearSelection()
 void DuilibDesignCanvas::selectAll()
 {
     for (DuilibComponentWidget *element : qAsConst(m_elements)) {
-        if (element == m_rootElement)
-            continue;
-        if (!element->isElementSelected()) {
-            element->setElementSelected(true);
-            element->update();
-            emit element->componentSelected(element);
-        }
-        if (!m_selection.contains(element))
-            m_selection.append(element);
+        if (element != m_rootElement)
+            markSelected(element);
     }
     emit selectionChanged();
 }

@@ -78,6 +78,8 @@ private:
     void selectAll();
     // Clears the flags of the selected elements and empties the list, without a signal.
     void unselectAll();
+    // Sets the element's flag (announcing it through the element) and lists it.
+    void markSelected(DuilibComponentWidget *element);
 
     QGraphicsScene *m_scene;
     QString m_currentFile;

@@ -25,6 +25,7 @@ private slots:
     void tabLayoutUntouched();
     void selectionSignals();
     void zoom();
+    void middleButtonPans();
     void dropJoinsLayout();
     void dropOfUnknownText();
     void selectAllAndDelete();
@@ -200,6 +201,24 @@ void TestDuilibCanvas::zoom()
     wheel(120, Qt::NoModifier);
     QCOMPARE(canvas.zoom(), 5.0);
     QVERIFY(canvas.verticalScrollBar()->value() < scrolled);
+}
+
+void TestDuilibCanvas::middleButtonPans()
+{
+    DuilibDesignCanvas canvas;
+    showCanvas(canvas, 400, 300);
+    QTemporaryDir dir;
+    QVERIFY(loadText(canvas, dir, "<Window size=\"960,640\"><Button /></Window>"));
+    QWidget *viewport = canvas.viewport();
+    QSignalSpy selected(&canvas, &DuilibDesignCanvas::componentSelected);
+    mouse(viewport, QEvent::MouseButtonPress, QPoint(200, 150), Qt::MiddleButton, Qt::MiddleButton);
+    mouse(viewport, QEvent::MouseMove, QPoint(150, 110), Qt::NoButton, Qt::MiddleButton);
+    mouse(viewport, QEvent::MouseMove, QPoint(140, 100), Qt::NoButton, Qt::MiddleButton);
+    mouse(viewport, QEvent::MouseButtonRelease, QPoint(140, 100), Qt::MiddleButton, Qt::NoButton);
+    QCOMPARE(canvas.horizontalScrollBar()->value(), 60);
+    QCOMPARE(canvas.verticalScrollBar()->value(), 50);
+    QCOMPARE(selected.count(), 0);
+    QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestDuilibCanvas::dropJoinsLayout()

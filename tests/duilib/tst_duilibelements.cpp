@@ -23,6 +23,7 @@ private slots:
     void parseColor_data();
     void parseColor();
     void handles();
+    void hoverCursor();
     void handleDragResizesAndMoves();
     void rootLeftHandleWidensToTheRight();
     void releaseWritesSizeAttributes();
@@ -137,6 +138,33 @@ void TestDuilibElements::handles()
     QCOMPARE(element.handleAt(QPointF(8, 8)), 1);
     QCOMPARE(element.handleAt(QPointF(8.5, 3)), 0);
     QCOMPARE(element.handleAt(QPointF(50, 20)), 0);
+}
+
+void TestDuilibElements::hoverCursor()
+{
+    DuilibDesignCanvas canvas;
+    showCanvas(canvas);
+    QVERIFY(dropText(canvas, QStringLiteral("Button"), QPointF(100, 100)));
+    DuilibComponentWidget *button = canvas.elements().value(0);
+    QVERIFY(button && button->isElementSelected());
+    const QRectF rect = sceneRect(button);
+    const struct
+    {
+        QPointF offset;
+        Qt::CursorShape shape;
+    } cases[] = {{{1, 1}, Qt::SizeFDiagCursor},          {{rect.width() - 2, rect.height() - 2}, Qt::SizeFDiagCursor},
+                 {{rect.width() - 2, 1}, Qt::SizeBDiagCursor}, {{rect.width() / 2, 1}, Qt::SizeVerCursor},
+                 {{1, rect.height() / 2}, Qt::SizeHorCursor},  {{rect.width() / 4, rect.height() / 2}, Qt::SizeAllCursor}};
+    for (const auto &hover : cases) {
+        mouse(canvas.viewport(), QEvent::MouseMove, canvas.mapFromScene(rect.topLeft() + hover.offset), Qt::NoButton,
+              Qt::NoButton);
+        QCOMPARE(button->cursor().shape(), hover.shape);
+    }
+    // Not selected: no handles, the arrow.
+    canvas.clearSelection();
+    mouse(canvas.viewport(), QEvent::MouseMove, canvas.mapFromScene(rect.topLeft() + QPointF(2, 2)), Qt::NoButton,
+          Qt::NoButton);
+    QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestDuilibElements::handleDragResizesAndMoves()
