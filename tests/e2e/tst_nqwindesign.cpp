@@ -3,25 +3,17 @@
 #include "EndToEnd.h"
 #include "NQWinComponentWidget.h"
 #include "NQWinDesignCanvas.h"
+#include "NqwinTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QtTest>
 
 namespace {
-
-void sendMouse(NQWinDesignCanvas *canvas, QEvent::Type type, QPointF scenePoint, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-{
-    const QPoint point = canvas->mapFromScene(scenePoint);
-    QMouseEvent event(type, point, canvas->viewport()->mapToGlobal(point), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(canvas->viewport(), &event);
-}
 
 // The bounding box of the near-white pixels of a region, in the region's coordinates.
 QRect whiteBox(const QImage &image, const QRect &region)
@@ -61,9 +53,7 @@ private slots:
         // The designer: open the window, place four controls as a toolbox double-click does, drag
         // the button by mouse, save.
         NQWinDesignCanvas canvas;
-        canvas.resize(1000, 800);
-        canvas.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        showCanvas(&canvas);
         QVERIFY(canvas.loadFromFile(windowFile));
         QCOMPARE(canvas.windowItem()->id(), QStringLiteral("主窗口"));
         QList<NQWinComponentWidget *> placed;
@@ -77,10 +67,7 @@ private slots:
         NQWinComponentWidget *button = placed.first();
         QCOMPARE(button->id(), QStringLiteral("按钮1"));
         const QPointF grip = button->mapToScene(QPointF(50, 16));
-        sendMouse(&canvas, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(&canvas, QEvent::MouseMove, grip + QPointF(150, 170), Qt::NoButton, Qt::LeftButton);
-        sendMouse(&canvas, QEvent::MouseMove, grip + QPointF(300, 340), Qt::NoButton, Qt::LeftButton);
-        sendMouse(&canvas, QEvent::MouseButtonRelease, grip + QPointF(300, 340), Qt::LeftButton, Qt::NoButton);
+        CanvasMouse(&canvas).drag(grip, grip + QPointF(300, 340));
         QCOMPARE(button->pos(), QPointF(320, 400));
         // Centred, as the property panel sets it: the program centres a button's text unless told
         // otherwise, while the designer draws the default "左" flush left.
