@@ -134,44 +134,56 @@ void NQWinPropertyCommand::redo()
     m_canvas->setModified(true);
 }
 
-NQWinAddComponentCommand::NQWinAddComponentCommand(NQWinDesignCanvas *canvas, const QJsonObject &snapshot,
-                                                   const QString &instanceId)
+NQWinSnapshotCommand::NQWinSnapshotCommand(const QString &text, NQWinDesignCanvas *canvas, const QJsonObject &snapshot,
+                                           const QString &instanceId)
     : m_canvas(canvas), m_snapshot(snapshot), m_itemInstanceId(instanceId)
 {
-    setText(QStringLiteral("添加组件"));
+    setText(text);
 }
 
-void NQWinAddComponentCommand::redo()
-{
-    // Found: the command was just pushed for an item the canvas has made.
-    if (m_canvas->findComponentById(m_itemInstanceId))
-        return;
-    m_canvas->componentFromJson(m_snapshot);
-    m_canvas->setModified(true);
-}
-
-void NQWinAddComponentCommand::undo()
-{
-    m_canvas->deleteComponentItem(m_canvas->findComponentById(m_itemInstanceId));
-    m_canvas->setModified(true);
-}
-
-NQWinRemoveComponentCommand::NQWinRemoveComponentCommand(NQWinDesignCanvas *canvas, const QJsonObject &snapshot,
-                                                         const QString &instanceId)
-    : m_canvas(canvas), m_snapshot(snapshot), m_itemInstanceId(instanceId)
-{
-    setText(QStringLiteral("删除组件"));
-}
-
-void NQWinRemoveComponentCommand::redo()
-{
-    m_canvas->deleteComponentItem(m_canvas->findComponentById(m_itemInstanceId));
-    m_canvas->setModified(true);
-}
-
-void NQWinRemoveComponentCommand::undo()
+void NQWinSnapshotCommand::restore()
 {
     if (!m_canvas->findComponentById(m_itemInstanceId))
         m_canvas->componentFromJson(m_snapshot);
     m_canvas->setModified(true);
+}
+
+void NQWinSnapshotCommand::remove()
+{
+    m_canvas->deleteComponentItem(m_canvas->findComponentById(m_itemInstanceId));
+    m_canvas->setModified(true);
+}
+
+NQWinAddComponentCommand::NQWinAddComponentCommand(NQWinDesignCanvas *canvas, const QJsonObject &snapshot,
+                                                   const QString &instanceId)
+    : NQWinSnapshotCommand(QStringLiteral("添加组件"), canvas, snapshot, instanceId)
+{
+}
+
+void NQWinAddComponentCommand::redo()
+{
+    // Found: the command was just pushed for an item the canvas has made, which is no change.
+    if (!m_canvas->findComponentById(m_itemInstanceId))
+        restore();
+}
+
+void NQWinAddComponentCommand::undo()
+{
+    remove();
+}
+
+NQWinRemoveComponentCommand::NQWinRemoveComponentCommand(NQWinDesignCanvas *canvas, const QJsonObject &snapshot,
+                                                         const QString &instanceId)
+    : NQWinSnapshotCommand(QStringLiteral("删除组件"), canvas, snapshot, instanceId)
+{
+}
+
+void NQWinRemoveComponentCommand::redo()
+{
+    remove();
+}
+
+void NQWinRemoveComponentCommand::undo()
+{
+    restore();
 }

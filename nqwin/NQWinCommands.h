@@ -60,28 +60,35 @@ private:
     QVariant m_newValue;
 };
 
-class NQWinAddComponentCommand : public QUndoCommand
+// Adding and deleting keep a snapshot of the whole item, taken when the command is made, and find
+// the item by its instance id only.
+class NQWinSnapshotCommand : public QUndoCommand
 {
-public:
-    NQWinAddComponentCommand(NQWinDesignCanvas *canvas, const QJsonObject &snapshot, const QString &instanceId);
-    void undo() override;
-    void redo() override;
+protected:
+    NQWinSnapshotCommand(const QString &text, NQWinDesignCanvas *canvas, const QJsonObject &snapshot,
+                         const QString &instanceId);
+    // Re-creates the item from the snapshot unless it is there.
+    void restore();
+    // Removes the item when it is there.
+    void remove();
 
-private:
     NQWinDesignCanvas *m_canvas;
     QJsonObject m_snapshot;
     QString m_itemInstanceId;
 };
 
-class NQWinRemoveComponentCommand : public QUndoCommand
+class NQWinAddComponentCommand : public NQWinSnapshotCommand
+{
+public:
+    NQWinAddComponentCommand(NQWinDesignCanvas *canvas, const QJsonObject &snapshot, const QString &instanceId);
+    void undo() override;
+    void redo() override;
+};
+
+class NQWinRemoveComponentCommand : public NQWinSnapshotCommand
 {
 public:
     NQWinRemoveComponentCommand(NQWinDesignCanvas *canvas, const QJsonObject &snapshot, const QString &instanceId);
     void undo() override;
     void redo() override;
-
-private:
-    NQWinDesignCanvas *m_canvas;
-    QJsonObject m_snapshot;
-    QString m_itemInstanceId;
 };

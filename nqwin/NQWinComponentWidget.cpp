@@ -142,7 +142,7 @@ void NQWinComponentWidget::clampToScene()
     const QSizeF current = size();
     const QSizeF fitted(qMax(minimum.width(), qMin(current.width(), qMax(right - topLeft.x(), minimum.width()))),
                         qMax(minimum.height(), qMin(current.height(), qMax(bottom - topLeft.y(), minimum.height()))));
-    if (!qFuzzyCompare(fitted.width(), current.width()) || !qFuzzyCompare(fitted.height(), current.height()))
+    if (fitted != current)  // QSizeF compares fuzzily
         resize(fitted);
 
     const qreal sw = size().width();
@@ -371,11 +371,8 @@ void NQWinComponentWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         clampToScene();
         const QPointF newPos = pos();
         const QSizeF newSize = size();
-        const bool same = qFuzzyCompare(newPos.x() + 1, m_editStartPos.x() + 1)
-                          && qFuzzyCompare(newPos.y() + 1, m_editStartPos.y() + 1)
-                          && qFuzzyCompare(newSize.width(), m_editStartSize.width())
-                          && qFuzzyCompare(newSize.height(), m_editStartSize.height());
-        if (!same)
+        // Both comparisons are fuzzy.
+        if (newPos != m_editStartPos || newSize != m_editStartSize)
             emit geometryEditCommitted(this, m_editStartPos, m_editStartSize, newPos, newSize);
     }
     QGraphicsWidget::mouseReleaseEvent(event);

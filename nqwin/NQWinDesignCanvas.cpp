@@ -397,36 +397,49 @@ QJsonObject NQWinDesignCanvas::componentToJson(NQWinComponentWidget *item) const
     return snapshot;
 }
 
-NQWinComponentWidget *NQWinDesignCanvas::componentFromJson(const QJsonObject &snapshot)
+NQWinComponentWidget *NQWinDesignCanvas::itemFromEntry(const QJsonObject &entry) const
 {
-    const int kind = snapshot.value(QStringLiteral("_nqwin_type")).toInt(-1);
-    NQWinComponentWidget *item = createNqwinComponent(kind);
+    NQWinComponentWidget *item = createNqwinComponent(entry.value(QStringLiteral("_nqwin_type")).toInt(-1));
     if (!item)
         return nullptr;
-    item->setId(snapshot.value(QStringLiteral("id")).toString());
-    item->setOriginalName(snapshot.value(QStringLiteral("originalName")).toString());
-    const QString instance = snapshot.value(QStringLiteral("_nqwin_instance")).toString();
+    item->setId(entry.value(QStringLiteral("id")).toString());
+    item->setOriginalName(entry.value(QStringLiteral("originalName")).toString());
+    const QString instance = entry.value(QStringLiteral("_nqwin_instance")).toString();
     if (!instance.isEmpty())
         item->setInstanceId(instance);
-    item->resize(snapshot.value(QStringLiteral("width")).toInt(100), snapshot.value(QStringLiteral("height")).toInt(30));
-    const QJsonObject properties = snapshot.value(QStringLiteral("properties")).toObject();
+    item->resize(entry.value(QStringLiteral("width")).toInt(100), entry.value(QStringLiteral("height")).toInt(30));
+    const QJsonObject properties = entry.value(QStringLiteral("properties")).toObject();
     for (auto it = properties.begin(); it != properties.end(); ++it)
         item->setComponentProperty(it.key(), it.value().toVariant());
-    placeItem(item, QPointF(snapshot.value(QStringLiteral("x")).toDouble(), snapshot.value(QStringLiteral("y")).toDouble()));
-    if (snapshot.contains(QStringLiteral("z")))
-        item->setZValue(snapshot.value(QStringLiteral("z")).toDouble());
-    const QJsonObject handlers = snapshot.value(QStringLiteral("eventHandlers")).toObject();
+    return item;
+}
+
+void NQWinDesignCanvas::finishItemFromEntry(NQWinComponentWidget *item, const QJsonObject &entry)
+{
+    if (entry.contains(QStringLiteral("z")))
+        item->setZValue(entry.value(QStringLiteral("z")).toDouble());
+    const QJsonObject handlers = entry.value(QStringLiteral("eventHandlers")).toObject();
     for (auto it = handlers.begin(); it != handlers.end(); ++it) {
         if (!it.key().isEmpty())
             item->eventHandlers().insert(it.key(), it.value().toString());
     }
     // The name the panel and the code know an item by is its id: an entry without an
-    // originalName keeps it, and only an item with neither gets a generated name.
+    // originalName keeps it (the code is bound to it), and only an item with neither gets a
+    // generated name.
     if (item->originalName().isEmpty()) {
-        const QString name = item->id().isEmpty() ? nextComponentName(kind) : item->id();
+        const QString name = item->id().isEmpty() ? nextComponentName(item->kind()) : item->id();
         item->setId(name);
         item->setOriginalName(name);
     }
+}
+
+NQWinComponentWidget *NQWinDesignCanvas::componentFromJson(const QJsonObject &snapshot)
+{
+    NQWinComponentWidget *item = itemFromEntry(snapshot);
+    if (!item)
+        return nullptr;
+    placeItem(item, QPointF(snapshot.value(QStringLiteral("x")).toDouble(), snapshot.value(QStringLiteral("y")).toDouble()));
+    finishItemFromEntry(item, snapshot);
     m_components.append(item);
     connectComponent(item);
     item->clampToScene();

@@ -117,6 +117,10 @@ private:
     void alignSelection(const QString &text, const std::function<QPointF(NQWinComponentWidget *, const QRectF &)> &place);
     void sizeSelection(const QString &text, bool width, bool height);
     void keepBackups(const QString &path) const;
+    // A snapshot or file entry made into an item: its kind, names, instance id, size and
+    // properties, then, once placed, its stacking, handlers and name.
+    NQWinComponentWidget *itemFromEntry(const QJsonObject &entry) const;
+    void finishItemFromEntry(NQWinComponentWidget *item, const QJsonObject &entry);
 
     QGraphicsScene *m_scene = nullptr;
     QString m_filePath;

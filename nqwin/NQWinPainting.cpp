@@ -340,10 +340,16 @@ void NQWinLabel::paintContent(QPainter *painter)
 
 namespace {
 
-// The field of the text box and the text area: fill and border by state.
-void paintField(QPainter *painter, const QPainterPath &path, const QColor &field, const QColor &border,
+// The field of the text box and the text area: its fill, lighter while hovered, and its border,
+// in the accent while hovered or selected; `betweenFillAndBorder` draws over the fill.
+void paintField(QPainter *painter, const QSizeF &size, int radius, QColor field, bool hovered, bool selected,
                 const std::function<void()> &betweenFillAndBorder)
 {
+    if (hovered && !selected)
+        field = field.lighter(108);
+    const QColor border = selected || hovered ? kAccent : kFieldBorder;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), radius, radius);
     painter->setPen(Qt::NoPen);
     painter->setBrush(field);
     painter->drawPath(path);
@@ -370,13 +376,7 @@ void NQWinTextBox::paintContent(QPainter *painter)
     const QString maskText = textValue("passwordChar");
     const QChar mask = maskText.isEmpty() ? QChar(0x2022) : maskText.at(0);
 
-    QColor field = validColor("backColor", kField);
-    if (isHovered() && !isSelected())
-        field = field.lighter(108);
-    const QColor border = isSelected() || isHovered() ? kAccent : kFieldBorder;
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
-    paintField(painter, path, field, border, [&] {
+    paintField(painter, size(), radius, validColor("backColor", kField), isHovered(), isSelected(), [&] {
         if (!isSelected())
             return;
         QLinearGradient underline(0, h, w, h);
@@ -478,13 +478,7 @@ void NQWinTextArea::paintContent(QPainter *painter)
     const int radius = intValue("cornerRadius", 3);
     const bool readOnly = boolValue("readOnly");
 
-    QColor field = validColor("backColor", kField);
-    if (isHovered() && !isSelected())
-        field = field.lighter(108);
-    const QColor border = isSelected() || isHovered() ? kAccent : kFieldBorder;
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
-    paintField(painter, path, field, border, nullptr);
+    paintField(painter, size(), radius, validColor("backColor", kField), isHovered(), isSelected(), nullptr);
 
     const QString automatic = QStringLiteral("默认（需要时自动显示）");
     QString word = textValue("scrollBars").trimmed();

@@ -38,41 +38,15 @@ void trace(const QString &line)
 
 NQWinComponentWidget *NQWinDesignCanvas::createComponentFromJson(const QJsonObject &entry, const QString &coordSpace)
 {
-    const int kind = entry.value(QStringLiteral("_nqwin_type")).toInt(-1);
-    const int x = entry.value(QStringLiteral("x")).toInt();
-    const int y = entry.value(QStringLiteral("y")).toInt();
-    NQWinComponentWidget *item = createNqwinComponent(kind);
+    NQWinComponentWidget *item = itemFromEntry(entry);
     if (!item)
         return nullptr;
-    item->setId(entry.value(QStringLiteral("id")).toString());
-    item->setOriginalName(entry.value(QStringLiteral("originalName")).toString());
-    const QString instance = entry.value(QStringLiteral("_nqwin_instance")).toString();
-    if (!instance.isEmpty())
-        item->setInstanceId(instance);
-    item->resize(entry.value(QStringLiteral("width")).toInt(100), entry.value(QStringLiteral("height")).toInt(30));
-    const QJsonObject properties = entry.value(QStringLiteral("properties")).toObject();
-    for (auto it = properties.begin(); it != properties.end(); ++it)
-        item->setComponentProperty(it.key(), it.value().toVariant());
-
-    QPointF position(x, y);
-    if (kind != NQWin::Window && m_windowItem && coordSpace != QLatin1String("local"))
+    QPointF position(entry.value(QStringLiteral("x")).toInt(), entry.value(QStringLiteral("y")).toInt());
+    if (item->kind() != NQWin::Window && m_windowItem && coordSpace != QLatin1String("local"))
         position -= m_windowItem->scenePos();
     placeItem(item, position);
-    if (entry.contains(QStringLiteral("z")))
-        item->setZValue(entry.value(QStringLiteral("z")).toDouble());
-
-    const QJsonObject handlers = entry.value(QStringLiteral("eventHandlers")).toObject();
-    for (auto it = handlers.begin(); it != handlers.end(); ++it) {
-        if (!it.key().isEmpty())
-            item->eventHandlers().insert(it.key(), it.value().toString());
-    }
-    // An entry without an originalName keeps its id as its name (the code is bound to it); only
-    // an entry with neither gets a generated one.
-    if (item->originalName().isEmpty()) {
-        const QString name = item->id().isEmpty() ? nextComponentName(kind) : item->id();
-        item->setId(name);
-        item->setOriginalName(name);
-    }
+    finishItemFromEntry(item, entry);
+    const int kind = item->kind();
     if (kind == NQWin::Button || kind == NQWin::Label || kind == NQWin::CheckBox || kind == NQWin::RadioButton) {
         if (item->componentProperty(QStringLiteral("text")).toString().isEmpty())
             item->setComponentProperty(QStringLiteral("text"), item->originalName());

@@ -52,7 +52,7 @@ void writeSaveTrace(const char *message)
 {
     const QString path = saveTracePath();
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!info.exists() && !QDir().mkpath(info.absolutePath()))
         return;
     if (!info.isSymLink() && info.isFile() && info.size() >= kRotateSize) {
         const QString rotated = path + QStringLiteral(".1");

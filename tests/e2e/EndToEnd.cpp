@@ -307,6 +307,18 @@ const char kWindowScript[] =
 
 namespace {
 
+// Copies a folder with its subfolders (a project keeps its sources and windows in "source" and
+// "ui").
+void copyFolder(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    QDir().mkpath(to);
+    for (const QString &file : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(file), QDir(to).filePath(file));
+    for (const QString &folder : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        copyFolder(source.filePath(folder), QDir(to).filePath(folder));
+}
+
 // `narvoc build` of a Narvo file (with the ".nui" beside it as its window) or of a project, as a
 // user builds it. A build of a lone file writes into the temporary folder; each program has its
 // own, so the tests can build in parallel. A project folder is copied into the work folder first,
@@ -322,9 +334,7 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
         const QString project = workPath(name + QStringLiteral("-project"));
         QDir(project).removeRecursively();
         QDir().mkpath(project);
-        const QDir source(narvoFile);
-        for (const QString &file : source.entryList(QDir::Files))
-            QFile::copy(source.filePath(file), QDir(project).filePath(file));
+        copyFolder(narvoFile, project);
         target = project;
         *exe = project + QStringLiteral("/build/x64/debug/") + QFileInfo(project).fileName() + QStringLiteral(".exe");
     }

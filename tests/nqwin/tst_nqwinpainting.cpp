@@ -246,7 +246,9 @@ private slots:
 
         label.setComponentProperty(QStringLiteral("padding"), 5);
         label.setComponentProperty(QStringLiteral("verticalAlign"), QStringLiteral("上"));
-        const Recorded *text = textRecord(record(&label), QStringLiteral("标签"));
+        const QList<Recorded> padded = record(&label);
+        const Recorded *text = textRecord(padded, QStringLiteral("标签"));
+        QVERIFY(text);
         QCOMPARE(text->p1.x(), 9.0);
         QVERIFY(text->p1.y() > 7 && text->p1.y() < 7 + 30);
     }
@@ -260,7 +262,8 @@ private slots:
         QImage image = render(box);
         PROBE(image, w - 6, h / 2, QColor(0x33, 0x33, 0x37));
         PROBE(image, w / 2, h - 1, QColor(0x43, 0x43, 0x46));
-        const Recorded *placeholder = textRecord(record(box), QStringLiteral("请输入文本..."));
+        const QList<Recorded> empty = record(box);
+        const Recorded *placeholder = textRecord(empty, QStringLiteral("请输入文本..."));
         QVERIFY(placeholder);
         QCOMPARE(placeholder->colour, QColor(0x80, 0x80, 0x80));
         QCOMPARE(placeholder->p1.x(), 8.0);
@@ -347,8 +350,7 @@ private slots:
         for (const QPointF &p : {QPointF(0, 0), QPointF(50, 0), QPointF(100, 32), QPointF(0, 16)})
             PROBE(image, int(p.x()), int(p.y()), accent);
         PROBE(image, 2, -9, over(accent, 200, Qt::black));
-        const Recorded *badge = textRecord(record(button), QStringLiteral("按钮1"));
-        QVERIFY(badge);
+        QVERIFY(textRecord(record(button), QStringLiteral("按钮1")));
         bool small = false;
         for (const Recorded &r : record(button))
             small = small || (r.kind == Recorded::Text && r.text == QStringLiteral("按钮1") && r.font.pointSize() == 7);

@@ -1,0 +1,99 @@
+// Measures the self-drawn designer offscreen on a window of many controls:
+// QT_QPA_PLATFORM=offscreen nqwin_bench [CONTROLS] (default 500). Reports saving and loading the
+// window file, one drag step with the repaint of the view (mean over 100 steps), and undoing and
+// redoing 1,000 moves. The goals for 500 controls: load and save within 200 ms each, a drag step
+// within one frame (16 ms), undo and redo of 1,000 moves within 200 ms.
+#include "NQWinComponentWidget.h"
+#include "NQWinDesignCanvas.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <cstdio>
+
+namespace {
+
+void sendMouse(NQWinDesignCanvas *canvas, QEvent::Type type, QPointF scenePoint, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    const QPoint point = canvas->mapFromScene(scenePoint);
+    QMouseEvent event(type, point, canvas->viewport()->mapToGlobal(point), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &event);
+}
+
+void report(const char *what, double ms, double goal)
+{
+    std::printf("%-34s %9.2f ms   (goal %.0f ms)%s\n", what, ms, goal, ms <= goal ? "" : "  OVER");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The save trace goes to a test folder, not the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    const int controls = argc > 1 ? qMax(1, atoi(argv[1])) : 500;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.nqwin"));
+
+    NQWinDesignCanvas canvas;
+    canvas.resize(1280, 900);
+    canvas.show();
+    for (int i = 0; i < controls; ++i) {
+        const int kind = 1 + i % 6;
+        NQWinComponentWidget *item = canvas.addComponent(kind, QPointF(20 + (i % 25) * 60, 60 + (i / 25) * 50), true);
+        item->eventHandlers().insert(QStringLiteral("单击"), item->id() + QStringLiteral("_单击"));
+    }
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!canvas.saveToFile(file)) {
+        std::fprintf(stderr, "save failed\n");
+        return 1;
+    }
+    report("save", timer.nsecsElapsed() / 1e6, 200);
+
+    NQWinDesignCanvas loaded;
+    loaded.resize(1280, 900);
+    loaded.show();
+    timer.restart();
+    if (!loaded.loadFromFile(file)) {
+        std::fprintf(stderr, "load failed\n");
+        return 1;
+    }
+    report("load", timer.nsecsElapsed() / 1e6, 200);
+    QApplication::processEvents();
+
+    NQWinComponentWidget *dragged = loaded.components().at(1);
+    QPointF point = dragged->mapToScene(QPointF(10, 10));
+    sendMouse(&loaded, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    const int steps = 100;
+    timer.restart();
+    for (int i = 0; i < steps; ++i) {
+        point += QPointF(i % 2 ? 3 : -2, 1);
+        sendMouse(&loaded, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+        loaded.viewport()->repaint();
+    }
+    report("drag step with repaint", timer.nsecsElapsed() / 1e6 / steps, 16);
+    sendMouse(&loaded, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+
+    const QList<NQWinComponentWidget *> items = loaded.components();
+    for (int i = 0; i < 1000; ++i) {
+        NQWinComponentWidget *item = items.at(1 + i % (items.size() - 1));
+        loaded.setComponentGeometry(item, item->pos() + QPointF(i % 2 ? 10 : -10, 0), item->size());
+    }
+    QUndoStack *stack = loaded.undoStack();
+    timer.restart();
+    while (stack->canUndo())
+        stack->undo();
+    while (stack->canRedo())
+        stack->redo();
+    report("undo and redo of 1,000 moves", timer.nsecsElapsed() / 1e6, 200);
+    return 0;
+}
