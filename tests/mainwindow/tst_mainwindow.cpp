@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -408,6 +409,25 @@ private slots:
         std::unique_ptr<QMenu> single(window->createEditorTabContextMenu(0));
         for (QAction *action : single->actions())
             QVERIFY(action->text() != QStringLiteral("关闭其他"));
+    }
+
+    void droppedProjectFileOpensTheProject()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        const QString project = writeProject(folder.path() + QStringLiteral("/丙"), QStringLiteral("丙"));
+        const QString shouted = QFileInfo(project).absolutePath() + QStringLiteral("/丙.NQPROJ");
+        QVERIFY(QFile::rename(project, shouted));
+        QMimeData data;
+        data.setUrls({QUrl(QStringLiteral("https://example.org/a.nqproj")), QUrl::fromLocalFile(shouted)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.window.get(), &drop);
+        QVERIFY(window->projectManager()->hasProject());
+        QCOMPARE(window->projectManager()->currentProject().name, QStringLiteral("丙"));
+        QCOMPARE(window->editorTabs()->count(), 0);
     }
 
     void projectManagerErrorShowsOneBox()
