@@ -464,7 +464,8 @@ private slots:
 
         // What the dialog stores reaches the open editors on settingsChanged, and new ones.
         QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("Editor/fontSize"), 16);
-        QCOMPARE(window->createCodeEditor()->m_fontSize, 16);
+        const std::unique_ptr<CodeEditor> fresh(window->createCodeEditor());
+        QCOMPARE(fresh->m_fontSize, 16);
         emit dialog->settingsChanged();
         QCOMPARE(editor->m_fontSize, 16);
     }
