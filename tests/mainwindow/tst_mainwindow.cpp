@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -410,6 +411,25 @@ private slots:
             QVERIFY(action->text() != QStringLiteral("关闭其他"));
     }
 
+    void droppedProjectFileOpensTheProject()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        const QString project = writeProject(folder.path() + QStringLiteral("/丙"), QStringLiteral("丙"));
+        const QString shouted = QFileInfo(project).absolutePath() + QStringLiteral("/丙.NQPROJ");
+        QVERIFY(QFile::rename(project, shouted));
+        QMimeData data;
+        data.setUrls({QUrl(QStringLiteral("https://example.org/a.nqproj")), QUrl::fromLocalFile(shouted)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.window.get(), &drop);
+        QVERIFY(window->projectManager()->hasProject());
+        QCOMPARE(window->projectManager()->currentProject().name, QStringLiteral("丙"));
+        QCOMPARE(window->editorTabs()->count(), 0);
+    }
+
     void projectManagerErrorShowsOneBox()
     {
         WindowUnderTest window;
@@ -444,7 +464,8 @@ private slots:
 
         // What the dialog stores reaches the open editors on settingsChanged, and new ones.
         QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("Editor/fontSize"), 16);
-        QCOMPARE(window->createCodeEditor()->m_fontSize, 16);
+        const std::unique_ptr<CodeEditor> fresh(window->createCodeEditor());
+        QCOMPARE(fresh->m_fontSize, 16);
         emit dialog->settingsChanged();
         QCOMPARE(editor->m_fontSize, 16);
     }
