@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include <algorithm>
 #include <QTimer>
 
 namespace {
@@ -851,6 +853,13 @@ bool CodeEditor::isKnownName(const QString &word)
 QString CodeEditor::expandTypedWord(const QString &word)
 {
     if (!m_autoCompleter)
+        return QString();
+    // Only a word of two or more characters with a Latin letter can abbreviate a name; any other
+    // needs no rescan of a long document to be left alone.
+    const bool mayAbbreviate = word.size() >= 2 && std::any_of(word.begin(), word.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+    if (!mayAbbreviate)
         return QString();
     refreshDocumentSymbols();
     if (isKnownName(word))

@@ -235,9 +235,9 @@ private:
     // Keywords and commands a call may name without a diagnostic; fixed for the editor's life.
     QSet<QString> m_diagnosticKnownNames;
     int m_knownNamesSourceSize = -1;
-    // The popup's width of each row text lately shown, for the popup's font.
-    QHash<QString, int> m_completionRowWidths;
-    QFont m_completionRowWidthsFont;
+    // The advance of each character the popup's rows have shown, in the popup's font.
+    QHash<ushort, qreal> m_completionCharWidths;
+    QFont m_completionCharWidthsFont;
     // What typed words expand to, valid until the known names or the declarations change.
     QHash<QString, QString> m_expansions;
 };

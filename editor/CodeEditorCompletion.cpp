@@ -14,6 +14,10 @@
 #include <QCompleter>
 #include <QListView>
 #include <QtMath>
+#include <QVector>
+
+#include <algorithm>
+#include <limits>
 #include <QStyle>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -291,26 +295,43 @@ void CodeEditor::showCompletionPopup(const QStringList &rows, const QString &pre
     m_completer->complete(rect);
 }
 
-// What the view's own measure of its column gives (the base delegate's width of the widest row:
-// its text and the item margins), from the font's advances, remembered by row text: the view
-// would lay out and measure every row, thousands of them, for each keystroke.
+// What the view's own measure of its column gives: the base delegate's width of the widest row,
+// its text and the item margins. The view would lay out and measure every row, thousands of them,
+// on each keystroke. A row's width is close to the sum of its characters' advances (kerning moves
+// it by a pixel or so), so that sum, from advances remembered per character, picks the few rows
+// that may be the widest, and only those are measured.
 int CodeEditor::completionRowsWidth(const QStringList &rows)
 {
+    constexpr int measuredRows = 16;
     QAbstractItemView *popup = m_completer->popup();
-    if (m_completionRowWidthsFont != popup->font() || m_completionRowWidths.size() > 50000) {
-        m_completionRowWidths.clear();
-        m_completionRowWidthsFont = popup->font();
+    if (m_completionCharWidthsFont != popup->font()) {
+        m_completionCharWidths.clear();
+        m_completionCharWidthsFont = popup->font();
     }
     const QFontMetricsF metrics(popup->font());
-    const int margins = 2 * (popup->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, popup) + 1);
-    int widest = 0;
-    for (const QString &row : rows) {
-        auto known = m_completionRowWidths.constFind(row);
-        if (known == m_completionRowWidths.constEnd())
-            known = m_completionRowWidths.insert(row, qCeil(metrics.horizontalAdvance(row)) + margins);
-        widest = qMax(widest, known.value());
+    QVector<QPair<qreal, int>> estimates;
+    estimates.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        qreal sum = 0;
+        for (const QChar c : rows.at(i)) {
+            if (c.isSurrogate()) {
+                sum = std::numeric_limits<qreal>::max(); // measured whatever its estimate
+                break;
+            }
+            auto known = m_completionCharWidths.constFind(c.unicode());
+            if (known == m_completionCharWidths.constEnd())
+                known = m_completionCharWidths.insert(c.unicode(), metrics.horizontalAdvance(c));
+            sum += known.value();
+        }
+        estimates.append({sum, i});
     }
-    return widest;
+    const auto widestFirst = [](const QPair<qreal, int> &a, const QPair<qreal, int> &b) { return a.first > b.first; };
+    const int measured = qMin(measuredRows, int(estimates.size()));
+    std::partial_sort(estimates.begin(), estimates.begin() + measured, estimates.end(), widestFirst);
+    int widest = 0;
+    for (int i = 0; i < measured; ++i)
+        widest = qMax(widest, qCeil(metrics.horizontalAdvance(rows.at(estimates.at(i).second))));
+    return widest + 2 * (popup->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, popup) + 1);
 }
 
 void CodeEditor::updateCompletions()
@@ -440,9 +461,17 @@ void CodeEditor::completeWord(const QString &prefix, const QString &context)
     QStringList rows = m_autoCompleter->getCompletions(prefix, context);
     // The duplicate tests compare whole rows, marker and detail included: a name the sources offer
     // with their marker and detail is offered again with the marker of the document's or the
-    // project's list. Each test is a set lookup, however long the list grows.
+    // project's list. Each test is a set lookup, however long the list grows; the endings kept are
+    // those as long as some name that asks for them.
+    const QString function = currentFunctionName();
+    const QStringList locals = function.isEmpty() ? QStringList() : m_functionLocals.value(function);
+    QSet<int> endingLengths;
+    for (const QStringList *names : {&locals, &qAsConst(m_documentVariables), &qAsConst(m_documentFunctions)}) {
+        for (const QString &name : *names)
+            endingLengths.insert(name.size());
+    }
+    QSet<QStringView> endings;  // views into the rows, which stay unchanged while they live
     QSet<QString> present;      // every row
-    QSet<QString> endings;      // every ending of every row, the row itself included
     QSet<QString> functionRows; // rows without a leading "◇ " and then "★ "
     QSet<QString> variableRows; // rows without a leading "○ " and then "● "
     const auto strip = [](QString row, const QString &first, const QString &second) {
@@ -456,12 +485,18 @@ void CodeEditor::completeWord(const QString &prefix, const QString &context)
     const QString starMarker = QStringLiteral("★ ");
     const QString variableMarker = QStringLiteral("○ ");
     const QString globalMarker = QStringLiteral("● ");
+    const bool stripsFunctions = !m_projectFunctions.isEmpty();
+    const bool stripsVariables = !m_projectGlobals.isEmpty();
     const auto record = [&](const QString &row) {
         present.insert(row);
-        for (int i = 0; i < row.size(); ++i)
-            endings.insert(row.mid(i));
-        functionRows.insert(strip(row, functionMarker, starMarker));
-        variableRows.insert(strip(row, variableMarker, globalMarker));
+        for (const int length : qAsConst(endingLengths)) {
+            if (length <= row.size())
+                endings.insert(QStringView(row).right(length));
+        }
+        if (stripsFunctions)
+            functionRows.insert(strip(row, functionMarker, starMarker));
+        if (stripsVariables)
+            variableRows.insert(strip(row, variableMarker, globalMarker));
     };
     for (const QString &row : qAsConst(rows))
         record(row);
@@ -480,7 +515,7 @@ void CodeEditor::completeWord(const QString &prefix, const QString &context)
             if (!accepts(name))
                 continue;
             // A row ending with the candidate hides it too: 数 is not offered under ○ 计数.
-            const bool known = duplicate == Duplicate::SameOrEnding       ? endings.contains(name)
+            const bool known = duplicate == Duplicate::SameOrEnding       ? endings.contains(QStringView(name))
                                : duplicate == Duplicate::FunctionStripped ? functionRows.contains(name)
                                : duplicate == Duplicate::VariableStripped ? variableRows.contains(name)
                                                                           : present.contains(name);
@@ -491,9 +526,7 @@ void CodeEditor::completeWord(const QString &prefix, const QString &context)
         }
     };
 
-    const QString function = currentFunctionName();
-    if (!function.isEmpty() && m_functionLocals.contains(function))
-        offer(m_functionLocals.value(function), prefixOrInitialsTest, Duplicate::SameOrEnding, variableMarker);
+    offer(locals, prefixOrInitialsTest, Duplicate::SameOrEnding, variableMarker);
     offer(m_documentVariables, prefixOrInitialsTest, Duplicate::SameOrEnding, variableMarker);
     offer(m_documentFunctions, prefixTest, Duplicate::SameOrEnding, functionMarker);
     offer(m_projectFunctions, prefixTest, Duplicate::FunctionStripped, functionMarker);

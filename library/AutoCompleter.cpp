@@ -162,7 +162,9 @@ QString AutoCompleter::initialsFor(const QString &word) const
 
 void AutoCompleter::cacheInitials(const QString &word)
 {
-    m_initialsCache.insert(word, PinyinIndex::initialsOf(word));
+    // A word's initials never change: a document update records the same names again and again.
+    if (!m_initialsCache.contains(word))
+        m_initialsCache.insert(word, PinyinIndex::initialsOf(word));
 }
 
 void AutoCompleter::loadComponentMembers()

@@ -2,6 +2,7 @@
 
 #include "CompletionItem.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QPair>
@@ -93,7 +94,7 @@ public:
     const QMap<QString, QString> &snippets() const { return m_snippets; }
     const QMap<QString, QString> &variableTypes() const { return m_variableTypes; }
     const QMap<QString, QString> &userFunctions() const { return m_userFunctions; }
-    const QMap<QString, QString> &initialsCache() const { return m_initialsCache; }
+    const QHash<QString, QString> &initialsCache() const { return m_initialsCache; }
 
     // A to Z and a to z: the letters that can stand for pinyin initials.
     static bool isAsciiLetter(QChar character);
@@ -121,7 +122,7 @@ private:
     QMap<QString, QString> m_snippets;
     QMap<QString, QString> m_variableTypes;
     QMap<QString, QString> m_userFunctions;
-    QMap<QString, QString> m_initialsCache;
+    QHash<QString, QString> m_initialsCache;
     bool m_fuzzyMatch = false;
 
     // What the document added to the shared sources, so that the next call can take it back:

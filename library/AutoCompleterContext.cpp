@@ -23,8 +23,6 @@ struct Patterns
     const QRegularExpression objectName{QStringLiteral("([\\w\\x{4e00}-\\x{9fff}]+)$")};
     const QRegularExpression whiteSpace{QStringLiteral("\\s+")};
     const QRegularExpression dimensionSuffix{QStringLiteral("\\[\\s*\\d*\\s*\\]")};
-    const QRegularExpression declarationSeparator{QStringLiteral("[=\\s]+")};
-    const QRegularExpression notNameCharacter{QStringLiteral("[^\\w\\x{4e00}-\\x{9fff}]")};
 };
 
 const Patterns &patterns()
@@ -42,9 +40,11 @@ const QSet<QString> &reservedNames()
     return names;
 }
 
+// What "\s" matches in the patterns: the ASCII blanks.
 bool isWhiteSpace(QChar character)
 {
-    return patterns().whiteSpace.match(QString(character)).hasMatch();
+    const ushort u = character.unicode();
+    return u == ' ' || (u >= '\t' && u <= '\r');
 }
 
 // The text before its first white space.
@@ -174,6 +174,12 @@ void AutoCompleter::updateDocumentSymbols(const QString &text)
     int depth = 0;
     QString currentClass;
     int classDepth = -1;
+    // Most lines start with no type word at all: their first character tells at once.
+    QSet<QChar> typeStarts;
+    for (const QString &word : qAsConst(m_typeNames)) {
+        if (!word.isEmpty())
+            typeStarts.insert(word.at(0));
+    }
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString &rawLine : lines) {
         const QString line = rawLine.trimmed();
@@ -196,6 +202,7 @@ void AutoCompleter::updateDocumentSymbols(const QString &text)
             const QString className = firstWord(rest);
             if (!className.isEmpty() && !m_typeNames.contains(className)) {
                 m_typeNames.append(className);
+                typeStarts.insert(className.at(0));
                 m_documentTypeNames.append(className);
                 cacheInitials(className);
             }
@@ -206,7 +213,8 @@ void AutoCompleter::updateDocumentSymbols(const QString &text)
             }
         }
         const bool inClassBody = !currentClass.isEmpty() && depthBefore == classDepth;
-        if (inClassBody || !recordVariable(line))
+        const bool mayDeclare = !line.isEmpty() && typeStarts.contains(line.at(0));
+        if (inClassBody || !mayDeclare || !recordVariable(line))
             recordFunction(line);
         if (inClassBody && !line.isEmpty())
             recordClassMember(currentClass, line);
@@ -224,9 +232,20 @@ bool AutoCompleter::recordVariable(const QString &line)
     if (type == m_typeNames.cend())
         return false;
     QString rest = line.mid(type->size()).trimmed();
-    rest.remove(patterns().dimensionSuffix);
-    const QString name = rest.split(patterns().declarationSeparator).first().trimmed();
-    if (name.isEmpty() || name.contains(patterns().notNameCharacter))
+    if (rest.contains(QLatin1Char('[')))
+        rest.remove(patterns().dimensionSuffix);
+    // The name runs to the first "=" or blank; it holds ASCII word characters and CJK only. The
+    // scan does what the expressions would, for every declaration of a document of thousands.
+    int end = 0;
+    while (end < rest.size() && rest.at(end) != QLatin1Char('=') && !isWhiteSpace(rest.at(end)))
+        ++end;
+    const QString name = rest.left(end);
+    const auto isNameCharacter = [](QChar c) {
+        const ushort u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+               (u >= 0x4E00 && u <= 0x9FFF);
+    };
+    if (name.isEmpty() || !std::all_of(name.begin(), name.end(), isNameCharacter))
         return false;
     if (!reservedNames().contains(name)) {
         m_variableTypes.insert(name, *type);

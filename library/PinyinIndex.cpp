@@ -2,6 +2,8 @@
 
 #include "PinyinReadingTable.h"
 
+#include <QByteArray>
+
 namespace PinyinIndex {
 
 namespace {
@@ -91,18 +93,32 @@ const QMap<ushort, QChar> &initialTable()
     return table;
 }
 
+namespace {
+
+// initialOf runs for every character of every word scored on a keystroke: one array holds the
+// answer for the whole block, the named table's letters over the readings'.
+const char *blockInitials()
+{
+    static const QByteArray letters = [] {
+        QByteArray block(readingInitials, readingInitialCount);
+        const QMap<ushort, QChar> &table = initialTable();
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+            block[it.key() - firstCjk] = it.value().toLatin1();
+        return block;
+    }();
+    return letters.constData();
+}
+
+} // namespace
+
 QChar initialOf(QChar character)
 {
     const ushort code = character.unicode();
     if (!isCjk(code))
         return QChar();
-    const QMap<ushort, QChar> &table = initialTable();
-    const auto known = table.constFind(code);
-    if (known != table.constEnd())
-        return known.value();
     // Past the names the table fixes, the most common reading Unihan gives the character.
-    const char reading = readingInitials[code - firstCjk];
-    return reading == ' ' ? QChar() : QChar(QLatin1Char(reading));
+    const char initial = blockInitials()[code - firstCjk];
+    return initial == ' ' ? QChar() : QChar(QLatin1Char(initial));
 }
 
 QStringList initialsOfChar(QChar character)
