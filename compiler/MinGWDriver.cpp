@@ -30,7 +30,14 @@ QString decodeOutput(const QByteArray &bytes)
 
 } // namespace
 
-MinGWDriver::MinGWDriver(const QString &configuredPrefix) : m_configuredPrefix(configuredPrefix) {}
+MinGWDriver::MinGWDriver(const QString &configuredPrefix) : m_configuredPrefix(configuredPrefix)
+{
+    // A machine that builds many programs at once (a test run) may give its builds more time.
+    bool ok = false;
+    const int configured = qEnvironmentVariableIntValue("NARVO_MINGW_TIME_LIMIT", &ok);
+    if (ok && configured > 0)
+        m_timeLimit = configured;
+}
 
 ProgramVersionInfo MinGWDriver::versionInfo(const ToolchainJob &job) const
 {
