@@ -302,7 +302,7 @@ QString RandomProgram::statements(int count, int depth, int indent)
 QString RandomProgram::statement(int depth, int indent)
 {
     const QString pad = indentOf(indent);
-    const int choice = depth > 2 ? pick(4) : pick(13);
+    const int choice = depth > 2 ? pick(4) : pick(14);
     switch (choice) {
     case 0:
     case 1: {
@@ -399,7 +399,10 @@ QString RandomProgram::statement(int depth, int indent)
         if (m_className.isEmpty())
             break;
         const QString object = freshName(QStringLiteral("对象"));
-        QString text = pad + m_className + QLatin1Char(' ') + object + QLatin1Char('\n');
+        QString text = pad + m_className + QLatin1Char(' ') + object;
+        if (m_classConstructor && chance(50))
+            text += QStringLiteral(" = ") + m_className + QLatin1Char('(') + intExpression(2) + QLatin1Char(')');
+        text += QLatin1Char('\n');
         m_scopes.last().append({object, m_className});
         text += pad + object + QStringLiteral(".计数 = ") + intExpression(1) + QLatin1Char('\n');
         return text + pad + QStringLiteral("输出(") + object + QStringLiteral(".加(") + intExpression(1)
@@ -418,18 +421,59 @@ QString RandomProgram::statement(int depth, int indent)
         m_scopes.last().append({counter, QStringLiteral("整数"), true});
         return text;
     }
+    case 12:
+        return fixedValueStatement(indent);
     default:
         break;
     }
     return pad + QStringLiteral("输出(") + expression(valueTypes.at(pick(valueTypes.size())), 0) + QStringLiteral(")\n");
 }
 
+// The class may have a constructor with a parameter (objects are then declared with and without
+// arguments) and may hold, by value, a class declared after it.
 QString RandomProgram::classDeclaration()
 {
     m_className = QStringLiteral("样本");
-    return QStringLiteral("类 样本 {\n    属性 整数 计数 = ") + QString::number(pick(10)) + QStringLiteral("\n    属性 文本 标签 = ")
-           + textLiteral() + QStringLiteral("\n    方法 加(整数 n) 整数 {\n        计数 = 计数 + n\n        返回 计数\n    }\n"
-                                            "    方法 说明() 文本 {\n        返回 标签 + 到文本(计数)\n    }\n}\n\n");
+    m_classConstructor = chance(50);
+    const bool holdsPart = chance(50);
+    QString text = QStringLiteral("类 样本 {\n    属性 整数 计数 = ") + QString::number(pick(10)) + QStringLiteral("\n    属性 文本 标签 = ")
+                   + textLiteral() + QLatin1Char('\n');
+    if (holdsPart)
+        text += QStringLiteral("    属性 部件 零件\n");
+    if (m_classConstructor)
+        text += QStringLiteral("    方法 构造(整数 初值) {\n        计数 = 初值\n    }\n");
+    text += QStringLiteral("    方法 加(整数 n) 整数 {\n        计数 = 计数 + n\n        返回 计数\n    }\n"
+                           "    方法 说明() 文本 {\n        返回 标签 + 到文本(计数)");
+    if (holdsPart)
+        text += QStringLiteral(" + 零件.名称");
+    text += QStringLiteral("\n    }\n}\n\n");
+    if (holdsPart)
+        text += QStringLiteral("类 部件 {\n    属性 文本 名称 = ") + textLiteral() + QStringLiteral("\n}\n\n");
+    return text;
+}
+
+// Commands whose values are fixed for the program: a window handle 0 (no window), a comparison of
+// a 64-bit result, the ANSI code page and compression, each printed.
+QString RandomProgram::fixedValueStatement(int indent)
+{
+    const QString pad = indentOf(indent);
+    switch (pick(4)) {
+    case 0: {
+        static const QStringList handleCommands = {QStringLiteral("窗口置顶(0)"), QStringLiteral("关闭窗口(0)"),
+                                                   QStringLiteral("输出(取窗口标题(0))"), QStringLiteral("输出(窗口是否存在(0))"),
+                                                   QStringLiteral("窗口最大化(0)")};
+        return pad + handleCommands.at(pick(handleCommands.size())) + QLatin1Char('\n');
+    }
+    case 1:
+        return pad + QStringLiteral("输出(取磁盘可用空间(\"C:\") ") + (chance(50) ? QStringLiteral("> ") : QStringLiteral("< "))
+               + QString::number(pick(3)) + QStringLiteral(", ") + boolExpression(2) + QStringLiteral(")\n");
+    case 2:
+        return pad + QStringLiteral("输出(字节集到文本(文本到字节集(") + textExpression(2)
+               + QStringLiteral(", #编码_ANSI), #编码_ANSI))\n");
+    default:
+        return pad + QStringLiteral("输出(字节集到文本(字节集解压(字节集压缩(文本到字节集(") + textExpression(2)
+               + QStringLiteral(", #编码_UTF8))), #编码_UTF8))\n");
+    }
 }
 
 QString RandomProgram::functionDeclaration(const Function &function)

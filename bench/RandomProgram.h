@@ -8,8 +8,10 @@
 
 // Random Narvo programs that the checks should accept: declarations of every value type,
 // expressions over all operators, the statement forms, functions with parameters and defaults,
-// a user class, arrays, and calls of the built-in text, maths, conversion and bit commands with
-// arguments of the right types; every value computed is printed. The same seed always gives the
+// a user class (with a constructor, holding a class declared after it), arrays, calls of the
+// built-in text, maths, conversion and bit commands with arguments of the right types, and a few
+// commands of fixed effect (window handle 0, 64-bit comparisons, encodings, compression); every
+// value computed is printed. The same seed always gives the
 // same program. Divisors are non-zero literals and loops have literal bounds, so a program that
 // builds ends on its own and does not fault by design: a crash is a fault of the tool.
 class RandomProgram
@@ -61,6 +63,7 @@ private:
     QString statement(int depth, int indent);
     QString block(int depth, int indent);
     QString classDeclaration();
+    QString fixedValueStatement(int indent);
     QString functionDeclaration(const Function &function);
 
     std::mt19937_64 m_random;
@@ -68,6 +71,7 @@ private:
     QList<Function> m_functions;
     QList<QList<Variable>> m_scopes;
     QString m_className;
+    bool m_classConstructor = false;
     int m_names = 0;
     int m_loopDepth = 0;
 };

@@ -87,10 +87,21 @@ bool mentionsDiskSize(const QString &text)
            || text.contains(QLatin1String("NQ_GetDiskUsed"));
 }
 
-// An argument of 输出 or of a message box as printed: an integer result is widened first, since
-// the output conversion has no overload for every integer width.
-QString wrapIntegerResult(const QString &argument)
+// Whether an argument is a comparison or a logical operation: its value is a truth value,
+// whatever the operands it compares.
+bool isTruthValue(const Parser::ASTNode *node)
 {
+    static const QSet<QString> operators = nameSet({"<", ">", "<=", ">=", "==", "!=", "&&", "||", "!", "非", "并且", "或者"});
+    return node && (node->type == Parser::Binary || node->type == Parser::Unary) && operators.contains(node->value);
+}
+
+// An argument of 输出 or of a message box as printed: an integer result is widened first, since
+// the output conversion has no overload for every integer width. A comparison of such a result
+// stays a truth value, printed as 真 or 假.
+QString wrapIntegerResult(const QString &argument, const Parser::ASTNode *node)
+{
+    if (isTruthValue(node))
+        return argument;
     const QString inner = withoutEnclosingParentheses(argument);
     const QString widened = QStringLiteral("(long long)(") + argument + QLatin1Char(')');
     if (mentionsDiskSize(inner))
@@ -107,9 +118,9 @@ QString wrapIntegerResult(const QString &argument)
     return argument;
 }
 
-QString outputText(const QString &argument)
+QString outputText(const QString &argument, const Parser::ASTNode *node)
 {
-    return QStringLiteral("NQ_ToOutputStr(") + wrapIntegerResult(argument) + QLatin1Char(')');
+    return QStringLiteral("NQ_ToOutputStr(") + wrapIntegerResult(argument, node) + QLatin1Char(')');
 }
 
 // ---- Threads and thread pools
@@ -628,21 +639,21 @@ QString CodeGenerator::outputForm(CallSite &site) const
         if (inner.startsWith(QLatin1String("NQ_GetDrives")) && inner.contains(QLatin1Char('('))
             && inner.contains(QLatin1Char(')')))
             return QStringLiteral("NQ_Print(") + trimmed + QLatin1Char(')');
-        if (mentionsDiskSize(inner))
+        if (mentionsDiskSize(inner) && !isTruthValue(site.argumentNode(0)))
             return QStringLiteral("NQ_Print(NQ_ToOutputStr((long long)(") + trimmed + QStringLiteral(")))");
-        return QStringLiteral("NQ_Print(") + outputText(texts.at(0)) + QLatin1Char(')');
+        return QStringLiteral("NQ_Print(") + outputText(texts.at(0), site.argumentNode(0)) + QLatin1Char(')');
     }
     if (function == QLatin1String("NQ_Print") && texts.size() >= 2) {
         // A braced list is evaluated left to right, function arguments in any order: 输出(甲(), 乙())
         // must run 甲 first.
         QStringList printed;
-        for (const QString &text : texts)
-            printed.append(outputText(text));
+        for (int i = 0; i < texts.size(); ++i)
+            printed.append(outputText(texts.at(i), site.argumentNode(i)));
         return QStringLiteral("NQ_PrintValues({") + printed.join(QStringLiteral(", ")) + QStringLiteral("})");
     }
     QStringList arguments = texts;
     if ((function == QLatin1String("NQ_MessageBox") || function == QLatin1String("NQ_Win_MessageBox")) && !arguments.isEmpty())
-        arguments[0] = outputText(arguments.at(0));
+        arguments[0] = outputText(arguments.at(0), site.argumentNode(0));
     else if (function == QLatin1String("NQ_TimeToTimestamp") && arguments.size() >= 2)
         arguments = arguments.mid(0, 1);
     return joinedCall(function, arguments);

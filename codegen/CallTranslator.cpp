@@ -2,6 +2,7 @@
 
 #include "CodeText.h"
 #include "CommandSyntaxText.h"
+#include "RuntimeLibrary.h"
 #include "StdlibLoader.h"
 #include "TranslationHelpers.h"
 
@@ -392,6 +393,10 @@ QString CodeGenerator::translatePresentArgument(const CallSite &site, int index)
     const bool identifier = argument && argument->type == Parser::Identifier;
     if (identifier && m_build.controlHandles.contains(argument->value) && isTextFunction(site.functionName))
         text = QStringLiteral("NQ_GetText(") + text + QLatin1Char(')');
+    // A window handle 0 is an integer here, not C++'s null pointer, which would fit the HWND form
+    // as well as the integer one.
+    if (index == 0 && text == QLatin1String("0") && hasHandleOverloads(site.functionName))
+        text = QStringLiteral("(intptr_t)0");
     if (site.functionName == QLatin1String("NQ_HTTP_RequestEx_Bytes") && index == 2 && !text.isEmpty()
         && text != QLatin1String("0"))
         text = QStringLiteral("&(") + text + QLatin1Char(')');

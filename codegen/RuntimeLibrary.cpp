@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 
 // Resources of a static library are only linked in when something refers to them.
 static void initRuntimeResources()
@@ -65,6 +67,28 @@ const SectionIndex &sectionIndex()
 }
 
 } // namespace
+
+// The functions of every runtime section with an HWND form and an intptr_t form, found by the
+// first parameter of their definitions.
+static QSet<QString> readHandleOverloads()
+{
+    static const QRegularExpression definition(
+        QStringLiteral("^[A-Za-z_][\\w:<>,*& ]*?\\b(NQ_\\w+)\\(\\s*(?:const\\s+)?(HWND|intptr_t)\\b"),
+        QRegularExpression::MultilineOption);
+    QHash<QString, int> forms;  // 1 HWND, 2 intptr_t, 3 both
+    for (const QString &section : sectionIndex().sections) {
+        for (auto match = definition.globalMatch(section); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            forms[found.captured(1)] |= found.captured(2) == QLatin1String("HWND") ? 1 : 2;
+        }
+    }
+    QSet<QString> names;
+    for (auto it = forms.constBegin(); it != forms.constEnd(); ++it) {
+        if (it.value() == 3)
+            names.insert(it.key());
+    }
+    return names;
+}
 
 QStringList runtimeSectionNames()
 {
@@ -187,4 +211,10 @@ QString runtimeSection(const QString &name, QStringList *errors)
     if (text.isEmpty())
         errors->append(error);
     return text;
+}
+
+bool hasHandleOverloads(const QString &function)
+{
+    static const QSet<QString> names = readHandleOverloads();
+    return names.contains(function);
 }

@@ -2,6 +2,7 @@
 
 #include "Compiler.h"
 
+#include "DuiLibRuntime.h"
 #include "PrivateBuildFolder.h"
 #include "ProgramHost.h"
 
@@ -29,6 +30,8 @@ bool Compiler::run()
         emit runFinished(-1);
         return false;
     }
+    if (m_uiBackend == QLatin1String("nqui"))
+        placeDuiLibRuntime(m_lastExePath, duiLibRuntimeRoots());
     const ProgramLaunch launch = programLaunch(m_lastExePath);
     if (!launch.failure.isEmpty()) {
         emit debugOutput(launch.failure);
@@ -104,13 +107,11 @@ void Compiler::stop()
     }
     if (!m_runProcess)
         return;
-    const bool wasRunning = m_runProcess->state() != QProcess::NotRunning;
+    // Only the program that was started: other programs of the same host keep running.
     m_runProcess->kill();
     if (m_runWatchTimer)
         m_runWatchTimer->stop();
     m_running = false;
-    if (wasRunning)
-        endProgramHelpers();
 }
 
 int Compiler::removeFilesIn(const QString &folder)

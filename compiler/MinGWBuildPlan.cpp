@@ -4,6 +4,7 @@
 #include "ToolchainDriver.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -81,6 +82,13 @@ const QStringList &minGWDefaultLibraries()
     return defaultLibraries;
 }
 
+// Libraries that MSVC's #pragma comment(lib) names differently from MinGW's archive.
+static QString minGWLibraryName(const QString &msvcName)
+{
+    static const QHash<QString, QString> names{{QStringLiteral("zlib"), QStringLiteral("z")}};
+    return names.value(msvcName, msvcName);
+}
+
 QStringList pragmaLibraries(const QString &text)
 {
     static const QRegularExpression pragma(
@@ -91,8 +99,19 @@ QStringList pragmaLibraries(const QString &text)
         QString name = matches.next().captured(1).trimmed();
         if (name.endsWith(QLatin1String(".lib"), Qt::CaseInsensitive))
             name.chop(4);
-        name = name.toLower();
+        name = minGWLibraryName(name.toLower());
         if (!name.isEmpty() && !libraries.contains(name))
+            libraries.append(name);
+    }
+    return libraries;
+}
+
+QStringList minGWLibraries(const QString &runtimeText, const QStringList &moduleLibraries)
+{
+    QStringList libraries = pragmaLibraries(runtimeText);
+    for (const QString &library : moduleLibraries) {
+        const QString name = minGWLibraryName(library.toLower());
+        if (!libraries.contains(name))
             libraries.append(name);
     }
     return libraries;

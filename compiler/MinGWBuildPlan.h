@@ -50,8 +50,12 @@ enum MinGWExitCode { MinGWCompilerMissing = 254, MinGWBuildFolderUnreachable = 2
 
 // The libraries every program links, before the ones its runtime asks for.
 const QStringList &minGWDefaultLibraries();
-// The libraries named by the text's #pragma comment(lib, "x") lines, each once, without ".lib".
+// The libraries named by the text's #pragma comment(lib, "x") lines, each once, without ".lib",
+// as MinGW names them (zlib: z).
 QStringList pragmaLibraries(const QString &text);
+// The libraries a program links beyond the default ones: its runtime's pragma libraries, then the
+// link libraries its modules declare (names the module loader has checked), each once.
+QStringList minGWLibraries(const QString &runtimeText, const QStringList &moduleLibraries);
 
 // The engine objects of a job that builds the engine from its sources, in buildFolder/jsengine;
 // empty otherwise.

@@ -41,7 +41,14 @@ const struct
 
 } // namespace
 
-MinGWDriver::MinGWDriver(const QString &configuredPrefix) : m_configuredPrefix(configuredPrefix) {}
+MinGWDriver::MinGWDriver(const QString &configuredPrefix) : m_configuredPrefix(configuredPrefix)
+{
+    // A machine that builds many programs at once (a test run) may give its builds more time.
+    bool ok = false;
+    const int configured = qEnvironmentVariableIntValue("NARVO_MINGW_TIME_LIMIT", &ok);
+    if (ok && configured > 0)
+        m_timeLimit = configured;
+}
 
 ProgramVersionInfo MinGWDriver::versionInfo(const ToolchainJob &job) const
 {
@@ -74,6 +81,7 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
             return false;
         }
     }
+    m_seconds = 0;
     const QString pathVariable = QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"));
     const MinGWTools tools = findMinGWTools(job.platform, m_configuredPrefix, pathVariable);
     reporter.output(QStringLiteral("MinGW 路径: %1").arg(tools.found() ? tools.compiler : QStringLiteral("未找到")));
@@ -117,7 +125,7 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     // Without -static the program needs the MinGW runtime DLLs beside it, which are not there.
     effective.staticLink = true;
 #endif
-    const QStringList libraries = pragmaLibraries(runtimeText);
+    const QStringList libraries = minGWLibraries(runtimeText, job.linkLibraries);
     const MinGWBuildPlan plan = makeMinGWBuildPlan(effective, tools.compiler, tools.resourceCompiler, buildFolder,
                                                    resourceScript, libraries);
 
@@ -177,13 +185,13 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         }
         reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
     }
+    if (timedOut) {
+        reporter.error(QStringLiteral("MinGW 编译超时（%1秒）").arg(m_timeLimit), 0);
+        return false;
+    }
     ObjectCache(cacheFolder).prune();
     for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.rc"), QStringLiteral("*.manifest")}, QDir::Files))
         QFile::remove(buildFolder + QLatin1Char('/') + name);
-    if (timedOut) {
-        reporter.error(QStringLiteral("MinGW 编译超时（%1秒）").arg(TimeLimitSeconds), 0);
-        return false;
-    }
     parser.processFinished(exitCode);
     if (exitCode != 0) {
         reporter.error(QStringLiteral("MinGW 编译失败，退出代码: %1").arg(exitCode), 0);
@@ -293,14 +301,13 @@ int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, T
     };
     m_process = &process;
     process.start(step.program, step.arguments);
-    int seconds = 0;
     while (!process.waitForFinished(1000) && process.state() != QProcess::NotRunning) {
         read();
-        ++seconds;
-        reporter.progress(qMin(90, 70 + seconds / 6), QStringLiteral("MinGW 编译中... (%1秒)").arg(seconds));
+        ++m_seconds;
+        reporter.progress(qMin(90, 70 + m_seconds / 6), QStringLiteral("MinGW 编译中... (%1秒)").arg(m_seconds));
         // A queued stop() arrives here.
         QCoreApplication::sendPostedEvents();
-        if (seconds >= TimeLimitSeconds) {
+        if (m_seconds >= m_timeLimit) {
             process.kill();
             process.waitForFinished();
             *timedOut = true;

@@ -20,8 +20,9 @@ public:
     bool build(const ToolchainJob &job, ToolchainReporter &reporter) override;
     void stop() override;
 
-    // Seconds a tool may run before the build gives up.
+    // Seconds the tools of one build may run together before the build gives up.
     static constexpr int TimeLimitSeconds = 120;
+    void setTimeLimit(int seconds) { m_timeLimit = seconds; }
 
 private:
     int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
@@ -33,6 +34,8 @@ private:
                    bool *timedOut);
 
     QString m_configuredPrefix;
+    int m_timeLimit = TimeLimitSeconds;
+    int m_seconds = 0;  // the seconds waited for tools in this build
     QProcess *m_process = nullptr;
     bool m_stopped = false;
 };

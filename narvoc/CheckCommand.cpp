@@ -19,6 +19,11 @@ static int runCheck(const QStringList &args)
 
     const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     StdlibLoader loader;
+    // The designed controls of the window beside the file are names of the program, as in a build.
+    QMap<QString, QSet<QString>> windowComponentNames;
+    QMap<QString, QString> componentTypeNames;
+    if (!designedWindowNames(path, &windowComponentNames, &componentTypeNames))
+        return ExitInputErrors;
     // The library modules need not be loaded for their commands' syntax: the build compiled it in.
     BuiltinCommandTable compiledLibrary;
     const bool libraryCompiled = StdlibLoader::readCompiledBuiltinCommands(&compiledLibrary);
@@ -29,7 +34,8 @@ static int runCheck(const QStringList &args)
     // The merged text is all that is read from here on.
     source.clear();
     const SourceCheckResult result = checkSource(helper, loader, builtins, merged.sourceText, QFileInfo(path).absolutePath(),
-                                                 {}, {}, libraryCompiled ? &compiledLibrary : nullptr);
+                                                 windowComponentNames, componentTypeNames,
+                                                 libraryCompiled ? &compiledLibrary : nullptr);
     const auto inTheirFiles = [&](const QStringList &messages) {
         QStringList told;
         for (const QString &message : messages)

@@ -18,18 +18,12 @@ static int runGen(const QStringList &args)
     if (!readJsonFileArguments(args, "narvoc gen [--json] FILE", &json, &path, &source))
         return ExitUsage;
 
-    QList<NQ::DesignComponent> mainWindow;
-    QString uiFile;
-    if (!readMainWindow(path, &mainWindow, &uiFile))
-        return ExitInputErrors;
     StdlibLoader loader;
     CodeGenerator generator;
     generator.setStdlibLoader(loader);
     generator.beginBuild();
-    if (mainWindow.isEmpty())
-        generator.setMainWindowComponents({});
-    else
-        generator.addWindow(QStringLiteral("主窗口"), uiFile, mainWindow, true, true);
+    if (!addMainWindow(path, generator))
+        return ExitInputErrors;
 
     const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     ParseHelper helper;

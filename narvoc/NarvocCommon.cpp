@@ -1,5 +1,7 @@
 #include "NarvocCommon.h"
 
+#include "CodeGenerator.h"
+
 #include "BuiltinCommandCatalogue.h"
 #include "BuiltinCommandTable.h"
 #include "TextFile.h"
@@ -112,6 +114,36 @@ bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *compo
     if (!readWindowFile(uiPath, components))
         return false;
     *uiFile = uiPath;
+    return true;
+}
+
+bool addMainWindow(const QString &sourcePath, CodeGenerator &generator)
+{
+    QList<NQ::DesignComponent> mainWindow;
+    QString uiFile;
+    if (!readMainWindow(sourcePath, &mainWindow, &uiFile))
+        return false;
+    if (mainWindow.isEmpty())
+        generator.setMainWindowComponents({});
+    else
+        generator.addWindow(QStringLiteral("主窗口"), uiFile, mainWindow, true, true);
+    return true;
+}
+
+bool designedWindowNames(const QString &sourcePath, QMap<QString, QSet<QString>> *windowComponentNames,
+                         QMap<QString, QString> *componentTypeNames)
+{
+    QList<NQ::DesignComponent> mainWindow;
+    QString uiFile;
+    if (!readMainWindow(sourcePath, &mainWindow, &uiFile))
+        return false;
+    if (mainWindow.isEmpty())
+        return true;
+    CodeGenerator generator;
+    generator.beginBuild();
+    generator.addWindow(QStringLiteral("主窗口"), uiFile, mainWindow, true, true);
+    *windowComponentNames = generator.windowComponentNames();
+    *componentTypeNames = generator.componentTypeNames();
     return true;
 }
 

@@ -4,8 +4,12 @@
 #include "CompilerWindowBuildSpec.h"
 #include "DesignComponent.h"
 
+class CodeGenerator;
+
 #include <QString>
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QStringList>
 
 // Exit statuses of every narvoc command.
@@ -31,6 +35,12 @@ bool readJsonFileArguments(const QStringList &args, const char *usage, bool *jso
 // The designed main window of FILE: the ".nui" file of the same base name beside it, when there is
 // one (`uiFile` names it). False, with the message written, when that file cannot be read.
 bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *components, QString *uiFile);
+// Gives the generator FILE's designed main window (readMainWindow), or none; false as there.
+bool addMainWindow(const QString &sourcePath, CodeGenerator &generator);
+// The names the checks know of FILE's designed main window, as a build gives them (empty without
+// one); false as readMainWindow.
+bool designedWindowNames(const QString &sourcePath, QMap<QString, QSet<QString>> *windowComponentNames,
+                         QMap<QString, QString> *componentTypeNames);
 // The designed windows of a project folder: every ".nui" file in it and in its "ui" folder, the
 // main window first ("主窗口.nui", else "ui/主窗口.nui", else "main.nui", else the first by name),
 // the others by name.

@@ -70,8 +70,9 @@ bool parseNewArguments(const QStringList &args, NewOptions *options)
     return true;
 }
 
-// The record the new-project dialog gives: an empty or console project is a window program of
-// the standard back end, and DuiLib and wxWidgets programs are built for x64 only.
+// The record the new-project dialog gives: an empty or console project has the standard back end,
+// and DuiLib and wxWidgets programs are built for x64 only. A console project gets no main window
+// (createProjectFiles), so that it builds as a program without windows that runs its 主函数.
 NQ::ProjectInfo newProjectRecord(const NewOptions &options)
 {
     NQ::ProjectInfo info;
@@ -121,7 +122,7 @@ static int runNew(const QStringList &args)
         return createSingleFile(options);
     NQ::ProjectInfo info = newProjectRecord(options);
     QString error;
-    if (!NQ::createProjectFiles(&info, &error)) {
+    if (!NQ::createProjectFiles(&info, &error, options.kind != QLatin1String("console"))) {
         writeError(QStringLiteral("narvoc new: ") + error);
         return ExitInputErrors;
     }

@@ -161,11 +161,3 @@ QString programExitNotice(int exitCode, bool printed)
         return QStringLiteral("程序未能启动：找不到它所需的 DLL（退出码 53）。");
     return QString();
 }
-
-void endProgramHelpers()
-{
-    QProcess server;
-    server.setProcessEnvironment(wineEnvironment());
-    server.start(QStringLiteral("wineserver"), {QStringLiteral("-k")});
-    server.waitForFinished(10000);
-}

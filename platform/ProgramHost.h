@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// How a built Windows program is started on this host, and what must be cleaned up after it was
-// stopped.
+// How a built Windows program is started on this host. The process started is the program
+// itself, so ending it ends the program and nothing else of the host.
 struct ProgramLaunch
 {
     QString program;
@@ -22,9 +22,6 @@ ProgramLaunch programLaunch(const QString &exe);
 // A line that explains an exit code by which the host says the program could not start; empty
 // for any other end. printed: whether the program wrote anything.
 QString programExitNotice(int exitCode, bool printed);
-
-// Ends what the host left running for a stopped program.
-void endProgramHelpers();
 
 // Whether a program that shows a window can show it here: on Windows always, elsewhere when the
 // X or Wayland display the program would use is named.

@@ -51,7 +51,7 @@ bool writeNewTextFile(const QString &path, const QString &text, QString *error)
     return true;
 }
 
-bool createProjectFiles(ProjectInfo *info, QString *error)
+bool createProjectFiles(ProjectInfo *info, QString *error, bool withMainWindow)
 {
     if (!isSafeFileBaseName(info->name)) {
         *error = message("Invalid project name: %1").arg(info->name);
@@ -67,12 +67,13 @@ bool createProjectFiles(ProjectInfo *info, QString *error)
     info->modified = info->created;
 
     const QString mainWindowFile = QStringLiteral("ui/") + mainWindowName() + windowFileExtension(info->uiBackend);
-    const QList<TemplateFile> templates = {
+    QList<TemplateFile> templates = {
         {QStringLiteral("source/globals.nc"), globalsTemplate()},
         {QStringLiteral("source/constants.nc"), constantsTemplate()},
         {QStringLiteral("source/main.nc"), mainSourceTemplate(info->name, info->created)},
-        {mainWindowFile, windowFileTemplate(info->uiBackend, {mainWindowName(), info->name, true})},
     };
+    if (withMainWindow)
+        templates.append({mainWindowFile, windowFileTemplate(info->uiBackend, {mainWindowName(), info->name, true})});
     const QString projectFile = projectFilePath(*info);
     QStringList existing;
     if (QFileInfo::exists(projectFile))

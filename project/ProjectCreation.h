@@ -10,7 +10,9 @@ namespace NQ {
 // time and lists the files written. Nothing that exists is overwritten: when the project file or a
 // template file is already there, nothing is written and the call fails. On failure *error holds
 // the message ("Failed to create project directory", "Failed to save project file", ...).
-bool createProjectFiles(ProjectInfo *info, QString *error);
+// Without withMainWindow (a console project) no window file is written: the project is a program
+// without windows that runs its 主函数.
+bool createProjectFiles(ProjectInfo *info, QString *error, bool withMainWindow = true);
 
 // The name of the main window of every new project.
 QString mainWindowName();

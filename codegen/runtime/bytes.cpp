@@ -414,6 +414,13 @@ bool NQ_WatchClipboard(std::function<void()> callback) {
 }
 
 // NQ_RUNTIME_SECTION: byte-arrays
+#if defined(__has_include)
+#if __has_include(<zlib.h>)
+#include <zlib.h>
+#define NQ_HAVE_ZLIB 1
+#pragma comment(lib, "zlib.lib")
+#endif
+#endif
 
 // Byte indexes are 0-based; where a negative index is allowed it counts from the end.
 static size_t NQ_ClampedCount(intptr_t value, size_t limit) {
@@ -480,10 +487,13 @@ void NQ_ByteArrayDelete(NQ_ByteArray& bytes, intptr_t start, intptr_t length = -
 // Encodings of the byte-array commands: 0 UTF-8, 1 GBK, 2 UTF-16LE, 3 UTF-16BE, 4 ANSI; reading
 // also 5, UTF-8 (mark skipped) when well-formed, else GBK. The language's encoding constants are
 // code pages (65001, 936, 20936, 1200, 0 is ANSI there), so larger numbers are read as code pages.
+// Encodings are the language's constants, which are code pages (0 the program's ANSI page,
+// 65001 UTF-8, 936 GBK, ...), and the small numbers 1 GBK, 2 UTF-16LE, 3 UTF-16BE, 4 ANSI and,
+// for reading, 5: UTF-8 when well-formed, else GBK.
 static std::string NQ_EncodeBytes(const std::wstring& text, intptr_t encoding) {
     std::string bytes;
     switch (encoding) {
-    case 0: NQ_EncodeText(text, CP_UTF8, false, &bytes); break;
+    case 0: return NQ_EncodeBytes(text, 4);
     case 1: NQ_EncodeText(text, 936, false, &bytes); break;
     case 2: NQ_EncodeText(text, 1200, false, &bytes); break;
     case 3:
@@ -501,7 +511,7 @@ static std::string NQ_EncodeBytes(const std::wstring& text, intptr_t encoding) {
 
 static std::wstring NQ_DecodeByteText(const unsigned char* bytes, size_t size, intptr_t encoding) {
     switch (encoding) {
-    case 0: return NQ_DecodeBytes((const char*)bytes, size, CP_UTF8);
+    case 0: return NQ_DecodeByteText(bytes, size, 4);
     case 1: return NQ_DecodeBytes((const char*)bytes, size, 936);
     case 2: return NQ_DecodeUtf16(bytes, size, false);
     case 3: return NQ_DecodeUtf16(bytes, size, true);
@@ -514,20 +524,17 @@ static std::wstring NQ_DecodeByteText(const unsigned char* bytes, size_t size, i
     }
 }
 
-NQ_ByteArray NQ_TextToByteArray(const std::wstring& text, intptr_t encoding = 0) {
+NQ_ByteArray NQ_TextToByteArray(const std::wstring& text, intptr_t encoding = CP_UTF8) {
     const std::string bytes = NQ_EncodeBytes(text, encoding);
     return NQ_ByteArray((const unsigned char*)bytes.data(), bytes.size());
 }
 
-std::wstring NQ_ByteArrayToText(const NQ_ByteArray& bytes, intptr_t encoding = 0) {
+std::wstring NQ_ByteArrayToText(const NQ_ByteArray& bytes, intptr_t encoding = CP_UTF8) {
     return NQ_DecodeByteText(bytes.ptr(), bytes.size(), encoding);
 }
 
-// Between two of the language's encoding constants, which are code pages: 0 there is the ANSI
-// page, not UTF-8.
 NQ_ByteArray NQ_ByteArrayConvertEncoding(const NQ_ByteArray& bytes, intptr_t from, intptr_t to) {
-    const auto byteEncoding = [](intptr_t codePage) { return codePage == 0 ? (intptr_t)4 : codePage; };
-    return NQ_TextToByteArray(NQ_ByteArrayToText(bytes, byteEncoding(from)), byteEncoding(to));
+    return NQ_TextToByteArray(NQ_ByteArrayToText(bytes, from), to);
 }
 
 // Decodes up to `size` bytes of a registered block; empty for an unknown handle.
@@ -921,23 +928,64 @@ std::wstring NQ_MD5OfBytes(const NQ_ByteArray& bytes) { return NQ_DigestText(CAL
 std::wstring NQ_SHA1OfBytes(const NQ_ByteArray& bytes) { return NQ_DigestText(CALG_SHA1, bytes.ptr(), bytes.size()); }
 std::wstring NQ_SHA256OfBytes(const NQ_ByteArray& bytes) { return NQ_DigestText(CALG_SHA_256, bytes.ptr(), bytes.size()); }
 
-// The program's own container: "NQCM", the length as 32 bits little-endian, the bytes unchanged.
-NQ_ByteArray NQ_ByteArrayCompress(const NQ_ByteArray& bytes, intptr_t = 6) {
+// zlib's format (RFC 1950). Where the program is built without zlib, the program's own container
+// instead: "NQCM", the length as 32 bits little-endian, the bytes unchanged.
+NQ_ByteArray NQ_ByteArrayCompress(const NQ_ByteArray& bytes, intptr_t level = 6) {
     NQ_ByteArray result;
+#if NQ_HAVE_ZLIB
+    uLongf size = compressBound((uLong)bytes.size());
+    result.data.resize(size);
+    const int zlibLevel = level < 0 || level > 9 ? Z_DEFAULT_COMPRESSION : (int)level;
+    if (compress2(result.ptr(), &size, bytes.ptr(), (uLong)bytes.size(), zlibLevel) != Z_OK)
+        return NQ_ByteArray();
+    result.data.resize(size);
+#else
+    (void)level;
     result.data = {'N', 'Q', 'C', 'M', 0, 0, 0, 0};
     NQ_PutInteger(result.ptr() + 4, bytes.size() & 0xFFFFFFFFu, 4, false);
     result.append(bytes);
+#endif
     return result;
 }
 
-// Anything without the mark, or whose length field promises more bytes than follow, stays as it is.
-NQ_ByteArray NQ_ByteArrayDecompress(const NQ_ByteArray& bytes, intptr_t = 0) {
-    if (bytes.size() < 8 || memcmp(bytes.ptr(), "NQCM", 4) != 0)
-        return bytes;
-    const size_t length = (size_t)NQ_GetInteger(bytes.ptr() + 4, 4, false);
-    if (length > bytes.size() - 8)
-        return bytes;
-    return NQ_ByteArray(bytes.ptr() + 8, length);
+// zlib's format, or the "NQCM" container of earlier programs; anything else (or a container whose
+// length field promises more bytes than follow) gives an empty byte array. estimatedSize is only
+// where the output buffer starts.
+NQ_ByteArray NQ_ByteArrayDecompress(const NQ_ByteArray& bytes, intptr_t estimatedSize = 0) {
+    if (bytes.size() >= 8 && memcmp(bytes.ptr(), "NQCM", 4) == 0) {
+        const size_t length = (size_t)NQ_GetInteger(bytes.ptr() + 4, 4, false);
+        return length > bytes.size() - 8 ? NQ_ByteArray() : NQ_ByteArray(bytes.ptr() + 8, length);
+    }
+#if NQ_HAVE_ZLIB
+    if (bytes.empty())
+        return NQ_ByteArray();
+    z_stream stream;
+    memset(&stream, 0, sizeof(stream));
+    if (inflateInit(&stream) != Z_OK)
+        return NQ_ByteArray();
+    NQ_ByteArray result;
+    result.data.resize(std::max<size_t>(estimatedSize > 0 ? (size_t)estimatedSize : 0, bytes.size() * 4 + 64));
+    stream.next_in = const_cast<Bytef*>(bytes.ptr());
+    stream.avail_in = (uInt)bytes.size();
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (stream.total_out == result.size())
+            result.data.resize(result.size() * 2);
+        stream.next_out = result.ptr() + stream.total_out;
+        stream.avail_out = (uInt)std::min<size_t>(result.size() - stream.total_out, 0x40000000u);
+        status = inflate(&stream, Z_NO_FLUSH);
+    }
+    const size_t produced = stream.total_out;
+    inflateEnd(&stream);
+    // Only a stream that ends where the bytes end is data that this command made.
+    if (status != Z_STREAM_END || stream.avail_in != 0)
+        return NQ_ByteArray();
+    result.data.resize(produced);
+    return result;
+#else
+    (void)estimatedSize;
+    return NQ_ByteArray();
+#endif
 }
 
 // From the system's cryptographic generator only; empty when it fails.

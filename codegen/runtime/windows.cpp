@@ -48,10 +48,12 @@ void NQ_ProcessUIInvokeQueue() {
         item();
 }
 
-// Closing goes through WM_CLOSE, so the window's close query and close events run.
+// Closing goes through WM_CLOSE, so the window's close query and close events run; it is sent,
+// so the window is closed (or hidden) when this returns. A hung window of another program is
+// given five seconds.
 void NQ_CloseWindow(HWND hwnd) {
     if (IsWindow(hwnd))
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        SendMessageTimeoutW(hwnd, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, NULL);
 }
 void NQ_CloseWindow(intptr_t hwnd) { NQ_CloseWindow((HWND)hwnd); }
 

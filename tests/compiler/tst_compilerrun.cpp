@@ -1,6 +1,7 @@
 // Cleaning away what builds left, and a run without a program.
 
 #include "Compiler.h"
+#include "DuiLibRuntime.h"
 #include "PrivateBuildFolder.h"
 
 #include <QSignalSpy>
@@ -82,6 +83,34 @@ private slots:
         QCOMPARE(started.size(), 0);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), -1);
+    }
+
+    // A DuiLib program gets "duilib.dll" beside it from the first root that has one; one already
+    // there is kept.
+    void duiLibRuntimeBesideTheProgram()
+    {
+        const QString program = m_temp.filePath(QStringLiteral("dui/build/程序.exe"));
+        touch(program);
+        const QString empty = m_temp.filePath(QStringLiteral("roots/empty"));
+        const QString first = m_temp.filePath(QStringLiteral("roots/first"));
+        const QString second = m_temp.filePath(QStringLiteral("roots/second"));
+        for (const QString &root : {first, second}) {
+            touch(root + QStringLiteral("/duilib/x64-windows-static/bin/duilib.dll"));
+            QFile dll(root + QStringLiteral("/duilib/x64-windows-static/bin/duilib.dll"));
+            QVERIFY(dll.open(QIODevice::WriteOnly));
+            dll.write(root.toUtf8());
+        }
+        const QString target = m_temp.filePath(QStringLiteral("dui/build/duilib.dll"));
+        QVERIFY(!placeDuiLibRuntime(program, {empty}));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(placeDuiLibRuntime(program, {empty, first, second}));
+        QFile placed(target);
+        QVERIFY(placed.open(QIODevice::ReadOnly));
+        QCOMPARE(placed.readAll(), first.toUtf8());
+        placed.close();
+        QVERIFY(placeDuiLibRuntime(program, {second}));
+        QVERIFY(placed.open(QIODevice::ReadOnly));
+        QCOMPARE(placed.readAll(), first.toUtf8());
     }
 
     // The private folder belongs to the user alone.

@@ -31,6 +31,9 @@ int peMachine(const QString &path)
 
 } // namespace
 
+// The builds of this test run beside many others: each gets more than its usual two minutes.
+[[maybe_unused]] static const bool buildTimeGiven = qputenv("NARVO_MINGW_TIME_LIMIT", "900");
+
 class TestNarvocBuild : public QObject
 {
     Q_OBJECT

@@ -15,6 +15,9 @@
 
 namespace EndToEnd {
 
+// Test programs build many programs side by side: each build gets more than its usual two minutes.
+[[maybe_unused]] static const bool buildTimeGiven = qputenv("NARVO_MINGW_TIME_LIMIT", "900");
+
 namespace {
 
 // A MinGW compile on a machine busy with a parallel test run can take minutes.

@@ -79,7 +79,8 @@ QByteArray utf16(const QString &text)
 }
 
 // The processes whose environment names the Wine prefix.
-QList<int> processesIn(const QString &prefix)
+// The processes of a Wine prefix whose command line names program (any, when empty).
+QList<int> processesIn(const QString &prefix, const QString &program = QString())
 {
     QList<int> found;
     const QByteArray entry = "WINEPREFIX=" + QFile::encodeName(prefix);
@@ -87,9 +88,10 @@ QList<int> processesIn(const QString &prefix)
         bool ok = false;
         const int pid = name.toInt(&ok);
         QFile environ(QStringLiteral("/proc/%1/environ").arg(name));
-        if (!ok || !environ.open(QIODevice::ReadOnly))
+        if (!ok || !environ.open(QIODevice::ReadOnly) || !environ.readAll().split('\0').contains(entry))
             continue;
-        if (environ.readAll().split('\0').contains(entry))
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(name));
+        if (program.isEmpty() || (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(program.toUtf8())))
             found.append(pid);
     }
     return found;
@@ -266,10 +268,24 @@ private slots:
         const QProcessEnvironment environment = environmentIn(m_dir.path());
         const QString name = QStringLiteral("新项目") + kind;
         QCOMPARE(narvoc({QStringLiteral("new"), m_dir.path(), name, QStringLiteral("--kind"), kind}, environment).exitCode, 0);
+        const bool console = kind == QLatin1String("console");
+        // A console project runs the 主函数 it is given, without a window.
+        if (console) {
+            QFile main(m_dir.filePath(name + QStringLiteral("/source/main.nc")));
+            QVERIFY(main.open(QIODevice::Append));
+            main.write("函数 主函数() 整数 {\n    输出(\"控制台程序\")\n    返回 0\n}\n");
+        }
         const Run build = narvoc({QStringLiteral("build"), m_dir.filePath(name)}, environment);
         QVERIFY2(build.exitCode == 0, qPrintable(build.out + build.err));
         const QString exe = m_dir.filePath(name + QStringLiteral("/build/x64/release/") + name + QStringLiteral(".exe"));
         QVERIFY2(build.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)), qPrintable(build.out));
+        if (console) {
+            QProcessEnvironment programEnvironment = environment;
+            programEnvironment.insert(QStringLiteral("NARVO_WINEPREFIX"), QStringLiteral(E2E_WINDOW_WINEPREFIX));
+            const Run run = narvoc({QStringLiteral("run"), m_dir.filePath(name)}, programEnvironment);
+            QVERIFY2(run.exitCode == 0 && run.out.contains(QStringLiteral("控制台程序")), qPrintable(run.out + run.err));
+            return;
+        }
 
         // The window programs of the tests share one prefix, one at a time.
         QProcessEnvironment display = environment;
@@ -383,7 +399,8 @@ private slots:
                  qPrintable(finished.at(0).at(1).toString()));
     }
 
-    // Stopping a program that sleeps: one end reported at once, and nothing of it left running.
+    // Stopping a program that sleeps: one end reported at once, nothing of it left running, and
+    // another program of the same Wine prefix left alone.
     void stopRunningProgram()
     {
         const QString prefix = m_dir.filePath(QStringLiteral("wineprefix"));
@@ -429,10 +446,26 @@ private slots:
         QCOMPARE(finishedBuild.at(1), (QVariantList{true, QStringLiteral("增量编译：代码无变化，使用缓存"), false}));
         QCOMPARE(QFileInfo(exe).lastModified(), built);
 
+        // The same program started beside the environment's run, under another name.
+        const QString other = m_dir.filePath(QStringLiteral("other-sleeper.exe"));
+        QVERIFY(QFile::copy(exe.fileName(), other));
+        QProcess otherRun;
+        QProcessEnvironment otherEnvironment = QProcessEnvironment::systemEnvironment();
+        otherEnvironment.insert(QStringLiteral("WINEPREFIX"), prefix);
+        otherEnvironment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        otherRun.setProcessEnvironment(otherEnvironment);
+        otherRun.start(QStringLiteral("wine"), {other});
+        const auto endOther = qScopeGuard([&] {
+            otherRun.kill();
+            otherRun.waitForFinished();
+        });
+        QVERIFY(otherRun.waitForReadyRead(120000));
+
         QMetaObject::invokeMethod(compiler, "run", Qt::QueuedConnection);
         QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 120000);
         QTRY_VERIFY_WITH_TIMEOUT(!output.isEmpty() && output.last().at(0).toString().contains(QStringLiteral("开始")), 60000);
-        QVERIFY(!processesIn(prefix).isEmpty());
+        const QString program = QFileInfo(exe.fileName()).fileName();
+        QVERIFY(!processesIn(prefix, program).isEmpty());
         QCOMPARE(finished.size(), 0);
 
         QElapsedTimer timer;
@@ -441,9 +474,11 @@ private slots:
         QVERIFY(finished.wait(1000));
         QVERIFY2(timer.elapsed() <= 1000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(finished.at(0).at(0).toInt(), -1);
-        QTRY_VERIFY_WITH_TIMEOUT(processesIn(prefix).isEmpty(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(processesIn(prefix, program).isEmpty(), 1000);
         QTest::qWait(600);
         QCOMPARE(finished.size(), 1);
+        QCOMPARE(otherRun.state(), QProcess::Running);
+        QVERIFY(!processesIn(prefix, QStringLiteral("other-sleeper.exe")).isEmpty());
     }
 
 private:

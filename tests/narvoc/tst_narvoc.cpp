@@ -203,8 +203,8 @@ private slots:
         QVERIFY(checked.err.contains(QStringLiteral("第 2 行：未声明的标识符 未知量")));
     }
 
-    // gen takes the ".nui" of the same name beside the file as its main window: the checks know
-    // its controls, the program creates them; a ".nui" that is no JSON stops gen.
+    // gen and check take the ".nui" of the same name beside the file as its main window: the
+    // checks know its controls, the program creates them; a ".nui" that is no JSON stops both.
     void genTakesTheWindowBesideTheFile()
     {
         QTemporaryDir dir;
@@ -214,9 +214,14 @@ private slots:
         const NarvocRun refused = runNarvoc({QStringLiteral("gen"), source});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY(refused.err.contains(QStringLiteral("未声明的标识符 主窗口")));
+        const NarvocRun checkRefused = runNarvoc({QStringLiteral("check"), source});
+        QCOMPARE(checkRefused.exitCode, 1);
+        QVERIFY(checkRefused.out.contains(QStringLiteral("未声明的标识符 主窗口")));
 
         const QString ui = dir.filePath(QStringLiteral("窗口.nui"));
         QVERIFY(writeUtf8(ui, QStringLiteral("{\"components\": [{\"id\": \"按钮1\", \"type\": 4, \"x\": 10, \"y\": 40}]}")));
+        const NarvocRun checked = runNarvoc({QStringLiteral("check"), source});
+        QVERIFY2(checked.exitCode == 0 && checked.out.isEmpty(), qPrintable(checked.out));
         const NarvocRun generated = runNarvoc({QStringLiteral("gen"), source});
         QCOMPARE(generated.exitCode, 0);
         QVERIFY(generated.out.contains(QStringLiteral("    hwnd_u6309_u94ae1 = CreateWindowW(L\"BUTTON\"")));
@@ -227,6 +232,9 @@ private slots:
         QCOMPARE(broken.exitCode, 1);
         QVERIFY(broken.out.isEmpty());
         QVERIFY(broken.err.contains(ui));
+        const NarvocRun checkBroken = runNarvoc({QStringLiteral("check"), source});
+        QCOMPARE(checkBroken.exitCode, 1);
+        QVERIFY(checkBroken.err.contains(ui));
     }
 
     void exampleProgramTokenizes()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -26,8 +27,9 @@ private:
     QTemporaryDir m_root;
 
 private slots:
-    // Each kind gives the record of the new-project dialog; empty and console projects are
-    // window programs of the standard back end, DuiLib and wxWidgets are built for x64.
+    // Each kind gives the record of the new-project dialog; empty projects are window programs of
+    // the standard back end, console projects have no window, DuiLib and wxWidgets are built for
+    // x64.
     void makesProjects_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -44,7 +46,7 @@ private slots:
                                    << "ui/主窗口.nui";
         QTest::newRow("empty") << QStringList{"--kind", "empty"} << "win32" << "x64" << "ui/主窗口.nui";
         QTest::newRow("console x86") << QStringList{"--kind", "console", "--platform", "x86"} << "win32" << "x86"
-                                     << "ui/主窗口.nui";
+                                     << QString();
     }
     void makesProjects()
     {
@@ -65,7 +67,9 @@ private slots:
         QCOMPARE(record.value(QStringLiteral("version")).toString(), QStringLiteral("1.0.0"));
         QCOMPARE(record.value(QStringLiteral("unicode")).toBool(false), true);
         QCOMPARE(record.value(QStringLiteral("mainWindowFile")).toString(), window);
-        QVERIFY(QFileInfo::exists(location + QStringLiteral("/演示/") + window));
+        const QStringList windowFiles = QDir(location + QStringLiteral("/演示/ui")).entryList(QDir::Files);
+        QCOMPARE(windowFiles, window.isEmpty() ? QStringList() : QStringList{QFileInfo(window).fileName()});
+        QCOMPARE(record.value(QStringLiteral("windowFiles")).toArray().size(), window.isEmpty() ? 0 : 1);
         QVERIFY(readUtf8(location + QStringLiteral("/演示/source/main.nc")).startsWith(QStringLiteral("// 演示 - 主程序\n")));
     }
 

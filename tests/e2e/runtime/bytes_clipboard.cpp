@@ -15,7 +15,7 @@
     CreateDirectoryW(dir.c_str(), NULL);
     const std::wstring file = dir + L"\\data.bin";
     PrintedLine(L"memory read") << NQ_ByteArrayToTextFromMemory(handle, 6) << NQ_ByteArrayToTextFromMemory(handle, 100)
-                         << NQ_ByteArrayToTextFromMemory(handle, 4, 0)
+                         << NQ_ByteArrayToTextFromMemory(handle, 4, CP_UTF8)
                          << NQ_WriteFileFromHandleAndSize(file, handle, 4) << NQ_ReadFileByteArray(file)
                          << NQ_WriteFileFromHandleAndSize(file, handle, 7) << released;
     PrintedLine(L"memory take") << NQ_ByteArrayFromMemory(handle, 3) << released << NQ_ByteArrayFromMemory(handle, 3)
@@ -46,10 +46,16 @@
 
     // Text in every encoding, back again; 5 guesses UTF-8 or GBK, and the language's code pages work too.
     const std::wstring chinese = L"\x4e2d\x6587" L"a";
-    for (int encoding = 0; encoding <= 3; ++encoding)
+    for (int encoding : {CP_UTF8, 1, 2, 3})
         PrintedLine(L"text " + NQ_Str(encoding)) << NQ_TextToByteArray(chinese, encoding)
                                         << NQ_ByteArrayToText(NQ_TextToByteArray(chinese, encoding), encoding);
     PrintedLine(L"text 4") << NQ_TextToByteArray(L"ansi", 4) << NQ_ByteArrayToText(NQ_TextToByteArray(L"ansi", 4), 4);
+    // The constant of the ANSI page, 0, is the program's ANSI code page, as 4 is; UTF-8 by default.
+    const std::wstring accented = L"\xe9t\xe9";
+    const NQ_ByteArray ansi = NQ_TextToByteArray(accented, NQ_ENCODING_ANSI);
+    PrintedLine(L"text ansi") << (ansi == NQ_TextToByteArray(accented, 4)) << (ansi != NQ_TextToByteArray(accented))
+                              << (NQ_TextToByteArray(accented) == NQ_TextToByteArray(accented, NQ_ENCODING_UTF8))
+                              << (NQ_ByteArrayToText(ansi, NQ_ENCODING_ANSI) == accented);
     PrintedLine(L"text guessed") << NQ_ByteArrayToText(bytesOf("EFBBBF E4B8AD"), 5) << NQ_ByteArrayToText(bytesOf("D6D0"), 5)
                           << NQ_TextToByteArray(chinese, NQ_ENCODING_UTF8) << NQ_ByteArrayToText(bytesOf("D6D0"), NQ_ENCODING_GBK);
 
@@ -106,9 +112,17 @@
     PrintedLine(L"digests") << NQ_ByteArrayCRC32(three) << NQ_ByteArrayMD5(three) << NQ_ByteArraySHA1(three)
                      << (NQ_ByteArraySHA256(three) == NQ_ToUpper(NQ_SHA256(L"abc")))
                      << (NQ_ByteArraySHA512(three) == NQ_ToUpper(NQ_SHA512(L"abc")));
+    // zlib's format; the container of earlier programs is still read; anything else is no data.
     const NQ_ByteArray packed = NQ_ByteArrayCompress(three);
-    PrintedLine(L"container") << packed << NQ_ByteArrayDecompress(packed) << NQ_ByteArrayDecompress(bytesOf("4E51434D01"))
-                       << NQ_ByteArrayDecompress(bytesOf("4E51434D 09000000 01"));
+    PrintedLine(L"zlib") << packed << NQ_ByteArrayDecompress(packed) << NQ_ByteArrayDecompress(NQ_ByteArrayCompress(NQ_ByteArray()))
+                  << NQ_ByteArrayDecompress(bytesOf("789C4B4C4A0600024D0127")) << NQ_ByteArrayDecompress(bytesOf("789C4B4C4A06"))
+                  << NQ_ByteArrayDecompress(bytesOf("0102"));
+    const NQ_ByteArray long1 = NQ_ByteArrayRepeat(three, 5000);
+    const NQ_ByteArray longPacked = NQ_ByteArrayCompress(long1, 9);
+    PrintedLine(L"zlib long") << (NQ_ByteArrayLength(longPacked) < 200) << (NQ_ByteArrayDecompress(longPacked) == long1)
+                       << (NQ_ByteArrayDecompress(longPacked, 10) == long1);
+    PrintedLine(L"container") << NQ_ByteArrayDecompress(bytesOf("4E51434D 03000000 616263"))
+                       << NQ_ByteArrayDecompress(bytesOf("4E51434D01")) << NQ_ByteArrayDecompress(bytesOf("4E51434D 09000000 01"));
     const NQ_ByteArray random1 = NQ_RandomByteArray(32);
     PrintedLine(L"random") << NQ_ByteArrayLength(random1) << (random1 != NQ_RandomByteArray(32)) << NQ_RandomByteArray(0);
     NQ_Array values;

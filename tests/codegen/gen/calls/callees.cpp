@@ -7,7 +7,7 @@ intptr_t _u4e3b_u51fd_u6570() {
     NQ_Thread_Sleep(10); // NQ_LINE:22
     std::wstring u = NQ_URLEncode(std::wstring(L"a b")); // NQ_LINE:23
     intptr_t r = _u53d6_u51fd_u6570()(2); // NQ_LINE:24
-    NQ_MaximizeWindow(0); // NQ_LINE:25
+    NQ_MaximizeWindow((intptr_t)0); // NQ_LINE:25
     intptr_t n = NQ_Random(0, 100); // NQ_LINE:26
     std::wstring j = NQ_JSON_GetString(1, std::wstring(L"a"), L""); // NQ_LINE:27
     intptr_t m = NQ_MySQL_Connect(std::wstring(L"h"), std::wstring(L"u"), std::wstring(L"p"), std::wstring(L"d"), 0, std::wstring(L"x")); // NQ_LINE:28
