@@ -65,7 +65,10 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         return false;
     }
 
-    const QString buildFolder = privateBuildFolder(job.buildFolder);
+    QString folderProblem;
+    const QString buildFolder = privateBuildFolder(job.buildFolder, &folderProblem);
+    if (!folderProblem.isEmpty())
+        reporter.output(folderProblem);
     ToolchainOutputParser parser(ToolchainOutputParser::Dialect::Gcc, job.commandBindings, job.mainSourcePath,
                                  job.lineMap, reporter);
     const auto fail = [&](int code, const QString &line) {
@@ -78,7 +81,8 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         return fail(MinGWCompilerMissing, QStringLiteral("[FATAL ERROR] g++.exe not found at: %1").arg(tools.compiler));
     if (buildFolder.isEmpty() || !QDir().mkpath(QFileInfo(job.executablePath).absolutePath()))
         return fail(MinGWBuildFolderUnreachable,
-                    QStringLiteral("[ERROR] Cannot change to build directory: %1").arg(buildFolder));
+                    QStringLiteral("[ERROR] Cannot change to build directory: %1")
+                        .arg(buildFolder.isEmpty() ? folderProblem : QFileInfo(job.executablePath).absolutePath()));
     reporter.output(QStringLiteral("编译目录: %1").arg(buildFolder));
     for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.res")}, QDir::Files))
         QFile::remove(buildFolder + QLatin1Char('/') + name);
@@ -128,7 +132,9 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
                 exitCode = plan.resourceStep.failureCode;
             } else if (exitCode == 0) {
                 reporter.output(plan.resourceStep.onSuccess);
-                QFile::copy(plan.resourceObject, cache.objectPath(key));
+                const QString part = ObjectCache::partPath(cache.objectPath(key));
+                if (QFile::copy(plan.resourceObject, part))
+                    ObjectCache::store(part, cache.objectPath(key));
             }
         }
     }
@@ -210,14 +216,16 @@ int MinGWDriver::precompileHeader(const ToolchainJob &job, const QString &compil
     if (cache.takeHeader(key)) {
         reporter.output(QStringLiteral("[G++] pch.h unchanged, precompiled header reused"));
     } else {
-        const BuildStep step = minGWHeaderStep(compiler, flags, job.precompiledHeader, cached + QStringLiteral(".part"));
+        const QString part = ObjectCache::partPath(cached);
+        const BuildStep step = minGWHeaderStep(compiler, flags, job.precompiledHeader, part);
         reporter.output(step.before);
         const int exitCode = runStep(step, parser, reporter, timedOut);
         if (exitCode != 0 || m_stopped) {
-            QFile::remove(cached + QStringLiteral(".part"));
+            QFile::remove(part);
             return exitCode != 0 ? exitCode : 1;
         }
-        QFile::rename(cached + QStringLiteral(".part"), cached);
+        if (!ObjectCache::store(part, cached))
+            return 1;
     }
     if (!QFile::link(cached, compiled))
         QFile::copy(cached, compiled);
@@ -241,14 +249,16 @@ int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, co
             reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(QFileInfo(unit).fileName()));
             continue;
         }
-        const BuildStep step = minGWUnitStep(compiler, flags, unit, object + QStringLiteral(".part"));
+        const QString part = ObjectCache::partPath(object);
+        const BuildStep step = minGWUnitStep(compiler, flags, unit, part);
         reporter.output(step.before);
         const int exitCode = runStep(step, parser, reporter, timedOut);
         if (exitCode != 0 || m_stopped) {
-            QFile::remove(object + QStringLiteral(".part"));
+            QFile::remove(part);
             return exitCode != 0 ? exitCode : 1;
         }
-        QFile::rename(object + QStringLiteral(".part"), object);
+        if (!ObjectCache::store(part, object))
+            return 1;
     }
     if (!plan.resourceObject.isEmpty())
         objects << plan.resourceObject;
