@@ -4,6 +4,7 @@
 #include "JsEngineFiles.h"
 #include "ObjectCache.h"
 #include "PrivateBuildFolder.h"
+#include "ToolProcess.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
 
@@ -270,7 +271,7 @@ int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, co
 
 int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
 {
-    QProcess process;
+    ToolProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // GCC then quotes names with ASCII quotes, which the message mapping reads.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
@@ -294,12 +295,14 @@ int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, T
         // A queued stop() arrives here.
         QCoreApplication::sendPostedEvents();
         if (seconds >= TimeLimitSeconds) {
-            process.kill();
+            process.killGroup();
             process.waitForFinished();
             *timedOut = true;
         }
     }
     read();
+    // Whatever the tool left running goes with it.
+    process.killGroup();
     m_process = nullptr;
     int exitCode = process.exitCode();
     if (process.error() == QProcess::FailedToStart) {
@@ -317,5 +320,5 @@ void MinGWDriver::stop()
 {
     m_stopped = true;
     if (m_process)
-        m_process->kill();
+        m_process->killGroup();
 }

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class QProcess;
+class ToolProcess;
 class ToolchainOutputParser;
 
 // Builds a program with the MinGW-w64 tool chain: finds the tools of the job's platform, writes
@@ -33,6 +33,6 @@ private:
                    bool *timedOut);
 
     QString m_configuredPrefix;
-    QProcess *m_process = nullptr;
+    ToolProcess *m_process = nullptr;
     bool m_stopped = false;
 };

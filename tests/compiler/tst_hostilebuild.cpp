@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,7 @@ private slots:
     void plantedProgramIsNotReused();
     void foreignPrivateFolderFallsBack();
     void concurrentBuildsOfOneProject();
+    void killedBuildEndsItsTools();
 
 private:
     NarvocRun build(const QString &target) { return runNarvoc({QStringLiteral("build"), target}, 120000); }
@@ -255,6 +257,36 @@ void TestHostileBuild::concurrentBuildsOfOneProject()
     QVERIFY2(third.out.contains(QStringLiteral("precompiled header reused"))
                  && third.out.contains(QStringLiteral("generated_framework.cpp unchanged, object reused")),
              qPrintable(third.out));
+}
+
+// A build killed outright takes its tools with it: what g++ started does not go on writing.
+void TestHostileBuild::killedBuildEndsItsTools()
+{
+    const QString tools = m_dir.filePath(QStringLiteral("slow-tools"));
+    const QString pidFile = m_dir.filePath(QStringLiteral("tool.pid"));
+    writeFile(tools + QStringLiteral("/x86_64-w64-mingw32-windres"), fakeTool);
+    writeFile(tools + QStringLiteral("/x86_64-w64-mingw32-g++"),
+              QStringLiteral("#!/bin/sh\nsleep 300 &\necho $! > '%1'\nwait\n").arg(pidFile).toUtf8());
+    for (const char *name : {"x86_64-w64-mingw32-windres", "x86_64-w64-mingw32-g++"})
+        QFile::setPermissions(tools + QLatin1Char('/') + QLatin1String(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString lone = m_dir.filePath(QStringLiteral("killed/程序.nc"));
+    writeFile(lone, QByteArray(program).replace("你好", "被终止"));
+
+    QProcess narvoc;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NARVO_MINGW_PREFIX"), tools + QStringLiteral("/x86_64-w64-mingw32-"));
+    narvoc.setProcessEnvironment(environment);
+    narvoc.start(QStringLiteral(NARVOC_PATH), {QStringLiteral("build"), lone});
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(pidFile).trimmed().toInt() > 0, 60000);
+    const QByteArray toolPid = readFile(pidFile).trimmed();
+    ::kill(pid_t(narvoc.processId()), SIGKILL);
+    QVERIFY(narvoc.waitForFinished(10000));
+    // Gone, or a zombie waiting for its reaper.
+    const auto running = [&] {
+        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(toolPid)));
+        return !stat.isEmpty() && !stat.contains(") Z ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
 }
 
 QTEST_GUILESS_MAIN(TestHostileBuild)
