@@ -92,9 +92,8 @@ public:
             } else if (info.parameterCount != 0) {
                 fits = false;
                 m_errors->append(QStringLiteral("事件处理函数「%1」的参数与事件不符：声明了 %2 个参数，该事件只提供 %3 个值")
-                                     .arg(key)
-                                     .arg(info.parameterCount)
-                                     .arg(event.arguments.size()));
+                                     .arg(key, QString::number(info.parameterCount),
+                                          QString::number(event.arguments.size())));
             }
             if (fits) {
                 const QString call = mangleIdentifier(key) + QLatin1Char('(') + arguments + QLatin1Char(')');
