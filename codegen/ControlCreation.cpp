@@ -116,9 +116,8 @@ QString buttonLines(const Control &control, const QString &uiBackend)
         if (!icon.isEmpty()) {
             text += QStringLiteral("    {\n");
             text += QStringLiteral("        HBITMAP hBitmap = NQ_LoadImageToBitmapScaled(%1, %2, %3);\n")
-                        .arg(toWideLiteral(icon))
-                        .arg(control.width - 8)
-                        .arg(control.height - 8);
+                        .arg(toWideLiteral(icon), QString::number(control.width - 8),
+                             QString::number(control.height - 8));
             text += QStringLiteral("        if (hBitmap) g_buttonImages[%1] = hBitmap;\n").arg(control.handle);
             text += QStringLiteral("    }\n");
         }

@@ -117,9 +117,8 @@ QString listViewLines(const NQ::DesignComponent &component, const QString &handl
         if (width < 20)
             width = 100;
         text += QStringLiteral("    NQ_ListView_AddColumn(%1, %2, %3, %4);\n")
-                    .arg(handle, wideString(column.value(QStringLiteral("title")).toString()))
-                    .arg(width)
-                    .arg(column.value(QStringLiteral("align")).toInt(0));
+                    .arg(handle, wideString(column.value(QStringLiteral("title")).toString()), QString::number(width),
+                         QString::number(column.value(QStringLiteral("align")).toInt(0)));
     }
     // A cell that is no string is empty text.
     for (const QJsonValue &value : jsonArrayProperty(component, QStringLiteral("listViewItems"))) {

@@ -92,9 +92,8 @@ public:
             } else if (info.parameterCount != 0) {
                 fits = false;
                 m_errors->append(QStringLiteral("事件处理函数「%1」的参数与事件不符：声明了 %2 个参数，该事件只提供 %3 个值")
-                                     .arg(key)
-                                     .arg(info.parameterCount)
-                                     .arg(event.arguments.size()));
+                                     .arg(key, QString::number(info.parameterCount),
+                                          QString::number(event.arguments.size())));
             }
             if (fits) {
                 const QString call = mangleIdentifier(key) + QLatin1Char('(') + arguments + QLatin1Char(')');
@@ -308,7 +307,9 @@ QString entryText(const QList<DesignComponent> &components, const QString &uiBac
         "    g_mainThreadId = GetCurrentThreadId();\n"
         "    srand((unsigned int)time(NULL));\n"
         "    NQ_InitGdiPlus();\n"
-        "    LoadLibraryW(L\"Msftedit.dll\");\n"
+        // System DLLs come from the system folder only: a DLL of that name beside the program
+        // (a downloaded folder) is never loaded in their place.
+        "    LoadLibraryExW(L\"Msftedit.dll\", NULL, 0x00000800 /* LOAD_LIBRARY_SEARCH_SYSTEM32 */);\n"
         "    INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | "
         "ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | "
         "ICC_DATE_CLASSES | ICC_USEREX_CLASSES | ICC_COOL_CLASSES | ICC_INTERNET_CLASSES | ICC_PAGESCROLLER_CLASS | "
@@ -340,7 +341,7 @@ QString entryText(const QList<DesignComponent> &components, const QString &uiBac
         out += QStringLiteral(
             "    {\n"
             "        // No system frame around the self-drawn window, also when maximised.\n"
-            "        HMODULE dwm = LoadLibraryW(L\"dwmapi.dll\");\n"
+            "        HMODULE dwm = LoadLibraryExW(L\"dwmapi.dll\", NULL, 0x00000800 /* LOAD_LIBRARY_SEARCH_SYSTEM32 */);\n"
             "        typedef HRESULT(WINAPI * DwmSetWindowAttributeFn)(HWND, DWORD, LPCVOID, DWORD);\n"
             "        DwmSetWindowAttributeFn setAttribute = dwm ? (DwmSetWindowAttributeFn)(void*)GetProcAddress(dwm, "
             "\"DwmSetWindowAttribute\") : NULL;\n"

@@ -1,5 +1,8 @@
 #include "BuildCache.h"
 
+#include "ObjectCache.h"
+#include "SafeFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,9 +94,7 @@ QString readTrimmed(const QString &path, bool *opened = nullptr)
 
 void writeText(const QString &path, const QString &text)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        file.write(text.toUtf8());
+    SafeFiles::write(path, text.toUtf8(), QIODevice::Text);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -291,13 +292,21 @@ StoredKeys readStoredKeys(const QString &folder)
 }
 
 void writeStoredKeys(const QString &folder, const QString &exactCodeKey, const QString &normalizedCodeKey,
-                     const QString &inputsKey, const QString &generatedHash)
+                     const QString &inputsKey, const QString &generatedHash, const QString &executable)
 {
     QDir().mkpath(folder);
+    writeText(folder + QStringLiteral("/.nq_exe_hash"), QString::fromLatin1(ObjectCache::fingerprint(executable)));
     writeText(folder + QStringLiteral("/.nq_code_hash"), exactCodeKey + QLatin1Char('\n') + normalizedCodeKey + QLatin1Char('\n'));
     writeText(folder + QStringLiteral("/.nq_inputs_hash"), inputsKey);
     writeText(folder + QStringLiteral("/.nq_codegen_version"), QString::number(CodegenVersion));
     writeText(folder + QStringLiteral("/source.hash"), generatedHash);
+}
+
+bool isRecordedExecutable(const QString &folder, const QString &executable)
+{
+    const QString recorded = readTrimmed(folder + QStringLiteral("/.nq_exe_hash"));
+    return !recorded.isEmpty() && !QFileInfo(executable).isSymLink()
+           && recorded == QString::fromLatin1(ObjectCache::fingerprint(executable));
 }
 
 QString storedGeneratedHash(const QString &folder)

@@ -78,9 +78,13 @@ struct StoredKeys
     QString inputsKey;
 };
 StoredKeys readStoredKeys(const QString &folder);
-// After a successful build; files that cannot be written are skipped.
+// After a successful build; files that cannot be written are skipped. The executable's fingerprint
+// is recorded with the keys.
 void writeStoredKeys(const QString &folder, const QString &exactCodeKey, const QString &normalizedCodeKey,
-                     const QString &inputsKey, const QString &generatedHash);
+                     const QString &inputsKey, const QString &generatedHash, const QString &executable);
+// Whether the executable is the one the last build of folder recorded: a program put there by
+// anyone else is never taken as built.
+bool isRecordedExecutable(const QString &folder, const QString &executable);
 // The generated-code hash of the last build in folder, empty when there is none.
 QString storedGeneratedHash(const QString &folder);
 void writeUserSourceKey(const QString &folder, const QString &key);

@@ -7,15 +7,19 @@
 #include "CodeGenerator.h"
 #include "DebugBreakpoints.h"
 #include "ParseHelper.h"
+#include "PrivateBuildFolder.h"
 #include "ProgramSkeletons.h"
 #include "ProgramText.h"
+#include "SafeFiles.h"
 #include "SourceCheck.h"
 #include "SplitUnits.h"
 #include "FrameworkGuaranteeHeader.h"
 #include "StdlibLoader.h"
 #include "ToolchainOutput.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -128,7 +132,58 @@ QString Compiler::buildFolder() const
     const QString tail = buildPlatform() + QLatin1Char('/') + buildConfiguration();
     if (!m_projectPath.isEmpty())
         return m_projectPath + QStringLiteral("/build/") + tail;
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/NQ_IDE_Build/") + tail;
+    // Not the shared temporary folder, where another user could plant the program a later build
+    // would take as its own.
+    const QString root = privateBuildRoot();
+    return root.isEmpty() ? QString() : root + QStringLiteral("/NQ_IDE_Build/") + tail;
+}
+
+// The build folder of a project must be a folder of the project: one that is a link (or lies
+// behind one) would have the build write, and clean delete, wherever it points.
+bool Compiler::checkBuildFolder()
+{
+    const QString folder = buildFolder();
+    QString problem;
+    if (folder.isEmpty())
+        problem = QStringLiteral("无法取得私有构建目录");
+    else if (!m_projectPath.isEmpty() && !SafeFiles::isPlainFolderInside(m_projectPath, folder))
+        problem = QStringLiteral("构建目录是链接或不在工程文件夹内，已拒绝编译：%1").arg(QDir::toNativeSeparators(folder));
+    if (problem.isEmpty())
+        return true;
+    emit compileOutput(problem);
+    addError(problem, 0);
+    return false;
+}
+
+// One build at a time per build folder: a second one, of this process or another, waits for the
+// first and says so once.
+bool Compiler::lockBuildFolder()
+{
+    const QString privateFolder = privateBuildFolder(buildFolder());
+    if (privateFolder.isEmpty()) {
+        addError(QStringLiteral("无法取得私有构建目录"), 0);
+        return false;
+    }
+    m_buildLock = std::make_unique<QLockFile>(privateFolder + QStringLiteral("/build.lock"));
+    // A build that was killed leaves its lock behind; its process is gone, so the lock is stale.
+    m_buildLock->setStaleLockTime(0);
+    bool told = false;
+    while (!m_buildLock->tryLock(200)) {
+        if (m_buildLock->error() != QLockFile::LockFailedError) {
+            addError(QStringLiteral("无法锁定构建目录：%1").arg(QDir::toNativeSeparators(privateFolder)), 0);
+            return false;
+        }
+        if (!told) {
+            emit compileOutput(QStringLiteral("同一构建目录正在编译，等待其结束..."));
+            told = true;
+        }
+        QCoreApplication::sendPostedEvents();
+        if (m_abortRequested || m_shutdownRequested || m_lockWaitStopped) {
+            addError(QStringLiteral("已停止等待"), 0);
+            return false;
+        }
+    }
+    return true;
 }
 
 QString Compiler::executablePath() const
@@ -182,6 +237,7 @@ void Compiler::applyBuildAndCompile(const CompilerBuildRequest &request)
     }
 
     m_lineMap = request.lineMap;
+    m_refusedFiles = request.refusedFiles;
     m_sourceText = request.sourceText;
     m_generator->setSourceText(request.sourceText);
     m_mainSourcePath = request.mainSourcePath;
@@ -301,11 +357,13 @@ bool Compiler::compile(const QString &sourceFile)
     if (m_building)
         return false;
     m_building = true;
+    m_lockWaitStopped = false;
     m_errors.clear();
     m_warnings.clear();
     emit compileStarted();
 
     const Outcome outcome = runBuild(sourceFile);
+    m_buildLock.reset();
     m_activeDriver = nullptr;
     m_building = false;
     const bool built = outcome == Outcome::Built || outcome == Outcome::Skipped;
@@ -334,6 +392,14 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
         setBuiltinCommands(BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()).checkTable());
     emit compileProgress(14, QStringLiteral("准备源码与工程输入..."));
     const QString source = gatherSource(sourceFile);
+    for (const NQ::FileProblem &problem : qAsConst(m_refusedFiles)) {
+        m_errors.append(problem.text);
+        emit compileErrorWithFile(problem.path, problem.line, problem.text);
+    }
+    if (!m_errors.isEmpty() || !checkBuildFolder())
+        return Outcome::Failed;
+    if (!lockBuildFolder())
+        return Outcome::Failed;
     if (skipUnchangedSource(source))
         return Outcome::Skipped;
 
@@ -475,7 +541,7 @@ bool Compiler::skipUnchangedSource(const QString &source)
     const bool normalizedSame = !m_normalizedCodeKey.isEmpty() && m_currentNormalizedKey == m_normalizedCodeKey;
     const QString exe = executablePath();
     if (stored.versionOk && m_inputsKey == currentInputsKey() && m_debugMode == m_lastBuiltDebugMode
-        && (exactSame || normalizedSame) && QFileInfo::exists(exe)) {
+        && (exactSame || normalizedSame) && BuildCache::isRecordedExecutable(folder, exe)) {
         m_lastExePath = exe;
         if (exactSame) {
             emit compileProgress(100, QStringLiteral("代码未改变，跳过编译"));
@@ -498,7 +564,7 @@ bool Compiler::skipUnchangedSource(const QString &source)
 bool Compiler::skipUnchangedGeneratedCode(const QString &generatedHash)
 {
     const QString exe = executablePath();
-    if (BuildCache::storedGeneratedHash(buildFolder()) != generatedHash || !QFileInfo::exists(exe)
+    if (BuildCache::storedGeneratedHash(buildFolder()) != generatedHash || !BuildCache::isRecordedExecutable(buildFolder(), exe)
         || m_inputsKey.isEmpty() || m_inputsKey != currentInputsKey())
         return false;
     emit compileProgress(100, QStringLiteral("生成码未变，跳过编译"));
@@ -515,7 +581,7 @@ void Compiler::rememberBuild(const QString &generatedHash)
     m_normalizedCodeKey = m_currentNormalizedKey;
     m_inputsKey = currentInputsKey();
     BuildCache::writeStoredKeys(QFileInfo(m_lastExePath).absolutePath(), m_exactCodeKey, m_normalizedCodeKey,
-                                m_inputsKey, generatedHash);
+                                m_inputsKey, generatedHash, m_lastExePath);
 }
 
 void Compiler::clearBuildKeys()
@@ -542,11 +608,16 @@ QString Compiler::gatherSource(const QString &sourceFile)
             } groups[] = {{"*.nc", QStringLiteral("// ===== %1 =====\n")},
                           {"*.npp", QStringLiteral("// ===== 类定义 %1 =====\n")}};
             for (const auto &group : groups) {
-                const QStringList names = folder.entryList({QLatin1String(group.pattern)}, QDir::Files, QDir::Unsorted);
+                const QStringList names =
+                    folder.entryList({QLatin1String(group.pattern)}, QDir::Files | QDir::System, QDir::Unsorted);
                 for (const QString &name : names) {
                     const QString filePath = folder.filePath(name);
                     QString fileText;
-                    if (!NQ::readProjectText(filePath, &fileText))
+                    QString inside;
+                    // A refused file fails the build (its message is reported before the checks).
+                    if (!NQ::projectEntryPath(m_projectPath, QDir(m_projectPath).relativeFilePath(filePath), &inside,
+                                              &m_refusedFiles)
+                        || !QFileInfo::exists(filePath) || !NQ::readBuildText(filePath, &fileText, &m_refusedFiles))
                         continue;
                     text += group.banner.arg(name);
                     // The files gathered here have no line map from the request: each of their
@@ -570,20 +641,20 @@ QString Compiler::gatherSource(const QString &sourceFile)
 
 void Compiler::writeTraceFile(const QString &extra, bool append)
 {
+    // The folder may be the shared temporary one or a downloaded project: a link planted under the
+    // trace file's name is never written through.
     const QString folder = m_projectPath.isEmpty() ? QDir::tempPath() : m_projectPath;
-    QFile file(folder + QStringLiteral("/nq_debug.txt"));
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Text
-                                     | (append ? QIODevice::Append : QIODevice::Truncate);
-    if (!file.open(mode))
-        return;
+    const QString path = folder + QStringLiteral("/nq_debug.txt");
     if (append) {
-        file.write(extra.toUtf8());
+        SafeFiles::write(path, extra.toUtf8(), QIODevice::Text | QIODevice::Append);
         return;
     }
     const QString valid = m_parseHelper ? QStringLiteral("valid") : QStringLiteral("nullptr");
-    file.write(QStringLiteral("=== Compiler compile() ===\nm_parseHelper: %1\nm_projectPath: %2\n")
-                   .arg(valid, m_projectPath)
-                   .toUtf8());
+    SafeFiles::write(path,
+                     QStringLiteral("=== Compiler compile() ===\nm_parseHelper: %1\nm_projectPath: %2\n")
+                         .arg(valid, m_projectPath)
+                         .toUtf8(),
+                     QIODevice::Text);
 }
 
 Parser::ASTNode *Compiler::parse(const QString &source, QStringList *errors)
@@ -742,11 +813,8 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
                                                 {QStringLiteral("framework_core.hash"), core},
                                                 {QStringLiteral("framework_controls.hash"), controls},
                                                 {QStringLiteral("framework_dispatch.hash"), dispatch}};
-    for (const auto &hash : hashes) {
-        QFile file(folder + QLatin1Char('/') + hash.first);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(hash.second.toUtf8());
-    }
+    for (const auto &hash : hashes)
+        SafeFiles::write(folder + QLatin1Char('/') + hash.first, hash.second.toUtf8());
     if (!writeGeneratedFile(m_generatedSourcePath, files.mainUnit)) {
         addError(QStringLiteral("无法创建C++文件"), 0);
         return false;

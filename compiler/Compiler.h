@@ -17,6 +17,7 @@
 
 class CodeGenerator;
 class ParseHelper;
+class QLockFile;
 class QTimer;
 class StdlibLoader;
 
@@ -135,6 +136,9 @@ private:
     Parser::ASTNode *parse(const QString &source, QStringList *errors);
     ClassRegistryMap classRegistry();
     bool checkQuotes(const QString &source);
+    bool checkBuildFolder();
+    bool isBuildFileName(const QString &name) const;
+    bool lockBuildFolder();
     bool prepareProgramText(const QString &source);
     bool chooseJsEngineRoot();
     bool hasJsImportLibrary() const;
@@ -190,6 +194,9 @@ private:
     bool m_shutdownRequested = false;
     QString m_mainSourcePath;
     SourceLineMap m_lineMap;
+    QList<NQ::FileProblem> m_refusedFiles;
+    std::unique_ptr<QLockFile> m_buildLock;
+    bool m_lockWaitStopped = false;
     QString m_cachedLexSource;
     QList<Lexer::Token> m_cachedTokens;
     bool m_chineseError = true;

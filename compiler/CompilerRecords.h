@@ -2,6 +2,7 @@
 
 #include "CompilerWindowBuildSpec.h"
 #include "DesignComponent.h"
+#include "ProjectFiles.h"
 #include "SourceLineMap.h"
 
 #include <QList>
@@ -42,6 +43,9 @@ struct CompilerBuildRequest
     SourceLineMap lineMap;
     QList<CompilerWindowBuildSpec> windows;      // with a project, in the project's order
     QList<NQ::DesignComponent> components;       // without a project: the single window's
+    // Files the assembly of the request refused (outside the project, no regular file, too large,
+    // no UTF-8): the build fails with their messages before anything else.
+    QList<NQ::FileProblem> refusedFiles;
 };
 
 Q_DECLARE_METATYPE(SourceLineOrigin)

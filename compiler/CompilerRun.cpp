@@ -5,6 +5,8 @@
 #include "DuiLibRuntime.h"
 #include "PrivateBuildFolder.h"
 #include "ProgramHost.h"
+#include "SafeFiles.h"
+#include "SplitUnits.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +103,7 @@ void Compiler::onRunWatchTick()
 
 void Compiler::stop()
 {
+    m_lockWaitStopped = m_building;
     if (m_activeDriver) {
         m_driverStopped = true;
         m_activeDriver->stop();
@@ -127,18 +130,49 @@ int Compiler::removeFilesIn(const QString &folder)
     return removed;
 }
 
+// Whether a file of a build folder is one a build makes: clean deletes nothing else there.
+bool Compiler::isBuildFileName(const QString &name) const
+{
+    static const QStringList names = [] {
+        QStringList list{QStringLiteral("main.cpp"), QStringLiteral("nqui_main.cpp"), QStringLiteral("wx_main.cpp"),
+                         QStringLiteral("pch.h"), QStringLiteral("pch.cpp"), QStringLiteral("pch.h.gch"),
+                         QStringLiteral("nq_temp_output.exe"), QStringLiteral("program.exe"),
+                         QStringLiteral(".nq_code_hash"), QStringLiteral(".nq_inputs_hash"),
+                         QStringLiteral(".nq_codegen_version"), QStringLiteral(".nq_exe_hash"),
+                         QStringLiteral(".pch_hash")};
+        return list + leftoverUnitFiles() + splitUnitFiles();
+    }();
+    static const QStringList suffixes{QStringLiteral(".obj"), QStringLiteral(".o"),   QStringLiteral(".res"),
+                                      QStringLiteral(".pch"), QStringLiteral(".pdb"), QStringLiteral(".ilk"),
+                                      QStringLiteral(".exp"), QStringLiteral(".lib"), QStringLiteral(".manifest"),
+                                      QStringLiteral(".hash"), QStringLiteral(".bat"), QStringLiteral(".rc"),
+                                      QStringLiteral(".dll")};
+    if (names.contains(name) || (!m_projectPath.isEmpty() && name == QDir(m_projectPath).dirName() + QStringLiteral(".exe")))
+        return true;
+    for (const QString &suffix : suffixes) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 void Compiler::clean()
 {
     static const QStringList architectures{QStringLiteral("x86"), QStringLiteral("x64")};
     static const QStringList configurations{QStringLiteral("debug"), QStringLiteral("release")};
     const QString temporary = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString buildRoot = temporary + QStringLiteral("/NQ_IDE_Build");
-    // A build's intermediate files lie in the private folder of its build folder.
-    const auto removeBuildFiles = [](const QString &folder) {
-        int removed = removeFilesIn(folder);
-        if (QFileInfo(folder).isDir())
-            removed += removeFilesIn(privateBuildFolder(folder));
-        return removed;
+    const QString root = privateBuildRoot();
+    // A build folder loses the files a build makes, and only when it is a real folder (a link
+    // would have clean delete wherever it points); its private intermediate folder loses all.
+    const auto removeBuildFiles = [this](const QString &base, const QString &folder) {
+        int removed = 0;
+        if (base.isEmpty() || !SafeFiles::isPlainFolderInside(base, folder) || !QFileInfo(folder).isDir())
+            return removed;
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+            if (isBuildFileName(name) && SafeFiles::removeEntry(folder + QLatin1Char('/') + name))
+                ++removed;
+        }
+        return removed + removeFilesIn(privateBuildFolder(folder));
     };
 
     clearBuildKeys();
@@ -147,22 +181,22 @@ void Compiler::clean()
     int removed = 0;
     for (const QString &architecture : architectures) {
         for (const QString &configuration : configurations)
-            removed += removeBuildFiles(buildRoot + QLatin1Char('/') + architecture + QLatin1Char('/') + configuration);
+            removed += removeBuildFiles(root, root + QStringLiteral("/NQ_IDE_Build/") + architecture + QLatin1Char('/')
+                                                  + configuration);
     }
-    removed += removeFilesIn(buildRoot);
 
     emit compileProgress(35, QStringLiteral("清理中... 2/4"));
     if (!m_projectPath.isEmpty()) {
         for (const QString &architecture : architectures) {
             for (const QString &configuration : configurations)
-                removed += removeBuildFiles(m_projectPath + QStringLiteral("/build/") + architecture + QLatin1Char('/')
-                                            + configuration);
+                removed += removeBuildFiles(m_projectPath, m_projectPath + QStringLiteral("/build/") + architecture
+                                                               + QLatin1Char('/') + configuration);
         }
     }
 
     emit compileProgress(65, QStringLiteral("清理中... 3/4"));
     for (const char *name : {"nq_debug_main.cpp", "nq_run_trace.txt", "nq_debug.txt"}) {
-        if (QFile::remove(temporary + QLatin1Char('/') + QLatin1String(name)))
+        if (SafeFiles::removeEntry(temporary + QLatin1Char('/') + QLatin1String(name)))
             ++removed;
     }
 

@@ -20,9 +20,28 @@ const QStringList defaultLibraries = {
     QStringLiteral("dwmapi")};
 
 // A resource-script string value: '"' doubled, '\' doubled.
-QString rcString(QString value)
+// A string of the resource script. A line break (a folder name may hold one) would end the
+// script's line, so control characters are written as escapes.
+QString rcString(const QString &value)
 {
-    return value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    QString out;
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('"'))
+            out += QStringLiteral("\"\"");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 QStringList versionParts(const QString &version)

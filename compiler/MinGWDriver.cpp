@@ -4,6 +4,7 @@
 #include "JsEngineFiles.h"
 #include "ObjectCache.h"
 #include "PrivateBuildFolder.h"
+#include "ToolProcess.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
 
@@ -90,7 +91,10 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         return false;
     }
 
-    const QString buildFolder = privateBuildFolder(job.buildFolder);
+    QString folderProblem;
+    const QString buildFolder = privateBuildFolder(job.buildFolder, &folderProblem);
+    if (!folderProblem.isEmpty())
+        reporter.output(folderProblem);
     ToolchainOutputParser parser(ToolchainOutputParser::Dialect::Gcc, job.commandBindings, job.mainSourcePath,
                                  job.lineMap, reporter);
     const auto fail = [&](int code, const QString &line) {
@@ -103,7 +107,8 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         return fail(MinGWCompilerMissing, QStringLiteral("[FATAL ERROR] g++.exe not found at: %1").arg(tools.compiler));
     if (buildFolder.isEmpty() || !QDir().mkpath(QFileInfo(job.executablePath).absolutePath()))
         return fail(MinGWBuildFolderUnreachable,
-                    QStringLiteral("[ERROR] Cannot change to build directory: %1").arg(buildFolder));
+                    QStringLiteral("[ERROR] Cannot change to build directory: %1")
+                        .arg(buildFolder.isEmpty() ? folderProblem : QFileInfo(job.executablePath).absolutePath()));
     reporter.output(QStringLiteral("编译目录: %1").arg(buildFolder));
     for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.res")}, QDir::Files))
         QFile::remove(buildFolder + QLatin1Char('/') + name);
@@ -153,7 +158,9 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
                 exitCode = plan.resourceStep.failureCode;
             } else if (exitCode == 0) {
                 reporter.output(plan.resourceStep.onSuccess);
-                QFile::copy(plan.resourceObject, cache.objectPath(key));
+                const QString part = ObjectCache::partPath(cache.objectPath(key));
+                if (QFile::copy(plan.resourceObject, part))
+                    ObjectCache::store(part, cache.objectPath(key));
             }
         }
     }
@@ -235,14 +242,16 @@ int MinGWDriver::precompileHeader(const ToolchainJob &job, const QString &compil
     if (cache.takeHeader(key)) {
         reporter.output(QStringLiteral("[G++] pch.h unchanged, precompiled header reused"));
     } else {
-        const BuildStep step = minGWHeaderStep(compiler, flags, job.precompiledHeader, cached + QStringLiteral(".part"));
+        const QString part = ObjectCache::partPath(cached);
+        const BuildStep step = minGWHeaderStep(compiler, flags, job.precompiledHeader, part);
         reporter.output(step.before);
         const int exitCode = runStep(step, parser, reporter, timedOut);
         if (exitCode != 0 || m_stopped) {
-            QFile::remove(cached + QStringLiteral(".part"));
+            QFile::remove(part);
             return exitCode != 0 ? exitCode : 1;
         }
-        QFile::rename(cached + QStringLiteral(".part"), cached);
+        if (!ObjectCache::store(part, cached))
+            return 1;
     }
     if (!QFile::link(cached, compiled))
         QFile::copy(cached, compiled);
@@ -266,14 +275,16 @@ int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, co
             reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(QFileInfo(unit).fileName()));
             continue;
         }
-        const BuildStep step = minGWUnitStep(compiler, flags, unit, object + QStringLiteral(".part"));
+        const QString part = ObjectCache::partPath(object);
+        const BuildStep step = minGWUnitStep(compiler, flags, unit, part);
         reporter.output(step.before);
         const int exitCode = runStep(step, parser, reporter, timedOut);
         if (exitCode != 0 || m_stopped) {
-            QFile::remove(object + QStringLiteral(".part"));
+            QFile::remove(part);
             return exitCode != 0 ? exitCode : 1;
         }
-        QFile::rename(object + QStringLiteral(".part"), object);
+        if (!ObjectCache::store(part, object))
+            return 1;
     }
     if (!plan.resourceObject.isEmpty())
         objects << plan.resourceObject;
@@ -285,7 +296,7 @@ int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, co
 
 int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
 {
-    QProcess process;
+    ToolProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // GCC then quotes names with ASCII quotes, which the message mapping reads.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
@@ -308,12 +319,14 @@ int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, T
         // A queued stop() arrives here.
         QCoreApplication::sendPostedEvents();
         if (m_seconds >= m_timeLimit) {
-            process.kill();
+            process.killGroup();
             process.waitForFinished();
             *timedOut = true;
         }
     }
     read();
+    // Whatever the tool left running goes with it.
+    process.killGroup();
     m_process = nullptr;
     int exitCode = process.exitCode();
     if (process.error() == QProcess::FailedToStart) {
@@ -331,5 +344,5 @@ void MinGWDriver::stop()
 {
     m_stopped = true;
     if (m_process)
-        m_process->kill();
+        m_process->killGroup();
 }

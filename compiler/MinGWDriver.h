@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class QProcess;
+class ToolProcess;
 class ToolchainOutputParser;
 
 // Builds a program with the MinGW-w64 tool chain: finds the tools of the job's platform, writes
@@ -36,6 +36,6 @@ private:
     QString m_configuredPrefix;
     int m_timeLimit = TimeLimitSeconds;
     int m_seconds = 0;  // the seconds waited for tools in this build
-    QProcess *m_process = nullptr;
+    ToolProcess *m_process = nullptr;
     bool m_stopped = false;
 };

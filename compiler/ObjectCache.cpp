@@ -1,10 +1,14 @@
 #include "ObjectCache.h"
 
+#include "SafeFiles.h"
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -74,9 +78,62 @@ bool ObjectCache::takeFile(const QString &path) const
     QFile file(path);
     if (!file.exists())
         return false;
+    QFile record(path + QStringLiteral(".sum"));
+    const QByteArray recorded = record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray();
+    record.close();
+    if (recorded.isEmpty() || recorded != fingerprint(path)) {
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".sum"));
+        return false;
+    }
     if (file.open(QIODevice::ReadWrite))
         file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
     return true;
+}
+
+QString ObjectCache::partPath(const QString &entryPath)
+{
+    return QStringLiteral("%1.part-%2-%3")
+        .arg(entryPath, QString::number(QCoreApplication::applicationPid()),
+             QString::number(QRandomGenerator::global()->generate64(), 16));
+}
+
+bool ObjectCache::store(const QString &part, const QString &entryPath)
+{
+    const QByteArray print = fingerprint(part);
+    // The record goes first: an entry left without its new record fails the check.
+    QFile::remove(entryPath + QStringLiteral(".sum"));
+    bool stored = !print.isEmpty() && SafeFiles::write(entryPath + QStringLiteral(".sum"), print);
+    if (stored && !QFile::rename(part, entryPath)) {
+        QFile::remove(entryPath);
+        stored = QFile::rename(part, entryPath);
+    }
+    if (!stored)
+        QFile::remove(part);
+    return stored;
+}
+
+QByteArray ObjectCache::fingerprint(const QString &path)
+{
+    constexpr qint64 Whole = 8 * 1024 * 1024;
+    constexpr qint64 Sample = 64 * 1024;
+    constexpr int Samples = 32;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const qint64 size = file.size();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (size <= Whole) {
+        if (!hash.addData(&file))
+            return QByteArray();
+    } else {
+        for (int i = 0; i <= Samples; ++i) {
+            if (!file.seek((size - Sample) * i / Samples))
+                return QByteArray();
+            hash.addData(file.read(Sample));
+        }
+    }
+    return QByteArray::number(size) + ' ' + hash.result().toHex();
 }
 
 void ObjectCache::prune() const
@@ -86,8 +143,16 @@ void ObjectCache::prune() const
         // Newest first.
         const QFileInfoList files = QDir(m_folder).entryInfoList({QLatin1String(kind.first)}, QDir::Files, QDir::Time);
         for (int i = 0; i < files.size(); ++i) {
-            if (i >= kind.second || files.at(i).lastModified() < oldest)
+            if (i >= kind.second || files.at(i).lastModified() < oldest) {
                 QFile::remove(files.at(i).absoluteFilePath());
+                QFile::remove(files.at(i).absoluteFilePath() + QStringLiteral(".sum"));
+            }
         }
+    }
+    // What a killed build left half-written, once no build can still be writing it.
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo &part : QDir(m_folder).entryInfoList({QStringLiteral("*.part-*")}, QDir::Files)) {
+        if (part.lastModified() < hourAgo)
+            QFile::remove(part.absoluteFilePath());
     }
 }

@@ -9,6 +9,11 @@
 // twice; GCC's precompiled headers live beside them by the same kind of key. The cache is
 // bounded: it keeps the MaxEntries objects and the MaxHeaders precompiled headers used last, and
 // nothing unused for MaxAgeDays days.
+//
+// Every entry is made under a name of its own ("<entry>.part-<pid>-<random>", never read as an
+// entry) and renamed into place only after the tool succeeded, with a record of its size and
+// fingerprint beside it ("<entry>.sum"); an entry whose record is missing or does not match (cut
+// short, overwritten) is dropped and made again, never used.
 class ObjectCache
 {
 public:
@@ -22,10 +27,19 @@ public:
     // ("#include \"name\"", found beside it), followed through the headers they include.
     static QString unitKey(const QStringList &flags, const QString &sourcePath);
     QString objectPath(const QString &key) const;
-    // Whether the object is there; marks it used.
+    // Whether the object is there and sound; marks it used. An unsound one is removed.
     bool take(const QString &key) const;
     QString headerPath(const QString &key) const;
     bool takeHeader(const QString &key) const;
+    // A fresh name for a tool to write the entry at entryPath to.
+    static QString partPath(const QString &entryPath);
+    // Records the finished file at part and renames it to entryPath; false (and part removed)
+    // when that fails.
+    static bool store(const QString &part, const QString &entryPath);
+    // The size and fingerprint of a file, as its record holds them; empty when it cannot be read.
+    // Large files (precompiled headers run to hundreds of megabytes) are fingerprinted by their
+    // size and evenly spread samples, which a file cut short or written over does not keep.
+    static QByteArray fingerprint(const QString &path);
     // Drops the objects beyond the bound.
     void prune() const;
 

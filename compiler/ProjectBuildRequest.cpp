@@ -50,7 +50,8 @@ bool isSelfDrawnFile(const QString &file)
 }
 
 // Reads one window file. False when the window is left out of the build.
-bool readWindow(const NQ::ProjectWindow &window, QList<NQ::DesignComponent> *components, QStringList *lines)
+bool readWindow(const NQ::ProjectWindow &window, QList<NQ::DesignComponent> *components, QStringList *lines,
+                QList<NQ::FileProblem> *refused)
 {
     // A DuiLib skin is not read here: its window has no component records.
     if (endsWith(window.windowFile, ".xml"))
@@ -60,7 +61,7 @@ bool readWindow(const NQ::ProjectWindow &window, QList<NQ::DesignComponent> *com
         return false;
     }
     QString text;
-    if (!NQ::readProjectText(window.path, &text)) {
+    if (!NQ::readBuildText(window.path, &text, refused)) {
         lines->append(QStringLiteral("  无法打开窗口文件: %1").arg(window.windowFile));
         return false;
     }
@@ -121,10 +122,10 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project)
     request.beautificationScheme =
         project.beautificationScheme >= 0 && project.beautificationScheme <= 5 ? project.beautificationScheme : 3;
 
-    const QList<NQ::ProjectWindow> windows = NQ::projectWindows(project);
+    const QList<NQ::ProjectWindow> windows = NQ::projectWindows(project, &request.refusedFiles);
     for (const NQ::ProjectWindow &window : windows) {
         CompilerWindowBuildSpec spec;
-        if (!readWindow(window, &spec.components, &assembly.outputLines))
+        if (!readWindow(window, &spec.components, &assembly.outputLines, &request.refusedFiles))
             continue;
         if (windows.size() > 1 && window.isStartupWindow && !spec.components.isEmpty())
             assembly.outputLines.append(
@@ -145,5 +146,6 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project)
     request.mainSourcePath = merged.mainSourcePath;
     request.sourceFile = merged.mainSourcePath;
     request.lineMap = merged.lineMap;
+    request.refusedFiles += merged.problems;
     return assembly;
 }

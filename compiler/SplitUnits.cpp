@@ -1,6 +1,7 @@
 #include "SplitUnits.h"
 
 #include "FrameworkGuaranteeHeader.h"
+#include "SafeFiles.h"
 
 #include <QFile>
 #include <QHash>
@@ -67,11 +68,7 @@ SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody,
 
 bool writeGeneratedFile(const QString &path, const QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    file.write("\xEF\xBB\xBF");
-    return file.write(text.toUtf8()) >= 0;
+    return SafeFiles::write(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), QIODevice::Text);
 }
 
 bool preparePrecompiledHeader(const QString &folder, const QString &text, int prefix)
@@ -90,9 +87,7 @@ bool preparePrecompiledHeader(const QString &folder, const QString &text, int pr
     if (!writeGeneratedFile(folder + QStringLiteral("/pch.h"), header)
         || !writeGeneratedFile(folder + QStringLiteral("/pch.cpp"), QStringLiteral("#include \"pch.h\"\n")))
         return false;
-    QFile hashFile(folder + QStringLiteral("/.pch_hash"));
-    if (hashFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        hashFile.write(hash.toUtf8());
+    SafeFiles::write(folder + QStringLiteral("/.pch_hash"), hash.toUtf8());
     QFile::remove(folder + QStringLiteral("/pch.pch"));
     QFile::remove(folder + QStringLiteral("/pch.obj"));
     return true;

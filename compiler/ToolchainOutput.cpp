@@ -409,6 +409,12 @@ void ToolchainOutputParser::handleError(const QString &line, const QString &file
         name = commandNameInLineLoose(m_table, line);
     if (!name.isEmpty() && !message.startsWith(QStringLiteral("「")))
         message = QStringLiteral("「%1()」\n").arg(name) + message;
+    // The generic message hides what the compiler said, which the user needs to act on: its first
+    // such line goes to the output as it stands.
+    if (!m_rawLineShown && message.contains(QStringLiteral("代码生成失败"))) {
+        m_rawLineShown = true;
+        m_reporter.output(QStringLiteral("编译器原文：%1").arg(line));
+    }
     ++m_errorCount;
     m_reporter.error(message, merged);
 }

@@ -68,4 +68,5 @@ private:
     QMap<int, int> m_markers;
     bool m_markersRead = false;
     int m_errorCount = 0;
+    bool m_rawLineShown = false;
 };

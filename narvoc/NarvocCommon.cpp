@@ -94,10 +94,12 @@ BuiltinCommandTable shippedBuiltinCommandTable()
 
 static bool readWindowFile(const QString &uiPath, QList<NQ::DesignComponent> *components)
 {
-    QFile file(uiPath);
+    // Through the reader of every other input: a FIFO or a device beside the source would block or
+    // never end.
+    QByteArray bytes;
     NQ::UiDocument document;
     QString error;
-    if (!file.open(QIODevice::ReadOnly) || !NQ::readUiDocument(file.readAll(), &document, &error)) {
+    if (!TextFile::readBytes(uiPath, &bytes, &error) || !NQ::readUiDocument(bytes, &document, &error)) {
         writeError(QStringLiteral("narvoc: cannot read %1 %2").arg(uiPath, error));
         return false;
     }
@@ -109,7 +111,7 @@ bool readMainWindow(const QString &sourcePath, QList<NQ::DesignComponent> *compo
 {
     const QFileInfo source(sourcePath);
     const QString uiPath = source.dir().filePath(source.completeBaseName() + QStringLiteral(".nui"));
-    if (!QFile::exists(uiPath))
+    if (!QFileInfo::exists(uiPath) && !QFileInfo(uiPath).isSymLink())
         return true;
     if (!readWindowFile(uiPath, components))
         return false;

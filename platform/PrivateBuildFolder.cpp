@@ -12,35 +12,63 @@
 namespace {
 
 // A folder only the user can enter: made with mode 0700, or found as a real folder (not a link)
-// that the user owns and nobody else may open.
-bool ownPrivateFolder(const QString &path)
+// that the user owns and nobody else may open. Empty when it is, else why it is not.
+QString ownPrivateFolder(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
+        return QStringLiteral("无法创建");
     struct stat info;
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        return false;
+    if (::lstat(native.constData(), &info) != 0)
+        return QStringLiteral("无法读取");
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("是一个链接");
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("不是文件夹");
+    if (info.st_uid != ::getuid())
+        return QStringLiteral("属于其他用户");
     if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return false;
-    return true;
+        return QStringLiteral("无法设为私有");
+    return QString();
+}
+
+QString refused(const QString &path, const QString &reason)
+{
+    return QStringLiteral("私有构建目录 %1 %2，已拒绝").arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace
 
-QString privateBuildRoot()
+QString privateBuildRoot(QString *problem)
 {
     const QString root = QStandardPaths::writableLocation(QStandardPaths::TempLocation)
                          + QStringLiteral("/narvodesk-build-") + QString::number(::getuid());
-    return ownPrivateFolder(root) ? root : QString();
+    const QString reason = ownPrivateFolder(root);
+    if (reason.isEmpty())
+        return root;
+    // The user's cache folder lies in the home folder, out of other users' reach.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString fallback = cache + QStringLiteral("/narvodesk-build");
+    QString fallbackReason = cache.isEmpty() || !QDir().mkpath(cache) ? QStringLiteral("无法创建") : ownPrivateFolder(fallback);
+    if (problem) {
+        *problem = refused(root, reason);
+        if (fallbackReason.isEmpty())
+            *problem += QStringLiteral("，改用 %1").arg(QDir::toNativeSeparators(fallback));
+        else
+            *problem += QStringLiteral("；") + refused(fallback, fallbackReason);
+    }
+    return fallbackReason.isEmpty() ? fallback : QString();
 }
 
-QString privateBuildFolder(const QString &key)
+QString privateBuildFolder(const QString &key, QString *problem)
 {
-    const QString root = privateBuildRoot();
+    const QString root = privateBuildRoot(problem);
     if (root.isEmpty())
         return QString();
     const QByteArray hash = QCryptographicHash::hash(QDir::cleanPath(key).toUtf8(), QCryptographicHash::Sha1).toHex();
     const QString folder = root + QLatin1Char('/') + QString::fromLatin1(hash.left(16));
-    return ownPrivateFolder(folder) ? folder : QString();
+    const QString reason = ownPrivateFolder(folder);
+    if (!reason.isEmpty() && problem)
+        *problem = refused(folder, reason);
+    return reason.isEmpty() ? folder : QString();
 }

@@ -1,5 +1,7 @@
 #include "ProcessRunner.h"
 
+#include "ToolProcess.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -19,7 +21,7 @@ ProcessResult LocalProcessRunner::run(const ProcessRequest &request, const Proce
         result.status = ProcessResult::Status::Aborted;
         return result;
     }
-    QProcess process;
+    ToolProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (!request.workingFolder.isEmpty())
         process.setWorkingDirectory(request.workingFolder);
@@ -39,7 +41,7 @@ ProcessResult LocalProcessRunner::run(const ProcessRequest &request, const Proce
             break;
     }
     if (process.state() != QProcess::Running) {
-        process.kill();
+        process.killGroup();
         process.waitForFinished(1000);
         result.status = aborted(watch) ? ProcessResult::Status::Aborted : ProcessResult::Status::FailedToStart;
         return result;
@@ -59,7 +61,7 @@ ProcessResult LocalProcessRunner::run(const ProcessRequest &request, const Proce
         const bool stop = aborted(watch);
         const bool late = request.timeLimitMs > 0 && elapsed >= request.timeLimitMs;
         if (stop || late) {
-            process.kill();
+            process.killGroup();
             process.waitForFinished(5000);
             result.status = stop ? ProcessResult::Status::Aborted : ProcessResult::Status::TimedOut;
             result.output = process.readAll();

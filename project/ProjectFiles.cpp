@@ -14,6 +14,41 @@ bool readProjectText(const QString &path, QString *text)
     return TextFile::read(path, text, &error);
 }
 
+bool readBuildText(const QString &path, QString *text, QList<FileProblem> *problems)
+{
+    QString error;
+    QStringList faults;
+    if (!TextFile::read(path, text, &error, &faults)) {
+        problems->append({path, 0, QStringLiteral("无法读取文件（%1）").arg(error)});
+        return false;
+    }
+    static const QRegularExpression lineOf(QStringLiteral("^第 (\\d+) 行："));
+    for (const QString &fault : qAsConst(faults))
+        problems->append({path, lineOf.match(fault).captured(1).toInt(), fault});
+    if (!faults.isEmpty())
+        text->clear();
+    return faults.isEmpty();
+}
+
+bool projectEntryPath(const QString &projectDir, const QString &entry, QString *path, QList<FileProblem> *problems)
+{
+    const QString root = QDir::cleanPath(QFileInfo(projectDir).absoluteFilePath());
+    const QString joined = QDir::cleanPath(root + QLatin1Char('/') + entry);
+    bool inside = !QDir::isAbsolutePath(entry)
+                  && joined.startsWith(root + QLatin1Char('/'));
+    // A link inside the folder may still point out of it.
+    if (inside && QFileInfo::exists(joined)) {
+        const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+        inside = QFileInfo(joined).canonicalFilePath().startsWith(canonicalRoot + QLatin1Char('/'));
+    }
+    if (!inside) {
+        problems->append({projectDir, 0, QStringLiteral("工程文件条目不在工程文件夹内，已拒绝：%1").arg(entry)});
+        return false;
+    }
+    *path = joined;
+    return true;
+}
+
 QString projectSourceFolder(const QString &projectPath)
 {
     if (projectPath.isEmpty())

@@ -19,6 +19,24 @@ struct ProjectFile
 // Reads a file as UTF-8 text; false when it cannot be opened.
 bool readProjectText(const QString &path, QString *text);
 
+// A file a build needs and refuses: where, and why in the system's words.
+struct FileProblem
+{
+    QString path;
+    int line = 0;
+    QString text;
+};
+
+// Reads a file a build compiles in, through the one reader every check uses (regular files only,
+// at most TextFile::MaxBytes, no NUL, UTF-8 only). False with the reason in problems (with the
+// line of a NUL or of bytes that are no UTF-8) when the file is refused.
+bool readBuildText(const QString &path, QString *text, QList<FileProblem> *problems);
+
+// The absolute path of an entry of a project file (relative to the project folder), when it
+// names something inside that folder: not absolute, no way up out of it, and no link out of it.
+// Otherwise false with a problem that names the entry as written.
+bool projectEntryPath(const QString &projectDir, const QString &entry, QString *path, QList<FileProblem> *problems);
+
 // The folder that holds the sources: the project's "source" folder (absolute) when it is a
 // folder, else the project folder itself; empty when neither is a folder or the path is empty
 // (an empty path would name the working folder of the process, which is no project).

@@ -15,7 +15,9 @@ namespace {
 QStringList filesIn(const QString &folder, const QString &pattern, const QString &prefix)
 {
     QStringList files;
-    for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files))
+    // Special files too: the reader refuses them with a message rather than the build leaving
+    // them out unnoticed.
+    for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files | QDir::System))
         files.append(prefix + name);
     return files;
 }
@@ -49,7 +51,11 @@ MergedProjectSources mergeProjectSources(const ProjectInfo &project)
         sources = filesIn(sourceFolder, QStringLiteral("*.nc"), QStringLiteral("source/"));
         classes = filesIn(sourceFolder, QStringLiteral("*.npp"), QStringLiteral("source/"));
     } else {
-        sources = project.sourceFiles;
+        for (const QString &entry : project.sourceFiles) {
+            QString path;
+            if (projectEntryPath(folder, entry, &path, &merged.problems))
+                sources.append(entry);
+        }
         if (QFileInfo(folder).isDir())
             classes = filesIn(folder, QStringLiteral("*.npp"), QString());
     }
@@ -67,10 +73,19 @@ MergedProjectSources mergeProjectSources(const ProjectInfo &project)
     std::sort(others.begin(), others.end());
     std::sort(classes.begin(), classes.end());
 
+    // A file is read only when it lies inside the project folder (a link may point elsewhere) and
+    // only through the reader the checks use; what it refuses fails the build.
+    const auto readSource = [&](const QString &file, QString *path, QString *text) {
+        QString inside;
+        if (!projectEntryPath(folder, file, &inside, &merged.problems))
+            return false;
+        *path = folder + QLatin1Char('/') + file;
+        return QFileInfo::exists(*path) && readBuildText(*path, text, &merged.problems);
+    };
     if (!mainFile.isEmpty()) {
-        const QString path = folder + QLatin1Char('/') + mainFile;
+        QString path;
         QString text;
-        if (readProjectText(path, &text)) {
+        if (readSource(mainFile, &path, &text)) {
             merged.sourceText = text;
             mapLines(text, path, 1, &merged.lineMap);
         }
@@ -86,9 +101,9 @@ MergedProjectSources mergeProjectSources(const ProjectInfo &project)
     const QStringList files = others + classes;
     for (int index = 0; index < files.size(); ++index) {
         const QString &file = files.at(index);
-        const QString path = folder + QLatin1Char('/') + file;
+        QString path;
         QString text;
-        if (!readProjectText(path, &text) || text.trimmed().isEmpty())
+        if (!readSource(file, &path, &text) || text.trimmed().isEmpty())
             continue;
         const auto window = windowOfCodeFile.constFind(QFileInfo(file).fileName());
         if (index < otherCount && window != windowOfCodeFile.constEnd())
@@ -126,10 +141,14 @@ MergedProjectSources withClassFiles(const QString &path, const QString &text)
     return merged;
 }
 
-QList<ProjectWindow> projectWindows(const ProjectInfo &project)
+QList<ProjectWindow> projectWindows(const ProjectInfo &project, QList<FileProblem> *problems)
 {
     QList<ProjectWindow> windows;
+    QList<FileProblem> refused;
     for (const QString &file : project.windowFileList()) {
+        QString inside;
+        if (!projectEntryPath(project.projectDir, file, &inside, &refused))
+            continue;
         ProjectWindow window;
         window.windowName = QFileInfo(file).baseName();
         window.windowFile = file;
@@ -139,6 +158,8 @@ QList<ProjectWindow> projectWindows(const ProjectInfo &project)
                                                                              : project.startupWindowFile);
         windows.append(window);
     }
+    if (problems)
+        *problems += refused;
     return windows;
 }
 

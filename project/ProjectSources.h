@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectFiles.h"
 #include "ProjectInfo.h"
 #include "SourceLineMap.h"
 
@@ -17,6 +18,9 @@ struct MergedProjectSources
     // of the other files; empty when the project has no source file.
     QString mainSourcePath;
     SourceLineMap lineMap;
+    // The files the merge refused (an entry outside the project folder, a file that is no regular
+    // file, too large, or no UTF-8): a build with any of them must fail with their messages.
+    QList<FileProblem> problems;
 };
 
 // Merges the project's sources in a fixed order: the main file "main.nc" first, without a boundary
@@ -24,7 +28,8 @@ struct MergedProjectSources
 // name (case-sensitive), each file after the line "// [FILE_BOUNDARY] ========== <file name>
 // ==========" with two empty lines before and after it. The files are those of the "source" folder
 // when it exists, else the record's source files and the class files of the project folder.
-// Files that are missing, unreadable or hold only blanks are left out. The code file of a window
+// Files that are missing or hold only blanks are left out; refused ones are left out and named in
+// problems. The code file of a window
 // (the window file's base name + ".nc") is merged with its component references qualified.
 MergedProjectSources mergeProjectSources(const ProjectInfo &project);
 
@@ -48,7 +53,8 @@ struct ProjectWindow
     bool isStartupWindow = false;
 };
 
-// The project's windows in the order of ProjectInfo::windowFileList (the main window first).
-QList<ProjectWindow> projectWindows(const ProjectInfo &project);
+// The project's windows in the order of ProjectInfo::windowFileList (the main window first). A
+// window entry that leaves the project folder is left out and named in problems, when given.
+QList<ProjectWindow> projectWindows(const ProjectInfo &project, QList<FileProblem> *problems = nullptr);
 
 } // namespace NQ

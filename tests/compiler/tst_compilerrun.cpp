@@ -30,8 +30,10 @@ private slots:
         qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
     }
 
-    // Every file of the build folders (temporary and project), of their private intermediate
-    // folders and the debug left-overs goes; folders and what lies in sub-folders stay.
+    // The files a build makes in the build folders (the private one of lone files and the
+    // project's), every file of their private intermediate folders and the debug left-overs go;
+    // other files, folders and what lies in sub-folders stay, and a build folder that is a link is
+    // not entered.
     void cleanCountsWhatItDeleted()
     {
         const QString tmp = m_temp.path();
@@ -42,16 +44,20 @@ private slots:
             QVERIFY(source.open(QIODevice::WriteOnly));
             source.write("函数 主函数()\n{\n    输出(\"x)\n}\n");
         }
-        const QString tempBuild = tmp + QStringLiteral("/NQ_IDE_Build/x64/release");
+        const QString tempBuild = privateBuildRoot() + QStringLiteral("/NQ_IDE_Build/x64/release");
         const QString projectBuild = project + QStringLiteral("/build/x64/debug");
-        for (const QString &file : {tempBuild + QStringLiteral("/a.exe"), tempBuild + QStringLiteral("/main.cpp"),
-                                    tmp + QStringLiteral("/NQ_IDE_Build/left.txt"), tmp + QStringLiteral("/nq_debug.txt"),
-                                    projectBuild + QStringLiteral("/工程.exe"), projectBuild + QStringLiteral("/.pch_hash")})
+        for (const QString &file : {tempBuild + QStringLiteral("/program.exe"), tempBuild + QStringLiteral("/main.cpp"),
+                                    tmp + QStringLiteral("/nq_debug.txt"), projectBuild + QStringLiteral("/工程.exe"),
+                                    projectBuild + QStringLiteral("/.pch_hash")})
             touch(file);
         touch(privateBuildFolder(tempBuild) + QStringLiteral("/app_resource.o"));
         touch(privateBuildFolder(projectBuild) + QStringLiteral("/app.manifest"));
-        const QString kept = tmp + QStringLiteral("/NQ_IDE_Build/x86/debug/skin/ui.xml");
-        touch(kept);
+        const QStringList kept{privateBuildRoot() + QStringLiteral("/NQ_IDE_Build/x86/debug/skin/ui.xml"),
+                               tempBuild + QStringLiteral("/notes.txt"), projectBuild + QStringLiteral("/readme.txt"),
+                               tmp + QStringLiteral("/elsewhere/main.cpp")};
+        for (const QString &file : kept)
+            touch(file);
+        QVERIFY(QFile::link(tmp + QStringLiteral("/elsewhere"), project + QStringLiteral("/build/x64/release")));
 
         Compiler compiler;
         // A build that fails at once makes the project the current one.
@@ -66,10 +72,11 @@ private slots:
         QSignalSpy progress(&compiler, &Compiler::compileProgress);
         compiler.clean();
         QCOMPARE(outputs.size(), 2);
-        QCOMPARE(outputs.at(1).at(0).toString(), QStringLiteral("清理完成，共删除 8 个文件"));
+        QCOMPARE(outputs.at(1).at(0).toString(), QStringLiteral("清理完成，共删除 7 个文件"));
         QCOMPARE(progress.size(), 5);
         QCOMPARE(progress.last().at(1).toString(), QStringLiteral("清理完成"));
-        QVERIFY(QFile::exists(kept));
+        for (const QString &file : kept)
+            QVERIFY2(QFile::exists(file), qPrintable(file));
         QVERIFY(QFileInfo(projectBuild).isDir());
         QVERIFY(QDir(privateBuildFolder(projectBuild)).isEmpty());
     }
@@ -122,11 +129,17 @@ private slots:
         QVERIFY(folder != privateBuildFolder(QStringLiteral("/other/project")));
         for (const QString &path : {folder, privateBuildRoot()})
             QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
-        // A root that someone else prepared as a link is refused.
+        // A root that someone else prepared as a link is refused, said so, and replaced by one in
+        // the user's cache folder.
         const QString root = privateBuildRoot();
         QVERIFY(QDir(root).removeRecursively());
         QVERIFY(QFile::link(m_temp.path(), root));
-        QVERIFY(privateBuildFolder(QStringLiteral("/some/project")).isEmpty());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_temp.filePath(QStringLiteral("cache"))));
+        QString problem;
+        const QString fallback = privateBuildFolder(QStringLiteral("/some/project"), &problem);
+        QVERIFY(fallback.startsWith(m_temp.filePath(QStringLiteral("cache/narvodesk-build/"))));
+        QCOMPARE(problem, QStringLiteral("私有构建目录 %1 是一个链接，已拒绝，改用 %2")
+                              .arg(root, m_temp.filePath(QStringLiteral("cache/narvodesk-build"))));
         QVERIFY(QFile::remove(root));
     }
 

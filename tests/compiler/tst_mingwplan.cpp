@@ -148,8 +148,9 @@ private slots:
         QCOMPARE(versionDottedForm(version), dotted);
     }
 
-    // Quotes and backslashes in values are escaped; Chinese text stays as it is (windres reads
-    // the script as UTF-8).
+    // Quotes, backslashes and control characters in values are escaped (a folder name with a line
+    // break must not end the script's line); Chinese text stays as it is (windres reads the script
+    // as UTF-8).
     void resourceScript()
     {
         ProgramVersionInfo info;
@@ -157,7 +158,8 @@ private slots:
         info.companyName = QStringLiteral("甲乙 \"工作室\"");
         info.copyright = QStringLiteral("C:\\版权 (c) 2026");
         info.version = QStringLiteral("2..x");
-        info.internalName = QStringLiteral("演示");
+        info.internalName = QStringLiteral("演示\n工程\r");
+        info.fileDescription = QStringLiteral("a\tb\x01" "c");
         info.originalFilename = QStringLiteral("演示.exe");
         info.iconPath = QStringLiteral("C:\\icons/app.ico");
         info.manifestPath = QStringLiteral("/tmp/b/app.manifest");

@@ -173,9 +173,14 @@ private slots:
         QVERIFY(!cache.take(key));
         const QDateTime now = QDateTime::currentDateTime();
         const auto place = [&](const QString &path, const QDateTime &time) {
-            QFile file(path);
+            const QString part = ObjectCache::partPath(path);
+            QFile file(part);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.setFileTime(time, QFileDevice::FileModificationTime);
+            file.close();
+            QVERIFY(ObjectCache::store(part, path));
+            QFile entry(path);
+            QVERIFY(entry.open(QIODevice::ReadWrite));
+            entry.setFileTime(time, QFileDevice::FileModificationTime);
         };
         for (int i = 0; i < ObjectCache::MaxEntries + 3; ++i)
             place(cache.objectPath(QStringLiteral("k%1").arg(i)), now.addSecs(-100 - i));
@@ -194,6 +199,38 @@ private slots:
                  ObjectCache::MaxEntries);
         QVERIFY(cache.takeHeader(QStringLiteral("h0")));
         QVERIFY(!cache.takeHeader(QStringLiteral("h%1").arg(ObjectCache::MaxHeaders)));
+    }
+
+    // An entry is made under a name of its own and used only while it matches its record: one
+    // cut short or written over is dropped (to be made again), one without a record never used.
+    void cacheEntriesAreChecked()
+    {
+        QTemporaryDir dir;
+        const ObjectCache cache(dir.filePath(QStringLiteral("objects")));
+        const QString entry = cache.headerPath(QStringLiteral("k"));
+        const QString part = ObjectCache::partPath(entry);
+        QVERIFY(part != ObjectCache::partPath(entry));
+        QVERIFY(!part.endsWith(QLatin1String(".gch")));
+        for (const bool large : {false, true}) {
+            QFile file(part);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(large ? 9 * 1024 * 1024 : 4096));
+            file.close();
+            QVERIFY(ObjectCache::store(part, entry));
+            QVERIFY(!QFile::exists(part));
+            QVERIFY(cache.takeHeader(QStringLiteral("k")));
+            QFile written(entry);
+            QVERIFY(written.open(QIODevice::ReadWrite));
+            QVERIFY(written.seek(written.size() - 100));
+            written.write("written over");
+            written.close();
+            QVERIFY(!cache.takeHeader(QStringLiteral("k")));
+            QVERIFY(!QFile::exists(entry));
+        }
+        QFile bare(cache.objectPath(QStringLiteral("bare")));
+        QVERIFY(bare.open(QIODevice::WriteOnly));
+        bare.close();
+        QVERIFY(!cache.take(QStringLiteral("bare")));
     }
 };
 

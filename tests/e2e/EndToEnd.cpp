@@ -2,6 +2,7 @@
 
 #include "MinGWDriver.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -332,7 +333,7 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
     QDir(temporary).removeRecursively();
     QDir().mkpath(temporary);
     QString target = narvoFile;
-    *exe = temporary + QStringLiteral("/NQ_IDE_Build/x64/debug/program.exe");
+    *exe = temporary + QStringLiteral("/narvodesk-build-%1/NQ_IDE_Build/x64/debug/program.exe").arg(::getuid());
     if (QFileInfo(narvoFile).isDir()) {
         const QString project = workPath(name + QStringLiteral("-project"));
         QDir(project).removeRecursively();

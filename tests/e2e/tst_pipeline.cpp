@@ -6,6 +6,7 @@
 #include "MinGWDriver.h"
 #include "ParseHelper.h"
 
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -133,7 +134,7 @@ private slots:
 
         const Run build = narvoc({QStringLiteral("build"), source}, environment);
         QVERIFY2(build.exitCode == 0, qPrintable(build.out + build.err));
-        const QString exe = m_dir.filePath(QStringLiteral("tmp/NQ_IDE_Build/x64/release/program.exe"));
+        const QString exe = m_dir.filePath(QStringLiteral("tmp/narvodesk-build-%1/NQ_IDE_Build/x64/release/program.exe").arg(::getuid()));
         QVERIFY(build.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)));
         QFile file(exe);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -186,7 +187,7 @@ private slots:
         QCOMPARE(splitRun.exitCode, 4);
         QCOMPARE(wholeRun.exitCode, 4);
 
-        QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("分离/tmp/NQ_IDE_Build/x64/release/program.exe"))));
+        QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("分离/tmp/narvodesk-build-%1/NQ_IDE_Build/x64/release/program.exe").arg(::getuid()))));
         QString reusedBuild;
         QCOMPARE(programOutput(buildAndRun(split, &reusedBuild)), programOutput(wholeRun));
         for (const char *unit : {"generated_framework.cpp", "main.cpp"})
@@ -321,7 +322,7 @@ private slots:
             << QStringLiteral("链接错误：找不到函数或变量的定义\n  未定义符号：WinHttpMissing\n  💡 提示：请确保所有使用的函数都已正确定义；若为 WinHTTP 等系统 API，请检查链接库（如 -lwinhttp）");
         QTest::newRow("success without program")
             << QStringLiteral("fake") << QStringLiteral("noexe") << QStringLiteral("编译器返回成功但输出文件未生成：%1")
-                                                                     .arg(m_dir.filePath(QStringLiteral("tmp/NQ_IDE_Build/x64/release/program.exe")));
+                                                                     .arg(m_dir.filePath(QStringLiteral("tmp/narvodesk-build-%1/NQ_IDE_Build/x64/release/program.exe").arg(::getuid())));
         QTest::newRow("silent failure")
             << QStringLiteral("fake") << QStringLiteral("silent")
             << QStringLiteral("编译失败：工具链进程异常结束（退出码 3）。请检查工程与编译环境后重试。");

@@ -5,6 +5,8 @@
 #include "ProcessRunner.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestProcessRunner : public QObject
@@ -71,6 +73,30 @@ private slots:
         // An abort already requested starts nothing.
         watch.abortRequested = [] { return true; };
         QCOMPARE(int(runner.run(request, watch).status), int(ProcessResult::Status::Aborted));
+    }
+
+    // An aborted tool takes what it started along (a compiler driver's cc1plus): the whole
+    // process group ends.
+    void abortEndsWhatTheChildStarted()
+    {
+        QTemporaryDir dir;
+        const QString pidFile = dir.filePath(QStringLiteral("pid"));
+        ProcessRequest request;
+        request.program = QStringLiteral("/bin/sh");
+        request.arguments = QStringList{QStringLiteral("-c"), QStringLiteral("sleep 300 & echo $! > '%1'; wait").arg(pidFile)};
+        ProcessWatch watch;
+        watch.abortRequested = [&pidFile] { return QFileInfo(pidFile).size() > 0; };
+        LocalProcessRunner runner;
+        QCOMPARE(int(runner.run(request, watch).status), int(ProcessResult::Status::Aborted));
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(file.readAll().trimmed()));
+        // Gone, or a zombie waiting for its reaper.
+        const auto running = [&stat] {
+            QFile proc(stat);
+            return proc.open(QIODevice::ReadOnly) && !proc.readAll().contains(") Z ");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
     }
 
     void environmentAndFolder()

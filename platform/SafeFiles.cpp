@@ -1,0 +1,62 @@
+#include "SafeFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace SafeFiles {
+
+bool write(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)
+{
+    const QFileInfo target(path);
+    // QSaveFile itself would follow a link to its target.
+    if (target.isSymLink() || (target.exists() && !target.isFile()))
+        return false;
+    QByteArray content;
+    if ((mode & QIODevice::Append) && target.exists()) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return false;
+        content = old.readAll();
+    }
+    content += bytes;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | (mode & QIODevice::Text)))
+        return false;
+    return file.write(content) == content.size() && file.commit();
+}
+
+bool isPlainFolderInside(const QString &root, const QString &folder)
+{
+    const QString base = QDir::cleanPath(root);
+    const QString path = QDir::cleanPath(folder);
+    if (path != base && !path.startsWith(base + QLatin1Char('/')))
+        return false;
+    const QStringList parts = path.mid(base.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.contains(QStringLiteral("..")))
+        return false;
+    QString current = base;
+    for (int i = 0; i <= parts.size(); ++i) {
+        if (i > 0)
+            current += QLatin1Char('/') + parts.at(i - 1);
+        const QFileInfo info(current);
+        if (info.isSymLink())
+            return false;
+        if (!info.exists())
+            return true;
+        if (!info.isDir())
+            return false;
+    }
+    return true;
+}
+
+bool removeEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink() && !info.isFile())
+        return false;
+    return QFile::remove(path);
+}
+
+} // namespace SafeFiles

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+// Writing into folders that came from outside (a downloaded project, the shared temporary
+// folder): nothing is written through a link, and nothing half-written is left under the name.
+namespace SafeFiles {
+
+// Writes bytes to path: refused (false) when path is a link or names something that is no
+// regular file; otherwise written beside it and renamed into place. mode may add Text or Append
+// (the old content, read first, is kept in front of bytes).
+bool write(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::NotOpen);
+
+// Whether the folder lies inside root through real folders: no part of the path from root down
+// (root itself included) is a link, and the parts that exist are folders. Parts that do not exist
+// yet are fine (they will be made). The path must start with root.
+bool isPlainFolderInside(const QString &root, const QString &folder);
+
+// Removes the regular file or the link (never what it points to) of that name; false when there
+// is nothing of that kind.
+bool removeEntry(const QString &path);
+
+} // namespace SafeFiles

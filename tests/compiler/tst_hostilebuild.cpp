@@ -1,0 +1,293 @@
+// narvoc build on project folders as a hostile download would shape them, and two builds at once:
+// nothing outside the project is read or written, nothing planted is taken as built, and the
+// cache stays sound. The tool chain is a stand-in that writes what it is asked to write, so
+// every case runs in a moment.
+
+#include "NarvocProcess.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A stand-in for g++ and windres: writes its "-o" file in several pieces (two builds writing one
+// name at once would mix them) and logs its arguments.
+const char fakeTool[] = "#!/bin/sh\n"
+                        "out=\"\"; prev=\"\"\n"
+                        "for a in \"$@\"; do [ \"$prev\" = \"-o\" ] && out=\"$a\"; prev=\"$a\"; done\n"
+                        "echo \"$*\" >> \"$FAKE_TOOL_LOG\"\n"
+                        ": > \"$out\"\n"
+                        "for i in 1 2 3 4 5 6 7 8; do echo \"MZ tool $$ piece $i\" >> \"$out\"; done\n";
+
+const QByteArray program = "函数 主函数() 整数 {\n    输出(\"你好\")\n    返回 0\n}\n";
+
+} // namespace
+
+class TestHostileBuild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void traceFileLinksAreNotFollowed();
+    void buildFolderLinkIsRefused();
+    void entriesOutsideTheProjectAreRefused();
+    void refusedFilesFailTheBuild();
+    void specialWindowFileBesideALoneFile();
+    void plantedProgramIsNotReused();
+    void foreignPrivateFolderFallsBack();
+    void concurrentBuildsOfOneProject();
+    void killedBuildEndsItsTools();
+
+private:
+    NarvocRun build(const QString &target) { return runNarvoc({QStringLiteral("build"), target}, 120000); }
+    QString newProject(const QString &name);
+    QString m_tmp;
+    QTemporaryDir m_dir;
+};
+
+void TestHostileBuild::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_tmp = m_dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(m_tmp);
+    const QString tools = m_dir.filePath(QStringLiteral("tools"));
+    for (const char *name : {"x86_64-w64-mingw32-g++", "x86_64-w64-mingw32-windres"}) {
+        writeFile(tools + QLatin1Char('/') + QLatin1String(name), fakeTool);
+        QFile::setPermissions(tools + QLatin1Char('/') + QLatin1String(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The child narvoc processes inherit these.
+    qputenv("TMPDIR", QFile::encodeName(m_tmp));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("cache"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+    qputenv("NARVO_MINGW_PREFIX", QFile::encodeName(tools + QStringLiteral("/x86_64-w64-mingw32-")));
+    qputenv("FAKE_TOOL_LOG", QFile::encodeName(m_dir.filePath(QStringLiteral("tools.log"))));
+}
+
+QString TestHostileBuild::newProject(const QString &name)
+{
+    const QString project = m_dir.filePath(name);
+    writeFile(project + QStringLiteral("/source/main.nc"), program);
+    return project;
+}
+
+// The trace file is written beside a link, never through it: in a project and, for a lone file,
+// in the shared temporary folder.
+void TestHostileBuild::traceFileLinksAreNotFollowed()
+{
+    const QString victim = m_dir.filePath(QStringLiteral("victim.txt"));
+    writeFile(victim, "precious\n");
+    const QString project = newProject(QStringLiteral("trace"));
+    QVERIFY(QFile::link(victim, project + QStringLiteral("/nq_debug.txt")));
+    QVERIFY(QFile::link(victim, m_tmp + QStringLiteral("/nq_debug.txt")));
+    const QString lone = m_dir.filePath(QStringLiteral("lone/程序.nc"));
+    writeFile(lone, program);
+    for (const QString &target : {project, lone}) {
+        const NarvocRun run = build(target);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    }
+    QCOMPARE(readFile(victim), QByteArray("precious\n"));
+    QVERIFY(QFileInfo(project + QStringLiteral("/nq_debug.txt")).isSymLink());
+    QFile::remove(m_tmp + QStringLiteral("/nq_debug.txt"));
+}
+
+// A build folder that is a link (or lies behind one) is refused: nothing is written where it
+// points.
+void TestHostileBuild::buildFolderLinkIsRefused()
+{
+    const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+    writeFile(elsewhere + QStringLiteral("/keep.txt"), "keep");
+    for (const QString &linked : {QStringLiteral("build"), QStringLiteral("build/x64/release")}) {
+        const QString project = newProject(QStringLiteral("linked-") + QString(linked).replace(QLatin1Char('/'), QLatin1Char('-')));
+        QDir().mkpath(QFileInfo(project + QLatin1Char('/') + linked).absolutePath());
+        QVERIFY(QFile::link(elsewhere, project + QLatin1Char('/') + linked));
+        const NarvocRun run = build(project);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("构建目录是链接或不在工程文件夹内，已拒绝编译")), qPrintable(run.out + run.err));
+        QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList{QStringLiteral("keep.txt")});
+    }
+}
+
+// Entries of the project file name files inside its folder only; each other is refused with the
+// entry as written, and its text never reaches the build.
+void TestHostileBuild::entriesOutsideTheProjectAreRefused()
+{
+    writeFile(m_dir.filePath(QStringLiteral("secret.nc")), "函数 秘密() {\n    输出(\"秘密内容\")\n}\n");
+    writeFile(m_dir.filePath(QStringLiteral("outside.nui")), "{\"components\": []}");
+    const QString project = m_dir.filePath(QStringLiteral("entries"));
+    writeFile(project + QStringLiteral("/main.nc"), program);
+    writeFile(project + QStringLiteral("/entries.nqproj"),
+              "{\"name\": \"entries\", \"sourceFiles\": [\"main.nc\", \"../secret.nc\"],"
+              " \"windowFiles\": [\"../outside.nui\"], \"mainWindowFile\": \"../outside.nui\"}");
+    const NarvocRun run = build(project);
+    QCOMPARE(run.exitCode, 1);
+    for (const char *entry : {"../secret.nc", "../outside.nui"})
+        QVERIFY2(run.err.contains(QStringLiteral("工程文件条目不在工程文件夹内，已拒绝：%1").arg(QLatin1String(entry))),
+                 qPrintable(run.err));
+    QVERIFY(!(run.out + run.err).contains(QStringLiteral("秘密")));
+}
+
+// A source the reader refuses (no regular file, too large, a NUL) fails the build with its
+// message instead of being left out.
+void TestHostileBuild::refusedFilesFailTheBuild()
+{
+    const struct
+    {
+        const char *name;
+        const char *message;
+    } cases[] = {{"fifo", "不是普通文件"}, {"large", "文件过大"}, {"nul", "第 2 行：文件含有空字符"}};
+    for (const auto &entry : cases) {
+        const QString project = newProject(QStringLiteral("refused-") + QLatin1String(entry.name));
+        const QString file = project + QStringLiteral("/source/其他.nc");
+        if (qstrcmp(entry.name, "fifo") == 0) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (qstrcmp(entry.name, "large") == 0) {
+            QFile large(file);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QVERIFY(large.resize(64 * 1024 * 1024 + 1));
+        } else {
+            writeFile(file, QByteArray("函数 甲() {\n    输出(1)\0\n}\n", 30));
+        }
+        const NarvocRun run = build(project);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QString::fromUtf8(entry.message)) && run.err.contains(QStringLiteral("其他.nc")),
+                 qPrintable(entry.name + QStringLiteral(": ") + run.err));
+    }
+}
+
+// A FIFO or a link to an endless device as the window beside a lone file is refused at once.
+void TestHostileBuild::specialWindowFileBesideALoneFile()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("special"));
+    writeFile(folder + QStringLiteral("/main.nc"), program);
+    writeFile(folder + QStringLiteral("/zero.nc"), program);
+    QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/main.nui")).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/zero.nui")));
+    for (const QString &name : {QStringLiteral("main"), QStringLiteral("zero")}) {
+        for (const char *command : {"build", "gen"}) {
+            const NarvocRun run = runNarvoc({QLatin1String(command), folder + QLatin1Char('/') + name + QStringLiteral(".nc")}, 60000);
+            QVERIFY2(run.exitCode > 0 && run.err.contains(QStringLiteral("不是普通文件")),
+                     qPrintable(QStringLiteral("%1 %2: %3").arg(QLatin1String(command), name, run.err)));
+        }
+    }
+}
+
+// A lone file builds in the user's private folder, and a program put in place of the built one is
+// never taken for it.
+void TestHostileBuild::plantedProgramIsNotReused()
+{
+    const QString lone = m_dir.filePath(QStringLiteral("planted/程序.nc"));
+    writeFile(lone, QByteArray(program).replace("你好", "另一个程序"));
+    const NarvocRun first = build(lone);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
+    const QString exe = m_tmp + QStringLiteral("/narvodesk-build-%1/NQ_IDE_Build/x64/release/program.exe").arg(::getuid());
+    QVERIFY2(first.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)), qPrintable(first.out));
+    QVERIFY(!QFileInfo::exists(m_tmp + QStringLiteral("/NQ_IDE_Build")));
+
+    const NarvocRun unchanged = build(lone);
+    QVERIFY(unchanged.out.contains(QStringLiteral("代码未改变，跳过编译")));
+    writeFile(exe, "MZ planted");
+    const NarvocRun again = build(lone);
+    QVERIFY2(again.exitCode == 0 && !again.out.contains(QStringLiteral("跳过编译")), qPrintable(again.out));
+    QVERIFY(readFile(exe) != QByteArray("MZ planted"));
+}
+
+// A private folder that another user made (or a link) is refused with its name and reason, and
+// the build goes on in a fresh one in the user's cache folder.
+void TestHostileBuild::foreignPrivateFolderFallsBack()
+{
+    if (::getuid() != 0)
+        QSKIP("making a folder of another user needs root");
+    const QString taken = m_tmp + QStringLiteral("/narvodesk-build-0");
+    QDir(taken).removeRecursively();
+    QVERIFY(QDir().mkdir(taken));
+    QCOMPARE(::chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+    const QString lone = m_dir.filePath(QStringLiteral("foreign/程序.nc"));
+    writeFile(lone, program);
+    const NarvocRun run = build(lone);
+    QDir(taken).removeRecursively();
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("私有构建目录 %1 属于其他用户，已拒绝，改用 %2")
+                                  .arg(taken, m_dir.filePath(QStringLiteral("cache/narvodesk-build")))),
+             qPrintable(run.out));
+    QVERIFY(!run.out.contains(QStringLiteral("退出码 253")));
+}
+
+// Two builds of one project at once: both succeed (one waits for the other), and a third build
+// afterwards reuses a sound cache.
+void TestHostileBuild::concurrentBuildsOfOneProject()
+{
+    const QString project = m_dir.filePath(QStringLiteral("concurrent"));
+    QVERIFY(runNarvoc({QStringLiteral("new"), m_dir.path(), QStringLiteral("concurrent")}).exitCode == 0);
+    for (int round = 0; round < 20; ++round) {
+        writeFile(project + QStringLiteral("/source/main.nc"),
+                  QStringLiteral("函数 主窗口.创建完毕() {\n    输出(\"%1\")\n}\n").arg(round).toUtf8());
+        QProcess first;
+        QProcess second;
+        for (QProcess *process : {&first, &second})
+            process->start(QStringLiteral(NARVOC_PATH), {QStringLiteral("build"), project});
+        for (QProcess *process : {&first, &second}) {
+            QVERIFY(process->waitForFinished(120000));
+            QVERIFY2(process->exitCode() == 0,
+                     qPrintable(QStringLiteral("round %1: ").arg(round) + process->readAllStandardOutput()
+                                + process->readAllStandardError()));
+        }
+    }
+    writeFile(project + QStringLiteral("/source/main.nc"), "函数 主窗口.创建完毕() {\n    输出(\"最后\")\n}\n");
+    const NarvocRun third = build(project);
+    QVERIFY2(third.exitCode == 0, qPrintable(third.out + third.err));
+    QVERIFY2(third.out.contains(QStringLiteral("precompiled header reused"))
+                 && third.out.contains(QStringLiteral("generated_framework.cpp unchanged, object reused")),
+             qPrintable(third.out));
+}
+
+// A build killed outright takes its tools with it: what g++ started does not go on writing.
+void TestHostileBuild::killedBuildEndsItsTools()
+{
+    const QString tools = m_dir.filePath(QStringLiteral("slow-tools"));
+    const QString pidFile = m_dir.filePath(QStringLiteral("tool.pid"));
+    writeFile(tools + QStringLiteral("/x86_64-w64-mingw32-windres"), fakeTool);
+    writeFile(tools + QStringLiteral("/x86_64-w64-mingw32-g++"),
+              QStringLiteral("#!/bin/sh\nsleep 300 &\necho $! > '%1'\nwait\n").arg(pidFile).toUtf8());
+    for (const char *name : {"x86_64-w64-mingw32-windres", "x86_64-w64-mingw32-g++"})
+        QFile::setPermissions(tools + QLatin1Char('/') + QLatin1String(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString lone = m_dir.filePath(QStringLiteral("killed/程序.nc"));
+    writeFile(lone, QByteArray(program).replace("你好", "被终止"));
+
+    QProcess narvoc;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NARVO_MINGW_PREFIX"), tools + QStringLiteral("/x86_64-w64-mingw32-"));
+    narvoc.setProcessEnvironment(environment);
+    narvoc.start(QStringLiteral(NARVOC_PATH), {QStringLiteral("build"), lone});
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(pidFile).trimmed().toInt() > 0, 60000);
+    const QByteArray toolPid = readFile(pidFile).trimmed();
+    ::kill(pid_t(narvoc.processId()), SIGKILL);
+    QVERIFY(narvoc.waitForFinished(10000));
+    // Gone, or a zombie waiting for its reaper.
+    const auto running = [&] {
+        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(toolPid)));
+        return !stat.isEmpty() && !stat.contains(") Z ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
+}
+
+QTEST_GUILESS_MAIN(TestHostileBuild)
+#include "tst_hostilebuild.moc"
