@@ -121,10 +121,14 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     if (tools.resourceCompiler.isEmpty() || !writeFile(resourceScript, minGWResourceScript(info).toUtf8()))
         resourceScript.clear();
 
+    // The libraries a program asks for by pragma: in a split build they sit in the units (the
+    // runtime's zlib in the framework unit), not in the main file.
     QString runtimeText;
-    QFile source(job.mainSourcePath);
-    if (source.open(QIODevice::ReadOnly))
-        runtimeText = QString::fromUtf8(source.readAll());
+    for (const QString &path : QStringList{job.mainSourcePath} + job.units) {
+        QFile source(path);
+        if (source.open(QIODevice::ReadOnly))
+            runtimeText += QString::fromUtf8(source.readAll());
+    }
     ToolchainJob effective = job;
 #ifndef Q_OS_WIN
     // Without -static the program needs the MinGW runtime DLLs beside it, which are not there.
