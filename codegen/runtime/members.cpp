@@ -105,6 +105,8 @@ void NQ_SetWindowBackground(HWND hwnd, const std::wstring& imagePath, int mode) 
 
 // An item of any type (an array or 遍历 element) is added as its text.
 int NQ_AddItem(HWND hwnd, const NQ_Any& item) { return NQ_AddItem(hwnd, item.toStr()); }
+// A literal converts to both of the others: it takes the text road by name.
+int NQ_AddItem(HWND hwnd, const wchar_t* text) { return NQ_AddItem(hwnd, std::wstring(text)); }
 
 // 0 left, 1 centred, 2 right: the alignment bits of a static or an edit control.
 int NQ_GetTextAlign(HWND hwnd) {

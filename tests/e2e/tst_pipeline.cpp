@@ -103,7 +103,8 @@ QJsonArray messagesOf(const Run &run)
     return QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("messages")).toArray();
 }
 
-const char sleeper[] = "函数 主函数() 整数 {\n    输出(\"开始\")\n    延时(60000)\n    返回 0\n}\n";
+// Long enough that a program started beside it is still running when the other is stopped.
+const char sleeper[] = "函数 主函数() 整数 {\n    输出(\"开始\")\n    延时(600000)\n    返回 0\n}\n";
 
 } // namespace
 
@@ -447,6 +448,13 @@ private slots:
         QCOMPARE(finishedBuild.at(1), (QVariantList{true, QStringLiteral("增量编译：代码无变化，使用缓存"), false}));
         QCOMPARE(QFileInfo(exe).lastModified(), built);
 
+        QMetaObject::invokeMethod(compiler, "run", Qt::QueuedConnection);
+        QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!output.isEmpty() && output.last().at(0).toString().contains(QStringLiteral("开始")), 60000);
+        const QString program = QFileInfo(exe.fileName()).fileName();
+        QVERIFY(!processesIn(prefix, program).isEmpty());
+        QCOMPARE(finished.size(), 0);
+
         // The same program started beside the environment's run, under another name.
         const QString other = m_dir.filePath(QStringLiteral("other-sleeper.exe"));
         QVERIFY(QFile::copy(exe.fileName(), other));
@@ -460,14 +468,9 @@ private slots:
             otherRun.kill();
             otherRun.waitForFinished();
         });
-        QVERIFY(otherRun.waitForReadyRead(120000));
-
-        QMetaObject::invokeMethod(compiler, "run", Qt::QueuedConnection);
-        QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 120000);
-        QTRY_VERIFY_WITH_TIMEOUT(!output.isEmpty() && output.last().at(0).toString().contains(QStringLiteral("开始")), 60000);
-        const QString program = QFileInfo(exe.fileName()).fileName();
-        QVERIFY(!processesIn(prefix, program).isEmpty());
-        QCOMPARE(finished.size(), 0);
+        // Started once the prefix is ready (the run prepares it); its output reaches a pipe only
+        // when it ends, so it is seen running by its process.
+        QTRY_VERIFY_WITH_TIMEOUT(!processesIn(prefix, QStringLiteral("other-sleeper.exe")).isEmpty(), 120000);
 
         QElapsedTimer timer;
         timer.start();
