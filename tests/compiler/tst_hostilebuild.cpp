@@ -214,8 +214,8 @@ void TestHostileBuild::plantedProgramIsNotReused()
 // the build goes on in a fresh one in the user's cache folder.
 void TestHostileBuild::foreignPrivateFolderFallsBack()
 {
-    if (::getuid() != 0)
-        QSKIP("making a folder of another user needs root");
+    // Tests run as root (make test installs packages first), and only root can give a folder away.
+    QVERIFY2(::getuid() == 0, "making a folder of another user needs root");
     const QString taken = m_tmp + QStringLiteral("/narvodesk-build-0");
     QDir(taken).removeRecursively();
     QVERIFY(QDir().mkdir(taken));
