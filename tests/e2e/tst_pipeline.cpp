@@ -98,6 +98,30 @@ QList<int> processesIn(const QString &prefix, const QString &program = QString()
     return found;
 }
 
+// Waits until a program started by `launcher` is seen under the prefix in ten checks in a row:
+// while Wine's launcher script execs its loader the process's command line is briefly empty, so
+// one sighting is not yet a running program. Says why it gave up.
+bool waitUntilSteadilyRunning(const QString &prefix, const QString &program, QProcess &launcher, QString *why)
+{
+    QElapsedTimer waited;
+    waited.start();
+    int seenInARow = 0;
+    while (waited.elapsed() < 120000) {
+        if (launcher.state() == QProcess::NotRunning) {
+            *why = QStringLiteral("the launcher ended (exit %1): %2")
+                       .arg(launcher.exitCode())
+                       .arg(QString::fromLocal8Bit(launcher.readAllStandardError()));
+            return false;
+        }
+        seenInARow = processesIn(prefix, program).isEmpty() ? 0 : seenInARow + 1;
+        if (seenInARow == 10)
+            return true;
+        QTest::qWait(100);
+    }
+    *why = QStringLiteral("not seen running in 120 s");
+    return false;
+}
+
 QJsonArray messagesOf(const Run &run)
 {
     return QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("messages")).toArray();
@@ -470,7 +494,8 @@ private slots:
         });
         // Started once the prefix is ready (the run prepares it); its output reaches a pipe only
         // when it ends, so it is seen running by its process.
-        QTRY_VERIFY_WITH_TIMEOUT(!processesIn(prefix, QStringLiteral("other-sleeper.exe")).isEmpty(), 120000);
+        QString why;
+        QVERIFY2(waitUntilSteadilyRunning(prefix, QStringLiteral("other-sleeper.exe"), otherRun, &why), qPrintable(why));
 
         QElapsedTimer timer;
         timer.start();
