@@ -204,9 +204,9 @@ QList<SecondPage> secondPages(const QList<NQ::DesignComponent> &components)
             if (control.properties.value(QStringLiteral("_parentTabWidget")).toString() != tabWidget.id
                 || control.properties.value(QStringLiteral("_tabPageIndex")).toInt() != 1 || !colour.isValid())
                 continue;
-            // Placed on the page panel, which starts a little inside the tab widget: the middle of
-            // the control is inside the designed rectangle wherever the panel starts.
-            const QRect designed(tabRect.topLeft() + QPoint(control.x, control.y), QSize(control.width, control.height));
+            // The file holds scene positions; the page panel starts a little inside the tab widget,
+            // so the middle of the control is inside the designed rectangle wherever it starts.
+            const QRect designed = clientRect(control);
             page.colouredControls.append({designed.adjusted(8, 6, -8, -6), colour});
         }
         pages.append(page);
