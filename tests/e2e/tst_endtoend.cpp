@@ -159,22 +159,6 @@ const NQ::DesignComponent *firstOfKind(const QList<NQ::DesignComponent> &compone
     return nullptr;
 }
 
-// Pixels of an image region of a saturated colour's hue; anti-aliased text on a grey face keeps
-// the hue of its colour.
-int pixelsOfHue(const QImage &image, const QRect &region, const QColor &colour)
-{
-    int count = 0;
-    for (int y = region.top(); y <= region.bottom(); ++y) {
-        for (int x = region.left(); x <= region.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            const int difference = qAbs(pixel.hsvHue() - colour.hsvHue());
-            if (pixel.hsvSaturation() > 80 && qMin(difference, 360 - difference) < 20)
-                ++count;
-        }
-    }
-    return count;
-}
-
 // The client rectangle of a control of the main window; the designer draws the window at
 // (10, 10) with a 30-pixel caption band.
 QRect clientRect(const NQ::DesignComponent &component)
@@ -315,13 +299,13 @@ private slots:
         const QImage &first = outcome.screenshots.first();
         QCOMPARE(first.size(), QSize(window->width, window->height));
         const QColor textColour(button->properties.value("foreColor").toString().trimmed());
-        QVERIFY2(pixelsOfHue(first, buttonRect, textColour) > 20, "the button's text is not in its colour");
+        QVERIFY2(EndToEnd::pixelsOfHue(first, buttonRect, textColour) > 20, "the button's text is not in its colour");
         for (int k = 0; k < pages.size(); ++k) {
             const QImage &after = outcome.screenshots.at(k + 1);
             QCOMPARE(after.size(), first.size());
             for (const auto &control : pages.at(k).colouredControls) {
-                QVERIFY2(pixelsOfHue(first, control.first, control.second) < 5, "a control of the second page shows on the first");
-                QVERIFY2(pixelsOfHue(after, control.first, control.second) > control.first.width() * control.first.height() / 2,
+                QVERIFY2(EndToEnd::pixelsOfHue(first, control.first, control.second) < 5, "a control of the second page shows on the first");
+                QVERIFY2(EndToEnd::pixelsOfHue(after, control.first, control.second) > control.first.width() * control.first.height() / 2,
                          "the second page's control does not show after its tab is clicked");
             }
         }
