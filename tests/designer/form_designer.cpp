@@ -42,12 +42,16 @@ int main(int argc, char **argv)
     };
     QObject::connect(canvas, &DesignCanvas::modificationChanged, &window, updateTitle);
     QObject::connect(canvas, &DesignCanvas::uiLoaded, &window, updateTitle);
-    QObject::connect(canvas, &DesignCanvas::selectionChanged, &window, [&] {
+    const auto updateStatus = [&] {
         QStringList names;
         for (ComponentWidget *component : canvas->selectedComponents())
             names.append(component->id());
         status->setText(names.isEmpty() ? QStringLiteral("%1 个组件").arg(canvas->components().size()) : names.join(QStringLiteral("、")));
-    });
+    };
+    QObject::connect(canvas, &DesignCanvas::selectionChanged, &window, updateStatus);
+    QObject::connect(canvas, &DesignCanvas::uiLoaded, &window, updateStatus);
+    QObject::connect(canvas, &DesignCanvas::componentAdded, &window, updateStatus);
+    QObject::connect(canvas, &DesignCanvas::componentRemoved, &window, updateStatus);
 
     QMenu *fileMenu = window.menuBar()->addMenu(QStringLiteral("文件"));
     QAction *saveAction = fileMenu->addAction(QStringLiteral("保存"));
