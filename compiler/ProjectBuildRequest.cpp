@@ -86,7 +86,7 @@ bool readWindow(const NQ::ProjectWindow &window, QList<NQ::DesignComponent> *com
         NQ::UiDocument ui;
         QString error;
         NQ::readUiDocument(text.toUtf8(), &ui, &error);
-        *components = ui.components;
+        *components = NQ::tabRelativePositions(ui.components);
         if (components->isEmpty())
             lines->append(QStringLiteral("  警告: 窗口文件没有组件: %1").arg(window.windowFile));
     }

@@ -123,7 +123,7 @@ void ComponentWidget::onPropertyChanged(const QString &key, const QVariant &valu
         const int height = m_properties.value(QStringLiteral("height")).toInt();
         resize(width, isWindow() ? height + kTitleBarHeight : height);
     } else if (key == QLatin1String("x") || key == QLatin1String("y")) {
-        if (isWindow()) {
+        if (isPinnedWindow()) {
             setPos(10, 10);
             m_properties.insert(QStringLiteral("x"), 10);
             m_properties.insert(QStringLiteral("y"), 10);
@@ -205,7 +205,7 @@ void ComponentWidget::applyDesignComponent(const NQ::DesignComponent &record)
     m_properties.insert(QStringLiteral("x"), record.x);
     m_properties.insert(QStringLiteral("y"), record.y);
     const bool window = record.type == NQ::Window;
-    if (window) {
+    if (isPinnedWindow()) {
         setPos(10, 10);
         m_properties.insert(QStringLiteral("x"), 10);
         m_properties.insert(QStringLiteral("y"), 10);
@@ -368,11 +368,16 @@ void ComponentWidget::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 
 QVariant ComponentWidget::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    if (change == ItemPositionChange && isWindow())
+    if (change == ItemPositionChange && isPinnedWindow())
         return QGraphicsWidget::itemChange(change, QPointF(10, 10));
     if (change == ItemPositionHasChanged || change == ItemParentHasChanged)
         storeScenePosition();
     return QGraphicsWidget::itemChange(change, value);
+}
+
+bool ComponentWidget::isPinnedWindow() const
+{
+    return isWindow() && m_properties.value(QStringLiteral("isMainWindow")).toBool();
 }
 
 void ComponentWidget::storeScenePosition()

@@ -52,6 +52,7 @@ public:
     void setComponentId(const QString &id) { m_id = id; }
     QString componentName() const { return m_name; }
     void setComponentName(const QString &name);
+    void setOriginalName(const QString &name) { m_originalName = name; }
 
     QString typeDisplayName() const;
     QString generateDefaultName();
@@ -120,6 +121,8 @@ protected:
 
 private:
     bool isWindow() const { return m_type == NQ::Window; }
+    // Only the main window is pinned at (10, 10); another window keeps the place it was given.
+    bool isPinnedWindow() const;
     // Writes the scene position into "x" and "y", for this item and every component below it.
     void storeScenePosition();
 

@@ -103,7 +103,7 @@ static bool readWindowFile(const QString &uiPath, QList<NQ::DesignComponent> *co
         writeError(QStringLiteral("narvoc: cannot read %1 %2").arg(uiPath, error));
         return false;
     }
-    *components = document.components;
+    *components = NQ::tabRelativePositions(document.components);
     return true;
 }
 

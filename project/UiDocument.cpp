@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPoint>
 
 #include <climits>
 
@@ -15,11 +16,12 @@ const QString kParentTabWidget = QStringLiteral("_parentTabWidget");
 const QString kTabPageIndex = QStringLiteral("_tabPageIndex");
 const QString kUnknownKind = QStringLiteral("未知");
 
-// Where the canvas puts every window item, whatever the file stores; the other components'
-// positions are scene positions relative to it.
+const QString kParentLayout = QStringLiteral("_parentLayout");
+const QString kIsMainWindow = QStringLiteral("isMainWindow");
+
+// Where the canvas puts the main window, whatever the file stores; the other components' positions
+// are scene positions relative to it. Other windows keep their stored places.
 const int kWindowPosition = 10;
-// The designer's window title bar, which the stored height of the main window leaves out.
-const int kTitleBarHeight = 30;
 
 // A whole number that fits an int reads as int, so that a property written from a double with a
 // whole value comes back as an int.
@@ -118,7 +120,7 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
         }
         if (componentTypeWord(component.type) == kUnknownKind)
             continue;
-        if (component.type == Window) {
+        if (component.type == Window && component.properties.value(kIsMainWindow).toBool()) {
             component.x = kWindowPosition;
             component.y = kWindowPosition;
         }
@@ -126,13 +128,121 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
     }
 
     for (const DesignComponent &component : document->components) {
-        if (component.type == Window && component.properties.value(QStringLiteral("isMainWindow")).toBool()) {
+        // The stored height of a window already leaves its title bar out.
+        if (component.type == Window && component.properties.value(kIsMainWindow).toBool()) {
             document->canvasWidth = component.width;
-            document->canvasHeight = qMax(1, component.height - kTitleBarHeight);
+            document->canvasHeight = qMax(1, component.height);
             break;
         }
     }
     return true;
+}
+
+namespace {
+
+QJsonValue jsonValue(const QVariant &value)
+{
+    if (!value.isValid())
+        return QJsonValue(QJsonValue::Null);
+    const QJsonValue json = QJsonValue::fromVariant(value);
+    if (json.isUndefined())
+        return QJsonValue(value.toString());
+    return json;
+}
+
+QJsonObject jsonObject(const QMap<QString, QVariant> &values)
+{
+    QJsonObject object;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        object.insert(it.key(), jsonValue(it.value()));
+    return object;
+}
+
+QJsonObject tabDataObject(const UiTabPages &pages)
+{
+    QJsonArray children;
+    const int pageCount = qMax(pages.tabCount, pages.pageChildren.isEmpty() ? 0 : pages.pageChildren.lastKey() + 1);
+    for (int page = 0; page < pageCount; ++page)
+        children.append(QJsonArray::fromStringList(pages.pageChildren.value(page)));
+    QJsonObject tabData;
+    tabData.insert(QStringLiteral("currentIndex"), pages.currentIndex);
+    tabData.insert(QStringLiteral("tabChildren"), children);
+    tabData.insert(QStringLiteral("tabCount"), pages.tabCount);
+    tabData.insert(QStringLiteral("tabTitles"), QJsonArray::fromStringList(pages.titles));
+    return tabData;
+}
+
+} // namespace
+
+QByteArray writeUiDocument(const UiDocument &document)
+{
+    QJsonArray components;
+    for (const DesignComponent &component : document.components) {
+        QJsonObject object;
+        object.insert(QStringLiteral("id"), component.id);
+        object.insert(QStringLiteral("originalName"), component.originalName);
+        object.insert(QStringLiteral("type"), component.type);
+        object.insert(QStringLiteral("x"), component.x);
+        object.insert(QStringLiteral("y"), component.y);
+        object.insert(QStringLiteral("width"), component.width);
+        object.insert(QStringLiteral("height"), component.height);
+        object.insert(QStringLiteral("locked"), component.locked);
+        QJsonObject handlers;
+        for (auto it = component.eventHandlers.constBegin(); it != component.eventHandlers.constEnd(); ++it)
+            handlers.insert(it.key(), it.value());
+        object.insert(QStringLiteral("eventHandlers"), handlers);
+        if (component.type == TabWidget) {
+            for (const UiTabPages &pages : document.tabWidgets) {
+                if (pages.tabWidgetId == component.id) {
+                    object.insert(QStringLiteral("tabData"), tabDataObject(pages));
+                    break;
+                }
+            }
+        }
+        QJsonObject properties = jsonObject(component.properties);
+        const QString layout = component.properties.value(kParentLayout).toString();
+        if (!layout.isEmpty())
+            properties.insert(kParentLayout, layout);
+        const QString tabWidget = component.properties.value(kParentTabWidget).toString();
+        if (!tabWidget.isEmpty()) {
+            object.insert(QStringLiteral("parentId"), tabWidget);
+            properties.insert(kParentTabWidget, tabWidget);
+            const int page = component.properties.value(kTabPageIndex, 0).toInt();
+            if (page >= 0)
+                properties.insert(kTabPageIndex, page);
+        }
+        object.insert(QStringLiteral("properties"), properties);
+        components.append(object);
+    }
+    QJsonObject root;
+    root.insert(QStringLiteral("canvas_width"), document.canvasWidth);
+    root.insert(QStringLiteral("canvas_height"), document.canvasHeight);
+    root.insert(QStringLiteral("components"), components);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QList<DesignComponent> tabRelativePositions(const QList<DesignComponent> &components)
+{
+    QMap<QString, QPoint> tabWidgets;
+    for (const DesignComponent &component : components) {
+        if (component.type != TabWidget)
+            continue;
+        // The generator finds a tab widget by its id or its "name"; the first of a name wins.
+        const QString name = component.properties.value(QStringLiteral("name")).toString();
+        for (const QString &key : {component.id, name}) {
+            if (!key.isEmpty() && !tabWidgets.contains(key))
+                tabWidgets.insert(key, QPoint(component.x, component.y));
+        }
+    }
+    QList<DesignComponent> result = components;
+    for (DesignComponent &component : result) {
+        const auto tabWidget = tabWidgets.constFind(component.properties.value(kParentTabWidget).toString());
+        if (tabWidget == tabWidgets.constEnd() || tabWidget.key().isEmpty())
+            continue;
+        component.x -= tabWidget->x();
+        component.y -= tabWidget->y();
+    }
+    return result;
 }
 
 } // namespace NQ

@@ -35,4 +35,17 @@ struct UiDocument
 // when the text is no JSON.
 bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error);
 
+// The text of a ".nui" file: indented JSON (four blanks), members in code-point order, components
+// in list order. Property values are written as the JSON value type takes them (invalid as null,
+// anything else it cannot take as its text), so colours and fonts come as texts. A component on a
+// tab page carries its page ("_parentTabWidget", "_tabPageIndex") and "parentId"; a tab widget
+// whose id `tabWidgets` names gets "tabData".
+QByteArray writeUiDocument(const UiDocument &document);
+
+// The records of a window as the generator takes them: the file and the designer hold scene
+// positions, the generator places a tab page's control relative to its tab widget. Each page
+// child (a non-empty "_parentTabWidget" naming a tab widget of the list) loses its tab widget's
+// stored position; nested tab widgets are measured by their stored positions too.
+QList<DesignComponent> tabRelativePositions(const QList<DesignComponent> &components);
+
 } // namespace NQ

@@ -372,6 +372,20 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
 
 } // namespace
 
+int pixelsOfHue(const QImage &image, const QRect &region, const QColor &colour)
+{
+    int count = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int difference = qAbs(pixel.hsvHue() - colour.hsvHue());
+            if (pixel.hsvSaturation() > 80 && qMin(difference, 360 - difference) < 20)
+                ++count;
+        }
+    }
+    return count;
+}
+
 QImage readXwd(const QByteArray &bytes)
 {
     // The header: 25 big-endian 32-bit fields, the window name up to header_size, then the

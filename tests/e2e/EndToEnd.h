@@ -9,6 +9,7 @@
 // of each program).
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -95,6 +96,10 @@ struct WindowOutcome : Outcome
 };
 WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, const QString &title,
                                 const QList<WindowAction> &actions);
+
+// Pixels of an image region of a saturated colour's hue; anti-aliased text on a grey face keeps
+// the hue of its colour.
+int pixelsOfHue(const QImage &image, const QRect &region, const QColor &colour);
 
 // The image of an X window dump (xwd's format, 24 or 32 bits per pixel); null when it is none.
 QImage readXwd(const QByteArray &bytes);

@@ -159,22 +159,6 @@ const NQ::DesignComponent *firstOfKind(const QList<NQ::DesignComponent> &compone
     return nullptr;
 }
 
-// Pixels of an image region of a saturated colour's hue; anti-aliased text on a grey face keeps
-// the hue of its colour.
-int pixelsOfHue(const QImage &image, const QRect &region, const QColor &colour)
-{
-    int count = 0;
-    for (int y = region.top(); y <= region.bottom(); ++y) {
-        for (int x = region.left(); x <= region.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            const int difference = qAbs(pixel.hsvHue() - colour.hsvHue());
-            if (pixel.hsvSaturation() > 80 && qMin(difference, 360 - difference) < 20)
-                ++count;
-        }
-    }
-    return count;
-}
-
 // The client rectangle of a control of the main window; the designer draws the window at
 // (10, 10) with a 30-pixel caption band.
 QRect clientRect(const NQ::DesignComponent &component)
@@ -204,9 +188,9 @@ QList<SecondPage> secondPages(const QList<NQ::DesignComponent> &components)
             if (control.properties.value(QStringLiteral("_parentTabWidget")).toString() != tabWidget.id
                 || control.properties.value(QStringLiteral("_tabPageIndex")).toInt() != 1 || !colour.isValid())
                 continue;
-            // Placed on the page panel, which starts a little inside the tab widget: the middle of
-            // the control is inside the designed rectangle wherever the panel starts.
-            const QRect designed(tabRect.topLeft() + QPoint(control.x, control.y), QSize(control.width, control.height));
+            // The file holds scene positions; the page panel starts a little inside the tab widget,
+            // so the middle of the control is inside the designed rectangle wherever it starts.
+            const QRect designed = clientRect(control);
             page.colouredControls.append({designed.adjusted(8, 6, -8, -6), colour});
         }
         pages.append(page);
@@ -315,13 +299,13 @@ private slots:
         const QImage &first = outcome.screenshots.first();
         QCOMPARE(first.size(), QSize(window->width, window->height));
         const QColor textColour(button->properties.value("foreColor").toString().trimmed());
-        QVERIFY2(pixelsOfHue(first, buttonRect, textColour) > 20, "the button's text is not in its colour");
+        QVERIFY2(EndToEnd::pixelsOfHue(first, buttonRect, textColour) > 20, "the button's text is not in its colour");
         for (int k = 0; k < pages.size(); ++k) {
             const QImage &after = outcome.screenshots.at(k + 1);
             QCOMPARE(after.size(), first.size());
             for (const auto &control : pages.at(k).colouredControls) {
-                QVERIFY2(pixelsOfHue(first, control.first, control.second) < 5, "a control of the second page shows on the first");
-                QVERIFY2(pixelsOfHue(after, control.first, control.second) > control.first.width() * control.first.height() / 2,
+                QVERIFY2(EndToEnd::pixelsOfHue(first, control.first, control.second) < 5, "a control of the second page shows on the first");
+                QVERIFY2(EndToEnd::pixelsOfHue(after, control.first, control.second) > control.first.width() * control.first.height() / 2,
                          "the second page's control does not show after its tab is clicked");
             }
         }

@@ -29,10 +29,10 @@ private slots:
         QString error;
         QVERIFY(NQ::readUiDocument(json, &document, &error));
 
-        // The main window gives the canvas size (its height without the title bar) and stands
-        // where the canvas puts every window.
+        // The main window gives the canvas size (its stored height already leaves the title bar
+        // out) and stands where the canvas pins it; another window keeps its stored place.
         QCOMPARE(document.canvasWidth, 500);
-        QCOMPARE(document.canvasHeight, 400);
+        QCOMPARE(document.canvasHeight, 430);
         const QList<NQ::DesignComponent> &components = document.components;
         QCOMPARE(components.size(), 5);  // kind 17 has no designer component
         QCOMPARE(QPoint(components.at(0).x, components.at(0).y), QPoint(10, 10));
@@ -61,6 +61,7 @@ private slots:
         QCOMPARE(components.at(3).id, QStringLiteral("勾选"));
         QCOMPARE(components.at(3).width, 0);
         QCOMPARE(components.at(4).type, int(NQ::Window));
+        QCOMPARE(QPoint(components.at(4).x, components.at(4).y), QPoint(0, 0));
     }
 
     void defaultsAndErrors()
@@ -72,6 +73,106 @@ private slots:
         QVERIFY(document.components.isEmpty());
         QVERIFY(!NQ::readUiDocument("{\"components\": [", &document, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void writesWhatItReads()
+    {
+        NQ::UiDocument document;
+        document.canvasWidth = 640;
+        document.canvasHeight = 450;
+        NQ::DesignComponent window;
+        window.id = QStringLiteral("主窗口");
+        window.type = NQ::Window;
+        window.x = window.y = 10;
+        window.width = 640;
+        window.height = 450;
+        window.properties = {{"isMainWindow", true}, {"text", QStringLiteral("标题")}, {"cleared", QVariant()},
+                             {"scale", 2.0}, {"ratio", 2.5}, {"items", QStringList{"a", "b"}}};
+        NQ::DesignComponent tabs;
+        tabs.id = QStringLiteral("选项卡1");
+        tabs.type = NQ::TabWidget;
+        tabs.x = 20;
+        tabs.y = 50;
+        NQ::DesignComponent button;
+        button.id = QStringLiteral("按钮1");
+        button.type = NQ::Button;
+        button.x = 30;
+        button.y = 90;
+        button.locked = true;
+        button.eventHandlers.insert(QStringLiteral("单击"), QStringLiteral("按钮1_单击"));
+        button.properties = {{"_parentTabWidget", QStringLiteral("选项卡1")}, {"_parentLayout", QVariant()}};
+        document.components = {window, tabs, button};
+        NQ::UiTabPages pages;
+        pages.tabWidgetId = tabs.id;
+        pages.tabCount = 2;
+        pages.titles = QStringList{"甲", "乙"};
+        pages.pageChildren.insert(0, QStringList{button.id});
+        document.tabWidgets = {pages};
+
+        const QByteArray text = NQ::writeUiDocument(document);
+        // Four blanks of indent, members in code-point order.
+        QVERIFY(text.startsWith("{\n    \"canvas_height\": 450,\n    \"canvas_width\": 640,\n    \"components\": ["));
+        QVERIFY(text.contains("\"cleared\": null"));
+        QVERIFY(text.contains("\"scale\": 2,"));
+        QVERIFY(text.contains("\"parentId\": \"选项卡1\""));
+        QVERIFY(text.contains("\"tabData\": {\n                \"currentIndex\": 0,\n                \"tabChildren\": ["));
+
+        NQ::UiDocument back;
+        QString error;
+        QVERIFY2(NQ::readUiDocument(text, &back, &error), qPrintable(error));
+        QCOMPARE(QSize(back.canvasWidth, back.canvasHeight), QSize(640, 450));
+        QCOMPARE(back.components.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const NQ::DesignComponent &written = document.components.at(i);
+            const NQ::DesignComponent &read = back.components.at(i);
+            QCOMPARE(read.id, written.id);
+            QCOMPARE(read.type, written.type);
+            QCOMPARE(QRect(read.x, read.y, read.width, read.height), QRect(written.x, written.y, written.width, written.height));
+            QCOMPARE(read.locked, written.locked);
+            QCOMPARE(read.eventHandlers, written.eventHandlers);
+        }
+        const QVariantMap &windowProperties = back.components.at(0).properties;
+        QVERIFY(windowProperties.contains("cleared") && windowProperties.value("cleared").isNull());
+        QCOMPARE(windowProperties.value("scale").userType(), int(QMetaType::Int));
+        QCOMPARE(windowProperties.value("ratio").toDouble(), 2.5);
+        QCOMPARE(windowProperties.value("items").toStringList(), (QStringList{"a", "b"}));
+        // A page child without its page index is written on page 0.
+        QCOMPARE(back.components.at(2).properties.value("_tabPageIndex").toInt(), 0);
+        QCOMPARE(back.components.at(2).properties.value("_parentTabWidget").toString(), tabs.id);
+        QCOMPARE(back.tabWidgets.size(), 1);
+        QCOMPARE(back.tabWidgets.at(0).titles, pages.titles);
+        QCOMPARE(back.tabWidgets.at(0).pageChildren.value(0), QStringList{button.id});
+        QCOMPARE(NQ::writeUiDocument(back), text);
+    }
+
+    void pageChildrenBecomeTabRelative()
+    {
+        const auto record = [](const QString &id, int type, int x, int y, const QVariantMap &properties) {
+            NQ::DesignComponent component;
+            component.id = id;
+            component.type = type;
+            component.x = x;
+            component.y = y;
+            component.properties = properties;
+            return component;
+        };
+        const QList<NQ::DesignComponent> scene = {
+            record("主窗口", NQ::Window, 10, 10, {{"isMainWindow", true}}),
+            record("外", NQ::TabWidget, 20, 150, {}),
+            record("页按钮", NQ::Button, 30, 190, {{"_parentTabWidget", "外"}, {"_tabPageIndex", 0}}),
+            record("内", NQ::TabWidget, 40, 200, {{"_parentTabWidget", "外"}, {"_tabPageIndex", 1}}),
+            record("内按钮", NQ::Button, 50, 260, {{"_parentTabWidget", "内"}}),
+            record("别名", NQ::TabWidget, 300, 300, {{"name", "名卡"}}),
+            record("名按钮", NQ::Button, 310, 340, {{"_parentTabWidget", "名卡"}}),
+            record("孤儿", NQ::Button, 70, 80, {{"_parentTabWidget", "无此"}}),
+            record("取出", NQ::Button, 90, 100, {{"_parentTabWidget", ""}, {"_tabPageIndex", -1}}),
+        };
+        const QList<NQ::DesignComponent> relative = NQ::tabRelativePositions(scene);
+        QList<QPoint> positions;
+        for (const NQ::DesignComponent &component : relative)
+            positions.append(QPoint(component.x, component.y));
+        QCOMPARE(positions, (QList<QPoint>{{10, 10}, {20, 150}, {10, 40}, {20, 50}, {10, 60}, {300, 300}, {10, 40},
+                                           {70, 80}, {90, 100}}));
     }
 };
 

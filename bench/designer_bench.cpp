@@ -1,0 +1,101 @@
+// Measures the form designer's canvas offscreen on a window of many components:
+// QT_QPA_PLATFORM=offscreen designer_bench [COMPONENTS] (default 500). Reports loading and saving
+// the .nui file, one drag step with the repaint of the view (mean over 100 steps), and undoing
+// 1,000 moves. The goals for 500 components: load within 200 ms, a drag step within one frame
+// (16 ms), undo of 1,000 moves within 100 ms, save within 100 ms.
+#include "DesignCanvas.h"
+#include "DesignCanvasCommands.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <cstdio>
+
+namespace {
+
+void sendMouse(DesignCanvas *canvas, QEvent::Type type, QPointF scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    const QPoint point = canvas->mapFromScene(scenePoint);
+    QMouseEvent event(type, point, canvas->viewport()->mapToGlobal(point), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &event);
+}
+
+void report(const char *what, double ms, double goal)
+{
+    std::printf("%-34s %9.2f ms   (goal %.0f ms)%s\n", what, ms, goal, ms <= goal ? "" : "  OVER");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? qMax(1, atoi(argv[1])) : 500;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.nui"));
+    const NQ::ComponentType kinds[] = {NQ::Button, NQ::Label, NQ::TextBox, NQ::CheckBox, NQ::ComboBox, NQ::ProgressBar};
+
+    DesignCanvas canvas;
+    canvas.resize(1280, 900);
+    canvas.show();
+    canvas.addComponent(NQ::Window, QPoint());
+    canvas.setCanvasSize(1500, 1300);
+    for (int i = 0; i < count; ++i) {
+        ComponentWidget *component = canvas.addComponent(kinds[i % 6], QPoint());
+        component->setPos(20 + (i % 25) * 58, 50 + (i / 25) * 50);
+        component->setEventHandlers({{QStringLiteral("单击"), component->id() + QStringLiteral("_单击")}});
+    }
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    if (!canvas.saveToFile(file, &error)) {
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    report("save", timer.nsecsElapsed() / 1e6, 100);
+
+    DesignCanvas loaded;
+    loaded.resize(1280, 900);
+    loaded.show();
+    timer.restart();
+    if (!loaded.loadFromFile(file, &error)) {
+        std::fprintf(stderr, "load failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    report("load", timer.nsecsElapsed() / 1e6, 200);
+    QApplication::processEvents();
+
+    ComponentWidget *dragged = loaded.components().at(1);
+    QPointF point = dragged->mapToScene(QPointF(10, 10));
+    sendMouse(&loaded, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    const int steps = 100;
+    timer.restart();
+    for (int i = 0; i < steps; ++i) {
+        point += QPointF(i % 2 ? 3 : -2, 1);
+        sendMouse(&loaded, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+        loaded.viewport()->repaint();
+    }
+    report("drag step with repaint", timer.nsecsElapsed() / 1e6 / steps, 16);
+    sendMouse(&loaded, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+
+    // 1,000 moves as drags record them: made first, then pushed.
+    const QList<ComponentWidget *> items = loaded.components();
+    QUndoStack *stack = loaded.undoStack();
+    for (int i = 0; i < 1000; ++i) {
+        ComponentWidget *item = items.at(1 + i % (items.size() - 1));
+        const QPointF from = item->scenePos();
+        const QPointF to = from + QPointF(i % 2 ? 8 : -8, 0);
+        item->setPos(to);
+        stack->push(new MoveComponentCommand(&loaded, item, from, to));
+    }
+    timer.restart();
+    while (stack->canUndo())
+        stack->undo();
+    report("undo of 1,000 moves", timer.nsecsElapsed() / 1e6, 100);
+    return 0;
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "ComponentWidget.h"
+#include "DesignComponent.h"
+
+#include <QGraphicsView>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QStringList>
+
+class QGraphicsScene;
+class QRubberBand;
+class QUndoStack;
+class TabWidgetComponent;
+
+namespace NQ {
+struct UiDocument;
+}
+
+// The form designer's editing surface: one window document (a ".nui" file) as a scene of
+// component items. The canvas owns the scene, the selection, the undo history, the modified flag
+// and the current path; it reports every change through its signals and never talks to the
+// property panel itself.
+//
+// Scene positions: a component's "x" and "y" and its record hold scene coordinates, also on a tab
+// page or in a layout; a window's record holds its item position. The top 30 units of a window
+// are its title bar, left out of its "height" and of the canvas size.
+class DesignCanvas : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    enum DragMode { DragNone = 0, DragSelect = 1, DragMove = 2, DragResize = 3, DragPan = 4 };
+    enum ResizeEdge { EdgeLeft = 1, EdgeTop = 2, EdgeRight = 4, EdgeBottom = 8 };
+
+    explicit DesignCanvas(QWidget *parent = nullptr);
+    ~DesignCanvas() override;
+
+    // Components. addComponent names, places (snapped, kept in the client area, beside the other
+    // windows for a window) and announces a new component; addComponentFromData builds one from a
+    // record as it is and announces nothing. Both give null for a kind without a component class.
+    ComponentWidget *addComponent(NQ::ComponentType type, const QPoint &viewPos);
+    ComponentWidget *addComponentFromData(const NQ::DesignComponent &data);
+    // The main window is never removed. A layout takes its children with it, children first.
+    void removeComponent(ComponentWidget *component, bool withUndo);
+    void deleteSelected();
+    // Empties the document; the undo history goes with it.
+    void clearAll();
+
+    // Selection, in the order of selection.
+    void selectComponent(ComponentWidget *component, bool addToSelection);
+    void clearSelection();
+    void selectAll();
+
+    // Hit tests, in view coordinates: the component under a point (the interior of a horizontal or
+    // vertical layout lets the components inside be hit), and the ResizeEdge flags of its handle
+    // under a point (0 for none; a window has only its right, bottom and corner handles).
+    ComponentWidget *componentAt(const QPoint &viewPos) const;
+    int resizeHandleAt(ComponentWidget *component, const QPoint &viewPos) const;
+
+    // The default name of a new component of a kind: its prefix and the smallest number that no
+    // component of the kind on this canvas, nor an id of otherWindowIds, uses ("主窗口" for the
+    // first window).
+    QString uniqueComponentName(NQ::ComponentType type) const;
+
+    void setZoom(double level);
+    double zoomLevel() const { return m_zoomLevel; }
+    void setModified(bool modified);
+    bool isModified() const { return m_modified; }
+    // The main window's client size; writes it into the main window component too.
+    void setCanvasSize(int width, int height);
+    int canvasWidth() const { return m_canvasWidth; }
+    int canvasHeight() const { return m_canvasHeight; }
+    int gridSize() const { return m_gridSize; }
+
+    QList<ComponentWidget *> components() const { return m_components; }
+    QList<ComponentWidget *> selectedComponents() const { return m_selectedComponents; }
+    QUndoStack *undoStack() const { return m_undoStack; }
+    QGraphicsScene *scene() const { return m_scene; }
+    QString currentFilePath() const { return m_currentFilePath; }
+    // A window component whose "isMainWindow" is true: never removed, pinned at (10, 10).
+    static bool isMainWindow(const ComponentWidget *component);
+    // The main window component (the first window whose "isMainWindow" is true), or null.
+    ComponentWidget *mainWindowComponent() const;
+    ComponentWidget *componentById(const QString &id) const;
+
+    // Client area and tab pages.
+    QRectF clientAreaRect() const;
+    QRectF designAreaRect() const;
+    QPointF constrainPosition(ComponentWidget *component, const QPointF &proposed) const;
+    TabWidgetComponent *tabWidgetAt(const QPointF &scenePoint) const;
+    static void placeInCurrentTabPage(ComponentWidget *component, TabWidgetComponent *tabWidget);
+    static void takeOutOfTabWidget(ComponentWidget *component, TabWidgetComponent *tabWidget);
+
+    // The document. toDocument gives the records the writer takes (colours and fonts as texts);
+    // toJson the file's text. fromJson and loadFromFile change nothing when the text is no JSON
+    // and say why; saveToFile writes whole or not at all and says whether it wrote.
+    NQ::UiDocument toDocument() const;
+    QString toJson() const;
+    bool fromJson(const QString &text, QString *error = nullptr);
+    bool saveToFile(const QString &path, QString *error = nullptr);
+    bool save(QString *error = nullptr);
+    bool loadFromFile(const QString &path, QString *error = nullptr);
+
+    // Undo commands find their components by a key that is unique on this canvas for its whole
+    // life (never saved), so a command never acts on a component that is gone: 0 for none.
+    quint64 componentKey(ComponentWidget *component) const;
+    ComponentWidget *componentForKey(quint64 key) const;
+    // Gives a rebuilt component the key of the one it replaces (undoing a removal).
+    void setComponentKey(ComponentWidget *component, quint64 key);
+
+    // Ids of the project's other windows: their numbers are taken for new default names.
+    QStringList otherWindowIds;
+    // Set while a layout container is being dissolved: the flex layout does not run meanwhile.
+    bool flexLayoutSuspended = false;
+
+signals:
+    void componentSelected(ComponentWidget *component);
+    void componentDeselected(ComponentWidget *component);
+    void selectionChanged();
+    void componentAdded(ComponentWidget *component);
+    void componentRemoved(const QString &componentId);
+    void componentMoved(ComponentWidget *component);
+    void componentResized(ComponentWidget *component);
+    void componentPropertyChanged(ComponentWidget *component, const QString &property, const QVariant &value);
+    void modificationChanged(bool modified);
+    void zoomLevelChanged(double level);
+    void contextMenuRequested(const QPoint &pos);
+    void editEventRequested(ComponentWidget *component, const QString &eventName);
+    void gotoCommandLibraryRequested(const QString &componentTypeName);
+    void uiLoaded();
+
+public slots:
+    void onSceneSelectionChanged();
+    void onComponentMoved();
+    void onComponentResized();
+    void onComponentDeleteRequested(ComponentWidget *component);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    // Puts a component into the scene and the list, gives it a key and connects it.
+    void adopt(ComponentWidget *component);
+    bool isLive(ComponentWidget *component) const;
+    // The rectangle a drag keeps the selection inside.
+    QRectF moveBounds() const;
+    qreal snap(qreal value) const;
+    void markSelected(ComponentWidget *component);
+    void finishMove();
+    void finishResize();
+    void finishRubberBand();
+    void updateHoverCursor(const QPoint &viewPos);
+
+    bool m_applyingFlexLayout = false;
+    QGraphicsScene *m_scene = nullptr;
+    QRubberBand *m_rubberBand = nullptr;
+    QList<ComponentWidget *> m_components;
+    QList<ComponentWidget *> m_selectedComponents;
+    int m_canvasWidth = 800;
+    int m_canvasHeight = 600;
+    const int m_gridSize = 4;
+    const bool m_snapToGrid = true;
+    double m_zoomLevel = 1.0;
+    QUndoStack *m_undoStack = nullptr;
+    DragMode m_dragMode = DragNone;
+    QPoint m_dragStartPos;
+    QPoint m_lastMousePos;
+    int m_resizeHandle = 0;
+    QRectF m_resizeStartRect;
+    ComponentWidget *m_resizeTarget = nullptr;
+    QMap<ComponentWidget *, QPointF> m_dragStartPositions;
+    QMap<ComponentWidget *, QPointF> m_dragStartScenePositions;
+    int m_pasteCounter = 0;
+    bool m_modified = false;
+    QString m_currentFilePath;
+
+    quint64 m_nextKey = 1;
+    QHash<ComponentWidget *, quint64> m_keyOf;
+    QHash<quint64, ComponentWidget *> m_byKey;
+};

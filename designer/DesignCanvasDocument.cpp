@@ -1,0 +1,246 @@
+// The canvas's document: its ".nui" text through the shared reader and writer, saving with backups
+// and the guard against an empty overwrite, and loading.
+#include "DesignCanvas.h"
+
+#include "TabWidgetComponent.h"
+#include "UiDocument.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QUndoStack>
+
+namespace {
+
+const QString kParentTabWidget = QStringLiteral("_parentTabWidget");
+const QString kTabPageIndex = QStringLiteral("_tabPageIndex");
+
+// The writer is Qt Core only: colours and fonts go to it as their texts, a cleared colour as null.
+QVariant fileValue(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::QColor: {
+        const QColor colour = value.value<QColor>();
+        return colour.isValid() ? QVariant(colour.name()) : QVariant();
+    }
+    case QMetaType::QFont:
+        return value.value<QFont>().toString();
+    default:
+        return value;
+    }
+}
+
+bool isXmlPath(const QString &path)
+{
+    return path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
+}
+
+// The "components" array of a document text; false when the text is no JSON object document.
+bool componentCount(const QByteArray &text, int *count)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    *count = document.object().value(QStringLiteral("components")).toArray().size();
+    return true;
+}
+
+} // namespace
+
+NQ::UiDocument DesignCanvas::toDocument() const
+{
+    NQ::UiDocument document;
+    document.canvasWidth = m_canvasWidth;
+    document.canvasHeight = m_canvasHeight;
+    for (ComponentWidget *component : m_components) {
+        if (!isLive(component))
+            continue;
+        NQ::DesignComponent record = component->toDesignComponent();
+        for (auto it = record.properties.begin(); it != record.properties.end(); ++it)
+            it.value() = fileValue(it.value());
+        document.components.append(record);
+        if (auto *tabWidget = qobject_cast<TabWidgetComponent *>(component)) {
+            NQ::UiTabPages pages;
+            pages.tabWidgetId = record.id;
+            pages.tabCount = tabWidget->tabCount();
+            pages.currentIndex = tabWidget->currentIndex();
+            pages.titles = tabWidget->titles();
+            for (int page = 0; page < tabWidget->tabCount(); ++page) {
+                QStringList ids;
+                for (ComponentWidget *child : tabWidget->tabComponents(page))
+                    ids.append(child->id());
+                pages.pageChildren.insert(page, ids);
+            }
+            document.tabWidgets.append(pages);
+        }
+    }
+    return document;
+}
+
+QString DesignCanvas::toJson() const
+{
+    return QString::fromUtf8(NQ::writeUiDocument(toDocument()));
+}
+
+bool DesignCanvas::saveToFile(const QString &path, QString *error)
+{
+    const QString target = path;
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (target.isEmpty())
+        return fail(QStringLiteral("没有文件路径"));
+    if (isXmlPath(target))
+        return fail(QStringLiteral("XML 文件属于 DuiLib 设计器：%1").arg(target));
+    const QFileInfo info(target);
+    QDir().mkpath(info.absolutePath());
+
+    if (info.exists() && info.isFile()) {
+        QString backup = target + QStringLiteral(".bak");
+        if (QFileInfo::exists(backup))
+            backup = target + QStringLiteral(".bak_") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        QFile::remove(backup);
+        QFile::copy(target, backup);
+    }
+
+    const QByteArray text = toJson().toUtf8();
+    int newCount = 0;
+    if (componentCount(text, &newCount) && newCount == 0 && info.exists()) {
+        QFile existing(target);
+        int oldCount = 0;
+        if (existing.open(QIODevice::ReadOnly) && componentCount(existing.readAll(), &oldCount) && oldCount > 0) {
+            qWarning() << "DesignCanvas::saveToFile blocked empty-components overwrite:" << target;
+            return fail(QStringLiteral("拒绝用空文档覆盖有组件的文件：%1").arg(target));
+        }
+    }
+
+    // Written whole or not at all: a failed write leaves the old file and the modified flag.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("无法写入 %1：%2").arg(target, file.errorString()));
+    if (file.write(text) != text.size() || !file.commit())
+        return fail(QStringLiteral("无法写入 %1：%2").arg(target, file.errorString()));
+    m_currentFilePath = target;
+    ComponentWidget::setImageFolder(m_scene, info.absolutePath());
+    setModified(false);
+    return true;
+}
+
+bool DesignCanvas::save(QString *error)
+{
+    if (m_currentFilePath.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("没有文件路径");
+        return false;
+    }
+    return saveToFile(m_currentFilePath, error);
+}
+
+bool DesignCanvas::loadFromFile(const QString &path, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (isXmlPath(path))
+        return fail(QStringLiteral("XML 文件属于 DuiLib 设计器：%1").arg(path));
+    if (m_modified && !m_currentFilePath.isEmpty() && !m_components.isEmpty())
+        saveToFile(m_currentFilePath);
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("无法打开 %1").arg(path));
+    const QString text = QString::fromUtf8(file.readAll());
+    if (text.isEmpty())
+        return fail(QStringLiteral("文件为空：%1").arg(path));
+    // Pictures named by relative paths are found beside the document.
+    const QString previousFolder = m_scene->property("nqdesignerImageFolder").toString();
+    ComponentWidget::setImageFolder(m_scene, QFileInfo(path).absolutePath());
+    if (!fromJson(text, error)) {
+        ComponentWidget::setImageFolder(m_scene, previousFolder);
+        return false;
+    }
+    m_currentFilePath = path;
+    setModified(false);
+    return true;
+}
+
+bool DesignCanvas::fromJson(const QString &text, QString *error)
+{
+    NQ::UiDocument document;
+    QString readError;
+    if (!NQ::readUiDocument(text.toUtf8(), &document, &readError)) {
+        if (error)
+            *error = readError;
+        return false;
+    }
+    m_canvasWidth = document.canvasWidth;
+    m_canvasHeight = document.canvasHeight;
+    clearAll();
+    ComponentWidget::s_nameCounters.clear();
+
+    for (const NQ::DesignComponent &record : qAsConst(document.components)) {
+        ComponentWidget *component = addComponentFromData(record);
+        if (component)
+            ComponentWidget::seedNameCounter(component->componentType(), component->name());
+    }
+
+    // Pages first from the tab widgets' own lists, in their order; then any component that names
+    // its page itself.
+    for (const NQ::UiTabPages &pages : qAsConst(document.tabWidgets)) {
+        auto *tabWidget = qobject_cast<TabWidgetComponent *>(componentById(pages.tabWidgetId));
+        if (!tabWidget)
+            continue;
+        QMap<QString, QVariant> data;
+        data.insert(QStringLiteral("tabCount"), pages.tabCount);
+        data.insert(QStringLiteral("currentIndex"), pages.currentIndex);
+        data.insert(QStringLiteral("tabTitles"), pages.titles);
+        tabWidget->setTabData(data);
+    }
+    for (const NQ::UiTabPages &pages : qAsConst(document.tabWidgets)) {
+        auto *tabWidget = qobject_cast<TabWidgetComponent *>(componentById(pages.tabWidgetId));
+        if (!tabWidget)
+            continue;
+        for (auto page = pages.pageChildren.constBegin(); page != pages.pageChildren.constEnd(); ++page) {
+            for (const QString &id : page.value()) {
+                ComponentWidget *child = componentById(id);
+                if (!child || child == tabWidget)
+                    continue;
+                tabWidget->restoreComponentInTab(page.key(), child, tabWidget->mapFromScene(child->scenePos()));
+            }
+        }
+    }
+    for (ComponentWidget *component : qAsConst(m_components)) {
+        if (!isLive(component) || component->componentType() == NQ::TabWidget || component->parentItem())
+            continue;
+        const QString tabId = component->componentProperty(kParentTabWidget).toString();
+        const int page = component->properties().contains(kTabPageIndex) ? component->componentProperty(kTabPageIndex).toInt() : 0;
+        if (tabId.isEmpty() || page < 0)
+            continue;
+        if (auto *tabWidget = qobject_cast<TabWidgetComponent *>(componentById(tabId)))
+            tabWidget->restoreComponentInTab(page, component, tabWidget->mapFromScene(component->scenePos()));
+    }
+
+    // The main window is pinned at (10, 10); another window keeps the place the file gives it.
+    if (ComponentWidget *window = mainWindowComponent()) {
+        m_canvasWidth = qRound(window->size().width());
+        m_canvasHeight = qMax(1, qRound(window->size().height()) - ComponentWidget::kTitleBarHeight);
+    }
+    setModified(false);
+    viewport()->update();
+    m_scene->update();
+    emit uiLoaded();
+    return true;
+}
