@@ -216,6 +216,9 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
     const Node *callee = call->children.first();
 
     if (isType(callee, Parser::Member)) {
+        // A member without a name is refused as such (WrittenFormChecks.cpp); no method matches it.
+        if (callee->value.trimmed().isEmpty())
+            return;
         QString className;
         const Node *object = callee->children.isEmpty() ? nullptr : callee->children.first();
         if (isType(object, Parser::Identifier)) {

@@ -540,11 +540,16 @@ Lexer::Token Lexer::scanNumber()
             value = value * 16 + qulonglong(digit);
         }
         position = i;
-        bool ok = plain && i > start + 2;
+        if (i == start + 2)
+            return Token(IntLiteral, QStringLiteral("0"), line, tokenColumn);
+        bool ok = plain;
         if (!plain)
             value = qulonglong(source.midRef(start + 2, i - start - 2).toLongLong(&ok, 16));
+        // Digits that make no 64-bit number (too many, or digits of another script) keep their
+        // written form, so that the checks can name them; read as 0 they would change the program.
         if (!ok)
-            return Token(IntLiteral, QStringLiteral("0"), line, tokenColumn);
+            return Token(IntLiteral, m_texts.intern(chars + start, i - start, hashOf(chars + start, i - start)), line,
+                         tokenColumn);
         // Hexadecimal digits alone never make a negative number.
         ushort digits[24];
         int first = int(std::size(digits));

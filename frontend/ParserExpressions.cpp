@@ -93,6 +93,10 @@ Parser::NodePtr Parser::parseTernary()
     const Lexer::Token colon = currentToken();
     advance();
     auto node = std::make_unique<ASTNode>(Ternary, QStringLiteral("?:"));
+    // A quoted "?" or ":" is read as the operator; the checks refuse it, since the program as
+    // written holds two texts where the operator should stand.
+    if (question.type != Lexer::Question || colon.type != Lexer::Colon)
+        node->attributes.insert(NodeAttribute::quotedOperator, NodeAttribute::trueValue);
     node->appendChild(std::move(condition));
     if (whenTrue)
         node->appendChild(std::move(whenTrue));

@@ -165,6 +165,8 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
             m_run.globalErrors.add(message(QStringLiteral("第 %1 行：全局变量 %2 重复定义"), {QString::number(line), it.key()}));
     }
 
+    checkFunctionRedefinitions(root);
+
     walkTree(
         root, [this](const Node *node, const Node *parent) { enterNode(node, parent); },
         [this](const Node *node) { leaveNode(node); });
@@ -172,7 +174,7 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
     QStringList errors;
     int dropped = 0;
     int firstDroppedLine = 0;
-    for (const MessageList *list : {&m_run.callErrors, &m_run.globalErrors, &m_run.redefinitionErrors,
+    for (const MessageList *list : {&m_run.callErrors, &m_run.globalErrors, &m_run.functionErrors, &m_run.redefinitionErrors,
                                     &m_run.nameErrors, &m_run.returnErrors})
         appendCapped(&errors, &dropped, &firstDroppedLine, *list);
     if (m_run.warnings) {
@@ -191,6 +193,7 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
 
 void SemanticChecker::enterNode(const Node *node, const Node *parent)
 {
+    checkWrittenForm(node);
     switch (node->type) {
     case Parser::FunctionDecl:
         if (isMethod(node))

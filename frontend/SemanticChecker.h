@@ -118,6 +118,10 @@ private:
     void checkAssignmentAndDeclaration(const Node *node);
     void checkDeclarationLiteral(const Node *declaration);
     void checkArrayDeclaration(const Node *declaration);
+    // Numbers, members, ?: and functions as written: see WrittenFormChecks.cpp.
+    void checkWrittenForm(const Node *node);
+    void checkNumberText(const Node *node, const QString &number, bool integer);
+    void checkFunctionRedefinitions(const Node *root);
 
     // Names: one entry per distinct name, created when the name is first met.
     int nameEntry(const QString &name);
@@ -221,6 +225,7 @@ private:
         // The message lists, joined in this order.
         MessageList callErrors;
         MessageList globalErrors;
+        MessageList functionErrors;
         MessageList redefinitionErrors;
         MessageList nameErrors;
         MessageList returnErrors;

@@ -303,6 +303,7 @@ inline const QString literalType = QStringLiteral("literalType");
 inline const QString loopType = QStringLiteral("loopType");
 inline const QString paramType = QStringLiteral("paramType");
 inline const QString postfix = QStringLiteral("postfix");
+inline const QString quotedOperator = QStringLiteral("quotedOperator");
 inline const QString returnType = QStringLiteral("returnType");
 inline const QString varType = QStringLiteral("varType");
 

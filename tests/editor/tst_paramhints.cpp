@@ -160,6 +160,46 @@ private slots:
                  (QStringList{"函数名", "[通用 参数1]", "[通用 参数2]", "[通用 参数3]"}));
     }
 
+    // The data the table's description lists in full (signatures/): every name, the names without
+    // parameters, the lists it spells out ("a · b"), and the names that take another's list.
+    void signatureTableAgainstListedData()
+    {
+        const QMap<QString, QStringList> &table = commandSignatures();
+        const auto lines = [](const char *file) {
+            QFile data(QStringLiteral(CASES_DIR "/signatures/") + QLatin1String(file));
+            if (!data.open(QIODevice::ReadOnly))
+                return QStringList();
+            return QString::fromUtf8(data.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        const QStringList names = lines("names.txt");
+        QCOMPARE(names.size(), 675);
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), 675);
+        for (const QString &name : names)
+            QVERIFY2(table.contains(name), qPrintable(name));
+        QCOMPARE(table.size(), names.size());
+
+        const QStringList empty = lines("empty.txt");
+        QCOMPARE(empty.size(), 66);
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+            QVERIFY2(it->isEmpty() == empty.contains(it.key()), qPrintable(it.key()));
+
+        const QStringList rows = lines("rows.txt");
+        QVERIFY(rows.size() > 50);
+        for (const QString &row : rows) {
+            const QString name = row.section(QLatin1Char('\t'), 0, 0);
+            const QStringList descriptors = row.section(QLatin1Char('\t'), 1).split(QStringLiteral(" · "));
+            QCOMPARE(table.value(name), descriptors);
+        }
+
+        const QStringList copies = lines("copies.txt");
+        QCOMPARE(copies.size(), 7);
+        for (const QString &row : copies) {
+            const QString name = row.section(QLatin1Char('\t'), 0, 0);
+            QVERIFY2(table.contains(name), qPrintable(name));
+            QCOMPARE(table.value(name), table.value(row.section(QLatin1Char('\t'), 1)));
+        }
+    }
+
     void callFormPieces()
     {
         QCOMPARE(parametersOfCallForm(QStringLiteral("f(整数 a, [逻辑 b = 假], [文本 c, ...])")),

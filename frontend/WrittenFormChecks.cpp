@@ -1,0 +1,134 @@
+// Forms that parse but that no C++ program can take as they stand: numbers written with digits of
+// another script or too large for a 64-bit integer, a "." with no member after it, a ?: whose
+// operators are quoted texts, and two functions that C++ would see as one. Each is refused at its
+// line, so the user never meets a C++ compiler message for them.
+#include "SemanticChecker.h"
+
+#include "TypeWords.h"
+
+#include <algorithm>
+
+namespace {
+
+using Node = Parser::ASTNode;
+
+// The digits of a number as the source wrote them; empty when all of them are ASCII.
+QString asciiDigits(const QString &number)
+{
+    const auto foreign = [](QChar c) { return c.unicode() >= 0x80 && c.isDigit(); };
+    if (std::none_of(number.cbegin(), number.cend(), foreign))
+        return QString();
+    QString ascii = number;
+    for (QChar &c : ascii) {
+        if (foreign(c))
+            c = QChar(u'0' + c.digitValue());
+    }
+    return ascii;
+}
+
+// Whether decimal digits name a number above the largest 64-bit integer; a hexadecimal literal
+// keeps its "0x" form only when its digits made no 64-bit number.
+bool beyondInteger64(const QString &digits)
+{
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return true;
+    int first = 0;
+    while (first < digits.size() - 1 && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    const QStringRef significant = digits.midRef(first);
+    static const QString largest = QStringLiteral("9223372036854775807");
+    return significant.size() > largest.size() ||
+           (significant.size() == largest.size() && significant > largest);
+}
+
+// The C++ types of a function's parameters, in order, as the generator declares them: two
+// functions of one name with the same list are one C++ function defined twice.
+QString parameterTypesKey(const Node *function)
+{
+    QStringList types;
+    for (const Node *child : function->children) {
+        if (!child || child->type != Parser::Identifier)
+            continue;
+        const QString written = child->attribute(NodeAttribute::paramType);
+        const TypeWords::Type type = TypeWords::typeOf(written, TypeWords::NarvoWord | TypeWords::CppType);
+        if (type != TypeWords::Type::Unknown)
+            types.append(TypeWords::generatedCppType(type));
+        else if (written.isEmpty() || written == QLatin1String("auto"))
+            types.append(TypeWords::generatedCppType(TypeWords::Type::Any));
+        else
+            types.append(written);
+    }
+    return types.join(QLatin1Char(','));
+}
+
+} // namespace
+
+void SemanticChecker::checkNumberText(const Node *node, const QString &number, bool integer)
+{
+    if (number.isEmpty())
+        return;
+    const QString ascii = asciiDigits(number);
+    if (!ascii.isEmpty()) {
+        m_run.callErrors.add(
+            message(QStringLiteral("第 %1 行：数字 %2 含有全角或其他文字的数字，请改用半角数字：%3"),
+                    {QString::number(lineOf(node)), number, ascii}));
+        return;
+    }
+    if (integer && beyondInteger64(number))
+        m_run.callErrors.add(message(
+            QStringLiteral("第 %1 行：整数 %2 超出整数的范围（-9223372036854775808 到 9223372036854775807）"),
+            {QString::number(lineOf(node)), number}));
+}
+
+void SemanticChecker::checkWrittenForm(const Node *node)
+{
+    switch (node->type) {
+    case Parser::Literal:
+    case Parser::Case: {
+        const QString kind = node->attribute(NodeAttribute::literalType);
+        if (kind == QLatin1String("int") || kind == QLatin1String("double"))
+            checkNumberText(node, node->value, kind == QLatin1String("int"));
+        break;
+    }
+    case Parser::VarDecl:
+        checkNumberText(node, node->attribute(NodeAttribute::lengthHint), true);
+        break;
+    case Parser::Member:
+        if (node->value.trimmed().isEmpty())
+            m_run.callErrors.add(
+                message(QStringLiteral("第 %1 行：「%2」缺少成员名：“.”之后应写要访问的成员"),
+                        {QString::number(lineOf(node)), dottedMemberName(node)}));
+        break;
+    case Parser::Ternary:
+        if (node->attribute(NodeAttribute::quotedOperator) == NodeAttribute::trueValue)
+            m_run.callErrors.add(message(
+                QStringLiteral("第 %1 行：三目运算符的 ? 和 : 不能写在引号里，应写作 条件 ? 值1 : 值2"),
+                {QString::number(lineOf(node))}));
+        break;
+    default:
+        break;
+    }
+}
+
+void SemanticChecker::checkFunctionRedefinitions(const Node *root)
+{
+    // Overloads are kept apart by their parameter types; the first declaration of each list
+    // stands. Functions declared at file scope only, in source order.
+    QHash<QString, const Node *> firstByTypes;
+    for (const Node *function : root->children) {
+        if (!function || function->type != Parser::FunctionDecl)
+            continue;
+        const QString name = function->value.trimmed();
+        const auto declarations = m_run.functionDecls.constFind(name);
+        if (declarations == m_run.functionDecls.constEnd() || declarations->size() < 2)
+            continue;
+        const Node *&first = firstByTypes[name + QLatin1Char('\n') + parameterTypesKey(function)];
+        if (!first) {
+            first = function;
+            continue;
+        }
+        m_run.functionErrors.add(
+            message(QStringLiteral("第 %1 行：函数 %2 重复定义（参数类型与第 %3 行的定义相同）"),
+                    {QString::number(lineOf(function)), name, QString::number(lineOf(first))}));
+    }
+}
