@@ -213,6 +213,8 @@ private slots:
         // 按钮 dragged from the toolbox: the drag lands as a drop at the release point.
         const QPoint release = canvas->mapFromScene(canvas->windowItem()->mapToScene(QPointF(303, 207)));
         NQWinDraggableTree::setDragRunner([&](QDrag *drag) {
+            QDragEnterEvent enter(release, Qt::CopyAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas->viewport(), &enter);
             QDropEvent drop(release, Qt::CopyAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(canvas->viewport(), &drop);
             return drop.isAccepted() ? Qt::CopyAction : Qt::IgnoreAction;
