@@ -32,6 +32,7 @@ using namespace NQWinPanel;
 namespace {
 
 const char *const kResetText = "默认";
+const int kRowMargin = 3;
 
 NQWinPropertyPanel::ColorChooser &colorChooser()
 {
@@ -97,7 +98,10 @@ void NQWinPropertyPanel::buildRows(QWidget *content)
     const auto formOf = [](QWidget *owner) {
         auto *form = new QFormLayout(owner);
         form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-        form->setLabelAlignment(Qt::AlignRight);
+        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // A hidden row still takes the form's spacing: the rows keep their distance in their own
+        // margins instead, so the rows a kind hides leave no gaps.
+        form->setVerticalSpacing(0);
         return form;
     };
     QFormLayout *mainForm = formOf(content);
@@ -196,6 +200,12 @@ void NQWinPropertyPanel::buildRows(QWidget *content)
             break;
         }
         }
+        QWidget *field = widgets.container ? widgets.container : widgets.editor;
+        if (widgets.container) {
+            widgets.container->layout()->setContentsMargins(0, kRowMargin, 0, kRowMargin);
+        } else if (widgets.editor != m_typeLabel) {
+            field->setContentsMargins(0, kRowMargin, 0, kRowMargin);
+        }
         if (widgets.container) {
             for (QPushButton *button : widgets.container->findChildren<QPushButton *>()) {
                 if (button->text() == QString::fromUtf8(kResetText))
@@ -203,7 +213,8 @@ void NQWinPropertyPanel::buildRows(QWidget *content)
             }
         }
         widgets.label = new QLabel(QString::fromUtf8(r.label));
-        form->addRow(widgets.label, widgets.container ? widgets.container : widgets.editor);
+        widgets.label->setContentsMargins(0, kRowMargin, 0, kRowMargin);
+        form->addRow(widgets.label, field);
     }
     if (current != Main)
         mainForm->addRow(m_groups[current]);

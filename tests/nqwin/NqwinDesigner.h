@@ -28,7 +28,7 @@ public:
         splitter->addWidget(toolBox);
         splitter->addWidget(canvas);
         splitter->addWidget(panel);
-        splitter->setSizes({200, 900, 360});
+        splitter->setSizes({200, 820, 480});
         layout->addWidget(splitter);
         setStyleSheet(QStringLiteral("NqwinDesigner, QSplitter { background: #1e1e1e; }"));
 

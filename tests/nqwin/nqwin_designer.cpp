@@ -5,6 +5,7 @@
 #include "NqwinDesigner.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QTimer>
 
 #include <cstdio>
@@ -12,6 +13,20 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The dark look of the environment's own window.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(37, 37, 38));
+    dark.setColor(QPalette::WindowText, QColor(204, 204, 204));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    dark.setColor(QPalette::Button, QColor(51, 51, 55));
+    dark.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+    dark.setColor(QPalette::Highlight, QColor(9, 71, 113));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::PlaceholderText, QColor(120, 120, 120));
+    QApplication::setPalette(dark);
     QString file;
     QString shot;
     const QStringList arguments = app.arguments().mid(1);
