@@ -1,10 +1,14 @@
 // Measures the self-drawn designer offscreen on a window of many controls:
 // QT_QPA_PLATFORM=offscreen nqwin_bench [CONTROLS] (default 500). Reports saving and loading the
 // window file, one drag step with the repaint of the view (mean over 100 steps), and undoing and
-// redoing 1,000 moves. The goals for 500 controls: load and save within 200 ms each, a drag step
-// within one frame (16 ms), undo and redo of 1,000 moves within 200 ms.
+// redoing 1,000 moves; with the property panel bound, undoing and redoing 1,000 property changes
+// and binding the panel to an item; the grid repainted at zoom 0.1 on a 1920 x 1080 view. The
+// goals for 500 controls: load and save within 200 ms each, a drag step within one frame (16 ms),
+// undo and redo of 1,000 moves within 200 ms, of 1,000 property changes within 1 s, binding
+// within 5 ms, the grid repaint within one frame.
 #include "NQWinComponentWidget.h"
 #include "NQWinDesignCanvas.h"
+#include "NQWinPropertyPanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include <cstdio>
 
@@ -95,5 +100,47 @@ int main(int argc, char **argv)
     while (stack->canRedo())
         stack->redo();
     report("undo and redo of 1,000 moves", timer.nsecsElapsed() / 1e6, 200);
+
+    // The panel bound to a label: every undo and redo of a property refreshes it.
+    NQWinPropertyPanel panel(&loaded);
+    panel.show();
+    NQWinComponentWidget *label = nullptr;
+    for (NQWinComponentWidget *item : items) {
+        if (item->kind() == NQWin::Label)
+            label = item;
+    }
+    const int bindings = 100;
+    timer.restart();
+    for (int i = 0; i < bindings; ++i)
+        panel.setTarget(i % 2 ? label : items.at(1));
+    report("binding the panel (mean)", timer.nsecsElapsed() / 1e6 / bindings, 5);
+    panel.setTarget(label);
+    stack->clear();
+    for (int i = 0; i < 1000; ++i)
+        loaded.pushPropertyCommand(label, QStringLiteral("text"), label->componentProperty(QStringLiteral("text")),
+                                   QStringLiteral("文本%1").arg(i));
+    timer.restart();
+    while (stack->canUndo())
+        stack->undo();
+    while (stack->canRedo())
+        stack->redo();
+    report("undo and redo of 1,000 properties", timer.nsecsElapsed() / 1e6, 1000);
+
+    // The whole view repainted at the smallest zoom, where the grid has the most dots.
+    NQWinDesignCanvas grid;
+    grid.resize(1920, 1080);
+    grid.show();
+    QApplication::processEvents();
+    for (int i = 0; i < 40; ++i) {
+        QWheelEvent wheel(QPointF(960, 540), grid.viewport()->mapToGlobal(QPoint(960, 540)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &wheel);
+    }
+    grid.viewport()->repaint();
+    const int repaints = 20;
+    timer.restart();
+    for (int i = 0; i < repaints; ++i)
+        grid.viewport()->repaint();
+    report("grid repaint at zoom 0.1", timer.nsecsElapsed() / 1e6 / repaints, 16);
     return 0;
 }

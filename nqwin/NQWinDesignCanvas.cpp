@@ -5,8 +5,6 @@
 
 #include <QGraphicsScene>
 #include <QJsonArray>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QUndoStack>
 
 NQWinDesignCanvas::NQWinDesignCanvas(QWidget *parent)
@@ -454,49 +452,4 @@ void NQWinDesignCanvas::pushPropertyCommand(NQWinComponentWidget *item, const QS
     if (!item || !m_undoStack || oldValue == newValue)
         return;
     m_undoStack->push(new NQWinPropertyCommand(this, item, key, oldValue, newValue));
-}
-
-void NQWinDesignCanvas::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        const bool additive = event->modifiers() & Qt::ControlModifier;
-        NQWinComponentWidget *hit = nullptr;
-        for (QGraphicsItem *item : items(event->pos())) {
-            if (auto *widget = dynamic_cast<NQWinComponentWidget *>(item)) {
-                hit = widget;
-                break;
-            }
-        }
-        if (hit)
-            selectComponent(hit, additive);
-        else if (!additive)
-            clearSelection();
-    }
-    QGraphicsView::mousePressEvent(event);
-}
-
-void NQWinDesignCanvas::keyPressEvent(QKeyEvent *event)
-{
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    if (control && event->key() == Qt::Key_A) {
-        clearSelection();
-        for (NQWinComponentWidget *item : qAsConst(m_components)) {
-            if (item->kind() != NQWin::Window)
-                selectComponent(item, true);
-        }
-    } else if (control && event->key() == Qt::Key_S) {
-        save();
-    } else if (control && event->key() == Qt::Key_Y && m_undoStack->canRedo()) {
-        m_undoStack->redo();
-    } else if (control && event->key() == Qt::Key_Z && m_undoStack->canUndo()) {
-        m_undoStack->undo();
-    } else if (event->key() == Qt::Key_Escape) {
-        clearSelection();
-    } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-        deleteSelected();
-    } else {
-        QGraphicsView::keyPressEvent(event);
-        return;
-    }
-    event->accept();
 }

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
+#include <QPoint>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -14,8 +16,13 @@
 #include <functional>
 
 class NQWinComponentWidget;
+class QAction;
 class QGraphicsScene;
+class QMenu;
 class QUndoStack;
+
+// The MIME type of a toolbox drag; its payload is the kind in decimal ASCII digits.
+extern const char *const kNqwinComponentMimeType;
 
 // The editing surface of the self-drawn designer: one window item and the controls on it. It
 // creates, names, selects, aligns and deletes items, and every change it makes to an item goes
@@ -35,6 +42,8 @@ public:
     QString currentFilePath() const { return m_filePath; }
     void setFilePath(const QString &path) { m_filePath = path; }
     QGraphicsScene *designScene() const { return m_scene; }
+    double zoom() const { return m_zoom; }
+    int gridSize() const { return m_gridSize; }
     NQWinComponentWidget *windowItem() const { return m_windowItem; }
 
     // Every item in creation order, the window included.
@@ -75,6 +84,24 @@ public:
     NQWinComponentWidget *createComponentFromJson(const QJsonObject &entry, const QString &coordSpace);
 
     // Build records of window files, without a canvas.
+    // The item a right click at a scene point refers to: the topmost control under it, else the
+    // window under it, else null.
+    NQWinComponentWidget *componentAt(QPointF scenePoint) const;
+    // Ends a rubber band at a viewport point and selects the controls it touches.
+    void finishRubberBand(QPoint end);
+    // The context menu of an item, built and not run; the caller owns it. Null for no item.
+    QMenu *createContextMenu(NQWinComponentWidget *item);
+    // Builds the context menu, runs it at a global position through the menu hook, deletes it.
+    void showContextMenu(NQWinComponentWidget *item, QPoint globalPos);
+
+    // How a context menu runs: the default is QMenu::exec, which triggers the chosen action. A
+    // replacement acts as the user would (triggers an action or none) and returns the action.
+    using MenuRunner = std::function<QAction *(QMenu *menu, const QPoint &globalPos)>;
+    static void setMenuRunner(MenuRunner runner);
+
+    // The background grid over a scene rectangle: a dot every g scene units, a line every 5g.
+    static void paintGrid(QPainter *painter, const QRectF &rect, int g);
+
     static QList<NQ::DesignComponent> componentsFromJson(const QJsonObject &file);
     static void normalizeCoordSpace(QList<NQ::DesignComponent> &records);
     static void applyBuildDefaults(QList<NQ::DesignComponent> &records);
@@ -107,7 +134,15 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
     void markModified();
@@ -133,4 +168,13 @@ private:
     QList<NQWinComponentWidget *> m_selection;
     QMap<int, int> m_nameCounters;
     QUndoStack *m_undoStack = nullptr;
+    bool m_panning = false;
+    QPoint m_panLastPos;
+    bool m_rubberBandActive = false;
+    QPoint m_rubberBandStart;
+    QPoint m_rubberBandEnd;
+    bool m_rubberBandAdditive = false;
+    // The grid drawn once into a tile for zooms at which its dots stand a few pixels apart.
+    QPixmap m_gridTile;
+    double m_gridTileScale = 0;
 };
