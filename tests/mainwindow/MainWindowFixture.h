@@ -3,13 +3,18 @@
 #include "MainWindow.h"
 #include "MainWindowPresenter.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QMenu>
 #include <QSettings>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 // Answers the window's questions from a script and records what it was asked, so that no box
@@ -62,6 +67,98 @@ public:
         calls.append({QStringLiteral("openUrl"), QString(), url.toString()});
         return true;
     }
+
+    // Text answers in order; a null text (QString()) cancels, and so does an empty script.
+    QStringList textAnswers;
+    // File chooser answers in order; none left answers as a cancel does.
+    QStringList fileAnswers;
+    QList<QStringList> fileListAnswers;
+    // Button indexes for choose(); none left presses the last (escape) button.
+    QList<int> choices;
+    // Runs a dialog in place of exec(); rejects when unset.
+    std::function<int(QDialog *)> dialogHandler;
+    // The entries of the last context menu, one line each ("—" for a separator, submenus as
+    // "添加/新建窗口..."), and the entry to choose in the next one.
+    QStringList lastMenu;
+    QString menuChoice;
+    QList<DesktopShell::Request> shellRequests;
+
+    bool getText(QWidget *, const QString &title, const QString &label, const QString &text, QString *result) override
+    {
+        calls.append({QStringLiteral("getText"), title, label + QLatin1Char('|') + text});
+        if (textAnswers.isEmpty())
+            return false;
+        const QString answer = textAnswers.takeFirst();
+        if (answer.isNull())
+            return false;
+        *result = answer;
+        return true;
+    }
+    QString getOpenFileName(QWidget *, const QString &caption, const QString &filter) override
+    {
+        calls.append({QStringLiteral("getOpenFileName"), caption, filter});
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    QStringList getOpenFileNames(QWidget *, const QString &caption, const QString &filter) override
+    {
+        calls.append({QStringLiteral("getOpenFileNames"), caption, filter});
+        return fileListAnswers.isEmpty() ? QStringList() : fileListAnswers.takeFirst();
+    }
+    QString getSaveFileName(QWidget *, const QString &caption, const QString &filter) override
+    {
+        calls.append({QStringLiteral("getSaveFileName"), caption, filter});
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    int choose(QWidget *, QMessageBox::Icon, const QString &title, const QString &text, const QStringList &buttons,
+               int) override
+    {
+        calls.append({QStringLiteral("choose"), title, text});
+        return choices.isEmpty() ? buttons.size() - 1 : choices.takeFirst();
+    }
+    int execDialog(QDialog *dialog) override
+    {
+        calls.append({QStringLiteral("dialog"), dialog->windowTitle(), QString()});
+        return dialogHandler ? dialogHandler(dialog) : int(QDialog::Rejected);
+    }
+    QAction *execMenu(QMenu *menu, const QPoint &) override
+    {
+        lastMenu.clear();
+        QAction *chosen = nullptr;
+        const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *current, const QString &prefix) {
+            for (QAction *action : current->actions()) {
+                if (action->isSeparator()) {
+                    lastMenu.append(prefix + QStringLiteral("—"));
+                } else if (action->menu()) {
+                    lastMenu.append(prefix + action->text());
+                    walk(action->menu(), prefix + action->text() + QLatin1Char('/'));
+                } else {
+                    lastMenu.append(prefix + action->text());
+                    if (prefix + action->text() == menuChoice)
+                        chosen = action;
+                }
+            }
+        };
+        walk(menu, QString());
+        menuChoice.clear();
+        if (chosen)
+            chosen->trigger();
+        return chosen;
+    }
+    bool runShellRequest(const DesktopShell::Request &request) override
+    {
+        shellRequests.append(request);
+        return true;
+    }
+    // The titles of the calls of one kind, in order.
+    QStringList titles(const QString &kind) const
+    {
+        QStringList found;
+        for (const Call &call : calls) {
+            if (call.kind == kind)
+                found.append(call.title);
+        }
+        return found;
+    }
 };
 
 // A window with a recording presenter; the presenter stays owned by the window.
@@ -96,4 +193,18 @@ inline QString writeProject(const QString &folder, const QString &name)
     if (file.open(QIODevice::WriteOnly))
         file.write(QStringLiteral("{\"name\":\"%1\"}").arg(name).toUtf8());
     return path;
+}
+
+// Types text into a widget key by key, as a user would; characters without a key of their own
+// (Chinese) arrive as key events carrying their text, as an input method delivers them.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(widget, QString(c));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
 }
