@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStringList>
+#include <QContextMenuEvent>
 #include <QTest>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <functional>
@@ -207,4 +209,66 @@ inline void typeText(QWidget *widget, const QString &text)
             QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
+}
+
+// The explorer's nodes, one line each, two blanks of indent per depth, the kind in brackets.
+inline QStringList treeDump(QTreeWidget *tree)
+{
+    QStringList lines;
+    const std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int depth) {
+        QString line = QString(depth * 2, QLatin1Char(' ')) + item->text(0);
+        const QString kind = item->data(0, Qt::UserRole + 1).toString();
+        if (!kind.isEmpty())
+            line += QStringLiteral(" <") + kind + QLatin1Char('>');
+        lines.append(line);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    return lines;
+}
+
+// The first node whose text is text, depth first; null when none.
+inline QTreeWidgetItem *treeNode(QTreeWidget *tree, const QString &text)
+{
+    QList<QTreeWidgetItem *> pending;
+    for (int i = tree->topLevelItemCount() - 1; i >= 0; --i)
+        pending.append(tree->topLevelItem(i));
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *item = pending.takeLast();
+        if (item->text(0) == text)
+            return item;
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            pending.append(item->child(i));
+    }
+    return nullptr;
+}
+
+inline QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The window on the screen with its work area, so that clicks land on what they aim at.
+inline bool showOnScreen(MainWindow *window)
+{
+    window->showWorkArea();
+    window->show();
+    return QTest::qWaitForWindowExposed(window);
+}
+
+// A right click on a node of the explorer (null: on empty space below the nodes).
+inline void rightClick(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    const QPoint at = item ? tree->visualItemRect(item).center() : QPoint(5, tree->viewport()->height() - 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(tree->viewport(), &event);
+}
+
+inline void doubleClick(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
