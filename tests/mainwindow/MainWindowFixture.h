@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -256,19 +257,30 @@ inline bool showOnScreen(MainWindow *window)
 {
     window->showWorkArea();
     window->show();
-    return QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    // The explorer shares its place with other docks; its tab goes to the front.
+    if (auto *dock = window->findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
+        dock->raise();
+    QCoreApplication::processEvents();
+    return window->projectTree()->isVisible();
 }
 
 // A right click on a node of the explorer (null: on empty space below the nodes).
 inline void rightClick(QTreeWidget *tree, QTreeWidgetItem *item)
 {
+    if (item)
+        tree->scrollToItem(item);
     const QPoint at = item ? tree->visualItemRect(item).center() : QPoint(5, tree->viewport()->height() - 5);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(tree->viewport(), &event);
 }
 
+// A double click as the system delivers it: a click, then the double-click press and release.
 inline void doubleClick(QTreeWidget *tree, QTreeWidgetItem *item)
 {
+    tree->scrollToItem(item);
     const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }

@@ -98,6 +98,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QVERIFY(!page.createRecentListContextMenu(centreOf(list, 0)));
         QSignalSpy opened(&page, &WelcomeWidget::openRecentProjectRequested);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(list, 0));
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(list, 0));
         QCOMPARE(opened.count(), 0);
     }
