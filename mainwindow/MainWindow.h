@@ -354,6 +354,13 @@ private:
     void removeEditorTabs(const QList<CodeEditor *> &editors);
     // Saves each editor of the list that is modified; true when none is modified afterwards.
     bool saveEditors(const QList<CodeEditor *> &editors);
+    // Asks about the modified work under folder before it closes and saves it on "全部保存"
+    // (with wholeProject, the self-drawn window and the project file too). False when the close
+    // must not go on: cancelled, or a save did not happen.
+    bool settleUnsavedWorkUnder(const QString &folder, bool wholeProject);
+    // A source file name from the name question: ".nc" added, refused when it could name a path.
+    // Empty when cancelled or refused.
+    QString askSourceFileName(const QString &title, const QString &defaultName);
     QString editorTabTitle(const QString &absolutePath) const;
     void pushProjectClassNames();
     // Where a file of the explorer lies inside the active project, "" when outside it.

@@ -106,6 +106,24 @@ QMessageBox::StandardButton MainWindow::askYesNo(QWidget *parent, const QString 
 
 // ---- New and open ----
 
+QString MainWindow::askSourceFileName(const QString &title, const QString &defaultName)
+{
+    QString name;
+    if (!m_presenter->getText(this, title, QStringLiteral("请输入文件名（不需要扩展名）："), defaultName, &name))
+        return QString();
+    name = name.trimmed();
+    if (name.isEmpty())
+        return QString();
+    if (!name.endsWith(QStringLiteral(".nc"), Qt::CaseInsensitive))
+        name += QStringLiteral(".nc");
+    // The name becomes a file of the source folder and nothing else.
+    if (!NQ::isSafeFileBaseName(name)) {
+        m_presenter->warning(this, QStringLiteral("警告"), QStringLiteral("名称 \"%1\" 不能用作文件名。").arg(name));
+        return QString();
+    }
+    return name;
+}
+
 void MainWindow::onAddNewFile()
 {
     onNewFile();
@@ -140,20 +158,9 @@ void MainWindow::onNewFileInProject()
         onNewFile();
         return;
     }
-    QString name;
-    if (!m_presenter->getText(this, QStringLiteral("新建文件"), QStringLiteral("请输入文件名（不需要扩展名）："),
-                              QStringLiteral("新文件"), &name))
-        return;
-    name = name.trimmed();
+    const QString name = askSourceFileName(QStringLiteral("新建文件"), QStringLiteral("新文件"));
     if (name.isEmpty())
         return;
-    if (!name.endsWith(QStringLiteral(".nc"), Qt::CaseInsensitive))
-        name += QStringLiteral(".nc");
-    // The name becomes a file of the source folder and nothing else.
-    if (!NQ::isSafeFileBaseName(name)) {
-        m_presenter->warning(this, QStringLiteral("警告"), QStringLiteral("名称 \"%1\" 不能用作文件名。").arg(name));
-        return;
-    }
     const QString path = m_projectManager->currentProject().projectDir + QStringLiteral("/source/") + name;
     if (QFileInfo::exists(path)) {
         m_presenter->warning(this, QStringLiteral("文件已存在"),
@@ -246,19 +253,9 @@ void MainWindow::onSave()
     NQ::writeSaveTrace("onSave: after commitNqwinPropertyPanelEdits");
     if (CodeEditor *editor = currentEditor()) {
         if (editor->m_filePath.isEmpty() && m_projectManager->hasProject()) {
-            QString name;
-            if (!m_presenter->getText(this, QStringLiteral("保存文件"), QStringLiteral("请输入文件名（不需要扩展名）："),
-                                      QStringLiteral("未命名"), &name))
-                return;
-            name = name.trimmed();
+            const QString name = askSourceFileName(QStringLiteral("保存文件"), QStringLiteral("未命名"));
             if (name.isEmpty())
                 return;
-            if (!name.endsWith(QStringLiteral(".nc"), Qt::CaseInsensitive))
-                name += QStringLiteral(".nc");
-            if (!NQ::isSafeFileBaseName(name)) {
-                m_presenter->warning(this, QStringLiteral("警告"), QStringLiteral("名称 \"%1\" 不能用作文件名。").arg(name));
-                return;
-            }
             const QString path = m_projectManager->currentProject().projectDir + QStringLiteral("/source/") + name;
             if (QFileInfo::exists(path)
                 && askYesNo(this, QStringLiteral("文件已存在"), QStringLiteral("文件 %1 已经存在，是否覆盖？").arg(name),

@@ -227,38 +227,43 @@ bool MainWindow::saveEditors(const QList<CodeEditor *> &editors)
     return true;
 }
 
-void MainWindow::onCloseProject()
+bool MainWindow::settleUnsavedWorkUnder(const QString &folder, bool wholeProject)
 {
-    if (!m_projectManager->hasProject())
-        return;
-    const QString dir = m_projectManager->currentProject().projectDir;
     QList<CodeEditor *> modified;
     QString list;
-    const QList<CodeEditor *> editors = editorsUnder(dir);
-    for (CodeEditor *editor : editors) {
+    for (CodeEditor *editor : editorsUnder(folder)) {
         if (editor->document()->isModified()) {
             modified.append(editor);
             list += QStringLiteral("\n  - ") + QFileInfo(editor->m_filePath).fileName();
         }
     }
-    for (const QString &design : unsavedDesignsUnder(dir, true))
+    for (const QString &design : unsavedDesignsUnder(folder, wholeProject))
         list += design;
-    if (!list.isEmpty()) {
-        const QMessageBox::StandardButton answer = askSaveAllDiscardCancel(
-            this, QStringLiteral("关闭项目"), QStringLiteral("以下文件有未保存的更改：%1\n\n是否保存这些更改？").arg(list));
-        if (answer == QMessageBox::Cancel)
-            return;
-        if (answer == QMessageBox::SaveAll) {
-            const bool editorsSaved = saveEditors(modified);
-            saveDesignsUnder(dir, true);
-            m_projectManager->saveProject();
-            // A write that failed, or a name question that was cancelled, would lose the work.
-            if (!editorsSaved || !unsavedDesignsUnder(dir, true).isEmpty())
-                return;
-        }
-    }
+    if (list.isEmpty())
+        return true;
+    const QMessageBox::StandardButton answer = askSaveAllDiscardCancel(
+        this, QStringLiteral("关闭项目"), QStringLiteral("以下文件有未保存的更改：%1\n\n是否保存这些更改？").arg(list));
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer != QMessageBox::SaveAll)
+        return true;
+    const bool editorsSaved = saveEditors(modified);
+    saveDesignsUnder(folder, wholeProject);
+    if (wholeProject)
+        m_projectManager->saveProject();
+    // A write that failed, or a name question that was cancelled, would lose the work.
+    return editorsSaved && unsavedDesignsUnder(folder, wholeProject).isEmpty();
+}
+
+void MainWindow::onCloseProject()
+{
+    if (!m_projectManager->hasProject())
+        return;
+    const QString dir = m_projectManager->currentProject().projectDir;
+    if (!settleUnsavedWorkUnder(dir, true))
+        return;
     const QString name = m_projectManager->currentProject().name;
-    removeEditorTabs(editors);
+    removeEditorTabs(editorsUnder(dir));
     clearDesigners(true);
     putFormToolboxIntoDock();
     m_projectTree->clear();
@@ -279,30 +284,10 @@ void MainWindow::closeProjectByPath(QString projectPath)
         onCloseProject();
         return;
     }
-    const QList<CodeEditor *> editors = editorsUnder(projectPath);
-    QList<CodeEditor *> modified;
-    QString list;
-    for (CodeEditor *editor : editors) {
-        if (editor->document()->isModified()) {
-            modified.append(editor);
-            list += QStringLiteral("\n  - %1").arg(QFileInfo(editor->m_filePath).fileName());
-        }
-    }
-    for (const QString &design : unsavedDesignsUnder(projectPath, false))
-        list += design;
-    if (!list.isEmpty()) {
-        const QMessageBox::StandardButton answer = askSaveAllDiscardCancel(
-            this, QStringLiteral("关闭项目"), QStringLiteral("以下文件有未保存的更改：%1\n\n是否保存这些更改？").arg(list));
-        if (answer == QMessageBox::Cancel)
-            return;
-        if (answer == QMessageBox::SaveAll) {
-            const bool editorsSaved = saveEditors(modified);
-            saveDesignsUnder(projectPath, false);
-            if (!editorsSaved || !unsavedDesignsUnder(projectPath, false).isEmpty())
-                return;
-        }
-    }
-    removeEditorTabs(editors);
+    // Another project's close: its self-drawn window and project file are not considered.
+    if (!settleUnsavedWorkUnder(projectPath, false))
+        return;
+    removeEditorTabs(editorsUnder(projectPath));
     clearFormDesignerIfUnder(projectPath);
     const QString name = m_projectManager->projectInfoForDir(projectPath).name;
     m_projectManager->closeProject(projectPath);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodeEditor.h"
 #include "MainWindow.h"
 #include "MainWindowPresenter.h"
 
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStringList>
+#include <QTabWidget>
 #include <QContextMenuEvent>
 #include <QTest>
 #include <QTreeWidget>
@@ -285,4 +287,32 @@ inline void doubleClick(QTreeWidget *tree, QTreeWidgetItem *item)
     const QPoint at = tree->visualItemRect(item).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+inline void writeFile(const QString &path, const QString &text = QString())
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+}
+
+inline CodeEditor *currentEditorOf(MainWindow *window)
+{
+    return qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget());
+}
+
+inline QStringList tabTexts(MainWindow *window)
+{
+    QStringList texts;
+    for (int i = 0; i < window->editorTabs()->count(); ++i)
+        texts.append(window->editorTabs()->tabText(i));
+    return texts;
+}
+
+// Replaces an editor's text by typing, which marks it modified as a user's edit does.
+inline void retype(CodeEditor *editor, const QString &text)
+{
+    editor->selectAll();
+    typeText(editor, text);
 }

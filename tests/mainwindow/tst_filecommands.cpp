@@ -25,33 +25,6 @@
 
 namespace {
 
-CodeEditor *current(MainWindow *window)
-{
-    return qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget());
-}
-
-QStringList tabTexts(MainWindow *window)
-{
-    QStringList texts;
-    for (int i = 0; i < window->editorTabs()->count(); ++i)
-        texts.append(window->editorTabs()->tabText(i));
-    return texts;
-}
-
-void writeFile(const QString &path, const QString &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text.toUtf8());
-}
-
-void retype(CodeEditor *editor, const QString &text)
-{
-    editor->selectAll();
-    typeText(editor, text);
-}
-
 // The trace texts after their time stamps.
 QStringList traceTexts()
 {
@@ -102,7 +75,7 @@ private slots:
         window->onNewFile();
         // The untitled editor of the work area, then the new one, current and never on disk.
         QCOMPARE(tabTexts(window.window.get()), QStringList({QStringLiteral("未命名"), tab}));
-        CodeEditor *editor = current(window.window.get());
+        CodeEditor *editor = currentEditorOf(window.window.get());
         QVERIFY(editor->m_filePath.isEmpty());
         QVERIFY(!editor->document()->isModified());
         const QStringList lines = editor->toPlainText().split(QLatin1Char('\n'));
@@ -127,7 +100,7 @@ private slots:
         QVERIFY(readAll(path).endsWith(QStringLiteral("//     输出(\"这是一个示例函数\")\n// }\n\n")));
         QVERIFY(window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/工具.nc")));
         QVERIFY(readAll(m_dir + QStringLiteral("/项目.nqproj")).contains(QStringLiteral("source/工具.nc")));
-        QCOMPARE(current(window.window.get())->m_filePath, path);
+        QCOMPARE(currentEditorOf(window.window.get())->m_filePath, path);
         QVERIFY(treeNode(window->projectTree(), QStringLiteral("工具.nc")));
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已创建文件: 工具.nc"));
 
@@ -165,7 +138,7 @@ private slots:
         QCOMPARE(window.presenter->titles(QStringLiteral("information")).size(), digitsNote ? 2 : 1);
         QVERIFY(window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/") + file));
         QCOMPARE(window->centralTabs()->currentIndex(), 0);
-        QCOMPARE(current(window.window.get())->m_filePath, m_dir + QStringLiteral("/source/") + file);
+        QCOMPARE(currentEditorOf(window.window.get())->m_filePath, m_dir + QStringLiteral("/source/") + file);
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已创建类文件: %1").arg(file));
     }
 
@@ -177,7 +150,7 @@ private slots:
         QVERIFY(window->projectManager()->openProject(writeProject(m_folder.path() + QStringLiteral("/另一"), QStringLiteral("另一"))));
         QVERIFY(window->projectManager()->setActiveProject(m_dir));
         window->showWorkArea();
-        CodeEditor *editor = current(window.window.get());
+        CodeEditor *editor = currentEditorOf(window.window.get());
         typeText(editor, QStringLiteral("整数 甲 = 1"));
 
         // The name is taken and "否" keeps both the file and the untitled editor.
@@ -203,7 +176,7 @@ private slots:
         WindowUnderTest window;
         writeFile(m_dir + QStringLiteral("/a.nc"), QStringLiteral("一"));
         window->openFileByPath(m_dir + QStringLiteral("/a.nc"));
-        CodeEditor *editor = current(window.window.get());
+        CodeEditor *editor = currentEditorOf(window.window.get());
         retype(editor, QStringLiteral("二"));
         QVERIFY(QFile::remove(m_dir + QStringLiteral("/a.nc")));
         QVERIFY(QDir().mkpath(m_dir + QStringLiteral("/a.nc/x")));
@@ -218,7 +191,7 @@ private slots:
     {
         WindowUnderTest window;
         window->showWorkArea();
-        typeText(current(window.window.get()), QStringLiteral("输出(1)"));
+        typeText(currentEditorOf(window.window.get()), QStringLiteral("输出(1)"));
         const QString target = m_folder.path() + QStringLiteral("/另存.nq");
         window.presenter->fileAnswers = QStringList{target};
         window->onSave();
@@ -227,7 +200,7 @@ private slots:
         QCOMPARE(tabTexts(window.window.get()), QStringList{QStringLiteral("另存.nq")});
 
         // Close with the question: "取消" keeps, "不保存" closes.
-        typeText(current(window.window.get()), QStringLiteral("2"));
+        typeText(currentEditorOf(window.window.get()), QStringLiteral("2"));
         window.presenter->answers = {QMessageBox::Cancel, QMessageBox::Discard};
         window->onCloseFile();
         QCOMPARE(window->editorTabs()->count(), 1);
@@ -245,9 +218,9 @@ private slots:
         writeFile(m_dir + QStringLiteral("/a.nc"), QStringLiteral("一"));
         writeFile(m_dir + QStringLiteral("/b.nc"), QStringLiteral("二"));
         window->openFileByPath(m_dir + QStringLiteral("/a.nc"));
-        retype(current(window.window.get()), QStringLiteral("一改"));
+        retype(currentEditorOf(window.window.get()), QStringLiteral("一改"));
         window->openFileByPath(m_dir + QStringLiteral("/b.nc"));
-        retype(current(window.window.get()), QStringLiteral("二改"));
+        retype(currentEditorOf(window.window.get()), QStringLiteral("二改"));
         window->onSaveAll();
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已保存 2 个文件"));
         QCOMPARE(readAll(m_dir + QStringLiteral("/a.nc")), QStringLiteral("一改"));
@@ -286,7 +259,7 @@ private slots:
         WindowUnderTest window;
         QVERIFY(window->projectManager()->openProject(writeProject(m_dir, QStringLiteral("项目"))));
         window->showWorkArea();
-        typeText(current(window.window.get()), QStringLiteral("甲"));
+        typeText(currentEditorOf(window.window.get()), QStringLiteral("甲"));
         window.presenter->textAnswers = QStringList{QStringLiteral("无名")};
         window->onSaveAll();
         QCOMPARE(readAll(m_dir + QStringLiteral("/source/无名.nc")), QStringLiteral("甲"));
@@ -313,10 +286,10 @@ private slots:
         window->openFileByPath(m_dir + QStringLiteral("/Case.nc"));
         window->openFileByPath(m_dir + QStringLiteral("/case.nc"));
         QCOMPARE(window->editorTabs()->count(), 3);
-        QCOMPARE(current(window.window.get())->toPlainText(), QStringLiteral("小"));
+        QCOMPARE(currentEditorOf(window.window.get())->toPlainText(), QStringLiteral("小"));
         window->openFileByPath(m_dir + QStringLiteral("/皮肤.xml"));
-        QVERIFY(current(window.window.get())->isReadOnly());
-        QVERIFY(!current(window.window.get())->document()->isModified());
+        QVERIFY(currentEditorOf(window.window.get())->isReadOnly());
+        QVERIFY(!currentEditorOf(window.window.get())->document()->isModified());
 
         QVERIFY(!window->openFileByPath(m_dir + QStringLiteral("/没有.nc")));
         QCOMPARE(window.presenter->calls.last().title, QStringLiteral("错误"));
@@ -447,7 +420,7 @@ private slots:
         window.presenter->textAnswers = QStringList{QStringLiteral("登录")};
         window.presenter->answers = {QMessageBox::Yes};
         QMetaObject::invokeMethod(window.window.get(), "onAddNewUIFile");
-        QVERIFY(current(window.window.get())->m_filePath.endsWith(QStringLiteral("/source/登录.nc")));
+        QVERIFY(currentEditorOf(window.window.get())->m_filePath.endsWith(QStringLiteral("/source/登录.nc")));
         QTreeWidget *tree = window->projectTree();
 
         // A core file is refused.

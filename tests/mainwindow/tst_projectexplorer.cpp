@@ -13,19 +13,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QString &text = QString())
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text.toUtf8());
-}
-
-CodeEditor *current(MainWindow *window)
-{
-    return qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget());
-}
-
 // A project of every kind of node: the globals, a class file, a window whose code lies in
 // "source", one whose code is listed under "src", the startup window, a skin, a resource.
 const char projectText[] = R"({
@@ -209,14 +196,14 @@ private slots:
         // A file of the inactive project: that project becomes active, then the file opens.
         doubleClick(tree, treeNode(tree, QStringLiteral("点.npp")));
         QCOMPARE(window->projectManager()->currentProject().name, QStringLiteral("全"));
-        QCOMPARE(current(window.window.get())->m_filePath, m_dir + QStringLiteral("/source/点.npp"));
+        QCOMPARE(currentEditorOf(window.window.get())->m_filePath, m_dir + QStringLiteral("/source/点.npp"));
         QCOMPARE(window->centralTabs()->currentIndex(), 0);
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已加载代码: 点.npp"));
         QCOMPARE(window->editorTabs()->count(), tabs + 1);
 
         // A skin opens read-only in the code page.
         doubleClick(tree, treeNode(tree, QStringLiteral("皮肤.XML")));
-        QVERIFY(current(window.window.get())->isReadOnly());
+        QVERIFY(currentEditorOf(window.window.get())->isReadOnly());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已打开 皮肤.XML"));
 
         // A window group opens its window file: the design page.
@@ -243,7 +230,7 @@ private slots:
         QVERIFY(showOnScreen(window.window.get()));
         QTreeWidget *tree = window->projectTree();
         doubleClick(tree, treeNode(tree, QStringLiteral("点.npp")));
-        CodeEditor *editor = current(window.window.get());
+        CodeEditor *editor = currentEditorOf(window.window.get());
         window.presenter->textAnswers = QStringList{QStringLiteral("坐标.npp")};
         window.presenter->menuChoice = QStringLiteral("重命名...");
         rightClick(tree, treeNode(tree, QStringLiteral("点.npp")));

@@ -46,28 +46,9 @@ std::function<int(QDialog *)> fillNewProject(const QString &location, const QStr
 
 CodeEditor *openEditor(MainWindow *window, const QString &path, const QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return nullptr;
-    file.write(text.toUtf8());
-    file.close();
+    writeFile(path, text);
     window->openFileByPath(path);
-    return qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget());
-}
-
-// Replaces an editor's text by typing, which marks it modified as a user's edit does.
-void retype(CodeEditor *editor, const QString &text)
-{
-    editor->selectAll();
-    typeText(editor, text);
-}
-
-QStringList tabTexts(MainWindow *window)
-{
-    QStringList texts;
-    for (int i = 0; i < window->editorTabs()->count(); ++i)
-        texts.append(window->editorTabs()->tabText(i));
-    return texts;
+    return currentEditorOf(window);
 }
 
 QAction *menuAction(MainWindow *window, const QString &text)
@@ -220,7 +201,7 @@ private slots:
                  QStringLiteral("文件 %1 不存在，可能已被移动或删除").arg(folder.path() + QStringLiteral("/走了.nqproj")));
         QCOMPARE(window->recentFiles(), QStringList{project});
         QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-        QVERIFY(!store.value(QStringLiteral("RecentFiles/files")).toStringList().contains(QStringLiteral("走了")));
+        QCOMPARE(store.value(QStringLiteral("RecentFiles/files")).toStringList(), QStringList{project});
 
         // Clearing asks first; "否" keeps the list.
         window.presenter->answers = {QMessageBox::No, QMessageBox::Yes};

@@ -219,12 +219,14 @@ private slots:
         window.centralTabs()->setCurrentIndex(0);
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-        typeText(editor, QStringLiteral("函数 帮手() {\n}\n"));
+        typeText(editor, QStringLiteral("整数 帮手数 = 1"));
+        const QString typedText = editor->toPlainText();
         QVERIFY(editor->document()->isModified());
         user->buttons = QStringList{QStringLiteral("全部保存")};
         window.onCloseProject();
         QVERIFY(!window.projectManager()->hasProject());
-        QVERIFY(readAll(dir + QStringLiteral("/source/tools.nc")).endsWith(QStringLiteral("函数 帮手() {\n}\n")));
+        QVERIFY(typedText.contains(QStringLiteral("帮手数")));
+        QCOMPARE(readAll(dir + QStringLiteral("/source/tools.nc")), typedText);
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/source/helper.nc")));
         QVERIFY(readAll(dir + QStringLiteral("/MyProject.nqproj")).contains(QStringLiteral("source/tools.nc")));
         QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
