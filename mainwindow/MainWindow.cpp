@@ -75,11 +75,9 @@ MainWindow::MainWindow(QWidget *parent, std::unique_ptr<ToolchainDriver> driver)
     setMinimumSize(1200, 800);
     connect(m_autoSaveTimer, &QTimer::timeout, this, &MainWindow::onAutoSave);
 
-    if (m_centralStack && m_welcomeWidget) {
-        // The welcome page comes with the project GUI; until then the window opens on its work
-        // area with the docks shown.
+    // The window opens on its welcome page, the docks hidden until a project or file opens.
+    if (m_centralStack && m_welcomeWidget)
         onShowWelcome();
-    }
     updateWindowTitle();
     updateAutoSaveTimer();
     m_isModified = false;

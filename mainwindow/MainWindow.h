@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -39,6 +40,9 @@ class QTreeWidgetItem;
 class QUrl;
 class SettingsDialogBase;
 class StdlibLoader;
+namespace DesktopShell {
+struct Request;
+}
 
 // The rooms that other folders build; the window holds typed, null pointers until they exist.
 class ComponentWidget;
@@ -91,6 +95,11 @@ public:
 
     // The modal "保存", "不保存", "取消" question of the close paths.
     QMessageBox::StandardButton askSaveChanges(QWidget *parent, const QString &title, const QString &text);
+    // "全部保存", "不保存", "取消" (the default is "全部保存") of the project close commands.
+    QMessageBox::StandardButton askSaveAllDiscardCancel(QWidget *parent, const QString &title, const QString &text);
+    // "是", "否" with the caller's default.
+    QMessageBox::StandardButton askYesNo(QWidget *parent, const QString &title, const QString &text,
+                                         QMessageBox::StandardButton defaultButton);
     void showCriticalMessage(QWidget *parent, const QString &title, const QString &text);
     void showWarningMessage(QWidget *parent, const QString &title, const QString &text);
 
@@ -123,13 +132,31 @@ public:
     // Opens a path the way the recent-file commands and a drop do: a project file (".nqproj" in
     // any case) as a project, anything else by openFileByPath. False when nothing opened.
     bool openPathByKind(const QString &path);
+    // Puts a file into an editor tab (or brings forward the tab that shows it) and loads the
+    // window design that belongs to it. False when the file could not be read.
     bool openFileByPath(const QString &path);
+    // Writes the current editor to path, and the designed window of that file when it is open and
+    // modified. False when nothing was written.
+    bool saveEditorToFile(const QString &path);
+    // Writes one editor (the current one when null) to path.
+    bool saveCodeFile(const QString &path, CodeEditor *editor, bool syncFunctions, bool refreshTabs, bool showStatus);
+    // The path handed over on the command line: a project, a window file or a code file, with the
+    // project around the file opened when there is one.
+    void openPathAtStartup(const QString &path);
+    // The component ids of the active project's window files, except the one listed as skip.
+    QSet<QString> scanWindowComponents(const QString &skip) const;
 
     // For tests and the program entry: what the window owns.
     Compiler *compiler() const { return m_compiler; }
     QThread *compileThread() const { return m_compileThread; }
     ProjectManager *projectManager() const { return m_projectManager; }
     QTabWidget *editorTabs() const { return m_editorTabs; }
+    QTabWidget *centralTabs() const { return m_centralTabs; }
+    QStackedWidget *centralStack() const { return m_centralStack; }
+    QWidget *workArea() const { return m_workArea; }
+    WelcomeWidget *welcomeWidget() const { return m_welcomeWidget; }
+    QTreeWidget *projectTree() const { return m_projectTree; }
+    QComboBox *platformCombo() const { return m_platformCombo; }
     QSettings *settings() const { return m_settings; }
     QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
     const QStringList &recentFiles() const { return m_recentFiles; }
@@ -242,6 +269,35 @@ public slots:
     void onProjectTreeItemClicked(QTreeWidgetItem *item, int column);
     void onProjectItemDoubleClicked(QTreeWidgetItem *item, int column);
     void onProjectContextMenu(QPoint pos);
+    void activateProjectFromMenu(QString projectDir);
+    void refreshExplorer();
+    void cleanOutputFolder();
+    void showInExplorer(QString path);
+    void openConsoleHere(QString path);
+    void copyNativePath(QString path);
+    void openContainingFolder(QString path);
+    void openProjectSubfolder(QString subfolder);
+    void openWithSystem(QString path);
+    void addResourceFiles();
+    void renameFileFromExplorer(QString path);
+    void removeFromProjectFromExplorer(QString path, bool ask);
+    void deleteFileFromExplorer(QString path, QTreeWidgetItem *node);
+    void setMainWindowFromExplorer(QString windowName);
+    void setStartupWindowFromExplorer(QString windowName);
+    void renameWindowFromExplorer(QString windowName);
+    void deleteWindowFromExplorer(QString windowName);
+    void openWindowPart(QTreeWidgetItem *group, QString kind);
+    void openExplorerItem(QTreeWidgetItem *node);
+    // Project manager announcements.
+    void onProjectCreated(NQ::ProjectInfo info);
+    void onProjectOpened(NQ::ProjectInfo info);
+    void onActiveProjectChanged(QString projectDir);
+    void onWindowFileRemoved(QString windowName);
+    // Saving.
+    void saveCurrentUIFile();
+    void commitNqwinPropertyPanelEdits();
+    bool saveNqwinProjectCanvasIfModified(bool showStatus);
+    void finishSaveAllPostWrite(int savedCount, bool projectSaved);
     // Build progress and results.
     void onCompileStarted();
     void onCompileProgress(int percent, QString message);
@@ -285,6 +341,56 @@ private:
     void closeAllEditorTabs();
     void applySyntaxColorsTo(CodeEditor *editor, const SyntaxColors &colors);
     void refreshProjectTree(const NQ::ProjectInfo &project);
+    void buildProjectTree(const NQ::ProjectInfo &info, bool isActive);
+    // The entries of the explorer's context menu for node (null: the empty area); the caller
+    // owns the menu.
+    QMenu *createProjectContextMenu(QTreeWidgetItem *node);
+    // The project lifecycle's shared steps.
+    void onProjectCreatedOrOpened(const NQ::ProjectInfo &info, bool created);
+    QString resolveMainWindowFile(const NQ::ProjectInfo &info, bool consultUiFiles) const;
+    void selectDesignStackPage(const QString &backend);
+    // Editors whose file lies under folder (folder + "/"), in tab order.
+    QList<CodeEditor *> editorsUnder(const QString &folder) const;
+    void removeEditorTabs(const QList<CodeEditor *> &editors);
+    // Saves each editor of the list that is modified; true when none is modified afterwards.
+    bool saveEditors(const QList<CodeEditor *> &editors);
+    // Asks about the modified work under folder before it closes and saves it on "全部保存"
+    // (with wholeProject, the self-drawn window and the project file too). False when the close
+    // must not go on: cancelled, or a save did not happen.
+    bool settleUnsavedWorkUnder(const QString &folder, bool wholeProject);
+    // A source file name from the name question: ".nc" added, refused when it could name a path.
+    // Empty when cancelled or refused.
+    QString askSourceFileName(const QString &title, const QString &defaultName);
+    QString editorTabTitle(const QString &absolutePath) const;
+    void pushProjectClassNames();
+    // Where a file of the explorer lies inside the active project, "" when outside it.
+    bool isInsideActiveProject(const QString &path) const;
+    void runShell(const DesktopShell::Request &request);
+
+    // The designers' documents: what a project loads into the canvases, clears from them and
+    // saves of them. Each does nothing while its canvas does not exist.
+    struct DesignerSaveWork
+    {
+        bool form = false;
+        bool nqwin = false;
+        bool project = false;
+        QString uiCompanionPath;
+        bool any() const { return form || nqwin || project || !uiCompanionPath.isEmpty(); }
+    };
+    DesignerSaveWork collectDesignerSaveWork(bool withProject) const;
+    // Writes the work; returns the number of designer files written, and sets *projectSaved.
+    int writeDesignerSaveWork(const DesignerSaveWork &work, const char *tracePrefix, bool *projectSaved);
+    // Loads a window file into the designer of its kind (".nui", ".nqwin", ".xml").
+    void loadWindowIntoDesigner(const QString &path, const QString &windowEntry);
+    // Empties the form designer (its path, ids of other windows, the property editor and the
+    // component list) and, with selfDrawnToo, the self-drawn canvas.
+    void clearDesigners(bool selfDrawnToo);
+    void clearFormDesignerIfUnder(const QString &folder);
+    // The modified designer documents under folder, as lines of a close question.
+    QStringList unsavedDesignsUnder(const QString &folder, bool selfDrawnToo) const;
+    void saveDesignsUnder(const QString &folder, bool selfDrawnToo);
+    void putFormToolboxIntoDock();
+    void putSelfDrawnToolboxIntoDock(bool connectDoubleClick);
     QList<QDockWidget *> allDocks() const;
     void formatCurrentEditor();
     // The Editor settings group as the store holds it, applied to one editor.

@@ -356,22 +356,13 @@ void MainWindow::updatePropertiesDockForBackend()
         return;
 }
 
-void MainWindow::refreshProjectTree(const NQ::ProjectInfo &project)
-{
-    // The tree of the project's files is built by the project explorer, which joins with the
-    // project GUI; until then the tree stays as it is.
-    Q_UNUSED(project)
-}
-
-void MainWindow::createWelcomePage()
-{
-    // The start page comes with the project GUI; until then the window opens on its work area.
-}
-
 void MainWindow::setupConnections()
 {
-    // The project commands (opened, created, windows removed, active project) join with the
-    // project GUI, the build rows with the build road.
+    // The build rows join with the build road.
+    connect(m_projectManager, &ProjectManager::projectCreated, this, &MainWindow::onProjectCreated);
+    connect(m_projectManager, &ProjectManager::projectOpened, this, &MainWindow::onProjectOpened);
+    connect(m_projectManager, &ProjectManager::activeProjectChanged, this, &MainWindow::onActiveProjectChanged);
+    connect(m_projectManager, &ProjectManager::windowFileRemoved, this, &MainWindow::onWindowFileRemoved);
     const auto refreshTree = [this] {
         if (m_projectManager->hasProject())
             refreshProjectTree(m_projectManager->currentProject());

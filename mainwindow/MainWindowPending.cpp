@@ -1,5 +1,5 @@
-// Commands whose rooms are not built yet: the project and file commands, the build road, the
-// design-to-code synchronisation, the component list and the command help. A command a user
+// Commands whose rooms are not built yet: the build road, the design-to-code synchronisation, the
+// component list and the command help. A command a user
 // gives says in the status bar that it is not available yet; the handlers of signals that
 // nothing emits yet do nothing.
 #include "MainWindow.h"
@@ -7,106 +7,6 @@
 #include "CodeEditor.h"
 
 #include <QTabWidget>
-
-void MainWindow::onNewProject()
-{
-    notAvailableYet(QStringLiteral("新建项目"));
-}
-
-void MainWindow::onNewFile()
-{
-    notAvailableYet(QStringLiteral("新建文件"));
-}
-
-void MainWindow::onNewFileInProject()
-{
-    notAvailableYet(QStringLiteral("新建文件"));
-}
-
-void MainWindow::onNewClassFileInProject()
-{
-    notAvailableYet(QStringLiteral("新建类文件"));
-}
-
-void MainWindow::onOpenProject()
-{
-    notAvailableYet(QStringLiteral("打开项目"));
-}
-
-void MainWindow::onOpenFile()
-{
-    notAvailableYet(QStringLiteral("打开文件"));
-}
-
-void MainWindow::onSave()
-{
-    notAvailableYet(QStringLiteral("保存"));
-}
-
-void MainWindow::onSaveAs()
-{
-    notAvailableYet(QStringLiteral("另存为"));
-}
-
-void MainWindow::onSaveAll()
-{
-    notAvailableYet(QStringLiteral("全部保存"));
-}
-
-void MainWindow::onSaveAllFromUi()
-{
-    notAvailableYet(QStringLiteral("保存项目"));
-}
-
-void MainWindow::onCloseFile()
-{
-    notAvailableYet(QStringLiteral("关闭文件"));
-}
-
-void MainWindow::onCloseProject()
-{
-    notAvailableYet(QStringLiteral("关闭项目"));
-}
-
-void MainWindow::onCloseAllProjects()
-{
-    notAvailableYet(QStringLiteral("关闭所有项目"));
-}
-
-void MainWindow::onRecentFile()
-{
-    notAvailableYet(QStringLiteral("最近文件"));
-}
-
-void MainWindow::onAddNewUIFile()
-{
-    notAvailableYet(QStringLiteral("添加窗口文件"));
-}
-
-void MainWindow::onAddNewWindow()
-{
-    notAvailableYet(QStringLiteral("添加窗口"));
-}
-
-void MainWindow::onAddExistingFile()
-{
-    notAvailableYet(QStringLiteral("添加现有文件"));
-}
-
-void MainWindow::onAddExistingUIFile()
-{
-    notAvailableYet(QStringLiteral("添加现有窗口文件"));
-}
-
-void MainWindow::onRemoveFile()
-{
-    notAvailableYet(QStringLiteral("从项目中移除"));
-}
-
-void MainWindow::onProjectSettings()
-{
-    notAvailableYet(QStringLiteral("项目设置"));
-}
 
 void MainWindow::onBuild()
 {
@@ -147,47 +47,6 @@ void MainWindow::onCommandDoubleClicked(QString commandText)
 {
     Q_UNUSED(commandText)
     notAvailableYet(QStringLiteral("插入命令"));
-}
-
-void MainWindow::onProjectItemDoubleClicked(QTreeWidgetItem *item, int column)
-{
-    Q_UNUSED(item)
-    Q_UNUSED(column)
-    notAvailableYet(QStringLiteral("打开项目文件"));
-}
-
-void MainWindow::onProjectContextMenu(QPoint pos)
-{
-    Q_UNUSED(pos)
-    notAvailableYet(QStringLiteral("项目菜单"));
-}
-
-void MainWindow::onOpenRecentProject(QString path)
-{
-    Q_UNUSED(path)
-    notAvailableYet(QStringLiteral("打开最近项目"));
-}
-
-void MainWindow::onRemoveRecentProject(QString path)
-{
-    Q_UNUSED(path)
-    notAvailableYet(QStringLiteral("移除最近项目"));
-}
-
-void MainWindow::onClearAllRecentProjects()
-{
-    notAvailableYet(QStringLiteral("清空最近项目"));
-}
-
-void MainWindow::onViewExamples()
-{
-    notAvailableYet(QStringLiteral("示例程序"));
-}
-
-void MainWindow::closeProjectByPath(QString projectPath)
-{
-    Q_UNUSED(projectPath)
-    notAvailableYet(QStringLiteral("关闭项目"));
 }
 
 void MainWindow::onComponentListContextMenuRequested(QPoint pos)
@@ -249,12 +108,6 @@ void MainWindow::onCommandSelected(CommandInfo info)
     Q_UNUSED(info)
 }
 
-void MainWindow::onProjectTreeItemClicked(QTreeWidgetItem *item, int column)
-{
-    Q_UNUSED(item)
-    Q_UNUSED(column)
-}
-
 void MainWindow::onCompileStarted()
 {
 }
@@ -284,30 +137,6 @@ void MainWindow::onErrorItemClicked(QString file, int line, int column, QString 
     Q_UNUSED(line)
     Q_UNUSED(column)
     Q_UNUSED(message)
-}
-
-void MainWindow::onAddNewFile()
-{
-    onNewFile();
-}
-
-void MainWindow::saveAllFilesWorker()
-{
-    saveAllFilesWorkerImpl(false);
-}
-
-bool MainWindow::saveAllFilesWorkerImpl(bool deferDiskPhase)
-{
-    Q_UNUSED(deferDiskPhase)
-    notAvailableYet(QStringLiteral("保存"));
-    return false;
-}
-
-bool MainWindow::openFileByPath(const QString &path)
-{
-    Q_UNUSED(path)
-    notAvailableYet(QStringLiteral("打开文件"));
-    return false;
 }
 
 void MainWindow::onAutoSave()

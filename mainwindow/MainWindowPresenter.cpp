@@ -2,7 +2,12 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -14,6 +19,7 @@ const struct
     const char *caption;
 } buttonCaptions[] = {
     {QMessageBox::Save, "保存"},  {QMessageBox::Discard, "不保存"}, {QMessageBox::Cancel, "取消"},
+    {QMessageBox::SaveAll, "全部保存"},
     {QMessageBox::Yes, "是"},     {QMessageBox::No, "否"},          {QMessageBox::Ok, "确定"},
 };
 
@@ -69,4 +75,76 @@ bool MainWindowPresenter::getInt(QWidget *parent, const QString &title, const QS
 bool MainWindowPresenter::openUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+bool MainWindowPresenter::getText(QWidget *parent, const QString &title, const QString &label, const QString &text,
+                                  QString *result)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+    if (ok)
+        *result = answer;
+    return ok;
+}
+
+QString MainWindowPresenter::getOpenFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+QStringList MainWindowPresenter::getOpenFileNames(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, QString(), filter);
+}
+
+QString MainWindowPresenter::getSaveFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+}
+
+int MainWindowPresenter::choose(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                const QStringList &buttons, int defaultIndex)
+{
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    QList<QPushButton *> pushButtons;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const bool last = i == buttons.size() - 1;
+        pushButtons.append(box.addButton(buttons.at(i), last ? QMessageBox::RejectRole
+                                                             : i == 0 ? QMessageBox::YesRole : QMessageBox::NoRole));
+    }
+    if (defaultIndex >= 0 && defaultIndex < pushButtons.size())
+        box.setDefaultButton(pushButtons.at(defaultIndex));
+    if (!pushButtons.isEmpty())
+        box.setEscapeButton(pushButtons.last());
+    box.exec();
+    const int index = pushButtons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return index >= 0 ? index : buttons.size() - 1;
+}
+
+int MainWindowPresenter::execDialog(QDialog *dialog)
+{
+    return dialog->exec();
+}
+
+QAction *MainWindowPresenter::execMenu(QMenu *menu, const QPoint &globalPos)
+{
+    return menu->exec(globalPos);
+}
+
+bool MainWindowPresenter::runShellRequest(const DesktopShell::Request &request)
+{
+    return executeShellRequest(request);
+}
+
+bool executeShellRequest(const DesktopShell::Request &request)
+{
+    switch (request.kind) {
+    case DesktopShell::Request::Kind::OpenLocalPath:
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(request.path));
+    case DesktopShell::Request::Kind::StartProgram:
+        return QProcess::startDetached(request.program, request.arguments, request.workingDirectory);
+    case DesktopShell::Request::Kind::None:
+        break;
+    }
+    return false;
 }

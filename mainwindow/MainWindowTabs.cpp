@@ -5,7 +5,9 @@
 #include "CodeEditor.h"
 #include "CommandLibrary.h"
 #include "LineNumberArea.h"
+#include "ProjectExplorerTree.h"
 #include "ProjectManager.h"
+#include "WelcomeWidget.h"
 #include "SyntaxHighlighter.h"
 
 #include <QAction>
@@ -101,23 +103,9 @@ void MainWindow::syncProjectTreeSelection()
     CodeEditor *editor = currentEditor();
     if (!editor || editor->m_filePath.isEmpty() || !m_projectTree)
         return;
-    const QString target = QDir::cleanPath(editor->m_filePath);
-    const auto matches = [&target](QTreeWidgetItem *item) {
-        return QDir::cleanPath(item->data(0, Qt::UserRole).toString()).compare(target, Qt::CaseInsensitive) == 0;
-    };
-    // Depth first in child order.
-    QList<QTreeWidgetItem *> pending;
-    for (int i = m_projectTree->topLevelItemCount() - 1; i >= 0; --i)
-        pending.append(m_projectTree->topLevelItem(i));
-    while (!pending.isEmpty()) {
-        QTreeWidgetItem *item = pending.takeLast();
-        if (matches(item)) {
-            const QSignalBlocker blocker(m_projectTree);
-            m_projectTree->setCurrentItem(item);
-            return;
-        }
-        for (int i = item->childCount() - 1; i >= 0; --i)
-            pending.append(item->child(i));
+    if (QTreeWidgetItem *item = ProjectExplorerTree::findProjectTreeItem(m_projectTree, QDir::cleanPath(editor->m_filePath))) {
+        const QSignalBlocker blocker(m_projectTree);
+        m_projectTree->setCurrentItem(item);
     }
 }
 
@@ -214,7 +202,8 @@ void MainWindow::updateRecentFilesMenu()
     }
     if (m_recentFilesSeparator)
         m_recentFilesSeparator->setVisible(shown > 0);
-    // The welcome page takes the whole list once it exists.
+    if (m_welcomeWidget)
+        m_welcomeWidget->setRecentProjects(m_recentFiles);
 }
 
 void MainWindow::addRecentFile(const QString &path)
@@ -332,21 +321,15 @@ void MainWindow::refreshEditorTabTitles()
 {
     if (!m_editorTabs || !m_projectManager)
         return;
-    const bool several = m_projectManager->openProjectCount() > 1;
-    const QStringList dirs = m_projectManager->openProjectDirs();
     for (int i = 0; i < m_editorTabs->count(); ++i) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
         if (!editor)
             continue;
-        QString name = QFileInfo(editor->m_filePath).fileName();
-        if (several) {
-            for (const QString &dir : dirs) {
-                if (editor->m_filePath.startsWith(dir)) {
-                    name = m_projectManager->projectInfoForDir(dir).name + QStringLiteral(" - ") + name;
-                    break;
-                }
-            }
-        }
+        // An untitled editor keeps the name it was given.
+        QString name = editor->m_filePath.isEmpty() ? m_editorTabs->tabText(i)
+                                                    : editorTabTitle(QFileInfo(editor->m_filePath).absoluteFilePath());
+        if (name.startsWith(QLatin1Char('*')))
+            name.remove(0, 1);
         if (editor->document()->isModified())
             name.prepend(QLatin1Char('*'));
         m_editorTabs->setTabText(i, name);

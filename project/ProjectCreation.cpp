@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 
 namespace NQ {
@@ -46,6 +47,21 @@ bool writeNewTextFile(const QString &path, const QString &text, QString *error)
         *error = file.errorString();
         file.close();
         file.remove();
+        return false;
+    }
+    return true;
+}
+
+bool writeTextFile(const QString &path, const QString &text, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.write(text.toUtf8());
+    if (!file.commit()) {
+        *error = file.errorString();
         return false;
     }
     return true;

@@ -21,4 +21,8 @@ QString mainWindowName();
 // the file exists or cannot be written.
 bool writeNewTextFile(const QString &path, const QString &text, QString *error);
 
+// Writes text as UTF-8 (no byte-order mark), replacing the file only once all of it is written, so
+// a failed write leaves the old file as it was. False, with the system's reason in *error.
+bool writeTextFile(const QString &path, const QString &text, QString *error);
+
 } // namespace NQ

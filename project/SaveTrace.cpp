@@ -18,16 +18,18 @@ namespace {
 
 const qint64 kRotateSize = 1024 * 1024;
 
-bool openForAppend(QFile *file, const QString &path)
+// Opens the trace for appending, or emptied when truncate is set.
+bool openTrace(QFile *file, const QString &path, bool truncate)
 {
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append);
 #ifdef Q_OS_UNIX
     // O_NOFOLLOW: a link planted at the path is refused by the kernel, with no window between a
     // check and the open.
     const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0600);
     if (fd < 0)
         return false;
-    if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+    if (!file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
@@ -36,8 +38,14 @@ bool openForAppend(QFile *file, const QString &path)
     if (QFileInfo(path).isSymLink())
         return false;
     file->setFileName(path);
-    return file->open(QIODevice::WriteOnly | QIODevice::Append);
+    return file->open(mode);
 #endif
+}
+
+bool makeTraceFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || QDir().mkpath(info.absolutePath());
 }
 
 } // namespace
@@ -52,7 +60,7 @@ void writeSaveTrace(const char *message)
 {
     const QString path = saveTracePath();
     const QFileInfo info(path);
-    if (!info.exists() && !QDir().mkpath(info.absolutePath()))
+    if (!makeTraceFolder(path))
         return;
     if (!info.isSymLink() && info.isFile() && info.size() >= kRotateSize) {
         const QString rotated = path + QStringLiteral(".1");
@@ -60,13 +68,23 @@ void writeSaveTrace(const char *message)
         QFile::rename(path, rotated);
     }
     QFile file;
-    if (!openForAppend(&file, path))
+    if (!openTrace(&file, path, false))
         return;
     QByteArray line = QByteArray::number(QDateTime::currentMSecsSinceEpoch());
     line += ' ';
     line += message ? message : "";
     line += '\n';
     file.write(line);
+    file.flush();
+}
+
+void startSaveTraceSession()
+{
+    const QString path = saveTracePath();
+    QFile file;
+    if (!makeTraceFolder(path) || !openTrace(&file, path, true))
+        return;
+    file.write("ZE ZIZ save trace (new session)\n");
     file.flush();
 }
 

@@ -14,4 +14,8 @@ QString saveTracePath();
 // cannot be opened or is a link. A file that reached 1 MiB is moved to ".1" first.
 void writeSaveTrace(const char *message);
 
+// Starts the trace afresh for the outermost save operation: the file is emptied and begins with
+// "ZE ZIZ save trace (new session)". Nothing is written through a link.
+void startSaveTraceSession();
+
 } // namespace NQ

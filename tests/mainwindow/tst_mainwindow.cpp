@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,6 +241,8 @@ private slots:
         }
         QCOMPARE(layoutActions, 3);
 
+        // The window opens on its welcome page with the docks hidden; the work area shows them.
+        w->showWorkArea();
         const auto dock = [w](const char *name) { return w->findChild<QDockWidget *>(QString::fromUtf8(name)); };
         QDockWidget *explorer = dock("ProjectExplorerDock");
         QCOMPARE(w->dockWidgetArea(explorer), Qt::LeftDockWidgetArea);
@@ -286,6 +289,8 @@ private slots:
             QVERIFY(window->projectManager()->openProject(writeProject(folder.path() + QStringLiteral("/甲"), QStringLiteral("甲"))));
         if (editor)
             addEditor(window.window.get(), folder.path() + QStringLiteral("/a.nc"));
+        // Off the welcome page, without the untitled editor that showing the work area adds.
+        window->centralStack()->setCurrentWidget(window->workArea());
         window->setBuildState(building, running);
         QString states;
         for (const char *name : {"actionSave", "toolbarUndo", "actionBuild", "actionRun", "actionStop",

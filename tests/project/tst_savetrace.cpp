@@ -62,6 +62,35 @@ private slots:
         QFile::remove(NQ::saveTracePath());
     }
 
+    void sessionStartsTheFileAfresh()
+    {
+        NQ::writeSaveTrace("old session");
+        NQ::startSaveTraceSession();
+        NQ::writeSaveTrace("onSave: enter");
+        const QList<QByteArray> lines = traceText().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QByteArray("ZE ZIZ save trace (new session)"));
+        QVERIFY(lines.at(1).endsWith(" onSave: enter"));
+    }
+
+    // Starting a session empties nothing but the user's own trace.
+    void sessionDoesNotTruncateThroughALink()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("victim"));
+        QFile victim(target);
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        victim.write("keep");
+        victim.close();
+        NQ::writeSaveTrace("make the folder");
+        QFile::remove(NQ::saveTracePath());
+        QVERIFY(QFile::link(target, NQ::saveTracePath()));
+        NQ::startSaveTraceSession();
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("keep"));
+        QFile::remove(NQ::saveTracePath());
+    }
+
     void rotatesAtOneMebibyte()
     {
         NQ::writeSaveTrace("first");

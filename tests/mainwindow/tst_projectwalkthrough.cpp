@@ -1,0 +1,240 @@
+// A user's first project, on a real (virtual) screen: the welcome page, "新建项目" and its dialog,
+// the explorer of the new project, a new code file from the 源代码 menu, renamed, typed into,
+// then "关闭项目" with "全部保存". Every dialog, box and menu is shown and answered by mouse and
+// keys. With NARVO_SCREENSHOTS set to a folder, pictures of the welcome page, the dialog and
+// the explorer are saved there.
+#include "MainWindowFixture.h"
+
+#include "CodeEditor.h"
+#include "ProjectManager.h"
+#include "WelcomeWidget.h"
+
+#include <QAbstractButton>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+void savePicture(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget->window()->grab().save(QDir(folder).filePath(name));
+}
+
+QPushButton *buttonNamed(QWidget *parent, const QString &text)
+{
+    for (QPushButton *button : parent->findChildren<QPushButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// Shows what the window asks on the screen and answers it with the mouse and the keyboard.
+class UserPresenter : public MainWindowPresenter
+{
+public:
+    QString location;        // where the new project goes
+    QStringList typed;       // answers of the text questions, in order
+    QStringList buttons;     // the button to press in each question box, by its text
+    QString menuEntry;       // the context-menu entry to click next
+    QStringList menusSeen;   // every entry of every menu shown
+
+    int execDialog(QDialog *dialog) override
+    {
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog))
+            return QDialog::Rejected;
+        savePicture(dialog, QStringLiteral("newproject_dialog.png"));
+        const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
+        QLineEdit *where = edits.at(1);
+        QTest::mouseDClick(where, Qt::LeftButton);
+        where->selectAll();
+        typeText(where, location);
+        QTest::mouseClick(buttonNamed(dialog, QStringLiteral("创建")), Qt::LeftButton);
+        return dialog->result();
+    }
+
+    bool getText(QWidget *parent, const QString &title, const QString &label, const QString &text,
+                 QString *result) override
+    {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(label);
+        dialog.setTextValue(text);
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog) || typed.isEmpty())
+            return false;
+        auto *edit = dialog.findChild<QLineEdit *>();
+        edit->selectAll();
+        typeText(edit, typed.takeFirst());
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dialog.result() != QDialog::Accepted)
+            return false;
+        *result = dialog.textValue();
+        return true;
+    }
+
+    QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                         QMessageBox::StandardButtons standardButtons,
+                                         QMessageBox::StandardButton defaultButton) override
+    {
+        QMessageBox box(QMessageBox::Question, title, text, standardButtons, parent);
+        box.setDefaultButton(defaultButton);
+        const struct
+        {
+            QMessageBox::StandardButton button;
+            const char *caption;
+        } captions[] = {{QMessageBox::SaveAll, "全部保存"}, {QMessageBox::Discard, "不保存"},
+                        {QMessageBox::Cancel, "取消"},     {QMessageBox::Yes, "是"},
+                        {QMessageBox::No, "否"}};
+        for (const auto &caption : captions) {
+            if (QAbstractButton *button = box.button(caption.button))
+                button->setText(QString::fromUtf8(caption.caption));
+        }
+        box.show();
+        if (!QTest::qWaitForWindowExposed(&box) || buttons.isEmpty())
+            return QMessageBox::Cancel;
+        const QString wanted = buttons.takeFirst();
+        for (QAbstractButton *button : box.buttons()) {
+            if (button->text() == wanted) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return box.standardButton(button);
+            }
+        }
+        return QMessageBox::Cancel;
+    }
+
+    QAction *execMenu(QMenu *menu, const QPoint &globalPos) override
+    {
+        menu->popup(globalPos);
+        if (!QTest::qWaitForWindowExposed(menu))
+            return nullptr;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            menusSeen.append(action->text());
+            if (action->text() == menuEntry)
+                chosen = action;
+        }
+        menuEntry.clear();
+        if (!chosen) {
+            menu->close();
+            return nullptr;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+        return chosen;
+    }
+
+    void critical(QWidget *, const QString &title, const QString &text) override
+    {
+        problems.append(title + QLatin1Char(' ') + text);
+    }
+    void warning(QWidget *, const QString &title, const QString &text) override
+    {
+        problems.append(title + QLatin1Char(' ') + text);
+    }
+    QStringList problems;
+};
+
+void rightClickAt(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    // A right button press reaches the view; the menu request follows as the system sends it.
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(tree->viewport(), &event);
+}
+
+} // namespace
+
+class TestProjectWalkthrough : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        clearStore();
+    }
+
+    void firstProject()
+    {
+        QTemporaryDir folder;
+        MainWindow window;
+        auto presenter = std::make_unique<UserPresenter>();
+        UserPresenter *user = presenter.get();
+        window.setPresenter(std::move(presenter));
+        user->location = folder.path();
+        window.resize(1400, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.centralStack()->currentWidget(), static_cast<QWidget *>(window.welcomeWidget()));
+        savePicture(&window, QStringLiteral("welcome.png"));
+
+        QTest::mouseClick(buttonNamed(window.welcomeWidget(), QStringLiteral("  新建项目")), Qt::LeftButton);
+        const QString dir = folder.path() + QStringLiteral("/MyProject");
+        QVERIFY2(window.projectManager()->hasProject(), qPrintable(user->problems.join(QLatin1Char('\n'))));
+        QTreeWidget *tree = window.projectTree();
+        QCOMPARE(treeDump(tree),
+                 QStringList({QStringLiteral("MyProject <project_root>"), QStringLiteral("  源代码"),
+                              QStringLiteral("    globals.nc [全局变量] <source_file>"),
+                              QStringLiteral("    constants.nc [全局常量] <source_file>"),
+                              QStringLiteral("    main.nc <source_file>"), QStringLiteral("  窗口 <window_folder>"),
+                              QStringLiteral("    主窗口 [主窗] <window_group>"), QStringLiteral("      主窗口.nui <window_file>")}));
+        if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
+            dock->raise();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        savePicture(&window, QStringLiteral("explorer.png"));
+
+        // A new code file from the 源代码 menu.
+        user->typed = QStringList{QStringLiteral("helper")};
+        user->menuEntry = QStringLiteral("新建代码文件...");
+        rightClickAt(tree, treeNode(tree, QStringLiteral("源代码")));
+        QVERIFY(user->menusSeen.contains(QStringLiteral("新建类文件...")));
+        QTRY_VERIFY(QFileInfo::exists(dir + QStringLiteral("/source/helper.nc")));
+        auto *editor = qobject_cast<CodeEditor *>(window.editorTabs()->currentWidget());
+        QCOMPARE(editor->m_filePath, dir + QStringLiteral("/source/helper.nc"));
+
+        // Renamed in the explorer; its tab follows.
+        user->typed = QStringList{QStringLiteral("tools.nc")};
+        user->menuEntry = QStringLiteral("重命名...");
+        rightClickAt(tree, treeNode(tree, QStringLiteral("helper.nc")));
+        QTRY_COMPARE(editor->m_filePath, dir + QStringLiteral("/source/tools.nc"));
+        QCOMPARE(window.editorTabs()->tabText(window.editorTabs()->indexOf(editor)), QStringLiteral("tools.nc"));
+
+        // Typed into, then the project closed with "全部保存".
+        window.centralTabs()->setCurrentIndex(0);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        typeText(editor, QStringLiteral("整数 帮手数 = 1"));
+        const QString typedText = editor->toPlainText();
+        QVERIFY(editor->document()->isModified());
+        user->buttons = QStringList{QStringLiteral("全部保存")};
+        window.onCloseProject();
+        QVERIFY(!window.projectManager()->hasProject());
+        QVERIFY(typedText.contains(QStringLiteral("帮手数")));
+        QCOMPARE(readAll(dir + QStringLiteral("/source/tools.nc")), typedText);
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/source/helper.nc")));
+        QVERIFY(readAll(dir + QStringLiteral("/MyProject.nqproj")).contains(QStringLiteral("source/tools.nc")));
+        QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
+    }
+
+private:
+    QTemporaryDir m_settings;
+};
+
+QTEST_MAIN(TestProjectWalkthrough)
+#include "tst_projectwalkthrough.moc"
