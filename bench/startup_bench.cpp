@@ -49,7 +49,7 @@ StartResult timeOneStart()
     clock.start();
     program.start(QStringLiteral(NARVODESK_PATH), QStringList());
     if (!program.waitForStarted(10000))
-        return -1;
+        return {};
     // Asked again and again rather than with --sync, which now and then misses a window that
     // is mapped while it sets up its watch.
     bool found = false;

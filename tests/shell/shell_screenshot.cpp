@@ -42,7 +42,7 @@ bool shootDialog(QDialog &dialog, const QString &path)
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog))
         return false;
-    QTest::qWait(100);
+    QTest::qWait(200);
     const bool saved = saveShot(dialog, path);
     dialog.hide();
     return saved;
@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
         return 1;
 
     SettingsDialog settings(window->mainWindow());
-    for (int page = 0; page < settings.pages()->count(); ++page) {
+    for (int page : {1, 2, 3, 0}) {
         settings.categoryList()->setCurrentRow(page);
         if (!shootDialog(settings, folder.absoluteFilePath(QStringLiteral("settings-%1.png").arg(page))))
             return 1;
