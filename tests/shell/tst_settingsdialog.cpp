@@ -1,6 +1,8 @@
 // The settings dialog on an empty store: what a first opening shows, the keys "确定" writes, that
 // "取消" writes nothing, that the colours are announced only by "确定" and "应用", the colour page's
-// scheme and colour buttons, and the dialog as the main window opens it from its tools menu.
+// scheme and colour buttons, and the dialog as the main window opens it from its tools menu; the
+// About box.
+#include "AboutDialog.h"
 #include "CodeEditor.h"
 #include "FramelessMainWindow.h"
 #include "MainWindow.h"
@@ -255,6 +257,39 @@ private slots:
         auto *editor = qobject_cast<CodeEditor *>(mainWindow->editorTabs()->currentWidget());
         QVERIFY(editor);
         QCOMPARE(editor->m_fontSize, 18);
+    }
+
+    // The About box: OK accepts, Escape rejects, its size is fixed; the help menu opens it.
+    void aboutBox()
+    {
+        AboutDialog dialog(nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("关于 Narvodesk"));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QVERIFY(dialog.width() >= 400 && dialog.height() >= 350);
+        // Every line shows whole: no label is cut by the fixed size.
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            QVERIFY2(label->sizeHint().width() <= dialog.width(), qPrintable(label->text()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+        FramelessMainWindow window;
+        QAction *aboutAction = nullptr;
+        for (QAction *action : window.mainWindow()->findChildren<QAction *>()) {
+            if (action->text() == QStringLiteral("关于(&A)..."))
+                aboutAction = action;
+        }
+        QVERIFY(aboutAction);
+        bool accepted = false;
+        QTimer::singleShot(0, [&accepted] {
+            auto *about = qobject_cast<AboutDialog *>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            QTest::mouseClick(button(about, QStringLiteral("确定")), Qt::LeftButton);
+            accepted = about->result() == QDialog::Accepted;
+        });
+        aboutAction->trigger();
+        QVERIFY(accepted);
     }
 
 private:
