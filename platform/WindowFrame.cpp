@@ -1,6 +1,5 @@
 #include "WindowFrame.h"
 
-#include <QtCore/qnamespace.h>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -75,6 +74,27 @@ int resizeEdges(HitCode code)
         break;
     }
     return 0;
+}
+
+Qt::CursorShape resizeCursor(HitCode code)
+{
+    switch (code) {
+    case HitLeft:
+    case HitRight:
+        return Qt::SizeHorCursor;
+    case HitTop:
+    case HitBottom:
+        return Qt::SizeVerCursor;
+    case HitTopLeft:
+    case HitBottomRight:
+        return Qt::SizeFDiagCursor;
+    case HitTopRight:
+    case HitBottomLeft:
+        return Qt::SizeBDiagCursor;
+    case HitNone:
+        break;
+    }
+    return Qt::ArrowCursor;
 }
 
 #ifdef Q_OS_WIN

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QtGlobal>
+#include <QtCore/qnamespace.h>
 
 // The frame of a top-level window that draws its own title bar: which edge or corner of the
 // window a point lies on, and the host's help with resizing and its compositor's shadow.
@@ -29,6 +30,8 @@ HitCode hitTest(QPoint offset, QSize windowSize, bool maximized);
 
 // The edges a resize from that border moves, as Qt::Edges bits (0 for HitNone).
 int resizeEdges(HitCode code);
+// The cursor that shows the resize over that border (Qt::ArrowCursor for HitNone).
+Qt::CursorShape resizeCursor(HitCode code);
 
 // Windows: answers WM_NCHITTEST of the native message (a MSG) by hitTest on the window's
 // rectangle and returns true with the code in result; false for every other message or when no

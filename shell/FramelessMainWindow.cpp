@@ -42,6 +42,11 @@ FramelessMainWindow::FramelessMainWindow(QWidget *parent) : QWidget(parent)
     onSkinChanged();
 }
 
+FramelessMainWindow::~FramelessMainWindow()
+{
+    clearEdgeCursor();
+}
+
 void FramelessMainWindow::setupUi()
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
@@ -94,8 +99,9 @@ void FramelessMainWindow::setupUi()
     m_mainWindow->updateWindowTitle();
 
     WindowFrame::extendFrameIntoClientArea(static_cast<quintptr>(winId()));
-    // Presses on the border land on the children that reach into it.
-    qApp->installEventFilter(this);
+    // The border lies over the children that reach into it: the window's own events see it first.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
 }
 
 void FramelessMainWindow::applySkin(const SkinConfig &config)
@@ -161,14 +167,54 @@ bool FramelessMainWindow::startEdgeResize(const QPoint &pos)
     return windowHandle()->startSystemResize(Qt::Edges(WindowFrame::resizeEdges(code)));
 }
 
+void FramelessMainWindow::showEdgeCursor(const QPoint &pos)
+{
+    const WindowFrame::HitCode code = WindowFrame::hitTest(pos, size(), m_isMaximized);
+    if (code == WindowFrame::HitNone) {
+        clearEdgeCursor();
+        return;
+    }
+    const QCursor cursor(WindowFrame::resizeCursor(code));
+    if (m_edgeCursorShown) {
+        QGuiApplication::changeOverrideCursor(cursor);
+    } else {
+        QGuiApplication::setOverrideCursor(cursor);
+        m_edgeCursorShown = true;
+    }
+}
+
+void FramelessMainWindow::clearEdgeCursor()
+{
+    if (!m_edgeCursorShown)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    m_edgeCursorShown = false;
+}
+
 bool FramelessMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
-        auto *press = static_cast<QMouseEvent *>(event);
-        if (press->button() == Qt::LeftButton && widget->window() == this &&
-            startEdgeResize(mapFromGlobal(press->globalPos())))
+    if (watched != windowHandle())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (move->buttons() == Qt::NoButton)
+            showEdgeCursor(move->pos());
+        break;
+    }
+    case QEvent::Leave:
+        clearEdgeCursor();
+        break;
+    case QEvent::MouseButtonPress: {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::LeftButton && startEdgeResize(press->pos())) {
+            clearEdgeCursor();
             return true;
+        }
+        break;
+    }
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -183,6 +229,7 @@ bool FramelessMainWindow::nativeEvent(const QByteArray &eventType, void *message
 void FramelessMainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange) {
+        clearEdgeCursor();
         m_isMaximized = windowState().testFlag(Qt::WindowMaximized);
         m_titleBar->setMaximized(m_isMaximized);
         if (auto *box = qobject_cast<QVBoxLayout *>(layout())) {

@@ -9,13 +9,16 @@ struct SkinConfig;
 // The environment's only top-level window: no system frame, its own title bar above the
 // MainWindow (embedded as a plain child), a one-pixel outline, edge resizing (Windows answers the
 // frame hit test; elsewhere a press on a border asks the window system to resize), maximise and
-// restore, and the window skin on the title bar, live while the skin dialog is open.
+// restore, and the window skin on the title bar, live while the skin dialog is open. Off Windows the
+// window's own pointer events (seen before any child gets them) show the resize cursor over a
+// border and start the resize there.
 class FramelessMainWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit FramelessMainWindow(QWidget *parent = nullptr);
+    ~FramelessMainWindow() override;
 
     CustomTitleBar *titleBar() const { return m_titleBar; }
     MainWindow *mainWindow() const { return m_mainWindow; }
@@ -45,8 +48,12 @@ protected:
 
 private:
     void setupUi();
+    // Shows the resize cursor while the pointer is over a border, the usual one elsewhere.
+    void showEdgeCursor(const QPoint &pos);
+    void clearEdgeCursor();
 
     CustomTitleBar *m_titleBar = nullptr;
     MainWindow *m_mainWindow = nullptr;
     bool m_isMaximized = false;
+    bool m_edgeCursorShown = false;
 };

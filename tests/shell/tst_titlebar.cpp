@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -279,20 +280,41 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
-    // Without a window manager the system resize is refused: a press on the border then reaches
-    // the widget under it as any press does.
-    void edgePressWithoutWindowManager()
+    // The pointer over the border shows the resize cursor. Without a window manager the system
+    // resize is refused: a press on the border then reaches the widget under it as any press does.
+    void edgeCursorAndPress()
     {
         FramelessMainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow *handle = window.windowHandle();
+        const struct
+        {
+            QPoint pos;
+            int shape;  // -1: no cursor of the window's own
+        } moves[] = {
+            {QPoint(2, 450), Qt::SizeHorCursor},   {QPoint(1397, 450), Qt::SizeHorCursor},
+            {QPoint(700, 1), Qt::SizeVerCursor},   {QPoint(700, 898), Qt::SizeVerCursor},
+            {QPoint(1, 1), Qt::SizeFDiagCursor},   {QPoint(1398, 897), Qt::SizeFDiagCursor},
+            {QPoint(1398, 2), Qt::SizeBDiagCursor}, {QPoint(700, 450), -1},
+        };
+        for (const auto &move : moves) {
+            QTest::mouseMove(handle, move.pos);
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            QCOMPARE(cursor ? int(cursor->shape()) : -1, move.shape);
+        }
+
         QVERIFY(!window.startEdgeResize(QPoint(700, 450)));
         QVERIFY(!window.startEdgeResize(QPoint(2, 300)));
         CustomTitleBar *bar = window.titleBar();
-        // The bar starts one pixel in; its x 2 is the window's x 3, inside the left band.
-        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(2, 20));
+        // The window's x 3 is the bar's x 2, inside the left band.
+        QTest::mouseMove(handle, QPoint(3, 20));
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(3, 20));
         QVERIFY(bar->isDragging());
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(2, 20));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(3, 20));
+        QVERIFY(!bar->isDragging());
+        QTest::mouseMove(handle, QPoint(700, 450));
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
 private:

@@ -1,6 +1,6 @@
 // The border hit test of the frameless window, as a table: the 5-pixel bands on the left and top,
 // the 4-pixel ones on the right and bottom, corners first, nothing while maximised, offsets of
-// either sign; and the edges a resize from each border moves.
+// either sign; and the edges a resize from each border moves, with the cursor it shows.
 #include "WindowFrame.h"
 
 #include <QTest>
@@ -51,25 +51,28 @@ private slots:
         QCOMPARE(static_cast<int>(WindowFrame::hitTest(offset, QSize(1400, 900), maximized)), code);
     }
 
-    void resizeEdges()
+    void resizeEdgesAndCursors()
     {
         const struct
         {
             HitCode code;
             Qt::Edges edges;
+            Qt::CursorShape cursor;
         } rows[] = {
-            {HitNone, {}},
-            {HitLeft, Qt::LeftEdge},
-            {HitRight, Qt::RightEdge},
-            {HitTop, Qt::TopEdge},
-            {HitBottom, Qt::BottomEdge},
-            {HitTopLeft, Qt::TopEdge | Qt::LeftEdge},
-            {HitTopRight, Qt::TopEdge | Qt::RightEdge},
-            {HitBottomLeft, Qt::BottomEdge | Qt::LeftEdge},
-            {HitBottomRight, Qt::BottomEdge | Qt::RightEdge},
+            {HitNone, {}, Qt::ArrowCursor},
+            {HitLeft, Qt::LeftEdge, Qt::SizeHorCursor},
+            {HitRight, Qt::RightEdge, Qt::SizeHorCursor},
+            {HitTop, Qt::TopEdge, Qt::SizeVerCursor},
+            {HitBottom, Qt::BottomEdge, Qt::SizeVerCursor},
+            {HitTopLeft, Qt::TopEdge | Qt::LeftEdge, Qt::SizeFDiagCursor},
+            {HitTopRight, Qt::TopEdge | Qt::RightEdge, Qt::SizeBDiagCursor},
+            {HitBottomLeft, Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor},
+            {HitBottomRight, Qt::BottomEdge | Qt::RightEdge, Qt::SizeFDiagCursor},
         };
-        for (const auto &row : rows)
+        for (const auto &row : rows) {
             QCOMPARE(WindowFrame::resizeEdges(row.code), static_cast<int>(row.edges));
+            QCOMPARE(WindowFrame::resizeCursor(row.code), row.cursor);
+        }
     }
 
     void noNativeHitTestOffWindows()
