@@ -1,9 +1,11 @@
-// The start-up of narvodesk: from starting the process until its window is mapped on the display
-// (xdotool search), each run on empty settings of its own. Run under xvfb-run:
+// The start-up of narvodesk: from starting the process until its frameless window is mapped on the
+// display (xdotool search), and its resident memory then, each run on empty settings of its own.
+// Run under xvfb-run:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/startup_bench [RUNS]
-// Prints every run, the first (right after a build, cold caches) apart, and the median.
+// Prints every run, the first (right after a build, cold caches) apart, and the medians.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -14,8 +16,27 @@
 
 namespace {
 
-// Milliseconds until the window of a fresh narvodesk is mapped; -1 when it never is.
-qint64 timeOneStart()
+struct StartResult
+{
+    qint64 milliseconds = -1;  // -1: the window was never mapped
+    qint64 residentKiB = 0;
+};
+
+// The resident set of a process in KiB, from /proc; 0 when it cannot be read.
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// The time until the window of a fresh narvodesk is mapped, and its memory then.
+StartResult timeOneStart()
 {
     QTemporaryDir settings;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -28,7 +49,7 @@ qint64 timeOneStart()
     clock.start();
     program.start(QStringLiteral(NARVODESK_PATH), QStringList());
     if (!program.waitForStarted(10000))
-        return -1;
+        return {};
     // Asked again and again rather than with --sync, which now and then misses a window that
     // is mapped while it sets up its watch.
     bool found = false;
@@ -39,6 +60,7 @@ qint64 timeOneStart()
         found = search.waitForFinished(5000) && search.exitCode() == 0;
     }
     const qint64 elapsed = clock.elapsed();
+    const qint64 resident = found ? residentKiB(program.processId()) : 0;
     if (!found && program.state() != QProcess::Running)
         std::fprintf(stderr, "startup_bench: narvodesk ended before its window showed (status %d)\n", program.exitCode());
     program.terminate();
@@ -46,7 +68,7 @@ qint64 timeOneStart()
         program.kill();
         program.waitForFinished(5000);
     }
-    return found ? elapsed : -1;
+    return {found ? elapsed : -1, resident};
 }
 
 } // namespace
@@ -60,16 +82,21 @@ int main(int argc, char *argv[])
     }
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 7;
     std::vector<qint64> times;
+    std::vector<qint64> memory;
     for (int run = 0; run < runs; ++run) {
-        const qint64 ms = timeOneStart();
-        if (ms < 0) {
+        const StartResult result = timeOneStart();
+        if (result.milliseconds < 0) {
             std::fprintf(stderr, "startup_bench: run %d: the window was never mapped\n", run + 1);
             return 1;
         }
-        std::printf("run %d%s: %lld ms\n", run + 1, run == 0 ? " (first after the build)" : "", static_cast<long long>(ms));
-        times.push_back(ms);
+        std::printf("run %d%s: %lld ms, %.1f MB resident\n", run + 1, run == 0 ? " (first after the build)" : "",
+                    static_cast<long long>(result.milliseconds), result.residentKiB / 1024.0);
+        times.push_back(result.milliseconds);
+        memory.push_back(result.residentKiB);
     }
     std::sort(times.begin(), times.end());
-    std::printf("median of %d: %lld ms\n", runs, static_cast<long long>(times[times.size() / 2]));
+    std::sort(memory.begin(), memory.end());
+    std::printf("median of %d: %lld ms, %.1f MB resident\n", runs, static_cast<long long>(times[times.size() / 2]),
+                memory[memory.size() / 2] / 1024.0);
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the environment from a built tree: narvodesk on the display. Without a display it shows
-# the window on a virtual one (xvfb-run) and saves a picture of it, whose path it prints.
+# Starts the environment from a built tree: narvodesk, in its frameless window, on the display.
+# Without a display it shows the window on a virtual one (xvfb-run) and saves pictures of it, its
+# skins and its dialogs, and prints the path of the window's picture.
 set -uo pipefail
 build_dir=${1:-build}
 cd "$(dirname "$0")/.."
@@ -10,5 +11,5 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 picture_dir=$(mktemp -d "${TMPDIR:-/tmp}/narvodesk-screenshot.XXXXXX")
-echo "No display: the window is drawn on a virtual screen and saved as a picture." >&2
-exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build_dir/tests/mainwindow/mainwindow_screenshot" "$picture_dir"
+echo "No display: the window is drawn on a virtual screen and saved as pictures in $picture_dir." >&2
+exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build_dir/tests/shell/shell_screenshot" "$picture_dir"

@@ -1,19 +1,67 @@
-// narvodesk: the environment's program. It shows the main window as its top-level window and runs
-// the event loop until the window closes.
+// narvodesk: the environment's program. It starts either as the update runner (with
+// "--apply-update" and three arguments) or as the environment: the debug log, the application's
+// look, and the frameless top-level window, shown until it closes.
+#include "DebugLog.h"
+#include "FramelessMainWindow.h"
+#include "LiveDiagnostics.h"
 #include "MainWindow.h"
 #include "NarvodeskApplication.h"
+#include "StartupArguments.h"
+#include "UpdateRunner.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
+namespace {
+
+// The file named on the command line opens once the window shows, and the window comes to front.
+void openPathAtStartupAndRaise(MainWindow *mainWindow, const QString &path)
+{
+    mainWindow->openPathByKind(path);
+    if (QWidget *top = mainWindow->window()) {
+        top->activateWindow();
+        top->raise();
+    }
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication application(argc, argv);
-    prepareNarvodeskApplication(application);
-    std::unique_ptr<MainWindow> window(createTopLevelMainWindow());
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    prepareUpdateEnvironment(argc, argv);
+    std::unique_ptr<QApplication> application = std::make_unique<QApplication>(argc, argv);
+    qRegisterMetaType<NqSyntaxIssue>();
+    qRegisterMetaType<QList<NqSyntaxIssue>>();
+
+    if (const auto runner = applyUpdateArguments(QCoreApplication::arguments())) {
+        const int result = runApplyUpdateMode(runner->archive, runner->installDir, runner->exePath);
+        application.reset();
+        return result;
+    }
+
+    // The identity first: the log's fallback folder is named after it.
+    setNarvodeskIdentity();
+    DebugLog::open(DebugLog::defaultPath());
+    DebugLog::install();
+    applyNarvodeskLook(*application);
+
+    std::unique_ptr<FramelessMainWindow> window(createTopLevelWindow());
     window->show();
-    return application.exec();
+
+    // The start-up update check comes with the self-update; NQ_IDE_SKIP_AUTO_UPDATE would skip it.
+
+    const QString startupPath = startupFilePath(QCoreApplication::arguments());
+    if (!startupPath.isEmpty()) {
+        MainWindow *mainWindow = window->mainWindow();
+        QTimer::singleShot(400, mainWindow, [mainWindow, startupPath] { openPathAtStartupAndRaise(mainWindow, startupPath); });
+    }
+
+    const int result = application->exec();
+    window.reset();
+    return result;
 }

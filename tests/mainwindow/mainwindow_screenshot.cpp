@@ -1,6 +1,7 @@
 // Run by hand under xvfb-run (scripts/run-main.sh does without a display): starts the window as
 // narvodesk does, on settings of its own in a temporary folder, opens the example program in an
 // editor and saves a picture of the whole window as DIR/mainwindow.png, whose path it prints.
+#include "FramelessMainWindow.h"
 #include "MainWindow.h"
 #include "NarvodeskApplication.h"
 
@@ -26,7 +27,8 @@ int main(int argc, char *argv[])
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     prepareNarvodeskApplication(application);
 
-    std::unique_ptr<MainWindow> window(createTopLevelMainWindow());
+    std::unique_ptr<FramelessMainWindow> frame(createTopLevelWindow());
+    MainWindow *window = frame->mainWindow();
     window->showWorkArea();
     QFile example(QStringLiteral(SOURCE_DIR "/examples/hello.nc"));
     if (example.open(QIODevice::ReadOnly)) {
@@ -35,14 +37,14 @@ int main(int argc, char *argv[])
             editor->setPlainText(QString::fromUtf8(example.readAll()));
     }
     window->onSwitchToCode();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame.get())) {
         std::fprintf(stderr, "mainwindow_screenshot: the window was never shown\n");
         return 1;
     }
     QTest::qWait(300);
     const QString path = QDir(folder).absoluteFilePath(QStringLiteral("mainwindow.png"));
-    if (!window->grab().save(path)) {
+    if (!frame->grab().save(path)) {
         std::fprintf(stderr, "mainwindow_screenshot: cannot write %s\n", qPrintable(path));
         return 1;
     }

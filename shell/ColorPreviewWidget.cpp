@@ -1,0 +1,56 @@
+#include "ColorPreviewWidget.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+
+ColorPreviewWidget::ColorPreviewWidget(QWidget *parent) : QWidget(parent)
+{
+    setMinimumSize(200, 60);
+    setMaximumHeight(80);
+}
+
+void ColorPreviewWidget::setConfig(const SkinConfig &config)
+{
+    m_config = config;
+    update();
+}
+
+void ColorPreviewWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect area = rect().adjusted(1, 1, -1, -1);
+
+    // The checkerboard shows through a translucent skin.
+    for (int x = 0; x < area.width(); x += 8) {
+        for (int y = 0; y < area.height(); y += 8) {
+            const int grey = ((x / 8 + y / 8) % 2 == 1) ? 255 : 200;
+            painter.fillRect(QRect(area.left() + x, area.top() + y, 8, 8), QColor(grey, grey, grey));
+        }
+    }
+
+    painter.setOpacity(m_config.opacity / 100.0);
+    if (m_config.type == 1) {
+        QLinearGradient gradient(0, 0, m_config.horizontalGradient ? area.width() : 0,
+                                 m_config.horizontalGradient ? 0 : area.height());
+        gradient.setColorAt(0, m_config.gradientStart);
+        gradient.setColorAt(1, m_config.gradientEnd);
+        painter.fillRect(area, gradient);
+    } else if (m_config.type == 2 && !m_config.imagePath.isEmpty()) {
+        const QPixmap image(m_config.imagePath);
+        if (!image.isNull()) {
+            const QPixmap scaled = image.scaled(area.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            const QRect source((scaled.width() - area.width()) / 2, (scaled.height() - area.height()) / 2,
+                               area.width(), area.height());
+            painter.drawPixmap(area, scaled, source);
+        }
+    } else {
+        painter.fillRect(area, m_config.color);
+    }
+
+    painter.setOpacity(1.0);
+    painter.setPen(QColor(100, 100, 100));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area);
+}
