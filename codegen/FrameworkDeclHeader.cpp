@@ -3,6 +3,7 @@
 #include "RuntimeLibrary.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -536,6 +537,162 @@ void appendMissingDeclarations(QString &out, const QStringList &lines)
     }
 }
 
+namespace {
+
+// The leading lines of text (preprocessor, comments, using-directives) as they are, then what the
+// header says of each top-level statement after them, but those leftOut names.
+QString declarationsOf(const QString &text, const QStringList &statements, int bodyStart, const QSet<int> &leftOut)
+{
+    QString r = text.left(bodyStart);
+    if (!r.isEmpty() && !r.endsWith(QLatin1Char('\n')))
+        r += QLatin1Char('\n');
+    for (int i = 0; i < statements.size(); ++i) {
+        if (!leftOut.contains(i))
+            emitTopLevelStatement(r, statements.at(i));
+    }
+    return r;
+}
+
+// Where the statements of a framework text start: after its leading preprocessor, comment,
+// blank and using lines.
+int leadingLinesEnd(const QString &text)
+{
+    int bodyStart = 0;
+    while (bodyStart < text.size()) {
+        int end = text.indexOf(QLatin1Char('\n'), bodyStart);
+        end = end < 0 ? text.size() : end + 1;
+        const QString trimmed = text.mid(bodyStart, end - bodyStart).trimmed();
+        if (!(trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1String("//"))
+              || trimmed.startsWith(QLatin1String("using "))))
+            break;
+        bodyStart = end;
+    }
+    return bodyStart;
+}
+
+QSet<QString> identifiersOf(const QString &text)
+{
+    QSet<QString> names;
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            const int start = i;
+            while (i < n && (text.at(i).isLetterOrNumber() || text.at(i) == QLatin1Char('_')))
+                ++i;
+            names.insert(text.mid(start, i - start));
+        } else if (c.isDigit()) {
+            while (i < n && (text.at(i).isLetterOrNumber() || text.at(i) == QLatin1Char('_')))
+                ++i;
+        } else {
+            ++i;
+        }
+    }
+    return names;
+}
+
+// The name a statement copied whole into every unit declares: the identifier before the first "("
+// of a function, after the keyword of a type, before the initialiser of a variable; empty when
+// there is none to be found.
+QString declaredName(const QString &statement)
+{
+    static const QRegularExpression type(QStringLiteral("\\b(?:struct|class|union|enum)\\s+([A-Za-z_][A-Za-z0-9_]*)"));
+    static const QRegularExpression function(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*\\("));
+    static const QRegularExpression variable(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*(?:\\[[^\\]]*\\]\\s*)*(?:=|\\{|;|$)"));
+    // The head without its template arguments, whose "(" (std::function<void()>) names nothing.
+    QString head;
+    int angle = 0;
+    for (const QChar c : statement.left(statement.indexOf(QLatin1Char('{')) < 0 ? statement.size()
+                                                                               : statement.indexOf(QLatin1Char('{')))) {
+        if (c == QLatin1Char('<'))
+            ++angle;
+        else if (c == QLatin1Char('>') && angle > 0)
+            --angle;
+        else if (angle == 0)
+            head += c;
+    }
+    QRegularExpressionMatch match = type.match(head);
+    if (match.hasMatch() && !head.contains(QLatin1Char('(')))
+        return match.captured(1);
+    const int assign = head.indexOf(QLatin1Char('='));
+    const QString beforeAssign = assign < 0 ? head : head.left(assign);
+    match = function.match(beforeAssign);
+    if (match.hasMatch())
+        return match.captured(1);
+    match = variable.match(beforeAssign.trimmed() + QLatin1Char(';'));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// Internal state: a namespace-scope static variable that is not a constant, or a static function
+// that keeps a static local.
+bool holdsState(const QString &statement)
+{
+    if (!statement.startsWith(QLatin1String("static ")))
+        return false;
+    const bool function = statement.endsWith(QLatin1Char('}')) && prototypeFromDefinition(statement) != statement;
+    if (function) {
+        static const QRegularExpression staticLocal(QStringLiteral("[{;]\\s*static\\s"));
+        return statement.mid(statement.indexOf(QLatin1Char('{'))).contains(staticLocal);
+    }
+    return !statement.startsWith(QLatin1String("static const ")) && !statement.startsWith(QLatin1String("static constexpr "));
+}
+
+} // namespace
+
+RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &userPart)
+{
+    RuntimeUnitCut cut;
+    QString text = runtimePart;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    static const QRegularExpression anonymous(QStringLiteral("\\bnamespace\\s*\\{"));
+    if (text.contains(anonymous))
+        return cut;
+    const int bodyStart = leadingLinesEnd(text);
+    const QStringList statements = topLevelStatements(text.mid(bodyStart));
+
+    // What a unit gets a copy of: the statements copied whole. Those that hold state, and those
+    // that reach it, would be a second copy of that state in the user's unit.
+    QList<int> copied;
+    QList<QSet<QString>> uses;
+    QSet<QString> stateful;
+    QSet<int> leftOut;
+    for (int i = 0; i < statements.size(); ++i) {
+        const QString s = statements.at(i).trimmed();
+        if (s.startsWith(QLatin1Char('#')) || s.startsWith(QLatin1String("//")) || !copiedWhole(s))
+            continue;
+        copied.append(i);
+        uses.append(identifiersOf(s));
+        if (holdsState(s)) {
+            const QString name = declaredName(s);
+            if (name.isEmpty())
+                return cut;
+            stateful.insert(name);
+            leftOut.insert(i);
+        }
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (int k = 0; k < copied.size(); ++k) {
+            if (leftOut.contains(copied.at(k)) || !uses.at(k).intersects(stateful))
+                continue;
+            const QString name = declaredName(statements.at(copied.at(k)).trimmed());
+            if (name.isEmpty())
+                return cut;
+            stateful.insert(name);
+            leftOut.insert(copied.at(k));
+            grown = true;
+        }
+    }
+    if (identifiersOf(userPart).intersects(stateful))
+        return cut;
+    cut.possible = true;
+    cut.header = declarationsOf(text, statements, bodyStart, leftOut);
+    balanceConditionals(cut.header);
+    return cut;
+}
+
 QString buildFrameworkDeclHeader(const QString &frameworkText)
 {
     QString text = frameworkText;
@@ -545,19 +702,10 @@ QString buildFrameworkDeclHeader(const QString &frameworkText)
                                "#include <ctime>\nusing namespace std;\n\n");
 
     // Leading lines: preprocessor, comments and using-directives, as they are.
-    int bodyStart = 0;
-    while (bodyStart < text.size()) {
-        int end = text.indexOf(QLatin1Char('\n'), bodyStart);
-        end = end < 0 ? text.size() : end + 1;
-        const QString trimmed = text.mid(bodyStart, end - bodyStart).trimmed();
-        if (!(trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1String("//"))
-              || trimmed.startsWith(QLatin1String("using "))))
-            break;
-        r += text.mid(bodyStart, end - bodyStart);
-        if (!r.endsWith(QLatin1Char('\n')))
-            r += QLatin1Char('\n');
-        bodyStart = end;
-    }
+    const int bodyStart = leadingLinesEnd(text);
+    r += text.left(bodyStart);
+    if (!r.endsWith(QLatin1Char('\n')))
+        r += QLatin1Char('\n');
     if (!r.contains(QLatin1String("using namespace std")))
         r += QStringLiteral("\nusing namespace std;\n");
     for (const char *header : {"string", "vector", "functional"}) {

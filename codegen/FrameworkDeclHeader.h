@@ -33,3 +33,17 @@ QString buildFrameworkDeclHeader(const QString &frameworkText);
 bool declaresFunction(const QString &text, const QString &name);
 // Appends each declaration of lines whose function (or variable) is not yet in out.
 void appendMissingDeclarations(QString &out, const QStringList &lines);
+
+// The runtime cut apart from the user's part of a framework: the runtime part (from the program's
+// start up to the user's declarations) compiled as a unit of its own, and the user's part against
+// the declarations of the runtime part in `header` (what buildFrameworkDeclHeader makes of its
+// statements). The cut is possible only when no copy crosses it that would split state: the
+// runtime part has no anonymous namespace, and the user's part names no static variable of the
+// runtime part, nor a function or type copied into every unit that reaches one (those are left
+// out of the header).
+struct RuntimeUnitCut
+{
+    bool possible = false;
+    QString header;
+};
+RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &userPart);

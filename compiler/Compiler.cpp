@@ -477,7 +477,7 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
     m_lastExePath = executablePath();
     Outcome outcome = runDriver(m_generatedSourcePath);
     if (outcome == Outcome::ToolchainFailed && !m_splitUnits.isEmpty() && !m_shutdownRequested && !m_abortRequested
-        && !m_driverStopped) {
+        && !m_driverStopped && !m_driverTimedOut) {
         // The split units did not build: the program is built as one file instead.
         emit compileOutput(QStringLiteral("分离编译失败，改为单文件编译"));
         m_splitUnits.clear();
@@ -784,7 +784,11 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
     m_generator->appendControlDeclarations(guarantee);
     const QString declaration =
         completeFrameworkDeclHeader(text, cut.framework, cut.main, cut.core, m_runtimeText, m_functionPrototypes);
-    const SplitFiles files = splitFiles(cut, guarantee, declaration, m_functionPrototypes, pchPrefix);
+    SplitFiles files = splitFiles(cut, guarantee, declaration, m_functionPrototypes, pchPrefix);
+    // MinGW compiles the runtime apart from the user's part of the framework, so that an edit of
+    // a function compiles a small unit and every program with the same runtime shares its object.
+    if (m_useMinGW)
+        addRuntimeCut(&files, cut, pchPrefix);
     const struct
     {
         const char *name;
@@ -792,10 +796,15 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
     } units[] = {{"generated_framework_guarantee.h", files.guaranteeHeader},
                  {"generated_framework_decl.h", files.declHeader},
                  {"generated_framework.cpp", files.frameworkUnit},
-                 {"generated_framework_controls.cpp", files.controlsUnit}};
+                 {"generated_framework_controls.cpp", files.controlsUnit},
+                 {"generated_framework_runtime.cpp", files.runtimeUnit},
+                 {"generated_framework_runtime_decl.h", files.runtimeHeader},
+                 {"generated_framework_user.cpp", files.userUnit}};
     for (const auto &unit : units) {
         if (unit.text.isEmpty()) {
-            removeFiles(folder, {QLatin1String(unit.name), QStringLiteral("framework_controls.obj")});
+            removeFiles(folder, {QLatin1String(unit.name)});
+            if (&unit.text == &files.controlsUnit)
+                removeFiles(folder, {QStringLiteral("framework_controls.obj")});
             continue;
         }
         if (!writeGeneratedFile(folder + QLatin1Char('/') + QLatin1String(unit.name), unit.text)) {
@@ -819,7 +828,11 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
         addError(QStringLiteral("无法创建C++文件"), 0);
         return false;
     }
-    m_splitUnits = QStringList{folder + QStringLiteral("/generated_framework.cpp")};
+    if (files.runtimeUnit.isEmpty())
+        m_splitUnits = QStringList{folder + QStringLiteral("/generated_framework.cpp")};
+    else
+        m_splitUnits = QStringList{folder + QStringLiteral("/generated_framework_runtime.cpp"),
+                                   folder + QStringLiteral("/generated_framework_user.cpp")};
     if (!files.controlsUnit.isEmpty())
         m_splitUnits.append(folder + QStringLiteral("/generated_framework_controls.cpp"));
     m_splitUnits.append(m_generatedSourcePath);
@@ -904,6 +917,8 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     m_holdDriverErrors = !m_splitUnits.isEmpty();
     m_driverStopped = false;
     const bool built = driver->build(job, reporter);
+    // A build out of time ends there: building the program again as one file would take longer.
+    m_driverTimedOut = !built && driver->timedOut();
     m_holdDriverErrors = false;
     m_activeDriver = nullptr;
     if (!built && !m_splitUnits.isEmpty() && (m_shutdownRequested || m_abortRequested || m_driverStopped)) {

@@ -229,6 +229,7 @@ private:
     // is retried as one file, whose messages are the ones that count.
     bool m_holdDriverErrors = false;
     bool m_driverStopped = false;
+    bool m_driverTimedOut = false;
     QStringList m_heldDriverErrors;
     QProcess *m_runProcess = nullptr;
     QTimer *m_runWatchTimer = nullptr;

@@ -163,9 +163,7 @@ MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compil
     compile.before = QStringLiteral("[G++] Starting compilation...");
     compile.program = compiler;
     QStringList &arguments = compile.arguments;
-    if (job.staticLink)
-        arguments << QStringLiteral("-static");
-    arguments << minGWCompileFlags(job);
+    arguments << minGWLinkFlags(job) << minGWCompileFlags(job);
     const bool engine = job.usesJsEngine && !job.jsEngineRoot.isEmpty();
     if (engine)
         arguments << QStringLiteral("-I") << findQuickJsInclude(job.jsEngineRoot);
@@ -188,10 +186,24 @@ MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compil
 
 QStringList minGWCompileFlags(const ToolchainJob &job)
 {
-    // The program's entry is wWinMain.
+    // The program's entry is wWinMain. Every function and object in a section of its own, so the
+    // link drops the runtime a program does not call, and the imports only that part needed.
     return {QStringLiteral("-mwindows"), QStringLiteral("-municode"),
             job.configuration == QLatin1String("debug") ? QStringLiteral("-O0") : QStringLiteral("-O2"),
-            QStringLiteral("-fno-diagnostics-show-caret")};
+            QStringLiteral("-fno-diagnostics-show-caret"), QStringLiteral("-ffunction-sections"),
+            QStringLiteral("-fdata-sections")};
+}
+
+QStringList minGWLinkFlags(const ToolchainJob &job)
+{
+    QStringList flags;
+    if (job.staticLink)
+        flags << QStringLiteral("-static");
+    flags << QStringLiteral("-Wl,--gc-sections");
+    // A release program carries no symbol table.
+    if (job.configuration != QLatin1String("debug"))
+        flags << QStringLiteral("-s");
+    return flags;
 }
 
 BuildStep minGWUnitStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &object)
@@ -218,9 +230,7 @@ BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const 
     BuildStep step;
     step.before = QStringLiteral("[G++] Linking...");
     step.program = compiler;
-    if (job.staticLink)
-        step.arguments << QStringLiteral("-static");
-    step.arguments << QStringLiteral("-mwindows") << QStringLiteral("-municode") << QStringLiteral("-o")
+    step.arguments << minGWLinkFlags(job) << QStringLiteral("-mwindows") << QStringLiteral("-municode") << QStringLiteral("-o")
                    << job.executablePath << objects << libraryArguments(libraries);
     return step;
 }

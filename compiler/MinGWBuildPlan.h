@@ -70,6 +70,8 @@ MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compil
 // The split build: the flags of every compile (also part of the objects' cache keys), the
 // compile of one unit into an object, of "pch.h" into GCC's precompiled header, and the link.
 QStringList minGWCompileFlags(const ToolchainJob &job);
+// The link's own flags: static when asked, unused sections dropped, a release build stripped.
+QStringList minGWLinkFlags(const ToolchainJob &job);
 BuildStep minGWUnitStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &object);
 BuildStep minGWHeaderStep(const QString &compiler, const QStringList &flags, const QString &header, const QString &compiled);
 BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const QStringList &objects,

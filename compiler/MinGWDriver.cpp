@@ -76,6 +76,7 @@ ProgramVersionInfo MinGWDriver::versionInfo(const ToolchainJob &job) const
 bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
 {
     m_stopped = false;
+    m_timedOut = false;
     for (const auto &unsupported : unsupportedBackends) {
         if (job.uiBackend == QLatin1String(unsupported.backend)) {
             reporter.error(QString::fromUtf8(unsupported.message), 0);
@@ -141,7 +142,7 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     reporter.progress(70, QStringLiteral("正在调用 MinGW 编译器..."));
     bool timedOut = false;
     int exitCode = 0;
-    const QString cacheFolder = buildFolder + QStringLiteral("/objects");
+    const QString cacheFolder = ObjectCache::folderFor(buildFolder);
     if (!plan.resourceScript.isEmpty()) {
         reporter.output(plan.resourceStep.before);
         // The script names the icon and the manifest by path: their bytes are part of the key.
@@ -196,6 +197,7 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         }
         reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
     }
+    m_timedOut = timedOut;
     if (timedOut) {
         reporter.error(QStringLiteral("MinGW 编译超时（%1秒）").arg(m_timeLimit), 0);
         return false;
@@ -270,11 +272,13 @@ int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, co
 {
     const QStringList flags = minGWCompileFlags(job);
     const ObjectCache cache(cacheFolder);
+    // Linked last unit first: MinGW's start-up runs the constructors of the objects in the reverse
+    // of their link order, and so they run in the order of the program text, as in one file.
     QStringList objects;
     for (const QString &unit : job.units) {
         const QString key = ObjectCache::unitKey(flags, unit);
         const QString object = cache.objectPath(key);
-        objects << object;
+        objects.prepend(object);
         if (cache.take(key)) {
             reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(QFileInfo(unit).fileName()));
             continue;

@@ -19,6 +19,7 @@ public:
 
     bool build(const ToolchainJob &job, ToolchainReporter &reporter) override;
     void stop() override;
+    bool timedOut() const override { return m_timedOut; }
 
     // Seconds the tools of one build may run together before the build gives up.
     static constexpr int TimeLimitSeconds = 120;
@@ -38,4 +39,5 @@ private:
     int m_seconds = 0;  // the seconds waited for tools in this build
     ToolProcess *m_process = nullptr;
     bool m_stopped = false;
+    bool m_timedOut = false;
 };

@@ -23,7 +23,8 @@ void addSource(QCryptographicHash &hash, const QString &path, QSet<QString> &see
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = file.readAll();
-    hash.addData(path.toUtf8());
+    // The file's name, not its folder: every project's build of the same text shares the entry.
+    hash.addData(QFileInfo(path).fileName().toUtf8());
     hash.addData(QByteArray::number(bytes.size()));
     hash.addData(bytes);
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
@@ -42,6 +43,14 @@ void addSource(QCryptographicHash &hash, const QString &path, QSet<QString> &see
 ObjectCache::ObjectCache(const QString &folder) : m_folder(folder)
 {
     QDir().mkpath(folder);
+}
+
+QString ObjectCache::folderFor(const QString &buildFolder)
+{
+    const QString configured = qEnvironmentVariable("NARVO_OBJECT_CACHE");
+    if (!configured.isEmpty())
+        return configured;
+    return QFileInfo(buildFolder).absolutePath() + QStringLiteral("/objects");
 }
 
 QString ObjectCache::unitKey(const QStringList &flags, const QString &sourcePath)

@@ -5,10 +5,11 @@
 #include <QStringList>
 
 // The compiled objects of the MinGW split build, by the SHA-1 of what made them (compiler flags,
-// the unit's text and every local header it includes), so an unchanged unit is never compiled
-// twice; GCC's precompiled headers live beside them by the same kind of key. The cache is
-// bounded: it keeps the MaxEntries objects and the MaxHeaders precompiled headers used last, and
-// nothing unused for MaxAgeDays days.
+// the unit's text and every local header it includes, by name and bytes, not by folder), so an
+// unchanged unit is never compiled twice, in any project of the user; GCC's precompiled headers
+// live beside them by the same kind of key. The cache is bounded: it keeps the MaxEntries objects
+// and the MaxHeaders precompiled headers used last (room for the runtime objects of both
+// configurations of several programs), and nothing unused for MaxAgeDays days.
 //
 // Every entry is made under a name of its own ("<entry>.part-<pid>-<random>", never read as an
 // entry) and renamed into place only after the tool succeeded, with a record of its size and
@@ -17,11 +18,15 @@
 class ObjectCache
 {
 public:
-    static constexpr int MaxEntries = 48;
-    static constexpr int MaxHeaders = 2;
+    static constexpr int MaxEntries = 160;
+    static constexpr int MaxHeaders = 4;
     static constexpr int MaxAgeDays = 14;
 
     explicit ObjectCache(const QString &folder);
+
+    // The cache of the user's builds: NARVO_OBJECT_CACHE when set (test runs share one), else
+    // "objects" in the folder that holds every private build folder (buildFolder is one of them).
+    static QString folderFor(const QString &buildFolder);
 
     // The key of a unit: flags, and the bytes of the source with the local headers it includes
     // ("#include \"name\"", found beside it), followed through the headers they include.

@@ -1,5 +1,6 @@
 #include "SplitUnits.h"
 
+#include "FrameworkDeclHeader.h"
 #include "FrameworkGuaranteeHeader.h"
 #include "SafeFiles.h"
 
@@ -14,6 +15,11 @@ const QString controlsEnd = QStringLiteral("// NQ_IDE_CREATECONTROLS_END");
 const QString controlsFunction = QStringLiteral("void CreateControls(HWND hwnd)");
 const QString pchInclude = QStringLiteral("#include \"pch.h\"\n\n");
 const QString declInclude = QStringLiteral("#include \"generated_framework_decl.h\"\n\n");
+const QString runtimeDeclInclude = QStringLiteral("#include \"generated_framework_runtime_decl.h\"\n\n");
+// The first line of the user's part of the framework: the user's declarations, else the event
+// handler declarations that always follow the runtime.
+const QString userPartLines[] = {QStringLiteral("\n// User-defined functions\n"),
+                                 QStringLiteral("\n// Event handler declarations\n")};
 
 } // namespace
 
@@ -41,6 +47,14 @@ SplitProgram cutSplitProgram(const QString &program)
             ++after;
         cut.core = cut.framework.left(begin) + cut.framework.mid(after);
     }
+    for (const QString &line : userPartLines) {
+        const int user = cut.core.indexOf(line);
+        if (user >= 0) {
+            cut.runtime = cut.core.left(user + 1);
+            cut.user = cut.core.mid(user + 1);
+            break;
+        }
+    }
     return cut;
 }
 
@@ -64,6 +78,20 @@ SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody,
     }
     files.mainUnit = main + program.main;
     return files;
+}
+
+void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLength)
+{
+    if (program.runtime.size() <= prefixLength)
+        return;
+    const QString runtime = program.runtime.mid(prefixLength);
+    const RuntimeUnitCut cut = runtimeUnitHeader(runtime, program.user);
+    if (!cut.possible)
+        return;
+    const QString pch = prefixLength > 0 ? pchInclude : QString();
+    files->runtimeUnit = pch + runtime;
+    files->runtimeHeader = QStringLiteral("#pragma once\n") + cut.header;
+    files->userUnit = pch + runtimeDeclInclude + program.user;
 }
 
 bool writeGeneratedFile(const QString &path, const QString &text)
@@ -123,6 +151,8 @@ const QStringList &splitUnitFiles()
 {
     static const QStringList names{
         QStringLiteral("generated_framework.cpp"),     QStringLiteral("generated_framework_controls.cpp"),
+        QStringLiteral("generated_framework_runtime.cpp"), QStringLiteral("generated_framework_runtime_decl.h"),
+        QStringLiteral("generated_framework_user.cpp"),
         QStringLiteral("generated_framework_decl.h"),  QStringLiteral("generated_framework_guarantee.h"),
         QStringLiteral("framework.hash"),              QStringLiteral("framework_core.hash"),
         QStringLiteral("framework_controls.hash"),     QStringLiteral("framework_dispatch.hash"),

@@ -13,6 +13,11 @@ struct SplitProgram
     QString main;        // from that line on
     QString controls;    // CreateControls, without its markers; empty when there is no such block
     QString core;        // the framework without the control-creation block
+    // The core cut where the user's part (user declarations, event handlers, window procedures)
+    // begins: the runtime before it rarely changes and is compiled apart. Both empty when the core
+    // has no such line.
+    QString runtime;
+    QString user;
 };
 
 // The cut of a program, split only when it has a wWinMain line after a first line and text after
@@ -27,6 +32,10 @@ struct SplitFiles
     QString frameworkUnit;    // "generated_framework.cpp"
     QString controlsUnit;     // "generated_framework_controls.cpp"; empty: none
     QString mainUnit;         // the main C++ file
+    // The framework core as two units, when the runtime cut is asked for and possible:
+    QString runtimeUnit;      // "generated_framework_runtime.cpp"; empty: no cut
+    QString runtimeHeader;    // "generated_framework_runtime_decl.h"
+    QString userUnit;         // "generated_framework_user.cpp"
 };
 
 // guaranteeBody is the guarantee header body (buildControlsGuaranteeHeader, completed by the
@@ -34,6 +43,8 @@ struct SplitFiles
 // of the program text, 0 when no precompiled header is used.
 SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody, const QString &declBody,
                       const QString &prototypes, int prefixLength);
+// Fills the runtime cut of files when the program has one that splits no state.
+void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLength);
 
 // Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
 bool writeGeneratedFile(const QString &path, const QString &text);

@@ -69,4 +69,6 @@ public:
     virtual bool build(const ToolchainJob &job, ToolchainReporter &reporter) = 0;
     // Ends the tool processes of a build in progress; nothing when none runs.
     virtual void stop() = 0;
+    // Whether the last build ran out of its time.
+    virtual bool timedOut() const { return false; }
 };

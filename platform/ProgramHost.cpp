@@ -137,6 +137,28 @@ bool prepareProgramHost(QString *failure)
     return mark.open(QIODevice::WriteOnly);
 }
 
+// Wine's server of the prefix kept running between programs, so that a run does not pay for its
+// start-up: it ends by itself once no program has used it for this long. A server that runs
+// already stays as it is.
+static const char serverPersistence[] = "-p600";
+
+static void warmProgramHost()
+{
+#ifndef Q_OS_WIN
+    QProcess server;
+    server.setProcessEnvironment(wineEnvironment());
+    // The server outlives this process: it holds none of its pipes.
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
+    // The server puts itself in the background at once.
+    server.start(QStringLiteral("wineserver"), {QLatin1String(serverPersistence)});
+    if (!server.waitForFinished(10000)) {
+        server.kill();
+        server.waitForFinished();
+    }
+#endif
+}
+
 ProgramLaunch programLaunch(const QString &exe)
 {
     ProgramLaunch launch;
@@ -146,6 +168,7 @@ ProgramLaunch programLaunch(const QString &exe)
     }
     if (!prepareProgramHost(&launch.failure))
         return launch;
+    warmProgramHost();
     launch.program = wineProgram();
     launch.arguments = QStringList{QFileInfo(exe).absoluteFilePath()};
     launch.environment = wineEnvironment();

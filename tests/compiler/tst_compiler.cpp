@@ -736,7 +736,9 @@ void TestCompiler::splitFollowsItsSwitch()
     QCOMPARE(m_driver.builds, 2);
 
     const QStringList unitFiles{QStringLiteral("generated_framework.cpp"), QStringLiteral("generated_framework_decl.h"),
-                                QStringLiteral("generated_framework_guarantee.h"), QStringLiteral("framework_core.hash")};
+                                QStringLiteral("generated_framework_guarantee.h"), QStringLiteral("framework_core.hash"),
+                                QStringLiteral("generated_framework_runtime.cpp"), QStringLiteral("generated_framework_runtime_decl.h"),
+                                QStringLiteral("generated_framework_user.cpp")};
     for (const QString &name : unitFiles)
         QVERIFY2(QFile::exists(folder + QLatin1Char('/') + name) == split, qPrintable(name));
     QVERIFY(m_driver.mainFileAtBuild.left(200).contains("NQ_IDE_FRAMEWORK_SPLIT_V1") == split);
@@ -745,8 +747,10 @@ void TestCompiler::splitFollowsItsSwitch()
         return;
     }
     // A program without a control block has no controls unit; its hash is that of the mark alone.
+    // MinGW compiles the framework as its runtime and the user's part.
     QCOMPARE(m_driver.job.units,
-             (QStringList{folder + QStringLiteral("/generated_framework.cpp"), folder + QStringLiteral("/main.cpp")}));
+             (QStringList{folder + QStringLiteral("/generated_framework_runtime.cpp"),
+                          folder + QStringLiteral("/generated_framework_user.cpp"), folder + QStringLiteral("/main.cpp")}));
     QVERIFY(!QFile::exists(folder + QStringLiteral("/generated_framework_controls.cpp")));
     QFile controlsHash(folder + QStringLiteral("/framework_controls.hash"));
     QVERIFY(controlsHash.open(QIODevice::ReadOnly));

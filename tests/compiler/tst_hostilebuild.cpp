@@ -255,7 +255,7 @@ void TestHostileBuild::concurrentBuildsOfOneProject()
     const NarvocRun third = build(project);
     QVERIFY2(third.exitCode == 0, qPrintable(third.out + third.err));
     QVERIFY2(third.out.contains(QStringLiteral("precompiled header reused"))
-                 && third.out.contains(QStringLiteral("generated_framework.cpp unchanged, object reused")),
+                 && third.out.contains(QStringLiteral("generated_framework_runtime.cpp unchanged, object reused")),
              qPrintable(third.out));
 }
 

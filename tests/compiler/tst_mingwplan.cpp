@@ -47,13 +47,22 @@ private slots:
         const MinGWBuildPlan plan = makeMinGWBuildPlan(debugJob, QStringLiteral("/usr/bin/x86_64-w64-mingw32-g++-posix"),
                                                        QString(), QStringLiteral("/tmp/b"), QString(), {QStringLiteral("bcrypt")});
         const QStringList arguments = plan.compileStep.arguments;
-        QCOMPARE(arguments.mid(0, 6), (QStringList{QStringLiteral("-mwindows"), QStringLiteral("-municode"), QStringLiteral("-O0"),
-                                                  QStringLiteral("-fno-diagnostics-show-caret"), QStringLiteral("-o"),
-                                                  debugJob.executablePath}));
-        QCOMPARE(arguments.at(6), debugJob.mainSourcePath);
+        // Unused runtime functions are dropped at the link; a debug build keeps its symbols.
+        QCOMPARE(arguments.mid(0, 9), (QStringList{QStringLiteral("-Wl,--gc-sections"), QStringLiteral("-mwindows"),
+                                                  QStringLiteral("-municode"), QStringLiteral("-O0"),
+                                                  QStringLiteral("-fno-diagnostics-show-caret"), QStringLiteral("-ffunction-sections"),
+                                                  QStringLiteral("-fdata-sections"), QStringLiteral("-o"), debugJob.executablePath}));
+        QCOMPARE(arguments.at(9), debugJob.mainSourcePath);
         QVERIFY(arguments.contains(QStringLiteral("-lgdiplus")) && arguments.contains(QStringLiteral("-limm32")));
         QCOMPARE(arguments.last(), QStringLiteral("-lbcrypt"));
         QVERIFY(plan.resourceObject.isEmpty());
+        // A release program is stripped, in one file or linked from units.
+        const ToolchainJob releaseJob = job();
+        QVERIFY(makeMinGWBuildPlan(releaseJob, QStringLiteral("g++"), QString(), QStringLiteral("/tmp/b"), QString(), {})
+                    .compileStep.arguments.mid(0, 3)
+                == (QStringList{QStringLiteral("-static"), QStringLiteral("-Wl,--gc-sections"), QStringLiteral("-s")}));
+        QVERIFY(minGWLinkStep(releaseJob, QStringLiteral("g++"), {QStringLiteral("a.o")}, {}).arguments.contains(QStringLiteral("-s")));
+        QVERIFY(!minGWLinkStep(debugJob, QStringLiteral("g++"), {QStringLiteral("a.o")}, {}).arguments.contains(QStringLiteral("-s")));
     }
 
     // The engine's source is compiled into an object of the build folder, which later builds link

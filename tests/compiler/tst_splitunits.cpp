@@ -114,6 +114,86 @@ private slots:
         QVERIFY(!guaranteed.mainUnit.contains(QStringLiteral("WndProc(HWND hwnd")));
     }
 
+    // The runtime is cut from the user's part of the framework only where no state would get a
+    // second copy: the user's part may use what the runtime part declares, and the static
+    // functions that keep no state, but not a static variable or what reaches one.
+    void runtimeCut_data()
+    {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("possible");
+        QTest::addColumn<QStringList>("declared");
+        QTest::addColumn<QStringList>("leftOut");
+        const QString user = QStringLiteral("// User-defined functions\nvoid f() { %1; }\n");
+        QTest::newRow("plain functions and globals")
+            << QStringLiteral("int g_count = 0;\nvoid NQ_Print(const std::wstring& s) {\n    g_count++;\n}\n")
+            << user.arg(QStringLiteral("NQ_Print(L\"x\"); g_count = 1")) << true
+            << QStringList{QStringLiteral("extern int g_count;"), QStringLiteral("void NQ_Print(const std::wstring& s);")}
+            << QStringList{QStringLiteral("g_count++")};
+        QTest::newRow("a stateless static function is copied")
+            << QStringLiteral("static int twice(int x) {\n    return 2 * x;\n}\n") << user.arg(QStringLiteral("twice(1)"))
+            << true << QStringList{QStringLiteral("static int twice(int x) {")} << QStringList();
+        QTest::newRow("state the user's part does not reach is left out")
+            << QStringLiteral("static bool g_ready = false;\nstatic void ready() {\n    g_ready = true;\n}\n"
+                              "static int twice(int x) {\n    return 2 * x;\n}\n")
+            << user.arg(QStringLiteral("twice(1)")) << true << QStringList{QStringLiteral("static int twice")}
+            << QStringList{QStringLiteral("g_ready"), QStringLiteral("ready()")};
+        QTest::newRow("a static variable named by the user's part")
+            << QStringLiteral("static bool g_ready = false;\n") << user.arg(QStringLiteral("g_ready = true")) << false
+            << QStringList() << QStringList();
+        QTest::newRow("a static function that reaches state")
+            << QStringLiteral("static std::vector<int> g_blocks;\nstatic int used() {\n    return (int)g_blocks.size();\n}\n"
+                              "inline int usedTwice() {\n    return 2 * used();\n}\n")
+            << user.arg(QStringLiteral("usedTwice()")) << false << QStringList() << QStringList();
+        QTest::newRow("a static local")
+            << QStringLiteral("static int next() {\n    static int n = 0;\n    return ++n;\n}\n")
+            << user.arg(QStringLiteral("next()")) << false << QStringList() << QStringList();
+        QTest::newRow("constants are no state")
+            << QStringLiteral("static const int NQ_LIMIT = 3;\nconst int NQ_OTHER = 4;\n")
+            << user.arg(QStringLiteral("NQ_LIMIT + NQ_OTHER")) << true
+            << QStringList{QStringLiteral("static const int NQ_LIMIT = 3;"), QStringLiteral("const int NQ_OTHER = 4;")}
+            << QStringList();
+        QTest::newRow("an anonymous namespace")
+            << QStringLiteral("namespace {\nint hidden = 0;\n}\n") << user.arg(QStringLiteral("1")) << false
+            << QStringList() << QStringList();
+    }
+
+    void runtimeCut()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(QString, user);
+        QFETCH(bool, possible);
+        QFETCH(QStringList, declared);
+        QFETCH(QStringList, leftOut);
+        const QString program = QStringLiteral("#include <windows.h>\n") + runtime + user
+                                + QStringLiteral("int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n");
+        const SplitProgram cut = cutSplitProgram(program);
+        QCOMPARE(cut.runtime + cut.user, cut.core);
+        QVERIFY(cut.user.startsWith(QStringLiteral("// User-defined functions\n")));
+        SplitFiles files = splitFiles(cut, QString(), QString(), QString(), 21);
+        addRuntimeCut(&files, cut, 21);
+        QCOMPARE(!files.runtimeUnit.isEmpty(), possible);
+        if (!possible)
+            return;
+        QCOMPARE(files.runtimeUnit, QStringLiteral("#include \"pch.h\"\n\n") + runtime);
+        QCOMPARE(files.userUnit, QStringLiteral("#include \"pch.h\"\n\n#include \"generated_framework_runtime_decl.h\"\n\n")
+                                     + user);
+        for (const QString &text : declared)
+            QVERIFY2(files.runtimeHeader.contains(text), qPrintable(files.runtimeHeader));
+        for (const QString &text : leftOut)
+            QVERIFY2(!files.runtimeHeader.contains(text), qPrintable(files.runtimeHeader));
+    }
+
+    void runtimeCutFallsBackToTheEventDeclarations()
+    {
+        const SplitProgram cut = cutSplitProgram(QStringLiteral(
+            "int a;\n// Event handler declarations\nvoid On_MainWindow_Create();\n"
+            "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n"));
+        QCOMPARE(cut.runtime, QStringLiteral("int a;\n"));
+        QVERIFY(cut.user.startsWith(QStringLiteral("// Event handler declarations\n")));
+        QVERIFY(cutSplitProgram(QStringLiteral("int a;\nint WINAPI wWinMain(HINSTANCE hInstance) {\n}\n")).runtime.isEmpty());
+    }
+
     void precompiledHeaderNeedsMoreThan200Characters()
     {
         QTemporaryDir dir;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +17,11 @@ namespace EndToEnd {
 
 // Test programs build many programs side by side: each build gets more than its usual two minutes.
 [[maybe_unused]] static const bool buildTimeGiven = qputenv("NARVO_MINGW_TIME_LIMIT", "900");
+// Every build of the test run shares one object cache, as a user's builds share theirs: the
+// precompiled header and the runtime objects of programs with the same runtime are made once.
+[[maybe_unused]] static const bool objectCacheShared = qputenv("NARVO_OBJECT_CACHE", E2E_WORK_DIR "/object-cache");
+// The work folder holds the tests' own temporary folders, also in a fresh build tree.
+[[maybe_unused]] static const bool workFolderMade = QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
 
 namespace {
 
@@ -362,11 +366,6 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
         *failure = toolFailure(QStringLiteral("split build of ") + narvoFile, build);
         return false;
     }
-    // Every test build starts from an empty folder, so its object cache is never used again; its
-    // precompiled header alone takes about 200 MB.
-    QDirIterator caches(temporary, {QStringLiteral("objects")}, QDir::Dirs, QDirIterator::Subdirectories);
-    while (caches.hasNext())
-        QDir(caches.next()).removeRecursively();
     return true;
 }
 

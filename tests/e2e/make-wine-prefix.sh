@@ -6,9 +6,17 @@
 set -eu
 prefix="$1"
 done_mark="$prefix/.narvo-prefix-complete-2"
-[ -f "$done_mark" ] && exit 0
-
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# With "--warm" the prefix's server is started and kept for ten idle minutes, so the programs of
+# the test run do not each pay for Wine's start-up.
+warm_server() {
+  if [ "${2:-}" = "--warm" ]; then wineserver -p600 < /dev/null > /dev/null 2>&1; fi
+}
+if [ -f "$done_mark" ]; then
+  warm_server "$@"
+  exit 0
+fi
+
 rm -rf "$prefix"
 mkdir -p "$prefix"
 wineboot -i
@@ -34,3 +42,4 @@ wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemL
   /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f
 wineserver -w
 touch "$done_mark"
+warm_server "$@"

@@ -205,7 +205,10 @@ private slots:
         const Run wholeRun = buildAndRun(whole, &wholeBuild);
         const Run splitRun = buildAndRun(split, &splitBuild);
         QVERIFY2(!wholeBuild.contains(QStringLiteral("generated_framework.cpp")), qPrintable(wholeBuild));
-        QVERIFY2(splitBuild.contains(QStringLiteral("[G++] Compiling generated_framework.cpp...")), qPrintable(splitBuild));
+        // The framework is built as the runtime and the user's part (compiled, or taken from the
+        // object cache that earlier builds of the same runtime filled).
+        for (const char *unit : {"generated_framework_runtime.cpp", "generated_framework_user.cpp"})
+            QVERIFY2(splitBuild.contains(QLatin1String(unit)), qPrintable(splitBuild));
         QVERIFY2(!splitBuild.contains(QStringLiteral("分离编译失败")), qPrintable(splitBuild));
         QCOMPARE(programOutput(wholeRun), QStringLiteral("你好, 世界, 6, 1.5, 真\n6"));
         QCOMPARE(programOutput(splitRun), programOutput(wholeRun));
@@ -215,7 +218,7 @@ private slots:
         QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("分离/tmp/narvodesk-build-%1/NQ_IDE_Build/x64/release/program.exe").arg(::getuid()))));
         QString reusedBuild;
         QCOMPARE(programOutput(buildAndRun(split, &reusedBuild)), programOutput(wholeRun));
-        for (const char *unit : {"generated_framework.cpp", "main.cpp"})
+        for (const char *unit : {"generated_framework_runtime.cpp", "generated_framework_user.cpp", "main.cpp"})
             QVERIFY2(reusedBuild.contains(QStringLiteral("[G++] %1 unchanged, object reused").arg(QLatin1String(unit))),
                      qPrintable(reusedBuild));
         QVERIFY2(reusedBuild.contains(QStringLiteral("[G++] pch.h unchanged, precompiled header reused")), qPrintable(reusedBuild));
@@ -224,6 +227,10 @@ private slots:
         QString againBuild;
         const Run again = buildAndRun(split, &againBuild);
         QCOMPARE(programOutput(again), QStringLiteral("你好, 世界, 9, 1.5, 真\n9"));
+        // A change in a function compiles the user's part alone.
+        QVERIFY2(againBuild.contains(QStringLiteral("[G++] generated_framework_runtime.cpp unchanged, object reused")),
+                 qPrintable(againBuild));
+        QVERIFY2(againBuild.contains(QStringLiteral("[G++] Compiling generated_framework_user.cpp...")), qPrintable(againBuild));
         QCOMPARE(again.exitCode, 6);
     }
 

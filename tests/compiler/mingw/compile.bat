@@ -20,7 +20,7 @@ if errorlevel 1 (
 )
 echo [WINDRES] Resource compiled successfully
 echo [G++] Starting compilation...
-"C:\mingw64\bin\g++.exe" -static -mwindows -municode -O2 -fno-diagnostics-show-caret -o "C:\Users\甲\100%% 项目\build\x64\release\演示!.exe" "C:\Users\甲\100%% 项目\build\x64\release\main.cpp" "C:\Temp\narvo-%%TEMP%%\app_resource.o" -lgdi32 -luser32 -lcomctl32 -lcomdlg32 -lole32 -loleaut32 -luuid -lws2_32 -lwininet -lwinhttp -lgdiplus -limm32 -lmsimg32 -liphlpapi -lwinmm -lrpcrt4 -lshell32 -ladvapi32 -lpsapi -luxtheme -ldwmapi -lcrypt32 2>&1
+"C:\mingw64\bin\g++.exe" -static -Wl,--gc-sections -s -mwindows -municode -O2 -fno-diagnostics-show-caret -ffunction-sections -fdata-sections -o "C:\Users\甲\100%% 项目\build\x64\release\演示!.exe" "C:\Users\甲\100%% 项目\build\x64\release\main.cpp" "C:\Temp\narvo-%%TEMP%%\app_resource.o" -lgdi32 -luser32 -lcomctl32 -lcomdlg32 -lole32 -loleaut32 -luuid -lws2_32 -lwininet -lwinhttp -lgdiplus -limm32 -lmsimg32 -liphlpapi -lwinmm -lrpcrt4 -lshell32 -ladvapi32 -lpsapi -luxtheme -ldwmapi -lcrypt32 2>&1
 set "COMPILE_RESULT=%ERRORLEVEL%"
 echo.
 echo [COMPILE_EXIT_CODE] %COMPILE_RESULT%
