@@ -178,8 +178,9 @@ void DesignCanvas::adopt(ComponentWidget *component)
     connect(component, &ComponentWidget::deleteRequested, this, &DesignCanvas::onComponentDeleteRequested);
 }
 
-ComponentWidget *DesignCanvas::addComponent(NQ::ComponentType type, const QPoint &viewPos)
+ComponentWidget *DesignCanvas::addComponent(int code, const QPoint &viewPos)
 {
+    const auto type = static_cast<NQ::ComponentType>(code);
     ComponentWidget *component = ComponentWidget::create(type);
     if (!component)
         return nullptr;

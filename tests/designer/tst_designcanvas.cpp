@@ -47,7 +47,7 @@ private slots:
         // An id changed away from its prefix frees its number; another window's id takes one.
         one->setComponentProperty("name", QStringLiteral("确定"));
         QCOMPARE(canvas.uniqueComponentName(NQ::Button), QStringLiteral("按钮1"));
-        canvas.otherWindowIds = QStringList{QStringLiteral("窗口3")};
+        canvas.otherWindowIds = {QStringLiteral("窗口3")};
         QCOMPARE(canvas.uniqueComponentName(NQ::Window), QStringLiteral("窗口4"));
         QCOMPARE(canvas.uniqueComponentName(NQ::TabWidget), QStringLiteral("标签页1"));
         QCOMPARE(canvas.uniqueComponentName(NQ::None), QStringLiteral("组件1"));
