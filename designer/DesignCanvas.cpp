@@ -301,7 +301,6 @@ void DesignCanvas::removeComponent(ComponentWidget *component, bool withUndo)
     }
     m_components.removeAll(component);
     m_selectedComponents.removeAll(component);
-    m_dragStartPositions.remove(component);
     m_dragStartScenePositions.remove(component);
     if (m_resizeTarget == component)
         m_resizeTarget = nullptr;
@@ -343,7 +342,6 @@ void DesignCanvas::clearAll()
     }
     m_keyOf.clear();
     m_byKey.clear();
-    m_dragStartPositions.clear();
     m_dragStartScenePositions.clear();
     m_resizeTarget = nullptr;
     m_dragMode = DragNone;

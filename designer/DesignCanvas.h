@@ -179,7 +179,7 @@ private:
     int m_resizeHandle = 0;
     QRectF m_resizeStartRect;
     ComponentWidget *m_resizeTarget = nullptr;
-    QMap<ComponentWidget *, QPointF> m_dragStartPositions;
+    // Where each selected component stood in the scene when a move began.
     QMap<ComponentWidget *, QPointF> m_dragStartScenePositions;
     int m_pasteCounter = 0;
     bool m_modified = false;
