@@ -178,8 +178,9 @@ void DesignCanvas::adopt(ComponentWidget *component)
     connect(component, &ComponentWidget::deleteRequested, this, &DesignCanvas::onComponentDeleteRequested);
 }
 
-ComponentWidget *DesignCanvas::addComponent(NQ::ComponentType type, const QPoint &viewPos)
+ComponentWidget *DesignCanvas::addComponent(int code, const QPoint &viewPos)
 {
+    const auto type = static_cast<NQ::ComponentType>(code);
     ComponentWidget *component = ComponentWidget::create(type);
     if (!component)
         return nullptr;
@@ -300,7 +301,6 @@ void DesignCanvas::removeComponent(ComponentWidget *component, bool withUndo)
     }
     m_components.removeAll(component);
     m_selectedComponents.removeAll(component);
-    m_dragStartPositions.remove(component);
     m_dragStartScenePositions.remove(component);
     if (m_resizeTarget == component)
         m_resizeTarget = nullptr;
@@ -342,7 +342,6 @@ void DesignCanvas::clearAll()
     }
     m_keyOf.clear();
     m_byKey.clear();
-    m_dragStartPositions.clear();
     m_dragStartScenePositions.clear();
     m_resizeTarget = nullptr;
     m_dragMode = DragNone;

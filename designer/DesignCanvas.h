@@ -10,7 +10,8 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
-#include <QStringList>
+#include <QSet>
+#include <QString>
 
 class QGraphicsScene;
 class QRubberBand;
@@ -43,7 +44,7 @@ public:
     // Components. addComponent names, places (snapped, kept in the client area, beside the other
     // windows for a window) and announces a new component; addComponentFromData builds one from a
     // record as it is and announces nothing. Both give null for a kind without a component class.
-    ComponentWidget *addComponent(NQ::ComponentType type, const QPoint &viewPos);
+    ComponentWidget *addComponent(int type, const QPoint &viewPos);
     ComponentWidget *addComponentFromData(const NQ::DesignComponent &data);
     // The main window is never removed. A layout takes its children with it, children first.
     void removeComponent(ComponentWidget *component, bool withUndo);
@@ -114,7 +115,7 @@ public:
     void setComponentKey(ComponentWidget *component, quint64 key);
 
     // Ids of the project's other windows: their numbers are taken for new default names.
-    QStringList otherWindowIds;
+    QSet<QString> otherWindowIds;
     // Set while a layout container is being dissolved: the flex layout does not run meanwhile.
     bool flexLayoutSuspended = false;
 
@@ -178,7 +179,7 @@ private:
     int m_resizeHandle = 0;
     QRectF m_resizeStartRect;
     ComponentWidget *m_resizeTarget = nullptr;
-    QMap<ComponentWidget *, QPointF> m_dragStartPositions;
+    // Where each selected component stood in the scene when a move began.
     QMap<ComponentWidget *, QPointF> m_dragStartScenePositions;
     int m_pasteCounter = 0;
     bool m_modified = false;

@@ -165,13 +165,10 @@ bool DesignCanvas::loadFromFile(const QString &path, QString *error)
     const QString text = QString::fromUtf8(file.readAll());
     if (text.isEmpty())
         return fail(QStringLiteral("文件为空：%1").arg(path));
-    // Pictures named by relative paths are found beside the document.
-    const QString previousFolder = m_scene->property("nqdesignerImageFolder").toString();
-    ComponentWidget::setImageFolder(m_scene, QFileInfo(path).absolutePath());
-    if (!fromJson(text, error)) {
-        ComponentWidget::setImageFolder(m_scene, previousFolder);
+    if (!fromJson(text, error))
         return false;
-    }
+    // Pictures named by relative paths are found beside the document; they load when painted.
+    ComponentWidget::setImageFolder(m_scene, QFileInfo(path).absolutePath());
     m_currentFilePath = path;
     setModified(false);
     return true;

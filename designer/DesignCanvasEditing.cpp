@@ -89,12 +89,10 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
                 emit selectionChanged();
             }
             m_dragMode = DragMove;
-            m_dragStartPositions.clear();
             m_dragStartScenePositions.clear();
             for (ComponentWidget *component : qAsConst(m_selectedComponents)) {
                 if (!isLive(component))
                     continue;
-                m_dragStartPositions.insert(component, component->pos());
                 m_dragStartScenePositions.insert(component, component->scenePos());
             }
         }
@@ -333,7 +331,6 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
     default:
         break;
     }
-    m_dragStartPositions.clear();
     m_dragStartScenePositions.clear();
     m_dragMode = DragNone;
     setCursor(Qt::ArrowCursor);

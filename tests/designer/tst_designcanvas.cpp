@@ -2,6 +2,7 @@
 #include "DesignCanvasCommands.h"
 #include "TabWidgetComponent.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
@@ -47,7 +48,7 @@ private slots:
         // An id changed away from its prefix frees its number; another window's id takes one.
         one->setComponentProperty("name", QStringLiteral("确定"));
         QCOMPARE(canvas.uniqueComponentName(NQ::Button), QStringLiteral("按钮1"));
-        canvas.otherWindowIds = QStringList{QStringLiteral("窗口3")};
+        canvas.otherWindowIds = {QStringLiteral("窗口3")};
         QCOMPARE(canvas.uniqueComponentName(NQ::Window), QStringLiteral("窗口4"));
         QCOMPARE(canvas.uniqueComponentName(NQ::TabWidget), QStringLiteral("标签页1"));
         QCOMPARE(canvas.uniqueComponentName(NQ::None), QStringLiteral("组件1"));
@@ -435,6 +436,56 @@ private slots:
         QVERIFY(!back->parentItem());
         QCOMPARE(back->scenePos(), where);
         QVERIFY(canvas.components().contains(back));
+    }
+
+    void hoverCursorsAndPanning()
+    {
+        DesignCanvas canvas;
+        setUp(canvas);
+        ComponentWidget *button = place(canvas, NQ::Button, {100, 100});
+        auto *tabs = qobject_cast<TabWidgetComponent *>(place(canvas, NQ::TabWidget, {300, 300}));
+        const QRectF r = button->sceneBoundingRect();
+        const struct
+        {
+            QPointF point;
+            Qt::CursorShape shape;
+        } rows[] = {
+            {r.center(), Qt::SizeAllCursor},
+            {r.topLeft() + QPointF(1, 1), Qt::SizeFDiagCursor},
+            {QPointF(r.right() - 1, r.top() + 1), Qt::SizeBDiagCursor},
+            {QPointF(r.left() + 1, r.center().y()), Qt::SizeHorCursor},
+            {QPointF(r.center().x(), r.bottom() - 1), Qt::SizeVerCursor},
+            {{805, 635}, Qt::SizeFDiagCursor},
+            {{805, 300}, Qt::SizeHorCursor},
+            {{400, 637}, Qt::SizeVerCursor},
+            {{400, 400}, Qt::SizeAllCursor},  // the tab widget's page
+            {tabs->mapToScene(QPointF(20, 10)), Qt::PointingHandCursor},
+            {{500, 200}, Qt::ArrowCursor},    // the window's body
+            {{900, 800}, Qt::ArrowCursor},    // nothing
+        };
+        for (const auto &row : rows) {
+            moveTo(canvas, row.point, Qt::NoButton);
+            QCOMPARE(canvas.cursor().shape(), row.shape);
+        }
+        button->setLocked(true);
+        moveTo(canvas, r.center(), Qt::NoButton);
+        QCOMPARE(canvas.cursor().shape(), Qt::ArrowCursor);
+
+        // The middle button drags the view.
+        canvas.setZoom(3);
+        canvas.horizontalScrollBar()->setValue(200);
+        canvas.verticalScrollBar()->setValue(200);
+        const QPoint start(300, 300);
+        QMouseEvent down(QEvent::MouseButtonPress, start, canvas.viewport()->mapToGlobal(start), Qt::MiddleButton,
+                         Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &down);
+        QCOMPARE(canvas.cursor().shape(), Qt::ClosedHandCursor);
+        const QPoint end(340, 270);
+        QMouseEvent move(QEvent::MouseMove, end, canvas.viewport()->mapToGlobal(end), Qt::NoButton, Qt::MiddleButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &move);
+        QCOMPARE(canvas.horizontalScrollBar()->value(), 160);
+        QCOMPARE(canvas.verticalScrollBar()->value(), 230);
     }
 
     void stackedCommandsOfAGoneComponentDoNothing()
