@@ -61,12 +61,6 @@ void appendClickHandler(const QString &project)
     source.write("\n函数 按钮1.单击() {\n    输出(\"按钮1.单击\")\n    关闭窗口(主窗口)\n}\n");
 }
 
-void sendMouse(QWidget *widget, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, point, widget->mapToGlobal(point), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
 // A press, a move and a release of the right button, as over a canvas item.
 void rightClick(NQWinDesignCanvas *canvas, QPointF scenePoint)
 {
@@ -79,16 +73,6 @@ QPoint entryCentre(NQWinToolBox *toolBox, const QString &text)
 {
     QTreeWidgetItem *item = toolBox->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
     return item ? toolBox->tree()->visualItemRect(item).center() : QPoint();
-}
-
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 // The bounding box of the pixels of a region that differ from its corner's colour.

@@ -2,6 +2,7 @@
 // and keys as a user drives them.
 #include "NQWinDesignCanvas.h"
 #include "NQWinToolBox.h"
+#include "NqwinTestSupport.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -27,9 +28,7 @@ QPoint centreOf(NQWinToolBox &toolBox, QTreeWidgetItem *item)
 
 void sendTree(NQWinToolBox &toolBox, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    QWidget *viewport = toolBox.tree()->viewport();
-    QMouseEvent event(type, point, viewport->mapToGlobal(point), button, held, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
+    sendMouse(toolBox.tree()->viewport(), type, point, button, held);
 }
 
 QStringList visibleEntries(NQWinToolBox &toolBox)
