@@ -214,6 +214,9 @@ void NQWinPropertyPanel::buildRows(QWidget *content)
         }
         widgets.label = new QLabel(QString::fromUtf8(r.label));
         widgets.label->setContentsMargins(0, kRowMargin, 0, kRowMargin);
+        // A bare check box is lower than its label: as high, its box stands level with the text.
+        if (field == widgets.editor && r.editor == Editor::Check)
+            field->setMinimumHeight(widgets.label->sizeHint().height());
         form->addRow(widgets.label, field);
     }
     if (current != Main)
