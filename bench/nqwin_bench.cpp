@@ -111,9 +111,12 @@ int main(int argc, char **argv)
     }
     const int bindings = 100;
     timer.restart();
-    for (int i = 0; i < bindings; ++i)
+    for (int i = 0; i < bindings; ++i) {
         panel.setTarget(i % 2 ? label : items.at(1));
-    report("binding the panel (mean)", timer.nsecsElapsed() / 1e6 / bindings, 5);
+        // The rows shown and hidden are laid out and painted by the event loop.
+        QApplication::processEvents();
+    }
+    report("binding the panel, laid out (mean)", timer.nsecsElapsed() / 1e6 / bindings, 5);
     panel.setTarget(label);
     stack->clear();
     for (int i = 0; i < 1000; ++i)

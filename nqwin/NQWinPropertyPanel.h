@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NQWinComponentWidget.h"
 #include "NQWinPanelRows.h"
 
 #include <QColor>
@@ -10,7 +11,6 @@
 
 #include <functional>
 
-class NQWinComponentWidget;
 class NQWinDesignCanvas;
 class QComboBox;
 class QDialog;

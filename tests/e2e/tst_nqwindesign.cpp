@@ -25,20 +25,75 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
-// The bounding box of the near-white pixels of a region, in the region's coordinates.
-QRect whiteBox(const QImage &image, const QRect &region)
+// The bounding box of the pixels of a region that a test takes for text, in the region's
+// coordinates.
+QRect textBox(const QImage &image, const QRect &region, const std::function<bool(const QColor &)> &isText)
 {
     QRect box;
     for (int y = region.top(); y <= region.bottom(); ++y) {
         for (int x = region.left(); x <= region.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.red() > 200 && pixel.green() > 200 && pixel.blue() > 200)
+            if (isText(image.pixelColor(x, y)))
                 box |= QRect(x - region.left(), y - region.top(), 1, 1);
         }
     }
     return box;
+}
+
+// Near-white text, as a button's.
+QRect whiteBox(const QImage &image, const QRect &region)
+{
+    return textBox(image, region, [](const QColor &pixel) {
+        return pixel.red() > 200 && pixel.green() > 200 && pixel.blue() > 200;
+    });
+}
+
+// Text of any colour on the ground of the region's corner.
+QRect inkBox(const QImage &image, const QRect &region)
+{
+    const QColor ground = image.pixelColor(region.topLeft() + QPoint(2, 2));
+    return textBox(image, region, [ground](const QColor &pixel) {
+        return qAbs(pixel.red() - ground.red()) + qAbs(pixel.green() - ground.green())
+                   + qAbs(pixel.blue() - ground.blue()) > 120;
+    });
+}
+
+// The window as the canvas draws it, without the selection.
+QImage designedWindow(NQWinDesignCanvas &canvas)
+{
+    QImage designed(640, 480, QImage::Format_RGB32);
+    QPainter painter(&designed);
+    canvas.clearSelection();
+    const QPointF origin = canvas.windowItem()->scenePos();
+    canvas.designScene()->render(&painter, QRectF(0, 0, 640, 480), QRectF(origin, QSizeF(640, 480)));
+    return designed;
+}
+
+// The canvas's picture of the window beside the program's, kept for a look; true when saved.
+bool saveSideBySide(const QImage &designed, const QImage &shot, const QString &path)
+{
+    QImage sideBySide(1300, 480, QImage::Format_RGB32);
+    sideBySide.fill(Qt::black);
+    {
+        QPainter painter(&sideBySide);
+        painter.drawImage(0, 0, designed);
+        painter.drawImage(660, 0, shot);
+    }
+    return sideBySide.save(path);
+}
+
+// Text boxes of the canvas and of the program centred within a few pixels of each other.
+QString misplaced(const QRect &drawn, const QRect &ran)
+{
+    if (drawn.isEmpty() || ran.isEmpty())
+        return QStringLiteral("no text found");
+    if (qAbs(drawn.center().x() - ran.center().x()) <= 12 && qAbs(drawn.center().y() - ran.center().y()) <= 6)
+        return QString();
+    return QStringLiteral("canvas text at %1,%2, program text at %3,%4")
+        .arg(drawn.center().x()).arg(drawn.center().y()).arg(ran.center().x()).arg(ran.center().y());
 }
 
 // A new project of the self-drawn back end; its folder, or empty when narvoc failed.
@@ -61,12 +116,6 @@ void appendClickHandler(const QString &project)
     source.write("\n函数 按钮1.单击() {\n    输出(\"按钮1.单击\")\n    关闭窗口(主窗口)\n}\n");
 }
 
-void sendMouse(QWidget *widget, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, point, widget->mapToGlobal(point), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
 // A press, a move and a release of the right button, as over a canvas item.
 void rightClick(NQWinDesignCanvas *canvas, QPointF scenePoint)
 {
@@ -79,31 +128,6 @@ QPoint entryCentre(NQWinToolBox *toolBox, const QString &text)
 {
     QTreeWidgetItem *item = toolBox->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
     return item ? toolBox->tree()->visualItemRect(item).center() : QPoint();
-}
-
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-// The bounding box of the pixels of a region that differ from its corner's colour.
-QRect inkBox(const QImage &image, const QRect &region)
-{
-    const QColor ground = image.pixelColor(region.topLeft() + QPoint(2, 2));
-    QRect box;
-    for (int y = region.top(); y <= region.bottom(); ++y) {
-        for (int x = region.left(); x <= region.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (qAbs(pixel.red() - ground.red()) + qAbs(pixel.green() - ground.green()) + qAbs(pixel.blue() - ground.blue()) > 120)
-                box |= QRect(x - region.left(), y - region.top(), 1, 1);
-        }
-    }
-    return box;
 }
 
 } // namespace
@@ -170,30 +194,11 @@ private slots:
         QCOMPARE(shot.pixelColor(320, 20), colourOf("titleBarColor"));
         QCOMPARE(shot.pixelColor(600, 470), colourOf("backColor"));
 
-        // The canvas's picture of the window beside the program's.
-        QImage designed(640, 480, QImage::Format_RGB32);
-        {
-            QPainter painter(&designed);
-            canvas.clearSelection();
-            const QPointF origin = canvas.windowItem()->scenePos();
-            canvas.designScene()->render(&painter, QRectF(0, 0, 640, 480), QRectF(origin, QSizeF(640, 480)));
-        }
-        QImage sideBySide(1300, 480, QImage::Format_RGB32);
-        sideBySide.fill(Qt::black);
-        {
-            QPainter painter(&sideBySide);
-            painter.drawImage(0, 0, designed);
-            painter.drawImage(660, 0, shot);
-        }
-        QVERIFY(sideBySide.save(QStringLiteral(E2E_WORK_DIR "/nqwin-design-side-by-side.png")));
-
+        const QImage designed = designedWindow(canvas);
+        QVERIFY(saveSideBySide(designed, shot, QStringLiteral(E2E_WORK_DIR "/nqwin-design-side-by-side.png")));
         // The button's white text stands where the canvas drew it.
-        const QRect drawn = whiteBox(designed, buttonRect);
-        const QRect ran = whiteBox(shot, buttonRect);
-        QVERIFY2(!drawn.isEmpty() && !ran.isEmpty(), "no white text in the button");
-        QVERIFY2(qAbs(drawn.center().x() - ran.center().x()) <= 12 && qAbs(drawn.center().y() - ran.center().y()) <= 6,
-                 qPrintable(QStringLiteral("canvas text at %1,%2, program text at %3,%4")
-                                .arg(drawn.center().x()).arg(drawn.center().y()).arg(ran.center().x()).arg(ran.center().y())));
+        const QString placement = misplaced(whiteBox(designed, buttonRect), whiteBox(shot, buttonRect));
+        QVERIFY2(placement.isEmpty(), qPrintable(placement));
     }
 
     // The designer with its toolbox and panel, as the main window wires them, used by hand.
@@ -300,13 +305,7 @@ private slots:
         const QString title = canvas->windowItem()->componentProperty(QStringLiteral("text")).toString();
         const QRect buttonRect(button->pos().toPoint(), button->size().toSize());
         const QRect labelRect(label->pos().toPoint(), label->size().toSize());
-        QImage designed(640, 480, QImage::Format_RGB32);
-        {
-            QPainter painter(&designed);
-            canvas->clearSelection();
-            canvas->designScene()->render(&painter, QRectF(0, 0, 640, 480),
-                                          QRectF(canvas->windowItem()->scenePos(), QSizeF(640, 480)));
-        }
+        const QImage designed = designedWindow(*canvas);
         designer.close();
 
         NqwinDesigner reopened;
@@ -323,22 +322,11 @@ private slots:
         QVERIFY2(outcome.output.contains("按钮1.单击"), outcome.output.constData());
         QCOMPARE(outcome.screenshots.size(), 1);
         const QImage &shot = outcome.screenshots.first();
-        QImage sideBySide(1300, 480, QImage::Format_RGB32);
-        sideBySide.fill(Qt::black);
-        {
-            QPainter painter(&sideBySide);
-            painter.drawImage(0, 0, designed);
-            painter.drawImage(660, 0, shot);
-        }
-        QVERIFY(sideBySide.save(QStringLiteral(E2E_WORK_DIR "/nqwin-designer-side-by-side.png")));
+        QVERIFY(saveSideBySide(designed, shot, QStringLiteral(E2E_WORK_DIR "/nqwin-designer-side-by-side.png")));
         // The label's colour, and its text where the canvas drew it.
         QCOMPARE(shot.pixelColor(labelRect.topLeft() + QPoint(2, 2)), QColor(0xff, 0x45, 0x00));
-        const QRect drawn = inkBox(designed, labelRect);
-        const QRect ran = inkBox(shot, labelRect);
-        QVERIFY2(!drawn.isEmpty() && !ran.isEmpty(), "no text in the label");
-        QVERIFY2(qAbs(drawn.center().x() - ran.center().x()) <= 12 && qAbs(drawn.center().y() - ran.center().y()) <= 6,
-                 qPrintable(QStringLiteral("canvas text at %1,%2, program text at %3,%4")
-                                .arg(drawn.center().x()).arg(drawn.center().y()).arg(ran.center().x()).arg(ran.center().y())));
+        const QString placement = misplaced(inkBox(designed, labelRect), inkBox(shot, labelRect));
+        QVERIFY2(placement.isEmpty(), qPrintable(placement));
     }
 };
 

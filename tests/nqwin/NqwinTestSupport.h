@@ -4,8 +4,30 @@
 #include "NQWinDesignCanvas.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QtTest>
+
+// A mouse event at a point of a widget (a viewport, a tree), as the window system delivers it.
+inline void sendMouse(QWidget *widget, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, point, widget->mapToGlobal(point), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Replaces a line edit's text as a user does (Chinese arrives as an input method's commit) and
+// confirms it with Enter.
+inline void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
 
 // Mouse events as a user's hand makes them, sent to the canvas's viewport at scene points
 // (QTest::mouseMove holds no button in Qt 5.15).
@@ -48,10 +70,7 @@ private:
     void send(QEvent::Type type, QPointF scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons,
               Qt::KeyboardModifiers modifiers)
     {
-        QWidget *viewport = m_canvas->viewport();
-        const QPoint point = m_canvas->mapFromScene(scenePoint);
-        QMouseEvent event(type, point, viewport->mapToGlobal(point), button, buttons, modifiers);
-        QApplication::sendEvent(viewport, &event);
+        sendMouse(m_canvas->viewport(), type, m_canvas->mapFromScene(scenePoint), button, buttons, modifiers);
     }
 
     NQWinDesignCanvas *m_canvas;

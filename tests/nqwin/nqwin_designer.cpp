@@ -1,7 +1,7 @@
 // The self-drawn designer on its own, wired as the main window wires it:
-// nqwin_designer [FILE.nqwin] [--shot OUT.png]. With --shot it lays out a sample window when no
-// file is given, selects a label so the panel shows its rows, saves a picture of the whole
-// designer and exits; without it the designer stays open.
+// nqwin_designer [FILE.nqwin] [--shot OUT.png] [--select ID]. With --shot it lays out a sample
+// window when no file is given, selects the item ID (else the first label) so the panel shows its
+// rows, saves a picture of the whole designer and exits; without it the designer stays open.
 #include "NqwinDesigner.h"
 
 #include <QApplication>
@@ -29,10 +29,13 @@ int main(int argc, char **argv)
     QApplication::setPalette(dark);
     QString file;
     QString shot;
+    QString selected;
     const QStringList arguments = app.arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments.at(i) == QLatin1String("--shot") && i + 1 < arguments.size())
             shot = arguments.at(++i);
+        else if (arguments.at(i) == QLatin1String("--select") && i + 1 < arguments.size())
+            selected = arguments.at(++i);
         else
             file = arguments.at(i);
     }
@@ -68,6 +71,10 @@ int main(int argc, char **argv)
             if (!focus && entry.kind == NQWin::Label)
                 focus = item;
         }
+    }
+    for (NQWinComponentWidget *item : canvas->components()) {
+        if (!selected.isEmpty() && item->id() == selected)
+            focus = item;
     }
     if (!focus && canvas->components().size() > 1)
         focus = canvas->components().at(1);

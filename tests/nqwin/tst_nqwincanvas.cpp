@@ -297,14 +297,23 @@ private slots:
         add(canvas, NQWin::Label, QPointF(20, 120))->setLocked(true);
         QTest::keyClick(&canvas, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(canvas.selection().size(), 2);
+        // The window survives a Delete that finds it selected.
+        canvas.selectComponent(canvas.windowItem(), true);
         QTest::keyClick(&canvas, Qt::Key_Delete);
-        QCOMPARE(canvas.components().size(), 1);
+        QCOMPARE(canvas.components(), QList<NQWinComponentWidget *>{canvas.windowItem()});
         QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(canvas.components().size(), 2);
         QTest::keyClick(&canvas, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(canvas.components().size(), 1);
+        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // other modifiers too
+        QCOMPARE(canvas.components().size(), 2);
+        canvas.selectComponent(canvas.components().last(), false);
         QTest::keyClick(&canvas, Qt::Key_Escape);
         QVERIFY(canvas.selection().isEmpty());
+        // Ctrl+S without a file saves nothing.
+        QTest::keyClick(&canvas, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(canvas.isModified());
+        QVERIFY(canvas.currentFilePath().isEmpty());
     }
 };
 

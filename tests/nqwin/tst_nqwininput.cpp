@@ -2,12 +2,12 @@
 // keys, the context menu of an item, and what it paints behind and over the items.
 #include "NQWinComponents.h"
 #include "NqwinTestSupport.h"
+#include "RecordingPaintDevice.h"
 
 #include <QAction>
 #include <QGraphicsScene>
 #include <QMenu>
 #include <QMimeData>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -20,20 +20,13 @@ NQWinComponentWidget *add(NQWinDesignCanvas &canvas, int kind, QPointF local)
     return canvas.addComponent(kind, local, true);
 }
 
-void sendButton(NQWinDesignCanvas &canvas, QEvent::Type type, QPoint viewportPoint, Qt::MouseButton button,
-                Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QMouseEvent event(type, viewportPoint, canvas.viewport()->mapToGlobal(viewportPoint), button, held, modifiers);
-    QApplication::sendEvent(canvas.viewport(), &event);
-}
-
 // A press, a move and a release of one button between two viewport points.
 void dragWith(NQWinDesignCanvas &canvas, Qt::MouseButton button, QPoint from, QPoint to,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    sendButton(canvas, QEvent::MouseButtonPress, from, button, button, modifiers);
-    sendButton(canvas, QEvent::MouseMove, to, Qt::NoButton, button, modifiers);
-    sendButton(canvas, QEvent::MouseButtonRelease, to, button, Qt::NoButton, modifiers);
+    sendMouse(canvas.viewport(), QEvent::MouseButtonPress, from, button, button, modifiers);
+    sendMouse(canvas.viewport(), QEvent::MouseMove, to, Qt::NoButton, button, modifiers);
+    sendMouse(canvas.viewport(), QEvent::MouseButtonRelease, to, button, Qt::NoButton, modifiers);
 }
 
 void ctrlWheel(NQWinDesignCanvas &canvas, int delta, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
@@ -106,80 +99,9 @@ public:
 void rightClick(NQWinDesignCanvas &canvas, QPointF scenePoint)
 {
     const QPoint point = canvas.mapFromScene(scenePoint);
-    sendButton(canvas, QEvent::MouseButtonPress, point, Qt::RightButton, Qt::RightButton);
-    sendButton(canvas, QEvent::MouseButtonRelease, point, Qt::RightButton, Qt::NoButton);
+    sendMouse(canvas.viewport(), QEvent::MouseButtonPress, point, Qt::RightButton, Qt::RightButton);
+    sendMouse(canvas.viewport(), QEvent::MouseButtonRelease, point, Qt::RightButton, Qt::NoButton);
 }
-
-// Points and lines a paint drew, with their pen colours.
-class GridRecorder : public QPaintEngine
-{
-public:
-    GridRecorder() : QPaintEngine(AllFeatures) {}
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState &state) override
-    {
-        if (state.state() & DirtyPen)
-            m_pen = state.pen();
-    }
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawPath(const QPainterPath &) override {}
-    void drawPoints(const QPointF *points, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-            dots.append({points[i], m_pen.color(), m_pen.isCosmetic()});
-    }
-    void drawLines(const QLineF *lines, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-            lineRecords.append({lines[i], m_pen.color(), m_pen.isCosmetic()});
-    }
-    Type type() const override { return User; }
-
-    struct Dot
-    {
-        QPointF point;
-        QColor colour;
-        bool cosmetic;
-    };
-    struct Line
-    {
-        QLineF line;
-        QColor colour;
-        bool cosmetic;
-    };
-    QList<Dot> dots;
-    QList<Line> lineRecords;
-
-private:
-    QPen m_pen;
-};
-
-class GridDevice : public QPaintDevice
-{
-public:
-    QPaintEngine *paintEngine() const override { return &engine; }
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-        case PdmHeight:
-            return 1000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return 1 * QPaintDevice::devicePixelRatioFScale();
-        default:
-            return QPaintDevice::metric(metric);
-        }
-    }
-    mutable GridRecorder engine;
-};
 
 class BackgroundCanvas : public NQWinDesignCanvas
 {
@@ -279,8 +201,8 @@ private slots:
         NQWinDesignCanvas canvas;
         showCanvas(&canvas);
         const QPoint start = canvas.mapFromScene(QPointF(-45, 600));
-        sendButton(canvas, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-        sendButton(canvas, QEvent::MouseMove, start + QPoint(300, 200), Qt::NoButton, Qt::LeftButton);
+        sendMouse(canvas.viewport(), QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(canvas.viewport(), QEvent::MouseMove, start + QPoint(300, 200), Qt::NoButton, Qt::LeftButton);
         const QImage shot = canvas.viewport()->grab().toImage();
         // Inside: the band's blue at alpha 40 over the background, between the grid's dots.
         const QColor inside = shot.pixelColor(canvas.mapFromScene(QPointF(-45 + 3, 600 + 3)) + QPoint(150, 100));
@@ -294,7 +216,7 @@ private slots:
             (pixel.blue() > 120 ? blue : gaps) += 1;
         }
         QVERIFY2(blue > 60 && gaps > 60, qPrintable(QStringLiteral("%1 blue, %2 gaps").arg(blue).arg(gaps)));
-        sendButton(canvas, QEvent::MouseButtonRelease, start + QPoint(300, 200), Qt::LeftButton, Qt::NoButton);
+        sendMouse(canvas.viewport(), QEvent::MouseButtonRelease, start + QPoint(300, 200), Qt::LeftButton, Qt::NoButton);
         const QImage after = canvas.viewport()->grab().toImage();
         QCOMPARE(after.pixelColor(canvas.mapFromScene(QPointF(-45 + 3, 600 + 3)) + QPoint(150, 100)), QColor(30, 30, 30));
     }
@@ -302,24 +224,28 @@ private slots:
     void grid()
     {
         BackgroundCanvas canvas;
-        GridDevice device;
+        RecordingPaintDevice device;
         {
             QPainter painter(&device);
             canvas.drawBackground(&painter, QRectF(-3, 5, 100, 56));
         }
-        const GridRecorder &recorded = device.engine;
-        // Dots every 10 from the grid line at or before the edge, while below the far edge.
-        QCOMPARE(recorded.dots.size(), 11 * 7);
-        QCOMPARE(recorded.dots.first().point, QPointF(-10, 0));
-        QCOMPARE(recorded.dots.at(1).point, QPointF(-10, 10));
-        QCOMPARE(recorded.dots.last().point, QPointF(90, 60));
-        for (const auto &dot : recorded.dots)
-            QVERIFY(dot.colour == QColor(42, 42, 42) && dot.cosmetic);
+        QList<QPointF> dots;
         QStringList lines;
-        for (const auto &line : recorded.lineRecords) {
-            QVERIFY(line.colour == QColor(48, 48, 48) && line.cosmetic);
-            lines.append(QStringLiteral("%1,%2-%3,%4").arg(line.line.x1()).arg(line.line.y1()).arg(line.line.x2()).arg(line.line.y2()));
+        for (const RecordedOperation &operation : device.operations()) {
+            if (operation.kind == RecordedOperation::Points) {
+                QVERIFY(operation.pen.color() == QColor(42, 42, 42) && operation.pen.isCosmetic());
+                dots.append(operation.rect.topLeft());
+            } else if (operation.kind == RecordedOperation::Line) {
+                QVERIFY(operation.pen.color() == QColor(48, 48, 48) && operation.pen.isCosmetic());
+                const QLineF &line = operation.line;
+                lines.append(QStringLiteral("%1,%2-%3,%4").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2()));
+            }
         }
+        // Dots every 10 from the grid line at or before the edge, while below the far edge.
+        QCOMPARE(dots.size(), 11 * 7);
+        QCOMPARE(dots.first(), QPointF(-10, 0));
+        QCOMPARE(dots.at(1), QPointF(-10, 10));
+        QCOMPARE(dots.last(), QPointF(90, 60));
         QCOMPARE(lines, (QStringList{"-50,5--50,61", "0,5-0,61", "50,5-50,61", "-3,0-97,0", "-3,50-97,50"}));
     }
 
@@ -393,28 +319,6 @@ private slots:
         QCOMPARE(canvas.verticalScrollBar()->value(), 380);
         QCOMPARE(button->pos(), before);
         QCOMPARE(canvas.viewport()->cursor().shape(), Qt::ArrowCursor);
-    }
-
-    void keys()
-    {
-        NQWinDesignCanvas canvas;
-        showCanvas(&canvas);
-        add(canvas, NQWin::Button, QPointF(20, 60));
-        add(canvas, NQWin::Label, QPointF(20, 120))->setLocked(true);
-        QTest::keyClick(&canvas, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(canvas.selection().size(), 2);
-        canvas.selectComponent(canvas.windowItem(), true);
-        QTest::keyClick(&canvas, Qt::Key_Delete);
-        QCOMPARE(canvas.components(), QList<NQWinComponentWidget *>{canvas.windowItem()});
-        QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(canvas.components().size(), 2);
-        canvas.selectComponent(canvas.components().last(), false);
-        QTest::keyClick(&canvas, Qt::Key_Escape);
-        QVERIFY(canvas.selection().isEmpty());
-        // Ctrl+S without a file saves nothing and keeps the canvas modified.
-        QTest::keyClick(&canvas, Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(canvas.isModified());
-        QVERIFY(canvas.currentFilePath().isEmpty());
     }
 
     void eventEntries_data()

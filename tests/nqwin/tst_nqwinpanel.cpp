@@ -53,17 +53,6 @@ struct Fixture
     NQWinPropertyPanel panel{&canvas};
 };
 
-// Replaces a line edit's text as a user does and confirms it with Enter.
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 // Chooses a combo entry by a click in its open list.
 void chooseEntry(QComboBox *combo, const QString &text)
 {

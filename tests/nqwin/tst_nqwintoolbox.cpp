@@ -2,6 +2,7 @@
 // and keys as a user drives them.
 #include "NQWinDesignCanvas.h"
 #include "NQWinToolBox.h"
+#include "NqwinTestSupport.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -27,9 +28,7 @@ QPoint centreOf(NQWinToolBox &toolBox, QTreeWidgetItem *item)
 
 void sendTree(NQWinToolBox &toolBox, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    QWidget *viewport = toolBox.tree()->viewport();
-    QMouseEvent event(type, point, viewport->mapToGlobal(point), button, held, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
+    sendMouse(toolBox.tree()->viewport(), type, point, button, held);
 }
 
 QStringList visibleEntries(NQWinToolBox &toolBox)
@@ -178,6 +177,34 @@ private slots:
 
         QScopedPointer<QMimeData> data(NQWinToolBox::makeDragData(NQWin::TextArea));
         QCOMPARE(data->data(QStringLiteral("application/x-nqwin-component")), QByteArray("6"));
+    }
+
+    // A drag from the toolbox released over the canvas: the canvas places the kind there.
+    void dragOntoCanvas()
+    {
+        NQWinToolBox toolBox;
+        toolBox.resize(240, 400);
+        toolBox.show();
+        NQWinDesignCanvas canvas;
+        showCanvas(&canvas);
+        NoDragRunner restore;
+        const QPoint release = canvas.mapFromScene(QPointF(204, 156));
+        NQWinDraggableTree::setDragRunner([&](QDrag *drag) {
+            QDragEnterEvent enter(release, Qt::CopyAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas.viewport(), &enter);
+            QDropEvent drop(release, Qt::CopyAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas.viewport(), &drop);
+            return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+        });
+        const QPoint start = centreOf(toolBox, entryNamed(toolBox, "多行文本框"));
+        sendTree(toolBox, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        sendTree(toolBox, QEvent::MouseMove, start + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
+        sendTree(toolBox, QEvent::MouseButtonRelease, start + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(canvas.components().size(), 2);
+        NQWinComponentWidget *area = canvas.components().last();
+        QCOMPARE(int(area->kind()), int(NQWin::TextArea));
+        QCOMPARE(area->scenePos(), QPointF(200, 160));
+        QCOMPARE(canvas.selection(), QList<NQWinComponentWidget *>{area});
     }
 
     // The main fill of each icon at a point inside it.
