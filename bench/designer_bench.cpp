@@ -1,10 +1,13 @@
 // Measures the form designer's canvas offscreen on a window of many components:
 // QT_QPA_PLATFORM=offscreen designer_bench [COMPONENTS] (default 500). Reports loading and saving
 // the .nui file, one drag step with the repaint of the view (mean over 100 steps), and undoing
-// 1,000 moves. The goals for 500 components: load within 200 ms, a drag step within one frame
-// (16 ms), undo of 1,000 moves within 100 ms, save within 100 ms.
+// 1,000 moves; and showing a label (42 rows) in the property panel, as each selection does
+// (median of 50). The goals for 500 components: load within 200 ms, a drag step within one frame
+// (16 ms), undo of 1,000 moves within 100 ms, save within 100 ms; a selection in the panel within
+// one frame (16 ms).
 #include "DesignCanvas.h"
 #include "DesignCanvasCommands.h"
+#include "PropertyEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -26,6 +30,29 @@ void sendMouse(DesignCanvas *canvas, QEvent::Type type, QPointF scenePoint, Qt::
 void report(const char *what, double ms, double goal)
 {
     std::printf("%-34s %9.2f ms   (goal %.0f ms)%s\n", what, ms, goal, ms <= goal ? "" : "  OVER");
+}
+
+// Showing a label in the panel: the rows of the earlier selection go, the label's 42 rows are
+// built, laid out and painted. The median of 50 selections, in milliseconds.
+double panelSelectionMedian(DesignCanvas *canvas)
+{
+    ComponentWidget *label = canvas->addComponent(NQ::Label, QPoint());
+    PropertyEditor panel;
+    panel.resize(320, 900);
+    panel.show();
+    QApplication::processEvents();
+    QVector<double> samples;
+    QElapsedTimer timer;
+    for (int i = 0; i < 50; ++i) {
+        timer.start();
+        panel.setComponent(label);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        panel.repaint();
+        samples.append(timer.nsecsElapsed() / 1e6);
+    }
+    panel.setComponent(nullptr);
+    std::sort(samples.begin(), samples.end());
+    return samples.at(samples.size() / 2);
 }
 
 } // namespace
@@ -97,5 +124,6 @@ int main(int argc, char **argv)
     while (stack->canUndo())
         stack->undo();
     report("undo of 1,000 moves", timer.nsecsElapsed() / 1e6, 100);
+    report("panel: selecting a label", panelSelectionMedian(&loaded), 16);
     return 0;
 }

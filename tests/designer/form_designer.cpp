@@ -1,13 +1,17 @@
-// The form designer's canvas in a window, wired as the main window wires it, to try it by hand
-// and to take pictures of it: form_designer [FILE.nui] [--shot OUT.png]
-// Without FILE it starts with a main window; with --shot it saves a picture of the window and
-// exits (run offscreen: QT_QPA_PLATFORM=offscreen build/tests/designer/form_designer --shot a.png).
+// The form designer's canvas and its property panel in a window, wired as the main window wires
+// them, to try them by hand and to take pictures of them:
+// form_designer [FILE.nui] [--select ID] [--shot OUT.png]
+// Without FILE it starts with a main window; --select selects a component (the panel shows it);
+// with --shot it saves a picture of the window and exits (run offscreen:
+// QT_QPA_PLATFORM=offscreen build/tests/designer/form_designer --shot a.png).
 
 #include "DesignCanvas.h"
 #include "DesignerFonts.h"
+#include "PropertyPanelWiring.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
@@ -20,11 +24,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     registerDesignerFontSubstitutes();
-    QString file, shot;
+    QString file, shot, selected;
     const QStringList arguments = app.arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments.at(i) == QLatin1String("--shot") && i + 1 < arguments.size())
             shot = arguments.at(++i);
+        else if (arguments.at(i) == QLatin1String("--select") && i + 1 < arguments.size())
+            selected = arguments.at(++i);
         else
             file = arguments.at(i);
     }
@@ -33,6 +39,12 @@ int main(int argc, char **argv)
     auto *canvas = new DesignCanvas(&window);
     window.setCentralWidget(canvas);
     window.resize(1100, 800);
+    auto *propertyDock = new QDockWidget(QStringLiteral("属性"), &window);
+    auto *propertyEditor = new PropertyEditor;
+    propertyDock->setWidget(propertyEditor);
+    propertyDock->setMinimumWidth(300);
+    window.addDockWidget(Qt::RightDockWidgetArea, propertyDock);
+    wirePropertyEditor(canvas, propertyEditor);
     auto *status = new QLabel(&window);
     window.statusBar()->addWidget(status);
 
@@ -82,6 +94,14 @@ int main(int argc, char **argv)
     } else {
         canvas->addComponent(NQ::Window, QPoint());
         canvas->setModified(false);
+    }
+    if (!selected.isEmpty()) {
+        ComponentWidget *component = canvas->componentById(selected);
+        if (!component) {
+            QTextStream(stderr) << "form_designer: no component " << selected << '\n';
+            return 2;
+        }
+        canvas->selectComponent(component, false);
     }
     updateTitle();
     window.show();
