@@ -183,8 +183,19 @@ bool startsWithAny(const QString &text, std::initializer_list<const char *> pref
 // What every unit must define itself, token for token the same: templates, types with their
 // member bodies, functions and variables of internal linkage, and constants (a const object
 // at namespace scope has internal linkage; a pointer to const does not).
-bool copiedWhole(const QString &statement)
+// A statement without its leading attributes ("[[noreturn]] inline ..."), which come before what
+// tells its linkage.
+QString withoutAttributes(const QString &statement)
 {
+    QString text = statement;
+    while (text.startsWith(QLatin1String("[[")) && text.indexOf(QLatin1String("]]")) > 0)
+        text = text.mid(text.indexOf(QLatin1String("]]")) + 2).trimmed();
+    return text;
+}
+
+bool copiedWhole(const QString &text)
+{
+    const QString statement = withoutAttributes(text);
     if (startsWithAny(statement, {"template", "static ", "inline ", "constexpr "}))
         return true;
     if (startsWithAny(statement, {"struct ", "class ", "union ", "enum "}))
@@ -626,8 +637,9 @@ QString declaredName(const QString &statement)
 
 // Internal state: a namespace-scope static variable that is not a constant, or a static function
 // that keeps a static local.
-bool holdsState(const QString &statement)
+bool holdsState(const QString &text)
 {
+    const QString statement = withoutAttributes(text);
     if (!statement.startsWith(QLatin1String("static ")))
         return false;
     const bool function = statement.endsWith(QLatin1Char('}')) && prototypeFromDefinition(statement) != statement;
