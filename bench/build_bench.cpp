@@ -27,8 +27,10 @@ namespace {
 
 QTextStream out(stdout);
 
-// Set when a build fell back from the split units to one file.
+// Set when a build fell back from the split units to one file, and when one skipped the tools
+// because the generated program did not change.
 bool g_retried = false;
+bool g_skipped = false;
 
 struct Bench
 {
@@ -68,6 +70,7 @@ double timedBuild(const Bench &bench, const QString &projectFile)
     const bool built = runNarvoc(bench, {QStringLiteral("build"), projectFile}, &output);
     const double seconds = timer.nsecsElapsed() / 1e9;
     g_retried = g_retried || output.contains(QStringLiteral("分离编译失败"));
+    g_skipped = g_skipped || output.contains(QStringLiteral("跳过编译")) || output.contains(QStringLiteral("使用已有 exe"));
     if (!built) {
         out << "build failed:\n" << output.right(2000) << "\n";
         out.flush();
@@ -250,7 +253,12 @@ bool benchProject(const Bench &bench, const QString &name, bool large, int runs,
     figures->unchanged = measure(bench, projectFile, runs, [](int) {});
     figures->handlerChange = measure(bench, projectFile, runs, [&](int run) { source(run + 1, 0, 0); });
     figures->functionChange = measure(bench, projectFile, runs, [&](int run) { source(runs, run + 1, 0); });
+    // A window program does not run 主函数: when the change leaves the program as it was, the
+    // figure is that of a skipped build and is not shown.
+    g_skipped = false;
     figures->mainChange = measure(bench, projectFile, runs, [&](int run) { source(runs, runs, run + 1); });
+    if (g_skipped)
+        figures->mainChange = -1;
     if (large && !secondWindow.isEmpty()) {
         // The width reaches the program; a canvas position alone does not change it.
         const QString window = readText(secondWindow);
