@@ -1,9 +1,11 @@
-// Rebuild times of `narvoc build` as a user pressing F5 meets them, on a hello-window project (its
-// window holds a label) and on a 2,000-line program with three windows: the first build (empty build folder, the objects of
-// earlier builds kept), a build with no change, after a one-line change in a handler, and after a
-// change in the second window, each the median of several runs; plus one cold build with nothing
-// cached at all. The last column says whether every build compiled the program as split units
-// ("split") or one of them fell back to one file ("retried").
+// Build times of `narvoc build` as a user pressing F5 meets them, on a hello-window project (its
+// window holds a label) and on a 2,000-line program with three windows: one cold build with
+// nothing cached at all, the first build of a second project of the same kind once the first has
+// filled the cache, the first build of the project again (empty build folder, the objects of
+// earlier builds kept), a build with no change, and builds after a one-line change in a handler,
+// in a plain function, in 主函数 and in the second window's width, each the median of several runs.
+// Each figure is printed beside its goal; the last line of a project says whether every build
+// compiled the program as split units ("split") or one of them fell back to one file ("retried").
 //
 //   build/bench/build_bench [RUNS]     (RUNS defaults to 5)
 
@@ -25,8 +27,10 @@ namespace {
 
 QTextStream out(stdout);
 
-// Set when a build fell back from the split units to one file.
+// Set when a build fell back from the split units to one file, and when one skipped the tools
+// because the generated program did not change.
 bool g_retried = false;
+bool g_skipped = false;
 
 struct Bench
 {
@@ -66,6 +70,7 @@ double timedBuild(const Bench &bench, const QString &projectFile)
     const bool built = runNarvoc(bench, {QStringLiteral("build"), projectFile}, &output);
     const double seconds = timer.nsecsElapsed() / 1e9;
     g_retried = g_retried || output.contains(QStringLiteral("分离编译失败"));
+    g_skipped = g_skipped || output.contains(QStringLiteral("跳过编译")) || output.contains(QStringLiteral("使用已有 exe"));
     if (!built) {
         out << "build failed:\n" << output.right(2000) << "\n";
         out.flush();
@@ -152,14 +157,45 @@ QString handler(int run)
     return QStringLiteral("函数 主窗口.创建完毕() {\n    输出(\"创建完毕 %1\")\n}\n").arg(run);
 }
 
+// A plain function and 主函数 the bench edits besides the handler.
+QString function(int run)
+{
+    return QStringLiteral("函数 测试() {\n    输出(\"测试 %1\")\n}\n").arg(run);
+}
+
+QString mainFunction(int run)
+{
+    return QStringLiteral("函数 主函数() 整数 {\n    测试()\n    返回 %1\n}\n").arg(run);
+}
+
 struct Figures
 {
     double cold = -1;
+    double secondProject = -1;
     double first = -1;
     double unchanged = -1;
     double handlerChange = -1;
+    double functionChange = -1;
+    double mainChange = -1;
     double windowChange = -1;
 };
+
+// A copy of a project folder with its sub-folders.
+bool copyFolder(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QString &file : source.entryList(QDir::Files)) {
+        if (!QFile::copy(source.filePath(file), QDir(to).filePath(file)))
+            return false;
+    }
+    for (const QString &folder : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!copyFolder(source.filePath(folder), QDir(to).filePath(folder)))
+            return false;
+    }
+    return true;
+}
 
 bool benchProject(const Bench &bench, const QString &name, bool large, int runs, Figures *figures, QString *note)
 {
@@ -173,7 +209,10 @@ bool benchProject(const Bench &bench, const QString &name, bool large, int runs,
     const QString mainSource = project + QStringLiteral("/source/main.nc");
     const QString base = readText(mainSource) + (large ? largeProgram() : QString());
     addLabel(project + QStringLiteral("/ui/主窗口.nui"));
-    writeText(mainSource, base + handler(0));
+    const auto source = [&](int handlerRun, int functionRun, int mainRun) {
+        writeText(mainSource, base + handler(handlerRun) + function(functionRun) + mainFunction(mainRun));
+    };
+    source(0, 0, 0);
     QString secondWindow;
     if (large) {
         addWindow(project, projectFile, QStringLiteral("窗口二"));
@@ -196,20 +235,45 @@ bool benchProject(const Bench &bench, const QString &name, bool large, int runs,
     const QString buildFolder = project + QStringLiteral("/build");
     const auto cleanBuildFolder = [&](int) { QDir(buildFolder).removeRecursively(); };
 
+    // Cold: no object cache and no build folder.
     QDir(bench.root + QStringLiteral("/tmp")).removeRecursively();
     QDir().mkpath(bench.root + QStringLiteral("/tmp"));
     cleanBuildFolder(0);
     figures->cold = timedBuild(bench, projectFile);
+    // A second project of the same kind: what the first one compiled is in the cache.
+    const QString second = project + QStringLiteral("-2");
+    QDir(second).removeRecursively();
+    if (copyFolder(project, second)) {
+        QDir(second + QStringLiteral("/build")).removeRecursively();
+        const QString secondFile = second + QLatin1Char('/') + name + QStringLiteral(".nqproj");
+        figures->secondProject = timedBuild(bench, secondFile);
+        QDir(second).removeRecursively();
+    }
     figures->first = measure(bench, projectFile, runs, cleanBuildFolder);
     figures->unchanged = measure(bench, projectFile, runs, [](int) {});
-    figures->handlerChange = measure(bench, projectFile, runs,
-                                     [&](int run) { writeText(mainSource, base + handler(run + 1)); });
+    figures->handlerChange = measure(bench, projectFile, runs, [&](int run) { source(run + 1, 0, 0); });
+    figures->functionChange = measure(bench, projectFile, runs, [&](int run) { source(runs, run + 1, 0); });
+    // A window program does not run 主函数: when the change leaves the program as it was, the
+    // figure is that of a skipped build and is not shown.
+    g_skipped = false;
+    figures->mainChange = measure(bench, projectFile, runs, [&](int run) { source(runs, runs, run + 1); });
+    if (g_skipped)
+        figures->mainChange = -1;
     if (large && !secondWindow.isEmpty()) {
+        // The width reaches the program; a canvas position alone does not change it.
         const QString window = readText(secondWindow);
         figures->windowChange = measure(bench, projectFile, runs, [&](int run) {
-            QString changed = window;
-            changed.replace(QStringLiteral("\"x\": 10,"), QStringLiteral("\"x\": %1,").arg(20 + run));
-            writeText(secondWindow, changed);
+            QJsonObject record = QJsonDocument::fromJson(window.toUtf8()).object();
+            QJsonArray components = record.value(QStringLiteral("components")).toArray();
+            for (int i = 0; i < components.size(); ++i) {
+                QJsonObject component = components.at(i).toObject();
+                if (component.value(QStringLiteral("type")).toInt() == 0) {
+                    component.insert(QStringLiteral("width"), 640 + 10 * (run + 1));
+                    components.replace(i, component);
+                }
+            }
+            record.insert(QStringLiteral("components"), components);
+            writeText(secondWindow, QString::fromUtf8(QJsonDocument(record).toJson()));
         });
     }
     return figures->cold >= 0;
@@ -218,6 +282,17 @@ bool benchProject(const Bench &bench, const QString &name, bool large, int runs,
 QString seconds(double value)
 {
     return value < 0 ? QStringLiteral("-") : QString::number(value, 'f', 3) + QStringLiteral(" s");
+}
+
+// One figure beside its goal: "ok" when it holds (goals are for a quiet machine).
+void report(const QString &what, double value, double goal)
+{
+    const QString verdict = value < 0 ? QStringLiteral("-") : value <= goal ? QStringLiteral("ok") : QStringLiteral("over");
+    out << QStringLiteral("  %1 %2   goal <= %3   %4\n")
+               .arg(what, -28)
+               .arg(seconds(value), 10)
+               .arg(seconds(goal), 8)
+               .arg(verdict);
 }
 
 } // namespace
@@ -235,15 +310,7 @@ int main(int argc, char **argv)
     bench.environment.insert(QStringLiteral("TMPDIR"), bench.root + QStringLiteral("/tmp"));
     bench.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), bench.root + QStringLiteral("/config"));
 
-    out << "narvoc build, median of " << runs << " runs\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
-               .arg(QStringLiteral("project"), -14)
-               .arg(QStringLiteral("cold"), 9)
-               .arg(QStringLiteral("first"), 9)
-               .arg(QStringLiteral("no change"), 10)
-               .arg(QStringLiteral("handler"), 9)
-               .arg(QStringLiteral("window 2"), 9)
-               .arg(QStringLiteral("units"), 8);
+    out << "narvoc build, median of " << runs << " runs (goals for a quiet machine)\n";
     int status = 0;
     for (const bool large : {false, true}) {
         Figures figures;
@@ -252,14 +319,17 @@ int main(int argc, char **argv)
         const QString name = large ? QStringLiteral("大程序") : QStringLiteral("你好窗口");
         if (!benchProject(bench, name, large, runs, &figures, &note))
             status = 1;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
-                   .arg(large ? QStringLiteral("2000 lines") : QStringLiteral("hello window"), -14)
-                   .arg(seconds(figures.cold), 9)
-                   .arg(seconds(figures.first), 9)
-                   .arg(seconds(figures.unchanged), 10)
-                   .arg(seconds(figures.handlerChange), 9)
-                   .arg(seconds(figures.windowChange), 9)
-                   .arg(g_retried ? QStringLiteral("retried") : QStringLiteral("split"), 8);
+        out << (large ? "2000 lines, three windows" : "hello window") << "\n";
+        report(QStringLiteral("cold (empty cache)"), figures.cold, 20.0);
+        report(QStringLiteral("second project (warm cache)"), figures.secondProject, 3.0);
+        report(QStringLiteral("first (build folder empty)"), figures.first, 3.0);
+        report(QStringLiteral("no change"), figures.unchanged, 0.1);
+        report(QStringLiteral("handler changed"), figures.handlerChange, 1.0);
+        report(QStringLiteral("function changed"), figures.functionChange, 1.0);
+        report(QStringLiteral("主函数 changed"), figures.mainChange, 1.0);
+        if (large)
+            report(QStringLiteral("window 2 width changed"), figures.windowChange, 1.0);
+        out << "  units: " << (g_retried ? "retried" : "split") << "\n";
         if (!note.isEmpty())
             out << "  " << note << "\n";
         out.flush();

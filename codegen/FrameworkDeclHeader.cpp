@@ -183,8 +183,19 @@ bool startsWithAny(const QString &text, std::initializer_list<const char *> pref
 // What every unit must define itself, token for token the same: templates, types with their
 // member bodies, functions and variables of internal linkage, and constants (a const object
 // at namespace scope has internal linkage; a pointer to const does not).
-bool copiedWhole(const QString &statement)
+// A statement without its leading attributes ("[[noreturn]] inline ..."), which come before what
+// tells its linkage.
+QString withoutAttributes(const QString &statement)
 {
+    QString text = statement;
+    while (text.startsWith(QLatin1String("[[")) && text.indexOf(QLatin1String("]]")) > 0)
+        text = text.mid(text.indexOf(QLatin1String("]]")) + 2).trimmed();
+    return text;
+}
+
+bool copiedWhole(const QString &text)
+{
+    const QString statement = withoutAttributes(text);
     if (startsWithAny(statement, {"template", "static ", "inline ", "constexpr "}))
         return true;
     if (startsWithAny(statement, {"struct ", "class ", "union ", "enum "}))
@@ -511,10 +522,67 @@ QString emptyStringLiterals(const QString &line)
     return out;
 }
 
+namespace {
+
+// Words as C++ and the header's searches see them: runs of ASCII letters, digits and '_'.
+bool isWordCharacter(QChar c)
+{
+    return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+}
+
+bool isBlank(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f' || u == '\v';
+}
+
+// Every word of a text, and the words followed by "(" (blanks between allowed): read once, so
+// that checking many names against a long header costs no search each.
+struct Words
+{
+    QSet<QString> all;
+    QSet<QString> called;
+};
+
+Words wordsOf(const QString &text)
+{
+    Words words;
+    const int n = text.size();
+    int i = 0;
+    while (i < n) {
+        if (!isWordCharacter(text.at(i))) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && isWordCharacter(text.at(i)))
+            ++i;
+        const QString word = text.mid(start, i - start);
+        words.all.insert(word);
+        int after = i;
+        while (after < n && isBlank(text.at(after)))
+            ++after;
+        if (after < n && text.at(after) == QLatin1Char('('))
+            words.called.insert(word);
+    }
+    return words;
+}
+
+} // namespace
+
 bool declaresFunction(const QString &text, const QString &name)
 {
-    const QRegularExpression use(QStringLiteral("\\b%1\\s*\\(").arg(QRegularExpression::escape(name)));
-    return use.match(text).hasMatch();
+    const int n = text.size();
+    for (int at = text.indexOf(name); at >= 0 && !name.isEmpty(); at = text.indexOf(name, at + 1)) {
+        if (at > 0 && isWordCharacter(text.at(at - 1)) && isWordCharacter(name.at(0)))
+            continue;
+        int after = at + name.size();
+        while (after < n && isBlank(text.at(after)))
+            ++after;
+        if (after < n && text.at(after) == QLatin1Char('('))
+            return true;
+    }
+    return false;
 }
 
 void appendMissingDeclarations(QString &out, const QStringList &lines)
@@ -522,17 +590,16 @@ void appendMissingDeclarations(QString &out, const QStringList &lines)
     static const QRegularExpression functionName(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*\\("));
     static const QRegularExpression variableName(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*;\\s*$"));
     // Overloads of one block all go in: only what was there before counts as declared.
-    const QString before = out;
+    const Words before = wordsOf(out);
     for (const QString &line : lines) {
         const QRegularExpressionMatch function = functionName.match(line);
         if (function.hasMatch() && !line.startsWith(QLatin1String("extern "))) {
-            if (!declaresFunction(before, function.captured(1)))
+            if (!before.called.contains(function.captured(1)))
                 out += line + QLatin1Char('\n');
             continue;
         }
         const QRegularExpressionMatch variable = variableName.match(line);
-        const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(variable.captured(1)));
-        if (variable.hasMatch() && !named.match(before).hasMatch())
+        if (variable.hasMatch() && !before.all.contains(variable.captured(1)))
             out += line + QLatin1Char('\n');
     }
 }
@@ -570,28 +637,6 @@ int leadingLinesEnd(const QString &text)
     return bodyStart;
 }
 
-QSet<QString> identifiersOf(const QString &text)
-{
-    QSet<QString> names;
-    int i = 0;
-    const int n = text.size();
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (c.isLetter() || c == QLatin1Char('_')) {
-            const int start = i;
-            while (i < n && (text.at(i).isLetterOrNumber() || text.at(i) == QLatin1Char('_')))
-                ++i;
-            names.insert(text.mid(start, i - start));
-        } else if (c.isDigit()) {
-            while (i < n && (text.at(i).isLetterOrNumber() || text.at(i) == QLatin1Char('_')))
-                ++i;
-        } else {
-            ++i;
-        }
-    }
-    return names;
-}
-
 // The name a statement copied whole into every unit declares: the identifier before the first "("
 // of a function, after the keyword of a type, before the initialiser of a variable; empty when
 // there is none to be found.
@@ -626,8 +671,9 @@ QString declaredName(const QString &statement)
 
 // Internal state: a namespace-scope static variable that is not a constant, or a static function
 // that keeps a static local.
-bool holdsState(const QString &statement)
+bool holdsState(const QString &text)
 {
+    const QString statement = withoutAttributes(text);
     if (!statement.startsWith(QLatin1String("static ")))
         return false;
     const bool function = statement.endsWith(QLatin1Char('}')) && prototypeFromDefinition(statement) != statement;
@@ -663,7 +709,7 @@ RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &user
         if (s.startsWith(QLatin1Char('#')) || s.startsWith(QLatin1String("//")) || !copiedWhole(s))
             continue;
         copied.append(i);
-        uses.append(identifiersOf(s));
+        uses.append(wordsOf(s).all);
         if (holdsState(s)) {
             const QString name = declaredName(s);
             if (name.isEmpty())
@@ -685,7 +731,7 @@ RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &user
             grown = true;
         }
     }
-    if (identifiersOf(userPart).intersects(stateful))
+    if (wordsOf(userPart).all.intersects(stateful))
         return cut;
     cut.possible = true;
     cut.header = declarationsOf(text, statements, bodyStart, leftOut);

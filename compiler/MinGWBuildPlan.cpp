@@ -235,6 +235,61 @@ BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const 
     return step;
 }
 
+BuildStep lldLinkStep(const QString &driverOutput, const QString &lld)
+{
+    BuildStep step;
+    QString line;
+    for (const QString &candidate : driverOutput.split(QLatin1Char('\n'))) {
+        const QString trimmed = candidate.trimmed();
+        const QString program = trimmed.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('"'));
+        if (program.endsWith(QLatin1String("collect2")) || program.endsWith(QLatin1String("-ld"))
+            || program.endsWith(QLatin1String("/ld")))
+            line = trimmed;
+    }
+    if (line.isEmpty())
+        return step;
+    // Words as the driver quotes them: in double quotes with '\\' escapes, or plain.
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < line.size())
+                word += line.at(++i);
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                word += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    for (int i = 1; i < words.size(); ++i) {
+        const QString &argument = words.at(i);
+        if (argument == QLatin1String("-plugin")) {
+            ++i;
+            continue;
+        }
+        if (!argument.startsWith(QLatin1String("-plugin-opt=")))
+            step.arguments.append(argument);
+    }
+    step.before = QStringLiteral("[G++] Linking...");
+    step.program = lld;
+    return step;
+}
+
 QString renderMinGWBatch(const MinGWBuildPlan &plan)
 {
     const QString compiler = windowsPath(plan.compiler);

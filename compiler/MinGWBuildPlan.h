@@ -77,6 +77,12 @@ BuildStep minGWHeaderStep(const QString &compiler, const QStringList &flags, con
 BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const QStringList &objects,
                         const QStringList &libraries);
 
+// The link of step (a g++ link) run by LLVM's linker: the linker line that g++ prints for it with
+// "-###" (driverOutput), its linker program replaced by lld and the options of GCC's LTO plugin
+// left out. Debian's MinGW g++ always runs GNU ld, whatever "-fuse-ld" says. An empty program
+// when driverOutput holds no linker line.
+BuildStep lldLinkStep(const QString &driverOutput, const QString &lld);
+
 // The plan as a Windows batch file with the same steps, exit codes and echo lines. '%' in values
 // is written as "%%"; the text is meant to be saved as UTF-8 (the file switches the console to
 // code page 65001).

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -22,6 +23,15 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
+
+// Takes what a tool says and shows none of it.
+class SilentReporter : public ToolchainReporter
+{
+public:
+    void output(const QString &) override {}
+    void progress(int, const QString &) override {}
+    void error(const QString &, int) override {}
+};
 
 QString decodeOutput(const QByteArray &bytes)
 {
@@ -299,7 +309,38 @@ int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, co
     const BuildStep link = minGWLinkStep(job, compiler, objects, libraries);
     reporter.output(link.before);
     QFile::remove(job.executablePath);
+    if (quickLink(link, job.executablePath, reporter, timedOut) || *timedOut || m_stopped)
+        return *timedOut || m_stopped ? 1 : 0;
     return runStep(link, parser, reporter, timedOut);
+}
+
+// The link run by LLVM's linker when there is one: it takes half the time of GNU ld and drops the
+// unused runtime that GNU ld keeps for its unwind tables. Whatever it says stays out of the
+// build's messages: when it fails, GNU ld links as before.
+bool MinGWDriver::quickLink(const BuildStep &link, const QString &executable, ToolchainReporter &reporter, bool *timedOut)
+{
+    const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
+    if (lld.isEmpty() || qEnvironmentVariableIntValue("NARVO_MINGW_GNU_LD") == 1)
+        return false;
+    QProcess driver;
+    driver.setProcessChannelMode(QProcess::MergedChannels);
+    driver.start(link.program, QStringList{QStringLiteral("-###")} + link.arguments);
+    if (!driver.waitForFinished(30000) || driver.exitStatus() != QProcess::NormalExit || driver.exitCode() != 0) {
+        driver.kill();
+        driver.waitForFinished();
+        return false;
+    }
+    const BuildStep step = lldLinkStep(QString::fromLocal8Bit(driver.readAll()), lld);
+    if (step.program.isEmpty())
+        return false;
+    SilentReporter silent;
+    ToolchainOutputParser quiet(ToolchainOutputParser::Dialect::Gcc, CppBindingTable(), QString(), SourceLineMap(), silent);
+    if (runStep(step, quiet, reporter, timedOut) == 0 && QFileInfo(executable).isFile()) {
+        reporter.output(QStringLiteral("[G++] Linked with ld.lld"));
+        return true;
+    }
+    QFile::remove(executable);
+    return false;
 }
 
 int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)

@@ -26,6 +26,7 @@ public:
     void setTimeLimit(int seconds) { m_timeLimit = seconds; }
 
 private:
+    bool quickLink(const BuildStep &link, const QString &executable, ToolchainReporter &reporter, bool *timedOut);
     int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
     ProgramVersionInfo versionInfo(const ToolchainJob &job) const;
     int precompileHeader(const ToolchainJob &job, const QString &compiler, const QString &cacheFolder,

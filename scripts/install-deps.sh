@@ -15,6 +15,8 @@ packages=(
   # the Windows cross tool chain for generated programs, posix thread variant
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  # LLVM's linker links the split units of generated programs faster (GNU ld when it is missing)
+  lld
   # zlib for both targets: the byte-array compression of generated programs
   libz-mingw-w64-dev
   # running generated programs headless

@@ -65,6 +65,29 @@ private slots:
         QVERIFY(!minGWLinkStep(debugJob, QStringLiteral("g++"), {QStringLiteral("a.o")}, {}).arguments.contains(QStringLiteral("-s")));
     }
 
+    // LLVM's linker takes the line GNU ld would have run, quoting undone and LTO plugin left out;
+    // output without a linker line gives no step, so GNU ld links.
+    void lldTakesTheDriversLinkLine()
+    {
+        const QString output = QStringLiteral(
+            "Using built-in specs.\n"
+            "COLLECT_GCC=x86_64-w64-mingw32-g++-posix\n"
+            " \"/usr/lib/gcc/x86_64-w64-mingw32/12-posix/cc1plus\" \"-quiet\" \"a.cpp\"\n"
+            " /usr/lib/gcc/x86_64-w64-mingw32/12-posix/collect2 -plugin /usr/lib/liblto_plugin.so "
+            "\"-plugin-opt=/usr/lib/lto-wrapper\" \"-plugin-opt=-pass-through=-lgcc\" -m i386pep -Bstatic "
+            "\"--subsystem\" \"windows\" \"-o\" \"/tmp/my \\\"project\\\"/a.exe\" crt2.o \"--gc-sections\" "
+            "\"/tmp/a b.o\" -lstdc++ \"-lgdi32\"\n");
+        const BuildStep step = lldLinkStep(output, QStringLiteral("/usr/bin/ld.lld"));
+        QCOMPARE(step.program, QStringLiteral("/usr/bin/ld.lld"));
+        QCOMPARE(step.arguments,
+                 (QStringList{QStringLiteral("-m"), QStringLiteral("i386pep"), QStringLiteral("-Bstatic"),
+                              QStringLiteral("--subsystem"), QStringLiteral("windows"), QStringLiteral("-o"),
+                              QStringLiteral("/tmp/my \"project\"/a.exe"), QStringLiteral("crt2.o"),
+                              QStringLiteral("--gc-sections"), QStringLiteral("/tmp/a b.o"), QStringLiteral("-lstdc++"),
+                              QStringLiteral("-lgdi32")}));
+        QVERIFY(lldLinkStep(QStringLiteral("Using built-in specs.\n"), QStringLiteral("ld.lld")).program.isEmpty());
+    }
+
     // The engine's source is compiled into an object of the build folder, which later builds link
     // as long as source, compiler and switches are those it was built from.
     void engineObjectsAreReused()

@@ -148,6 +148,11 @@ private slots:
         QTest::newRow("a static local")
             << QStringLiteral("static int next() {\n    static int n = 0;\n    return ++n;\n}\n")
             << user.arg(QStringLiteral("next()")) << false << QStringList() << QStringList();
+        QTest::newRow("an inline function behind an attribute is copied")
+            << QStringLiteral("[[noreturn]] inline void fault(int line) {\n    ExitProcess(line);\n}\n")
+            << user.arg(QStringLiteral("fault(3)")) << true
+            << QStringList{QStringLiteral("[[noreturn]] inline void fault(int line) {\n    ExitProcess(line);\n}")}
+            << QStringList();
         QTest::newRow("constants are no state")
             << QStringLiteral("static const int NQ_LIMIT = 3;\nconst int NQ_OTHER = 4;\n")
             << user.arg(QStringLiteral("NQ_LIMIT + NQ_OTHER")) << true
