@@ -6,6 +6,7 @@
 #include "MsvcInputs.h"
 #include "MsvcRebuild.h"
 #include "ProgramText.h"
+#include "SafeFiles.h"
 #include "StepRunner.h"
 
 #include <QCoreApplication>
@@ -41,10 +42,11 @@ void appendFolder(QString &list, const QString &folder)
     list += native(folder);
 }
 
+// The build folder may come with a downloaded project: a script, a response file or a resource
+// script planted there as a link must not carry the write outside it.
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return SafeFiles::write(path, bytes);
 }
 
 // The state of one MSVC build.

@@ -1,6 +1,7 @@
 #include "MsvcInputs.h"
 
 #include "EngineSources.h"
+#include "SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,9 +138,7 @@ void findLayoutKit(const QString &appDir, const QString &outDir, bool layoutComp
     }
     const QString marker = outDir + QStringLiteral("/.nq_layout_enabled");
     if (used) {
-        QFile file(marker);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write("1");
+        SafeFiles::write(marker, "1");
         return;
     }
     inputs->taitankSrc.clear();

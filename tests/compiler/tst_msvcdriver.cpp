@@ -156,6 +156,7 @@ private slots:
     void singleBuildRunsRcThenClAndTimesOut();
     void batchBuildWithInstalledVisualStudio();
     void batchBuildFailureReportsTheExitCode();
+    void plantedLinksAreNotWrittenThrough();
     void splitBuildWithCapturedVisualStudioEnvironment();
     void captureFailuresAreReported();
     void missingToolchainLibraries();
@@ -489,6 +490,26 @@ void TestMsvcDriver::batchBuildFailureReportsTheExitCode()
     QCOMPARE(reporter.errors, QStringList{QStringLiteral("MSVC 编译失败，退出代码: 2")});
     QVERIFY(reporter.outputs.contains(QStringLiteral("main.cpp(3): error C2065: 'x': undeclared identifier")));
     QVERIFY(QFileInfo(errorLogPath()).size() > 0);
+}
+
+// A downloaded project may bring its build folder with links in it: the driver's own files are
+// refused rather than written through them, and what the links point at stays as it was.
+void TestMsvcDriver::plantedLinksAreNotWrittenThrough()
+{
+    TestFiles::write(m_roots.programFiles + QStringLiteral("/Microsoft Visual Studio/2022/Community/VC/Auxiliary/Build/vcvars64.bat"), "");
+    TestFiles::write(m_out + QStringLiteral("/main.cpp"), "int main() { return 0; }\n");
+    const QString outside = m_dir->filePath(QStringLiteral("outside.txt"));
+    TestFiles::write(outside, "precious\n");
+    QVERIFY(QFile::link(outside, m_out + QStringLiteral("/compile.bat")));
+    QVERIFY(QFile::link(outside, m_out + QStringLiteral("/app_dpi_aware.manifest")));
+    auto runner = std::make_shared<FakeShellRunner>();
+    runner->batchCreates = QStringList{m_out + QStringLiteral("/Demo.exe"), m_out + QStringLiteral("/app_resource.res")};
+    TestReporter reporter;
+    QVERIFY(!driver(runner)->build(job(), reporter));
+    QCOMPARE(reporter.errors, QStringList{QStringLiteral("无法创建编译脚本")});
+    QVERIFY(runner->shellRequests.isEmpty());
+    QCOMPARE(readText(outside), QStringLiteral("precious\n"));
+    QVERIFY(QFileInfo(m_out + QStringLiteral("/compile.bat")).isSymLink());
 }
 
 void TestMsvcDriver::splitBuildWithCapturedVisualStudioEnvironment()
