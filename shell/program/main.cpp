@@ -20,7 +20,7 @@ namespace {
 // The file named on the command line opens once the window shows, and the window comes to front.
 void openPathAtStartupAndRaise(MainWindow *mainWindow, const QString &path)
 {
-    mainWindow->openPathByKind(path);
+    mainWindow->openPathAtStartup(path);
     if (QWidget *top = mainWindow->window()) {
         top->activateWindow();
         top->raise();
