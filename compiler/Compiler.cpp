@@ -921,7 +921,8 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     m_driverTimedOut = !built && driver->timedOut();
     m_holdDriverErrors = false;
     m_activeDriver = nullptr;
-    if (!built && !m_splitUnits.isEmpty() && (m_shutdownRequested || m_abortRequested || m_driverStopped)) {
+    // No one-file retry follows these ends, so the errors held for it are the build's own.
+    if (!built && !m_splitUnits.isEmpty() && (m_shutdownRequested || m_abortRequested || m_driverStopped || m_driverTimedOut)) {
         for (const QString &error : m_heldDriverErrors)
             addError(error, 0);
     }

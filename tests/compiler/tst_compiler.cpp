@@ -21,6 +21,7 @@ struct DriverLog
     ToolchainJob job;
     QByteArray mainFileAtBuild;
     bool failSplit = false;  // a build of split units fails, as one whose headers do not compile
+    bool timeOutSplit = false;  // a build of split units runs out of time
 };
 
 // Counts builds and stops. Like a real driver it serves pending events while "the tool runs", so
@@ -37,8 +38,11 @@ public:
         if (file.open(QIODevice::ReadOnly))
             m_log.mainFileAtBuild = file.readAll();
         QCoreApplication::sendPostedEvents();
-        const bool succeeds = m_succeeds && !(m_log.failSplit && !job.units.isEmpty());
-        if (!succeeds)
+        m_timedOut = m_log.timeOutSplit && !job.units.isEmpty();
+        const bool succeeds = m_succeeds && !(m_log.failSplit && !job.units.isEmpty()) && !m_timedOut;
+        if (m_timedOut)
+            reporter.error(QStringLiteral("MinGW 编译超时（120秒）"), 0);
+        else if (!succeeds)
             reporter.error(QStringLiteral("链接错误"), 0);
         const bool built = succeeds && m_log.stops == 0;
         // Like a real link, a successful build leaves the executable.
@@ -48,10 +52,12 @@ public:
         return built;
     }
     void stop() override { ++m_log.stops; }
+    bool timedOut() const override { return m_timedOut; }
 
 private:
     DriverLog &m_log;
     bool m_succeeds;
+    bool m_timedOut = false;
 };
 
 // Creates an empty file and its folders.
@@ -96,6 +102,7 @@ private slots:
     void splitFollowsItsSwitch_data();
     void splitFollowsItsSwitch();
     void failedSplitIsBuiltAsOneFile();
+    void splitOutOfTimeSaysSoAndEnds();
 
 private:
     // A Compiler with a parse helper and a counting MinGW driver, moved to a compile thread that
@@ -780,6 +787,24 @@ void TestCompiler::failedSplitIsBuiltAsOneFile()
     for (const QList<QVariant> &output : *m_outputs)
         told = told || output.at(0).toString() == QStringLiteral("分离编译失败，改为单文件编译");
     QVERIFY(told);
+}
+
+// Units out of time are not built again as one file, which would take longer still, and the
+// user is told why the build failed.
+void TestCompiler::splitOutOfTimeSaysSoAndEnds()
+{
+    makeCompiler();
+    m_driver.timeOutSplit = true;
+    build(request(program));
+    QCOMPARE(m_driver.builds, 1);
+    QCOMPARE(m_finished->size(), 1);
+    QCOMPARE(m_finished->at(0).at(0).toBool(), false);
+    QStringList errors;
+    for (const QList<QVariant> &error : *m_errors)
+        errors << error.at(1).toString();
+    for (const QList<QVariant> &error : *m_errorsWithFile)
+        errors << error.at(2).toString();
+    QCOMPARE(errors, QStringList{QStringLiteral("MinGW 编译超时（120秒）")});
 }
 
 QTEST_GUILESS_MAIN(TestCompiler)
