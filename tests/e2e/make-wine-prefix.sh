@@ -8,9 +8,10 @@ prefix="$1"
 done_mark="$prefix/.narvo-prefix-complete-2"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # With "--warm" the prefix's server is started and kept for ten idle minutes, so the programs of
-# the test run do not each pay for Wine's start-up.
+# the test run do not each pay for Wine's start-up. A server still running from an earlier run
+# (wineserver then exits with 2) is as warm as a new one.
 warm_server() {
-  if [ "${2:-}" = "--warm" ]; then wineserver -p600 < /dev/null > /dev/null 2>&1; fi
+  if [ "${2:-}" = "--warm" ]; then wineserver -p600 < /dev/null > /dev/null 2>&1 || :; fi
 }
 if [ -f "$done_mark" ]; then
   warm_server "$@"
