@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -166,7 +167,15 @@ void WelcomeWidget::setupUi()
     m_tipLabel->setWordWrap(true);
     leftLayout->addWidget(m_tipLabel);
     leftLayout->addStretch();
-    root->addWidget(left, 3);
+    // A window lower than the page scrolls it; the page never squeezes the logo under the title.
+    auto *leftScroll = new QScrollArea;
+    leftScroll->setObjectName(QStringLiteral("welcomeLeftScroll"));
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftScroll->setStyleSheet(QStringLiteral("QScrollArea#welcomeLeftScroll, QScrollArea#welcomeLeftScroll > QWidget > QWidget { background: transparent; }"));
+    leftScroll->setWidget(left);
+    root->addWidget(leftScroll, 3);
 
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
