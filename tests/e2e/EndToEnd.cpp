@@ -25,9 +25,10 @@ namespace EndToEnd {
 
 namespace {
 
-// A MinGW compile on a machine busy with a parallel test run can take minutes.
+// A MinGW compile on a machine busy with a parallel test run can take minutes, and so can a
+// program's first start under Wine on a display of its own.
 const int kToolTimeout = 300000;
-const int kProgramTimeout = 60000;
+const int kProgramTimeout = 180000;
 
 const QString kArray3DLine =
     QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;");
