@@ -5,32 +5,22 @@
 // (median of 50). The goals for 500 components: load within 200 ms, a drag step within one frame
 // (16 ms), undo of 1,000 moves within 100 ms, save within 100 ms; a selection in the panel within
 // one frame (16 ms).
+#include "CanvasBench.h"
 #include "DesignCanvas.h"
 #include "DesignCanvasCommands.h"
 #include "PropertyEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <cstdio>
 
+using CanvasBench::report;
+
 namespace {
-
-void sendMouse(DesignCanvas *canvas, QEvent::Type type, QPointF scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    const QPoint point = canvas->mapFromScene(scenePoint);
-    QMouseEvent event(type, point, canvas->viewport()->mapToGlobal(point), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(canvas->viewport(), &event);
-}
-
-void report(const char *what, double ms, double goal)
-{
-    std::printf("%-34s %9.2f ms   (goal %.0f ms)%s\n", what, ms, goal, ms <= goal ? "" : "  OVER");
-}
 
 // Showing a label in the panel: the rows of the earlier selection go, the label's 42 rows are
 // built, laid out and painted. The median of 50 selections, in milliseconds.
@@ -98,17 +88,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     ComponentWidget *dragged = loaded.components().at(1);
-    QPointF point = dragged->mapToScene(QPointF(10, 10));
-    sendMouse(&loaded, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
-    const int steps = 100;
-    timer.restart();
-    for (int i = 0; i < steps; ++i) {
-        point += QPointF(i % 2 ? 3 : -2, 1);
-        sendMouse(&loaded, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
-        loaded.viewport()->repaint();
-    }
-    report("drag step with repaint", timer.nsecsElapsed() / 1e6 / steps, 16);
-    sendMouse(&loaded, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    report("drag step with repaint", CanvasBench::meanDragStep(&loaded, dragged->mapToScene(QPointF(10, 10))), 16);
 
     // 1,000 moves as drags record them: made first, then pushed.
     const QList<ComponentWidget *> items = loaded.components();

@@ -6,13 +6,13 @@
 // goals for 500 controls: load and save within 200 ms each, a drag step within one frame (16 ms),
 // undo and redo of 1,000 moves within 200 ms, of 1,000 property changes within 1 s, binding
 // within 5 ms, the grid repaint within one frame.
+#include "CanvasBench.h"
 #include "NQWinComponentWidget.h"
 #include "NQWinDesignCanvas.h"
 #include "NQWinPropertyPanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -20,22 +20,7 @@
 
 #include <cstdio>
 
-namespace {
-
-void sendMouse(NQWinDesignCanvas *canvas, QEvent::Type type, QPointF scenePoint, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-{
-    const QPoint point = canvas->mapFromScene(scenePoint);
-    QMouseEvent event(type, point, canvas->viewport()->mapToGlobal(point), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(canvas->viewport(), &event);
-}
-
-void report(const char *what, double ms, double goal)
-{
-    std::printf("%-34s %9.2f ms   (goal %.0f ms)%s\n", what, ms, goal, ms <= goal ? "" : "  OVER");
-}
-
-} // namespace
+using CanvasBench::report;
 
 int main(int argc, char **argv)
 {
@@ -76,17 +61,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     NQWinComponentWidget *dragged = loaded.components().at(1);
-    QPointF point = dragged->mapToScene(QPointF(10, 10));
-    sendMouse(&loaded, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
-    const int steps = 100;
-    timer.restart();
-    for (int i = 0; i < steps; ++i) {
-        point += QPointF(i % 2 ? 3 : -2, 1);
-        sendMouse(&loaded, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
-        loaded.viewport()->repaint();
-    }
-    report("drag step with repaint", timer.nsecsElapsed() / 1e6 / steps, 16);
-    sendMouse(&loaded, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    report("drag step with repaint", CanvasBench::meanDragStep(&loaded, dragged->mapToScene(QPointF(10, 10))), 16);
 
     const QList<NQWinComponentWidget *> items = loaded.components();
     for (int i = 0; i < 1000; ++i) {
