@@ -1,5 +1,7 @@
 #include "ComponentReferences.h"
 
+#include "Lexer.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
@@ -116,11 +118,89 @@ const QVector<Rewrite> &rewrites()
     return list;
 }
 
+// Stands in for a string literal while the rewrites run. It is a noncharacter, which no pattern
+// matches, so the rewrites keep every stand-in and its order, and it can be put back by position.
+const QChar literalStandIn(0xFDD0);
+
+struct Span
+{
+    int start;
+    int end;
+};
+
+// Where the string and raw-string literals of the text lie, in order. The lexer gives each token
+// its line and column; the line starts are found by the lexer's own rule (a line feed, or a
+// carriage return not followed by one).
+QVector<Span> stringLiteralSpans(const QString &text)
+{
+    QVector<Span> spans;
+    if (!text.contains(QLatin1Char('"')))
+        return spans;
+    QVector<int> lineStarts{0};
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('\n'))))
+            lineStarts.append(i + 1);
+    }
+    Lexer lexer;
+    lexer.setSource(text);
+    for (Lexer::Token token = lexer.nextToken(); token.type != Lexer::End; token = lexer.nextToken()) {
+        if (token.type != Lexer::StringLiteral || token.line < 1 || token.line > lineStarts.size())
+            continue;
+        const int start = lineStarts.at(token.line - 1) + token.column - 1;
+        if (start >= 0 && start < lexer.offset())
+            spans.append({start, lexer.offset()});
+    }
+    return spans;
+}
+
+// The text with each literal (and any stand-in character already there) replaced by one stand-in,
+// and the replaced pieces in order.
+QString maskLiterals(const QString &text, QStringList &pieces)
+{
+    const QVector<Span> spans = stringLiteralSpans(text);
+    QString masked;
+    masked.reserve(text.size());
+    int at = 0;
+    const auto copyUpTo = [&](int end) {
+        for (; at < end; ++at) {
+            if (text.at(at) == literalStandIn)
+                pieces.append(QString(literalStandIn));
+            masked.append(text.at(at));
+        }
+    };
+    for (const Span &span : spans) {
+        copyUpTo(span.start);
+        pieces.append(text.mid(span.start, span.end - span.start));
+        masked.append(literalStandIn);
+        at = span.end;
+    }
+    copyUpTo(text.size());
+    return masked;
+}
+
+QString restoreLiterals(const QString &masked, const QStringList &pieces)
+{
+    QString result;
+    result.reserve(masked.size());
+    int next = 0;
+    for (const QChar c : masked) {
+        if (c == literalStandIn && next < pieces.size())
+            result.append(pieces.at(next++));
+        else
+            result.append(c);
+    }
+    return result;
+}
+
 } // namespace
 
 QString qualifyComponentReferences(const QString &text, const QString &windowName)
 {
-    QString result = text;
+    // A component name inside a string is text the program shows, not a reference: rewriting it
+    // would change what the program prints.
+    QStringList literals;
+    QString result = maskLiterals(text, literals);
     for (const Rewrite &rewrite : rewrites()) {
         // Most files name few components: a cheap test keeps the full pass to the pairs present.
         if (!result.contains(rewrite.typeWord) || !result.contains(rewrite.word))
@@ -129,7 +209,7 @@ QString qualifyComponentReferences(const QString &text, const QString &windowNam
         replacement.replace(QLatin1String("%1"), windowName);
         result.replace(rewrite.pattern, replacement);
     }
-    return result;
+    return literals.isEmpty() ? result : restoreLiterals(result, literals);
 }
 
 } // namespace NQ

@@ -113,6 +113,17 @@ private slots:
         QCOMPARE(NQ::qualifyComponentReferences(input, window), expected);
         QCOMPARE(NQ::qualifyComponentReferences(expected, window), expected);
     }
+
+    // Literals over several lines, line ends of every kind and a string left open at the end: only
+    // the references outside the literals change, and the literals come back as they were.
+    void leavesLiteralsAcrossLinesAlone()
+    {
+        const QString text = QStringLiteral("x = r\"-(按钮1.标题\r\n按钮1.标题)-\"\r按钮1.标题 = 1\n"
+                                            "函数 按钮1.单击()\n输出(\"\uFDD0\", 标签2.文本)\n输出(\"按钮1.标题");
+        const QString expected = QStringLiteral("x = r\"-(按钮1.标题\r\n按钮1.标题)-\"\r窗口1.按钮1.标题 = 1\n"
+                                                "函数 窗口1.按钮1.单击()\n输出(\"\uFDD0\", 窗口1.标签2.文本)\n输出(\"按钮1.标题");
+        QCOMPARE(NQ::qualifyComponentReferences(text, QStringLiteral("窗口1")), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectSources)
