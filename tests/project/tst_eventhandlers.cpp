@@ -1,0 +1,143 @@
+// Event handlers the designers ask for: the text appended to a code file, finding one that is
+// already there, and which code file a window's handlers go into.
+
+#include "DesignComponent.h"
+#include "EventHandlers.h"
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestEventHandlers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newHandlerText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("comments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("button, no comments") << int(NQ::Button) << "按钮1" << "单击" << false
+                                             << "\n函数 按钮1.单击() {\n\t\n}\n";
+        QTest::newRow("list view double click, comments")
+            << int(NQ::ListView) << "列表框1" << "双击" << true
+            << "\n// 列表框1 的 双击 事件处理函数\n函数 列表框1.双击(整数 行索引 整数 列索引) {\n"
+               "\t// 参数说明: 行索引 = 被双击的行索引 列索引 = 被双击的列索引\n"
+               "\t// 示例: 输出(\"双击了第\" + 到文本(行索引) + \"行第\" + 到文本(列索引) + \"列\")\n\t\n}\n";
+        QTest::newRow("list view double click, no comments")
+            << int(NQ::ListView) << "列表框1" << "双击" << false << "\n函数 列表框1.双击(整数 行索引 整数 列索引) {\n\t\n}\n";
+        QTest::newRow("tree view, comments")
+            << int(NQ::TreeView) << "树形视图1" << "双击" << true
+            << "\n// 树形视图1 的 双击 事件处理函数\n函数 树形视图1.双击(整数 节点) {\n\t// 参数说明: 节点 = 被操作的节点句柄\n"
+               "\t// 可以使用 树形视图.取节点文本(节点) 获取节点文本\n\t\n}\n";
+        QTest::newRow("no kind, generic comment") << int(NQ::None) << "复选框1" << "单击" << true
+                                                  << "\n// 复选框1 的 单击 事件处理函数\n函数 复选框1.单击() {\n"
+                                                     "\t// 在此处编写 复选框1 单击 事件的代码\n\t\n}\n";
+        QTest::newRow("window wheel") << int(NQ::Window) << "主窗口" << "滚轮滚动" << false
+                                      << "\n函数 主窗口.滚轮滚动(整数 横坐标 整数 纵坐标 整数 滚动量) {\n\t\n}\n";
+    }
+    void newHandlerText()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, component);
+        QFETCH(QString, event);
+        QFETCH(bool, comments);
+        QFETCH(QString, expected);
+        QCOMPARE(NQ::eventHandlerText(component, event, kind, comments), expected);
+    }
+
+    // Which kinds pass what: the ranges of the table meet at their ends.
+    void parametersPerKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("button mouse") << int(NQ::Button) << "鼠标弹起" << "整数 横坐标 整数 纵坐标 整数 按钮";
+        QTest::newRow("virtual text box keys") << int(NQ::VirtualTextBox) << "键盘按下" << "整数 键码";
+        QTest::newRow("text box key press") << int(NQ::TextBox) << "按键按下" << "整数 键码";
+        QTest::newRow("label has no key press") << int(NQ::Label) << "按键按下" << "";
+        QTest::newRow("check box mouse") << int(NQ::CheckBox) << "鼠标按下" << "";
+        QTest::newRow("window mouse has no 弹起") << int(NQ::Window) << "鼠标弹起" << "";
+        QTest::newRow("combo box") << int(NQ::ComboBox) << "选择改变" << "整数 当前索引, 文本 当前文本";
+        QTest::newRow("progress bar") << int(NQ::ProgressBar) << "值改变" << "整数 当前值";
+        QTest::newRow("list view header") << int(NQ::ListView) << "表头单击" << "整数 列索引";
+        QTest::newRow("tree view expand") << int(NQ::TreeView) << "已展开" << "整数 节点";
+    }
+    void parametersPerKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, event);
+        QFETCH(QString, expected);
+        QCOMPARE(NQ::eventParameterText(kind, event), expected);
+    }
+
+    void findsExistingHandlers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("plain") << "// x\n函数 按钮1.单击() {\n}\n" << 5;
+        QTest::newRow("子程序 with blanks") << "a\n  子程序 按钮1 . 单击 ( )\n" << 2;
+        QTest::newRow("after an empty line") << "x\n\n函数 按钮1.单击()" << 2;
+        QTest::newRow("with parameters") << "函数 按钮1.单击(整数 a) {}" << 0;
+        QTest::newRow("other component") << "函数 按钮12.单击() {}\n函数 按钮 . 单击()" << -1;
+        QTest::newRow("other event") << "函数 按钮1.双击() {}" << -1;
+        QTest::newRow("not at a line start") << "x = 1 函数 按钮1.单击()" << -1;
+    }
+    void findsExistingHandlers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const int found = NQ::findEventHandler(text, QStringLiteral("按钮1"), QStringLiteral("单击"));
+        // A match starts at a line start; blanks before the keyword may run over empty lines.
+        QCOMPARE(found, expected);
+    }
+
+    void cursorLandsOnTheBlankBodyLine()
+    {
+        const QString handler = NQ::eventHandlerText(QStringLiteral("按钮1"), QStringLiteral("单击"), NQ::Button, true);
+        const QString text = QStringLiteral("函数 按钮1.单击() {\n\t\n}\n") + handler;
+        const int at = NQ::eventHandlerBodyPosition(text, QStringLiteral("函数 按钮1.单击()"));
+        QCOMPARE(text.mid(at - 1, 2), QStringLiteral("\t\n"));
+        QVERIFY(at > text.size() - handler.size());
+    }
+
+    void codeFilesOfWindows()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        NQ::ProjectInfo project;
+        project.projectDir = dir.path();
+        project.mainWindowFile = QStringLiteral("ui/主界面.nui");
+        project.sourceFiles = QStringList{"code/Main.NC", "code/窗口3.nc"};
+
+        QCOMPARE(NQ::windowCodeFilePath(project, QStringLiteral("主窗口")), QString());
+        QCOMPARE(NQ::windowCodeFilePath(project, QStringLiteral("主界面")), QString());
+        QCOMPARE(NQ::windowCodeFilePath(project, QString()), QString());
+        QCOMPARE(NQ::windowCodeFilePath(project, QStringLiteral("窗口3")), dir.filePath("code/窗口3.nc"));
+        QCOMPARE(NQ::windowCodeFilePath(project, QStringLiteral("窗口2")), dir.filePath("source/窗口2.nc"));
+        TestFiles::write(dir.filePath("src/窗口2.nc"), "");
+        QCOMPARE(NQ::windowCodeFilePath(project, QStringLiteral("窗口2")), dir.filePath("src/窗口2.nc"));
+
+        // The listed main file is missing: an existing one under source/ wins, else the listed one.
+        QCOMPARE(NQ::mainCodeFilePath(project), dir.filePath("code/Main.NC"));
+        TestFiles::write(dir.filePath("source/main.nc"), "");
+        QCOMPARE(NQ::mainCodeFilePath(project), dir.filePath("source/main.nc"));
+        project.sourceFiles.clear();
+        QCOMPARE(NQ::mainCodeFilePath(project), dir.filePath("source/main.nc"));
+
+        const QString created = dir.filePath("source/窗口4.nc");
+        QVERIFY(NQ::createWindowCodeFile(created, QStringLiteral("窗口4")));
+        QFile file(created);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()),
+                 QStringLiteral("// 窗口 \"窗口4\" 的代码文件\n// 此文件在编译时会与主代码文件合并\n\n"));
+        TestFiles::write(dir.filePath("blocker"), "");
+        QVERIFY(!NQ::createWindowCodeFile(dir.filePath("blocker/窗口5.nc"), QStringLiteral("窗口5")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventHandlers)
+#include "tst_eventhandlers.moc"
