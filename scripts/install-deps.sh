@@ -28,8 +28,8 @@ packages=(
   # ODBC of programs under Wine goes through unixODBC; the SQLite ODBC driver is the database the
   # tests of the ODBC and MySQL commands use
   unixodbc libsqliteodbc
-  # Chinese text must render in screenshots and offscreen tests
-  fonts-noto-cjk fonts-wqy-microhei
+  # Chinese text must render in screenshots and offscreen tests, and the hints' emoji (💡) too
+  fonts-noto-cjk fonts-wqy-microhei fonts-noto-color-emoji
   # the loopback peers of the network programs (tests/e2e/modules/peer.py) and their HTTPS certificate
   python3 openssl
 )
