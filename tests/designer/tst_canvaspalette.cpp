@@ -35,23 +35,6 @@ QTreeWidgetItem *category(ToolBox &palette, const QString &name)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-// What a drag from the palette delivers at a scene point: enter, move and drop on the viewport.
-bool drop(DesignCanvas &canvas, const QByteArray &payload, const QPointF &scenePos)
-{
-    QMimeData data;
-    data.setData(QString::fromLatin1(ToolBox::kMimeType), payload);
-    const QPointF viewPos = canvas.mapFromScene(scenePos);
-    QDragEnterEvent enter(viewPos.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas.viewport(), &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDragMoveEvent move(viewPos.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas.viewport(), &move);
-    QDropEvent dropped(viewPos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas.viewport(), &dropped);
-    return dropped.isAccepted();
-}
-
 } // namespace
 
 // The palette (search, rows, its drag) and drops on the canvas.

@@ -38,20 +38,6 @@ QMap<QString, QWidget *> rowsByLabel(PropertyEditor &panel)
     return rows;
 }
 
-PropertyEditorWidget *editorFor(PropertyEditor &panel, const QString &key)
-{
-    for (PropertyEditorWidget *editor : panel.findChildren<PropertyEditorWidget *>()) {
-        if (editor->descriptor().name == key)
-            return editor;
-    }
-    return nullptr;
-}
-
-QLineEdit *lineFor(PropertyEditor &panel, const QString &key)
-{
-    PropertyEditorWidget *editor = editorFor(panel, key);
-    return editor ? editor->findChild<QLineEdit *>() : nullptr;
-}
 
 // Lets the rows of an earlier component go, as the event loop would.
 void settle()
