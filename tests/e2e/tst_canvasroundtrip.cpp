@@ -77,9 +77,9 @@ private slots:
         drag(canvas, grip, grip + QPointF(61, 41));
         QCOMPARE(button->pos(), QPointF(100, 120));
         // The tab widget by its corner handle, then the window by its own.
-        const QPointF corner = tabs->sceneBoundingRect().bottomRight();
-        drag(canvas, corner, corner - QPointF(80, 60));
-        QCOMPARE(tabs->size(), QSizeF(220, 140));
+        const QPointF corner = tabs->sceneBoundingRect().bottomRight() - QPointF(2, 2);
+        drag(canvas, corner, corner - QPointF(80, 80));
+        QCOMPARE(tabs->size(), QSizeF(220, 120));
         drag(canvas, {808, 638}, {488, 360});
         QCOMPARE(window->size(), QSizeF(480, 352));
         QCOMPARE(QSize(canvas.canvasWidth(), canvas.canvasHeight()), QSize(480, 322));
@@ -88,6 +88,8 @@ private slots:
         const auto type = [&](ComponentWidget *component, const QString &key, const QString &text) {
             click(canvas, component->sceneBoundingRect().topLeft() + QPointF(6, component == window ? 12 : 6));
             QCOMPARE(panel.component(), component);
+            // The rows of the component shown before go, as the event loop would let them.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QLineEdit *edit = lineFor(panel, key);
             QVERIFY2(edit, qPrintable(key));
             Typing::retype(edit, text);
@@ -142,7 +144,6 @@ private slots:
         QCOMPARE(outcome.screenshots.size(), 2);
         const QImage &firstPage = outcome.screenshots.at(0);
         const QImage &secondPage = outcome.screenshots.at(1);
-        QCOMPARE(firstPage.size(), clientSize);
 
         // The canvas's pictures of both pages, above the program's.
         canvas.clearSelection();
@@ -159,6 +160,7 @@ private slots:
             painter.drawImage(500, 342, secondPage);
         }
         QVERIFY(sideBySide.save(QStringLiteral(E2E_WORK_DIR "/canvas-roundtrip-side-by-side.png")));
+        QCOMPARE(firstPage.size(), clientSize);
 
         // The red text in the button and the green label in the same rectangles on every picture;
         // the blue label only on the second page, where the canvas put it (a few pixels' play).
