@@ -118,6 +118,35 @@ private slots:
         QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 40));
     }
 
+    void dragFromAnEntryRow()
+    {
+        ToolBox palette;
+        palette.populateComponents();
+        palette.resize(240, 400);
+        palette.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&palette));
+        QTreeWidget *tree = palette.treeWidget();
+        QTreeWidgetItem *layouts = category(palette, QStringLiteral("布局组件"));
+        layouts->setExpanded(true);
+        const QPoint start = tree->visualItemRect(layouts->child(0)).center();
+        QByteArray carried;
+        QString picture;
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+        // A move within the start distance is no drag yet.
+        QMouseEvent near(QEvent::MouseMove, start + QPoint(1, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &near);
+        QVERIFY(tree->findChildren<QDrag *>().isEmpty());
+        QMouseEvent far(QEvent::MouseMove, start + QPoint(0, 60), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &far);
+        // The finished drag waits for its deferred deletion: what it carried can still be read.
+        const QList<QDrag *> drags = tree->findChildren<QDrag *>();
+        QCOMPARE(drags.size(), 1);
+        carried = drags.first()->mimeData()->data(QStringLiteral("application/x-nq-component"));
+        picture = QStringLiteral("%1x%2").arg(drags.first()->pixmap().width()).arg(drags.first()->pixmap().height());
+        QCOMPARE(carried, QByteArray("24"));
+        QCOMPARE(picture, QStringLiteral("100x30"));
+    }
+
     void drops()
     {
         DesignCanvas canvas;
