@@ -1,10 +1,11 @@
 // Measures the form designer's canvas offscreen on a window of many components:
 // QT_QPA_PLATFORM=offscreen designer_bench [COMPONENTS] (default 500). Reports loading and saving
 // the .nui file, one drag step with the repaint of the view (mean over 100 steps), and undoing
-// 1,000 moves; and showing a label (42 rows) in the property panel, as each selection does
-// (median of 50). The goals for 500 components: load within 200 ms, a drag step within one frame
-// (16 ms), undo of 1,000 moves within 100 ms, save within 100 ms; a selection in the panel within
-// one frame (16 ms).
+// 1,000 moves; showing a label (42 rows) in the property panel, as each selection does (median
+// of 50); and a flex pass over the window, its components wrapping in rows (median of 20). The
+// goals for 500 components: load within 200 ms, a drag step within one frame (16 ms), undo of
+// 1,000 moves within 100 ms, save within 100 ms; a selection in the panel and a flex pass within
+// one frame (16 ms) each.
 #include "CanvasBench.h"
 #include "DesignCanvas.h"
 #include "DesignCanvasCommands.h"
@@ -41,6 +42,27 @@ double panelSelectionMedian(DesignCanvas *canvas)
         samples.append(timer.nsecsElapsed() / 1e6);
     }
     panel.setComponent(nullptr);
+    std::sort(samples.begin(), samples.end());
+    return samples.at(samples.size() / 2);
+}
+
+// A flex pass over the window of a canvas whose components all lie in it: the window lays them
+// out in wrapping rows. The median of 20 passes, in milliseconds.
+double flexPassMedian(DesignCanvas *canvas)
+{
+    ComponentWidget *window = canvas->mainWindowComponent();
+    window->setComponentProperty(QStringLiteral("flexLayout"), true);
+    window->setComponentProperty(QStringLiteral("flexDirection"), QStringLiteral("水平"));
+    window->setComponentProperty(QStringLiteral("flexWrap"), true);
+    window->setComponentProperty(QStringLiteral("flexPadding"), 4);
+    window->setComponentProperty(QStringLiteral("flexGap"), 2);
+    QVector<double> samples;
+    QElapsedTimer timer;
+    for (int i = 0; i < 20; ++i) {
+        timer.start();
+        canvas->applyFlexLayouts();
+        samples.append(timer.nsecsElapsed() / 1e6);
+    }
     std::sort(samples.begin(), samples.end());
     return samples.at(samples.size() / 2);
 }
@@ -105,5 +127,6 @@ int main(int argc, char **argv)
         stack->undo();
     report("undo of 1,000 moves", timer.nsecsElapsed() / 1e6, 100);
     report("panel: selecting a label", panelSelectionMedian(&loaded), 16);
+    report("flex pass over the window", flexPassMedian(&canvas), 16);
     return 0;
 }

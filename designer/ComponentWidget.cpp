@@ -292,11 +292,14 @@ void ComponentWidget::initProperties()
     m_properties.insert(QStringLiteral("enabled"), true);
     m_properties.insert(QStringLiteral("text"), QString());
     resize(100, 30);
-    const QString name = generateDefaultName();
-    m_id = name;
-    m_name = name;
-    m_originalName = name;
-    m_properties.insert(QStringLiteral("name"), name);
+    // The constructor runs this too, before a kind's own defaults: one name per component.
+    if (m_id.isEmpty()) {
+        const QString name = generateDefaultName();
+        m_id = name;
+        m_name = name;
+        m_originalName = name;
+    }
+    m_properties.insert(QStringLiteral("name"), m_name);
 }
 
 void ComponentWidget::setGeometry(const QRectF &rect)

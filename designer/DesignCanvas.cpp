@@ -175,7 +175,24 @@ void DesignCanvas::adopt(ComponentWidget *component)
     connect(component, &ComponentWidget::moved, this, &DesignCanvas::onComponentMoved);
     connect(component, &ComponentWidget::resized, this, &DesignCanvas::onComponentResized);
     connect(component, &ComponentWidget::editEventRequested, this, &DesignCanvas::editEventRequested);
+    connect(component, &ComponentWidget::cutRequested, this, &DesignCanvas::onComponentCutRequested);
+    connect(component, &ComponentWidget::copyRequested, this, &DesignCanvas::onComponentCopyRequested);
     connect(component, &ComponentWidget::deleteRequested, this, &DesignCanvas::onComponentDeleteRequested);
+}
+
+QPointF DesignCanvas::nextWindowPosition(bool *first) const
+{
+    bool anyWindow = false;
+    int right = 10;
+    for (ComponentWidget *other : m_components) {
+        if (!isLive(other) || other->componentType() != NQ::Window)
+            continue;
+        anyWindow = true;
+        right = qMax(right, static_cast<int>(other->pos().x() + other->size().width()));
+    }
+    if (first)
+        *first = !anyWindow;
+    return anyWindow ? QPointF(right + 20, 10) : QPointF(10, 10);
 }
 
 ComponentWidget *DesignCanvas::addComponent(int code, const QPoint &viewPos)
@@ -206,18 +223,9 @@ ComponentWidget *DesignCanvas::addComponent(int code, const QPoint &viewPos)
 
     QPointF position;
     if (type == NQ::Window) {
-        bool anyWindow = false;
-        int right = 10;
-        for (ComponentWidget *other : qAsConst(m_components)) {
-            if (!isLive(other) || other->componentType() != NQ::Window)
-                continue;
-            anyWindow = true;
-            right = qMax(right, static_cast<int>(other->pos().x() + other->size().width()));
-        }
-        if (anyWindow) {
-            position = QPointF(right + 20, 10);
-        } else {
-            position = QPointF(10, 10);
+        bool first = false;
+        position = nextWindowPosition(&first);
+        if (first) {
             component->setComponentProperty(QStringLiteral("width"), m_canvasWidth);
             component->setComponentProperty(QStringLiteral("height"), m_canvasHeight);
         }
@@ -236,6 +244,8 @@ ComponentWidget *DesignCanvas::addComponent(int code, const QPoint &viewPos)
     }
     setModified(true);
     emit componentAdded(component);
+    if (type != NQ::Window && isFlexLayoutEnabled())
+        applyFlexLayouts();
     return component;
 }
 
@@ -516,6 +526,28 @@ void DesignCanvas::onComponentResized()
         viewport()->update();
     }
     emit componentResized(component);
+    const bool window = component->componentType() == NQ::Window;
+    if ((window && isFlexLayoutEnabled())
+        || (isLayoutContainer(component) && component->componentProperty(QStringLiteral("flexLayout")).toBool()))
+        applyFlexLayouts();
+}
+
+void DesignCanvas::onComponentCutRequested(ComponentWidget *component)
+{
+    if (!component)
+        return;
+    clearSelection();
+    selectComponent(component, true);
+    cutSelected();
+}
+
+void DesignCanvas::onComponentCopyRequested(ComponentWidget *component)
+{
+    if (!component)
+        return;
+    clearSelection();
+    selectComponent(component, true);
+    copySelected();
 }
 
 void DesignCanvas::onComponentDeleteRequested(ComponentWidget *component)

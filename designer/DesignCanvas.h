@@ -14,6 +14,7 @@
 #include <QString>
 
 class QGraphicsScene;
+class QMenu;
 class QRubberBand;
 class QUndoStack;
 class TabWidgetComponent;
@@ -114,10 +115,49 @@ public:
     // Gives a rebuilt component the key of the one it replaces (undoing a removal).
     void setComponentKey(ComponentWidget *component, quint64 key);
 
+    // Editing the selection. The clipboard is the canvas's own (records, in selection order); it
+    // outlives clearing and loading. Pasted ids are "comp_N" with the next N that no component
+    // here nor an id of otherWindowIds uses.
+    void cutSelected();
+    void copySelected();
+    void paste();
+    QList<NQ::DesignComponent> clipboard() const { return m_clipboard; }
+    // Stacking leaves windows alone and never goes below 0.
+    void bringToFront();
+    void bringForward();
+    void sendBackward();
+    void sendToBack();
+    void toggleLockSelected();
+    // Alignments take two or more selected components and record one undoable move.
+    void alignLeft();
+    void alignRight();
+    void alignTop();
+    void alignBottom();
+    void alignHCenter();
+    void alignVCenter();
+    // Sizes of the first selected component, to two or more.
+    void sameWidth();
+    void sameHeight();
+    void sameSize();
+
+    // Flex layout: the first window (once its "flexLayout" is on) and the horizontal and vertical
+    // layout components lay out their children; a pass writes positions, sizes and "x", "y",
+    // "width" and "height" back, without undo.
+    bool isFlexLayoutEnabled() const;
+    void applyFlexLayouts();
+    void makeHorizontalLayout();
+    void makeVerticalLayout();
+    // Frees a layout's children where they are shown and removes the layout (undoable).
+    void breakLayout(ComponentWidget *layout);
+
+    // The right-click menu for a view position, as contextMenuEvent runs it; the caller owns it.
+    // Building it selects as a right click does.
+    QMenu *buildContextMenu(const QPoint &viewPos);
+    void editListViewItems(ComponentWidget *component);
+    void editTreeViewItems(ComponentWidget *component);
+
     // Ids of the project's other windows: their numbers are taken for new default names.
     QSet<QString> otherWindowIds;
-    // Set while a layout container is being dissolved: the flex layout does not run meanwhile.
-    bool flexLayoutSuspended = false;
 
 signals:
     void componentSelected(ComponentWidget *component);
@@ -139,6 +179,8 @@ public slots:
     void onSceneSelectionChanged();
     void onComponentMoved();
     void onComponentResized();
+    void onComponentCutRequested(ComponentWidget *component);
+    void onComponentCopyRequested(ComponentWidget *component);
     void onComponentDeleteRequested(ComponentWidget *component);
 
 protected:
@@ -147,7 +189,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    // Marks the flex containers: their padding bands and a layout's direction arrow.
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
     // Puts a component into the scene and the list, gives it a key and connects it.
@@ -161,8 +209,23 @@ private:
     void finishResize();
     void finishRubberBand();
     void updateHoverCursor(const QPoint &viewPos);
+    // Where a new window stands: beside the rightmost window, or at (10, 10) as the first.
+    QPointF nextWindowPosition(bool *first) const;
+    // The live selected components, null and removed ones dropped from the selection.
+    QList<ComponentWidget *> liveSelection();
+    void align(qreal (*reference)(const QList<ComponentWidget *> &), QPointF (*place)(ComponentWidget *, qreal));
+    void resizeSelection(bool width, bool height);
+    void restack(qreal (*newZ)(qreal own, qreal top));
+    QString nextPasteId();
+    void applyFlexLayout(ComponentWidget *container, const QList<ComponentWidget *> &snapshot,
+                         QSet<ComponentWidget *> &laidOut);
+    // With the flex layout on, the list order follows the positions along the window's direction.
+    void reorderForFlex();
+    void makeLayout(const QString &direction);
+    QMenu *buildTabMenu(TabWidgetComponent *tabWidget, const QPoint &viewPos);
 
     bool m_applyingFlexLayout = false;
+    bool m_breakingLayout = false;
     QGraphicsScene *m_scene = nullptr;
     QRubberBand *m_rubberBand = nullptr;
     QList<ComponentWidget *> m_components;
@@ -184,6 +247,7 @@ private:
     int m_pasteCounter = 0;
     bool m_modified = false;
     QString m_currentFilePath;
+    QList<NQ::DesignComponent> m_clipboard;
 
     quint64 m_nextKey = 1;
     QHash<ComponentWidget *, quint64> m_keyOf;

@@ -19,6 +19,8 @@
 #include <QSaveFile>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace {
 
 const QString kParentTabWidget = QStringLiteral("_parentTabWidget");
@@ -194,6 +196,20 @@ bool DesignCanvas::fromJson(const QString &text, QString *error)
             ComponentWidget::seedNameCounter(component->componentType(), component->name());
     }
 
+    // A tab widget without tab data takes its pages from its own properties.
+    for (ComponentWidget *component : qAsConst(m_components)) {
+        auto *tabWidget = qobject_cast<TabWidgetComponent *>(component);
+        if (!tabWidget || std::any_of(document.tabWidgets.cbegin(), document.tabWidgets.cend(),
+                                      [tabWidget](const NQ::UiTabPages &pages) { return pages.tabWidgetId == tabWidget->id(); }))
+            continue;
+        QMap<QString, QVariant> data;
+        data.insert(QStringLiteral("tabCount"), tabWidget->properties().value(QStringLiteral("tabCount"), 2).toInt());
+        data.insert(QStringLiteral("currentIndex"), tabWidget->componentProperty(QStringLiteral("currentIndex")).toInt());
+        const QString titles = tabWidget->componentProperty(QStringLiteral("tabTitles")).toString();
+        data.insert(QStringLiteral("tabTitles"), titles.isEmpty() ? QStringList() : titles.split(QLatin1Char(';')));
+        tabWidget->setTabData(data);
+    }
+
     // Pages first from the tab widgets' own lists, in their order; then any component that names
     // its page itself.
     for (const NQ::UiTabPages &pages : qAsConst(document.tabWidgets)) {
@@ -238,6 +254,8 @@ bool DesignCanvas::fromJson(const QString &text, QString *error)
     setModified(false);
     viewport()->update();
     m_scene->update();
+    if (isFlexLayoutEnabled())
+        applyFlexLayouts();
     emit uiLoaded();
     return true;
 }

@@ -298,6 +298,12 @@ void DesignCanvas::finishMove()
         m_undoStack->push(new MoveComponentsCommand(this, oldPositions, newPositions));
     }
 
+    if (isFlexLayoutEnabled()) {
+        reorderForFlex();
+        applyFlexLayouts();
+        setModified(true);
+    }
+
     // Onto, off or between tab pages by where each component now stands.
     for (ComponentWidget *component : qAsConst(moving)) {
         if (component->componentType() == NQ::TabWidget)
@@ -366,6 +372,24 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Y:
         if (ctrl)
             m_undoStack->redo();
+        break;
+    case Qt::Key_C:
+        if (ctrl)
+            copySelected();
+        break;
+    case Qt::Key_V:
+        if (ctrl)
+            paste();
+        break;
+    case Qt::Key_X:
+        if (ctrl)
+            cutSelected();
+        break;
+    case Qt::Key_D:
+        if (ctrl) {
+            copySelected();
+            paste();
+        }
         break;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:

@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -26,6 +27,15 @@ public:
     void warning(QWidget *parent, const QString &title, const QString &text) override
     {
         QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    }
+    QString getText(QWidget *parent, const QString &title, const QString &label, const QString &text,
+                    bool *accepted) override
+    {
+        return QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, accepted);
+    }
+    int exec(QDialog *dialog) override
+    {
+        return dialog->exec();
     }
 };
 

@@ -5,10 +5,11 @@
 #include <QFontDialog>
 #include <QString>
 
+class QDialog;
 class QWidget;
 
-// The modal dialogs of the form designer's panels: colour, font and file choosers and warning
-// boxes. The default asks the standard Qt dialogs; tests install an answering replacement so no
+// The modal dialogs of the form designer: colour, font and file choosers, warning boxes, the text
+// prompt and the run of the canvas's own dialogs. The default asks the standard Qt dialogs; tests install an answering replacement so no
 // test waits on a modal loop.
 class DesignerDialogs
 {
@@ -24,6 +25,11 @@ public:
                                     const QString &filter) = 0;
     // A warning box with an OK button.
     virtual void warning(QWidget *parent, const QString &title, const QString &text) = 0;
+    // A one-line text prompt; *accepted tells whether the user confirmed.
+    virtual QString getText(QWidget *parent, const QString &title, const QString &label, const QString &text,
+                            bool *accepted) = 0;
+    // Runs a dialog modally: QDialog::Accepted or QDialog::Rejected.
+    virtual int exec(QDialog *dialog) = 0;
 
     // The installed dialogs, or the standard ones when none is installed.
     static DesignerDialogs &instance();

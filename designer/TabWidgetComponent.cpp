@@ -77,9 +77,25 @@ void TabWidgetComponent::onPropertyChanged(const QString &key, const QVariant &v
         const int count = qMax(1, value.toInt());
         while (tabCount() < count)
             addTab(defaultTitle(tabCount()));
-        while (tabCount() > count)
+        while (tabCount() > count) {
+            for (ComponentWidget *component : tabComponents(tabCount() - 1))
+                m_parked.append({component, tabCount() - 1});
             removeTab(tabCount() - 1);
+        }
         storeProperty(QStringLiteral("tabCount"), tabCount());
+        // A parked component goes back only while nothing else has placed it since.
+        const auto parked = m_parked;
+        m_parked.clear();
+        for (const auto &entry : parked) {
+            ComponentWidget *component = entry.first;
+            if (!component || component->scene() != scene() || component->parentItem()
+                || !component->componentProperty(kParentTabWidget).toString().isEmpty())
+                continue;
+            if (entry.second < tabCount())
+                addComponentToTab(entry.second, component);
+            else
+                m_parked.append(entry);
+        }
     } else if (key == QLatin1String("tabTitles")) {
         const QStringList parts = value.toString().split(QLatin1Char(';'));
         QStringList titles;

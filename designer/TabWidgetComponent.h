@@ -90,6 +90,9 @@ private:
     void renumberPages();
     void setPageCount(int count);
 
+    // Components whose pages a smaller "tabCount" took away, with those pages: typing a count
+    // passes through smaller ones ("12" through "1"), and the pages that come back take them again.
+    QList<QPair<QPointer<ComponentWidget>, int>> m_parked;
     int m_currentIndex = 0;
     int m_firstVisibleTab = 0;
     QList<QList<QPointer<ComponentWidget>>> m_pages;

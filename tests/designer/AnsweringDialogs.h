@@ -5,7 +5,10 @@
 
 #include "DesignerDialogs.h"
 
+#include <QDialog>
 #include <QList>
+
+#include <functional>
 #include <QStringList>
 #include <QVariant>
 
@@ -14,7 +17,7 @@ class AnsweringDialogs : public DesignerDialogs
 public:
     struct Question
     {
-        QString kind;  // "color", "font", "file" or "warning"
+        QString kind;  // "color", "font", "file", "warning", "text" or "exec"
         QString title;
         QVariant start;  // the starting colour, font or folder
         QString text;  // the warning's text or the file filter
@@ -28,6 +31,10 @@ public:
     QFont fontAnswer;
     bool fontAccepted = false;
     QString fileAnswer;  // empty: cancelled
+    QString textAnswer;
+    bool textAccepted = false;
+    // What a run dialog does before it closes (the test edits it there); accepted by default.
+    std::function<int(QDialog *)> execAnswer = [](QDialog *) { return int(QDialog::Accepted); };
     QList<Question> questions;
 
     QStringList warnings() const
@@ -60,5 +67,16 @@ public:
     void warning(QWidget *, const QString &title, const QString &text) override
     {
         questions.append({QStringLiteral("warning"), title, QVariant(), text, 0});
+    }
+    QString getText(QWidget *, const QString &title, const QString &label, const QString &text, bool *accepted) override
+    {
+        questions.append({QStringLiteral("text"), title, text, label, 0});
+        *accepted = textAccepted;
+        return textAccepted ? textAnswer : QString();
+    }
+    int exec(QDialog *dialog) override
+    {
+        questions.append({QStringLiteral("exec"), dialog->windowTitle(), QVariant(), QString(), 0});
+        return execAnswer(dialog);
     }
 };

@@ -1,12 +1,17 @@
 #pragma once
 
-// Helpers of the canvas tests: a shown canvas with its main window, and the mouse events a user
-// makes, sent to the canvas's viewport with their buttons held (QTest::mouseMove holds none).
+// Helpers of the canvas tests: a shown canvas with its main window, the mouse events a user
+// makes, sent to the canvas's viewport with their buttons held (QTest::mouseMove holds none), and
+// the events a drag from the palette delivers.
 
 #include "DesignCanvas.h"
+#include "ToolBox.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <memory>
 
 namespace CanvasFixture {
 
@@ -58,6 +63,32 @@ inline void drag(DesignCanvas &canvas, const QPointF &from, const QPointF &to, Q
     for (int step = 1; step <= 4; ++step)
         moveTo(canvas, from + (to - from) * step / 4);
     release(canvas, to);
+}
+
+// A drag from the palette ending at a scene point: enter, move and drop on the viewport, with the
+// palette's drag data of a kind, or with any payload; false when the canvas refused it.
+inline bool drop(DesignCanvas &canvas, const QByteArray &payload, const QPointF &scenePos)
+{
+    QMimeData data;
+    data.setData(QString::fromLatin1(ToolBox::kMimeType), payload);
+    const QPoint viewPos = canvas.mapFromScene(scenePos);
+    QDragEnterEvent enter(viewPos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(viewPos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &move);
+    QDropEvent dropped(viewPos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas.viewport(), &dropped);
+    return dropped.isAccepted();
+}
+
+inline ComponentWidget *drop(DesignCanvas &canvas, NQ::ComponentType type, const QPointF &scenePos)
+{
+    const std::unique_ptr<QMimeData> data(ToolBox::makeDragData(type));
+    if (!drop(canvas, data->data(QString::fromLatin1(ToolBox::kMimeType)), scenePos))
+        return nullptr;
+    return canvas.selectedComponents().value(0);
 }
 
 } // namespace CanvasFixture

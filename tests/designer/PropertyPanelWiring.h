@@ -6,6 +6,9 @@
 
 #include "DesignCanvas.h"
 #include "PropertyEditor.h"
+#include "PropertyEditorWidget.h"
+
+#include <QLineEdit>
 
 inline void wirePropertyEditor(DesignCanvas *canvas, PropertyEditor *panel)
 {
@@ -24,4 +27,20 @@ inline void wirePropertyEditor(DesignCanvas *canvas, PropertyEditor *panel)
     QObject::connect(canvas, &DesignCanvas::componentRemoved, panel, dropGone);
     QObject::connect(canvas, &DesignCanvas::uiLoaded, panel, dropGone);
     QObject::connect(panel, &PropertyEditor::propertyChanged, canvas, [canvas] { canvas->setModified(true); });
+}
+
+// The editor of a property's row in the panel, and its line edit (null when the row has none).
+inline PropertyEditorWidget *editorFor(PropertyEditor &panel, const QString &key)
+{
+    for (PropertyEditorWidget *editor : panel.findChildren<PropertyEditorWidget *>()) {
+        if (editor->descriptor().name == key)
+            return editor;
+    }
+    return nullptr;
+}
+
+inline QLineEdit *lineFor(PropertyEditor &panel, const QString &key)
+{
+    PropertyEditorWidget *editor = editorFor(panel, key);
+    return editor ? editor->findChild<QLineEdit *>() : nullptr;
 }

@@ -1,5 +1,5 @@
-// The form designer's canvas and its property panel in a window, wired as the main window wires
-// them, to try them by hand and to take pictures of them:
+// The form designer's canvas with its palette and its property panel in a window, wired as the
+// main window wires them, to try them by hand and to take pictures of them:
 // form_designer [FILE.nui] [--select ID] [--shot OUT.png]
 // Without FILE it starts with a main window; --select selects a component (the panel shows it);
 // with --shot it saves a picture of the window and exits (run offscreen:
@@ -8,6 +8,7 @@
 #include "DesignCanvas.h"
 #include "DesignerFonts.h"
 #include "PropertyPanelWiring.h"
+#include "ToolBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +46,14 @@ int main(int argc, char **argv)
     propertyDock->setMinimumWidth(300);
     window.addDockWidget(Qt::RightDockWidgetArea, propertyDock);
     wirePropertyEditor(canvas, propertyEditor);
+    // Components come from the palette by drag and drop only.
+    auto *paletteDock = new QDockWidget(QStringLiteral("组件"), &window);
+    auto *palette = new ToolBox;
+    palette->populateComponents();
+    palette->treeWidget()->collapseAll();
+    paletteDock->setWidget(palette);
+    paletteDock->setMinimumWidth(180);
+    window.addDockWidget(Qt::LeftDockWidgetArea, paletteDock);
     auto *status = new QLabel(&window);
     window.statusBar()->addWidget(status);
 

@@ -204,6 +204,17 @@ private slots:
         QCOMPARE(modified.count(), 3);  // cleared by the test, set by clearing, cleared at the end
         QCOMPARE(canvas.componentById(QStringLiteral("按钮12"))->generateDefaultName(), QStringLiteral("按钮13"));
 
+        // A tab widget saved without its tab data has the pages its properties give.
+        const QString noTabData = QStringLiteral(
+            R"({"components":[{"id":"选项卡1","type":2,"x":20,"y":20,"width":200,"height":100,)"
+            R"("properties":{"tabCount":3,"tabTitles":"一;二;三","currentIndex":2}}]})");
+        QVERIFY(canvas.fromJson(noTabData));
+        auto *tabs = qobject_cast<TabWidgetComponent *>(canvas.componentById(QStringLiteral("选项卡1")));
+        QVERIFY(tabs);
+        QCOMPARE(tabs->tabCount(), 3);
+        QCOMPARE(tabs->titles(), (QStringList{"一", "二", "三"}));
+        QCOMPARE(tabs->currentIndex(), 2);
+
         // A root that is an array: an empty 800 by 600 canvas; an element that is no object: a window.
         QVERIFY(canvas.fromJson(QStringLiteral("[]")));
         QVERIFY(canvas.components().isEmpty());

@@ -63,7 +63,7 @@ void ComponentsTest::factoryTable_data()
         {28, "VerticalSpacerComponent", {20, 40}},
     };
     for (const auto &row : rows)
-        QTest::newRow(row.className) << row.code << row.className << row.size << (row.code >= 27 ? 1 : 2);
+        QTest::newRow(row.className) << row.code << row.className << row.size << 1;  // one name per component
 }
 
 void ComponentsTest::factoryTable()
@@ -103,9 +103,12 @@ void ComponentsTest::codesWithoutClass()
 
 void ComponentsTest::defaultNames()
 {
+    // One number per component: names do not skip.
     QScopedPointer<ComponentWidget> button(ComponentWidget::create(NQ::Button));
-    QCOMPARE(button->name(), QStringLiteral("按钮2"));
-    QCOMPARE(button->componentProperty(QStringLiteral("text")).toString(), QStringLiteral("按钮2"));
+    QCOMPARE(button->name(), QStringLiteral("按钮1"));
+    QCOMPARE(button->componentProperty(QStringLiteral("text")).toString(), QStringLiteral("按钮1"));
+    QScopedPointer<ComponentWidget> second(ComponentWidget::create(NQ::Button));
+    QCOMPARE(second->name(), QStringLiteral("按钮2"));
     QScopedPointer<ComponentWidget> spacer(ComponentWidget::create(NQ::HorizontalSpacer));
     QCOMPARE(spacer->name(), QStringLiteral("水平弹簧1"));
     QCOMPARE(button->generateDefaultName(), QStringLiteral("按钮3"));
@@ -132,21 +135,21 @@ void ComponentsTest::defaultProperties_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QVariantMap>("own");
     const QColor white(Qt::white);
-    QTest::newRow("button") << int(NQ::Button) << QVariantMap{{"text", "按钮2"}};
+    QTest::newRow("button") << int(NQ::Button) << QVariantMap{{"text", "按钮1"}};
     QTest::newRow("label") << int(NQ::Label) << QVariantMap{{"text", "标签"}, {"textAlign", "左对齐"}, {"verticalAlign", "居中"}};
     QTest::newRow("text box") << int(NQ::TextBox) << QVariantMap{{"backColor", white}};
     QTest::newRow("text area") << int(NQ::TextArea) << QVariantMap{{"backColor", white}, {"scrollBars", "默认（需要时自动显示）"}};
     QTest::newRow("rich edit") << int(NQ::RichEdit) << QVariantMap{{"backColor", white}};
     QTest::newRow("super text box") << int(NQ::VirtualTextBox)
                                     << QVariantMap{{"showLineNumbers", false}, {"readOnly", false}, {"syntaxHighlight", true}};
-    QTest::newRow("group box") << int(NQ::GroupBox) << QVariantMap{{"text", "分组框2"}};
+    QTest::newRow("group box") << int(NQ::GroupBox) << QVariantMap{{"text", "分组框1"}};
     QTest::newRow("panel") << int(NQ::Panel) << QVariantMap{};
     QTest::newRow("check box") << int(NQ::CheckBox)
-                               << QVariantMap{{"text", "复选框2"},    {"checked", false},  {"threeState", false},
+                               << QVariantMap{{"text", "复选框1"},    {"checked", false},  {"threeState", false},
                                               {"checkState", "未选中"}, {"checkAlign", "左侧"}, {"tooltip", QString()},
                                               {"fontName", "宋体"},     {"fontSize", 9},      {"foreColor", QColor(0, 0, 0)},
                                               {"autoSize", false}};
-    QTest::newRow("radio button") << int(NQ::RadioButton) << QVariantMap{{"text", "单选按钮2"}, {"checked", false}};
+    QTest::newRow("radio button") << int(NQ::RadioButton) << QVariantMap{{"text", "单选按钮1"}, {"checked", false}};
     QTest::newRow("combo box") << int(NQ::ComboBox) << QVariantMap{};
     QTest::newRow("list box") << int(NQ::ListBox) << QVariantMap{};
     QTest::newRow("progress bar") << int(NQ::ProgressBar)
@@ -187,7 +190,7 @@ void ComponentsTest::defaultProperties()
                          {"visible", true},
                          {"enabled", true},
                          {"text", QString()},
-                         {"name", NQ::componentTypeWord(code) + QStringLiteral("2")}};
+                         {"name", NQ::componentTypeWord(code) + QStringLiteral("1")}};
     for (auto it = own.cbegin(); it != own.cend(); ++it)
         expected.insert(it.key(), it.value());
     QCOMPARE(component->properties(), expected);
@@ -206,7 +209,7 @@ void ComponentsTest::windowDefaults()
         {"backgroundImage", QString()}, {"backgroundMode", "拉伸"}};
     QCOMPARE(expected.size(), 25);
     QCOMPARE(window->properties(), expected);
-    QCOMPARE(window->id(), QStringLiteral("窗口2"));
+    QCOMPARE(window->id(), QStringLiteral("窗口1"));
 }
 
 void ComponentsTest::tabWidgetDefaults()

@@ -38,20 +38,6 @@ QMap<QString, QWidget *> rowsByLabel(PropertyEditor &panel)
     return rows;
 }
 
-PropertyEditorWidget *editorFor(PropertyEditor &panel, const QString &key)
-{
-    for (PropertyEditorWidget *editor : panel.findChildren<PropertyEditorWidget *>()) {
-        if (editor->descriptor().name == key)
-            return editor;
-    }
-    return nullptr;
-}
-
-QLineEdit *lineFor(PropertyEditor &panel, const QString &key)
-{
-    PropertyEditorWidget *editor = editorFor(panel, key);
-    return editor ? editor->findChild<QLineEdit *>() : nullptr;
-}
 
 // Lets the rows of an earlier component go, as the event loop would.
 void settle()
@@ -255,6 +241,28 @@ private slots:
         Typing::typeText(edit, QStringLiteral("3"));
         QCOMPARE(tabs->tabCount(), 3);
         QCOMPARE(tabs->componentProperty(QStringLiteral("tabCount")).toInt(), 3);
+
+        // Retyping passes through smaller counts ("" reads as 1, "12" passes "1"): the components of
+        // the pages that are there at the end stay on them.
+        ComponentWidget *second = f.add(NQ::Label, QStringLiteral("标签1"));
+        ComponentWidget *third = f.add(NQ::Label, QStringLiteral("标签2"));
+        tabs->addComponentToTab(1, second);
+        tabs->addComponentToTab(2, third);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(tabs->tabCount(), 1);
+        Typing::typeText(edit, QStringLiteral("12"));
+        QCOMPARE(tabs->tabCount(), 12);
+        QCOMPARE(tabs->tabComponents(1), QList<ComponentWidget *>{second});
+        QCOMPARE(tabs->tabComponents(2), QList<ComponentWidget *>{third});
+        QCOMPARE(second->componentProperty(QStringLiteral("_tabPageIndex")).toInt(), 1);
+        QCOMPARE(second->parentItem(), tabs);
+        // A count that stays smaller leaves them off the pages, on the canvas.
+        edit->selectAll();
+        Typing::typeText(edit, QStringLiteral("2"));
+        QCOMPARE(tabs->tabComponents(1), QList<ComponentWidget *>{second});
+        QVERIFY(!third->parentItem() && third->isVisible());
+        QCOMPARE(third->componentProperty(QStringLiteral("_tabPageIndex")).toInt(), -1);
     }
 
     void refreshFillsRowsSilently()

@@ -1,0 +1,191 @@
+#include "FlexLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Flex {
+
+namespace {
+
+// An item seen along the container's axes.
+struct Axis
+{
+    float base = 0;       // preferred main size
+    float cross = 0;      // preferred cross size
+    float minMain = 0, maxMain = 0, minCross = 0, maxCross = 0;
+    float grow = 0, shrink = 0;
+    float margin = 0;
+    float target = 0;     // resolved main size
+    float unclamped = 0;  // its share before the limits
+    bool frozen = false;
+};
+
+float clampTo(float value, float minimum, float maximum)
+{
+    if (maximum > 0 && value > maximum)
+        value = maximum;
+    if (minimum > 0 && value < minimum)
+        value = minimum;
+    return value;
+}
+
+// CSS "resolve flexible lengths" for one line: grow or shrink the unfrozen items into the free
+// space, freeze those that hit a limit, and repeat until nothing changes.
+void resolveLine(std::vector<Axis *> &line, float innerMain)
+{
+    float hypothetical = 0;
+    for (Axis *item : line)
+        hypothetical += item->margin + clampTo(item->base, item->minMain, item->maxMain);
+    const bool growing = hypothetical < innerMain;
+    for (Axis *item : line) {
+        const float clamped = clampTo(item->base, item->minMain, item->maxMain);
+        const float factor = growing ? item->grow : item->shrink;
+        item->frozen = factor <= 0 || (growing && item->base > clamped) || (!growing && item->base < clamped);
+        item->target = item->frozen ? clamped : item->base;
+    }
+    for (;;) {
+        float used = 0, factors = 0;
+        bool anyOpen = false;
+        for (Axis *item : line) {
+            used += item->margin + (item->frozen ? item->target : item->base);
+            if (!item->frozen) {
+                anyOpen = true;
+                factors += growing ? item->grow : item->shrink * item->base;
+            }
+        }
+        if (!anyOpen)
+            return;
+        const float free = innerMain - used;
+        // Each open item's share of the free space, then clamped; the sum of the clamping decides
+        // which items freeze: all when it is 0, else those clamped the way the sum went.
+        float violation = 0;
+        for (Axis *item : line) {
+            if (item->frozen)
+                continue;
+            float size = item->base;
+            if (factors > 0)
+                size += free * (growing ? item->grow : item->shrink * item->base) / factors;
+            item->target = clampTo(std::max(size, 0.0f), item->minMain, item->maxMain);
+            item->unclamped = size;
+            violation += item->target - size;
+        }
+        bool froze = false;
+        for (Axis *item : line) {
+            if (item->frozen)
+                continue;
+            const float diff = item->target - item->unclamped;
+            if (violation == 0 || (violation > 0 && diff > 0) || (violation < 0 && diff < 0)) {
+                item->frozen = true;
+                froze = true;
+            }
+        }
+        if (!froze)
+            return;
+    }
+}
+
+} // namespace
+
+std::vector<Box> layout(const Container &container, const std::vector<Item> &items)
+{
+    const bool row = container.direction == Direction::Row;
+    const float padding = std::max(0.0f, container.padding);
+    const float innerMain = std::max(0.0f, (row ? container.width : container.height) - 2 * padding);
+    const float innerCross = std::max(0.0f, (row ? container.height : container.width) - 2 * padding);
+
+    std::vector<Axis> axes(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item &item = items[i];
+        Axis &axis = axes[i];
+        axis.base = row ? item.width : item.height;
+        axis.cross = row ? item.height : item.width;
+        axis.minMain = row ? item.minWidth : item.minHeight;
+        axis.maxMain = row ? item.maxWidth : item.maxHeight;
+        axis.minCross = row ? item.minHeight : item.minWidth;
+        axis.maxCross = row ? item.maxHeight : item.maxWidth;
+        axis.grow = std::max(0.0f, item.grow);
+        axis.shrink = std::max(0.0f, item.shrink);
+        axis.margin = std::max(0.0f, item.leadingMargin);
+    }
+
+    // Lines: a new one starts when the next item would not fit and the line is not empty.
+    std::vector<std::vector<Axis *>> lines(1);
+    float lineUsed = 0;
+    for (Axis &axis : axes) {
+        const float outer = axis.margin + clampTo(axis.base, axis.minMain, axis.maxMain);
+        if (container.wrap && !lines.back().empty() && lineUsed + outer > innerMain) {
+            lines.emplace_back();
+            lineUsed = 0;
+        }
+        lines.back().push_back(&axis);
+        lineUsed += outer;
+    }
+
+    std::vector<Box> boxes(items.size());
+    float crossOffset = 0;
+    for (std::vector<Axis *> &line : lines) {
+        if (line.empty())
+            continue;
+        resolveLine(line, innerMain);
+
+        float lineCross = 0;
+        for (Axis *item : line)
+            lineCross = std::max(lineCross, clampTo(item->cross, item->minCross, item->maxCross));
+        if (!container.wrap)
+            lineCross = innerCross;
+
+        float used = 0;
+        for (Axis *item : line)
+            used += item->margin + item->target;
+        const float remaining = innerMain - used;
+        const float count = static_cast<float>(line.size());
+        float offset = 0, spacing = 0;
+        switch (container.justify) {
+        case Justify::Start:
+            break;
+        case Justify::Center:
+            offset = remaining / 2;
+            break;
+        case Justify::End:
+            offset = remaining;
+            break;
+        case Justify::SpaceBetween:
+            if (remaining > 0 && line.size() > 1)
+                spacing = remaining / (count - 1);
+            break;
+        case Justify::SpaceAround:
+            if (remaining > 0) {
+                spacing = remaining / count;
+                offset = spacing / 2;
+            } else {
+                offset = remaining / 2;
+            }
+            break;
+        }
+
+        float mainPos = offset;
+        for (Axis *item : line) {
+            mainPos += item->margin;
+            float crossSize = clampTo(item->cross, item->minCross, item->maxCross);
+            if (container.align == Align::Stretch)
+                crossSize = clampTo(lineCross, item->minCross, item->maxCross);
+            float crossPos = 0;
+            if (container.align == Align::Center)
+                crossPos = (lineCross - crossSize) / 2;
+            else if (container.align == Align::End)
+                crossPos = lineCross - crossSize;
+            Box &box = boxes[static_cast<size_t>(item - axes.data())];
+            const float mainAt = padding + mainPos;
+            const float crossAt = padding + crossOffset + crossPos;
+            box.left = row ? mainAt : crossAt;
+            box.top = row ? crossAt : mainAt;
+            box.width = row ? item->target : crossSize;
+            box.height = row ? crossSize : item->target;
+            mainPos += item->target + spacing;
+        }
+        crossOffset += lineCross;
+    }
+    return boxes;
+}
+
+} // namespace Flex
