@@ -259,7 +259,7 @@ QString colourOr(const QString &text, quint32 fallback)
     return rgbText(colorRef);
 }
 
-QString entryText(const QList<DesignComponent> &components, const QString &uiBackend, bool hasInitialiser,
+QString entryText(const QList<DesignComponent> &components, const QString &uiBackend, bool selfDrawn, bool hasInitialiser,
                   const QList<AdditionalWindow> &windows)
 {
     const bool nqwin = uiBackend == QLatin1String("nqwin");
@@ -274,9 +274,12 @@ QString entryText(const QList<DesignComponent> &components, const QString &uiBac
     const bool borderless = nqwin || flag("borderless", false);
     const bool borderResizable = flag("borderResizable", nqwin);
 
-    // The client area grows to hold every control of the window.
+    // The client area grows to hold every control of the window. Designer records lie below the
+    // caption band the designer draws, which is not part of the client area: a control is placed
+    // that much higher (see the control creation), so its bottom needs that much less room.
     const int x = window ? window->x : 0;
     const int y = window ? window->y : 0;
+    const int captionBand = selfDrawn ? 0 : nqwin ? 40 : 30;
     int width = window ? window->width : 800;
     int height = window ? window->height : 600;
     int right = x + width;
@@ -286,7 +289,7 @@ QString entryText(const QList<DesignComponent> &components, const QString &uiBac
             || component.type == NQ::VerticalSpacer || onTabPage(component))
             continue;
         right = qMax(right, component.x + component.width);
-        bottom = qMax(bottom, component.y + component.height);
+        bottom = qMax(bottom, component.y + component.height - captionBand);
     }
     width = qMax(width, right - x);
     height = qMax(height, bottom - y);
@@ -438,7 +441,7 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
     }
     for (const AdditionalWindow &window : windows)
         text += additionalWindowText(window, uiBackend(), components, &m_build.errors);
-    text += entryText(components, uiBackend(), !declarations.isEmpty(), windows);
+    text += entryText(components, uiBackend(), context.selfDrawn, !declarations.isEmpty(), windows);
 
     // The handlers in key order, each definition once even when stored under two keys.
     QSet<QString> written;
