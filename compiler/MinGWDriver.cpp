@@ -43,6 +43,12 @@ QString decodeOutput(const QByteArray &bytes)
     return text.contains(QChar::ReplacementCharacter) ? QString::fromLocal8Bit(bytes) : text;
 }
 
+// A compiled header of the cache beside its header, linked, else copied.
+bool placeCompiledHeader(const QString &cached, const QString &compiled)
+{
+    return QFile::link(cached, compiled) || QFile::copy(cached, compiled);
+}
+
 // Back ends whose programs need a library this build takes no inputs for: their build stops
 // before any tool runs.
 const struct
@@ -291,7 +297,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         const QString key = ObjectCache::unitKey(flags, header);
         const QString cached = cache.headerPath(key);
         if (cache.takeHeader(key)) {
-            ready[h] = QFile::link(cached, header + QStringLiteral(".gch"));
+            ready[h] = placeCompiledHeader(cached, header + QStringLiteral(".gch"));
             if (ready[h])
                 reporter.output(QStringLiteral("[G++] %1 unchanged, precompiled header reused").arg(QFileInfo(header).fileName()));
         } else if (needed && cache.sightedBefore(key)) {
@@ -363,7 +369,7 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
                 QFile::remove(task.part);
             else if (!ObjectCache::store(task.part, task.entry))
                 task.exitCode = 1;
-            if (task.header && task.exitCode == 0 && !QFile::link(task.entry, task.compiled))
+            if (task.header && task.exitCode == 0 && !placeCompiledHeader(task.entry, task.compiled))
                 task.exitCode = 1;
         }
         if (task.exitCode != 0 && !task.output.isEmpty() && !task.header)
