@@ -4,7 +4,8 @@
 // filled the cache, the first build of the project again (empty build folder, the objects of
 // earlier builds kept), a build with no change, and builds after a one-line change in a handler,
 // in a plain function, in 主函数 and in the second window's width, each the median of several runs.
-// Each figure is printed beside its goal; the last line of a project says whether every build
+// Each figure is printed beside its goal, then the release program's size and the DLLs it imports
+// and the machine's load averages after the project's builds; the last line of a project says whether every build
 // compiled the program as split units ("split") or one of them fell back to one file ("retried").
 //
 //   build/bench/build_bench [RUNS]     (RUNS defaults to 5)
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -178,7 +180,24 @@ struct Figures
     double functionChange = -1;
     double mainChange = -1;
     double windowChange = -1;
+    qint64 size = -1;        // bytes of the release program
+    QStringList imports;     // the DLLs it imports
 };
+
+// The DLLs a program imports, as MinGW's objdump lists them; empty when it cannot tell.
+QStringList importedDlls(const QString &program)
+{
+    QProcess objdump;
+    objdump.start(QStringLiteral("x86_64-w64-mingw32-objdump"), {QStringLiteral("-p"), program});
+    if (!objdump.waitForFinished(60000) || objdump.exitCode() != 0)
+        return {};
+    QStringList dlls;
+    for (const QString &line : QString::fromLocal8Bit(objdump.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("DLL Name:")))
+            dlls << line.section(QLatin1Char(':'), 1).trimmed();
+    }
+    return dlls;
+}
 
 // A copy of a project folder with its sub-folders.
 bool copyFolder(const QString &from, const QString &to)
@@ -276,6 +295,9 @@ bool benchProject(const Bench &bench, const QString &name, bool large, int runs,
             writeText(secondWindow, QString::fromUtf8(QJsonDocument(record).toJson()));
         });
     }
+    const QString program = buildFolder + QStringLiteral("/x64/release/%1.exe").arg(name);
+    figures->size = QFileInfo(program).exists() ? QFileInfo(program).size() : -1;
+    figures->imports = importedDlls(program);
     return figures->cold >= 0;
 }
 
@@ -295,6 +317,14 @@ void report(const QString &what, double value, double goal)
                .arg(verdict);
 }
 
+// The load averages of the machine, as uptime prints them: the figures beside them are only
+// comparable at a like load.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2) : QStringLiteral("?");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -310,7 +340,7 @@ int main(int argc, char **argv)
     bench.environment.insert(QStringLiteral("TMPDIR"), bench.root + QStringLiteral("/tmp"));
     bench.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), bench.root + QStringLiteral("/config"));
 
-    out << "narvoc build, median of " << runs << " runs (goals for a quiet machine)\n";
+    out << "narvoc build, median of " << runs << " runs (goals for a quiet machine), load before: " << loadAverage() << "\n";
     int status = 0;
     for (const bool large : {false, true}) {
         Figures figures;
@@ -329,6 +359,17 @@ int main(int argc, char **argv)
         report(QStringLiteral("主函数 changed"), figures.mainChange, 1.0);
         if (large)
             report(QStringLiteral("window 2 width changed"), figures.windowChange, 1.0);
+        const QString size = figures.size < 0 ? QStringLiteral("-") : QStringLiteral("%1 KB").arg(figures.size / 1024);
+        out << QStringLiteral("  %1 %2   goal <= %3   %4\n")
+                   .arg(QStringLiteral("program size (release)"), -28)
+                   .arg(size, 10)
+                   .arg(QStringLiteral("500 KB"), 8)
+                   .arg(figures.size < 0 ? QStringLiteral("-") : figures.size <= 500 * 1024 ? QStringLiteral("ok") : QStringLiteral("over"));
+        out << QStringLiteral("  %1 %2   goal: what the program runs (a hand-written window: 2)\n")
+                   .arg(QStringLiteral("DLLs imported"), -28)
+                   .arg(figures.imports.size(), 10);
+        out << "    " << figures.imports.join(QLatin1Char(' ')) << "\n";
+        out << "  load (uptime): " << loadAverage() << "\n";
         out << "  units: " << (g_retried ? "retried" : "split") << "\n";
         if (!note.isEmpty())
             out << "  " << note << "\n";

@@ -488,6 +488,7 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
             return Outcome::Failed;
         }
         m_precompiledHeader.clear();
+        m_frameworkHeader.clear();
         outcome = runDriver(m_generatedSourcePath);
     }
     if (outcome == Outcome::Built)
@@ -757,6 +758,7 @@ bool Compiler::writeMainFile(const QString &text)
     if (!split)
         removeFiles(folder, splitUnitFiles());
     m_splitUnits.clear();
+    m_frameworkHeader.clear();
     m_wholeProgramText = text;
     const int prefix = pchPrefixLength(text);
     const bool pchUsed = preparePrecompiledHeader(folder, text, prefix);
@@ -787,8 +789,10 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
     SplitFiles files = splitFiles(cut, guarantee, declaration, m_functionPrototypes, pchPrefix);
     // MinGW compiles the runtime apart from the user's part of the framework, so that an edit of
     // a function compiles a small unit and every program with the same runtime shares its object.
-    if (m_useMinGW)
+    if (m_useMinGW) {
         addRuntimeCut(&files, cut, pchPrefix);
+        addFrameworkHeader(&files, pchPrefix);
+    }
     const struct
     {
         const char *name;
@@ -799,7 +803,8 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
                  {"generated_framework_controls.cpp", files.controlsUnit},
                  {"generated_framework_runtime.cpp", files.runtimeUnit},
                  {"generated_framework_runtime_decl.h", files.runtimeHeader},
-                 {"generated_framework_user.cpp", files.userUnit}};
+                 {"generated_framework_user.cpp", files.userUnit},
+                 {"generated_framework_pch.h", files.frameworkHeader}};
     for (const auto &unit : units) {
         if (unit.text.isEmpty()) {
             removeFiles(folder, {QLatin1String(unit.name)});
@@ -833,9 +838,15 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
     else
         m_splitUnits = QStringList{folder + QStringLiteral("/generated_framework_runtime.cpp"),
                                    folder + QStringLiteral("/generated_framework_user.cpp")};
-    if (!files.controlsUnit.isEmpty())
+    m_frameworkHeader.clear();
+    m_frameworkHeaderUnits = QStringList{m_generatedSourcePath};
+    if (!files.controlsUnit.isEmpty()) {
         m_splitUnits.append(folder + QStringLiteral("/generated_framework_controls.cpp"));
+        m_frameworkHeaderUnits.append(m_splitUnits.last());
+    }
     m_splitUnits.append(m_generatedSourcePath);
+    if (!files.frameworkHeader.isEmpty())
+        m_frameworkHeader = folder + QStringLiteral("/generated_framework_pch.h");
     return true;
 }
 
@@ -897,6 +908,10 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     job.staticLink = m_staticLink;
     job.units = m_splitUnits;
     job.precompiledHeader = m_precompiledHeader;
+    if (!m_frameworkHeader.isEmpty()) {
+        job.frameworkHeader = m_frameworkHeader;
+        job.frameworkHeaderUnits = m_frameworkHeaderUnits;
+    }
     bool windowSeen = false;
     for (const NQ::DesignComponent &component : m_mainWindowComponents) {
         if (component.type == NQ::Window && !windowSeen) {

@@ -225,6 +225,8 @@ private:
     QString m_wholeProgramText;
     QString m_functionPrototypes;
     QString m_precompiledHeader;
+    QString m_frameworkHeader;  // see ToolchainJob::frameworkHeader
+    QStringList m_frameworkHeaderUnits;
     // While set, the driver's errors are kept here instead of reported: a split build that fails
     // is retried as one file, whose messages are the ones that count.
     bool m_holdDriverErrors = false;

@@ -10,11 +10,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -37,6 +41,12 @@ QString decodeOutput(const QByteArray &bytes)
 {
     const QString text = QString::fromUtf8(bytes);
     return text.contains(QChar::ReplacementCharacter) ? QString::fromLocal8Bit(bytes) : text;
+}
+
+// A compiled header of the cache beside its header, linked, else copied.
+bool placeCompiledHeader(const QString &cached, const QString &compiled)
+{
+    return QFile::link(cached, compiled) || QFile::copy(cached, compiled);
 }
 
 // Back ends whose programs need a library this build takes no inputs for: their build stops
@@ -195,16 +205,11 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
             reporter.output(QStringLiteral("[G++] The JavaScript engine object will be compiled again next time: "
                                            "cannot write %1.stamp").arg(engineObject.object));
     }
-    if (exitCode == 0 && !m_stopped)
-        exitCode = precompileHeader(effective, tools.compiler, cacheFolder, parser, reporter, &timedOut);
     if (exitCode == 0 && !m_stopped) {
-        if (job.units.isEmpty()) {
-            reporter.output(plan.compileStep.before);
-            QFile::remove(plan.outputPath);
-            exitCode = runStep(plan.compileStep, parser, reporter, &timedOut);
-        } else {
-            exitCode = buildUnits(effective, tools.compiler, plan, cacheFolder, libraries, parser, reporter, &timedOut);
-        }
+        QStringList objects;
+        exitCode = compileAll(effective, tools.compiler, plan, cacheFolder, parser, reporter, &timedOut, &objects);
+        if (exitCode == 0 && !m_stopped && !job.units.isEmpty())
+            exitCode = linkUnits(effective, tools.compiler, plan, objects, libraries, parser, reporter, &timedOut);
         reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
     }
     m_timedOut = timedOut;
@@ -241,69 +246,204 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     return true;
 }
 
-// GCC's precompiled header of "pch.h", kept in the object cache by the key of the header and the
-// flags and linked beside "pch.h" as "pch.h.gch"; without a header a stale one is removed, so it
-// can never stand in for another.
-int MinGWDriver::precompileHeader(const ToolchainJob &job, const QString &compiler, const QString &cacheFolder,
-                                  ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
-{
-    const QString compiled = QFileInfo(job.mainSourcePath).absolutePath() + QStringLiteral("/pch.h.gch");
-    QFile::remove(compiled);
-    if (job.precompiledHeader.isEmpty())
-        return 0;
-    const QStringList flags = minGWCompileFlags(job);
-    const ObjectCache cache(cacheFolder);
-    const QString key = ObjectCache::unitKey(flags, job.precompiledHeader);
-    const QString cached = cache.headerPath(key);
-    if (cache.takeHeader(key)) {
-        reporter.output(QStringLiteral("[G++] pch.h unchanged, precompiled header reused"));
-    } else {
-        const QString part = ObjectCache::partPath(cached);
-        const BuildStep step = minGWHeaderStep(compiler, flags, job.precompiledHeader, part);
-        reporter.output(step.before);
-        const int exitCode = runStep(step, parser, reporter, timedOut);
-        if (exitCode != 0 || m_stopped) {
-            QFile::remove(part);
-            return exitCode != 0 ? exitCode : 1;
-        }
-        if (!ObjectCache::store(part, cached))
-            return 1;
-    }
-    if (!QFile::link(cached, compiled))
-        QFile::copy(cached, compiled);
-    return 0;
-}
-
-// Each unit compiled on its own into the object cache (an unchanged one is taken from it), then
-// the objects and the resources linked.
-int MinGWDriver::buildUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
-                            const QString &cacheFolder, const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
-                            bool *timedOut)
+// The compiles of a build, run side by side: the units not in the object cache, each into it. A
+// header in the cache precompiled is linked beside its header in the build folder ("pch.h.gch";
+// a stale link is removed first, so one can never stand in for another). One that is not is
+// precompiled ahead of the units that include it once a second build needs it for a unit to
+// compile; until then, or when that fails, the units read it as text.
+int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
+                            const QString &cacheFolder, ToolchainOutputParser &parser, ToolchainReporter &reporter,
+                            bool *timedOut, QStringList *objects)
 {
     const QStringList flags = minGWCompileFlags(job);
     const ObjectCache cache(cacheFolder);
+    std::vector<Task> tasks;
+    struct Unit
+    {
+        QString path;
+        QString object;
+        bool framework;  // reads the framework header when it is forced ahead
+    };
+    QList<Unit> toCompile;
     // Linked last unit first: MinGW's start-up runs the constructors of the objects in the reverse
     // of their link order, and so they run in the order of the program text, as in one file.
-    QStringList objects;
     for (const QString &unit : job.units) {
         const QString key = ObjectCache::unitKey(flags, unit);
         const QString object = cache.objectPath(key);
-        objects.prepend(object);
-        if (cache.take(key)) {
+        objects->prepend(object);
+        if (cache.take(key))
             reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(QFileInfo(unit).fileName()));
-            continue;
-        }
-        const QString part = ObjectCache::partPath(object);
-        const BuildStep step = minGWUnitStep(compiler, flags, unit, part);
-        reporter.output(step.before);
-        const int exitCode = runStep(step, parser, reporter, timedOut);
-        if (exitCode != 0 || m_stopped) {
-            QFile::remove(part);
-            return exitCode != 0 ? exitCode : 1;
-        }
-        if (!ObjectCache::store(part, object))
-            return 1;
+        else
+            toCompile.append({unit, object, !job.frameworkHeader.isEmpty() && job.frameworkHeaderUnits.contains(unit)});
     }
+    if (job.units.isEmpty())
+        toCompile.append({job.mainSourcePath, QString(), false});
+
+    // The header each unit reads first: -1 none, else its index; ready when its compiled form is
+    // there, else the index of the task that makes it.
+    const QStringList headers{job.precompiledHeader, job.frameworkHeader};
+    bool ready[2] = {false, false};
+    int maker[2] = {-1, -1};
+    // The framework header first: the units it does not serve read "pch.h".
+    for (const int h : {1, 0}) {
+        const QString &header = headers.at(h);
+        if (header.isEmpty())
+            continue;
+        QFile::remove(header + QStringLiteral(".gch"));
+        const bool serves = ready[1] || maker[1] >= 0;
+        bool needed = false;
+        for (const Unit &unit : qAsConst(toCompile))
+            needed = needed || (h == 1 ? unit.framework : !(unit.framework && serves));
+        const QString key = ObjectCache::unitKey(flags, header);
+        const QString cached = cache.headerPath(key);
+        if (cache.takeHeader(key)) {
+            ready[h] = placeCompiledHeader(cached, header + QStringLiteral(".gch"));
+            if (ready[h])
+                reporter.output(QStringLiteral("[G++] %1 unchanged, precompiled header reused").arg(QFileInfo(header).fileName()));
+        } else if (needed && cache.sightedBefore(key)) {
+            Task task;
+            task.entry = cached;
+            task.part = ObjectCache::partPath(cached);
+            task.compiled = header + QStringLiteral(".gch");
+            task.step = minGWHeaderStep(compiler, flags, header, task.part);
+            task.header = true;
+            maker[h] = int(tasks.size());
+            tasks.push_back(std::move(task));
+        }
+    }
+    // A unit of the framework header reads it when it is there or made, else "pch.h" as the others.
+    for (const Unit &unit : qAsConst(toCompile)) {
+        Task task;
+        const bool framework = unit.framework && (ready[1] || maker[1] >= 0);
+        task.after = framework ? maker[1] : maker[0];
+        if (framework)
+            task.forced = job.frameworkHeader;
+        if (unit.object.isEmpty()) {
+            task.step = plan.compileStep;
+            QFile::remove(plan.outputPath);
+        } else {
+            task.entry = unit.object;
+            task.part = ObjectCache::partPath(unit.object);
+            task.step = minGWUnitStep(compiler, flags, unit.path, task.part);
+        }
+        tasks.push_back(std::move(task));
+    }
+    return runTasks(tasks, parser, reporter, timedOut);
+}
+
+// At most one tool per processor at a time, each started once the header it waits for is made.
+// What each unit's tool printed goes to the message mapping in the order of the units, whatever
+// order they finished in; a precompiled header's tool's output is not shown, and its failure
+// fails nothing (its units read the header as text). The time limit is the build's: when it runs
+// out, or the build is stopped, every tool ends at once.
+int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parser, ToolchainReporter &reporter,
+                          bool *timedOut)
+{
+    const int parallel = qMax(1, QThread::idealThreadCount());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // GCC then quotes names with ASCII quotes, which the message mapping reads.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(100);
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tick.start();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 counted = 0;
+    int running = 0;
+    const auto finish = [&](Task &task) {
+        ToolProcess &process = *task.process;
+        task.output = decodeOutput(process.readAllStandardOutput());
+        process.killGroup();
+        task.exitCode = process.exitCode();
+        if (process.error() == QProcess::FailedToStart) {
+            task.output += QStringLiteral("%1: %2\n").arg(task.step.program, process.errorString());
+            task.exitCode = 255;
+        } else if ((m_stopped || *timedOut || process.exitStatus() == QProcess::CrashExit) && task.exitCode == 0) {
+            task.exitCode = 1;
+        }
+        task.finished = true;
+        if (!task.part.isEmpty()) {
+            if (task.exitCode != 0)
+                QFile::remove(task.part);
+            else if (!ObjectCache::store(task.part, task.entry))
+                task.exitCode = 1;
+            if (task.header && task.exitCode == 0 && !placeCompiledHeader(task.entry, task.compiled))
+                task.exitCode = 1;
+        }
+        if (task.exitCode != 0 && !task.output.isEmpty() && !task.header)
+            logToolchainSession(QStringLiteral("mingw"), task.output);
+    };
+    while (true) {
+        for (size_t i = 0; i < tasks.size() && running < parallel && !m_stopped && !*timedOut; ++i) {
+            Task &task = tasks[i];
+            if (task.process || (task.after >= 0 && !tasks[size_t(task.after)].finished))
+                continue;
+            if (!task.forced.isEmpty() && (task.after < 0 || tasks[size_t(task.after)].exitCode == 0)) {
+                const int source = task.step.arguments.indexOf(QStringLiteral("-c"));
+                task.step.arguments.insert(source, task.forced);
+                task.step.arguments.insert(source, QStringLiteral("-include"));
+            }
+            task.process = std::make_unique<ToolProcess>();
+            task.process->setProcessEnvironment(environment);
+            task.process->setProcessChannelMode(QProcess::MergedChannels);
+            QObject::connect(task.process.get(), QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+                             &QEventLoop::quit);
+            reporter.output(task.step.before);
+            {
+                QMutexLocker lock(&m_processesLock);
+                m_processes.append(task.process.get());
+            }
+            task.process->start(task.step.program, task.step.arguments);
+            ++running;
+        }
+        if (running == 0)
+            break;
+        loop.exec();
+        for (Task &task : tasks) {
+            if (task.process && !task.finished && task.process->state() == QProcess::NotRunning) {
+                finish(task);
+                --running;
+            }
+        }
+        while (clock.elapsed() - counted >= 1000) {
+            counted += 1000;
+            ++m_seconds;
+            reporter.progress(qMin(90, 70 + m_seconds / 6), QStringLiteral("MinGW 编译中... (%1秒)").arg(m_seconds));
+        }
+        // A queued stop() arrives here.
+        QCoreApplication::sendPostedEvents();
+        if (m_seconds >= m_timeLimit && !*timedOut) {
+            *timedOut = true;
+            for (Task &task : tasks) {
+                if (task.process && !task.finished)
+                    task.process->killGroup();
+            }
+        }
+    }
+    {
+        QMutexLocker lock(&m_processesLock);
+        m_processes.clear();
+    }
+    if (*timedOut || m_stopped)
+        return 1;
+    int exitCode = 0;
+    for (const Task &task : tasks) {
+        if (task.header)
+            continue;
+        parser.feed(task.output);
+        if (exitCode == 0)
+            exitCode = task.exitCode;
+    }
+    return exitCode;
+}
+
+// The objects and the resources linked.
+int MinGWDriver::linkUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
+                           QStringList objects, const QStringList &libraries, ToolchainOutputParser &parser,
+                           ToolchainReporter &reporter, bool *timedOut)
+{
     if (!plan.resourceObject.isEmpty())
         objects << plan.resourceObject;
     const BuildStep link = minGWLinkStep(job, compiler, objects, libraries);
@@ -394,4 +534,7 @@ void MinGWDriver::stop()
     m_stopped = true;
     if (m_process)
         m_process->killGroup();
+    QMutexLocker lock(&m_processesLock);
+    for (ToolProcess *process : qAsConst(m_processes))
+        process->killGroup();
 }

@@ -3,7 +3,12 @@
 #include "MinGWBuildPlan.h"
 #include "ToolchainDriver.h"
 
+#include <QList>
+#include <QMutex>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 class ToolProcess;
 class ToolchainOutputParser;
@@ -29,16 +34,34 @@ private:
     bool quickLink(const BuildStep &link, const QString &executable, ToolchainReporter &reporter, bool *timedOut);
     int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
     ProgramVersionInfo versionInfo(const ToolchainJob &job) const;
-    int precompileHeader(const ToolchainJob &job, const QString &compiler, const QString &cacheFolder,
-                         ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
-    int buildUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
-                   const QString &cacheFolder, const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
-                   bool *timedOut);
+    // A tool run of the compiles that run side by side.
+    struct Task
+    {
+        BuildStep step;
+        QString part;   // what the tool writes, stored as entry in the object cache when it succeeds
+        QString entry;
+        bool header = false;  // a header precompiled, linked as compiled when made
+        QString compiled;
+        int after = -1;       // the index of the header task it waits for
+        QString forced;       // the framework header, forced ahead unless its task failed
+        std::unique_ptr<ToolProcess> process;
+        QString output;
+        int exitCode = 0;
+        bool finished = false;
+    };
+    int compileAll(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan, const QString &cacheFolder,
+                   ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut, QStringList *objects);
+    int runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
+    int linkUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan, QStringList objects,
+                  const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
+                  bool *timedOut);
 
     QString m_configuredPrefix;
     int m_timeLimit = TimeLimitSeconds;
     int m_seconds = 0;  // the seconds waited for tools in this build
     ToolProcess *m_process = nullptr;
+    QMutex m_processesLock;  // stop() may come from another thread
+    QList<ToolProcess *> m_processes;
     bool m_stopped = false;
     bool m_timedOut = false;
 };

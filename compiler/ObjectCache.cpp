@@ -100,6 +100,15 @@ bool ObjectCache::takeFile(const QString &path) const
     return true;
 }
 
+bool ObjectCache::sightedBefore(const QString &key) const
+{
+    QFile mark(m_folder + QLatin1Char('/') + key + QStringLiteral(".seen"));
+    const bool before = mark.exists();
+    if (mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        mark.close();
+    return before;
+}
+
 QString ObjectCache::partPath(const QString &entryPath)
 {
     return QStringLiteral("%1.part-%2-%3")
@@ -148,7 +157,8 @@ QByteArray ObjectCache::fingerprint(const QString &path)
 void ObjectCache::prune() const
 {
     const QDateTime oldest = QDateTime::currentDateTime().addDays(-MaxAgeDays);
-    for (const auto &kind : {std::make_pair("*.o", MaxEntries), std::make_pair("*.gch", MaxHeaders)}) {
+    for (const auto &kind : {std::make_pair("*.o", MaxEntries), std::make_pair("*.gch", MaxHeaders),
+                            std::make_pair("*.seen", MaxSightings)}) {
         // Newest first.
         const QFileInfoList files = QDir(m_folder).entryInfoList({QLatin1String(kind.first)}, QDir::Files, QDir::Time);
         for (int i = 0; i < files.size(); ++i) {

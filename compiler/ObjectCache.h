@@ -7,7 +7,7 @@
 // The compiled objects of the MinGW split build, by the SHA-1 of what made them (compiler flags,
 // the unit's text and every local header it includes, by name and bytes, not by folder), so an
 // unchanged unit is never compiled twice, in any project of the user; GCC's precompiled headers
-// live beside them by the same kind of key. The cache is bounded: it keeps the MaxEntries objects
+// live beside them by the same kind of key, made once a second build asks for the same header. The cache is bounded: it keeps the MaxEntries objects
 // and the MaxHeaders precompiled headers used last (room for the runtime objects of both
 // configurations of several programs), and nothing unused for MaxAgeDays days.
 //
@@ -19,7 +19,8 @@ class ObjectCache
 {
 public:
     static constexpr int MaxEntries = 160;
-    static constexpr int MaxHeaders = 4;
+    static constexpr int MaxHeaders = 6;
+    static constexpr int MaxSightings = 64;
     static constexpr int MaxAgeDays = 14;
 
     explicit ObjectCache(const QString &folder);
@@ -36,6 +37,9 @@ public:
     bool take(const QString &key) const;
     QString headerPath(const QString &key) const;
     bool takeHeader(const QString &key) const;
+    // Whether a build asked for the header of this key before (a header runs to hundreds of
+    // megabytes: one used once is not worth precompiling); records that one did.
+    bool sightedBefore(const QString &key) const;
     // A fresh name for a tool to write the entry at entryPath to.
     static QString partPath(const QString &entryPath);
     // Records the finished file at part and renames it to entryPath; false (and part removed)

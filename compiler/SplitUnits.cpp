@@ -21,7 +21,11 @@ const QString runtimeDeclInclude = QStringLiteral("#include \"generated_framewor
 const QString userPartLines[] = {QStringLiteral("\n// User-defined functions\n"),
                                  QStringLiteral("\n// Event handler declarations\n")};
 
+const QString splitMarker = QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_V1\n");
+
 } // namespace
+
+const char frameworkHeaderMacro[] = "NQ_FRAMEWORK_PCH";
 
 SplitProgram cutSplitProgram(const QString &program)
 {
@@ -69,7 +73,7 @@ SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody,
     if (!program.controls.isEmpty())
         files.controlsUnit = (pch ? pchInclude : QString()) + declInclude + program.controls;
     QString main = pch ? pchInclude : QString();
-    main += QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_V1\n") + declInclude + mainExternFallbackBlock(guaranteeBody + declBody);
+    main += splitMarker + declInclude + mainExternFallbackBlock(guaranteeBody + declBody);
     if (!prototypes.isEmpty()) {
         main += QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_BEGIN\n") + prototypes;
         if (!prototypes.endsWith(QLatin1Char('\n')))
@@ -92,6 +96,25 @@ void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLen
     files->runtimeUnit = pch + runtime;
     files->runtimeHeader = QStringLiteral("#pragma once\n") + cut.header;
     files->userUnit = pch + runtimeDeclInclude + program.user;
+}
+
+void addFrameworkHeader(SplitFiles *files, int prefixLength)
+{
+    const QString pch = prefixLength > 0 ? pchInclude : QString();
+    const QString plainMain = pch + splitMarker + declInclude;
+    const QString plainControls = pch + declInclude;
+    if (!files->mainUnit.startsWith(plainMain)
+        || (!files->controlsUnit.isEmpty() && !files->controlsUnit.startsWith(plainControls)))
+        return;
+    const QString macro = QLatin1String(frameworkHeaderMacro);
+    const QString pchLine = prefixLength > 0 ? QStringLiteral("#include \"pch.h\"\n") : QString();
+    const QString declLine = QStringLiteral("#include \"generated_framework_decl.h\"\n");
+    files->frameworkHeader = pchLine + declLine + QStringLiteral("#define %1 1\n").arg(macro);
+    // With "pch.h", as many lines as before.
+    const QString open = QStringLiteral("#ifndef %1\n").arg(macro);
+    files->mainUnit = open + pchLine + splitMarker + declLine + QStringLiteral("#endif\n") + files->mainUnit.mid(plainMain.size());
+    if (!files->controlsUnit.isEmpty())
+        files->controlsUnit = open + pchLine + declLine + QStringLiteral("#endif\n") + files->controlsUnit.mid(plainControls.size());
 }
 
 bool writeGeneratedFile(const QString &path, const QString &text)
@@ -152,7 +175,8 @@ const QStringList &splitUnitFiles()
     static const QStringList names{
         QStringLiteral("generated_framework.cpp"),     QStringLiteral("generated_framework_controls.cpp"),
         QStringLiteral("generated_framework_runtime.cpp"), QStringLiteral("generated_framework_runtime_decl.h"),
-        QStringLiteral("generated_framework_user.cpp"),
+        QStringLiteral("generated_framework_user.cpp"), QStringLiteral("generated_framework_pch.h"),
+        QStringLiteral("generated_framework_pch.h.gch"),
         QStringLiteral("generated_framework_decl.h"),  QStringLiteral("generated_framework_guarantee.h"),
         QStringLiteral("framework.hash"),              QStringLiteral("framework_core.hash"),
         QStringLiteral("framework_controls.hash"),     QStringLiteral("framework_dispatch.hash"),

@@ -36,6 +36,9 @@ struct SplitFiles
     QString runtimeUnit;      // "generated_framework_runtime.cpp"; empty: no cut
     QString runtimeHeader;    // "generated_framework_runtime_decl.h"
     QString userUnit;         // "generated_framework_user.cpp"
+    // "generated_framework_pch.h": "pch.h" and the declaration header in one, for GCC to
+    // precompile; empty: none.
+    QString frameworkHeader;
 };
 
 // guaranteeBody is the guarantee header body (buildControlsGuaranteeHeader, completed by the
@@ -45,6 +48,12 @@ SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody,
                       const QString &prototypes, int prefixLength);
 // Fills the runtime cut of files when the program has one that splits no state.
 void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLength);
+
+// Fills the framework header of files and guards the main and control-creation units' own
+// includes of "pch.h" and the declaration header with the macro it defines, so a unit compiled
+// with the header forced ahead ("-include") skips them and one compiled without reads them.
+void addFrameworkHeader(SplitFiles *files, int prefixLength);
+extern const char frameworkHeaderMacro[];
 
 // Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
 bool writeGeneratedFile(const QString &path, const QString &text);

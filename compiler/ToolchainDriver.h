@@ -27,6 +27,11 @@ struct ToolchainJob
     QStringList units;
     // "pch.h" of the build folder when the units begin with its include; empty for none.
     QString precompiledHeader;
+    // A header that stands for the leading includes of frameworkHeaderUnits (they skip their own
+    // includes once it was forced ahead of them): precompiled and forced ahead when its compiled
+    // form is at hand, else the units read their includes as they stand. Empty for none.
+    QString frameworkHeader;
+    QStringList frameworkHeaderUnits;
     // What the executable's resources and the layout kit take from the designed main window.
     QString windowIcon;              // the window's "icon"; empty for none
     bool layoutComponents = false;   // a layout container or a flex-layout switch is set

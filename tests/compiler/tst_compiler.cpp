@@ -248,7 +248,8 @@ void TestCompiler::buildsIntoMainCpp()
     QCOMPARE(m_driver.job.executablePath, exe);
     QCOMPARE(m_driver.job.mainSourcePath, m_project + QStringLiteral("/build/x64/release/main.cpp"));
 
-    QVERIFY(m_driver.mainFileAtBuild.startsWith("\xEF\xBB\xBF#include \"pch.h\"\n"));
+    // The split main file skips its includes when the framework header was forced ahead of it.
+    QVERIFY(m_driver.mainFileAtBuild.startsWith("\xEF\xBB\xBF#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n"));
     const QString cpp = mainCpp();
     QVERIFY(cpp.contains(QStringLiteral("intptr_t a = 1; // NQ_LINE:3")));
     QVERIFY(cpp.contains(QStringLiteral("// NQ_LINE:4")));
@@ -762,7 +763,16 @@ void TestCompiler::splitFollowsItsSwitch()
     QFile controlsHash(folder + QStringLiteral("/framework_controls.hash"));
     QVERIFY(controlsHash.open(QIODevice::ReadOnly));
     QCOMPARE(controlsHash.readAll(), QByteArray::number(qHash(QByteArray("\xEF\xBB\xBF"), 0)));
-    QVERIFY(m_driver.mainFileAtBuild.startsWith("\xEF\xBB\xBF#include \"pch.h\"\n\n// NQ_IDE_FRAMEWORK_SPLIT_V1\n"));
+    QVERIFY(m_driver.mainFileAtBuild.startsWith(
+        "\xEF\xBB\xBF#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n// NQ_IDE_FRAMEWORK_SPLIT_V1\n"
+        "#include \"generated_framework_decl.h\"\n#endif\n"));
+    // The framework header stands for those includes and defines what they are skipped by.
+    QCOMPARE(m_driver.job.frameworkHeader, folder + QStringLiteral("/generated_framework_pch.h"));
+    QCOMPARE(m_driver.job.frameworkHeaderUnits, QStringList{folder + QStringLiteral("/main.cpp")});
+    QFile frameworkHeader(m_driver.job.frameworkHeader);
+    QVERIFY(frameworkHeader.open(QIODevice::ReadOnly));
+    QCOMPARE(frameworkHeader.readAll(), QByteArray("\xEF\xBB\xBF#include \"pch.h\"\n#include \"generated_framework_decl.h\"\n"
+                                                   "#define NQ_FRAMEWORK_PCH 1\n"));
     // The user's function and the program's entry are each in one unit only.
     const QString cpp = mainCpp();
     QCOMPARE(cpp.count(QStringLiteral("intptr_t a = 1; // NQ_LINE:3")), 1);

@@ -103,6 +103,95 @@ private slots:
         // Returned at once: the output check of a finished build never ran.
         QVERIFY(reporter.outputs.filter(QStringLiteral("文件存在检查")).isEmpty());
     }
+
+    // The units of a split build compile side by side (each stand-in compile of a.cpp and b.cpp
+    // waits until the other one runs), and their messages come in the order of the units though
+    // b.cpp finished first.
+    void unitsCompileSideBySideAndReportInOrder()
+    {
+        const QString calls = makeSplitTools();
+        ToolchainJob split = splitJob();
+        TestFiles::write(split.units.at(0), "int a;\n");
+        TestFiles::write(split.units.at(1), "int b;\n");
+        TestFiles::write(split.mainSourcePath, "int main() { return 0; }\n");
+        MinGWDriver driver(tools());
+        Reporter reporter;
+        QVERIFY(!driver.build(split, reporter));
+        const QString output = reporter.outputs.join(QLatin1Char('\n'));
+        QVERIFY2(!output.contains(QStringLiteral("alone")), qPrintable(output));
+        const QString errors = reporter.errors.join(QLatin1Char('\n'));
+        QVERIFY2(errors.indexOf(QStringLiteral("first")) >= 0
+                     && errors.indexOf(QStringLiteral("first")) < errors.indexOf(QStringLiteral("second")),
+                 qPrintable(errors));
+        QVERIFY(QDir(calls).entryList({QStringLiteral("link.*")}).isEmpty());
+    }
+
+    // The framework header is precompiled once a second build needs it, ahead of the unit that
+    // reads it, which then has it forced ahead; a third build takes it from the cache.
+    void frameworkHeaderIsPrecompiledWhenNeededAgain()
+    {
+        const QString calls = makeSplitTools();
+        ToolchainJob split = splitJob();
+        split.units = QStringList{split.mainSourcePath};
+        TestFiles::write(split.frameworkHeader, "#define NQ_FRAMEWORK_PCH 1\n");
+        MinGWDriver driver(tools());
+        for (int round = 0; round < 3; ++round) {
+            QDir(calls).removeRecursively();
+            QDir().mkpath(calls);
+            TestFiles::write(split.mainSourcePath, QStringLiteral("int main() { return %1 + 1; }\n").arg(round).toUtf8());
+            Reporter reporter;
+            QVERIFY2(driver.build(split, reporter), qPrintable(reporter.outputs.join(QLatin1Char('\n'))));
+            const QStringList headerCalls = QDir(calls).entryList({QStringLiteral("fw.h.*")});
+            const QStringList mainCalls = QDir(calls).entryList({QStringLiteral("main.cpp.*")});
+            QCOMPARE(mainCalls.size(), 1);
+            QFile mainCall(calls + QLatin1Char('/') + mainCalls.first());
+            QVERIFY(mainCall.open(QIODevice::ReadOnly));
+            const bool forced = mainCall.readAll().contains("-include " + QFile::encodeName(split.frameworkHeader) + " -c");
+            QCOMPARE(headerCalls.size(), round == 1 ? 1 : 0);
+            QCOMPARE(forced, round > 0);
+            QCOMPARE(reporter.outputs.contains(QStringLiteral("[G++] fw.h unchanged, precompiled header reused")), round == 2);
+        }
+    }
+
+private:
+    // A g++ that records each call in a file of its own in the returned folder, named after its
+    // source (a link: "link"); a.cpp and b.cpp wait for each other and fail, b.cpp at once.
+    QString makeSplitTools()
+    {
+        makeTools("0", "0");
+        const QString calls = m_dir.filePath(QStringLiteral("calls"));
+        QDir(calls).removeRecursively();
+        QDir().mkpath(calls);
+        qputenv("CALLS", QFile::encodeName(calls));
+        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("objects"))));
+        TestFiles::write(tools() + QStringLiteral("g++"),
+                         "#!/bin/sh\nout=; src=link; prev=\n"
+                         "for a in \"$@\"; do\n"
+                         "  [ \"$prev\" = -o ] && out=$a; [ \"$prev\" = -c ] && src=$a; [ \"$prev\" = c++-header ] && src=$a\n"
+                         "  prev=$a\ndone\n"
+                         "[ \"$1\" = '-###' ] && exit 0\n"
+                         "name=$(basename \"$src\")\necho \"$*\" > \"$CALLS/$name.$$\"\n"
+                         "case $name in a.cpp|b.cpp)\n"
+                         "  : > \"$CALLS/running-$name\"; i=0\n"
+                         "  while [ $(ls \"$CALLS\" | grep -c running-) -lt 2 ]; do\n"
+                         "    i=$((i+1)); [ $i -gt 300 ] && echo \"$name: error: alone\" && exit 1; sleep 0.1\n"
+                         "  done;;\nesac\n"
+                         "case $name in a.cpp) sleep 0.5; echo \"$src:1:1: error: 'first' was not declared in this scope\"; exit 1;;\n"
+                         "  b.cpp) echo \"$src:1:1: error: 'second' was not declared in this scope\"; exit 1;;\nesac\n"
+                         ": > \"$out\"\n");
+        QFile::setPermissions(tools() + QStringLiteral("g++"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return calls;
+    }
+
+    ToolchainJob splitJob() const
+    {
+        ToolchainJob split = job();
+        split.units = QStringList{split.buildFolder + QStringLiteral("/a.cpp"), split.buildFolder + QStringLiteral("/b.cpp"),
+                                  split.mainSourcePath};
+        split.frameworkHeader = split.buildFolder + QStringLiteral("/fw.h");
+        split.frameworkHeaderUnits = QStringList{split.mainSourcePath};
+        return split;
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMinGWDriver)

@@ -93,6 +93,32 @@ private slots:
                  QStringLiteral("#pragma once\n#include \"generated_framework_guarantee.h\"\nint f();\n"));
     }
 
+    // The framework header stands for the includes of the main and control units, which skip them
+    // once it was forced ahead; with "pch.h" their lines keep their numbers.
+    void frameworkHeaderGuardsTheUnitsIncludes()
+    {
+        const SplitProgram cut = cutSplitProgram(QStringLiteral(
+            "#include <windows.h>\nint a;\n// NQ_IDE_CREATECONTROLS_BEGIN\nvoid CreateControls(HWND hwnd) {\n}\n"
+            "// NQ_IDE_CREATECONTROLS_END\nint WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n"));
+        for (const int prefix : {21, 0}) {
+            const SplitFiles plain = splitFiles(cut, QString(), QStringLiteral("int f();\n"), QString(), prefix);
+            SplitFiles files = plain;
+            addFrameworkHeader(&files, prefix);
+            const QString pch = prefix > 0 ? QStringLiteral("#include \"pch.h\"\n") : QString();
+            QCOMPARE(files.frameworkHeader,
+                     pch + QStringLiteral("#include \"generated_framework_decl.h\"\n#define NQ_FRAMEWORK_PCH 1\n"));
+            QVERIFY(files.mainUnit.startsWith(QStringLiteral("#ifndef NQ_FRAMEWORK_PCH\n") + pch
+                                              + QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_V1\n#include \"generated_framework_decl.h\"\n#endif\n")));
+            QCOMPARE(files.controlsUnit, QStringLiteral("#ifndef NQ_FRAMEWORK_PCH\n") + pch
+                                             + QStringLiteral("#include \"generated_framework_decl.h\"\n#endif\n") + cut.controls);
+            QVERIFY(files.mainUnit.endsWith(cut.main));
+            if (prefix > 0) {
+                QCOMPARE(files.mainUnit.count(QLatin1Char('\n')), plain.mainUnit.count(QLatin1Char('\n')));
+                QCOMPARE(files.controlsUnit.count(QLatin1Char('\n')), plain.controlsUnit.count(QLatin1Char('\n')));
+            }
+        }
+    }
+
     // The main unit's fallback declarations stand in only for names the headers lack: a label
     // window's framework registers its class by a function that returns the class name, and a
     // second declaration of another type would stop the main unit.
