@@ -273,8 +273,12 @@ Result registerTypes(const QString &exePath, const QList<bool> &checked, const Q
     if (!icon.isEmpty() && !icon.contains(QLatin1Char('\n')))
         entry += QStringLiteral("Icon=%1\n").arg(QString(icon).replace(QLatin1Char('\\'), QStringLiteral("\\\\")));
     Result written = writeFile(mimePackagePath(), package.toUtf8());
-    if (written.ok)
+    if (written.ok) {
         written = writeFile(desktopEntryPath(), entry.toUtf8());
+        // Half a registration is none: the types without a program would only confuse.
+        if (!written.ok)
+            SafeFiles::removeEntry(mimePackagePath());
+    }
     if (!written.ok)
         return written;
     return refreshDatabases();
