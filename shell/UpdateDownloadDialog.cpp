@@ -232,8 +232,14 @@ void UpdateDownloadDialog::onReadyRead()
         return;
     }
     m_hash.addData(piece);
-    if (m_archive.write(piece) != piece.size())
+    if (m_archive.write(piece) != piece.size()) {
         stopReply(QStringLiteral("无法写入临时文件"));
+        return;
+    }
+    // Qt spaces out its progress signals: the last piece before a pause must show too.
+    bool known = false;
+    const qint64 total = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    onUpdateDownloadProgress(m_received, known ? total : 0);
 }
 
 void UpdateDownloadDialog::stopReply(const QString &reason)

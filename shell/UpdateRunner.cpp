@@ -173,7 +173,12 @@ bool extractArchive(const QString &archivePath, const QString &destination, QStr
     archive *writer = archive_write_disk_new();
     archive_write_disk_set_options(writer, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT
                                                | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS);
-    bool ok = archive_read_open_filename(reader, QFile::encodeName(archivePath).constData(), 65536) == ARCHIVE_OK;
+    // Entries are written by relative names from inside the destination: libarchive then refuses
+    // absolute names itself. The runner has no other work going on that the change could disturb.
+    const QString previousFolder = QDir::currentPath();
+    const QString absoluteArchive = QFileInfo(archivePath).absoluteFilePath();
+    bool ok = QDir::setCurrent(root)
+              && archive_read_open_filename(reader, QFile::encodeName(absoluteArchive).constData(), 65536) == ARCHIVE_OK;
     QString message = ok ? QString() : QString::fromLocal8Bit(archive_error_string(reader));
     archive_entry *entry = nullptr;
     while (ok) {
@@ -217,9 +222,9 @@ bool extractArchive(const QString &archivePath, const QString &destination, QStr
                 message = QStringLiteral("压缩包中的链接指向解压目录之外：%1").arg(name);
                 break;
             }
-            archive_entry_copy_hardlink(entry, QFile::encodeName(root + QLatin1Char('/') + linkParts->join(QLatin1Char('/'))).constData());
+            archive_entry_copy_hardlink(entry, QFile::encodeName(linkParts->join(QLatin1Char('/'))).constData());
         }
-        archive_entry_copy_pathname(entry, QFile::encodeName(root + QLatin1Char('/') + parts->join(QLatin1Char('/'))).constData());
+        archive_entry_copy_pathname(entry, QFile::encodeName(parts->join(QLatin1Char('/'))).constData());
         if (archive_write_header(writer, entry) < ARCHIVE_WARN
             || (archive_entry_size(entry) > 0 && !copyData(reader, writer))
             || archive_write_finish_entry(writer) < ARCHIVE_WARN) {
@@ -232,6 +237,7 @@ bool extractArchive(const QString &archivePath, const QString &destination, QStr
     }
     archive_read_free(reader);
     archive_write_free(writer);
+    QDir::setCurrent(previousFolder);
     if (!ok)
         return fail(error, message.isEmpty() ? QStringLiteral("无法读取压缩包") : message);
     return true;
@@ -318,7 +324,7 @@ UpdateRunnerResult applyUpdate(const UpdateRunnerArguments &arguments, const Upd
             return {false, QStringLiteral("主程序未在 %1 秒内退出，已取消更新。").arg(hooks.waitLimitMs / 1000)};
     } else {
         // Without the environment's process id there is nothing to wait on: give it time to end.
-        QThread::msleep(3500);
+        QThread::msleep(ulong(hooks.blindWaitMs));
     }
 
     const QString archive = QDir::fromNativeSeparators(arguments.archive);

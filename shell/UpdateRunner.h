@@ -22,6 +22,8 @@ struct UpdateRunnerHooks
     std::function<void(const QString &status)> progress;
     std::function<bool(const ProcessRequest &request)> startDetached;
     int waitLimitMs = 60000;
+    // Without the environment's process id the runner gives it this long to end.
+    int blindWaitMs = 3500;
 };
 
 struct UpdateRunnerResult
