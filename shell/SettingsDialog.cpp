@@ -121,6 +121,9 @@ SettingsDialog::SettingsDialog(QWidget *parent) : SettingsDialogBase(parent)
     m_applicationFolder = QCoreApplication::applicationDirPath();
     setWindowTitle(QStringLiteral("设置 - Narvodesk 全中文可视化开发环境"));
     setMinimumSize(780, 620);
+    // The rules go on before any child exists: a child polished under the main window's style
+    // sheet alone kept that look when the dialog's rules came later (check boxes lost their box).
+    setStyleSheet(styleSheet() + QString::fromUtf8(dialogStyleSheet));
     setupUi();
     loadSettings();
     applyStyles();
@@ -384,7 +387,13 @@ void SettingsDialog::createCompilerPage()
         groupLayout(optionsGroup)->addWidget(check);
 
     layout->addStretch();
-    m_pages->addWidget(page);
+    // With the status on top the page is taller than the dialog: it scrolls rather than squeezing
+    // its groups into each other.
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    m_pages->addWidget(scroll);
 }
 
 void SettingsDialog::createGeneralPage()
@@ -462,9 +471,10 @@ void SettingsDialog::createGeneralPage()
 void SettingsDialog::applyStyles()
 {
     m_pages->setStyleSheet(QStringLiteral("QStackedWidget { background-color: #353535; }"));
-    setStyleSheet(styleSheet() + QString::fromUtf8(dialogStyleSheet));
     for (int i = 0; i < m_pages->count(); ++i) {
         QWidget *page = m_pages->widget(i);
+        if (auto *scroll = qobject_cast<QScrollArea *>(page))
+            page = scroll->widget();
         if (!page->layout())
             continue;
         page->layout()->setSpacing(20);
