@@ -307,6 +307,36 @@ private slots:
         QDir(folder).removeRecursively();
     }
 
+    // A release signed the way the README says (scripts/sign-release.sh) passes the program's check
+    // with the public key the script printed.
+    void releaseScript()
+    {
+        const QString script = QStringLiteral(SOURCE_ROOT "/scripts/sign-release.sh");
+        const QString key = m_folder.filePath("release-key.pem");
+        const QString archive = m_folder.filePath("release.zip");
+        writeFile(archive, "release archive");
+        QProcess keygen;
+        keygen.start("bash", {script, "keygen", key});
+        QVERIFY(keygen.waitForFinished(30000));
+        QCOMPARE(keygen.exitCode(), 0);
+        const QByteArray publicKey = QByteArray::fromBase64(keygen.readAllStandardOutput().trimmed());
+        QCOMPARE(publicKey.size(), 32);
+        QProcess sign;
+        sign.start("bash", {script, "sign", key, archive});
+        QVERIFY(sign.waitForFinished(30000));
+        QCOMPARE(sign.exitCode(), 0);
+        QJsonObject record;
+        QVERIFY(ReleaseCheck::parseJsonObject("{" + sign.readAllStandardOutput() + "}", record, nullptr));
+        UpdateVerification::Signature signature;
+        QVERIFY(UpdateVerification::readSignature(record, &signature, nullptr));
+        QString error;
+        QVERIFY(!UpdateVerification::verifyDigest(UpdateVerification::fileSha256(archive), signature, &error));
+        UpdateVerification::setPublicKey(publicKey);
+        const bool verified = UpdateVerification::verifyDigest(UpdateVerification::fileSha256(archive), signature, &error);
+        UpdateVerification::setPublicKey(m_key.publicKey());
+        QVERIFY2(verified, qPrintable(error));
+    }
+
     void finishBatch()
     {
         QString error;
