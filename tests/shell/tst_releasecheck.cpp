@@ -1,10 +1,13 @@
 // The release check against a local HTTPS release server: the version rule, the archive address
 // rules, every message of the start-up and the manual check, the time limit, the user agent, and
 // that one check runs at a time.
+#include "FramelessMainWindow.h"
 #include "LocalHttpsServer.h"
+#include "MainWindow.h"
 #include "ReleaseCheck.h"
 #include "ShellTestPrompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -249,6 +252,22 @@ private slots:
         }
         QVERIFY(m_server.requests.isEmpty());
         qputenv("NQ_IDE_SKIP_AUTO_UPDATE", "1");
+    }
+
+    // Help ▸ 检查更新 of the environment's window runs the manual check.
+    void helpMenuRunsTheManualCheck()
+    {
+        m_server.routes[QStringLiteral("/api/release.json")] = {200, "{\"version\": \"1.2\"}", -1, {}};
+        FramelessMainWindow window;
+        QAction *check = nullptr;
+        for (QAction *action : window.mainWindow()->findChildren<QAction *>()) {
+            if (action->text() == QStringLiteral("检查更新(&U)..."))
+                check = action;
+        }
+        QVERIFY(check);
+        check->trigger();
+        QCOMPARE(m_prompts->shown, QStringList{"information: 检查更新: 当前已是最新版本（1.2）。"});
+        QCOMPARE(m_server.requests.size(), 1);
     }
 
     // A check started while another waits for the server does nothing; after the window closes
