@@ -201,7 +201,7 @@ bool extractArchive(const QString &archivePath, const QString &destination, QStr
             archive_read_data_skip(reader);
             continue;
         }
-        const mode_t type = archive_entry_filetype(entry);
+        const auto type = archive_entry_filetype(entry);
         if (type == AE_IFLNK) {
             // A link may only point down into the archive's own tree: no absolute target, no "..".
             const QString target = linkTarget(archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));

@@ -1,6 +1,7 @@
 // The update download dialog against a local HTTPS server, and the update runner on a temporary
 // installation: only an archive signed with the release key, from the release server, with no
 // entry or link leading out of its folder, ever reaches the installation.
+#include "DetachedProcess.h"
 #include "LocalHttpsServer.h"
 #include "ReleaseCheck.h"
 #include "ShellTestPrompts.h"
@@ -52,9 +53,12 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return entries;
 }
 
+// The new program is a stub that leaves a mark in its working folder when it starts.
+const QByteArray stubProgram = "#!/bin/sh\necho started > started.txt\n";
+
 QList<ArchiveEntry> goodEntries()
 {
-    return {{"narvodesk-2.0/narvodesk", "new program", {}},
+    return {{"narvodesk-2.0/narvodesk", stubProgram, {}},
             {"narvodesk-2.0/lib/data.txt", "new data", {}},
             {"narvodesk-2.0/lib/current", {}, "data.txt"}};
 }
@@ -245,11 +249,17 @@ private slots:
         QCOMPARE(snapshot(install), m_installed);
 
         environment.closeWriteChannel();
-        result = applyUpdate(arguments, runnerHooks());
+        hooks = runnerHooks();
+        hooks.startDetached = [this](const ProcessRequest &request) {
+            m_started.append(request);
+            return startDetachedProcess(request);
+        };
+        result = applyUpdate(arguments, hooks);
         QVERIFY2(result.ok, qPrintable(result.message));
         QVERIFY(environment.waitForFinished());
-        QCOMPARE(readAll(install + "/narvodesk"), QByteArray("new program"));
+        QCOMPARE(readAll(install + "/narvodesk"), stubProgram);
         QVERIFY(QFileInfo(install + "/narvodesk").isExecutable());
+        QTRY_COMPARE(readAll(install + "/started.txt"), QByteArray("started\n"));
         QCOMPARE(readAll(install + "/lib/data.txt"), QByteArray("new data"));
         QCOMPARE(QFileInfo(install + "/lib/current").symLinkTarget(), QFileInfo(install + "/lib/data.txt").absoluteFilePath());
         QCOMPARE(readAll(install + "/keep.txt"), QByteArray("kept"));
