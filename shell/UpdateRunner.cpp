@@ -1,6 +1,7 @@
 #include "UpdateRunner.h"
 
 #include "CommandShell.h"
+#include "DesktopShell.h"
 #include "DetachedProcess.h"
 #include "ProcessLifetime.h"
 #include "SafeFiles.h"
@@ -327,6 +328,13 @@ UpdateRunnerResult applyUpdate(const UpdateRunnerArguments &arguments, const Upd
         QThread::msleep(ulong(hooks.blindWaitMs));
     }
 
+    // The program started at the end is the installed one, nothing a command line names elsewhere.
+    const QString installDir = QDir::cleanPath(QDir::fromNativeSeparators(arguments.installDir));
+    const QString exePath = QDir::cleanPath(QDir::fromNativeSeparators(arguments.exePath));
+    if (QFileInfo(exePath).absolutePath().compare(QFileInfo(installDir).absoluteFilePath(),
+                                                  DesktopShell::pathCaseSensitivity()) != 0)
+        return {false, QStringLiteral("程序路径不在安装目录中，已拒绝更新。")};
+
     const QString archive = QDir::fromNativeSeparators(arguments.archive);
     const QString updateFolder = QFileInfo(archive).absolutePath();
     if (!isUpdateFolder(updateFolder))
@@ -341,12 +349,10 @@ UpdateRunnerResult applyUpdate(const UpdateRunnerArguments &arguments, const Upd
     progress(QStringLiteral("正在解压安装包…"));
     if (!extractArchive(archive, unpack, &error))
         return {false, QStringLiteral("解压失败：%1").arg(error.left(400))};
-    const QString exePath = QDir::fromNativeSeparators(arguments.exePath);
     const QString exeName = QFileInfo(exePath).fileName();
     const QString sourceDir = findDirContainingExe(unpack, exeName);
     if (sourceDir.isEmpty())
         return {false, QStringLiteral("压缩包内未找到 %1，无法覆盖安装。").arg(exeName)};
-    const QString installDir = QDir::cleanPath(QDir::fromNativeSeparators(arguments.installDir));
 
 #ifdef Q_OS_WIN
     const QString batch = updateFolder + QStringLiteral("/nq_ide_finish_update.bat");

@@ -240,10 +240,14 @@ private slots:
         QVERIFY(environment.waitForStarted());
         UpdateRunnerArguments arguments{folder + "/update.zip", install, install + "/narvodesk", environment.processId()};
 
+        // A program to start outside the installation is refused.
+        UpdateRunnerResult result = applyUpdate({arguments.archive, install, "/bin/sh", 0}, runnerHooksNoWait());
+        QCOMPARE(result.message, QStringLiteral("程序路径不在安装目录中，已拒绝更新。"));
+
         // While the environment runs, nothing is touched.
         UpdateRunnerHooks hooks = runnerHooks();
         hooks.waitLimitMs = 100;
-        UpdateRunnerResult result = applyUpdate(arguments, hooks);
+        result = applyUpdate(arguments, hooks);
         QVERIFY(!result.ok);
         QCOMPARE(result.message, QStringLiteral("主程序未在 0 秒内退出，已取消更新。"));
         QCOMPARE(snapshot(install), m_installed);
