@@ -32,6 +32,8 @@ packages=(
   fonts-noto-cjk fonts-wqy-microhei fonts-noto-color-emoji
   # the loopback peers of the network programs (tests/e2e/modules/peer.py) and their HTTPS certificate
   python3 openssl
+  # the update runner unpacks archives in-process and checks their Ed25519 signatures
+  libarchive-dev libssl-dev
 )
 
 missing=()

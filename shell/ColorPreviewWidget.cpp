@@ -1,5 +1,7 @@
 #include "ColorPreviewWidget.h"
 
+#include "CustomTitleBar.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -13,6 +15,12 @@ ColorPreviewWidget::ColorPreviewWidget(QWidget *parent) : QWidget(parent)
 void ColorPreviewWidget::setConfig(const SkinConfig &config)
 {
     m_config = config;
+    update();
+}
+
+void ColorPreviewWidget::setSampleTitle(const QString &title)
+{
+    m_sampleTitle = title;
     update();
 }
 
@@ -50,6 +58,17 @@ void ColorPreviewWidget::paintEvent(QPaintEvent *)
     }
 
     painter.setOpacity(1.0);
+    if (!m_sampleTitle.isEmpty()) {
+        // The title bar's own rule: a picture counts as dark grey, a gradient by its start.
+        const QColor reference = m_config.type == 2 ? QColor(60, 60, 60)
+                                 : m_config.type == 1 ? m_config.gradientStart
+                                                      : m_config.color;
+        QFont font = painter.font();
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(CustomTitleBar::textColorFor(reference)));
+        painter.drawText(area.adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, m_sampleTitle);
+    }
     painter.setPen(QColor(100, 100, 100));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area);

@@ -14,10 +14,14 @@ public:
 
     void setConfig(const SkinConfig &config);
     SkinConfig config() const { return m_config; }
+    // A title drawn on the sample in the colour the title bar would give it: the dark default
+    // skin on the dark dialog would otherwise look like an empty strip.
+    void setSampleTitle(const QString &title);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     SkinConfig m_config;
+    QString m_sampleTitle;
 };

@@ -5,6 +5,7 @@
 #include "DebugLog.h"
 #include "MainWindow.h"
 #include "NarvodeskApplication.h"
+#include "ReleaseCheck.h"
 #include "SettingsDialog.h"
 #include "SkinDialog.h"
 #include "SkinManager.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-// What the main window's settings, About and flush entries reach; the update check comes with
-// the self-update.
+// What the main window's settings, About, update check and flush entries reach.
 ShellHooks shellHooks()
 {
     ShellHooks hooks;
@@ -29,6 +29,7 @@ ShellHooks shellHooks()
         AboutDialog dialog(parent);
         dialog.exec();
     };
+    hooks.checkForUpdates = [](QWidget *parent) { ReleaseCheck::manualCheckForUpdates(parent); };
     hooks.flushDebugLog = [] { DebugLog::flush(); };
     return hooks;
 }
@@ -255,8 +256,11 @@ void FramelessMainWindow::closeEvent(QCloseEvent *event)
     }
     QCloseEvent mainWindowClose;
     QCoreApplication::sendEvent(m_mainWindow, &mainWindowClose);
-    if (mainWindowClose.isAccepted())
+    if (mainWindowClose.isAccepted()) {
+        // A check waiting for the network must not carry on into a window being torn down.
+        ReleaseCheck::stopChecks();
         event->accept();
+    }
     else
         event->ignore();
 }

@@ -2,11 +2,14 @@
 
 #include "CustomGroupBox.h"
 #include "DialogStyle.h"
+#include "FileAssociations.h"
 #include "ShellPrompts.h"
 #include "StoredColorScheme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -114,8 +117,13 @@ QLabel *hintLabel(const QString &text, const QString &style, QWidget *parent)
 SettingsDialog::SettingsDialog(QWidget *parent) : SettingsDialogBase(parent)
 {
     m_settings = new QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"), this);
+    m_fileProbe = [](const QString &path) { return QFileInfo::exists(path); };
+    m_applicationFolder = QCoreApplication::applicationDirPath();
     setWindowTitle(QStringLiteral("设置 - Narvodesk 全中文可视化开发环境"));
     setMinimumSize(780, 620);
+    // The rules go on before any child exists: a child polished under the main window's style
+    // sheet alone kept that look when the dialog's rules came later (check boxes lost their box).
+    setStyleSheet(styleSheet() + QString::fromUtf8(dialogStyleSheet));
     setupUi();
     loadSettings();
     applyStyles();
@@ -309,6 +317,16 @@ void SettingsDialog::createCompilerPage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
 
+    CustomGroupBox *statusGroup = addGroup(layout, QStringLiteral("编译器状态"), page);
+    m_compilerStatusLabel = new QLabel(statusGroup);
+    m_compilerStatusLabel->setTextFormat(Qt::RichText);
+    m_compilerStatusLabel->setWordWrap(true);
+    m_compilerStatusLabel->setStyleSheet(QStringLiteral(
+        "QLabel { padding: 10px 12px; background-color: #2d2d2d; border-radius: 6px; color: #e0e0e0; }"));
+    groupLayout(statusGroup)->addWidget(m_compilerStatusLabel);
+    updateCompilerStatus();
+    layout->addSpacing(4);
+
     CustomGroupBox *pathGroup = addGroup(layout, QStringLiteral("MSVC 编译器路径 (可选)"), page);
     auto *help = new QLabel(pathGroup);
     help->setText(QStringLiteral(
@@ -340,8 +358,11 @@ void SettingsDialog::createCompilerPage()
     connect(m_msvcPathEdit, &QLineEdit::textChanged, this, [this] { updateMsvcPathHint(); });
     auto *browseButton = new QPushButton(QStringLiteral("浏览..."), pathGroup);
     connect(browseButton, &QPushButton::clicked, this, &SettingsDialog::onBrowseMSVC);
+    m_detectButton = new QPushButton(QStringLiteral("自动检测"), pathGroup);
+    connect(m_detectButton, &QPushButton::clicked, this, &SettingsDialog::detectVisualStudio);
     pathRow->addWidget(m_msvcPathEdit);
     pathRow->addWidget(browseButton);
+    pathRow->addWidget(m_detectButton);
     groupLayout(pathGroup)->addLayout(pathRow);
     layout->addSpacing(4);
 
@@ -366,7 +387,13 @@ void SettingsDialog::createCompilerPage()
         groupLayout(optionsGroup)->addWidget(check);
 
     layout->addStretch();
-    m_pages->addWidget(page);
+    // With the status on top the page is taller than the dialog: it scrolls rather than squeezing
+    // its groups into each other.
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    m_pages->addWidget(scroll);
 }
 
 void SettingsDialog::createGeneralPage()
@@ -424,17 +451,14 @@ void SettingsDialog::createGeneralPage()
     m_assocProjectCheck = new QCheckBox(QStringLiteral(".nqproj - Narvo项目文件"));
     for (QCheckBox *check : {m_assocSourceCheck, m_assocUiCheck, m_assocProjectCheck})
         groupLayout(assocGroup)->addWidget(check);
-    // Registering the file types comes with the association service; until then the buttons say so.
     auto *assocRow = new QHBoxLayout;
-    auto *applyAssoc = new QPushButton(QStringLiteral("应用文件关联"), assocGroup);
-    auto *removeAssoc = new QPushButton(QStringLiteral("取消文件关联"), assocGroup);
-    for (QPushButton *button : {applyAssoc, removeAssoc}) {
-        button->setEnabled(false);
-        button->setToolTip(QStringLiteral("文件关联暂不可用"));
-    }
-    assocRow->addWidget(applyAssoc);
+    m_applyAssocButton = new QPushButton(QStringLiteral("应用文件关联"), assocGroup);
+    m_removeAssocButton = new QPushButton(QStringLiteral("取消文件关联"), assocGroup);
+    connect(m_applyAssocButton, &QPushButton::clicked, this, &SettingsDialog::applyFileAssociations);
+    connect(m_removeAssocButton, &QPushButton::clicked, this, &SettingsDialog::removeFileAssociations);
+    assocRow->addWidget(m_applyAssocButton);
     assocRow->addSpacing(12);
-    assocRow->addWidget(removeAssoc);
+    assocRow->addWidget(m_removeAssocButton);
     assocRow->addStretch();
     groupLayout(assocGroup)->addLayout(assocRow);
     groupLayout(assocGroup)->addWidget(hintLabel(QStringLiteral("⚠️ 注意：应用/取消文件关联需要管理员权限"),
@@ -447,9 +471,10 @@ void SettingsDialog::createGeneralPage()
 void SettingsDialog::applyStyles()
 {
     m_pages->setStyleSheet(QStringLiteral("QStackedWidget { background-color: #353535; }"));
-    setStyleSheet(styleSheet() + QString::fromUtf8(dialogStyleSheet));
     for (int i = 0; i < m_pages->count(); ++i) {
         QWidget *page = m_pages->widget(i);
+        if (auto *scroll = qobject_cast<QScrollArea *>(page))
+            page = scroll->widget();
         if (!page->layout())
             continue;
         page->layout()->setSpacing(20);
@@ -629,4 +654,109 @@ QPushButton *SettingsDialog::createColorButton(const QColor &color)
     button->setFixedSize(80, 25);
     button->setStyleSheet(swatchStyle(color));
     return button;
+}
+
+void SettingsDialog::setCompilerProbe(CompilerStatus::FileProbe exists, const QString &applicationFolder)
+{
+    m_fileProbe = std::move(exists);
+    m_applicationFolder = applicationFolder;
+    updateCompilerStatus();
+}
+
+void SettingsDialog::updateCompilerStatus()
+{
+    if (!m_compilerStatusLabel)
+        return;
+    QString status = CompilerStatus::msvcStatus(m_applicationFolder, m_fileProbe);
+#ifndef Q_OS_WIN
+    // Here a build runs the MinGW-w64 cross tools: say which ones F5 will run.
+    status += QStringLiteral("<br><br>") + CompilerStatus::minGWStatus(CompilerStatus::hostMinGWTools());
+#endif
+    m_compilerStatusLabel->setText(status);
+}
+
+void SettingsDialog::detectVisualStudio()
+{
+    const QString folder = CompilerStatus::detectVisualStudio(m_fileProbe);
+    if (!folder.isEmpty()) {
+        m_msvcPathEdit->setText(folder);
+        updateMsvcPathHint();
+        ShellPrompts::current().information(this, QStringLiteral("检测成功"), QStringLiteral("已找到 Visual Studio:\n%1").arg(folder));
+    } else {
+        ShellPrompts::current().warning(this, QStringLiteral("未找到"),
+                                        QStringLiteral("未检测到系统安装的 Visual Studio 2019/2022。\n\n请确保已安装 Visual Studio "
+                                                       "并包含 C++ 桌面开发 组件。"));
+    }
+    updateCompilerStatus();
+}
+
+void SettingsDialog::storeAssociations(bool source, bool ui, bool project)
+{
+    m_settings->setValue(QStringLiteral("General/assocNc"), source);
+    m_settings->setValue(QStringLiteral("General/assocNui"), ui);
+    m_settings->setValue(QStringLiteral("General/assocNqproj"), project);
+    m_settings->sync();
+}
+
+void SettingsDialog::applyFileAssociations()
+{
+    const QList<QCheckBox *> checks = associationChecks();
+    QList<bool> checked;
+    for (QCheckBox *check : checks)
+        checked.append(check->isChecked());
+    if (!checked.contains(true)) {
+        ShellPrompts::current().warning(this, QStringLiteral("提示"), QStringLiteral("请至少选择一种文件类型进行关联。"));
+        return;
+    }
+    const char *const confirmationLines[] = {"• .nc 代码文件\n", "• .nui 界面文件\n", "• .nqproj 项目文件\n"};
+    QString question = QStringLiteral("将要关联以下文件类型：\n\n");
+    QStringList icons;
+    const QString exePath = QCoreApplication::applicationFilePath();
+    for (int i = 0; i < checked.size(); ++i) {
+        if (checked.at(i))
+            question += QString::fromUtf8(confirmationLines[i]);
+        icons.append(FileAssociations::findAssociationIcon(QFileInfo(exePath).absolutePath(),
+                                                           QLatin1String(FileAssociations::fileTypes().at(i).iconFile)));
+    }
+    question += QStringLiteral("\n关联后双击文件即可直接打开。\n\n是否继续？");
+    if (!ShellPrompts::current().ask(this, QStringLiteral("文件关联"), question, false))
+        return;
+    const FileAssociations::Result result = FileAssociations::registerTypes(exePath, checked, icons);
+    if (!result.ok) {
+        ShellPrompts::current().warning(this, QStringLiteral("失败"),
+                                        QStringLiteral("无法应用文件关联。\n\n%1").arg(result.error));
+        return;
+    }
+    storeAssociations(checked.at(0), checked.at(1), checked.at(2));
+#ifdef Q_OS_WIN
+    const QString done = QStringLiteral(
+        "文件关联已成功应用！\n\n若 .nc 或 .nui 仍未关联，请：\n右键该类型文件 → 打开方式 → 选择 Narvodesk → 勾选「始终使用此应用打开」\n\n"
+        "若图标未更新：任务管理器 → 重启「Windows 资源管理器」");
+#else
+    const QString done = QStringLiteral("文件关联已成功应用！\n\n若文件管理器仍未关联，请：\n右键该类型文件 → 打开方式 → 选择 Narvodesk");
+#endif
+    ShellPrompts::current().information(this, QStringLiteral("成功"), done);
+}
+
+void SettingsDialog::removeFileAssociations()
+{
+    if (!ShellPrompts::current().ask(this, QStringLiteral("取消文件关联"),
+                                     QStringLiteral("将要取消所有 Narvodesk 的文件关联。\n\n是否继续？"), false))
+        return;
+    const FileAssociations::Result result = FileAssociations::unregisterTypes();
+    if (!result.ok) {
+        ShellPrompts::current().warning(this, QStringLiteral("失败"),
+                                        QStringLiteral("无法取消文件关联。\n\n%1").arg(result.error));
+        return;
+    }
+    storeAssociations(false, false, false);
+    for (QCheckBox *check : associationChecks())
+        check->setChecked(false);
+#ifdef Q_OS_WIN
+    const QString done = QStringLiteral(
+        "文件关联已取消！\n\n注意：HKEY_CLASSES_ROOT 下的残留需要\n以管理员身份运行 tools/cleanup_registry.reg 清理。");
+#else
+    const QString done = QStringLiteral("文件关联已取消！");
+#endif
+    ShellPrompts::current().information(this, QStringLiteral("成功"), done);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompilerStatus.h"
 #include "SettingsDialogBase.h"
 #include "SyntaxColors.h"
 
@@ -47,6 +48,13 @@ public:
     QComboBox *compilerCombo() const { return m_compilerCombo; }
     QLineEdit *msvcPathEdit() const { return m_msvcPathEdit; }
     QLabel *msvcPathHintLabel() const { return m_msvcPathHintLabel; }
+    QLabel *compilerStatusLabel() const { return m_compilerStatusLabel; }
+    QPushButton *detectButton() const { return m_detectButton; }
+    QPushButton *applyAssociationButton() const { return m_applyAssocButton; }
+    QPushButton *removeAssociationButton() const { return m_removeAssocButton; }
+    // Where the compiler page looks: the existence test for files and the application folder
+    // (tests give their own); the status is worked out again at once.
+    void setCompilerProbe(CompilerStatus::FileProbe exists, const QString &applicationFolder);
     QCheckBox *chineseErrorCheck() const { return m_chineseErrorCheck; }
     QCheckBox *autoSaveCheck() const { return m_autoSaveCheck; }
     QSpinBox *autoSaveIntervalSpin() const { return m_autoSaveIntervalSpin; }
@@ -69,6 +77,8 @@ public slots:
     void onColorButtonClicked();
     void onSetDefaultScheme();
     void onBrowseMSVC();
+    void applyFileAssociations();
+    void removeFileAssociations();
 
 private:
     void setupUi();
@@ -79,6 +89,9 @@ private:
     void applyStyles();
     void updateColorButtons();
     void updateMsvcPathHint();
+    void updateCompilerStatus();
+    void detectVisualStudio();
+    void storeAssociations(bool source, bool ui, bool project);
     void loadSettings();
     void saveSettings();
     static QPushButton *createColorButton(const QColor &color);
@@ -113,6 +126,12 @@ private:
     QCheckBox *m_optimizeCheck = nullptr;
     QCheckBox *m_chineseErrorCheck = nullptr;
     QLabel *m_msvcPathHintLabel = nullptr;
+    QLabel *m_compilerStatusLabel = nullptr;
+    QPushButton *m_detectButton = nullptr;
+    QPushButton *m_applyAssocButton = nullptr;
+    QPushButton *m_removeAssocButton = nullptr;
+    CompilerStatus::FileProbe m_fileProbe;
+    QString m_applicationFolder;
     QCheckBox *m_autoSaveCheck = nullptr;
     QSpinBox *m_autoSaveIntervalSpin = nullptr;
     QCheckBox *m_backupCheck = nullptr;

@@ -39,6 +39,20 @@ void ShellPrompts::information(QWidget *parent, const QString &title, const QStr
     QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }
 
+void ShellPrompts::critical(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+}
+
+bool ShellPrompts::ask(QWidget *parent, const QString &title, const QString &text, bool yesIsDefault)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setButtonText(QMessageBox::Yes, QStringLiteral("是"));
+    box.setButtonText(QMessageBox::No, QStringLiteral("否"));
+    box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 ShellPrompts &ShellPrompts::current()
 {
     return *installed();

@@ -21,6 +21,9 @@ public:
     virtual QString chooseFolder(QWidget *parent, const QString &caption);
     virtual void warning(QWidget *parent, const QString &title, const QString &text);
     virtual void information(QWidget *parent, const QString &title, const QString &text);
+    virtual void critical(QWidget *parent, const QString &title, const QString &text);
+    // A question with the buttons "是" and "否"; true for "是".
+    virtual bool ask(QWidget *parent, const QString &title, const QString &text, bool yesIsDefault);
 
     static ShellPrompts &current();
     // Replaces the process's prompts; null puts the default back.

@@ -70,6 +70,7 @@ void SkinDialog::setupUi()
     auto *previewLayout = new QVBoxLayout(previewGroup);
     m_preview = new ColorPreviewWidget(previewGroup);
     m_preview->setConfig(m_config);
+    m_preview->setSampleTitle(QStringLiteral("Narvodesk 全中文可视化开发环境"));
     previewLayout->addWidget(m_preview);
     layout->addWidget(previewGroup);
 

@@ -14,7 +14,12 @@ std::optional<UpdateRunnerArguments> applyUpdateArguments(const QStringList &arg
     const int i = arguments.indexOf(applyUpdateOption);
     if (i < 0 || i + 3 >= arguments.size())
         return std::nullopt;
-    return UpdateRunnerArguments{arguments.at(i + 1), arguments.at(i + 2), arguments.at(i + 3)};
+    UpdateRunnerArguments runner{arguments.at(i + 1), arguments.at(i + 2), arguments.at(i + 3), 0};
+    bool isNumber = false;
+    const qint64 processId = arguments.value(i + 4).toLongLong(&isNumber);
+    if (isNumber && processId > 0)
+        runner.waitForProcess = processId;
+    return runner;
 }
 
 QString updateEnvironmentFolder(const QStringList &arguments)

@@ -14,10 +14,13 @@ struct UpdateRunnerArguments
     QString archive;
     QString installDir;
     QString exePath;
+    // The environment's process id, when a fourth argument gives one: the runner waits for it.
+    qint64 waitForProcess = 0;
 };
 
 // The runner's arguments when the first "--apply-update" is followed by three more arguments;
-// with fewer the program starts normally.
+// with fewer the program starts normally. A fourth that is a positive number is the process id to
+// wait for.
 std::optional<UpdateRunnerArguments> applyUpdateArguments(const QStringList &arguments);
 
 // The folder the update runner takes its libraries and plug-ins from: the folder of the

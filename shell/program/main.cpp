@@ -6,6 +6,7 @@
 #include "LiveDiagnostics.h"
 #include "MainWindow.h"
 #include "NarvodeskApplication.h"
+#include "ReleaseCheck.h"
 #include "StartupArguments.h"
 #include "UpdateRunner.h"
 
@@ -39,7 +40,7 @@ int main(int argc, char *argv[])
     qRegisterMetaType<QList<NqSyntaxIssue>>();
 
     if (const auto runner = applyUpdateArguments(QCoreApplication::arguments())) {
-        const int result = runApplyUpdateMode(runner->archive, runner->installDir, runner->exePath);
+        const int result = runApplyUpdateMode(*runner);
         application.reset();
         return result;
     }
@@ -53,7 +54,13 @@ int main(int argc, char *argv[])
     std::unique_ptr<FramelessMainWindow> window(createTopLevelWindow());
     window->show();
 
-    // The start-up update check comes with the self-update; NQ_IDE_SKIP_AUTO_UPDATE would skip it.
+    if (!qEnvironmentVariableIsSet("NQ_IDE_SKIP_AUTO_UPDATE")) {
+        QPointer<QWidget> top(window.get());
+        QTimer::singleShot(1200, window.get(), [top] {
+            if (top && !ReleaseCheck::checkForUpdates(top))
+                QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        });
+    }
 
     const QString startupPath = startupFilePath(QCoreApplication::arguments());
     if (!startupPath.isEmpty()) {

@@ -11,7 +11,8 @@ class ShellTestPrompts : public ShellPrompts
 public:
     QList<QColor> colors;   // taken in order; an invalid colour (cancelled) when none is left
     QStringList files;      // likewise; empty (cancelled) when none is left
-    QStringList shown;      // "warning: TITLE: TEXT", "information: TITLE: TEXT"
+    QList<bool> answers;    // answers to questions, in order; "否" when none is left
+    QStringList shown;      // "warning: TITLE: TEXT", "information: …", "critical: …", "question: …"
 
     QColor chooseColor(QWidget *, const QColor &, const QString &) override
     {
@@ -32,5 +33,14 @@ public:
     void information(QWidget *, const QString &title, const QString &text) override
     {
         shown.append(QStringLiteral("information: %1: %2").arg(title, text));
+    }
+    void critical(QWidget *, const QString &title, const QString &text) override
+    {
+        shown.append(QStringLiteral("critical: %1: %2").arg(title, text));
+    }
+    bool ask(QWidget *, const QString &title, const QString &text, bool) override
+    {
+        shown.append(QStringLiteral("question: %1: %2").arg(title, text));
+        return answers.isEmpty() ? false : answers.takeFirst();
     }
 };

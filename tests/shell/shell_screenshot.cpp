@@ -1,9 +1,11 @@
 // Run by hand under xvfb-run (scripts/run-main.sh does without a display): starts the window as
 // narvodesk does, on settings of its own in a temporary folder, and saves pictures into DIR:
 // shell.png (the frameless window on its welcome page), skin-NN.png (the title bar in each skin:
-// solid, every gradient preset, a picture), and the skin, settings (each page) and About dialogs.
-// Prints the path of shell.png.
+// solid, every gradient preset, a picture), the skin, settings (each page) and About dialogs, and
+// the update download dialog halfway through a download from a local server and after a failed
+// one. Prints the path of shell.png.
 #include "AboutDialog.h"
+#include "LocalHttpsServer.h"
 #include "CustomTitleBar.h"
 #include "FramelessMainWindow.h"
 #include "MainWindow.h"
@@ -11,10 +13,14 @@
 #include "SettingsDialog.h"
 #include "SkinDialog.h"
 #include "SkinManager.h"
+#include "UpdateDownloadDialog.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QPainter>
 #include <QSettings>
 #include <QStackedWidget>
@@ -126,6 +132,40 @@ int main(int argc, char *argv[])
         if (!shootDialog(settings, folder.absoluteFilePath(QStringLiteral("settings-%1.png").arg(page))))
             return 1;
     }
+
+    // The download dialog: half of the archive has come from a local server, which then waits;
+    // then a download from a path the server does not have.
+    LocalHttpsServer server;
+    if (!server.start())
+        return 1;
+    server.trustInThisProcess();
+    server.routes[QStringLiteral("/files/update.zip")] = {200, QByteArray(2000000, 'x'), 840000, {}};
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    UpdatePlan plan;
+    plan.archiveUrl = QUrl(server.base() + QStringLiteral("/files/update.zip"));
+    plan.version = QStringLiteral("1.1.0");
+    plan.ownVersion = QStringLiteral("1.0.0");
+    plan.releaseNotes = QStringLiteral("• 新增：在线更新校验签名\n• 修复：设置对话框的复选框");
+    plan.installDir = QStringLiteral("/opt/narvodesk");
+    plan.exePath = QStringLiteral("/opt/narvodesk/narvodesk");
+    plan.updateFolder = settingsFolder.path();
+    plan.archivePath = settingsFolder.path() + QStringLiteral("/update.zip");
+    plan.unpackPath = settingsFolder.path() + QStringLiteral("/unpack");
+    plan.runnerPath = settingsFolder.path() + QStringLiteral("/runner");
+    plan.startRunner = [](const ProcessRequest &) { return false; };
+    {
+        UpdateDownloadDialog download(plan, window->mainWindow());
+        download.show();
+        if (!QTest::qWaitFor([&download] { return download.progressBar()->value() == 42; }, 10000)
+            || !shootDialog(download, folder.absoluteFilePath(QStringLiteral("update-download.png"))))
+            return 1;
+    }
+    plan.archiveUrl = QUrl(server.base() + QStringLiteral("/files/missing.zip"));
+    UpdateDownloadDialog failed(plan, window->mainWindow());
+    failed.show();
+    if (!QTest::qWaitFor([&failed] { return failed.retryButton()->isVisible(); }, 10000)
+        || !shootDialog(failed, folder.absoluteFilePath(QStringLiteral("update-download-failed.png"))))
+        return 1;
 
     AboutDialog about(window->mainWindow());
     if (!shootDialog(about, folder.absoluteFilePath(QStringLiteral("about.png"))))

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +55,23 @@ QPushButton *button(QWidget *root, const QString &nameOrText)
 }
 
 // Shows the dialog on the given page, the way a click on the category list does.
+// How many pixels of a check box's picture have the dialog's checked-box fill.
+int checkedBoxPixels(QCheckBox *check)
+{
+    const QImage image = check->grab().toImage();
+    const QColor fill(0x4a, 0x90, 0xd9);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - fill.red()) < 12 && qAbs(pixel.green() - fill.green()) < 12
+                && qAbs(pixel.blue() - fill.blue()) < 12)
+                ++count;
+        }
+    }
+    return count;
+}
+
 void showPage(SettingsDialog &dialog, int row)
 {
     QListWidget *list = dialog.categoryList();
@@ -245,15 +263,21 @@ private slots:
         }
         QVERIFY(settingsAction);
         bool seen = false;
-        QTimer::singleShot(0, [&seen] {
+        int boxPixels = 0;
+        QTimer::singleShot(0, [&seen, &boxPixels] {
             auto *dialog = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             seen = true;
+            // Under the main window's style sheet the editor page's ticked boxes keep their
+            // filled box, not a bare tick.
+            QCheckBox *ticked = dialog->inertChecks().first();
+            boxPixels = ticked->isChecked() ? checkedBoxPixels(ticked) : -1;
             dialog->fontSizeSpin()->setValue(18);
             QTest::mouseClick(button(dialog, QStringLiteral("okButton")), Qt::LeftButton);
         });
         settingsAction->trigger();
         QVERIFY(seen);
+        QVERIFY2(boxPixels >= 100, qPrintable(QString::number(boxPixels)));
         auto *editor = qobject_cast<CodeEditor *>(mainWindow->editorTabs()->currentWidget());
         QVERIFY(editor);
         QCOMPARE(editor->m_fontSize, 18);

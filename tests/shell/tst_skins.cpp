@@ -355,6 +355,29 @@ private slots:
         QCOMPARE(image.pixelColor(bar->width() / 2, 10).alpha(), 0);
     }
 
+    // Opened on the default skin, the preview shows that skin at once, with the title in the
+    // colour the title bar uses on it, and no preset has to be chosen first.
+    void previewShowsTheCurrentSkinAtOnce()
+    {
+        SkinManager::instance()->setCurrentConfig(SkinConfig());
+        SkinDialog dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.preview()->config(), SkinConfig());
+        const QImage image = dialog.preview()->grab().toImage();
+        int skinPixels = 0;
+        int titlePixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                skinPixels += pixel == SkinConfig().color;
+                titlePixels += pixel == QColor(255, 255, 255);
+            }
+        }
+        QVERIFY2(skinPixels > image.width() * image.height() / 2, qPrintable(QString::number(skinPixels)));
+        QVERIFY2(titlePixels > 20, qPrintable(QString::number(titlePixels)));
+    }
+
     void previewWidgetPainting()
     {
         ColorPreviewWidget widget;

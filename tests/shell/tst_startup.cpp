@@ -208,6 +208,8 @@ private slots:
                                            << QStringList();
         QTest::newRow("option later on") << QStringList{"narvodesk", "x.nc", "--apply-update", "a", "b", "c", "d"}
                                          << true << QStringList{"a", "b", "c"};
+        QTest::newRow("process id after them") << QStringList{"narvodesk", "--apply-update", "a", "b", "c", "4711"}
+                                               << true << QStringList{"a", "b", "c", "4711"};
         QTest::newRow("first one counts") << QStringList{"narvodesk", "--apply-update", "a", "--apply-update", "c"}
                                           << true << QStringList{"a", "--apply-update", "c"};
         QTest::newRow("none") << QStringList{"narvodesk", "project.nqproj"} << false << QStringList();
@@ -220,8 +222,12 @@ private slots:
         QFETCH(QStringList, runnerArguments);
         const auto found = applyUpdateArguments(arguments);
         QCOMPARE(found.has_value(), runner);
-        if (found)
-            QCOMPARE((QStringList{found->archive, found->installDir, found->exePath}), runnerArguments);
+        if (!found)
+            return;
+        QStringList seen{found->archive, found->installDir, found->exePath};
+        if (found->waitForProcess > 0)
+            seen.append(QString::number(found->waitForProcess));
+        QCOMPARE(seen, runnerArguments);
     }
 
     void runnerEnvironmentFolder()
@@ -270,14 +276,21 @@ private slots:
         const QString logPath = QFileInfo(QStringLiteral(NARVODESK_PATH)).absolutePath() + QStringLiteral("/NQ_IDE_debug.log");
         const qint64 logSizeBefore = QFileInfo(logPath).size();
         const bool logExisted = QFileInfo::exists(logPath);
+        // The process the runner waits for has already ended.
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted(30000));
+        const qint64 endedId = ended.processId();
+        QVERIFY(ended.waitForFinished(30000));
         QProcess program;
         program.start(QStringLiteral(NARVODESK_PATH),
                       {QStringLiteral("--apply-update"), QStringLiteral("a.zip"), QStringLiteral("dir"),
-                       QStringLiteral("dir/narvodesk")});
+                       QStringLiteral("dir/narvodesk"), QString::number(endedId)});
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
-        QVERIFY(QString::fromLocal8Bit(program.readAllStandardError()).contains(QStringLiteral("未应用更新")));
+        // An archive outside the private update folder is refused before anything is read.
+        QVERIFY(QString::fromLocal8Bit(program.readAllStandardError()).contains(QStringLiteral("安装包不在更新临时目录中")));
         QCOMPARE(QFileInfo::exists(logPath), logExisted);
         QCOMPARE(QFileInfo(logPath).size(), logSizeBefore);
     }
