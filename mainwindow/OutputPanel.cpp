@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int flushIntervalMs = 50;
+// About what one turn of the event loop draws of a flood, so that the window stays responsive.
+constexpr int flushSliceLines = 1000;
 
 const char toolBarStyle[] = "QToolBar { background-color: #2d2d2d; border-bottom: 1px solid #3a3a3a; padding: 2px; spacing: 4px; }"
                             "QToolButton { color: #ffffff; padding: 4px 8px; }"
@@ -92,18 +94,25 @@ OutputTextEdit::OutputTextEdit(QWidget *parent)
     m_flushTimer = new QTimer(this);
     m_flushTimer->setSingleShot(true);
     m_flushTimer->setInterval(0);
-    connect(m_flushTimer, &QTimer::timeout, this, &OutputTextEdit::flushQueuedLines);
+    connect(m_flushTimer, &QTimer::timeout, this, &OutputTextEdit::flushSomeQueuedLines);
 }
 
 void OutputTextEdit::appendColoredLine(const QString &text, const QColor &color)
 {
-    m_queued.append({text, color});
     flushQueuedLines();
+    insertQueuedText(text, color);
 }
 
 void OutputTextEdit::queueColoredLine(const QString &text, const QColor &color)
 {
-    m_queued.append({text, color});
+    const int lines = text.count(QLatin1Char('\n')) + 1;
+    m_queued.append({text, color, lines});
+    m_queuedLines += lines;
+    // Lines the document would drop at once are not kept waiting.
+    while (m_queued.size() > 1 && m_queuedLines - m_queued.first().lines >= MaximumBlocks) {
+        m_queuedLines -= m_queued.first().lines;
+        m_queued.removeFirst();
+    }
     if (!m_flushTimer->isActive()) {
         // The first line of a burst goes out on the next turn; while lines keep coming, the next
         // flush waits a little so that each draws many lines at once.
@@ -114,26 +123,50 @@ void OutputTextEdit::queueColoredLine(const QString &text, const QColor &color)
 void OutputTextEdit::flushQueuedLines()
 {
     m_flushTimer->stop();
-    if (m_queued.isEmpty())
+    insertQueued(m_queued.size());
+}
+
+void OutputTextEdit::flushSomeQueuedLines()
+{
+    int count = 0;
+    for (int lines = 0; count < m_queued.size() && (count == 0 || lines < flushSliceLines); ++count)
+        lines += m_queued.at(count).lines;
+    insertQueued(count);
+    if (!m_queued.isEmpty())
+        m_flushTimer->start(0);
+}
+
+void OutputTextEdit::insertQueued(int count)
+{
+    if (count <= 0)
         return;
-    // Only the lines the document would keep are inserted at all.
-    const int first = qMax(0, m_queued.size() - MaximumBlocks);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
-    int index = first;
-    while (index < m_queued.size()) {
+    int index = 0;
+    while (index < count) {
         // Runs of one colour go in as one insertion.
         const QColor color = m_queued.at(index).color;
         QString run;
-        for (; index < m_queued.size() && m_queued.at(index).color == color; ++index) {
-            run += m_queued.at(index).text;
+        for (; index < count && m_queued.at(index).color == color; ++index) {
+            const QueuedLine &line = m_queued.at(index);
+            // Of a text longer than the document keeps, only its end.
+            run += line.lines > MaximumBlocks ? line.text.section(QLatin1Char('\n'), -MaximumBlocks) : line.text;
             run += QLatin1Char('\n');
         }
         cursor.insertText(run, foreground(color));
     }
     cursor.endEditBlock();
-    m_queued.clear();
+    for (int removed = 0; removed < count; ++removed)
+        m_queuedLines -= m_queued.takeFirst().lines;
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void OutputTextEdit::insertQueuedText(const QString &text, const QColor &color)
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text + QLatin1Char('\n'), foreground(color));
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 

@@ -35,6 +35,8 @@ public:
     void queueColoredLine(const QString &text, const QColor &color);
     // Writes the queued lines now.
     void flushQueuedLines();
+    // Writes the first queued lines, about a slice's worth, and leaves the rest for the next turn.
+    void flushSomeQueuedLines();
 
     QTextCharFormat normalFormat;
     QTextCharFormat errorFormat;
@@ -55,8 +57,13 @@ private:
     {
         QString text;
         QColor color;
+        int lines = 1;
     };
+    void insertQueued(int count);
+    void insertQueuedText(const QString &text, const QColor &color);
     QList<QueuedLine> m_queued;
+    // The lines of the queued texts together (a text may hold several).
+    int m_queuedLines = 0;
     QTimer *m_flushTimer = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScreen>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 
@@ -62,6 +63,8 @@ private slots:
         window->resize(1400, 900);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.window.get()));
 
         // The project file dropped on the window.
         QMimeData data;
@@ -77,6 +80,11 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("main.nc"));
 
+        // The code page, as a user picks it, then the program typed.
+        QTabBar *pages = window->centralTabs()->tabBar();
+        QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(0).center());
+        QCOMPARE(window->centralTabs()->currentIndex(), 0);
+        editor->setFocus();
         retype(editor, QStringLiteral("函数 主函数() 整数 {\n输出(\"端到端的问候\")\n返回 0\n"));
         QVERIFY2(editor->toPlainText().count(QLatin1Char('}')) == 1, qPrintable(editor->toPlainText()));
         QTest::keyClick(editor, Qt::Key_F5);
