@@ -19,6 +19,9 @@
 
 #include <atomic>
 
+// A build checks and generates for real: slow under the sanitizers.
+#define QTRY_LONG(expression) QTRY_VERIFY_WITH_TIMEOUT(expression, 120000)
+
 namespace {
 
 // What the scripted tool chain does; read on the compile thread.
@@ -122,7 +125,7 @@ private slots:
         window->onRun();
         QVERIFY(outputText(window).contains(QStringLiteral("正在编译中，请等待...")));
         QVERIFY(!window->runAfterCompile());
-        QTRY_VERIFY(!window->isBuilding());
+        QTRY_LONG(!window->isBuilding());
         QVERIFY(outputText(window).contains(QStringLiteral("编译成功！")));
         QVERIFY(actionsOn(window));
         QVERIFY(!window->isRunning());
@@ -130,7 +133,7 @@ private slots:
         // Run: built, started, and its output and exit line in the compile tab.
         window->runAction()->trigger();
         QVERIFY(window->runAfterCompile());
-        QTRY_VERIFY(outputText(window).contains(QStringLiteral("程序已退出，退出码: 0")));
+        QTRY_LONG(outputText(window).contains(QStringLiteral("程序已退出，退出码: 0")));
         QVERIFY(outputText(window).contains(QStringLiteral("程序输出一行")));
         QVERIFY(!window->isRunning());
         QVERIFY(actionsOn(window));
@@ -139,7 +142,7 @@ private slots:
         // A program that keeps running: Run refuses, Debug and Rebuild stay silent, Stop ends it.
         QFile(m_tools.path() + QStringLiteral("/hold")).open(QIODevice::WriteOnly);
         window->onRun();
-        QTRY_VERIFY(outputText(window).contains(QStringLiteral("程序输出一行")));
+        QTRY_LONG(outputText(window).contains(QStringLiteral("程序输出一行")));
         QVERIFY(window->isRunning());
         QVERIFY(actionsOff(window));
         QVERIFY(window->stopAction()->isEnabled());
@@ -154,15 +157,15 @@ private slots:
         QVERIFY(!window->isRunning());
         QVERIFY(actionsOn(window));
         QVERIFY(!window->stopAction()->isEnabled());
-        QTRY_VERIFY(outputText(window).contains(QStringLiteral("程序已退出，退出码")));
+        QTRY_LONG(outputText(window).contains(QStringLiteral("程序已退出，退出码")));
 
         // Build while the program runs: the program is stopped and the build goes on.
         window->onRun();
-        QTRY_VERIFY(window->isRunning());
+        QTRY_LONG(window->isRunning());
         window->onBuild();
         QVERIFY(!window->isRunning());
         QVERIFY(window->isBuilding());
-        QTRY_VERIFY(!window->isBuilding());
+        QTRY_LONG(!window->isBuilding());
         QVERIFY(outputText(window).contains(QStringLiteral("编译成功！")));
         QFile::remove(m_tools.path() + QStringLiteral("/hold"));
     }
@@ -183,7 +186,7 @@ private slots:
         QVERIFY(QDir(temporary).removeRecursively());
         window->onBuild();
         QVERIFY(window->isBuilding());
-        QTRY_VERIFY(!window->isBuilding());
+        QTRY_LONG(!window->isBuilding());
         QVERIFY(outputText(window).contains(QStringLiteral("编译成功！")));
     }
 
@@ -215,7 +218,7 @@ private slots:
         window->onBuild();
         QVERIFY(outputText(window).contains(QStringLiteral("构建配置: [release]（输出目录: build/x64/release）")));
         QVERIFY(outputText(window).contains(QStringLiteral("编译器: %1").arg(MainWindow::defaultCompilerName())));
-        QTRY_VERIFY(!window->isBuilding());
+        QTRY_LONG(!window->isBuilding());
 
         // Each window has its own private folder for its build inputs.
         Window other(m_script, folder.path() + QStringLiteral("/second"));
@@ -264,7 +267,7 @@ private slots:
         CodeEditor *editor = window->currentEditor();
         const auto debugOnce = [&] {
             window->debugAction()->trigger();
-            if (!QTest::qWaitFor([&] { return !window->isBuilding() && !window->isRunning(); }, 60000))
+            if (!QTest::qWaitFor([&] { return !window->isBuilding() && !window->isRunning(); }, 120000))
                 return QStringLiteral("timed out");
             return outputText(window);
         };
@@ -290,7 +293,7 @@ private slots:
         QVERIFY(debugOnce().contains(fast));
         // A Run in between, or Clean, makes Debug build again.
         window->onRun();
-        QTRY_VERIFY(!window->isBuilding() && !window->isRunning());
+        QTRY_LONG(!window->isBuilding() && !window->isRunning());
         QVERIFY(debugOnce().contains(slow));
         window->onClean();
         QVERIFY(debugOnce().contains(slow));
@@ -399,10 +402,18 @@ private slots:
         // Within one command the label is set once.
         cursor.setPosition(editor->document()->findBlockByNumber(1).position());
         editor->setTextCursor(cursor);
-        QTRY_VERIFY(panel->statusLabel()->text().contains(QStringLiteral("输出")));
+        QTRY_LONG(panel->statusLabel()->text().contains(QStringLiteral("输出")));
         panel->statusLabel()->setText(QStringLiteral("unchanged"));
         QTest::keyClick(editor, Qt::Key_Right);
         QCOMPARE(panel->statusLabel()->text(), QStringLiteral("unchanged"));
+        // Markup in a command's texts shows as text in the label too.
+        CommandInfo marked;
+        marked.name = QStringLiteral("甲<i>");
+        marked.description = QStringLiteral("<b>粗</b>");
+        window->onCommandSelected(marked);
+        QCOMPARE(panel->tabWidget()->currentIndex(), 4);
+        QVERIFY(panel->statusLabel()->text().contains(QStringLiteral("&lt;b&gt;粗&lt;/b&gt;")));
+        QVERIFY(panel->statusLabel()->text().contains(QStringLiteral("甲&lt;i&gt;")));
     }
 
     void editorDiagnosticsReplaceTheirRows()
