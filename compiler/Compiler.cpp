@@ -1,5 +1,7 @@
 #include "Compiler.h"
 #include "BuildCache.h"
+#include "BuildFolderPruning.h"
+#include "ObjectCache.h"
 
 #include "ProjectFiles.h"
 
@@ -183,6 +185,9 @@ bool Compiler::lockBuildFolder()
             return false;
         }
     }
+    // The private folders of builds and windows nobody has used for as long as the object cache
+    // keeps an entry would otherwise pile up for ever.
+    pruneStalePrivateFolders(QFileInfo(privateFolder).absolutePath(), privateFolder, ObjectCache::MaxAgeDays);
     return true;
 }
 

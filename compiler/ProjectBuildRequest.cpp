@@ -147,5 +147,6 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project)
     request.sourceFile = merged.mainSourcePath;
     request.lineMap = merged.lineMap;
     request.refusedFiles += merged.problems;
+    assembly.outputLines += merged.warnings;
     return assembly;
 }

@@ -4,12 +4,21 @@
 #include "CodeEditor.h"
 #include "Compiler.h"
 #include "CompilerSetup.h"
+#include "ErrorListWidget.h"
 #include "MainWindowPresenter.h"
+#include "OutputPanel.h"
 #include "ParseHelper.h"
 #include "ProjectManager.h"
 #include "StdlibLoader.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLockFile>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -119,8 +128,36 @@ void MainWindow::shutDownCompileThread()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Select All while the output panel shows its error list will select the error rows; until
-    // the output panel exists every event goes on unchanged.
+    // F1 in a code editor asks for the help of the command under the cursor; the help menu's F1
+    // serves everywhere else.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1
+        && qobject_cast<CodeEditor *>(watched)) {
+        event->accept();
+        return false;
+    }
+    // Select All anywhere outside the output panel, while the panel shows its error list, selects
+    // the error rows; read-only text views keep their own Select All.
+    if (event->type() != QEvent::KeyPress || !m_outputPanel || !m_outputPanel->isVisible()
+        || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll))
+        return QMainWindow::eventFilter(watched, event);
+    QWidget *focus = QApplication::focusWidget();
+    if (focus) {
+        const auto *plain = qobject_cast<QPlainTextEdit *>(focus);
+        const auto *rich = qobject_cast<QTextEdit *>(focus);
+        if ((plain && plain->isReadOnly()) || (rich && rich->isReadOnly()) || qobject_cast<QTextBrowser *>(focus)
+            || m_outputPanel->isAncestorOf(focus))
+            return false;
+    }
+    ErrorListWidget *list = m_outputPanel->errorList();
+    if (m_outputPanel->tabWidget()->currentIndex() == 2 && focus != list && !(focus && list->isAncestorOf(focus))) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_outputPanel->tabWidget()->currentIndex() != 2)
+                return;
+            m_outputPanel->errorList()->setFocus();
+            m_outputPanel->errorList()->selectAll();
+        });
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

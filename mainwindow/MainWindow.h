@@ -5,6 +5,9 @@
 #include "SyntaxColors.h"
 #include "ToolchainDriver.h"
 
+#include "CompilerRecords.h"
+#include "LiveDiagnostics.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
@@ -37,6 +40,8 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QLockFile;
+class QTemporaryDir;
 class QUrl;
 class SettingsDialogBase;
 class StdlibLoader;
@@ -157,11 +162,27 @@ public:
     WelcomeWidget *welcomeWidget() const { return m_welcomeWidget; }
     QTreeWidget *projectTree() const { return m_projectTree; }
     QComboBox *platformCombo() const { return m_platformCombo; }
+    QComboBox *buildConfigCombo() const { return m_buildConfigCombo; }
     QSettings *settings() const { return m_settings; }
     QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
     const QStringList &recentFiles() const { return m_recentFiles; }
     bool isWindowModified() const { return m_isModified; }
     void setBuildState(bool building, bool running);
+    OutputPanel *outputPanel() const { return m_outputPanel; }
+    QAction *buildAction() const { return m_buildAction; }
+    QAction *runAction() const { return m_runAction; }
+    QAction *debugAction() const { return m_debugAction; }
+    QAction *stopAction() const { return m_stopAction; }
+    bool isBuilding() const { return m_isBuilding; }
+    bool isRunning() const { return m_isRunning; }
+    bool runAfterCompile() const { return m_runAfterCompile; }
+    // This window's private folder of build inputs (the merged source, the run trace); made on
+    // first use, empty when no private folder can be had.
+    QString buildScratchFolder();
+    // The text two breakpoint maps share exactly when they hold the same lines.
+    static QString breakpointMapToText(const CompilerDebugBreakpointsMap &breakpoints);
+    // "MinGW", or "MSVC" where the Compiler has an MSVC tool chain.
+    static QString defaultCompilerName();
     FindReplaceDialog *findReplaceDialog() const { return m_findReplaceDialog; }
 
 public slots:
@@ -262,9 +283,11 @@ public slots:
     void updateComponentList();
     void onComponentListContextMenuRequested(QPoint pos);
     void onComponentListDeleteRequested();
-    // Command library.
+    // Command library and command help.
     void onCommandSelected(CommandInfo info);
     void onCommandDoubleClicked(QString commandText);
+    void onCommandHelpRequested(const QString &name);
+    void onCommandAtCursor(const QString &name);
     // Project explorer.
     void onProjectTreeItemClicked(QTreeWidgetItem *item, int column);
     void onProjectItemDoubleClicked(QTreeWidgetItem *item, int column);
@@ -397,7 +420,25 @@ private:
     void applyEditorSettings(CodeEditor *editor);
     // General/autoSaveEnabled and the interval, clamped to 30..3600 seconds.
     void readAutoSaveSettings();
-    void onEditorDiagnostics(const QString &filePath);
+    void onEditorDiagnostics(const QString &filePath, const QList<NqSyntaxIssue> &issues);
+    // The build road.
+    void connectCompiler();
+    void appendStyledOutput(const QString &text, int style);
+    // The "[性能]" line of the time from Run or Debug to the program's start.
+    void reportLaunchTime();
+    void writeRunTrace(const char *text);
+    QString runTracePath();
+    // Posts an invocation to the Compiler; a post that fails resets the build flags and actions
+    // and says so in the output.
+    bool postToCompiler(const char *method, QGenericArgument argument = QGenericArgument());
+    void setBuildActionsEnabled(bool enabled);
+    void showErrorTab();
+    // Writes every modified code editor with a file; false, with the path, at the first that
+    // cannot be written.
+    bool saveModifiedEditorsForBuild(QString *failedPath);
+    bool saveAllFilesBeforeBuildChecked(QString *failedPath);
+    bool lookUpCommand(const QString &name, CommandInfo *info) const;
+    bool lookUpStdlibCommand(const QString &name, CommandInfo *info) const;
     // Whether closing would lose work: a modified editor, an untitled one holding text, or a
     // modified design document of an open project.
     bool hasUnsavedWork() const;
@@ -469,6 +510,11 @@ private:
     bool m_runAfterCompile = false;
     QString m_lastBuiltBreakpointsKey;
     QString m_pendingBreakpointsKey;
+    // The main source of the request sent last, for the Compiler's file-less errors.
+    QString m_lastMainSourcePath;
+    std::unique_ptr<QTemporaryDir> m_buildScratch;
+    // Held while the window lives: the pruning of old private folders leaves the folder alone.
+    std::unique_ptr<QLockFile> m_buildScratchLock;
     QElapsedTimer m_runClickTimer;
     QElapsedTimer m_compileTimer;
     bool m_timingActive = false;

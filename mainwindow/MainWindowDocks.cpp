@@ -4,6 +4,7 @@
 #include "CodeEditor.h"
 #include "CommandLibrary.h"
 #include "MainWindowPresenter.h"
+#include "OutputPanel.h"
 #include "ProjectManager.h"
 
 #include <QApplication>
@@ -114,14 +115,21 @@ void MainWindow::createDockWindows()
     tabifyDockWidget(m_componentListDock, m_propertiesDock);
     m_propertiesDock->raise();
 
-    // The output panel joins later; the dock keeps its place at the bottom meanwhile.
     m_outputDock = makeDock(this, QStringLiteral("输出"), QStringLiteral("OutputDock"),
                             Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     m_outputDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                               | QDockWidget::DockWidgetFloatable);
     m_outputDock->setMinimumHeight(80);
     m_outputDock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_outputDock->setWidget(emptyPanel());
+    m_outputPanel = new OutputPanel;
+    m_outputPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_outputPanel->setMinimumHeight(60);
+    m_outputPanel->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_outputPanel->setupUi();
+    m_outputPanel->createToolBar();
+    m_outputPanel->connectSignals();
+    m_outputPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_outputDock->setWidget(m_outputPanel);
     addDockWidget(Qt::BottomDockWidgetArea, m_outputDock);
     bindDockToggle(m_outputDock, m_viewOutputAction);
     m_viewOutputAction->setChecked(true);
@@ -358,7 +366,6 @@ void MainWindow::updatePropertiesDockForBackend()
 
 void MainWindow::setupConnections()
 {
-    // The build rows join with the build road.
     connect(m_projectManager, &ProjectManager::projectCreated, this, &MainWindow::onProjectCreated);
     connect(m_projectManager, &ProjectManager::projectOpened, this, &MainWindow::onProjectOpened);
     connect(m_projectManager, &ProjectManager::activeProjectChanged, this, &MainWindow::onActiveProjectChanged);
@@ -372,5 +379,7 @@ void MainWindow::setupConnections()
     connect(m_projectManager, &ProjectManager::errorOccurred, this, [this](const QString &error) {
         m_presenter->critical(this, QStringLiteral("项目错误"), error);
     });
+    connectCompiler();
+    connect(m_outputPanel, &OutputPanel::errorItemClicked, this, &MainWindow::onErrorItemClicked);
     syncCommandNamesToEditors();
 }

@@ -1,53 +1,11 @@
-// Commands whose rooms are not built yet: the build road, the design-to-code synchronisation, the
-// component list and the command help. A command a user
-// gives says in the status bar that it is not available yet; the handlers of signals that
-// nothing emits yet do nothing.
+// Commands whose rooms are not built yet: the design-to-code synchronisation and the component
+// list. A command a user gives says in the status bar that it is not available yet; the handlers
+// of signals that nothing emits yet do nothing.
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
 
 #include <QTabWidget>
-
-void MainWindow::onBuild()
-{
-    notAvailableYet(QStringLiteral("编译"));
-}
-
-void MainWindow::onRebuild()
-{
-    notAvailableYet(QStringLiteral("重新编译"));
-}
-
-void MainWindow::onClean()
-{
-    notAvailableYet(QStringLiteral("清理"));
-}
-
-void MainWindow::onRun()
-{
-    notAvailableYet(QStringLiteral("运行"));
-}
-
-void MainWindow::onDebug()
-{
-    notAvailableYet(QStringLiteral("调试"));
-}
-
-void MainWindow::onStopRun()
-{
-    notAvailableYet(QStringLiteral("停止"));
-}
-
-void MainWindow::onBuildSettings()
-{
-    notAvailableYet(QStringLiteral("编译设置"));
-}
-
-void MainWindow::onCommandDoubleClicked(QString commandText)
-{
-    Q_UNUSED(commandText)
-    notAvailableYet(QStringLiteral("插入命令"));
-}
 
 void MainWindow::onComponentListContextMenuRequested(QPoint pos)
 {
@@ -58,10 +16,6 @@ void MainWindow::onComponentListContextMenuRequested(QPoint pos)
 void MainWindow::onComponentListDeleteRequested()
 {
     notAvailableYet(QStringLiteral("删除组件"));
-}
-
-void MainWindow::saveAllFilesBeforeBuild()
-{
 }
 
 void MainWindow::onPropertyChanged(QString propertyName, QVariant value)
@@ -101,42 +55,6 @@ void MainWindow::onComponentTreeSelectionChanged()
 
 void MainWindow::updateComponentList()
 {
-}
-
-void MainWindow::onCommandSelected(CommandInfo info)
-{
-    Q_UNUSED(info)
-}
-
-void MainWindow::onCompileStarted()
-{
-}
-
-void MainWindow::onCompileProgress(int percent, QString message)
-{
-    Q_UNUSED(percent)
-    Q_UNUSED(message)
-}
-
-void MainWindow::onCompileFinished(bool success, QString output, bool isCppBuildFailure)
-{
-    Q_UNUSED(success)
-    Q_UNUSED(output)
-    Q_UNUSED(isCppBuildFailure)
-}
-
-void MainWindow::onCompileError(int line, QString error)
-{
-    Q_UNUSED(line)
-    Q_UNUSED(error)
-}
-
-void MainWindow::onErrorItemClicked(QString file, int line, int column, QString message)
-{
-    Q_UNUSED(file)
-    Q_UNUSED(line)
-    Q_UNUSED(column)
-    Q_UNUSED(message)
 }
 
 void MainWindow::onAutoSave()

@@ -144,6 +144,9 @@ void MainWindow::onProjectCreatedOrOpened(const NQ::ProjectInfo &info, bool crea
         m_centralTabs->setCurrentIndex(1);
     selectDesignStackPage(info.uiBackend);
     pushProjectClassNames();
+    // However it was opened (a drop, the recent list, the command line), its build commands
+    // become usable.
+    updateActions();
 }
 
 void MainWindow::selectDesignStackPage(const QString &backend)
@@ -173,6 +176,7 @@ void MainWindow::onActiveProjectChanged(QString)
     if (m_centralTabs && m_centralTabs->currentIndex() == 1)
         selectDesignStackPage(currentUiBackend());
     updatePropertiesDockForBackend();
+    updateActions();
     pushProjectClassNames();
 }
 

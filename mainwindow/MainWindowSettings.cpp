@@ -267,10 +267,14 @@ void MainWindow::dropEvent(QDropEvent *event)
 {
     if (!event->mimeData()->hasUrls())
         return;
+    bool opened = false;
     for (const QUrl &url : event->mimeData()->urls()) {
         if (url.isLocalFile())
-            openPathByKind(url.toLocalFile());
+            opened = openPathByKind(url.toLocalFile()) || opened;
     }
+    // What was dropped on the welcome page is shown, with the commands that work on it.
+    if (opened)
+        showWorkArea();
 }
 
 bool MainWindow::openPathByKind(const QString &path)

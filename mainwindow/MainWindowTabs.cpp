@@ -4,7 +4,9 @@
 #include "AutoCompleter.h"
 #include "CodeEditor.h"
 #include "CommandLibrary.h"
+#include "ErrorListWidget.h"
 #include "LineNumberArea.h"
+#include "OutputPanel.h"
 #include "ProjectExplorerTree.h"
 #include "ProjectManager.h"
 #include "WelcomeWidget.h"
@@ -48,18 +50,15 @@ CodeEditor *MainWindow::currentEditor() const
 CodeEditor *MainWindow::createCodeEditor()
 {
     auto *editor = new CodeEditor(*m_stdlibLoader, *m_builtinCommands);
-    connect(editor, &CodeEditor::editorSyntaxDiagnostics, this,
-            [this](const QString &filePath, const QList<NqSyntaxIssue> &) { onEditorDiagnostics(filePath); });
+    connect(editor, &CodeEditor::editorSyntaxDiagnostics, this, &MainWindow::onEditorDiagnostics);
     connect(editor, &CodeEditor::modificationChanged, this, &MainWindow::onCodeModified);
     connect(editor, &CodeEditor::findRequested, this, &MainWindow::onFind);
     connect(editor, &CodeEditor::replaceRequested, this, &MainWindow::onReplace);
     connect(editor, &CodeEditor::cursorPositionInfo, this, [this](int line, int column) {
         m_cursorPosLabel->setText(QStringLiteral("行 %1, 列 %2").arg(line).arg(column));
     });
-    connect(editor, &CodeEditor::commandHelpRequested, this, [this](const QString &) {
-        notAvailableYet(QStringLiteral("命令帮助"));
-    });
-    connect(editor, &CodeEditor::commandAtCursor, this, [this](const QString &name) { m_lastCursorCommand = name; });
+    connect(editor, &CodeEditor::commandHelpRequested, this, &MainWindow::onCommandHelpRequested);
+    connect(editor, &CodeEditor::commandAtCursor, this, &MainWindow::onCommandAtCursor);
     if (m_commandLibrary)
         giveCommandNames(editor, commandNames(m_commandLibrary));
     // What the store holds reaches every editor, not only those open when it was read.
@@ -67,11 +66,19 @@ CodeEditor *MainWindow::createCodeEditor()
     return editor;
 }
 
-void MainWindow::onEditorDiagnostics(const QString &filePath)
+void MainWindow::onEditorDiagnostics(const QString &filePath, const QList<NqSyntaxIssue> &issues)
 {
-    // The error list of the output panel shows the issues; without the panel they stay in the
-    // editor's gutter.
-    Q_UNUSED(filePath)
+    if (!m_outputPanel)
+        return;
+    // The rows of the file's previous check go; an empty list only clears them.
+    const QString prefix = QStringLiteral("[语法检查] ");
+    m_outputPanel->errorList()->removeItemsForFile(filePath, prefix);
+    for (const NqSyntaxIssue &issue : issues)
+        m_outputPanel->addError(filePath, issue.line, issue.column, prefix + issue.message);
+    if (!issues.isEmpty()) {
+        m_outputPanel->tabWidget()->setCurrentIndex(2);
+        m_outputPanel->errorList()->setFocus();
+    }
 }
 
 void MainWindow::onCodeModified()

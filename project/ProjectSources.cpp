@@ -60,16 +60,27 @@ MergedProjectSources mergeProjectSources(const ProjectInfo &project)
             classes = filesIn(folder, QStringLiteral("*.npp"), QString());
     }
 
-    // Of several files named main.nc (in different folders of the record) the last one is the
-    // main file and the others are not merged.
-    QString mainFile;
+    // The main file is the one named exactly "main.nc" (another case only when none is), the
+    // first in sorted order when several are: a folder listing has no order of its own. The
+    // others are left out of the build, and each is named in a warning.
+    QStringList mains;
     QStringList others;
     for (const QString &file : sources) {
         if (QFileInfo(file).fileName().compare(QLatin1String("main.nc"), Qt::CaseInsensitive) == 0)
-            mainFile = file;
+            mains.append(file);
         else
             others.append(file);
     }
+    std::sort(mains.begin(), mains.end());
+    std::stable_sort(mains.begin(), mains.end(), [](const QString &a, const QString &b) {
+        const bool exactA = QFileInfo(a).fileName() == QLatin1String("main.nc");
+        const bool exactB = QFileInfo(b).fileName() == QLatin1String("main.nc");
+        return exactA && !exactB;
+    });
+    const QString mainFile = mains.value(0);
+    for (int index = 1; index < mains.size(); ++index)
+        merged.warnings.append(QStringLiteral("警告: 项目中有多个 main.nc，只编译 %1，未合并 %2")
+                                   .arg(mainFile, mains.at(index)));
     std::sort(others.begin(), others.end());
     std::sort(classes.begin(), classes.end());
 

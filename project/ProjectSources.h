@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QStringList>
 #include <QString>
 
 namespace NQ {
@@ -21,9 +22,13 @@ struct MergedProjectSources
     // The files the merge refused (an entry outside the project folder, a file that is no regular
     // file, too large, or no UTF-8): a build with any of them must fail with their messages.
     QList<FileProblem> problems;
+    // Lines for the build's output: the source files left out of the merge on purpose (a second
+    // main.nc), one line each.
+    QStringList warnings;
 };
 
-// Merges the project's sources in a fixed order: the main file "main.nc" first, without a boundary
+// Merges the project's sources in a fixed order: the main file "main.nc" (of several, the one named
+// in that case, then the first by path; the others are left out and named in warnings) first, without a boundary
 // line, then the other source files (*.nc), then the class files (*.npp), each group sorted by
 // name (case-sensitive), each file after the line "// [FILE_BOUNDARY] ========== <file name>
 // ==========" with two empty lines before and after it. The files are those of the "source" folder

@@ -33,6 +33,38 @@ private:
     }
 
 private slots:
+    // A scheme the generator does not know is sent as the default one.
+    void beautificationSchemeOutOfRangeIsThree_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("5") << 5 << 5;
+        QTest::newRow("6") << 6 << 3;
+        QTest::newRow("-1") << -1 << 3;
+    }
+    void beautificationSchemeOutOfRangeIsThree()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, sent);
+        NQ::ProjectInfo project = newProject(QStringLiteral("美化%1").arg(stored + 1), QStringLiteral("win32"));
+        project.beautificationScheme = stored;
+        QCOMPARE(assembleProjectBuild(project).request.beautificationScheme, sent);
+    }
+
+    // A second main.nc is left out, and the build's output says which.
+    void aSecondMainFileIsNamed()
+    {
+        const NQ::ProjectInfo project = newProject(QStringLiteral("两个主文件"), QStringLiteral("win32"));
+        write(project.projectDir + QStringLiteral("/source/Main.nc"), "// 另一个\n");
+        const ProjectBuildAssembly assembly = assembleProjectBuild(project);
+        QCOMPARE(assembly.request.mainSourcePath, project.projectDir + QStringLiteral("/source/main.nc"));
+        QVERIFY2(assembly.outputLines.contains(
+                     QStringLiteral("警告: 项目中有多个 main.nc，只编译 source/main.nc，未合并 source/Main.nc")),
+                 qPrintable(assembly.outputLines.join('\n')));
+        QVERIFY(!assembly.request.sourceText.contains(QStringLiteral("另一个")));
+    }
+
     // A self-drawn window is built with its controls, relative to the window and with the
     // defaults the generator relies on.
     void selfDrawnWindowsCarryTheirControls()

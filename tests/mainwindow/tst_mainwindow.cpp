@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -380,6 +381,27 @@ private slots:
         QCOMPARE(window->editorTabs()->count(), 1);
     }
 
+    // A file that cannot be written: "保存" keeps the window open and the tab with its text.
+    void aSaveIntoAnUnwritableFileKeepsTheWork()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        window->showWorkArea();
+        CodeEditor *editor = addEditor(window.window.get(), folder.path() + QStringLiteral("/gone/a.nc"));
+        editor->setPlainText(QStringLiteral("整数 甲 = 1"));
+        editor->document()->setModified(true);
+        window.presenter->answers = {QMessageBox::Save};
+        QVERIFY(!window->close());
+        QVERIFY(window.presenter->titles(QStringLiteral("critical")).contains(QStringLiteral("错误")));
+        window.presenter->answers = {QMessageBox::Save};
+        QWidget *closeButton = window->editorTabs()->tabBar()->tabButton(window->editorTabs()->indexOf(editor), QTabBar::RightSide);
+        QVERIFY(closeButton);
+        QTest::mouseClick(closeButton, Qt::LeftButton);
+        QVERIFY(window->editorTabs()->indexOf(editor) >= 0);
+        QVERIFY(editor->document()->isModified());
+        QCOMPARE(editor->toPlainText(), QStringLiteral("整数 甲 = 1"));
+    }
+
     void tabCloseQuestions()
     {
         WindowUnderTest window;
@@ -432,7 +454,10 @@ private slots:
         QCoreApplication::sendEvent(window.window.get(), &drop);
         QVERIFY(window->projectManager()->hasProject());
         QCOMPARE(window->projectManager()->currentProject().name, QStringLiteral("丙"));
-        QCOMPARE(window->editorTabs()->count(), 0);
+        // The work area shows, with the untitled editor of a project without main.nc.
+        QCOMPARE(window->centralStack()->currentWidget(), window->workArea());
+        QCOMPARE(window->editorTabs()->count(), 1);
+        QVERIFY(window->buildAction()->isEnabled());
     }
 
     void projectManagerErrorShowsOneBox()

@@ -25,6 +25,8 @@ QString mergeDump(const NQ::MergedProjectSources &merged, const QString &folder)
                    + dir.relativeFilePath(merged.mainSourcePath) + QStringLiteral("\n=== lines\n");
     for (auto line = merged.lineMap.cbegin(); line != merged.lineMap.cend(); ++line)
         dump += QStringLiteral("%1 %2:%3\n").arg(line.key()).arg(dir.relativeFilePath(line->fileName)).arg(line->line);
+    if (!merged.warnings.isEmpty())
+        dump += QStringLiteral("=== warnings\n") + merged.warnings.join(QLatin1Char('\n')) + QLatin1Char('\n');
     return dump;
 }
 

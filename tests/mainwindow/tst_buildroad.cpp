@@ -1,0 +1,517 @@
+// The window's build road with a scripted tool chain: the real Compiler checks and generates the
+// program, a driver in place of MinGW "links" it (or fails), and a stand-in for Wine "runs" it. The
+// flags and actions of build, run, debug, stop, clean and rebuild, the debug fast path, the error
+// rows and their places, the build settings dialog, command help and the editor diagnostics.
+#include "Compiler.h"
+#include "ErrorListWidget.h"
+#include "MainWindowFixture.h"
+#include "OutputPanel.h"
+#include "ProjectCreation.h"
+#include "ProjectManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+#include <atomic>
+
+// A build checks and generates for real: slow under the sanitizers.
+#define QTRY_LONG(expression) QTRY_VERIFY_WITH_TIMEOUT(expression, 120000)
+
+namespace {
+
+// What the scripted tool chain does; read on the compile thread.
+struct DriverScript
+{
+    std::atomic<bool> succeeds{true};
+    std::atomic<int> builds{0};
+};
+
+class ScriptedDriver : public ToolchainDriver
+{
+public:
+    explicit ScriptedDriver(DriverScript &script) : m_script(script) {}
+    bool build(const ToolchainJob &job, ToolchainReporter &) override
+    {
+        ++m_script.builds;
+        if (!m_script.succeeds)
+            return false;
+        QFile exe(job.executablePath);
+        return exe.open(QIODevice::WriteOnly) && exe.write("MZ") == 2;
+    }
+    void stop() override {}
+
+private:
+    DriverScript &m_script;
+};
+
+const char programSource[] = "函数 主函数() 整数 {\n    输出(\"你好\")\n    返回 0\n}\n";
+
+QString outputText(MainWindow *window)
+{
+    window->outputPanel()->compileOutput()->flushQueuedLines();
+    return window->outputPanel()->compileOutput()->toPlainText();
+}
+
+bool actionsOn(MainWindow *window)
+{
+    return window->buildAction()->isEnabled() && window->runAction()->isEnabled() && window->debugAction()->isEnabled();
+}
+
+bool actionsOff(MainWindow *window)
+{
+    return !window->buildAction()->isEnabled() && !window->runAction()->isEnabled()
+           && !window->debugAction()->isEnabled();
+}
+
+} // namespace
+
+class BuildRoadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid() && m_tools.isValid() && m_private.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        // The program host: a prefix that counts as set up, a Wine server that need not start,
+        // and a "wine" that prints a line and, while the file "hold" exists, runs until stopped.
+        const QString prefix = m_tools.path() + QStringLiteral("/prefix");
+        QDir().mkpath(prefix);
+        QFile(prefix + QStringLiteral("/.narvo-prefix-complete-2")).open(QIODevice::WriteOnly);
+        writeScript(QStringLiteral("wineserver"), "#!/bin/sh\nexit 0\n");
+        writeScript(QStringLiteral("wine"), QStringLiteral("#!/bin/sh\necho 程序输出一行\n"
+                                                           "if [ -e '%1/hold' ]; then read line; fi\nexit 0\n")
+                                                .arg(m_tools.path())
+                                                .toUtf8());
+        qputenv("PATH", (m_tools.path() + QStringLiteral(":") + qEnvironmentVariable("PATH")).toUtf8());
+        qputenv("NARVO_WINE", (m_tools.path() + QStringLiteral("/wine")).toUtf8());
+        qputenv("NARVO_WINEPREFIX", prefix.toUtf8());
+        // Private build folders of this run only.
+        qputenv("TMPDIR", m_private.path().toUtf8());
+        QVERIFY(!programHoldExists());
+    }
+    void init()
+    {
+        clearStore();
+        QFile::remove(m_tools.path() + QStringLiteral("/hold"));
+        m_script.succeeds = true;
+    }
+
+    void buildRunStopFlagsRowByRow()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        QVERIFY(actionsOn(window));
+        QVERIFY(!window->stopAction()->isEnabled());
+
+        // Stop when nothing runs writes nothing.
+        window->stopAction()->trigger();
+        QCOMPARE(outputText(window), QString());
+
+        // Build: busy at once; a second Build changes nothing (the output is not cleared again).
+        window->buildAction()->trigger();
+        QVERIFY(window->isBuilding());
+        QVERIFY(actionsOff(window));
+        window->onBuild();
+        QCOMPARE(outputText(window).count(QStringLiteral("开始编译...")), 1);
+        // Run while building says why it refuses.
+        window->onRun();
+        QVERIFY(outputText(window).contains(QStringLiteral("正在编译中，请等待...")));
+        QVERIFY(!window->runAfterCompile());
+        QTRY_LONG(!window->isBuilding());
+        QVERIFY(outputText(window).contains(QStringLiteral("编译成功！")));
+        QVERIFY(actionsOn(window));
+        QVERIFY(!window->isRunning());
+
+        // Run: built, started, and its output and exit line in the compile tab.
+        window->runAction()->trigger();
+        QVERIFY(window->runAfterCompile());
+        QTRY_LONG(outputText(window).contains(QStringLiteral("程序已退出，退出码: 0")));
+        QVERIFY(outputText(window).contains(QStringLiteral("程序输出一行")));
+        QVERIFY(!window->isRunning());
+        QVERIFY(actionsOn(window));
+        QVERIFY(!window->stopAction()->isEnabled());
+
+        // A program that keeps running: Run refuses, Debug and Rebuild stay silent, Stop ends it.
+        QFile(m_tools.path() + QStringLiteral("/hold")).open(QIODevice::WriteOnly);
+        window->onRun();
+        QTRY_LONG(outputText(window).contains(QStringLiteral("程序输出一行")));
+        QVERIFY(window->isRunning());
+        QVERIFY(actionsOff(window));
+        QVERIFY(window->stopAction()->isEnabled());
+        const QString before = outputText(window);
+        window->onRun();
+        QCOMPARE(outputText(window), before + QStringLiteral("程序正在运行中...\n"));
+        window->onDebug();
+        window->onRebuild();
+        QCOMPARE(outputText(window), before + QStringLiteral("程序正在运行中...\n"));
+        window->stopAction()->trigger();
+        QVERIFY(outputText(window).contains(QStringLiteral("已停止运行")));
+        QVERIFY(!window->isRunning());
+        QVERIFY(actionsOn(window));
+        QVERIFY(!window->stopAction()->isEnabled());
+        QTRY_LONG(outputText(window).contains(QStringLiteral("程序已退出，退出码")));
+
+        // Build while the program runs: the program is stopped and the build goes on.
+        window->onRun();
+        QTRY_LONG(window->isRunning());
+        window->onBuild();
+        QVERIFY(!window->isRunning());
+        QVERIFY(window->isBuilding());
+        QTRY_LONG(!window->isBuilding());
+        QVERIFY(outputText(window).contains(QStringLiteral("编译成功！")));
+        QFile::remove(m_tools.path() + QStringLiteral("/hold"));
+    }
+
+    void aFailedTemporaryFileLeavesBuildUsable()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        // A folder where the merged source would go: the file cannot be written.
+        const QString temporary = window->buildScratchFolder() + QStringLiteral("/nq_temp.nc");
+        QVERIFY(QDir().mkpath(temporary + QStringLiteral("/blocked")));
+        window->onRun();
+        QVERIFY(outputText(window).endsWith(QStringLiteral("无法创建临时文件\n")));
+        QVERIFY(!window->isBuilding());
+        QVERIFY(!window->runAfterCompile());
+        QVERIFY(actionsOn(window));
+        QVERIFY(QDir(temporary).removeRecursively());
+        window->onBuild();
+        QVERIFY(window->isBuilding());
+        QTRY_LONG(!window->isBuilding());
+        QVERIFY(outputText(window).contains(QStringLiteral("编译成功！")));
+    }
+
+    void aFileThatCannotBeSavedStopsTheBuild()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        CodeEditor *editor = window->currentEditor();
+        const QString unwritable = folder.path() + QStringLiteral("/gone/别处.nc");
+        editor->setFilePath(unwritable);
+        editor->setPlainText(QString::fromUtf8(programSource));
+        editor->document()->setModified(true);
+        const int builds = m_script.builds;
+        window->onBuild();
+        QVERIFY(outputText(window).contains(QStringLiteral("无法保存文件: %1").arg(QDir::toNativeSeparators(unwritable))));
+        QVERIFY(!window->isBuilding());
+        QVERIFY(actionsOn(window));
+        QCOMPARE(m_script.builds, builds);
+        QVERIFY(editor->document()->isModified());
+    }
+
+    void requestSettings()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        window->platformCombo()->clear();
+        window->onBuild();
+        QVERIFY(outputText(window).contains(QStringLiteral("构建配置: [release]（输出目录: build/x64/release）")));
+        QVERIFY(outputText(window).contains(QStringLiteral("编译器: %1").arg(MainWindow::defaultCompilerName())));
+        QTRY_LONG(!window->isBuilding());
+
+        // Each window has its own private folder for its build inputs.
+        Window other(m_script, folder.path() + QStringLiteral("/second"));
+        const QString mine = window->buildScratchFolder();
+        const QString theirs = other.window->buildScratchFolder();
+        QVERIFY(!mine.isEmpty() && !theirs.isEmpty());
+        QVERIFY(mine != theirs);
+        QCOMPARE(QFileInfo(mine).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+    }
+
+    void resultHandlers()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        Compiler *compiler = window->compiler();
+        OutputPanel *panel = window->outputPanel();
+        // A tool-chain failure without any error row: two notices and the fall-back line.
+        emit compiler->compileFinished(false, QString(), true);
+        const QStringList lines = outputText(window).split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(lines.size() - 4),
+                 (QStringList{QStringLiteral("编译未完成。"), QStringLiteral("请查看底部「错误」标签页中的说明。"),
+                              QStringLiteral("编译失败：未能识别具体错误，请检查工程与 Narvo 语法后再试。"), QString()}));
+        QCOMPARE(panel->tabWidget()->currentIndex(), 2);
+        QVERIFY(actionsOn(window));
+        // Any other failure: the line, the separator and the output, all in the error colour.
+        emit compiler->compileFinished(false, QStringLiteral("第一\n第二"), false);
+        QVERIFY(outputText(window).endsWith(QStringLiteral("编译失败，请检查错误列表\n-------- 错误详情 --------\n第一\n第二\n")));
+        const QTextBlock last = panel->compileOutput()->document()->lastBlock().previous();
+        QCOMPARE(last.begin().fragment().charFormat().foreground().color(), QColor(255, 100, 100));
+        // A warning without a file, with no project: an empty file cell.
+        window->projectManager()->closeProject(window->projectManager()->projectDir());
+        emit compiler->compileWarning(QString(), 3, QStringLiteral("未使用"));
+        ErrorListWidget *list = panel->errorList();
+        QTreeWidgetItem *row = list->topLevelItem(list->topLevelItemCount() - 1);
+        QCOMPARE(row->text(0), QStringLiteral("警告"));
+        QCOMPARE(row->text(1), QString());
+        QCOMPARE(list->warningCount, 1);
+    }
+
+    void debugFastPath()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        CodeEditor *editor = window->currentEditor();
+        const auto debugOnce = [&] {
+            window->debugAction()->trigger();
+            if (!QTest::qWaitFor([&] { return !window->isBuilding() && !window->isRunning(); }, 120000))
+                return QStringLiteral("timed out");
+            return outputText(window);
+        };
+        const QString fast = QStringLiteral("无修改且断点未变化，跳过编译，直接调试运行...");
+        // The build clears the output: a build is known by its first line.
+        const QString slow = QStringLiteral("开始编译...");
+        editor->toggleBreakpoint(2);
+        QVERIFY(debugOnce().contains(slow));
+        QVERIFY(debugOnce().contains(fast));
+        // Another breakpoint set: built again; back to the same set: fast again.
+        editor->toggleBreakpoint(2);
+        editor->toggleBreakpoint(3);
+        QVERIFY(debugOnce().contains(slow));
+        QVERIFY(debugOnce().contains(fast));
+        // A failed build keeps the key of the last one built.
+        editor->toggleBreakpoint(3);
+        editor->toggleBreakpoint(2);
+        m_script.succeeds = false;
+        QVERIFY(debugOnce().contains(QStringLiteral("编译失败")));
+        m_script.succeeds = true;
+        editor->toggleBreakpoint(2);
+        editor->toggleBreakpoint(3);
+        QVERIFY(debugOnce().contains(fast));
+        // A Run in between, or Clean, makes Debug build again.
+        window->onRun();
+        QTRY_LONG(!window->isBuilding() && !window->isRunning());
+        QVERIFY(debugOnce().contains(slow));
+        window->onClean();
+        QVERIFY(debugOnce().contains(slow));
+    }
+
+    void breakpointKeyIgnoresOrder()
+    {
+        CompilerDebugBreakpointsMap first;
+        first.insert(QStringLiteral("/b.nc"), {12, 3});
+        first.insert(QStringLiteral("/a.nc"), {7});
+        CompilerDebugBreakpointsMap second;
+        second.insert(QStringLiteral("/a.nc"), {7});
+        second.insert(QStringLiteral("/b.nc"), {3, 12});
+        QCOMPARE(MainWindow::breakpointMapToText(first), MainWindow::breakpointMapToText(second));
+        QCOMPARE(MainWindow::breakpointMapToText(first), QStringLiteral("/a.nc|7,;/b.nc|3,12,;"));
+        second[QStringLiteral("/b.nc")] = {3};
+        QVERIFY(MainWindow::breakpointMapToText(first) != MainWindow::breakpointMapToText(second));
+    }
+
+    void errorRowsLeadToTheirLines()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        const QString project = window->projectManager()->projectDir();
+        QFile other(project + QStringLiteral("/source/other.nc"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("// 一\n// 二\n// 三\n// 四\n// 五\n");
+        other.close();
+        OutputPanel *panel = window->outputPanel();
+        panel->addError(QStringLiteral("source/other.nc"), 4, 0, QStringLiteral("第 4 行：变量 甲 重复定义"));
+        panel->addError(QStringLiteral("source/other.nc"), 2, 0, QStringLiteral("第 2 行：变量 甲 重复定义"));
+        panel->addError(QStringLiteral("source/other.nc"), 0, 0, QStringLiteral("无行号"));
+        panel->tabWidget()->setCurrentIndex(2);
+        ErrorListWidget *list = panel->errorList();
+        const auto doubleClickRow = [&](int row) {
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               list->visualItemRect(list->topLevelItem(row)).center());
+        };
+        doubleClickRow(0);
+        CodeEditor *editor = window->currentEditor();
+        QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("other.nc"));
+        QCOMPARE(editor->textCursor().blockNumber() + 1, 4);
+        QCOMPARE(editor->m_errorLines, (QSet<int>{4, 2}));
+        // Line 0 only brings the editor forward.
+        window->editorTabs()->setCurrentIndex(0);
+        doubleClickRow(2);
+        QCOMPARE(window->currentEditor(), editor);
+        QCOMPARE(editor->textCursor().blockNumber() + 1, 4);
+    }
+
+    void buildSettingsDialog()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        store.setValue(QStringLiteral("Compiler/buildConfig"), QStringLiteral("Debug"));
+        store.setValue(QStringLiteral("Compiler/defaultCompiler"), QStringLiteral("MSVC"));
+        NQ::ProjectInfo info = window->projectManager()->currentProject();
+        info.compiler = QStringLiteral("MinGW");
+        window->projectManager()->setProjectInfo(info);
+        bool ticked = false;
+        QString preselected;
+        // Cancel after changing everything changes nothing.
+        w.presenter->dialogHandler = [&](QDialog *dialog) {
+            auto *debug = dialog->findChild<QCheckBox *>(QStringLiteral("debugBox"));
+            auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("compilerCombo"));
+            ticked = debug->isChecked();
+            preselected = combo->currentText();
+            debug->setChecked(false);
+            combo->setCurrentText(QStringLiteral("MSVC"));
+            return int(QDialog::Rejected);
+        };
+        window->onBuildSettings();
+        QVERIFY(ticked);
+        QCOMPARE(preselected, QStringLiteral("MinGW"));
+        store.sync();
+        QCOMPARE(store.value(QStringLiteral("Compiler/buildConfig")).toString(), QStringLiteral("Debug"));
+        QCOMPARE(window->projectManager()->currentProject().compiler, QStringLiteral("MinGW"));
+        // Accepted as shown: stored in lower case, the tool bar's box follows.
+        w.presenter->dialogHandler = [](QDialog *) { return int(QDialog::Accepted); };
+        window->onBuildSettings();
+        store.sync();
+        QCOMPARE(store.value(QStringLiteral("Compiler/buildConfig")).toString(), QStringLiteral("debug"));
+        QCOMPARE(store.value(QStringLiteral("Compiler/defaultCompiler")).toString(), QStringLiteral("MinGW"));
+        QCOMPARE(window->buildConfigCombo()->currentData().toString(),
+                 QStringLiteral("debug"));
+    }
+
+    void commandHelp()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        CodeEditor *editor = window->currentEditor();
+        OutputPanel *panel = window->outputPanel();
+        editor->setPlainText(QStringLiteral("未知的词(1)\n输出(1)\n"));
+        editor->setFocus();
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(1);
+        editor->setTextCursor(cursor);
+        QTest::keyClick(editor, Qt::Key_F1);
+        QCOMPARE(panel->tabWidget()->currentIndex(), 4);
+        QVERIFY(panel->helpBrowser()->toPlainText().contains(QStringLiteral("用户自定义函数或未找到说明")));
+        // Within one command the label is set once.
+        cursor.setPosition(editor->document()->findBlockByNumber(1).position());
+        editor->setTextCursor(cursor);
+        QTRY_LONG(panel->statusLabel()->text().contains(QStringLiteral("输出")));
+        panel->statusLabel()->setText(QStringLiteral("unchanged"));
+        QTest::keyClick(editor, Qt::Key_Right);
+        QCOMPARE(panel->statusLabel()->text(), QStringLiteral("unchanged"));
+        // Markup in a command's texts shows as text in the label too.
+        CommandInfo marked;
+        marked.name = QStringLiteral("甲<i>");
+        marked.description = QStringLiteral("<b>粗</b>");
+        window->onCommandSelected(marked);
+        QCOMPARE(panel->tabWidget()->currentIndex(), 4);
+        QVERIFY(panel->statusLabel()->text().contains(QStringLiteral("&lt;b&gt;粗&lt;/b&gt;")));
+        QVERIFY(panel->statusLabel()->text().contains(QStringLiteral("甲&lt;i&gt;")));
+    }
+
+    void editorDiagnosticsReplaceTheirRows()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        CodeEditor *editor = window->currentEditor();
+        OutputPanel *panel = window->outputPanel();
+        panel->addError(editor->m_filePath, 9, 0, QStringLiteral("编译错误"));
+        emit editor->editorSyntaxDiagnostics(editor->m_filePath, {{1, 2, QStringLiteral("甲")}, {3, 1, QStringLiteral("乙")}});
+        QCOMPARE(panel->errorList()->topLevelItemCount(), 3);
+        QCOMPARE(panel->tabWidget()->currentIndex(), 2);
+        panel->tabWidget()->setCurrentIndex(0);
+        emit editor->editorSyntaxDiagnostics(editor->m_filePath, {});
+        QCOMPARE(panel->errorList()->topLevelItemCount(), 1);
+        QCOMPARE(panel->errorList()->topLevelItem(0)->text(4), QStringLiteral("编译错误"));
+        QCOMPARE(panel->tabWidget()->currentIndex(), 0);
+    }
+
+    void selectAllGoesToTheErrorList()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        OutputPanel *panel = window->outputPanel();
+        panel->addError(QStringLiteral("a.nc"), 1, 0, QStringLiteral("一"));
+        panel->addError(QStringLiteral("a.nc"), 2, 0, QStringLiteral("二"));
+        panel->tabWidget()->setCurrentIndex(2);
+        CodeEditor *editor = window->currentEditor();
+        editor->setPlainText(QStringLiteral("文本"));
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        // A read-only view keeps its own Select All.
+        editor->setReadOnly(true);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->errorList()->selectedItems().size(), 0);
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("文本"));
+        // From an editor: the rows are selected.
+        editor->setReadOnly(false);
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(panel->errorList()->selectedItems().size(), 2);
+        QVERIFY(!editor->textCursor().hasSelection());
+        // With the panel hidden the editor selects its text.
+        panel->errorList()->clearSelection();
+        window->findChild<QDockWidget *>(QStringLiteral("OutputDock"))->hide();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("文本"));
+    }
+
+private:
+    // A window with a console project open, its main.nc in an editor.
+    struct Window
+    {
+        std::unique_ptr<MainWindow> window;
+        RecordingPresenter *presenter = nullptr;
+
+        Window(DriverScript &script, const QString &folder)
+        {
+            window = std::make_unique<MainWindow>(nullptr, std::make_unique<ScriptedDriver>(script));
+            auto recorder = std::make_unique<RecordingPresenter>();
+            presenter = recorder.get();
+            window->setPresenter(std::move(recorder));
+            NQ::ProjectInfo info;
+            info.name = QStringLiteral("控制台");
+            info.projectDir = folder + QStringLiteral("/控制台");
+            QString error;
+            QVERIFY2(NQ::createProjectFiles(&info, &error, false), qPrintable(error));
+            QFile main(info.projectDir + QStringLiteral("/source/main.nc"));
+            QVERIFY(main.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            main.write(programSource);
+            main.close();
+            QVERIFY(window->openPathByKind(info.projectDir + QStringLiteral("/控制台.nqproj")));
+            window->showWorkArea();
+            QVERIFY(window->currentEditor());
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        }
+    };
+
+    void writeScript(const QString &name, const QByteArray &text)
+    {
+        QFile file(m_tools.path() + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool programHoldExists() const { return QFileInfo::exists(m_tools.path() + QStringLiteral("/hold")); }
+
+    QTemporaryDir m_settings;
+    QTemporaryDir m_tools;
+    QTemporaryDir m_private;
+    DriverScript m_script;
+};
+
+QTEST_MAIN(BuildRoadTest)
+#include "tst_buildroad.moc"
