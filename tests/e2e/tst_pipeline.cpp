@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -223,7 +224,10 @@ private slots:
                      qPrintable(reusedBuild));
         QVERIFY2(reusedBuild.contains(QStringLiteral("[G++] pch.h unchanged, precompiled header reused")), qPrintable(reusedBuild));
 
-        writeFile(source, QByteArray(program).replace("返回 n * 2", "返回 n * 3"));
+        // The object cache is shared by every run of the tests: a number of this run's own keeps
+        // the changed function's unit from being one that an earlier run compiled.
+        const QByteArray runOwn = QByteArray::number(QRandomGenerator::global()->bounded(1, 1 << 30));
+        writeFile(source, QByteArray(program).replace("返回 n * 2", "返回 n * 3 + " + runOwn + " - " + runOwn));
         QString againBuild;
         const Run again = buildAndRun(split, &againBuild);
         QCOMPARE(programOutput(again), QStringLiteral("你好, 世界, 9, 1.5, 真\n9"));
