@@ -164,6 +164,15 @@ QString CodeGenerator::generateNamedCall(CallSite &site)
     const QString alias = resolveCommandAlias(trimmed);
     const QString spellings[] = {trimmed, normalized, alias, nfkcForm(alias)};
 
+    // A function of the program's own named like a command (函数 显示()) is what its calls mean:
+    // the checks judge them against its declaration, so the command must not take them over.
+    for (const QString &own : {trimmed, normalized}) {
+        if (m_build.functionSignatures.contains(own)) {
+            site.functionName = mangleIdentifier(own);
+            return generateCallTail(site, false);
+        }
+    }
+
     bool known = false;
     for (const QString &spelling : spellings)
         known = known || m_builtinNames.contains(spelling);

@@ -34,7 +34,9 @@ const std::vector<ComponentMemberRow> kRows = {
     {kAll, "提示文本", "NQ_GetTooltip(%H)", "NQ_SetTooltip(%H, %V)"},
 
     // Windows.
-    {kWindow, "透明度", "NQ_GetWindowOpacity(%H)", "NQ_SetWindowOpacity(%H, %V)"},
+    // The member reads and writes an alpha value 0 .. 255, as the command list documents it; the
+    // designer's opacity, set once at creation, is a percent.
+    {kWindow, "透明度", "NQ_GetWindowAlpha(%H)", "NQ_Window_SetOpacity(%H, %V)"},
     {kWindow, "置顶", "NQ_GetWindowStyleBit(%H, WS_EX_TOPMOST, true)", "NQ_SetWindowTopmost(%H, %V)"},
     {kWindow, "图标", "", "NQ_SetWindowIcon(%H, %V)"},
     {kWindow, "状态", "NQ_GetWindowState(%H)", "NQ_SetWindowState(%H, %V)"},

@@ -31,7 +31,8 @@ const std::vector<PropertySetterRow> kRows = {
     // 对齐 aligns the box of a check box; text alignment is reached by its English names.
     {"对齐", "checkAlign", C::None, "NQ_SetCheckAlign(%H, %V)", ""},
     {"图标", "icon", C::None, "NQ_SetWindowIcon(%H, %V)", ""},
-    {"透明度", "opacity", C::None, "NQ_SetWindowOpacity(%H, %V)", ""},
+    // An alpha value 0 .. 255, as the command list documents 透明度.
+    {"透明度", "opacity", C::None, "NQ_Window_SetOpacity(%H, %V)", "NQ_GetWindowAlpha(%H)"},
     {"置顶", "topMost", C::None, "NQ_SetWindowTopmost(%H, %V)", ""},
     {"背景色", "backgroundColor bgColor", C::None, "NQ_SetBgColor(%H, %V)", ""},
     {"前景色", "foreColor textColor", C::None, "NQ_SetTextColor(%H, %V)", ""},

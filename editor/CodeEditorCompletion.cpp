@@ -501,13 +501,26 @@ void CodeEditor::completeWord(const QString &prefix, const QString &context)
     for (const QString &row : qAsConst(rows))
         record(row);
 
+    // Every name of a long file is tested on each keystroke: its initials are read once, from
+    // the completer's cache of the document's names where it has them.
     const bool initials = PinyinIndex::isInitialsQuery(prefix);
+    const QString loweredPrefix = prefix.toLower();
+    const QHash<QString, QString> &knownInitials = m_autoCompleter->initialsCache();
+    const auto initialsOf = [&](const QString &name) {
+        const auto known = knownInitials.constFind(name);
+        return known != knownInitials.constEnd() ? known.value() : PinyinIndex::initialsOf(name);
+    };
     const auto prefixTest = [&](const QString &name) {
-        return name.startsWith(prefix, Qt::CaseInsensitive) || (initials && PinyinIndex::matches(prefix, name));
+        if (name.startsWith(prefix, Qt::CaseInsensitive))
+            return true;
+        return initials && (initialsOf(name).startsWith(loweredPrefix)
+                            || PinyinIndex::matchesPolyphones(loweredPrefix, name, 0, 0));
     };
     const auto prefixOrInitialsTest = [&](const QString &name) {
-        return prefixTest(name) ||
-               (initials && PinyinIndex::initialsOf(name).contains(prefix, Qt::CaseInsensitive));
+        if (name.startsWith(prefix, Qt::CaseInsensitive))
+            return true;
+        return initials && (initialsOf(name).contains(loweredPrefix)
+                            || PinyinIndex::matchesPolyphones(loweredPrefix, name, 0, 0));
     };
     enum class Duplicate { SameOrEnding, FunctionStripped, VariableStripped, Present };
     const auto offer = [&](const QStringList &names, const auto &accepts, Duplicate duplicate, const QString &marker) {

@@ -166,6 +166,7 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
     }
 
     checkFunctionRedefinitions(root);
+    checkNestedFunctions(root);
 
     walkTree(
         root, [this](const Node *node, const Node *parent) { enterNode(node, parent); },

@@ -122,6 +122,7 @@ private:
     void checkWrittenForm(const Node *node);
     void checkNumberText(const Node *node, const QString &number, bool integer);
     void checkFunctionRedefinitions(const Node *root);
+    void checkNestedFunctions(const Node *root);
 
     // Names: one entry per distinct name, created when the name is first met.
     int nameEntry(const QString &name);

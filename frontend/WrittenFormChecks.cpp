@@ -1,9 +1,11 @@
 // Forms that parse but that no C++ program can take as they stand: numbers written with digits of
 // another script or too large for a 64-bit integer, a "." with no member after it, a ?: whose
-// operators are quoted texts, and two functions that C++ would see as one. Each is refused at its
-// line, so the user never meets a C++ compiler message for them.
+// operators are quoted texts, two functions that C++ would see as one, a second handler of one
+// event and a function inside another. Each is refused at its line, so the user never meets a C++
+// compiler message for them, nor a program that silently lacks a function.
 #include "SemanticChecker.h"
 
+#include "TreeWalk.h"
 #include "TypeWords.h"
 
 #include <algorithm>
@@ -113,12 +115,24 @@ void SemanticChecker::checkWrittenForm(const Node *node)
 void SemanticChecker::checkFunctionRedefinitions(const Node *root)
 {
     // Overloads are kept apart by their parameter types; the first declaration of each list
-    // stands. Functions declared at file scope only, in source order.
+    // stands. Functions declared at file scope only, in source order. An event function (a name
+    // with a point) has no overloads: the generator keeps one handler per event, so a second one
+    // of the same name would be dropped without a word.
     QHash<QString, const Node *> firstByTypes;
+    QHash<QString, const Node *> firstHandler;
     for (const Node *function : root->children) {
         if (!function || function->type != Parser::FunctionDecl)
             continue;
         const QString name = function->value.trimmed();
+        if (name.contains(QLatin1Char('.'))) {
+            const Node *&first = firstHandler[name];
+            if (!first)
+                first = function;
+            else
+                m_run.functionErrors.add(message(QStringLiteral("第 %1 行：事件函数 %2 重复定义（第 %3 行已定义）"),
+                                                 {QString::number(lineOf(function)), name, QString::number(lineOf(first))}));
+            continue;
+        }
         const auto declarations = m_run.functionDecls.constFind(name);
         if (declarations == m_run.functionDecls.constEnd() || declarations->size() < 2)
             continue;
@@ -130,5 +144,31 @@ void SemanticChecker::checkFunctionRedefinitions(const Node *root)
         m_run.functionErrors.add(
             message(QStringLiteral("第 %1 行：函数 %2 重复定义（参数类型与第 %3 行的定义相同）"),
                     {QString::number(lineOf(function)), name, QString::number(lineOf(first))}));
+    }
+}
+
+// Narvo has no nested functions: a function declared in a body (of a function or of a class's
+// method) would never be generated. The first one of each body is reported.
+void SemanticChecker::checkNestedFunctions(const Node *root)
+{
+    const auto checkBody = [this](const Node *outer) {
+        visitTree(outer, [this, outer](const Node *node) {
+            if (node == outer || node->type != Parser::FunctionDecl)
+                return true;
+            m_run.functionErrors.add(
+                message(QStringLiteral("第 %1 行：错误: 不能在函数内部定义函数 '%2'。请将函数定义移到外部。"),
+                        {QString::number(lineOf(node)), node->value.trimmed()}));
+            return false;
+        });
+    };
+    for (const Node *declaration : root->children) {
+        if (declaration && declaration->type == Parser::FunctionDecl)
+            checkBody(declaration);
+        if (!declaration || declaration->type != Parser::ClassDecl)
+            continue;
+        for (const Node *member : declaration->children) {
+            if (member && member->type == Parser::FunctionDecl)
+                checkBody(member);
+        }
     }
 }

@@ -99,7 +99,8 @@ int scoreWord(const Query &query, const QString &word, const QString &initials, 
     }
     if (!query.left.isEmpty() && query.right.isEmpty() && hasUnderscore)
         return PinyinIndex::matches(query.left, underscoreParts(word).first) ? 88 : 0;
-    if (query.initials && PinyinIndex::matches(query.lowered, word))
+    // The plain initials did not match above: only the other readings of polyphones can.
+    if (query.initials && PinyinIndex::matchesPolyphones(query.lowered, word, 0, 0))
         return 85;
     if (!fuzzy)
         return 0;

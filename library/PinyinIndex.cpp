@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace PinyinIndex {
 
 namespace {
@@ -109,6 +111,22 @@ const char *blockInitials()
     return letters.constData();
 }
 
+// The letters of a character's readings by code point of the block, null for a character of one
+// reading: the match of a query against a word asks for them for each character of every word
+// scored on a keystroke, so no list is made for them.
+const char *const *polyphoneLetters()
+{
+    static const std::vector<const char *> letters = [] {
+        std::vector<const char *> block(lastCjk - firstCjk + 1, nullptr);
+        for (const PolyphoneRow &row : polyphoneRows) {
+            if (isCjk(row.character))
+                block[row.character - firstCjk] = row.initials;
+        }
+        return block;
+    }();
+    return letters.data();
+}
+
 } // namespace
 
 QChar initialOf(QChar character)
@@ -172,17 +190,28 @@ bool matchesPolyphones(const QString &query, const QString &text, int queryPosit
         if (t >= text.size())
             return false;
         const QChar wanted = query.at(q).toLower();
-        const QStringList readings = initialsOfChar(text.at(t));
-        if (readings.isEmpty()) {
+        const QChar character = text.at(t);
+        const ushort code = character.unicode();
+        bool read = true;
+        bool fits = false;
+        const char *letters = isCjk(code) ? polyphoneLetters()[code - firstCjk] : nullptr;
+        if (letters) {
+            read = *letters != 0;
+            for (; *letters && !fits; ++letters)
+                fits = QChar(QLatin1Char(*letters)).toLower() == wanted;
+        } else if (isCjk(code)) {
+            const QChar initial = initialOf(character);
+            read = !initial.isNull();
+            fits = initial.toLower() == wanted;
+        } else {
+            const QStringList readings = initialsOfChar(character);
+            read = !readings.isEmpty();
+            for (const QString &reading : readings)
+                fits = fits || (!reading.isEmpty() && reading.at(0).toLower() == wanted);
+        }
+        if (!read) {
             ++t;
             continue;
-        }
-        bool fits = false;
-        for (const QString &reading : readings) {
-            if (!reading.isEmpty() && reading.at(0).toLower() == wanted) {
-                fits = true;
-                break;
-            }
         }
         if (!fits)
             return false;

@@ -322,6 +322,10 @@ template <typename Value>
 void NQ_AppendRowText(std::vector<std::wstring>& texts, const Value& value) {
     texts.push_back(NQ_Str(value));
 }
+// Declared apart from its definition: a split build's units that call it look for a declaration
+// and would otherwise copy the definition's head without its template line.
+template <typename... Values>
+std::vector<std::wstring> NQ_RowTexts(const Values&... values);
 template <typename... Values>
 std::vector<std::wstring> NQ_RowTexts(const Values&... values) {
     std::vector<std::wstring> texts;

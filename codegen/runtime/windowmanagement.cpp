@@ -186,6 +186,17 @@ int NQ_GetWindowOpacity(HWND hwnd) {
     return alpha * 100 / 255;
 }
 int NQ_GetWindowOpacity(intptr_t hwnd) { return NQ_GetWindowOpacity((HWND)hwnd); }
+// The alpha of a layered window, 0 .. 255, as NQ_Window_SetOpacity sets it; 255 for a window that
+// is not layered or no window.
+int NQ_GetWindowAlpha(HWND hwnd) {
+    if (!IsWindow(hwnd) || !(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+        return 255;
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if (!GetLayeredWindowAttributes(hwnd, NULL, &alpha, &flags) || !(flags & LWA_ALPHA))
+        return 255;
+    return alpha;
+}
 
 void NQ_SetShowInTaskbar(HWND hwnd, bool show) {
     LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);

@@ -1,6 +1,7 @@
 // Forms the checks accept that must build and print what they say: classes with a parameterised
 // 构造 and members of classes declared later, a window handle 0, comparisons of 64-bit results,
-// closing a window, the ANSI code page and zlib.
+// closing a window, the ANSI code page and zlib, and the program's own functions named like
+// commands.
 类 学生 {
     属性 文本 名字
     属性 整数 年龄
@@ -27,6 +28,14 @@
     属性 文本 姓名 = "王"
 }
 
+函数 显示(文本 t) {
+    输出("自己的显示：" + t)
+}
+
+函数 延时(整数 毫秒) 整数 {
+    返回 毫秒 * 2
+}
+
 函数 主函数() 整数 {
     学生 张三 = 学生("张三", 18)
     学生 李四
@@ -48,5 +57,7 @@
     输出(取字节集长度(原文), 取字节集长度(文本到字节集("été", #编码_ANSI)), 字节集到文本(文本到字节集("été", #编码_ANSI), #编码_ANSI))
     字节集 压缩后 = 字节集压缩(文本到字节集("abc", #编码_UTF8))
     输出(字节集到十六进制(压缩后), 字节集到文本(字节集解压(压缩后), #编码_UTF8), 取字节集长度(字节集解压(原文)))
+    显示("甲")
+    输出(延时(5))
     返回 0
 }
