@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -400,6 +401,73 @@ private slots:
         QCOMPARE(canvas->currentFilePath(), path);
         QVERIFY(canvas->componentById(QStringLiteral("按钮1")));
         QVERIFY(!canvas->isModified());
+    }
+
+    void componentListFollowsTheCanvasSelection()
+    {
+        WindowUnderTest window;
+        DesignCanvas *canvas = window->designCanvas();
+        ComponentWidget *first = canvas->addComponent(NQ::Button, QPoint(60, 80));
+        ComponentWidget *second = canvas->addComponent(NQ::Button, QPoint(60, 160));
+        ComponentWidget *third = canvas->addComponent(NQ::Button, QPoint(60, 240));
+        // Rows for the first two only, the second one nested.
+        QTreeWidget *list = window->findChild<QDockWidget *>(QStringLiteral("ComponentListDock"))->findChild<QTreeWidget *>();
+        list->clear();
+        auto *row = new QTreeWidgetItem(list, {first->componentId()});
+        row->setData(0, Qt::UserRole, first->componentId());
+        auto *nested = new QTreeWidgetItem(row, {second->componentId()});
+        nested->setData(0, Qt::UserRole, second->componentId());
+        int listSignals = 0;
+        connect(list, &QTreeWidget::itemSelectionChanged, list, [&listSignals] { ++listSignals; });
+
+        canvas->selectComponent(first, false);
+        canvas->selectComponent(third, true);
+        canvas->selectComponent(second, true);
+        QCOMPARE(list->selectedItems().size(), 2);
+        QVERIFY(row->isSelected() && nested->isSelected());
+        QCOMPARE(window->propertyEditor()->component(), second);
+
+        // Deselecting clears the list and the property editor, without the list's own handler.
+        canvas->clearSelection();
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(listSignals, 0);
+        QVERIFY(!window->propertyEditor()->component());
+    }
+
+    void commandLibraryHelpFromTheCanvases()
+    {
+        WindowUnderTest window;
+        window->showWorkArea();
+        auto *dock = window->findChild<QDockWidget *>(QStringLiteral("CommandLibDock"));
+        dock->hide();
+        emit window->designCanvas()->gotoCommandLibraryRequested(QStringLiteral("按钮"));
+        QVERIFY(!dock->isHidden());
+        dock->hide();
+        emit window->nqwinCanvas()->gotoCommandLibraryRequested(QStringLiteral("按钮"));
+        QVERIFY(!dock->isHidden());
+    }
+
+    void removingTheShownWindowGoesBackToTheMainWindow()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        QVERIFY(window->projectManager()->addNewWindow(QStringLiteral("窗口2")));
+        const QString dir = folder.path() + QStringLiteral("/表单");
+        // Opening the window's code file shows its window.
+        if (!QFileInfo::exists(dir + QStringLiteral("/source/窗口2.nc")))
+            writeFile(dir + QStringLiteral("/source/窗口2.nc"), QStringLiteral("// 窗口2\n"));
+        QVERIFY(window->openFileByPath(dir + QStringLiteral("/source/窗口2.nc")));
+        DesignCanvas *canvas = window->designCanvas();
+        QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/窗口2.nui"));
+        // The main window's ids are taken for new names on the second window.
+        QVERIFY(canvas->otherWindowIds.contains(QStringLiteral("主窗口")));
+        QVERIFY(canvas->addComponent(NQ::Button, QPoint(60, 80)));
+        QVERIFY(window->projectManager()->removeWindowFile(QStringLiteral("窗口2")));
+        QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/主窗口.nui"));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已切换至主窗口"));
+        // The removed window's edits are not written back.
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/窗口2.nui")) || !readAll(dir + QStringLiteral("/ui/窗口2.nui")).contains(QStringLiteral("按钮")));
     }
 
 private:
