@@ -276,8 +276,12 @@ private slots:
         const QString windowFile = folder.path() + QStringLiteral("/项目/ui/主窗口.") + (backend == QLatin1String("nqui") ? "xml" : "nqwin");
         const QString saved = readAll(windowFile);
         QVERIFY(!saved.isEmpty());
-        // The editors are saved: only the design is unsaved.
+        // The editors are saved, and a design just loaded counts as saved: closing asks nothing.
         QVERIFY(!currentEditorOf(window.window.get())->document()->isModified());
+        QCloseEvent nothingToAsk;
+        QApplication::sendEvent(window.window.get(), &nothingToAsk);
+        QVERIFY(nothingToAsk.isAccepted());
+        QVERIFY(window.presenter->calls.isEmpty());
         if (backend == QLatin1String("nqui")) {
             window->duilibCanvas()->addElementAt(DuilibComponentWidget::typeFromTag(QStringLiteral("Button")), QPointF(30, 60));
             QVERIFY(window->duilibCanvas()->isModified());
