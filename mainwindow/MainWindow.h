@@ -412,6 +412,7 @@ private:
     void updateDesignTabDeleteKeys();
     void followFocusWithDesignTabDeleteKeys();
     void selectComponentRowsOfCanvas();
+    void showCommandLibraryCategory(const QString &componentTypeName);
     void addNqwinComponentFromToolbox(NQWinControlType kind);
     bool saveDuilibCanvasIfModified();
     void routeAlignment(void (NQWinDesignCanvas::*selfDrawn)(), void (DesignCanvas::*form)());
@@ -440,6 +441,8 @@ private:
     // Before a project takes the form designer: a document outside its folder is saved when
     // modified, and the canvas emptied.
     void releaseFormDesignerOutside(const QString &projectFolder);
+    // The form canvas emptied, without a path, ids of other windows or the modified mark.
+    void emptyFormCanvas();
     // The modified designer documents under folder, as lines of a close question.
     QStringList unsavedDesignsUnder(const QString &folder, bool selfDrawnToo) const;
     void saveDesignsUnder(const QString &folder, bool selfDrawnToo);

@@ -56,13 +56,7 @@ DesignCanvas *MainWindow::createDesignCanvas()
     };
     connect(canvas, &DesignCanvas::componentAdded, this, componentsChanged);
     connect(canvas, &DesignCanvas::componentRemoved, this, componentsChanged);
-    connect(canvas, &DesignCanvas::gotoCommandLibraryRequested, this, [this](const QString &typeName) {
-        if (!m_commandLibrary || !m_commandLibDock)
-            return;
-        m_commandLibDock->show();
-        m_commandLibDock->raise();
-        m_commandLibrary->showComponentCategory(typeName);
-    });
+    connect(canvas, &DesignCanvas::gotoCommandLibraryRequested, this, &MainWindow::showCommandLibraryCategory);
     connect(canvas, &DesignCanvas::uiLoaded, this, [this] {
         updateComponentList();
         syncComponentNamesToEditor();
@@ -73,6 +67,16 @@ DesignCanvas *MainWindow::createDesignCanvas()
     if (canvas->isModified())
         canvas->setModified(false);
     return canvas;
+}
+
+void MainWindow::showCommandLibraryCategory(const QString &componentTypeName)
+{
+    // The help a component's menu asks for shows even when its dock was closed.
+    if (!m_commandLibrary || !m_commandLibDock)
+        return;
+    m_commandLibDock->show();
+    m_commandLibDock->raise();
+    m_commandLibrary->showComponentCategory(componentTypeName);
 }
 
 void MainWindow::selectComponentRowsOfCanvas()
@@ -120,13 +124,7 @@ void MainWindow::connectSelfDrawnCanvas()
             m_nqwinPropertyPanel->setTarget(m_nqwinCanvas->selectedItems().first());
         m_nqwinPropertyPanel->setFocus();
     });
-    connect(m_nqwinCanvas, &NQWinDesignCanvas::gotoCommandLibraryRequested, this, [this](const QString &typeName) {
-        if (!m_commandLibrary || !m_commandLibDock)
-            return;
-        m_commandLibDock->show();
-        m_commandLibDock->raise();
-        m_commandLibrary->showComponentCategory(typeName);
-    });
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::gotoCommandLibraryRequested, this, &MainWindow::showCommandLibraryCategory);
     connect(m_nqwinCanvas, &NQWinDesignCanvas::editEventRequested, this, &MainWindow::onNqwinEditEventRequested);
     connect(m_nqwinCanvas, &NQWinDesignCanvas::modificationChanged, this, &MainWindow::onDesignModified);
 }
