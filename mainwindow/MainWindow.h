@@ -414,6 +414,8 @@ private:
     void selectComponentRowsOfCanvas();
     void showCommandLibraryCategory(const QString &componentTypeName);
     void addNqwinComponentFromToolbox(NQWinControlType kind);
+    // A modified skin of an open project on the DuiLib canvas, and its save.
+    bool hasUnsavedSkin() const;
     bool saveDuilibCanvasIfModified();
     void routeAlignment(void (NQWinDesignCanvas::*selfDrawn)(), void (DesignCanvas::*form)());
     QList<QShortcut *> m_designTabDeleteKeys;

@@ -11,10 +11,12 @@
 #include "NQWinDesignCanvas.h"
 #include "NQWinPropertyPanel.h"
 #include "NQWinToolBox.h"
+#include "ProjectManager.h"
 #include "PropertyEditor.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -263,9 +265,21 @@ void MainWindow::addNqwinComponentFromToolbox(NQWinControlType kind)
         m_nqwinCanvas->selectComponent(item, false);
 }
 
-bool MainWindow::saveDuilibCanvasIfModified()
+bool MainWindow::hasUnsavedSkin() const
 {
+    // Only a skin of a project still open counts: one whose project was closed without saving
+    // keeps its edits on the canvas, and they are not to be written later.
     if (!m_duilibCanvas || !m_duilibCanvas->isModified() || m_duilibCanvas->currentFile().isEmpty())
         return false;
-    return m_duilibCanvas->saveToFile(QString());
+    const QString path = m_duilibCanvas->currentFile();
+    for (const QString &dir : m_projectManager->openProjectDirs()) {
+        if (path.startsWith(QDir::cleanPath(dir) + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool MainWindow::saveDuilibCanvasIfModified()
+{
+    return hasUnsavedSkin() && m_duilibCanvas->saveToFile(QString());
 }

@@ -136,6 +136,12 @@ QStringList MainWindow::unsavedDesignsUnder(const QString &folder, bool selfDraw
         else if (isUnder(path, folder))
             lines << QStringLiteral("\n  - NQ窗口界面 (%1)").arg(QFileInfo(path).fileName());
     }
+    // A skin edited on the DuiLib canvas is asked about too, so that closing does not lose it.
+    if (selfDrawnToo && hasUnsavedSkin()) {
+        const QString path = m_duilibCanvas->currentFile();
+        if (folder.isEmpty() || isUnder(path, folder))
+            lines << QStringLiteral("\n  - 界面皮肤 (%1)").arg(QFileInfo(path).fileName());
+    }
     return lines;
 }
 
@@ -152,6 +158,8 @@ void MainWindow::saveDesignsUnder(const QString &folder, bool selfDrawnToo)
         if (!path.isEmpty() && (folder.isEmpty() || isUnder(path, folder)))
             m_nqwinCanvas->saveToFile(path);
     }
+    if (selfDrawnToo && m_duilibCanvas && (folder.isEmpty() || isUnder(m_duilibCanvas->currentFile(), folder)))
+        saveDuilibCanvasIfModified();
 }
 
 MainWindow::DesignerSaveWork MainWindow::collectDesignerSaveWork(bool withProject) const

@@ -329,6 +329,8 @@ void MainWindow::onCloseAllProjects()
             return;
         if (answer == QMessageBox::SaveAll) {
             saveAllFilesWorkerImpl(false);
+            // Saving everything leaves the skin alone; closing writes it itself.
+            saveDuilibCanvasIfModified();
             // Every tab closes below, so any modified editor left would lose its text.
             for (int i = 0; i < m_editorTabs->count(); ++i) {
                 auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));

@@ -302,7 +302,8 @@ private slots:
         QApplication::sendEvent(window.window.get(), &accepted);
         QVERIFY(accepted.isAccepted());
         QVERIFY(readAll(windowFile) != saved);
-        QVERIFY(readAll(windowFile).contains(backend == QLatin1String("nqui") ? QStringLiteral("<Button") : QStringLiteral("按钮")));
+        const QString added = backend == QLatin1String("nqui") ? QStringLiteral("<Button") : QStringLiteral("按钮");
+        QVERIFY(readAll(windowFile).count(added) > saved.count(added));
     }
 
     void switchingToCodeSavesTheNuiDocument()
@@ -405,6 +406,48 @@ private slots:
         QCOMPARE(canvas->currentFilePath(), path);
         QVERIFY(canvas->componentById(QStringLiteral("按钮1")));
         QVERIFY(!canvas->isModified());
+    }
+
+    void closingProjectsAsksForTheSkin()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("皮肤"), QStringLiteral("nqui")));
+        const QString skin = folder.path() + QStringLiteral("/皮肤/ui/主窗口.xml");
+        const int button = DuilibComponentWidget::typeFromTag(QStringLiteral("Button"));
+        const int buttons = readAll(skin).count(QStringLiteral("<Button"));
+        window->duilibCanvas()->addElementAt(button, QPointF(30, 60));
+        // "取消" closes nothing; "全部保存" writes the skin before the project closes.
+        window.presenter->answers = {QMessageBox::Cancel, QMessageBox::SaveAll};
+        window->onCloseProject();
+        QCOMPARE(window.presenter->calls.last().text,
+                 QStringLiteral("以下文件有未保存的更改：\n  - 界面皮肤 (主窗口.xml)\n\n是否保存这些更改？"));
+        QVERIFY(window->projectManager()->hasProject());
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons);
+        window->onCloseProject();
+        QVERIFY(!window->projectManager()->hasProject());
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons + 1);
+
+        // Closing all projects writes it as well.
+        QVERIFY(window->projectManager()->openProject(folder.path() + QStringLiteral("/皮肤/皮肤.nqproj")));
+        window->duilibCanvas()->addElementAt(button, QPointF(30, 60));
+        window.presenter->answers = {QMessageBox::SaveAll};
+        window->onCloseAllProjects();
+        QVERIFY(!window->projectManager()->hasProject());
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons + 2);
+
+        // Edits dropped with "不保存" stay dropped: a later project's close does not write them.
+        QVERIFY(window->projectManager()->openProject(folder.path() + QStringLiteral("/皮肤/皮肤.nqproj")));
+        window->duilibCanvas()->addElementAt(button, QPointF(30, 60));
+        window.presenter->answers = {QMessageBox::Discard};
+        window->onCloseAllProjects();
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        const int questions = window.presenter->calls.size();
+        QCloseEvent close;
+        QApplication::sendEvent(window.window.get(), &close);
+        QVERIFY(close.isAccepted());
+        QCOMPARE(window.presenter->calls.size(), questions);
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons + 2);
     }
 
     void componentListFollowsTheCanvasSelection()
