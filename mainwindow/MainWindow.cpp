@@ -3,6 +3,8 @@
 #include "BuiltinCommandCatalogue.h"
 #include "CodeEditor.h"
 #include "Compiler.h"
+#include "DesignCanvas.h"
+#include "NQWinDesignCanvas.h"
 #include "CompilerSetup.h"
 #include "ErrorListWidget.h"
 #include "MainWindowPresenter.h"
@@ -20,6 +22,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QThread>
@@ -98,6 +101,18 @@ MainWindow::~MainWindow()
     qApp->removeEventFilter(this);
     shutDownCompileThread();
     writeSettings();
+    // The editors read the command library and report their cursor to this window, also when
+    // they lose the focus on the way out: they go while both are still whole. The canvases still
+    // announce selection changes while their items go down, after the docks are gone.
+    for (QObject *canvas : {static_cast<QObject *>(m_designCanvas), static_cast<QObject *>(m_nqwinCanvas)}) {
+        if (canvas)
+            disconnect(canvas, nullptr, this, nullptr);
+    }
+    if (m_editorTabs) {
+        const QSignalBlocker blocker(m_editorTabs);
+        while (QWidget *editor = m_editorTabs->widget(0))
+            delete editor;
+    }
 }
 
 // The Compiler and its parse helper must be deleted on their own thread while its event loop

@@ -484,6 +484,11 @@ private:
     void notAvailableYet(const QString &command);
     void showStatus(const QString &text, int milliseconds = 3000);
 
+    // Event handlers asked for by the designers.
+    // Finds or appends the handler of component.event in the code file of the window designed in
+    // windowFile and returns its header; what both designers' requests share.
+    QString openEventHandler(const QString &windowFile, const QString &componentName, int kind, const QString &event);
+
     ProjectManager *m_projectManager = nullptr;
     Compiler *m_compiler = nullptr;
     QThread *m_compileThread = nullptr;

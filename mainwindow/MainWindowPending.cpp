@@ -37,18 +37,6 @@ void MainWindow::syncProjectFunctionsToEditor()
 {
 }
 
-void MainWindow::onEditEventRequested(ComponentWidget *component, QString eventName)
-{
-    Q_UNUSED(component)
-    Q_UNUSED(eventName)
-}
-
-void MainWindow::onNqwinEditEventRequested(NQWinComponentWidget *component, QString eventName)
-{
-    Q_UNUSED(component)
-    Q_UNUSED(eventName)
-}
-
 void MainWindow::onComponentTreeSelectionChanged()
 {
 }
