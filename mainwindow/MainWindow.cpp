@@ -98,6 +98,11 @@ MainWindow::~MainWindow()
     qApp->removeEventFilter(this);
     shutDownCompileThread();
     writeSettings();
+    // The widgets are torn down after this object's members: what they signal on the way (a
+    // focused editor finishing its line as it loses the focus, the tabs losing their pages) must
+    // not reach the slots of a half-destroyed window.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
 }
 
 // The Compiler and its parse helper must be deleted on their own thread while its event loop

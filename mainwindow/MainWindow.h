@@ -8,7 +8,9 @@
 #include "CompilerRecords.h"
 #include "LiveDiagnostics.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -442,11 +444,31 @@ private:
     // Whether closing would lose work: a modified editor, an untitled one holding text, or a
     // modified design document of an open project.
     bool hasUnsavedWork() const;
-    bool saveAllFilesWorkerImpl(bool deferDiskPhase);
+    // Untitled editors ask for a name unless askForUntitled is false; then they are left alone.
+    bool saveAllFilesWorkerImpl(bool deferDiskPhase, bool askForUntitled = true);
     void shutDownCompileThread();
     // Says in the status bar that a command is not there yet.
     void notAvailableYet(const QString &command);
     void showStatus(const QString &text, int milliseconds = 3000);
+
+    // Names for the editors: the project symbol scan runs once for any number of requests that
+    // arrive before it, and reads a source file again only when its time or size changed.
+    struct ScannedSourceSymbols
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        QStringList functions;
+        QStringList globals;
+    };
+    void scheduleSyncProjectFunctionsToEditor();
+    // The symbols of one source file, from the cache while the file is unchanged; recorded in
+    // scanned. Null when the file cannot be read.
+    const ScannedSourceSymbols *scannedSourceSymbols(const QString &path,
+                                                     QHash<QString, ScannedSourceSymbols> &scanned);
+    QHash<QString, ScannedSourceSymbols> m_scannedSourceSymbols;
+    bool m_projectSymbolSyncPending = false;
+    // Autosave: whether a document with a file or a designer document is modified.
+    bool hasAutoSaveWork() const;
 
     ProjectManager *m_projectManager = nullptr;
     Compiler *m_compiler = nullptr;
