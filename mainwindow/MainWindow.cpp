@@ -84,12 +84,14 @@ MainWindow::MainWindow(QWidget *parent, std::unique_ptr<ToolchainDriver> driver)
     setMinimumSize(1200, 800);
     connect(m_autoSaveTimer, &QTimer::timeout, this, &MainWindow::onAutoSave);
 
+    // Building the designers marks nothing the user did: the window opens unmodified, and its
+    // title says so.
+    m_isModified = false;
     // The window opens on its welcome page, the docks hidden until a project or file opens.
     if (m_centralStack && m_welcomeWidget)
         onShowWelcome();
     updateWindowTitle();
     updateAutoSaveTimer();
-    m_isModified = false;
     qApp->installEventFilter(this);
 }
 

@@ -2,6 +2,8 @@
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
+#include "DesignCanvas.h"
+#include "NQWinDesignCanvas.h"
 
 #include <QTabWidget>
 
@@ -14,7 +16,7 @@ bool MainWindow::hasAutoSaveWork() const
         if (editor && !editor->m_filePath.isEmpty() && editor->document()->isModified())
             return true;
     }
-    return false;
+    return (m_designCanvas && m_designCanvas->isModified()) || (m_nqwinCanvas && m_nqwinCanvas->isModified());
 }
 
 void MainWindow::onAutoSave()

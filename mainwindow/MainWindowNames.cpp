@@ -4,14 +4,35 @@
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
+#include "ComponentWidget.h"
+#include "DesignCanvas.h"
 #include "ProjectManager.h"
 #include "ProjectSymbols.h"
+#include "PropertyEditor.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTabWidget>
 #include <QTimer>
+
+namespace {
+
+// What the form canvas shows: all its components, and those on its own scene.
+NQ::CanvasComponentNames canvasComponentNames(const DesignCanvas *canvas)
+{
+    NQ::CanvasComponentNames names;
+    if (!canvas)
+        return names;
+    for (const ComponentWidget *component : canvas->components()) {
+        names.all.append(component->componentName());
+        if (component->scene() && component->scene() == canvas->scene())
+            names.inOwnScene.append(component->componentName());
+    }
+    return names;
+}
+
+} // namespace
 
 void MainWindow::syncComponentNamesToEditor()
 {
@@ -20,8 +41,8 @@ void MainWindow::syncComponentNamesToEditor()
         return;
     const bool projectOpen = m_projectManager->hasProject();
     const NQ::ProjectInfo project = projectOpen ? m_projectManager->currentProject() : NQ::ProjectInfo();
-    editor->setComponentNames(
-        NQ::editorComponentNames(projectOpen ? &project : nullptr, editor->m_filePath, NQ::CanvasComponentNames()));
+    editor->setComponentNames(NQ::editorComponentNames(projectOpen ? &project : nullptr, editor->m_filePath,
+                                                       canvasComponentNames(m_designCanvas)));
     scheduleSyncProjectFunctionsToEditor();
     updateComponentList();
 }
@@ -129,6 +150,29 @@ void MainWindow::syncProjectFunctionsToEditor()
     editor->setProjectFunctions(lists.functions);
     editor->setProjectGlobals(lists.globals);
     running = false;
+}
+
+void MainWindow::onPropertyChanged(QString propertyName, QVariant value)
+{
+    Q_UNUSED(value)
+    if (m_designCanvas && !m_designCanvas->isModified())
+        m_designCanvas->setModified(true);
+    m_isModified = true;
+    updateWindowTitle();
+    if (propertyName == QLatin1String("name") || propertyName == QStringLiteral("名称"))
+        syncComponentNamesToEditor();
+    if (!m_designCanvas)
+        return;
+    static const QStringList flexKeys = {
+        QStringLiteral("flexLayout"), QStringLiteral("flexDirection"), QStringLiteral("justifyContent"),
+        QStringLiteral("alignItems"), QStringLiteral("flexWrap"),      QStringLiteral("flexPadding"),
+        QStringLiteral("flexGap"),    QStringLiteral("flexGrow"),      QStringLiteral("flexShrink"),
+    };
+    if (flexKeys.contains(propertyName) && m_designCanvas->isFlexLayoutEnabled()) {
+        m_designCanvas->applyFlexLayouts();
+        if (m_propertyEditor)
+            m_propertyEditor->refreshValues();
+    }
 }
 
 void MainWindow::onDesignModified(bool modified)

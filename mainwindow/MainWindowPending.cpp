@@ -18,12 +18,6 @@ void MainWindow::onComponentListDeleteRequested()
     notAvailableYet(QStringLiteral("删除组件"));
 }
 
-void MainWindow::onPropertyChanged(QString propertyName, QVariant value)
-{
-    Q_UNUSED(propertyName)
-    Q_UNUSED(value)
-}
-
 void MainWindow::onEditEventRequested(ComponentWidget *component, QString eventName)
 {
     Q_UNUSED(component)

@@ -3,10 +3,15 @@
 // examples of the welcome page.
 
 #include "MainWindowFixture.h"
+#include "ComponentWidget.h"
+#include "DesignCanvas.h"
+#include "PropertyEditor.h"
+#include "PropertyEditorWidget.h"
 #include "ProjectManager.h"
 #include "WelcomeWidget.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -74,32 +79,36 @@ private slots:
         WindowUnderTest window;
         QVERIFY(window->projectManager()->openProject(writeNamesProject(folder.path())));
         QVERIFY(showOnScreen(window.window.get()));
-        doubleClick(window->projectTree(), treeNode(window->projectTree(), QStringLiteral("窗口2.nc")));
-        CodeEditor *editor = currentEditorOf(window.window.get());
-        QVERIFY(editor);
-        QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("窗口2.nc"));
 
-        // A window's code file: its own components bare, the windows, then the others qualified.
-        QCOMPARE(editor->m_componentNames,
-                 QStringList({"按钮1", "主窗口", "窗口2", "主窗口.按钮1", "主窗口.按钮2"}));
-        // Its own file is not read; the others give the function and the top-level globals only.
-        QTRY_COMPARE(editor->m_projectFunctions, QStringList{"求和"});
-        QCOMPARE(editor->m_projectGlobals, QStringList({"计数", "甲", "PI"}));
-
-        // main.nc: the main window's components, the other windows, every window's qualified.
+        // main.nc with the canvas showing 主窗口: the canvas's components, the other windows,
+        // every window's components qualified.
         doubleClick(window->projectTree(), treeNode(window->projectTree(), QStringLiteral("main.nc")));
         CodeEditor *mainEditor = currentEditorOf(window.window.get());
         QCOMPARE(QFileInfo(mainEditor->m_filePath).fileName(), QStringLiteral("main.nc"));
+        QCOMPARE(QFileInfo(window->designCanvas()->currentFilePath()).fileName(), QStringLiteral("主窗口.nui"));
         QCOMPARE(mainEditor->m_componentNames,
                  QStringList({"主窗口", "按钮1", "按钮2", "窗口2", "主窗口.按钮1", "主窗口.按钮2", "窗口2.按钮1"}));
+        // Its own file is not read; the others give the functions and the top-level globals
+        // only: no handler, nothing from a body or a comment.
         QTRY_COMPARE(mainEditor->m_projectFunctions, QStringList({"自己的", "求和"}));
         QCOMPARE(mainEditor->m_projectGlobals, QStringList({"自己的量", "计数", "甲", "PI"}));
+
+        // A window's code file: its own components bare, the windows, the others qualified.
+        doubleClick(window->projectTree(), treeNode(window->projectTree(), QStringLiteral("窗口2.nc")));
+        CodeEditor *editor = currentEditorOf(window.window.get());
+        QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("窗口2.nc"));
+        QCOMPARE(editor->m_componentNames, QStringList({"按钮1", "主窗口", "窗口2", "主窗口.按钮1", "主窗口.按钮2"}));
+        QTRY_COMPARE(editor->m_projectFunctions, QStringList{"求和"});
+        QCOMPARE(editor->m_projectGlobals, QStringList({"计数", "甲", "PI"}));
 
         // An open editor counts with its text, saved or not, and only the current editor is
         // refreshed: 窗口2.nc learns of the new function when it becomes current again.
         doubleClick(window->projectTree(), treeNode(window->projectTree(), QStringLiteral("globals.nc")));
         CodeEditor *globals = currentEditorOf(window.window.get());
         QCOMPARE(QFileInfo(globals->m_filePath).fileName(), QStringLiteral("globals.nc"));
+        // Any other file: only what the canvas shows, now 窗口2.
+        QCOMPARE(QFileInfo(window->designCanvas()->currentFilePath()).fileName(), QStringLiteral("窗口2.nui"));
+        QCOMPARE(globals->m_componentNames, QStringList({"窗口2", "按钮1"}));
         globals->moveCursor(QTextCursor::End);
         typeText(globals, QStringLiteral("函数 新的()\n"));
         QVERIFY(globals->document()->isModified());
@@ -143,21 +152,93 @@ private slots:
         window.reset();
     }
 
-    void withoutProjectTheListsAreEmpty()
+    // Without a project: the canvas's components in canvas order, kept up to date as components
+    // come and are renamed; no project functions or globals.
+    void designNamesWithoutProject()
     {
         WindowUnderTest window;
         QVERIFY(showOnScreen(window.window.get()));
         CodeEditor *editor = currentEditorOf(window.window.get());
         editor->setProjectFunctions({QStringLiteral("旧的")});
         editor->setProjectGlobals({QStringLiteral("旧的")});
-        editor->setComponentNames({QStringLiteral("旧的")});
-        window->editorTabs()->addTab(window->createCodeEditor(), QStringLiteral("未命名"));
-        clickTab(window.window.get(), 1);
-        clickTab(window.window.get(), 0);
-        QCOMPARE(currentEditorOf(window.window.get()), editor);
-        QCOMPARE(editor->m_componentNames, QStringList());
+        DesignCanvas *canvas = window->designCanvas();
+        canvas->addComponent(NQ::Button, QPoint(60, 80));
+        ComponentWidget *second = canvas->addComponent(NQ::Button, QPoint(60, 160));
+        QCOMPARE(editor->m_componentNames, QStringList({"主窗口", "按钮1", "按钮2"}));
         QTRY_COMPARE(editor->m_projectFunctions, QStringList());
         QCOMPARE(editor->m_projectGlobals, QStringList());
+
+        // Renamed in the property editor: the name is taken when editing finishes.
+        canvas->selectComponent(second, false);
+        QCoreApplication::processEvents();
+        QLineEdit *name = nullptr;
+        for (PropertyEditorWidget *row : window->propertyEditor()->findChildren<PropertyEditorWidget *>()) {
+            if (row->descriptor().name == QLatin1String("name"))
+                name = row->findChild<QLineEdit *>();
+        }
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("按钮2"));
+        name->setFocus();
+        name->selectAll();
+        typeText(name, QStringLiteral("确定"));
+        QCOMPARE(editor->m_componentNames, QStringList({"主窗口", "按钮1", "按钮2"}));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(editor->m_componentNames, QStringList({"主窗口", "按钮1", "确定"}));
+        QVERIFY(window->isWindowModified());
+    }
+
+    // A flex key changes the layout only when the window lays out by flex; the marks always.
+    void flexKeys()
+    {
+        WindowUnderTest window;
+        QVERIFY(showOnScreen(window.window.get()));
+        DesignCanvas *canvas = window->designCanvas();
+        ComponentWidget *first = canvas->addComponent(NQ::Button, QPoint(60, 80));
+        ComponentWidget *second = canvas->addComponent(NQ::Button, QPoint(60, 200));
+        canvas->selectComponent(first, false);
+        canvas->selectComponent(second, true);
+        canvas->makeHorizontalLayout();
+        ComponentWidget *windowComponent = canvas->components().first();
+        QCOMPARE(windowComponent->componentType(), NQ::Window);
+        windowComponent->setComponentProperty(QStringLiteral("flexLayout"), false);
+        QVERIFY(canvas->saveToFile(QDir::temp().filePath(QStringLiteral("tst_names_flex.nui"))));
+        QFile::remove(QDir::temp().filePath(QStringLiteral("tst_names_flex.nui")));
+        QFile::remove(QDir::temp().filePath(QStringLiteral("tst_names_flex.nui.bak")));
+        QVERIFY(!canvas->isModified());
+        const QPointF before = second->scenePos();
+        ComponentWidget *container = second->parentItem() ? qgraphicsitem_cast<ComponentWidget *>(second->parentItem()) : nullptr;
+        QVERIFY(container);
+        container->setComponentProperty(QStringLiteral("flexGap"), 40);
+
+        // Flex off on the window: only the marks.
+        QVERIFY(!canvas->isFlexLayoutEnabled());
+        emit window->propertyEditor()->propertyChanged(QStringLiteral("flexGap"), 40);
+        QCOMPARE(second->scenePos(), before);
+        QVERIFY(canvas->isModified());
+        QVERIFY(window->isWindowModified());
+        QVERIFY(window->windowTitle().startsWith(QStringLiteral("* ")));
+
+        // Flex on: the layouts are run again.
+        windowComponent->setComponentProperty(QStringLiteral("flexLayout"), true);
+        QVERIFY(canvas->isFlexLayoutEnabled());
+        emit window->propertyEditor()->propertyChanged(QStringLiteral("flexGap"), 40);
+        QVERIFY(second->scenePos() != before);
+    }
+
+    // A designer that reports itself saved leaves the window's mark alone: other work may be open.
+    void savedDesignKeepsTheMark()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(showOnScreen(window.window.get()));
+        DesignCanvas *canvas = window->designCanvas();
+        canvas->addComponent(NQ::Button, QPoint(60, 80));
+        QVERIFY(canvas->isModified());
+        QVERIFY(window->isWindowModified());
+        QVERIFY(canvas->saveToFile(folder.filePath(QStringLiteral("窗口.nui"))));
+        QVERIFY(!canvas->isModified());
+        QVERIFY(window->isWindowModified());
+        QVERIFY(window->windowTitle().startsWith(QStringLiteral("* ")));
     }
 
     // Autosave writes the files that have a path and leaves untitled editors alone: no name is
@@ -192,6 +273,17 @@ private slots:
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已自动保存"));
         QVERIFY(untitled->document()->isModified());
         QVERIFY(window.presenter->titles(QStringLiteral("getSaveFileName")).isEmpty());
+
+        // A modified design counts: the window beside the lone file is written.
+        window->statusBar()->clearMessage();
+        const QString design = folder.path() + QStringLiteral("/a.nui");
+        QVERIFY(window->designCanvas()->saveToFile(design));
+        window->designCanvas()->addComponent(NQ::Button, QPoint(60, 80));
+        QVERIFY(window->designCanvas()->isModified());
+        window->onAutoSave();
+        QVERIFY(!window->designCanvas()->isModified());
+        QVERIFY(readAll(design).contains(QStringLiteral("按钮1")));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已自动保存"));
 
         // A file that cannot be written: the failure is reported, no "saved" claim follows.
         window->statusBar()->clearMessage();
