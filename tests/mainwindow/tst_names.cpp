@@ -10,12 +10,15 @@
 #include "ProjectManager.h"
 #include "WelcomeWidget.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -46,6 +49,16 @@ QString writeNamesProject(const QString &folder)
                                    "\"source/globals.nc\"],\"windowFiles\":[\"ui/主窗口.nui\",\"ui/窗口2.nui\"],"
                                    "\"mainWindowFile\":\"ui/主窗口.nui\"}"));
     return path;
+}
+
+// With NARVO_SCREENSHOTS set to a folder, a picture of the widget's window is saved there.
+void saveShot(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget->window()->grab().save(QDir(folder).filePath(name));
 }
 
 void clickTab(MainWindow *window, int index)
@@ -118,6 +131,16 @@ private slots:
         QCOMPARE(currentEditorOf(window.window.get()), editor);
         QTRY_COMPARE(editor->m_projectFunctions, QStringList({"求和", "新的"}));
         QCOMPARE(mainEditor->m_projectFunctions, QStringList({"自己的", "求和"}));
+
+        // The names reach the completion: after "主窗口." the main window's buttons are offered.
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::End);
+        typeText(editor, QStringLiteral("\n主窗口."));
+        QTRY_VERIFY(editor->completer()->popup()->isVisible());
+        QCOMPARE(qobject_cast<QStringListModel *>(editor->completer()->model())->stringList(),
+                 QStringList({"按钮1", "按钮2"}));
+        saveShot(window.window.get(), QStringLiteral("names_window.png"));
+        saveShot(editor->completer()->popup(), QStringLiteral("names_completion.png"));
     }
 
     // A saved file is read again on the next run, though the one before had it cached.
@@ -271,6 +294,7 @@ private slots:
         QCOMPARE(readAll(path), QStringLiteral("新"));
         QVERIFY(!file->document()->isModified());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已自动保存"));
+        saveShot(window.window.get(), QStringLiteral("names_autosave.png"));
         QVERIFY(untitled->document()->isModified());
         QVERIFY(window.presenter->titles(QStringLiteral("getSaveFileName")).isEmpty());
 
