@@ -102,9 +102,12 @@ MainWindow::~MainWindow()
     writeSettings();
     // The widgets are torn down after this object's members: what they signal on the way (a
     // focused editor finishing its line as it loses the focus, the tabs losing their pages) must
-    // not reach the slots of a half-destroyed window.
-    for (QObject *child : findChildren<QObject *>())
+    // not reach the slots of a half-destroyed window, nor the application's focus changes the
+    // handlers of half-destroyed widgets.
+    for (QObject *child : findChildren<QObject *>()) {
         child->disconnect(this);
+        qApp->disconnect(child);
+    }
 }
 
 // The Compiler and its parse helper must be deleted on their own thread while its event loop

@@ -51,16 +51,6 @@ QString writeNamesProject(const QString &folder)
     return path;
 }
 
-// With NARVO_SCREENSHOTS set to a folder, a picture of the widget's window is saved there.
-void saveShot(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->window()->grab().save(QDir(folder).filePath(name));
-}
-
 void clickTab(MainWindow *window, int index)
 {
     QTabBar *bar = window->editorTabs()->tabBar();
@@ -139,8 +129,8 @@ private slots:
         QTRY_VERIFY(editor->completer()->popup()->isVisible());
         QCOMPARE(qobject_cast<QStringListModel *>(editor->completer()->model())->stringList(),
                  QStringList({"按钮1", "按钮2"}));
-        saveShot(window.window.get(), QStringLiteral("names_window.png"));
-        saveShot(editor->completer()->popup(), QStringLiteral("names_completion.png"));
+        savePicture(window.window.get(), QStringLiteral("names_window.png"));
+        savePicture(editor->completer()->popup(), QStringLiteral("names_completion.png"));
     }
 
     // A saved file is read again on the next run, though the one before had it cached.
@@ -294,7 +284,7 @@ private slots:
         QCOMPARE(readAll(path), QStringLiteral("新"));
         QVERIFY(!file->document()->isModified());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已自动保存"));
-        saveShot(window.window.get(), QStringLiteral("names_autosave.png"));
+        savePicture(window.window.get(), QStringLiteral("names_autosave.png"));
         QVERIFY(untitled->document()->isModified());
         QVERIFY(window.presenter->titles(QStringLiteral("getSaveFileName")).isEmpty());
 
