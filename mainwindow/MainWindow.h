@@ -9,7 +9,9 @@
 #include "LiveDiagnostics.h"
 #include "NQWinKinds.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -478,7 +480,8 @@ private:
     // Whether closing would lose work: a modified editor, an untitled one holding text, or a
     // modified design document of an open project.
     bool hasUnsavedWork() const;
-    bool saveAllFilesWorkerImpl(bool deferDiskPhase);
+    // Untitled editors ask for a name unless askForUntitled is false; then they are left alone.
+    bool saveAllFilesWorkerImpl(bool deferDiskPhase, bool askForUntitled = true);
     void shutDownCompileThread();
     // Says in the status bar that a command is not there yet.
     void notAvailableYet(const QString &command);
@@ -488,6 +491,25 @@ private:
     // Finds or appends the handler of component.event in the code file of the window designed in
     // windowFile and returns its header; what both designers' requests share.
     QString openEventHandler(const QString &windowFile, const QString &componentName, int kind, const QString &event);
+
+    // Names for the editors: the project symbol scan runs once for any number of requests that
+    // arrive before it, and reads a source file again only when its time or size changed.
+    struct ScannedSourceSymbols
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        QStringList functions;
+        QStringList globals;
+    };
+    void scheduleSyncProjectFunctionsToEditor();
+    // The symbols of one source file, from the cache while the file is unchanged; recorded in
+    // scanned. Null when the file cannot be read.
+    const ScannedSourceSymbols *scannedSourceSymbols(const QString &path,
+                                                     QHash<QString, ScannedSourceSymbols> &scanned);
+    QHash<QString, ScannedSourceSymbols> m_scannedSourceSymbols;
+    bool m_projectSymbolSyncPending = false;
+    // Autosave: whether a document with a file or a designer document is modified.
+    bool hasAutoSaveWork() const;
 
     ProjectManager *m_projectManager = nullptr;
     Compiler *m_compiler = nullptr;

@@ -316,3 +316,13 @@ inline void retype(CodeEditor *editor, const QString &text)
     editor->selectAll();
     typeText(editor, text);
 }
+
+// With NARVO_SCREENSHOTS set to a folder, a picture of the widget's window is saved there.
+inline void savePicture(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget->window()->grab().save(QDir(folder).filePath(name));
+}
