@@ -7,6 +7,7 @@
 
 #include "CompilerRecords.h"
 #include "LiveDiagnostics.h"
+#include "NQWinKinds.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -33,6 +34,7 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QSettings;
+class QShortcut;
 class QStackedWidget;
 class QTabWidget;
 class QThread;
@@ -49,7 +51,7 @@ namespace DesktopShell {
 struct Request;
 }
 
-// The rooms that other folders build; the window holds typed, null pointers until they exist.
+// The rooms that other folders build.
 class ComponentWidget;
 class DesignCanvas;
 class DuilibDesignCanvas;
@@ -184,6 +186,18 @@ public:
     // "MinGW", or "MSVC" where the Compiler has an MSVC tool chain.
     static QString defaultCompilerName();
     FindReplaceDialog *findReplaceDialog() const { return m_findReplaceDialog; }
+
+    // The designers in the window: the three canvases, the palettes and the two property panels.
+    DesignCanvas *designCanvas() const { return m_designCanvas; }
+    DuilibDesignCanvas *duilibCanvas() const { return m_duilibCanvas; }
+    NQWinDesignCanvas *nqwinCanvas() const { return m_nqwinCanvas; }
+    PropertyEditor *propertyEditor() const { return m_propertyEditor; }
+    NQWinPropertyPanel *nqwinPropertyPanel() const { return m_nqwinPropertyPanel; }
+    ToolBox *formToolBox() const { return m_toolBox; }
+    NQWinToolBox *nqwinToolBox() const { return m_nqwinToolBox; }
+    QStackedWidget *propertiesStack() const { return m_propertiesStack; }
+    // The design page's stack of the three canvases, null before the central area exists.
+    QStackedWidget *designStack() const;
 
 public slots:
     // Project and file commands.
@@ -390,6 +404,20 @@ private:
     bool isInsideActiveProject(const QString &path) const;
     void runShell(const DesktopShell::Request &request);
 
+    // The design canvases: the form canvas with its wiring, the self-drawn canvas's signals, the
+    // design tab's Delete and Backspace (off while the component list has the focus, which takes
+    // Delete itself), and the component list's rows following the canvas's selection.
+    DesignCanvas *createDesignCanvas();
+    void connectSelfDrawnCanvas();
+    void updateDesignTabDeleteKeys();
+    void followFocusWithDesignTabDeleteKeys();
+    void selectComponentRowsOfCanvas();
+    void addNqwinComponentFromToolbox(NQWinControlType kind);
+    bool saveDuilibCanvasIfModified();
+    void routeAlignment(void (NQWinDesignCanvas::*selfDrawn)(), void (DesignCanvas::*form)());
+    QList<QShortcut *> m_designTabDeleteKeys;
+    bool m_nqwinToolBoxConnected = false;
+
     // The designers' documents: what a project loads into the canvases, clears from them and
     // saves of them. Each does nothing while its canvas does not exist.
     struct DesignerSaveWork
@@ -409,6 +437,9 @@ private:
     // component list) and, with selfDrawnToo, the self-drawn canvas.
     void clearDesigners(bool selfDrawnToo);
     void clearFormDesignerIfUnder(const QString &folder);
+    // Before a project takes the form designer: a document outside its folder is saved when
+    // modified, and the canvas emptied.
+    void releaseFormDesignerOutside(const QString &projectFolder);
     // The modified designer documents under folder, as lines of a close question.
     QStringList unsavedDesignsUnder(const QString &folder, bool selfDrawnToo) const;
     void saveDesignsUnder(const QString &folder, bool selfDrawnToo);

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
+#include "DesignCanvas.h"
 #include "DesktopShell.h"
 #include "MainWindowPresenter.h"
 #include "ProjectClasses.h"
@@ -319,10 +320,20 @@ void MainWindow::saveCurrentUIFile()
     NQ::writeSaveTrace("saveCurrentUIFile: enter");
     commitNqwinPropertyPanelEdits();
     NQ::writeSaveTrace("saveCurrentUIFile: after commit");
-    DesignerSaveWork work = collectDesignerSaveWork(m_projectManager->hasProject());
-    work.project = false;
-    bool projectSaved = false;
-    writeDesignerSaveWork(work, "saveCurrentUIFile", &projectSaved);
+    if (m_designCanvas && m_designCanvas->isModified()) {
+        // A canvas without a path is the active project's main window.
+        QString path = m_designCanvas->currentFilePath();
+        if (path.isEmpty() && m_projectManager->hasProject()) {
+            const NQ::ProjectInfo project = m_projectManager->currentProject();
+            const QString entry = !project.mainWindowFile.isEmpty() ? project.mainWindowFile
+                                  : project.windowFiles.isEmpty()   ? QString()
+                                                                    : project.windowFiles.first();
+            if (!entry.isEmpty())
+                path = project.projectDir + QLatin1Char('/') + entry;
+        }
+        if (!path.isEmpty() && m_designCanvas->saveToFile(path))
+            showStatus(QStringLiteral("界面已保存: %1").arg(QFileInfo(path).fileName()));
+    }
     saveNqwinProjectCanvasIfModified(true);
     NQ::writeSaveTrace("saveCurrentUIFile: leave");
 }
@@ -513,7 +524,21 @@ bool MainWindow::saveEditorToFile(const QString &path)
     if (!editor || !saveCodeFile(path, editor, true, true, true))
         return false;
     // The designed window of the file is written with it when the form designer shows exactly
-    // that file with unsaved changes; that step joins with the form designer's canvas.
+    // that file with unsaved changes.
+    QString uiFile;
+    if (m_projectManager->hasProject()) {
+        const QString candidate = m_projectManager->currentProject().projectDir + QStringLiteral("/ui/")
+                                  + QFileInfo(path).baseName() + QStringLiteral(".nui");
+        if (QFileInfo::exists(candidate))
+            uiFile = candidate;
+    } else if (path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive)) {
+        uiFile = path.left(path.size() - 3) + QStringLiteral(".nui");
+    }
+    if (!uiFile.isEmpty() && m_designCanvas && m_designCanvas->isModified()
+        && !m_designCanvas->currentFilePath().isEmpty()
+        && QFileInfo(uiFile).canonicalFilePath() == QFileInfo(m_designCanvas->currentFilePath()).canonicalFilePath()
+        && m_designCanvas->saveToFile(uiFile))
+        m_designCanvas->setModified(false);
     return true;
 }
 

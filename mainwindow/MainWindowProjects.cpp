@@ -126,17 +126,20 @@ void MainWindow::onProjectCreatedOrOpened(const NQ::ProjectInfo &info, bool crea
     if (QFileInfo::exists(mainSource))
         openFileByPath(mainSource);
 
+    releaseFormDesignerOutside(info.projectDir);
     const QString mainWindowPath = resolveMainWindowFile(info, true);
     const QString entry = QDir(info.projectDir).relativeFilePath(mainWindowPath);
     if (info.uiBackend == QLatin1String("nqwin")) {
         loadWindowIntoDesigner(mainWindowPath, entry);
         clearDesigners(false);
         putSelfDrawnToolboxIntoDock(true);
+    } else if (mainWindowPath.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) {
+        loadWindowIntoDesigner(mainWindowPath, entry);
+        clearDesigners(false);
+        putFormToolboxIntoDock();
     } else {
-        if (QFileInfo::exists(mainWindowPath))
-            loadWindowIntoDesigner(mainWindowPath, entry);
-        else
-            clearDesigners(false);
+        // A missing main window leaves the canvas empty on its path.
+        loadWindowIntoDesigner(mainWindowPath, entry);
         putFormToolboxIntoDock();
     }
     updatePropertiesDockForBackend();
