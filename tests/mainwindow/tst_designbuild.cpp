@@ -1,22 +1,54 @@
 // What a build takes of the open designers and what it saves of them first, with canvases made
-// here: the main window's records come from the canvas that shows its file (unsaved edits built,
-// as its saved file would give them), a lone program without a designed window stays windowless,
-// and a DuiLib skin is written only in a DuiLib project and only when something changed.
+// here and in the window: the main window's records come from the canvas that shows its file
+// (unsaved edits built, as its saved file would give them), a lone program without a designed
+// window stays windowless, and a DuiLib skin is written only in a DuiLib project and only when
+// something changed.
+#include "CanvasFixture.h"
 #include "DesignBuildRecords.h"
 #include "DesignCanvas.h"
 #include "DuilibComponentWidget.h"
 #include "DuilibDesignCanvas.h"
+#include "MainWindowFixture.h"
 #include "NQWinComponentWidget.h"
 #include "NQWinDesignCanvas.h"
+#include "OutputPanel.h"
 #include "ProjectBuildRequest.h"
 #include "ProjectCreation.h"
 #include "TabWidgetComponent.h"
 
+#include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
+
+// Builds nothing: the window's requests end at the tool chain, and nothing is run.
+class RefusingDriver : public ToolchainDriver
+{
+public:
+    bool build(const ToolchainJob &, ToolchainReporter &) override { return false; }
+    void stop() override {}
+};
+
+// A window without a tool chain, with a project of `backend` open and shown.
+std::unique_ptr<MainWindow> windowWith(const NQ::ProjectInfo &project)
+{
+    auto window = std::make_unique<MainWindow>(nullptr, std::make_unique<RefusingDriver>());
+    window->setPresenter(std::make_unique<RecordingPresenter>());
+    window->resize(1400, 900);
+    if (!window->openPathByKind(project.projectDir + QLatin1Char('/') + project.name + QStringLiteral(".nqproj")))
+        return nullptr;
+    window->showWorkArea();
+    window->show();
+    return window;
+}
+
+QString compileText(MainWindow *window)
+{
+    window->outputPanel()->compileOutput()->flushQueuedLines();
+    return window->outputPanel()->compileOutput()->toPlainText();
+}
 
 NQ::ProjectInfo newProject(const QTemporaryDir &dir, const QString &name, const QString &backend)
 {
@@ -220,6 +252,63 @@ private slots:
         QVERIFY(!DesignBuild::skinNeedsSaving(QStringLiteral("nqui"), &skin));
         skin.rootElement()->resize(500, 260);
         QVERIFY(DesignBuild::skinNeedsSaving(QStringLiteral("nqui"), &skin));
+    }
+
+    // In the window: Build with a button dropped on the unsaved main window builds the canvas's
+    // components and saves the window file first.
+    void theWindowBuildsTheUnsavedCanvas()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        clearStore();
+        const NQ::ProjectInfo project = newProject(dir, QStringLiteral("窗口里"), QStringLiteral("win32"));
+        const std::unique_ptr<MainWindow> window = windowWith(project);
+        QVERIFY(window);
+        window->centralTabs()->setCurrentIndex(1);
+        DesignCanvas *canvas = window->designCanvas();
+        QCOMPARE(QFileInfo(canvas->currentFilePath()).fileName(), QStringLiteral("主窗口.nui"));
+        QVERIFY(CanvasFixture::drop(*canvas, NQ::Button, canvas->clientAreaRect().topLeft() + QPointF(40, 40)));
+        QVERIFY(canvas->isModified());
+        window->buildAction()->trigger();
+        QVERIFY(window->isBuilding());
+        const QString output = compileText(window.get());
+        QVERIFY2(output.contains(QStringLiteral("  主窗口使用当前设计画布中的组件（共 2 个），未保存的修改将参与编译。")), qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("已加载")), qPrintable(output));
+        QVERIFY(!canvas->isModified());
+        QVERIFY(readBytes(project.projectDir + QStringLiteral("/ui/主窗口.nui")).contains("按钮1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), 120000);
+    }
+
+    // In the window: a build of a DuiLib project leaves an untouched skin as it is, comments and
+    // all; an edited skin is written.
+    void theWindowLeavesAnUntouchedSkinAlone()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        clearStore();
+        const NQ::ProjectInfo project = newProject(dir, QStringLiteral("皮肤"), QStringLiteral("nqui"));
+        const QString skinPath = project.projectDir + QLatin1Char('/') + project.mainWindowFile;
+        QByteArray skinText = readBytes(skinPath);
+        QVERIFY(skinText.contains("<Window"));
+        skinText.replace("<Window", "<!-- 用户的注释 -->\n<Window");
+        QVERIFY(writeBytes(skinPath, skinText));
+        const std::unique_ptr<MainWindow> window = windowWith(project);
+        QVERIFY(window);
+        DuilibDesignCanvas *skin = window->duilibCanvas();
+        QVERIFY(skin->rootElement());
+        QCOMPARE(QFileInfo(skin->currentFile()).fileName(), QFileInfo(skinPath).fileName());
+
+        window->onBuild();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), 120000);
+        QCOMPARE(readBytes(skinPath), skinText);
+
+        skin->markModified();
+        window->onBuild();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), 120000);
+        QVERIFY(!skin->isModified());
+        QVERIFY(!readBytes(skinPath).contains("用户的注释"));
     }
 
     void anyModifiedDesignerIsDirty()
