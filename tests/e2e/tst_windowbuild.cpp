@@ -53,7 +53,7 @@ private slots:
         const QString projectFile = info.projectDir + QStringLiteral("/问候.nqproj");
 
         WindowUnderTest window;
-        QVERIFY(showActive(window.window.get()));
+        QVERIFY(showOnScreenActive(window.window.get()));
 
         // The project file dropped on the window.
         QMimeData data;

@@ -204,7 +204,7 @@ inline void useMinGWStoreIn(const QString &folder)
 }
 
 // The window at 1400×900 on the screen and active, so that its shortcuts take keys.
-inline bool showActive(MainWindow *window)
+inline bool showOnScreenActive(MainWindow *window)
 {
     window->resize(1400, 900);
     window->show();
