@@ -16,6 +16,7 @@
 #include "WelcomeWidget.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QGraphicsView>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -48,12 +50,12 @@ qint64 residentKiB()
     return 0;
 }
 
-void report(const char *what, qint64 milliseconds, const char *goal)
+void report(const QByteArray &what, qint64 milliseconds, const char *goal)
 {
     if (milliseconds < 0)
-        std::printf("%-44s  not measured\n", what);
+        std::printf("%-44s  not measured\n", what.constData());
     else
-        std::printf("%-44s %7lld ms   %s\n", what, static_cast<long long>(milliseconds), goal);
+        std::printf("%-44s %7lld ms   %s\n", what.constData(), static_cast<long long>(milliseconds), goal);
 }
 
 struct RunTimes
@@ -63,17 +65,23 @@ struct RunTimes
 };
 
 // F5 in the editor; the program's window found, then the program stopped with Shift+F5.
-RunTimes runOnce(MainWindow *window, CodeEditor *editor, const QString &title, QString *failure)
+RunTimes runOnce(Environment &environment, CodeEditor *editor, const QString &title, QString *failure)
 {
+    MainWindow *window = environment.window();
     RunTimes times;
+    environment.activate();
     QElapsedTimer clock;
     clock.start();
     QTest::keyClick(editor, Qt::Key_F5);
     if (!window->isBuilding()) {
-        *failure = QStringLiteral("F5 started no build\n") + compileText(window);
+        *failure += QStringLiteral("F5 started no build\n") + compileText(window);
         return times;
     }
-    if (!waitForCompileText(window, QStringLiteral("编译成功！"), buildTimeout)) {
+    QElapsedTimer limit;
+    limit.start();
+    while (window->isBuilding() && limit.elapsed() < buildTimeout)
+        QTest::qWait(20);
+    if (!compileText(window).contains(QStringLiteral("编译成功！"))) {
         *failure = compileText(window);
         return times;
     }
@@ -84,9 +92,13 @@ RunTimes runOnce(MainWindow *window, CodeEditor *editor, const QString &title, Q
         return times;
     }
     times.start = clock.elapsed() - times.build;
-    QTest::keyClick(editor, Qt::Key_F5, Qt::ShiftModifier);
+    // "停止" on the tool bar.
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        if (QWidget *button = bar->widgetForAction(window->stopAction()))
+            click(button);
+    }
     if (!waitForCompileText(window, QStringLiteral("程序已退出"), 30000) || programWindowShown(title))
-        *failure = QStringLiteral("the program did not stop\n") + compileText(window);
+        *failure += QStringLiteral("the program did not stop\n") + compileText(window);
     return times;
 }
 
@@ -138,15 +150,20 @@ int main(int argc, char *argv[])
     window->onSwitchToCode();
     retype(editor, QStringLiteral("函数 主窗口.创建完毕() {\n输出(\"一\")\n"));
     QString failure;
-    const RunTimes first = runOnce(window, editor, name, &failure);
-    RunTimes changed;
-    if (first.start >= 0) {
-        // One line changed: the text of the output call.
-        QTextCursor cursor(editor->document()->findBlockByNumber(1));
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const RunTimes first = runOnce(environment, editor, name, &failure);
+    // Two one-line changes in turn: the first may still make the precompiled header that a
+    // second build asks for; the second shows the steady state.
+    RunTimes changed[2];
+    const QString texts[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+    for (int round = 0; round < 2 && failure.isEmpty(); ++round) {
+        // One line changed: the text the handler writes, selected and typed over.
+        const QTextBlock line = editor->document()->findBlockByNumber(1);
+        QTextCursor cursor(line);
+        cursor.setPosition(line.position() + line.text().indexOf(texts[round]));
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         editor->setTextCursor(cursor);
-        typeCode(editor, QStringLiteral("输出(\"二\")"));
-        changed = runOnce(window, editor, name, &failure);
+        typeCode(editor, texts[round + 1]);
+        changed[round] = runOnce(environment, editor, name, &failure);
     }
     const qint64 memory = residentKiB();
 
@@ -161,10 +178,13 @@ int main(int argc, char *argv[])
     report("first build: F5 to build done", first.build, "");
     report("first build: Wine start to window shown", first.start, "");
     report("first build: F5 to window shown", first.start < 0 ? -1 : first.build + first.start, "");
-    report("one-line change: F5 to build done", changed.build, "goal <= 1500 ms");
-    report("one-line change: Wine start to window shown", changed.start, "");
-    report("one-line change: F5 to window shown", changed.start < 0 ? -1 : changed.build + changed.start,
-           "goal <= 2000 ms");
+    for (int round = 0; round < 2; ++round) {
+        const QByteArray label = round == 0 ? "one-line change" : "second one-line change";
+        report(label + ": F5 to build done", changed[round].build, "goal <= 1500 ms");
+        report(label + ": Wine start to window shown", changed[round].start, "");
+        report(label + ": F5 to window shown",
+               changed[round].start < 0 ? -1 : changed[round].build + changed[round].start, "goal <= 2000 ms");
+    }
     std::printf("%-44s %7lld MiB  goal <= 250 MiB\n", "resident memory after the scene",
                 static_cast<long long>(memory / 1024));
     if (!failure.isEmpty())

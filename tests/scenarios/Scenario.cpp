@@ -242,6 +242,11 @@ bool Environment::show()
     m_top->show();
     if (!QTest::qWaitForWindowExposed(m_top.get()))
         return false;
+    return activate();
+}
+
+bool Environment::activate()
+{
     m_top->activateWindow();
     return QTest::qWaitForWindowActive(m_top.get());
 }

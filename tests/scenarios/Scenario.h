@@ -90,6 +90,9 @@ public:
     FramelessMainWindow *top() const { return m_top.get(); }
     MainWindow *window() const;
     User *user() const { return m_user; }
+    // Brings the environment back in front of a program's window, as a click on it does without a
+    // window manager (the window shortcuts, F5 and Shift+F5, act only in the active window).
+    bool activate();
     // Closes the environment with its title bar's close button; true when the window went away.
     bool closeByTitleBar();
 

@@ -212,6 +212,10 @@ private slots:
         QCOMPARE(QFileInfo(row->text(1)).absoluteFilePath(), QFileInfo(mainFile).absoluteFilePath());
         QCOMPARE(row->text(2), QStringLiteral("3"));
         QVERIFY2(rowText(row).contains(QStringLiteral("未声明的命令")), qPrintable(rowText(row)));
+        // The row is there for the eye too: the output dock leaves the list room for rows.
+        QVERIFY(list->isVisible());
+        QVERIFY2(list->viewport()->height() >= 2 * list->visualItemRect(row).height(),
+                 qPrintable(QString::number(list->viewport()->height())));
         screenshot(window, scene, QStringLiteral("3-error-list"));
 
         // Away from the line, then the row's double click brings the cursor back to it.
