@@ -7,6 +7,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/session_bench
 // Builds share the object cache of the end-to-end tests (build/tests/e2e/work/object-cache): run
 // it twice to see a first build with the runtime units already compiled.
+#include "ResidentMemory.h"
 #include "Scenario.h"
 
 #include "CodeEditor.h"
@@ -25,7 +26,6 @@
 #include <QGraphicsView>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -37,18 +37,6 @@ using namespace Scenario;
 namespace {
 
 const int buildTimeout = 600000;
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
 
 void report(const QByteArray &what, qint64 milliseconds, const char *goal)
 {
@@ -92,11 +80,7 @@ RunTimes runOnce(Environment &environment, CodeEditor *editor, const QString &ti
         return times;
     }
     times.start = clock.elapsed() - times.build;
-    // "停止" on the tool bar.
-    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
-        if (QWidget *button = bar->widgetForAction(window->stopAction()))
-            click(button);
-    }
+    clickToolBarButton(window, window->stopAction());
     if (!waitForCompileText(window, QStringLiteral("程序已退出"), 30000) || programWindowShown(title))
         *failure += QStringLiteral("the program did not stop\n") + compileText(window);
     return times;
@@ -165,7 +149,7 @@ int main(int argc, char *argv[])
         typeCode(editor, texts[round + 1]);
         changed[round] = runOnce(environment, editor, name, &failure);
     }
-    const qint64 memory = residentKiB();
+    const qint64 memory = residentKiB(QCoreApplication::applicationPid());
 
     std::printf("Session of a first window program (%s)\n", qPrintable(name));
     report("start to welcome page", welcome, "goal <= 1000 ms");

@@ -16,6 +16,8 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
+#include <QGraphicsView>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +27,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTest>
+#include <QToolBar>
 
 namespace Scenario {
 
@@ -356,6 +359,31 @@ void doubleClick(QWidget *viewport, const QPoint &at)
 {
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+bool dropOnCanvas(QGraphicsView *canvas, const QMimeData &data, const QPoint &viewportPoint)
+{
+    QDragEnterEvent enter(viewportPoint, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(viewportPoint, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &move);
+    QDropEvent drop(viewportPoint, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+bool clickToolBarButton(MainWindow *window, QAction *action)
+{
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        QWidget *button = bar->widgetForAction(action);
+        if (button && button->isVisible() && button->isEnabled()) {
+            click(button);
+            return true;
+        }
+    }
+    return false;
 }
 
 void fillNewProjectDialog(QDialog *dialog, const QString &kindToolTip, const QString &windowType, const QString &name,

@@ -25,6 +25,8 @@ class FramelessMainWindow;
 class MainWindow;
 class QAction;
 class QDialog;
+class QGraphicsView;
+class QMimeData;
 class QPushButton;
 class QTreeWidgetItem;
 class QWidget;
@@ -126,6 +128,12 @@ void retype(CodeEditor *editor, const QString &text);
 void click(QWidget *widget);
 // A double click as the system delivers it: a click, then the double-click press and release.
 void doubleClick(QWidget *viewport, const QPoint &at);
+
+// A drag from a palette ending at a point of a canvas's viewport: enter, move and drop carrying
+// data (the palette's own); true when the canvas took the drop.
+bool dropOnCanvas(QGraphicsView *canvas, const QMimeData &data, const QPoint &viewportPoint);
+// A click on a tool bar's button for the action; false when no tool bar shows it.
+bool clickToolBarButton(MainWindow *window, QAction *action);
 
 // Fills in the new-project dialog: the kind (its button's tool tip), the window type, the name and
 // the folder typed in; "创建" is the caller's.
