@@ -155,6 +155,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return false;
     }
+    // An open popup (the editor's completion list) owns Escape: the window's Escape shortcut must
+    // not take the key that closes it.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && QApplication::activePopupWidget()) {
+        event->accept();
+        return false;
+    }
     // Select All anywhere outside the output panel, while the panel shows its error list, selects
     // the error rows; read-only text views keep their own Select All.
     if (event->type() != QEvent::KeyPress || !m_outputPanel || !m_outputPanel->isVisible()
