@@ -58,6 +58,10 @@ void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &wind
         return;
     if (!exists) {
         // The canvas starts empty on the file's path; adding components and saving creates it.
+        // What it showed is written first, as loading a file does.
+        if (m_designCanvas->isModified() && !m_designCanvas->currentFilePath().isEmpty()
+            && !m_designCanvas->components().isEmpty())
+            m_designCanvas->save();
         clearDesigners(false);
         m_designCanvas->setCurrentFilePath(path);
         return;

@@ -450,6 +450,20 @@ private slots:
         QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons + 2);
     }
 
+    void anotherProjectTakesTheFormCanvasAfterSavingIt()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("甲"), QStringLiteral("win32")));
+        DesignCanvas *canvas = window->designCanvas();
+        QVERIFY(canvas->addComponent(NQ::Button, QPoint(60, 80)));
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("乙"), QStringLiteral("win32")));
+        QVERIFY(readAll(folder.path() + QStringLiteral("/甲/ui/主窗口.nui")).contains(QStringLiteral("按钮1")));
+        QCOMPARE(canvas->currentFilePath(), folder.path() + QStringLiteral("/乙/ui/主窗口.nui"));
+        QVERIFY(!canvas->componentById(QStringLiteral("按钮1")));
+        QVERIFY(!canvas->isModified());
+    }
+
     void componentListFollowsTheCanvasSelection()
     {
         WindowUnderTest window;
