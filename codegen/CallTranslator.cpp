@@ -380,11 +380,28 @@ QString CodeGenerator::userParameterValue(const CallSite &site, int index)
     return missingArgumentText(parameter);
 }
 
+// An array element, a 遍历 element, and what operators make of them: the dynamic operators give
+// a dynamic value again.
 bool CodeGenerator::holdsAnyValue(const Parser::ASTNode *node) const
 {
-    return node
-           && (node->type == Parser::Index
-               || (node->type == Parser::Identifier && m_build.eachElements.contains(node->value.trimmed())));
+    if (!node)
+        return false;
+    if (node->type == Parser::Index)
+        return true;
+    if (node->type == Parser::Identifier)
+        return m_build.eachElements.contains(node->value.trimmed());
+    if (node->type == Parser::Binary || node->type == Parser::Unary || node->type == Parser::Ternary) {
+        for (const Parser::ASTNode *child : node->children) {
+            if (holdsAnyValue(child))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString CodeGenerator::valueForPlace(const Parser::ASTNode *node, const QString &text, const QString &cppType) const
+{
+    return holdsAnyValue(node) ? convertedToParameter(text, cppType.trimmed()) : text;
 }
 
 QString convertedToParameter(const QString &text, const QString &cppType)

@@ -140,7 +140,10 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                 m_build.currentClassMembers.clear();
                 for (auto property = info.properties.constBegin(); property != info.properties.constEnd(); ++property)
                     m_build.currentClassMembers.insert(property.key());
+                m_build.currentResultType = constructor ? QString()
+                                                        : resultCppType(nodeAttribute(member, QStringLiteral("returnType"), QStringLiteral("void")));
                 buffer += generateBlock(body, 2);
+                m_build.currentResultType.clear();
                 m_build.currentClass.clear();
                 m_build.currentClassMembers.clear();
                 buffer += QStringLiteral("    }\n");

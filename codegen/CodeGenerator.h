@@ -162,6 +162,7 @@ private:
         QString currentClass;                    // the user class whose methods are being written
         QSet<QString> currentClassMembers;       // that class's property names
         QStringList eachElements;                // the 遍历 element names in scope: values of any type
+        QString currentResultType;               // the C++ result type of the function being written
     };
 
     QString generateIf(const Parser::ASTNode *node, int level);
@@ -207,6 +208,9 @@ private:
     QString translatePresentArgument(const CallSite &site, int index);
     // Whether the node is an array element or a 遍历 element: a value of any type (NQ_Any).
     bool holdsAnyValue(const Parser::ASTNode *node) const;
+    // The text of node's value put into a place of cppType: converted (NQ_As) when the value may
+    // be of any type, else as it is.
+    QString valueForPlace(const Parser::ASTNode *node, const QString &text, const QString &cppType) const;
     QString userParameterValue(const CallSite &site, int index);
     QString defaultArgumentText(const CallSite &site, int index) const;
     // Command families.

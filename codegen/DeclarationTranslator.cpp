@@ -227,7 +227,9 @@ QString CodeGenerator::generateDeclarations(const Parser::ASTNode *root)
                 }
             }
         }
+        m_build.currentResultType = resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void")));
         text += generateBlock(bodyOf(function), 1);
+        m_build.currentResultType.clear();
         for (const QString &key : recorded)
             m_build.objectTypes.remove(key);
         text += QStringLiteral("}\n\n");
@@ -254,9 +256,13 @@ QMap<QString, QString> CodeGenerator::generateFunctionDefinitions(const Parser::
 
 QString CodeGenerator::generateFunctionDefinition(const Parser::ASTNode *function)
 {
-    return resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void"))) + QLatin1Char(' ')
-           + mangleIdentifier(function->value) + QLatin1Char('(') + generateParameterList(function) + QStringLiteral(") {\n")
-           + generateBlock(bodyOf(function), 1) + QStringLiteral("}\n");
+    const QString result = resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void")));
+    QString text = result + QLatin1Char(' ') + mangleIdentifier(function->value) + QLatin1Char('(')
+                   + generateParameterList(function) + QStringLiteral(") {\n");
+    m_build.currentResultType = result;
+    text += generateBlock(bodyOf(function), 1) + QStringLiteral("}\n");
+    m_build.currentResultType.clear();
+    return text;
 }
 
 QString CodeGenerator::generateFunctionPrototypes(const Parser::ASTNode *root)

@@ -271,7 +271,13 @@ QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
         if (isSocketClass(className) && className == objectClassOf(source->value))
             return generateExpression(target) + QStringLiteral(" = std::move(") + generateExpression(source) + QLatin1Char(')');
     }
-    return generateExpression(target) + QLatin1Char(' ') + op + QLatin1Char(' ') + value;
+    // A value of any type put into a variable takes the variable's type; decltype names it
+    // without evaluating the target a second time.
+    const QString targetText = generateExpression(target);
+    if (holdsAnyValue(source))
+        return targetText + QLatin1Char(' ') + op + QStringLiteral(" NQ_As<NQ_Plain<decltype(") + targetText
+               + QStringLiteral(")>>(") + value + QLatin1Char(')');
+    return targetText + QLatin1Char(' ') + op + QLatin1Char(' ') + value;
 }
 
 QString CodeGenerator::objectClassOf(const QString &name) const

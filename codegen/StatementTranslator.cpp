@@ -57,8 +57,10 @@ QString CodeGenerator::generateStatement(const Parser::ASTNode *node, int level)
     case Parser::ForEach: text = generateForEach(node, level); break;
     case Parser::Return:
         text = indent + QStringLiteral("return");
-        if (!node->children.isEmpty())
-            text += QLatin1Char(' ') + generateExpression(node->children.at(0));
+        if (!node->children.isEmpty()) {
+            const Node *value = node->children.at(0);
+            text += QLatin1Char(' ') + valueForPlace(value, generateExpression(value), m_build.currentResultType);
+        }
         text += QStringLiteral(";\n");
         break;
     case Parser::Break: text = indent + QStringLiteral("break;\n"); break;

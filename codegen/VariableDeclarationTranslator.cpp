@@ -192,7 +192,7 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
         if (varType == QLatin1String("array") && !lengthHint.isEmpty())
             text += QLatin1Char('(') + lengthHint + QLatin1Char(')');
     } else {
-        text += QStringLiteral(" = ") + generateExpression(initializer);
+        text += QStringLiteral(" = ") + valueForPlace(initializer, generateExpression(initializer), variableTypePart(varType));
     }
     return text + QStringLiteral(";\n");
 }

@@ -47,8 +47,13 @@ auto NQ_At(C&& values, const I& index, int) -> decltype(values[index]) {
     return values[index];
 }
 
-// A value passed to a parameter of a scalar type: an array or 遍历 element (NQ_Any) is converted as
-// the parameter's type says; any other value goes as it is.
+// A value put into a place of a scalar type (a parameter, a variable, a function's result): an
+// array or 遍历 element (NQ_Any) is converted as the place's type says; any other value, and any
+// value put into a dynamic place, goes as it is. NQ_Plain names the type of a place from its
+// decltype.
+template <typename T>
+using NQ_Plain = typename std::decay<T>::type;
+
 template <typename T, typename V>
 const V& NQ_As(const V& value) {
     return value;
@@ -56,7 +61,9 @@ const V& NQ_As(const V& value) {
 
 template <typename T>
 T NQ_As(const NQ_Any& value) {
-    if constexpr (std::is_same<T, std::wstring>::value)
+    if constexpr (std::is_same<T, NQ_Any>::value)
+        return value;
+    else if constexpr (std::is_same<T, std::wstring>::value)
         return value.toStr();
     else if constexpr (std::is_same<T, bool>::value)
         return NQ_ToBool(value);

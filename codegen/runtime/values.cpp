@@ -224,6 +224,26 @@ double operator-(const NQ_Any& a, double b) { return a.toDouble() - b; }
 double operator*(const NQ_Any& a, double b) { return a.toDouble() * b; }
 double operator/(const NQ_Any& a, double b) { return b == 0.0 ? 0 : a.toDouble() / b; }
 
+// Comparisons of dynamic values; a plain number or text on one side becomes a dynamic value by
+// the constructors. When either side is text the two texts compare (as + joins them); else
+// decimals when either side is one, else integers. Without these, a condition on an array
+// element would not build.
+int NQ_AnyCompare(const NQ_Any& a, const NQ_Any& b) {
+    if (a.type == NQ_Any::TypeString || b.type == NQ_Any::TypeString) {
+        const int order = a.toStr().compare(b.toStr());
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+    if (a.type == NQ_Any::TypeDouble || b.type == NQ_Any::TypeDouble)
+        return a.doubleVal < b.doubleVal ? -1 : (a.doubleVal > b.doubleVal ? 1 : 0);
+    return a.intVal < b.intVal ? -1 : (a.intVal > b.intVal ? 1 : 0);
+}
+bool operator==(const NQ_Any& a, const NQ_Any& b) { return NQ_AnyCompare(a, b) == 0; }
+bool operator!=(const NQ_Any& a, const NQ_Any& b) { return NQ_AnyCompare(a, b) != 0; }
+bool operator<(const NQ_Any& a, const NQ_Any& b) { return NQ_AnyCompare(a, b) < 0; }
+bool operator<=(const NQ_Any& a, const NQ_Any& b) { return NQ_AnyCompare(a, b) <= 0; }
+bool operator>(const NQ_Any& a, const NQ_Any& b) { return NQ_AnyCompare(a, b) > 0; }
+bool operator>=(const NQ_Any& a, const NQ_Any& b) { return NQ_AnyCompare(a, b) >= 0; }
+
 std::wstring operator+(const std::wstring& a, const NQ_Any& b) { return a + b.toStr(); }
 std::wstring operator+(const NQ_Any& a, const std::wstring& b) { return a.toStr() + b; }
 std::wstring operator+(const std::wstring& a, int b) { return a + NQ_Str(b); }
