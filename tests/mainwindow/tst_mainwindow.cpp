@@ -249,6 +249,29 @@ private slots:
         QCOMPARE(editor->toPlainText(), QStringLiteral("输"));
     }
 
+    // Shift+F5 stops a program the build road started, as the tool bar's Stop does.
+    void stopKeyWhileAProgramRuns()
+    {
+        WindowUnderTest window;
+        window->showWorkArea();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.window.get()));
+        auto *editor = qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget());
+        QVERIFY(editor);
+        editor->setFocus();
+        QAction *menuStop = actionNamed(window.window.get(), QStringLiteral("actionStop"));
+        QVERIFY(!menuStop->isEnabled());
+        // The road's own switch, as a build that runs its program sets it.
+        window->stopAction()->setEnabled(true);
+        QVERIFY(menuStop->isEnabled());
+        QSignalSpy stopped(menuStop, &QAction::triggered);
+        QTest::keyClick(editor, Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(stopped.count(), 1);
+        window->stopAction()->setEnabled(false);
+        QVERIFY(!menuStop->isEnabled());
+    }
+
     void toolBarsDocksAndStatusBar()
     {
         WindowUnderTest window;
