@@ -84,6 +84,8 @@ public:
     QUndoStack *undoStack() const { return m_undoStack; }
     QGraphicsScene *scene() const { return m_scene; }
     QString currentFilePath() const { return m_currentFilePath; }
+    // Where save() writes: the window that an empty canvas will become, or none.
+    void setCurrentFilePath(const QString &path) { m_currentFilePath = path; }
     // A window component whose "isMainWindow" is true: never removed, pinned at (10, 10).
     static bool isMainWindow(const ComponentWidget *component);
     // The main window component (the first window whose "isMainWindow" is true), or null.

@@ -3,6 +3,8 @@
 #include "BuiltinCommandCatalogue.h"
 #include "CodeEditor.h"
 #include "Compiler.h"
+#include "DesignCanvas.h"
+#include "NQWinDesignCanvas.h"
 #include "CompilerSetup.h"
 #include "ErrorListWidget.h"
 #include "MainWindowPresenter.h"
@@ -20,6 +22,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QThread>
@@ -84,12 +87,14 @@ MainWindow::MainWindow(QWidget *parent, std::unique_ptr<ToolchainDriver> driver)
     setMinimumSize(1200, 800);
     connect(m_autoSaveTimer, &QTimer::timeout, this, &MainWindow::onAutoSave);
 
+    // Building the designers marks nothing the user did: the window opens unmodified, and its
+    // title says so.
+    m_isModified = false;
     // The window opens on its welcome page, the docks hidden until a project or file opens.
     if (m_centralStack && m_welcomeWidget)
         onShowWelcome();
     updateWindowTitle();
     updateAutoSaveTimer();
-    m_isModified = false;
     qApp->installEventFilter(this);
 }
 
@@ -98,6 +103,21 @@ MainWindow::~MainWindow()
     qApp->removeEventFilter(this);
     shutDownCompileThread();
     writeSettings();
+    // The widgets are torn down after this object's members: what they signal on the way (a
+    // focused editor finishing its line as it loses the focus, the tabs losing their pages, the
+    // canvases announcing selection changes while their items go down) must not reach the slots
+    // of a half-destroyed window, nor the application's focus changes the handlers of
+    // half-destroyed widgets.
+    for (QObject *child : findChildren<QObject *>()) {
+        child->disconnect(this);
+        qApp->disconnect(child);
+    }
+    // The editors read the command library: they go while it is still whole.
+    if (m_editorTabs) {
+        const QSignalBlocker blocker(m_editorTabs);
+        while (QWidget *editor = m_editorTabs->widget(0))
+            delete editor;
+    }
 }
 
 // The Compiler and its parse helper must be deleted on their own thread while its event loop

@@ -7,8 +7,11 @@
 
 #include "CompilerRecords.h"
 #include "LiveDiagnostics.h"
+#include "NQWinKinds.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -33,6 +36,7 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QSettings;
+class QShortcut;
 class QStackedWidget;
 class QTabWidget;
 class QThread;
@@ -49,7 +53,7 @@ namespace DesktopShell {
 struct Request;
 }
 
-// The rooms that other folders build; the window holds typed, null pointers until they exist.
+// The rooms that other folders build.
 class ComponentWidget;
 class DesignCanvas;
 class DuilibDesignCanvas;
@@ -184,6 +188,18 @@ public:
     // "MinGW", or "MSVC" where the Compiler has an MSVC tool chain.
     static QString defaultCompilerName();
     FindReplaceDialog *findReplaceDialog() const { return m_findReplaceDialog; }
+
+    // The designers in the window: the three canvases, the palettes and the two property panels.
+    DesignCanvas *designCanvas() const { return m_designCanvas; }
+    DuilibDesignCanvas *duilibCanvas() const { return m_duilibCanvas; }
+    NQWinDesignCanvas *nqwinCanvas() const { return m_nqwinCanvas; }
+    PropertyEditor *propertyEditor() const { return m_propertyEditor; }
+    NQWinPropertyPanel *nqwinPropertyPanel() const { return m_nqwinPropertyPanel; }
+    ToolBox *formToolBox() const { return m_toolBox; }
+    NQWinToolBox *nqwinToolBox() const { return m_nqwinToolBox; }
+    QStackedWidget *propertiesStack() const { return m_propertiesStack; }
+    // The design page's stack of the three canvases, null before the central area exists.
+    QStackedWidget *designStack() const;
 
 public slots:
     // Project and file commands.
@@ -390,6 +406,23 @@ private:
     bool isInsideActiveProject(const QString &path) const;
     void runShell(const DesktopShell::Request &request);
 
+    // The design canvases: the form canvas with its wiring, the self-drawn canvas's signals, the
+    // design tab's Delete and Backspace (off while the component list has the focus, which takes
+    // Delete itself), and the component list's rows following the canvas's selection.
+    DesignCanvas *createDesignCanvas();
+    void connectSelfDrawnCanvas();
+    void updateDesignTabDeleteKeys();
+    void followFocusWithDesignTabDeleteKeys();
+    void selectComponentRowsOfCanvas();
+    void showCommandLibraryCategory(const QString &componentTypeName);
+    void addNqwinComponentFromToolbox(NQWinControlType kind);
+    // A modified skin of an open project on the DuiLib canvas, and its save.
+    bool hasUnsavedSkin() const;
+    bool saveDuilibCanvasIfModified();
+    void routeAlignment(void (NQWinDesignCanvas::*selfDrawn)(), void (DesignCanvas::*form)());
+    QList<QShortcut *> m_designTabDeleteKeys;
+    bool m_nqwinToolBoxConnected = false;
+
     // The designers' documents: what a project loads into the canvases, clears from them and
     // saves of them. Each does nothing while its canvas does not exist.
     struct DesignerSaveWork
@@ -409,6 +442,11 @@ private:
     // component list) and, with selfDrawnToo, the self-drawn canvas.
     void clearDesigners(bool selfDrawnToo);
     void clearFormDesignerIfUnder(const QString &folder);
+    // Before a project takes the form designer: a document outside its folder is saved when
+    // modified, and the canvas emptied.
+    void releaseFormDesignerOutside(const QString &projectFolder);
+    // The form canvas emptied, without a path, ids of other windows or the modified mark.
+    void emptyFormCanvas();
     // The modified designer documents under folder, as lines of a close question.
     QStringList unsavedDesignsUnder(const QString &folder, bool selfDrawnToo) const;
     void saveDesignsUnder(const QString &folder, bool selfDrawnToo);
@@ -442,11 +480,36 @@ private:
     // Whether closing would lose work: a modified editor, an untitled one holding text, or a
     // modified design document of an open project.
     bool hasUnsavedWork() const;
-    bool saveAllFilesWorkerImpl(bool deferDiskPhase);
+    // Untitled editors ask for a name unless askForUntitled is false; then they are left alone.
+    bool saveAllFilesWorkerImpl(bool deferDiskPhase, bool askForUntitled = true);
     void shutDownCompileThread();
     // Says in the status bar that a command is not there yet.
     void notAvailableYet(const QString &command);
     void showStatus(const QString &text, int milliseconds = 3000);
+
+    // Event handlers asked for by the designers.
+    // Finds or appends the handler of component.event in the code file of the window designed in
+    // windowFile and returns its header; what both designers' requests share.
+    QString openEventHandler(const QString &windowFile, const QString &componentName, int kind, const QString &event);
+
+    // Names for the editors: the project symbol scan runs once for any number of requests that
+    // arrive before it, and reads a source file again only when its time or size changed.
+    struct ScannedSourceSymbols
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        QStringList functions;
+        QStringList globals;
+    };
+    void scheduleSyncProjectFunctionsToEditor();
+    // The symbols of one source file, from the cache while the file is unchanged; recorded in
+    // scanned. Null when the file cannot be read.
+    const ScannedSourceSymbols *scannedSourceSymbols(const QString &path,
+                                                     QHash<QString, ScannedSourceSymbols> &scanned);
+    QHash<QString, ScannedSourceSymbols> m_scannedSourceSymbols;
+    bool m_projectSymbolSyncPending = false;
+    // Autosave: whether a document with a file or a designer document is modified.
+    bool hasAutoSaveWork() const;
 
     ProjectManager *m_projectManager = nullptr;
     Compiler *m_compiler = nullptr;

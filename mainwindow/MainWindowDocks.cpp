@@ -3,9 +3,15 @@
 
 #include "CodeEditor.h"
 #include "CommandLibrary.h"
+#include "DesignCanvas.h"
+#include "DuilibDesignCanvas.h"
 #include "MainWindowPresenter.h"
+#include "NQWinDesignCanvas.h"
+#include "NQWinPropertyPanel.h"
 #include "OutputPanel.h"
 #include "ProjectManager.h"
+#include "PropertyEditor.h"
+#include "ToolBox.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,14 +44,6 @@ QDockWidget *makeDock(QMainWindow *window, const QString &title, const QString &
     return dock;
 }
 
-// A panel that a later room fills; it keeps the dock's layout until then.
-QWidget *emptyPanel()
-{
-    auto *panel = new QWidget;
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return panel;
-}
-
 } // namespace
 
 void MainWindow::createDockWindows()
@@ -64,10 +62,11 @@ void MainWindow::createDockWindows()
     m_commandLibDock->setWidget(m_commandLibrary);
     addDockWidget(Qt::LeftDockWidgetArea, m_commandLibDock);
 
-    // The form designer's palette joins with the designer; until then the dock stays empty.
     m_toolboxDock = makeDock(this, QStringLiteral("工具箱"), QStringLiteral("ToolboxDock"), sides);
     m_toolboxDock->setMinimumWidth(180);
-    setToolboxDockWidget(emptyPanel());
+    m_toolBox = new ToolBox;
+    m_toolBox->treeWidget()->collapseAll();
+    setToolboxDockWidget(m_toolBox);
     addDockWidget(Qt::LeftDockWidgetArea, m_toolboxDock);
 
     m_projectExplorerDock = makeDock(this, QStringLiteral("项目资源管理器"), QStringLiteral("ProjectExplorerDock"), sides);
@@ -103,10 +102,13 @@ void MainWindow::createDockWindows()
     m_componentListDock->setWidget(m_componentTree);
     addDockWidget(Qt::RightDockWidgetArea, m_componentListDock);
 
-    // The property editors join with the designers; the stack waits for them.
+    // The form designer's property editor is page 0; the self-drawn designer's panel joins as
+    // page 1 with its canvas.
     m_propertiesDock = makeDock(this, QStringLiteral("属性"), QStringLiteral("PropertiesDock"), sides);
     m_propertiesDock->setMinimumSize(200, 200);
     m_propertiesStack = new QStackedWidget;
+    m_propertyEditor = new PropertyEditor;
+    m_propertiesStack->addWidget(m_propertyEditor);
     m_propertiesDock->setWidget(m_propertiesStack);
     addDockWidget(Qt::RightDockWidgetArea, m_propertiesDock);
     bindDockToggle(m_propertiesDock, m_viewPropertiesAction);
@@ -220,7 +222,7 @@ void MainWindow::createCentralArea()
     m_editorTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_editorTabs->tabBar(), &QWidget::customContextMenuRequested, this, &MainWindow::showEditorTabContextMenu);
 
-    // The design page: the three canvases (DuiLib, form, self-drawn) join with their rooms.
+    // The design page: the DuiLib, form and self-drawn canvases, one page each.
     auto *designPage = new QWidget;
     expanding(designPage);
     auto *designLayout = new QVBoxLayout(designPage);
@@ -228,9 +230,16 @@ void MainWindow::createCentralArea()
     designLayout->setSpacing(0);
     auto *designStack = new QStackedWidget(designPage);
     designStack->setObjectName(QStringLiteral("designStackedWidget"));
-    for (int page = 0; page < 3; ++page)
-        designStack->addWidget(emptyPanel());
+    m_duilibCanvas = new DuilibDesignCanvas;
+    designStack->addWidget(m_duilibCanvas);
+    m_designCanvas = createDesignCanvas();
+    designStack->addWidget(m_designCanvas);
+    m_nqwinCanvas = new NQWinDesignCanvas;
+    designStack->addWidget(m_nqwinCanvas);
     designLayout->addWidget(designStack, 1);
+    m_nqwinPropertyPanel = new NQWinPropertyPanel(m_nqwinCanvas);
+    m_propertiesStack->addWidget(m_nqwinPropertyPanel);
+    connectSelfDrawnCanvas();
     updatePropertiesDockForBackend();
 
     auto *switchBar = new QWidget;
@@ -262,36 +271,16 @@ void MainWindow::createCentralArea()
     for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
         auto *shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WindowShortcut);
-        shortcut->setEnabled(m_centralTabs->currentIndex() == 1);
-        connect(m_centralTabs, &QTabWidget::currentChanged, shortcut, [shortcut](int index) {
-            shortcut->setEnabled(index == 1);
-        });
         connect(shortcut, &QShortcut::activated, this, &MainWindow::deleteSelectedOnDesignTab);
+        m_designTabDeleteKeys.append(shortcut);
     }
+    updateDesignTabDeleteKeys();
     connect(m_centralTabs, &QTabWidget::currentChanged, this, &MainWindow::selectDesignPageForBackend);
+    followFocusWithDesignTabDeleteKeys();
 
     workLayout->addWidget(m_centralTabs);
     m_centralStack->addWidget(m_workArea);
     setCentralWidget(m_centralStack);
-}
-
-void MainWindow::selectDesignPageForBackend(int index)
-{
-    if (index != 1)
-        return;
-    auto *designStack = m_centralTabs->widget(1)->findChild<QStackedWidget *>(QStringLiteral("designStackedWidget"));
-    if (!designStack)
-        return;
-    const QString backend = currentUiBackend();
-    const int page = backend == QLatin1String("nqui") ? 0 : backend == QLatin1String("nqwin") ? 2 : 1;
-    designStack->setCurrentIndex(page);
-    // The canvases take the focus once they exist.
-}
-
-void MainWindow::deleteSelectedOnDesignTab()
-{
-    // Deletes the selection of the canvas the back end selects; no canvas exists yet, so the
-    // key has nothing to delete.
 }
 
 void MainWindow::showEditorTabContextMenu(const QPoint &pos)
@@ -356,14 +345,6 @@ void MainWindow::closeAllEditorTabs()
     }
 }
 
-void MainWindow::updatePropertiesDockForBackend()
-{
-    // Chooses between the form designer's property editor and the self-drawn designer's panel;
-    // both join with their rooms, so the stack has nothing to choose from yet.
-    if (!m_propertiesStack || !m_propertyEditor)
-        return;
-}
-
 void MainWindow::setupConnections()
 {
     connect(m_projectManager, &ProjectManager::projectCreated, this, &MainWindow::onProjectCreated);
@@ -380,6 +361,7 @@ void MainWindow::setupConnections()
         m_presenter->critical(this, QStringLiteral("项目错误"), error);
     });
     connectCompiler();
+    connect(m_propertyEditor, &PropertyEditor::propertyChanged, this, &MainWindow::onPropertyChanged);
     connect(m_outputPanel, &OutputPanel::errorItemClicked, this, &MainWindow::onErrorItemClicked);
     syncCommandNamesToEditors();
 }

@@ -3,8 +3,10 @@
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
+#include "DesignCanvas.h"
 #include "FindReplaceDialog.h"
 #include "MainWindowPresenter.h"
+#include "NQWinDesignCanvas.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -13,43 +15,60 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUndoStack>
 
-// The designer canvases take undo, clipboard and alignment commands once they exist; until then
-// every command goes to the current editor, and a command without a target does nothing.
+// Edit commands go to the canvas with the keyboard focus, else to the current editor. The
+// self-drawn canvas takes only undo and redo, and only while it has something to undo or redo.
 
 void MainWindow::onUndo()
 {
-    if (CodeEditor *editor = currentEditor())
+    if (m_nqwinCanvas && m_nqwinCanvas->hasFocus() && m_nqwinCanvas->undoStack() && m_nqwinCanvas->undoStack()->canUndo())
+        m_nqwinCanvas->undoStack()->undo();
+    else if (m_designCanvas && m_designCanvas->hasFocus())
+        m_designCanvas->undoStack()->undo();
+    else if (CodeEditor *editor = currentEditor())
         editor->undo();
 }
 
 void MainWindow::onRedo()
 {
-    if (CodeEditor *editor = currentEditor())
+    if (m_nqwinCanvas && m_nqwinCanvas->hasFocus() && m_nqwinCanvas->undoStack() && m_nqwinCanvas->undoStack()->canRedo())
+        m_nqwinCanvas->undoStack()->redo();
+    else if (m_designCanvas && m_designCanvas->hasFocus())
+        m_designCanvas->undoStack()->redo();
+    else if (CodeEditor *editor = currentEditor())
         editor->redo();
 }
 
 void MainWindow::onCut()
 {
-    if (CodeEditor *editor = currentEditor())
+    if (m_designCanvas && m_designCanvas->hasFocus())
+        m_designCanvas->cutSelected();
+    else if (CodeEditor *editor = currentEditor())
         editor->cut();
 }
 
 void MainWindow::onCopy()
 {
-    if (CodeEditor *editor = currentEditor())
+    if (m_designCanvas && m_designCanvas->hasFocus())
+        m_designCanvas->copySelected();
+    else if (CodeEditor *editor = currentEditor())
         editor->copy();
 }
 
 void MainWindow::onPaste()
 {
-    if (CodeEditor *editor = currentEditor())
+    if (m_designCanvas && m_designCanvas->hasFocus())
+        m_designCanvas->paste();
+    else if (CodeEditor *editor = currentEditor())
         editor->paste();
 }
 
 void MainWindow::onDelete()
 {
-    if (CodeEditor *editor = currentEditor())
+    if (m_designCanvas && m_designCanvas->hasFocus())
+        m_designCanvas->deleteSelected();
+    else if (CodeEditor *editor = currentEditor())
         editor->textCursor().removeSelectedText();
 }
 
@@ -166,7 +185,8 @@ void MainWindow::syncViewMenuCheckStates()
 
 void MainWindow::onSwitchToCode()
 {
-    // A modified form document is saved first, once the form designer exists.
+    if (m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->currentFilePath().isEmpty())
+        m_designCanvas->saveToFile(m_designCanvas->currentFilePath());
     m_centralTabs->setCurrentIndex(0);
 }
 
@@ -229,47 +249,56 @@ void MainWindow::onExit()
     window()->close();
 }
 
+void MainWindow::routeAlignment(void (NQWinDesignCanvas::*selfDrawn)(), void (DesignCanvas::*form)())
+{
+    // Alignment follows the project's back end, whichever page or canvas shows.
+    if (currentUiBackend() == QLatin1String("nqwin") && m_nqwinCanvas)
+        (m_nqwinCanvas->*selfDrawn)();
+    else if (m_designCanvas)
+        (m_designCanvas->*form)();
+}
+
 void MainWindow::onAlignLeft()
 {
-    notAvailableYet(QStringLiteral("左对齐"));
+    routeAlignment(&NQWinDesignCanvas::alignLeft, &DesignCanvas::alignLeft);
 }
 
 void MainWindow::onAlignRight()
 {
-    notAvailableYet(QStringLiteral("右对齐"));
+    routeAlignment(&NQWinDesignCanvas::alignRight, &DesignCanvas::alignRight);
 }
 
 void MainWindow::onAlignTop()
 {
-    notAvailableYet(QStringLiteral("顶对齐"));
+    routeAlignment(&NQWinDesignCanvas::alignTop, &DesignCanvas::alignTop);
 }
 
 void MainWindow::onAlignBottom()
 {
-    notAvailableYet(QStringLiteral("底对齐"));
+    routeAlignment(&NQWinDesignCanvas::alignBottom, &DesignCanvas::alignBottom);
 }
 
 void MainWindow::onAlignHCenter()
 {
-    notAvailableYet(QStringLiteral("水平居中"));
+    routeAlignment(&NQWinDesignCanvas::alignHCenter, &DesignCanvas::alignHCenter);
 }
 
 void MainWindow::onAlignVCenter()
 {
-    notAvailableYet(QStringLiteral("垂直居中"));
+    routeAlignment(&NQWinDesignCanvas::alignVCenter, &DesignCanvas::alignVCenter);
 }
 
 void MainWindow::onSameWidth()
 {
-    notAvailableYet(QStringLiteral("同宽"));
+    routeAlignment(&NQWinDesignCanvas::sameWidth, &DesignCanvas::sameWidth);
 }
 
 void MainWindow::onSameHeight()
 {
-    notAvailableYet(QStringLiteral("同高"));
+    routeAlignment(&NQWinDesignCanvas::sameHeight, &DesignCanvas::sameHeight);
 }
 
 void MainWindow::onSameSize()
 {
-    notAvailableYet(QStringLiteral("同尺寸"));
+    routeAlignment(&NQWinDesignCanvas::sameSize, &DesignCanvas::sameSize);
 }

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
+#include "DesignCanvas.h"
 #include "DesktopShell.h"
 #include "MainWindowPresenter.h"
 #include "ProjectExplorerTree.h"
@@ -113,7 +114,9 @@ void MainWindow::onProjectItemDoubleClicked(QTreeWidgetItem *item, int)
     }
     if (path.endsWith(QStringLiteral(".nc"), Qt::CaseInsensitive) || path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive)
         || path.endsWith(QStringLiteral(".npp"), Qt::CaseInsensitive)) {
-        // The designed window is written first once the form designer's canvas can be modified.
+        // The designed window is written first.
+        if (m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->currentFilePath().isEmpty())
+            m_designCanvas->saveToFile(m_designCanvas->currentFilePath());
         m_centralTabs->setCurrentIndex(0);
         openFileByPath(path);
         showStatus(QStringLiteral("已加载代码: %1").arg(fileName));

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
+#include "DesignCanvas.h"
 #include "DesktopShell.h"
 #include "MainWindowPresenter.h"
 #include "ProjectClasses.h"
@@ -307,7 +308,7 @@ bool MainWindow::saveCodeFile(const QString &path, CodeEditor *editor, bool sync
     m_isModified = false;
     updateWindowTitle();
     if (syncFunctions)
-        QTimer::singleShot(0, this, &MainWindow::syncProjectFunctionsToEditor);
+        scheduleSyncProjectFunctionsToEditor();
     if (showStatusMessage)
         showStatus(QStringLiteral("文件已保存: %1").arg(path));
     return true;
@@ -319,10 +320,20 @@ void MainWindow::saveCurrentUIFile()
     NQ::writeSaveTrace("saveCurrentUIFile: enter");
     commitNqwinPropertyPanelEdits();
     NQ::writeSaveTrace("saveCurrentUIFile: after commit");
-    DesignerSaveWork work = collectDesignerSaveWork(m_projectManager->hasProject());
-    work.project = false;
-    bool projectSaved = false;
-    writeDesignerSaveWork(work, "saveCurrentUIFile", &projectSaved);
+    if (m_designCanvas && m_designCanvas->isModified()) {
+        // A canvas without a path is the active project's main window.
+        QString path = m_designCanvas->currentFilePath();
+        if (path.isEmpty() && m_projectManager->hasProject()) {
+            const NQ::ProjectInfo project = m_projectManager->currentProject();
+            const QString entry = !project.mainWindowFile.isEmpty() ? project.mainWindowFile
+                                  : project.windowFiles.isEmpty()   ? QString()
+                                                                    : project.windowFiles.first();
+            if (!entry.isEmpty())
+                path = project.projectDir + QLatin1Char('/') + entry;
+        }
+        if (!path.isEmpty() && m_designCanvas->saveToFile(path))
+            showStatus(QStringLiteral("界面已保存: %1").arg(QFileInfo(path).fileName()));
+    }
     saveNqwinProjectCanvasIfModified(true);
     NQ::writeSaveTrace("saveCurrentUIFile: leave");
 }
@@ -368,7 +379,7 @@ void MainWindow::onSaveAll()
     saveAllFilesWorkerImpl(false);
 }
 
-bool MainWindow::saveAllFilesWorkerImpl(bool deferDiskPhase)
+bool MainWindow::saveAllFilesWorkerImpl(bool deferDiskPhase, bool askForUntitled)
 {
     SaveOperation operation;
     NQ::writeSaveTrace("saveAllFilesWorkerImpl: enter");
@@ -380,6 +391,8 @@ bool MainWindow::saveAllFilesWorkerImpl(bool deferDiskPhase)
         if (!editor || !editor->document()->isModified())
             continue;
         if (editor->m_filePath.isEmpty()) {
+            if (!askForUntitled)
+                continue;
             m_editorTabs->setCurrentIndex(i);
             onSave();
         } else if (saveCodeFile(editor->m_filePath, editor, false, false, false)) {
@@ -418,7 +431,7 @@ void MainWindow::finishSaveAllPostWrite(int savedCount, bool projectSaved)
         NQ::writeSaveTrace("finishSaveAllPostWrite: refreshEditorTabTitles");
         refreshEditorTabTitles();
         NQ::writeSaveTrace("finishSaveAllPostWrite: scheduleSyncProjectFunctionsToEditor");
-        QTimer::singleShot(0, this, &MainWindow::syncProjectFunctionsToEditor);
+        scheduleSyncProjectFunctionsToEditor();
     }
     m_isModified = false;
     NQ::writeSaveTrace("finishSaveAllPostWrite: updateWindowTitle");
@@ -513,7 +526,21 @@ bool MainWindow::saveEditorToFile(const QString &path)
     if (!editor || !saveCodeFile(path, editor, true, true, true))
         return false;
     // The designed window of the file is written with it when the form designer shows exactly
-    // that file with unsaved changes; that step joins with the form designer's canvas.
+    // that file with unsaved changes.
+    QString uiFile;
+    if (m_projectManager->hasProject()) {
+        const QString candidate = m_projectManager->currentProject().projectDir + QStringLiteral("/ui/")
+                                  + QFileInfo(path).baseName() + QStringLiteral(".nui");
+        if (QFileInfo::exists(candidate))
+            uiFile = candidate;
+    } else if (path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive)) {
+        uiFile = path.left(path.size() - 3) + QStringLiteral(".nui");
+    }
+    if (!uiFile.isEmpty() && m_designCanvas && m_designCanvas->isModified()
+        && !m_designCanvas->currentFilePath().isEmpty()
+        && QFileInfo(uiFile).canonicalFilePath() == QFileInfo(m_designCanvas->currentFilePath()).canonicalFilePath()
+        && m_designCanvas->saveToFile(uiFile))
+        m_designCanvas->setModified(false);
     return true;
 }
 

@@ -18,55 +18,10 @@ void MainWindow::onComponentListDeleteRequested()
     notAvailableYet(QStringLiteral("删除组件"));
 }
 
-void MainWindow::onPropertyChanged(QString propertyName, QVariant value)
-{
-    Q_UNUSED(propertyName)
-    Q_UNUSED(value)
-}
-
-void MainWindow::onDesignModified(bool modified)
-{
-    Q_UNUSED(modified)
-}
-
-void MainWindow::syncComponentNamesToEditor()
-{
-}
-
-void MainWindow::syncProjectFunctionsToEditor()
-{
-}
-
-void MainWindow::onEditEventRequested(ComponentWidget *component, QString eventName)
-{
-    Q_UNUSED(component)
-    Q_UNUSED(eventName)
-}
-
-void MainWindow::onNqwinEditEventRequested(NQWinComponentWidget *component, QString eventName)
-{
-    Q_UNUSED(component)
-    Q_UNUSED(eventName)
-}
-
 void MainWindow::onComponentTreeSelectionChanged()
 {
 }
 
 void MainWindow::updateComponentList()
 {
-}
-
-void MainWindow::onAutoSave()
-{
-    bool somethingToSave = false;
-    for (int i = 0; i < m_editorTabs->count() && !somethingToSave; ++i) {
-        auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-        somethingToSave = editor && editor->document()->isModified();
-    }
-    if (!somethingToSave)
-        return;
-    // Said only when the save happened.
-    if (saveAllFilesWorkerImpl(false))
-        showStatus(QStringLiteral("已自动保存"), 2000);
 }

@@ -1,102 +1,246 @@
 // The designers' side of the project and file commands: loading a window file into the designer
-// of its kind, clearing the designers, and finding and writing their unsaved documents. The
-// canvases join with the designers; while a canvas does not exist, its steps have nothing to do.
+// of its kind, clearing the designers, and finding and writing their unsaved documents.
 #include "MainWindow.h"
 
+#include "CodeEditor.h"
+#include "DesignCanvas.h"
+#include "DuilibDesignCanvas.h"
+#include "NQWinDesignCanvas.h"
+#include "NQWinPropertyPanel.h"
+#include "NQWinToolBox.h"
 #include "ProjectManager.h"
+#include "ProjectSymbols.h"
+#include "PropertyEditor.h"
 #include "SaveTrace.h"
+#include "ToolBox.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
+
+namespace {
+
+bool isUnder(const QString &path, const QString &folder)
+{
+    return !path.isEmpty() && path.startsWith(folder);
+}
+
+void trace(const char *prefix, const char *step)
+{
+    NQ::writeSaveTrace(QByteArray(prefix).append(": ").append(step).constData());
+}
+
+} // namespace
 
 void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &windowEntry)
 {
-    Q_UNUSED(windowEntry)
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("nqwin") && !m_nqwinCanvas)
+    const bool exists = QFileInfo(path).isFile();
+    if (suffix == QLatin1String("nqwin")) {
+        if (!m_nqwinCanvas)
+            return;
+        if (exists)
+            m_nqwinCanvas->loadFromFile(path);
+        // A window file still to be made keeps its path, so that the first save creates it.
+        m_nqwinCanvas->setFilePath(path);
         return;
-    if (suffix == QLatin1String("xml") && !m_duilibCanvas)
+    }
+    if (suffix == QLatin1String("xml")) {
+        if (m_duilibCanvas && exists)
+            m_duilibCanvas->loadFromFile(path);
         return;
-    if (suffix == QLatin1String("nui") && !m_designCanvas)
+    }
+    if (!m_designCanvas)
         return;
-    // Every canvas is null until the designers land, so no load is reached yet.
+    if (!exists) {
+        // The canvas starts empty on the file's path; adding components and saving creates it.
+        clearDesigners(false);
+        m_designCanvas->setCurrentFilePath(path);
+        return;
+    }
+    // Default names stay unique across the project's windows.
+    if (!windowEntry.isEmpty())
+        m_designCanvas->otherWindowIds = scanWindowComponents(windowEntry);
+    m_designCanvas->loadFromFile(path);
+    updateComponentList();
+}
+
+void MainWindow::emptyFormCanvas()
+{
+    // Emptying is no edit of the user's: the window must not be marked modified by it.
+    const QSignalBlocker blocker(m_designCanvas);
+    m_designCanvas->clearAll();
+    m_designCanvas->setCurrentFilePath(QString());
+    m_designCanvas->otherWindowIds.clear();
+    m_designCanvas->setModified(false);
 }
 
 void MainWindow::clearDesigners(bool selfDrawnToo)
 {
-    Q_UNUSED(selfDrawnToo)
+    if (m_designCanvas)
+        emptyFormCanvas();
+    if (m_propertyEditor)
+        m_propertyEditor->setComponent(nullptr);
     if (m_componentTree)
         m_componentTree->clear();
+    if (!selfDrawnToo || !m_nqwinCanvas)
+        return;
+    // The panel must let go of its item before the item goes.
+    if (m_nqwinPropertyPanel)
+        m_nqwinPropertyPanel->clearTarget();
+    const QSignalBlocker blocker(m_nqwinCanvas);
+    m_nqwinCanvas->clear();
+    m_nqwinCanvas->setFilePath(QString());
+    m_nqwinCanvas->setModified(false);
+}
+
+void MainWindow::releaseFormDesignerOutside(const QString &projectFolder)
+{
+    if (!m_designCanvas || m_designCanvas->currentFilePath().isEmpty()
+        || m_designCanvas->currentFilePath().startsWith(projectFolder))
+        return;
+    // The document of another folder is written before the new project takes the canvas.
+    if (m_designCanvas->isModified())
+        m_designCanvas->save();
+    emptyFormCanvas();
 }
 
 void MainWindow::clearFormDesignerIfUnder(const QString &folder)
 {
-    Q_UNUSED(folder)
-    if (!m_designCanvas)
+    if (!m_designCanvas || !isUnder(m_designCanvas->currentFilePath(), folder))
         return;
+    clearDesigners(false);
 }
 
 QStringList MainWindow::unsavedDesignsUnder(const QString &folder, bool selfDrawnToo) const
 {
-    Q_UNUSED(folder)
-    Q_UNUSED(selfDrawnToo)
-    // Without canvases there is no designed window that could be modified.
-    return QStringList();
+    // An empty folder stands for every open project; the project's own close names the files.
+    const bool named = selfDrawnToo && !folder.isEmpty();
+    QStringList lines;
+    if (m_designCanvas && m_designCanvas->isModified()) {
+        const QString path = m_designCanvas->currentFilePath();
+        if (folder.isEmpty())
+            lines << QStringLiteral("\n  - 界面设计");
+        else if (isUnder(path, folder))
+            lines << (named ? QStringLiteral("\n  - 界面设计 (%1)").arg(QFileInfo(path).fileName())
+                            : QStringLiteral("\n  - 界面设计"));
+    }
+    if (selfDrawnToo && m_nqwinCanvas && m_nqwinCanvas->isModified()) {
+        const QString path = m_nqwinCanvas->filePath();
+        if (folder.isEmpty())
+            lines << QStringLiteral("\n  - NQ窗口界面");
+        else if (isUnder(path, folder))
+            lines << QStringLiteral("\n  - NQ窗口界面 (%1)").arg(QFileInfo(path).fileName());
+    }
+    // A skin edited on the DuiLib canvas is asked about too, so that closing does not lose it.
+    if (selfDrawnToo && hasUnsavedSkin()) {
+        const QString path = m_duilibCanvas->currentFile();
+        if (folder.isEmpty() || isUnder(path, folder))
+            lines << QStringLiteral("\n  - 界面皮肤 (%1)").arg(QFileInfo(path).fileName());
+    }
+    return lines;
 }
 
 void MainWindow::saveDesignsUnder(const QString &folder, bool selfDrawnToo)
 {
-    Q_UNUSED(folder)
-    Q_UNUSED(selfDrawnToo)
+    // A write that fails leaves the document modified, so that the close that asked stops.
+    if (m_designCanvas && m_designCanvas->isModified()) {
+        const QString path = m_designCanvas->currentFilePath();
+        if (!path.isEmpty() && (folder.isEmpty() || isUnder(path, folder)))
+            m_designCanvas->saveToFile(path);
+    }
+    if (selfDrawnToo && m_nqwinCanvas && m_nqwinCanvas->isModified()) {
+        const QString path = m_nqwinCanvas->filePath();
+        if (!path.isEmpty() && (folder.isEmpty() || isUnder(path, folder)))
+            m_nqwinCanvas->saveToFile(path);
+    }
+    if (selfDrawnToo && m_duilibCanvas && (folder.isEmpty() || isUnder(m_duilibCanvas->currentFile(), folder)))
+        saveDuilibCanvasIfModified();
 }
 
 MainWindow::DesignerSaveWork MainWindow::collectDesignerSaveWork(bool withProject) const
 {
     DesignerSaveWork work;
-    if (withProject)
+    if (withProject) {
+        work.form = m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->currentFilePath().isEmpty();
+        work.nqwin = m_nqwinCanvas && m_nqwinCanvas->isModified();
         work.project = m_projectManager->isModified();
-    // The form and self-drawn work, and the UI companion of a lone file, come from the canvases.
+        return work;
+    }
+    // A lone program's window is the ".nui" beside it.
+    const CodeEditor *editor = currentEditor();
+    if (!m_designCanvas || !m_designCanvas->isModified() || !editor)
+        return work;
+    const QString path = editor->m_filePath;
+    if (!path.endsWith(QStringLiteral(".nc"), Qt::CaseInsensitive)
+        && !path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive))
+        return work;
+    const QString companion = path.left(path.size() - 3) + QStringLiteral(".nui");
+    if (QFileInfo::exists(companion))
+        work.uiCompanionPath = companion;
     return work;
 }
 
 int MainWindow::writeDesignerSaveWork(const DesignerSaveWork &work, const char *tracePrefix, bool *projectSaved)
 {
-    Q_UNUSED(tracePrefix)
     int saved = 0;
+    if (work.form && m_designCanvas) {
+        trace(tracePrefix, "before design saveCurrentFile");
+        if (m_designCanvas->saveToFile(m_designCanvas->currentFilePath()))
+            ++saved;
+    }
+    if (work.nqwin && m_nqwinCanvas) {
+        trace(tracePrefix, "before nqwin saveCurrentFile");
+        if (!m_nqwinCanvas->filePath().isEmpty() && m_nqwinCanvas->saveToFile(m_nqwinCanvas->filePath()))
+            ++saved;
+        trace(tracePrefix, "after nqwin saveCurrentFile");
+    }
     if (work.project) {
         m_projectManager->saveProject();
         *projectSaved = true;
+    }
+    if (!work.uiCompanionPath.isEmpty() && m_designCanvas && m_designCanvas->saveToFile(work.uiCompanionPath)) {
+        m_designCanvas->setModified(false);
+        ++saved;
     }
     return saved;
 }
 
 void MainWindow::putFormToolboxIntoDock()
 {
-    // The form toolbox goes back into the dock once the form designer lands; until then the dock
-    // keeps its empty panel and the layout actions stay off.
     if (!m_toolboxDock || !m_toolBox)
         return;
+    setToolboxDockWidget(m_toolBox);
 }
 
 void MainWindow::putSelfDrawnToolboxIntoDock(bool connectDoubleClick)
 {
-    Q_UNUSED(connectDoubleClick)
-    // The self-drawn toolbox is made on the first "nqwin" project once that designer lands.
+    if (!m_toolboxDock)
+        return;
+    if (!m_nqwinToolBox)
+        m_nqwinToolBox = new NQWinToolBox;
+    setToolboxDockWidget(m_nqwinToolBox);
+    // One connection however many projects open: one double-click adds one item.
+    if (connectDoubleClick && !m_nqwinToolBoxConnected) {
+        connect(m_nqwinToolBox, &NQWinToolBox::componentDoubleClicked, this, &MainWindow::addNqwinComponentFromToolbox);
+        m_nqwinToolBoxConnected = true;
+    }
 }
 
 void MainWindow::commitNqwinPropertyPanelEdits()
 {
     NQ::writeSaveTrace("commitNqwinPropertyPanelEdits: enter");
+    if (m_nqwinPropertyPanel)
+        m_nqwinPropertyPanel->syncToTarget();
     NQ::writeSaveTrace("commitNqwinPropertyPanelEdits: leave");
 }
 
-bool MainWindow::saveNqwinProjectCanvasIfModified(bool showStatus)
+bool MainWindow::saveNqwinProjectCanvasIfModified(bool showStatusMessage)
 {
-    Q_UNUSED(showStatus)
     NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: enter");
     if (!m_projectManager->hasProject()) {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip no project");
@@ -106,41 +250,65 @@ bool MainWindow::saveNqwinProjectCanvasIfModified(bool showStatus)
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip not nqwin backend");
         return false;
     }
-    if (!m_nqwinCanvas) {
+    if (!m_nqwinCanvas || !m_nqwinCanvas->isModified()) {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip canvas or not modified");
         return false;
     }
-    return false;
+    QString path = m_nqwinCanvas->filePath();
+    if (path.isEmpty())
+        path = QDir(m_projectManager->currentProject().projectDir).absoluteFilePath(QStringLiteral("ui/主窗口.nqwin"));
+    if (path.isEmpty()) {
+        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip empty path");
+        return false;
+    }
+    NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: schedule deferred saveToFile");
+    // The click that asked returns first; the state is checked again when the save runs.
+    QTimer::singleShot(0, this, [this, path, showStatusMessage] {
+        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: deferred tick");
+        if (!m_nqwinCanvas || !m_projectManager->hasProject()
+            || m_projectManager->currentProject().uiBackend != QLatin1String("nqwin") || !m_nqwinCanvas->isModified())
+            return;
+        if (!m_nqwinCanvas->saveToFile(path)) {
+            NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: deferred saveToFile failed");
+            return;
+        }
+        if (showStatusMessage)
+            showStatus(QStringLiteral("NQ窗口界面已保存: %1").arg(QFileInfo(path).fileName()));
+        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: deferred done");
+    });
+    return true;
 }
 
 QSet<QString> MainWindow::scanWindowComponents(const QString &skip) const
 {
-    QSet<QString> ids;
     if (!m_projectManager->hasProject())
-        return ids;
-    const NQ::ProjectInfo project = m_projectManager->currentProject();
-    for (const QString &entry : project.windowFileList()) {
-        if (!skip.isEmpty() && entry == skip)
-            continue;
-        QFile file(project.projectDir + QLatin1Char('/') + entry);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        if (!document.isObject())
-            continue;
-        for (const QJsonValue &component : document.object().value(QStringLiteral("components")).toArray()) {
-            const QString id = component.toObject().value(QStringLiteral("id")).toString();
-            if (!id.isEmpty())
-                ids.insert(id);
-        }
-    }
-    return ids;
+        return QSet<QString>();
+    return NQ::scanWindowComponents(m_projectManager->currentProject(), skip);
 }
 
 void MainWindow::onWindowFileRemoved(QString windowName)
 {
-    Q_UNUSED(windowName)
     // Only the form designer showing the removed window goes back to the main window.
-    if (!m_designCanvas)
+    if (!m_designCanvas || m_designCanvas->currentFilePath().isEmpty()
+        || QFileInfo(m_designCanvas->currentFilePath()).baseName() != windowName)
         return;
+    const NQ::ProjectInfo project = m_projectManager->currentProject();
+    const QString mainPath = project.projectDir + QLatin1Char('/') + project.mainWindowFile;
+    {
+        // The removed window's edits must not write its file back.
+        const QSignalBlocker blocker(m_designCanvas);
+        m_designCanvas->setModified(false);
+    }
+    if (QFileInfo(mainPath).isFile()) {
+        m_designCanvas->otherWindowIds = scanWindowComponents(project.mainWindowFile);
+        m_designCanvas->loadFromFile(mainPath);
+        updateComponentList();
+        if (m_propertyEditor)
+            m_propertyEditor->setComponent(nullptr);
+        showStatus(QStringLiteral("已切换至主窗口"));
+        return;
+    }
+    clearDesigners(false);
+    m_designCanvas->setCurrentFilePath(mainPath);
+    showStatus(QStringLiteral("已清除设计画布（主窗口界面文件不存在时可在此添加组件后保存）"));
 }

@@ -2,8 +2,10 @@
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
+#include "DesignCanvas.h"
 #include "FindReplaceDialog.h"
 #include "LineNumberArea.h"
+#include "NQWinDesignCanvas.h"
 #include "ProjectManager.h"
 #include "StoredColorScheme.h"
 
@@ -222,8 +224,11 @@ bool MainWindow::hasUnsavedWork() const
         if (editor->m_filePath.isEmpty() && !editor->toPlainText().trimmed().isEmpty())
             return true;
     }
-    // The design documents count with an open project once their canvases exist.
-    return false;
+    if (!m_projectManager->hasProject())
+        return false;
+    // A skin edited on the DuiLib canvas counts too: closing must not lose it.
+    return (m_designCanvas && m_designCanvas->isModified()) || (m_nqwinCanvas && m_nqwinCanvas->isModified())
+           || hasUnsavedSkin();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -239,6 +244,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     switch (askSaveChanges(this, QStringLiteral("保存更改"), text)) {
     case QMessageBox::Save:
         saveAllFilesWorkerImpl(false);
+        // Saving everything leaves the skin alone; the close writes it itself.
+        saveDuilibCanvasIfModified();
         // A failed write or a cancelled name question would lose the work: the window stays.
         if (hasUnsavedWork()) {
             event->ignore();

@@ -4,8 +4,10 @@
 #include "AutoCompleter.h"
 #include "CodeEditor.h"
 #include "CommandLibrary.h"
+#include "DesignCanvas.h"
 #include "ErrorListWidget.h"
 #include "LineNumberArea.h"
+#include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "ProjectExplorerTree.h"
 #include "ProjectManager.h"
@@ -123,7 +125,26 @@ void MainWindow::onCentralTabChanged(int index)
         if (CodeEditor *editor = currentEditor())
             editor->setFocus();
     }
-    // The design page loads the window of the current code file once the form designer exists.
+    if (index == 1 && m_projectManager->hasProject()) {
+        // The design page shows the window of the current code file: the main window for the
+        // project-wide files, else the ".nui" of the file's name.
+        const CodeEditor *editor = currentEditor();
+        if (editor && !editor->m_filePath.isEmpty() && m_designCanvas) {
+            const NQ::ProjectInfo project = m_projectManager->currentProject();
+            const QString base = QFileInfo(editor->m_filePath).baseName();
+            const bool projectWide = base == QLatin1String("main") || base == QLatin1String("globals")
+                                     || base == QLatin1String("constants");
+            const QString designFile = projectWide ? project.projectDir + QLatin1Char('/') + project.mainWindowFile
+                                                   : project.projectDir + QStringLiteral("/ui/") + base
+                                                         + QStringLiteral(".nui");
+            if (QFileInfo(designFile).isFile() && designFile != m_designCanvas->currentFilePath())
+                m_designCanvas->loadFromFile(designFile);
+        }
+        if (currentUiBackend() == QLatin1String("nqwin") && m_nqwinCanvas)
+            m_nqwinCanvas->setFocus();
+        else if (m_designCanvas)
+            m_designCanvas->setFocus();
+    }
     updateWindowTitle();
 }
 

@@ -1,9 +1,17 @@
 // Run by hand under xvfb-run (scripts/run-main.sh does without a display): starts the window as
 // narvodesk does, on settings of its own in a temporary folder, opens the example program in an
 // editor and saves a picture of the whole window as DIR/mainwindow.png, whose path it prints.
+// With --designs it then makes a project of each back end in a temporary folder, puts a button on
+// its window and saves the design page as DIR/design_win32.png, design_nqwin.png and
+// design_nqui.png.
 #include "FramelessMainWindow.h"
 #include "MainWindow.h"
+#include "DesignCanvas.h"
+#include "DuilibComponentWidget.h"
+#include "DuilibDesignCanvas.h"
+#include "NQWinDesignCanvas.h"
 #include "NarvodeskApplication.h"
+#include "ProjectManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +30,9 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QStringList arguments = application.arguments().mid(1);
+    const bool designs = arguments.removeAll(QStringLiteral("--designs")) > 0;
+    const QString folder = arguments.isEmpty() ? QDir::currentPath() : arguments.first();
     QTemporaryDir settingsFolder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     prepareNarvodeskApplication(application);
@@ -49,5 +59,35 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
+    if (!designs)
+        return 0;
+
+    QTemporaryDir projects;
+    for (const QString &backend : {QStringLiteral("win32"), QStringLiteral("nqwin"), QStringLiteral("nqui")}) {
+        NQ::ProjectInfo info;
+        info.name = QStringLiteral("示例_") + backend;
+        info.projectDir = projects.path() + QLatin1Char('/') + info.name;
+        info.uiBackend = backend;
+        if (!window->projectManager()->createProject(info)) {
+            std::fprintf(stderr, "mainwindow_screenshot: no %s project\n", qPrintable(backend));
+            return 1;
+        }
+        if (backend == QLatin1String("win32"))
+            window->designCanvas()->addComponent(NQ::Button, QPoint(80, 120));
+        else if (backend == QLatin1String("nqwin"))
+            window->nqwinCanvas()->addComponent(NQWin::Button, QPointF(40, 60), true);
+        else
+            window->duilibCanvas()->addElementAt(DuilibComponentWidget::typeFromTag(QStringLiteral("Button")),
+                                                 QPointF(60, 80));
+        window->onSwitchToCode();
+        window->onSwitchToDesign();
+        QTest::qWait(300);
+        const QString designPath = QDir(folder).absoluteFilePath(QStringLiteral("design_%1.png").arg(backend));
+        if (!frame->grab().save(designPath)) {
+            std::fprintf(stderr, "mainwindow_screenshot: cannot write %s\n", qPrintable(designPath));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(designPath));
+    }
     return 0;
 }

@@ -226,8 +226,10 @@ private slots:
         QCOMPARE(readAll(m_dir + QStringLiteral("/a.nc")), QStringLiteral("一改"));
         QCOMPARE(tabTexts(window.window.get()), QStringList({QStringLiteral("a.nc"), QStringLiteral("b.nc")}));
         QCOMPARE(traceTexts().first(), QStringLiteral("ZE ZIZ save trace (new session)"));
-        QCOMPARE(traceTexts().mid(1, 3),
+        // The self-drawn panel, bound to no item, commits nothing.
+        QCOMPARE(traceTexts().mid(1, 5),
                  QStringList({QStringLiteral("saveAllFilesWorkerImpl: enter"), QStringLiteral("commitNqwinPropertyPanelEdits: enter"),
+                              QStringLiteral("nqwin_panel: sync enter"), QStringLiteral("nqwin_panel: sync skip (no target)"),
                               QStringLiteral("commitNqwinPropertyPanelEdits: leave")}));
         QVERIFY(traceTexts().contains(QStringLiteral("finishSaveAllPostWrite: showMessage saved count")));
 

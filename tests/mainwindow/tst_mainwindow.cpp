@@ -127,7 +127,8 @@ private slots:
                 store.setValue(QStringLiteral("Compiler/buildConfig"), storedConfig);
         }
         WindowUnderTest window;
-        const QList<QComboBox *> combos = window->findChildren<QComboBox *>();
+        // The build tool bar's two combo boxes (the property panels have combo boxes of their own).
+        const QList<QComboBox *> combos = window->findChild<QToolBar *>(QStringLiteral("BuildToolBar"))->findChildren<QComboBox *>();
         QCOMPARE(combos.size(), 2);
         QTEST(combos.at(0)->currentText(), "platformText");
         QTEST(combos.at(1)->currentText(), "configText");

@@ -1,0 +1,285 @@
+// The three design canvases in the window: the form canvas and its wiring to the property editor,
+// the component list and the editors; the self-drawn canvas's requests; which canvas and which
+// property panel the design page shows; and the design tab's Delete and Backspace.
+#include "MainWindow.h"
+
+#include "CommandLibrary.h"
+#include "ComponentWidget.h"
+#include "DesignCanvas.h"
+#include "DuilibDesignCanvas.h"
+#include "NQWinComponentWidget.h"
+#include "NQWinDesignCanvas.h"
+#include "NQWinPropertyPanel.h"
+#include "NQWinToolBox.h"
+#include "ProjectManager.h"
+#include "PropertyEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+DesignCanvas *MainWindow::createDesignCanvas()
+{
+    auto *canvas = new DesignCanvas;
+    canvas->setMinimumHeight(100);
+    canvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    connect(canvas, &DesignCanvas::modificationChanged, this, &MainWindow::onDesignModified);
+    connect(canvas, &DesignCanvas::componentSelected, this, [this](ComponentWidget *component) {
+        if (m_propertyEditor && component)
+            m_propertyEditor->setComponent(component);
+        if (m_designCanvas)
+            m_designCanvas->setFocus();
+    });
+    connect(canvas, &DesignCanvas::selectionChanged, this, &MainWindow::selectComponentRowsOfCanvas);
+    connect(canvas, &DesignCanvas::componentDeselected, this, [this] {
+        if (m_propertyEditor)
+            m_propertyEditor->setComponent(nullptr);
+        if (m_componentTree) {
+            const QSignalBlocker blocker(m_componentTree);
+            m_componentTree->clearSelection();
+        }
+    });
+    connect(canvas, &DesignCanvas::editEventRequested, this, &MainWindow::onEditEventRequested);
+    const auto componentsChanged = [this] {
+        if (m_editorTabs && m_editorTabs->count() > 0)
+            syncComponentNamesToEditor();
+        updateComponentList();
+    };
+    connect(canvas, &DesignCanvas::componentAdded, this, componentsChanged);
+    connect(canvas, &DesignCanvas::componentRemoved, this, componentsChanged);
+    connect(canvas, &DesignCanvas::gotoCommandLibraryRequested, this, &MainWindow::showCommandLibraryCategory);
+    connect(canvas, &DesignCanvas::uiLoaded, this, [this] {
+        updateComponentList();
+        syncComponentNamesToEditor();
+    });
+
+    canvas->addComponent(NQ::ComponentType(0), QPoint(10, 10));
+    // A fresh canvas counts as saved.
+    if (canvas->isModified())
+        canvas->setModified(false);
+    return canvas;
+}
+
+void MainWindow::showCommandLibraryCategory(const QString &componentTypeName)
+{
+    // The help a component's menu asks for shows even when its dock was closed.
+    if (!m_commandLibrary || !m_commandLibDock)
+        return;
+    m_commandLibDock->show();
+    m_commandLibDock->raise();
+    m_commandLibrary->showComponentCategory(componentTypeName);
+}
+
+void MainWindow::selectComponentRowsOfCanvas()
+{
+    if (!m_componentTree || !m_designCanvas)
+        return;
+    // The list's own selection handler must not run for these changes: it would select back.
+    const QSignalBlocker blocker(m_componentTree);
+    m_componentTree->clearSelection();
+    for (ComponentWidget *component : m_designCanvas->selectedComponents()) {
+        if (!component)
+            continue;
+        const QString id = component->componentId();
+        for (QTreeWidgetItemIterator it(m_componentTree); *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toString() == id) {
+                (*it)->setSelected(true);
+                break;
+            }
+        }
+    }
+}
+
+void MainWindow::connectSelfDrawnCanvas()
+{
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::selectionChanged, this, [this] {
+        if (!m_nqwinPropertyPanel || !m_nqwinCanvas)
+            return;
+        const QList<NQWinComponentWidget *> selection = m_nqwinCanvas->selectedItems();
+        if (selection.isEmpty())
+            m_nqwinPropertyPanel->clearTarget();
+        else
+            m_nqwinPropertyPanel->setTarget(selection.first());
+    });
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::openPropertiesRequested, this, [this] {
+        if (m_centralTabs->currentIndex() != 1)
+            m_centralTabs->setCurrentIndex(1);
+        updatePropertiesDockForBackend();
+        m_propertiesDock->show();
+        m_propertiesDock->raise();
+        m_viewPropertiesAction->setChecked(true);
+        syncViewMenuCheckStates();
+        if (!m_nqwinPropertyPanel)
+            return;
+        if (m_nqwinCanvas && !m_nqwinCanvas->selectedItems().isEmpty())
+            m_nqwinPropertyPanel->setTarget(m_nqwinCanvas->selectedItems().first());
+        m_nqwinPropertyPanel->setFocus();
+    });
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::gotoCommandLibraryRequested, this, &MainWindow::showCommandLibraryCategory);
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::editEventRequested, this, &MainWindow::onNqwinEditEventRequested);
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::modificationChanged, this, &MainWindow::onDesignModified);
+}
+
+QStackedWidget *MainWindow::designStack() const
+{
+    QWidget *designPage = m_centralTabs ? m_centralTabs->widget(1) : nullptr;
+    return designPage ? designPage->findChild<QStackedWidget *>(QStringLiteral("designStackedWidget")) : nullptr;
+}
+
+namespace {
+
+// Both keys belong to the design tab; while the component list has the focus its own Delete
+// takes the key, and two active shortcuts for one key would leave it to neither.
+void enableDesignTabDeleteKeys(const QTreeWidget *list, const QTabWidget *centralTabs, const QList<QShortcut *> &keys)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const bool listFocused = list && focus && (focus == list || list->isAncestorOf(focus));
+    const bool onDesignTab = centralTabs && centralTabs->currentIndex() == 1;
+    for (QShortcut *key : keys)
+        key->setEnabled(onDesignTab && !listFocused);
+}
+
+} // namespace
+
+void MainWindow::updateDesignTabDeleteKeys()
+{
+    enableDesignTabDeleteKeys(m_componentTree, m_centralTabs, m_designTabDeleteKeys);
+}
+
+void MainWindow::followFocusWithDesignTabDeleteKeys()
+{
+    // Focus moves while the window's children are destroyed, so the handler holds guarded
+    // pointers of its own and not the window.
+    QPointer<QTreeWidget> list = m_componentTree;
+    QPointer<QTabWidget> centralTabs = m_centralTabs;
+    QList<QPointer<QShortcut>> keys;
+    for (QShortcut *key : qAsConst(m_designTabDeleteKeys))
+        keys.append(key);
+    connect(qApp, &QApplication::focusChanged, m_centralTabs, [list, centralTabs, keys] {
+        QList<QShortcut *> alive;
+        for (const QPointer<QShortcut> &key : keys) {
+            if (key)
+                alive.append(key);
+        }
+        enableDesignTabDeleteKeys(list, centralTabs, alive);
+    });
+}
+
+void MainWindow::selectDesignPageForBackend(int index)
+{
+    updateDesignTabDeleteKeys();
+    if (index != 1)
+        return;
+    QStackedWidget *stack = designStack();
+    if (!stack) {
+        if (m_designCanvas)
+            m_designCanvas->setFocus();
+        return;
+    }
+    const QString backend = currentUiBackend();
+    if (backend == QLatin1String("nqui")) {
+        stack->setCurrentIndex(0);
+        if (m_duilibCanvas)
+            m_duilibCanvas->setFocus();
+    } else if (backend == QLatin1String("nqwin")) {
+        stack->setCurrentIndex(2);
+        if (m_nqwinCanvas)
+            m_nqwinCanvas->setFocus();
+    } else {
+        stack->setCurrentIndex(1);
+        if (m_designCanvas)
+            m_designCanvas->setFocus();
+    }
+}
+
+void MainWindow::deleteSelectedOnDesignTab()
+{
+    if (!m_centralTabs || m_centralTabs->currentIndex() != 1)
+        return;
+    const QString backend = currentUiBackend();
+    int selected = 0;
+    if (backend == QLatin1String("nqui"))
+        selected = m_duilibCanvas ? m_duilibCanvas->selectedElements().size() : 0;
+    else if (backend == QLatin1String("nqwin"))
+        selected = m_nqwinCanvas ? m_nqwinCanvas->selectedItems().size() : 0;
+    else
+        selected = m_designCanvas ? m_designCanvas->selectedComponents().size() : 0;
+
+    // One selected component or none: a text field with the focus keeps its key.
+    if (selected < 2) {
+        QWidget *focus = QApplication::focusWidget();
+        const auto *line = qobject_cast<QLineEdit *>(focus);
+        if ((line && !line->isReadOnly()) || qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus))
+            return;
+    }
+    if (backend == QLatin1String("nqui") && m_duilibCanvas && !m_duilibCanvas->selectedElements().isEmpty()) {
+        m_duilibCanvas->deleteSelected();
+    } else if (backend == QLatin1String("nqwin") && m_nqwinCanvas && !m_nqwinCanvas->selectedItems().isEmpty()) {
+        m_nqwinCanvas->deleteSelected();
+    } else if (m_designCanvas && !m_designCanvas->selectedComponents().isEmpty()) {
+        m_designCanvas->deleteSelected();
+        updateComponentList();
+    }
+}
+
+void MainWindow::updatePropertiesDockForBackend()
+{
+    if (!m_propertiesStack || !m_propertyEditor)
+        return;
+    const bool onDesignPage = m_centralTabs && m_centralTabs->currentIndex() == 1;
+    if (onDesignPage && currentUiBackend() == QLatin1String("nqwin") && m_nqwinPropertyPanel) {
+        m_propertiesStack->setCurrentWidget(m_nqwinPropertyPanel);
+        m_propertyEditor->setComponent(nullptr);
+        if (m_nqwinCanvas) {
+            const QList<NQWinComponentWidget *> selection = m_nqwinCanvas->selectedItems();
+            if (selection.isEmpty())
+                m_nqwinPropertyPanel->clearTarget();
+            else
+                m_nqwinPropertyPanel->setTarget(selection.first());
+        }
+        return;
+    }
+    m_propertiesStack->setCurrentWidget(m_propertyEditor);
+    if (m_nqwinPropertyPanel)
+        m_nqwinPropertyPanel->clearTarget();
+}
+
+void MainWindow::addNqwinComponentFromToolbox(NQWinControlType kind)
+{
+    if (!m_nqwinCanvas)
+        return;
+    const QPointF position = m_nqwinCanvas->findFreePosition(kind);
+    // The free position is local to the designed window.
+    if (NQWinComponentWidget *item = m_nqwinCanvas->addComponent(kind, position, true))
+        m_nqwinCanvas->selectComponent(item, false);
+}
+
+bool MainWindow::hasUnsavedSkin() const
+{
+    // Only a skin of a project still open counts: one whose project was closed without saving
+    // keeps its edits on the canvas, and they are not to be written later.
+    if (!m_duilibCanvas || !m_duilibCanvas->isModified() || m_duilibCanvas->currentFile().isEmpty())
+        return false;
+    const QString path = m_duilibCanvas->currentFile();
+    for (const QString &dir : m_projectManager->openProjectDirs()) {
+        if (path.startsWith(QDir::cleanPath(dir) + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool MainWindow::saveDuilibCanvasIfModified()
+{
+    return hasUnsavedSkin() && m_duilibCanvas->saveToFile(QString());
+}

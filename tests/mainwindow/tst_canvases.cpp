@@ -1,0 +1,525 @@
+// The three design canvases in the window, offscreen, the boxes answered by the recording
+// presenter: the fresh form canvas, the design page chosen by the back end, the design tab's
+// Delete and Backspace, edit and alignment routing, the close question over the canvases and
+// the designers' documents through the project commands.
+#include "MainWindowFixture.h"
+
+#include "ComponentWidget.h"
+#include "DesignCanvas.h"
+#include "DuilibComponentWidget.h"
+#include "DuilibDesignCanvas.h"
+#include "NQWinComponentWidget.h"
+#include "NQWinDesignCanvas.h"
+#include "NQWinPropertyPanel.h"
+#include "NQWinToolBox.h"
+#include "ProjectManager.h"
+#include "PropertyEditor.h"
+#include "ToolBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QUndoStack>
+
+namespace {
+
+// A project of a back end, made as the new-project command makes it, in folder/NAME.
+bool createProject(MainWindow *window, const QString &folder, const QString &name, const QString &backend)
+{
+    NQ::ProjectInfo info;
+    info.name = name;
+    info.projectDir = folder + QLatin1Char('/') + name;
+    info.uiBackend = backend;
+    return window->projectManager()->createProject(info);
+}
+
+// A click on the central tab bar's tab, as the user switches between code and design.
+void clickCentralTab(MainWindow *window, int index)
+{
+    QTabBar *bar = window->centralTabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+}
+
+bool showActive(MainWindow *window)
+{
+    if (!showOnScreen(window))
+        return false;
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+QAction *designToolAction(MainWindow *window, const QString &text)
+{
+    for (QAction *action : window->findChild<QToolBar *>(QStringLiteral("DesignToolBar"))->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// The writable line edit of the property editor that shows text.
+QLineEdit *propertyLineEdit(PropertyEditor *editor, const QString &text)
+{
+    for (QLineEdit *edit : editor->findChildren<QLineEdit *>()) {
+        if (edit->isVisible() && !edit->isReadOnly() && edit->text() == text)
+            return edit;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestCanvases : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
+    void init() { clearStore(); }
+
+    void freshWindowHoldsTheDesigners()
+    {
+        WindowUnderTest window;
+        DesignCanvas *canvas = window->designCanvas();
+        QVERIFY(canvas);
+        QCOMPARE(canvas->components().size(), 1);
+        ComponentWidget *mainWindow = canvas->components().first();
+        QCOMPARE(mainWindow->componentType(), NQ::ComponentType(0));
+        QCOMPARE(mainWindow->pos(), QPointF(10, 10));
+        QVERIFY(!canvas->isModified());
+        QVERIFY(!window->isWindowModified());
+        QVERIFY(!window->windowTitle().startsWith(QStringLiteral("* ")));
+        QVERIFY(!window->windowTitle().contains(QStringLiteral("* ")));
+
+        // The design stack: DuiLib, form, self-drawn; the property stack: form editor, self-drawn panel.
+        QStackedWidget *stack = window->designStack();
+        QCOMPARE(stack->widget(0), static_cast<QWidget *>(window->duilibCanvas()));
+        QCOMPARE(stack->widget(1), static_cast<QWidget *>(canvas));
+        QCOMPARE(stack->widget(2), static_cast<QWidget *>(window->nqwinCanvas()));
+        QCOMPARE(window->propertiesStack()->widget(0), static_cast<QWidget *>(window->propertyEditor()));
+        QCOMPARE(window->propertiesStack()->widget(1), static_cast<QWidget *>(window->nqwinPropertyPanel()));
+        QCOMPARE(window->findChild<QDockWidget *>(QStringLiteral("ToolboxDock"))->widget(),
+                 static_cast<QWidget *>(window->formToolBox()));
+    }
+
+    void designPageFollowsTheBackEnd_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("propertiesPage");
+        QTest::newRow("no project") << QString() << 1 << 0;
+        QTest::newRow("win32") << "win32" << 1 << 0;
+        QTest::newRow("nqwin") << "nqwin" << 2 << 1;
+        QTest::newRow("nqui") << "nqui" << 0 << 0;
+    }
+    void designPageFollowsTheBackEnd()
+    {
+        QFETCH(QString, backend);
+        QFETCH(int, page);
+        QFETCH(int, propertiesPage);
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        if (!backend.isEmpty())
+            QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("项目"), backend));
+        QVERIFY(showActive(window.window.get()));
+        clickCentralTab(window.window.get(), 0);
+        QCOMPARE(window->centralTabs()->currentIndex(), 0);
+        clickCentralTab(window.window.get(), 1);
+        QCOMPARE(window->centralTabs()->currentIndex(), 1);
+        QCOMPARE(window->designStack()->currentIndex(), page);
+        QCOMPARE(QApplication::focusWidget(), window->designStack()->widget(page));
+        QCOMPARE(window->propertiesStack()->currentIndex(), propertiesPage);
+    }
+
+    void deleteKeysOnTheDesignTab()
+    {
+        WindowUnderTest window;
+        QVERIFY(showActive(window.window.get()));
+        DesignCanvas *canvas = window->designCanvas();
+        ComponentWidget *first = canvas->addComponent(NQ::Button, QPoint(60, 80));
+        ComponentWidget *second = canvas->addComponent(NQ::Button, QPoint(60, 160));
+        QVERIFY(first && second);
+        QCOMPARE(canvas->components().size(), 3);
+
+        // Two selected, the focus on the canvas: Delete takes both.
+        canvas->selectComponent(first, false);
+        canvas->selectComponent(second, true);
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Delete);
+        QCOMPARE(canvas->components().size(), 1);
+
+        // Backspace does the same, and the keys belong to the design tab, not only to the canvas:
+        // with the focus on the palette they delete too.
+        for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+            first = canvas->addComponent(NQ::Button, QPoint(60, 80));
+            second = canvas->addComponent(NQ::Button, QPoint(60, 160));
+            canvas->selectComponent(first, false);
+            canvas->selectComponent(second, true);
+            window->formToolBox()->treeWidget()->setFocus();
+            QTest::keyClick(window->formToolBox()->treeWidget(), key);
+            QCOMPARE(canvas->components().size(), 1);
+        }
+
+        // One selected, the focus in a property line edit: the key edits the text.
+        first = canvas->addComponent(NQ::Button, QPoint(60, 80));
+        // Selecting it shows it in the property editor, whose rows appear with the next event turn.
+        canvas->selectComponent(first, false);
+        QCoreApplication::processEvents();
+        const QString id = first->componentId();
+        QLineEdit *edit = propertyLineEdit(window->propertyEditor(), id);
+        QVERIFY2(edit, qPrintable(id));
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), id.mid(1));
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), id.mid(1, id.size() - 2));
+        QCOMPARE(canvas->components().size(), 2);
+
+        // The component list with the focus keeps the key from the design tab.
+        QTreeWidget *list = window->findChild<QDockWidget *>(QStringLiteral("ComponentListDock"))->findChild<QTreeWidget *>();
+        window->findChild<QDockWidget *>(QStringLiteral("ComponentListDock"))->raise();
+        canvas->selectComponent(first, false);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QCOMPARE(canvas->components().size(), 2);
+
+        // On the code tab the keys reach the editor.
+        clickCentralTab(window.window.get(), 0);
+        canvas->selectComponent(first, false);
+        QTest::keyClick(window.window.get(), Qt::Key_Delete);
+        QCOMPARE(canvas->components().size(), 2);
+    }
+
+    void selfDrawnUndoFallsThroughToTheEditor()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("自绘"), QStringLiteral("nqwin")));
+        QVERIFY(showActive(window.window.get()));
+        clickCentralTab(window.window.get(), 0);
+        CodeEditor *editor = currentEditorOf(window.window.get());
+        QVERIFY(editor);
+        const QString before = editor->toPlainText();
+        editor->moveCursor(QTextCursor::End);
+        typeText(editor, QStringLiteral("\n"));
+        QVERIFY(editor->toPlainText() != before);
+
+        clickCentralTab(window.window.get(), 1);
+        NQWinDesignCanvas *canvas = window->nqwinCanvas();
+        QVERIFY(canvas->hasFocus());
+        canvas->undoStack()->clear();
+        window->findChild<QAction *>(QStringLiteral("actionUndo"))->trigger();
+        QCOMPARE(editor->toPlainText(), before);
+
+        // With something to undo the canvas takes the command.
+        NQWinComponentWidget *item = canvas->addComponent(NQWin::Button, QPointF(20, 20), true);
+        QVERIFY(item);
+        const int count = canvas->components().size();
+        typeText(editor, QStringLiteral("\n"));
+        const QString typed = editor->toPlainText();
+        canvas->setFocus();
+        window->findChild<QAction *>(QStringLiteral("actionUndo"))->trigger();
+        QCOMPARE(canvas->components().size(), count - 1);
+        QCOMPARE(editor->toPlainText(), typed);
+    }
+
+    void alignmentFollowsTheBackEnd()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        // No project: the ".nui" canvas aligns.
+        DesignCanvas *canvas = window->designCanvas();
+        ComponentWidget *first = canvas->addComponent(NQ::Button, QPoint(60, 80));
+        ComponentWidget *second = canvas->addComponent(NQ::Button, QPoint(200, 200));
+        canvas->selectComponent(first, false);
+        canvas->selectComponent(second, true);
+        QVERIFY(first->pos().x() != second->pos().x());
+        designToolAction(window.window.get(), QStringLiteral("左对齐"))->trigger();
+        QCOMPARE(first->pos().x(), second->pos().x());
+
+        // A self-drawn project: its canvas aligns, whichever page shows.
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("自绘"), QStringLiteral("nqwin")));
+        NQWinDesignCanvas *selfDrawn = window->nqwinCanvas();
+        NQWinComponentWidget *a = selfDrawn->addComponent(NQWin::Button, QPointF(20, 20), true);
+        NQWinComponentWidget *b = selfDrawn->addComponent(NQWin::Button, QPointF(120, 90), true);
+        selfDrawn->selectComponent(a, false);
+        selfDrawn->selectComponent(b, true);
+        window->centralTabs()->setCurrentIndex(0);
+        QVERIFY(a->pos().y() != b->pos().y());
+        designToolAction(window.window.get(), QStringLiteral("顶对齐"))->trigger();
+        QCOMPARE(a->pos().y(), b->pos().y());
+    }
+
+    void closeAsksForModifiedDesigns_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("self-drawn") << "nqwin";
+        QTest::newRow("DuiLib") << "nqui";
+    }
+    void closeAsksForModifiedDesigns()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("项目"), backend));
+        const QString windowFile = folder.path() + QStringLiteral("/项目/ui/主窗口.") + (backend == QLatin1String("nqui") ? "xml" : "nqwin");
+        const QString saved = readAll(windowFile);
+        QVERIFY(!saved.isEmpty());
+        // The editors are saved, and a design just loaded counts as saved: closing asks nothing.
+        QVERIFY(!currentEditorOf(window.window.get())->document()->isModified());
+        QCloseEvent nothingToAsk;
+        QApplication::sendEvent(window.window.get(), &nothingToAsk);
+        QVERIFY(nothingToAsk.isAccepted());
+        QVERIFY(window.presenter->calls.isEmpty());
+        if (backend == QLatin1String("nqui")) {
+            window->duilibCanvas()->addElementAt(DuilibComponentWidget::typeFromTag(QStringLiteral("Button")), QPointF(30, 60));
+            QVERIFY(window->duilibCanvas()->isModified());
+        } else {
+            QVERIFY(window->nqwinCanvas()->addComponent(NQWin::Button, QPointF(20, 20), true));
+            QVERIFY(window->nqwinCanvas()->isModified());
+        }
+
+        // "取消" keeps the window and writes nothing; "保存" writes the design.
+        window.presenter->answers = {QMessageBox::Cancel, QMessageBox::Save};
+        QCloseEvent cancelled;
+        QApplication::sendEvent(window.window.get(), &cancelled);
+        QVERIFY(!cancelled.isAccepted());
+        QCOMPARE(window.presenter->calls.last().title, QStringLiteral("保存更改"));
+        QCOMPARE(window.presenter->calls.last().text, QStringLiteral("项目有未保存的更改。\n是否保存?"));
+        QCOMPARE(readAll(windowFile), saved);
+        QCloseEvent accepted;
+        QApplication::sendEvent(window.window.get(), &accepted);
+        QVERIFY(accepted.isAccepted());
+        QVERIFY(readAll(windowFile) != saved);
+        const QString added = backend == QLatin1String("nqui") ? QStringLiteral("<Button") : QStringLiteral("按钮");
+        QVERIFY(readAll(windowFile).count(added) > saved.count(added));
+    }
+
+    void switchingToCodeSavesTheNuiDocument()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        DesignCanvas *canvas = window->designCanvas();
+        const QString path = folder.path() + QStringLiteral("/表单/ui/主窗口.nui");
+        QCOMPARE(canvas->currentFilePath(), path);
+        QVERIFY(canvas->addComponent(NQ::Button, QPoint(60, 80)));
+        QVERIFY(canvas->isModified());
+        window->onSwitchToCode();
+        QVERIFY(!canvas->isModified());
+        QCOMPARE(window->centralTabs()->currentIndex(), 0);
+        QVERIFY(readAll(path).contains(QStringLiteral("按钮1")));
+    }
+
+    void designPageLoadsTheWindowOfTheCurrentFile()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        const QString dir = folder.path() + QStringLiteral("/表单");
+        DesignCanvas *canvas = window->designCanvas();
+        const QString mainWindow = dir + QStringLiteral("/ui/主窗口.nui");
+        QVERIFY(QFile::copy(mainWindow, dir + QStringLiteral("/ui/窗口2.nui")));
+        writeFile(dir + QStringLiteral("/source/窗口2.nc"), QStringLiteral("// 窗口2\n"));
+        writeFile(dir + QStringLiteral("/source/其他.nc"), QStringLiteral("// 其他\n"));
+
+        window->centralTabs()->setCurrentIndex(0);
+        window->openFileByPath(dir + QStringLiteral("/source/窗口2.nc"));
+        window->centralTabs()->setCurrentIndex(1);
+        QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/窗口2.nui"));
+        // A file without a window of its name leaves the canvas as it is.
+        window->centralTabs()->setCurrentIndex(0);
+        window->openFileByPath(dir + QStringLiteral("/source/其他.nc"));
+        window->centralTabs()->setCurrentIndex(1);
+        QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/窗口2.nui"));
+        // main.nc, globals.nc and constants.nc belong to the main window.
+        window->centralTabs()->setCurrentIndex(0);
+        window->openFileByPath(dir + QStringLiteral("/source/globals.nc"));
+        window->centralTabs()->setCurrentIndex(1);
+        QCOMPARE(canvas->currentFilePath(), mainWindow);
+    }
+
+    void projectCommandsLoadAndClearTheDesigners()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("自绘"), QStringLiteral("nqwin")));
+        const QString path = folder.path() + QStringLiteral("/自绘/ui/主窗口.nqwin");
+        QCOMPARE(window->nqwinCanvas()->filePath(), path);
+        QVERIFY(window->nqwinCanvas()->windowItem());
+        QVERIFY(window->designCanvas()->currentFilePath().isEmpty());
+        // The self-drawn palette in the dock: a double-click adds one item, selected.
+        auto *dock = window->findChild<QDockWidget *>(QStringLiteral("ToolboxDock"));
+        QCOMPARE(dock->widget(), static_cast<QWidget *>(window->nqwinToolBox()));
+        const int before = window->nqwinCanvas()->components().size();
+        emit window->nqwinToolBox()->componentDoubleClicked(NQWin::Button);
+        QCOMPARE(window->nqwinCanvas()->components().size(), before + 1);
+        QCOMPARE(window->nqwinCanvas()->selectedItems().size(), 1);
+
+        // A second self-drawn project: still one item per double-click.
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("自绘二"), QStringLiteral("nqwin")));
+        const int second = window->nqwinCanvas()->components().size();
+        emit window->nqwinToolBox()->componentDoubleClicked(NQWin::Label);
+        QCOMPARE(window->nqwinCanvas()->components().size(), second + 1);
+
+        // Closing every project without saving empties the designers and gives the form palette back.
+        window.presenter->answers = {QMessageBox::Discard};
+        window->onCloseAllProjects();
+        QCOMPARE(window.presenter->calls.last().text,
+                 QStringLiteral("以下文件有未保存的更改：\n  - NQ窗口界面\n\n是否保存这些更改？"));
+        QVERIFY(window->nqwinCanvas()->components().isEmpty());
+        QVERIFY(window->nqwinCanvas()->filePath().isEmpty());
+        QVERIFY(!window->nqwinCanvas()->isModified());
+        QCOMPARE(dock->widget(), static_cast<QWidget *>(window->formToolBox()));
+    }
+
+    void closingAProjectAsksForItsFormDesign()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        DesignCanvas *canvas = window->designCanvas();
+        const QString path = folder.path() + QStringLiteral("/表单/ui/主窗口.nui");
+        QVERIFY(canvas->addComponent(NQ::Button, QPoint(60, 80)));
+        window.presenter->answers = {QMessageBox::SaveAll};
+        window->onCloseProject();
+        QCOMPARE(window.presenter->calls.last().text,
+                 QStringLiteral("以下文件有未保存的更改：\n  - 界面设计 (主窗口.nui)\n\n是否保存这些更改？"));
+        QVERIFY(readAll(path).contains(QStringLiteral("按钮1")));
+        QVERIFY(!window->projectManager()->hasProject());
+        QVERIFY(canvas->components().isEmpty());
+        QVERIFY(canvas->currentFilePath().isEmpty());
+
+        // Reopened: the canvas shows the saved window again.
+        QVERIFY(window->projectManager()->openProject(folder.path() + QStringLiteral("/表单/表单.nqproj")));
+        QCOMPARE(canvas->currentFilePath(), path);
+        QVERIFY(canvas->componentById(QStringLiteral("按钮1")));
+        QVERIFY(!canvas->isModified());
+    }
+
+    void closingProjectsAsksForTheSkin()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("皮肤"), QStringLiteral("nqui")));
+        const QString skin = folder.path() + QStringLiteral("/皮肤/ui/主窗口.xml");
+        const int button = DuilibComponentWidget::typeFromTag(QStringLiteral("Button"));
+        const int buttons = readAll(skin).count(QStringLiteral("<Button"));
+        window->duilibCanvas()->addElementAt(button, QPointF(30, 60));
+        // "取消" closes nothing; "全部保存" writes the skin before the project closes.
+        window.presenter->answers = {QMessageBox::Cancel, QMessageBox::SaveAll};
+        window->onCloseProject();
+        QCOMPARE(window.presenter->calls.last().text,
+                 QStringLiteral("以下文件有未保存的更改：\n  - 界面皮肤 (主窗口.xml)\n\n是否保存这些更改？"));
+        QVERIFY(window->projectManager()->hasProject());
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons);
+        window->onCloseProject();
+        QVERIFY(!window->projectManager()->hasProject());
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons + 1);
+
+        // Closing all projects writes it as well.
+        QVERIFY(window->projectManager()->openProject(folder.path() + QStringLiteral("/皮肤/皮肤.nqproj")));
+        window->duilibCanvas()->addElementAt(button, QPointF(30, 60));
+        window.presenter->answers = {QMessageBox::SaveAll};
+        window->onCloseAllProjects();
+        QVERIFY(!window->projectManager()->hasProject());
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons + 2);
+
+        // Edits dropped with "不保存" stay dropped: a later project's close does not write them.
+        QVERIFY(window->projectManager()->openProject(folder.path() + QStringLiteral("/皮肤/皮肤.nqproj")));
+        window->duilibCanvas()->addElementAt(button, QPointF(30, 60));
+        window.presenter->answers = {QMessageBox::Discard};
+        window->onCloseAllProjects();
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        const int questions = window.presenter->calls.size();
+        QCloseEvent close;
+        QApplication::sendEvent(window.window.get(), &close);
+        QVERIFY(close.isAccepted());
+        QCOMPARE(window.presenter->calls.size(), questions);
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons + 2);
+    }
+
+    void componentListFollowsTheCanvasSelection()
+    {
+        WindowUnderTest window;
+        DesignCanvas *canvas = window->designCanvas();
+        ComponentWidget *first = canvas->addComponent(NQ::Button, QPoint(60, 80));
+        ComponentWidget *second = canvas->addComponent(NQ::Button, QPoint(60, 160));
+        ComponentWidget *third = canvas->addComponent(NQ::Button, QPoint(60, 240));
+        // Rows for the first two only, the second one nested.
+        QTreeWidget *list = window->findChild<QDockWidget *>(QStringLiteral("ComponentListDock"))->findChild<QTreeWidget *>();
+        list->clear();
+        auto *row = new QTreeWidgetItem(list, {first->componentId()});
+        row->setData(0, Qt::UserRole, first->componentId());
+        auto *nested = new QTreeWidgetItem(row, {second->componentId()});
+        nested->setData(0, Qt::UserRole, second->componentId());
+        int listSignals = 0;
+        connect(list, &QTreeWidget::itemSelectionChanged, list, [&listSignals] { ++listSignals; });
+
+        canvas->selectComponent(first, false);
+        canvas->selectComponent(third, true);
+        canvas->selectComponent(second, true);
+        QCOMPARE(list->selectedItems().size(), 2);
+        QVERIFY(row->isSelected() && nested->isSelected());
+        QCOMPARE(window->propertyEditor()->component(), second);
+
+        // Deselecting clears the list and the property editor, without the list's own handler.
+        canvas->clearSelection();
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(listSignals, 0);
+        QVERIFY(!window->propertyEditor()->component());
+    }
+
+    void commandLibraryHelpFromTheCanvases()
+    {
+        WindowUnderTest window;
+        window->showWorkArea();
+        auto *dock = window->findChild<QDockWidget *>(QStringLiteral("CommandLibDock"));
+        dock->hide();
+        emit window->designCanvas()->gotoCommandLibraryRequested(QStringLiteral("按钮"));
+        QVERIFY(!dock->isHidden());
+        dock->hide();
+        emit window->nqwinCanvas()->gotoCommandLibraryRequested(QStringLiteral("按钮"));
+        QVERIFY(!dock->isHidden());
+    }
+
+    void removingTheShownWindowGoesBackToTheMainWindow()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        QVERIFY(window->projectManager()->addNewWindow(QStringLiteral("窗口2")));
+        const QString dir = folder.path() + QStringLiteral("/表单");
+        // Opening the window's code file shows its window.
+        if (!QFileInfo::exists(dir + QStringLiteral("/source/窗口2.nc")))
+            writeFile(dir + QStringLiteral("/source/窗口2.nc"), QStringLiteral("// 窗口2\n"));
+        QVERIFY(window->openFileByPath(dir + QStringLiteral("/source/窗口2.nc")));
+        DesignCanvas *canvas = window->designCanvas();
+        QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/窗口2.nui"));
+        // The main window's ids are taken for new names on the second window.
+        QVERIFY(canvas->otherWindowIds.contains(QStringLiteral("主窗口")));
+        QVERIFY(canvas->addComponent(NQ::Button, QPoint(60, 80)));
+        QVERIFY(window->projectManager()->removeWindowFile(QStringLiteral("窗口2")));
+        QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/主窗口.nui"));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已切换至主窗口"));
+        // The removed window's edits are not written back.
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/窗口2.nui")) || !readAll(dir + QStringLiteral("/ui/窗口2.nui")).contains(QStringLiteral("按钮")));
+    }
+
+private:
+    QTemporaryDir m_settings;
+};
+
+QTEST_MAIN(TestCanvases)
+#include "tst_canvases.moc"
