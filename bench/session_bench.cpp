@@ -11,6 +11,8 @@
 #include "Scenario.h"
 
 #include "CodeEditor.h"
+#include "DesignCanvas.h"
+#include "ToolBox.h"
 #include "FramelessMainWindow.h"
 #include "MainWindow.h"
 #include "ProjectManager.h"
@@ -24,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsView>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -31,6 +34,7 @@
 #include <QTextBlock>
 
 #include <cstdio>
+#include <memory>
 
 using namespace Scenario;
 
@@ -126,6 +130,16 @@ int main(int argc, char *argv[])
     if (created && canvas)
         designerShown = clock.elapsed();
 
+    // A button from the palette onto the window's client area.
+    qint64 dropped = -1;
+    if (DesignCanvas *form = window->designCanvas()) {
+        const std::unique_ptr<QMimeData> data(ToolBox::makeDragData(NQ::Button));
+        const QPoint at = form->mapFromScene(form->clientAreaRect().topLeft() + QPointF(40, 40));
+        clock.restart();
+        if (dropOnCanvas(form, *data, at) && form->selectedComponents().size() == 1)
+            dropped = clock.elapsed();
+    }
+
     CodeEditor *editor = window->currentEditor();
     if (!created || !editor) {
         std::fprintf(stderr, "session_bench: the new project did not open\n");
@@ -158,7 +172,7 @@ int main(int argc, char *argv[])
                     "new project to designer shown");
     else
         report("new project to designer shown", designerShown, "");
-    std::printf("%-44s  not measured: no canvas to drop on\n", "drop of a component");
+    report("drop of a component", dropped, "");
     report("first build: F5 to build done", first.build, "");
     report("first build: Wine start to window shown", first.start, "");
     report("first build: F5 to window shown", first.start < 0 ? -1 : first.build + first.start, "");

@@ -95,6 +95,9 @@ DesignCanvas::~DesignCanvas()
 {
     // The commands look their components up on this canvas: they go before the components do.
     m_undoStack->clear();
+    // The scene, deleted after this canvas is gone, announces its selected components' removal:
+    // nothing of it may reach the canvas then.
+    m_scene->disconnect(this);
 }
 
 bool DesignCanvas::isLive(ComponentWidget *component) const

@@ -37,6 +37,9 @@ void MainWindow::onShowWelcome()
     updateActions();
 }
 
+// Below this the output dock's tool bar and tabs leave its text fewer than two lines.
+static const int outputDockLeastUsefulHeight = 120;
+
 void MainWindow::showWorkArea()
 {
     if (!m_centralStack || !m_workArea)
@@ -48,7 +51,7 @@ void MainWindow::showWorkArea()
     // panel's tool bar and tabs leave its text no line: it gets the height it was built with.
     QTimer::singleShot(0, this, [this] {
         if (m_outputDock && m_outputDock->isVisible() && !m_outputDock->isFloating()
-            && m_outputDock->height() <= m_outputDock->minimumHeight())
+            && m_outputDock->height() < outputDockLeastUsefulHeight)
             resizeDocks({m_outputDock}, {180}, Qt::Vertical);
     });
     if (m_editorTabs->count() == 0)

@@ -304,6 +304,13 @@ void MainWindow::createToolBars()
     m_stopAction = m_buildToolBar->addAction(resourceIcon(":/icons/stop.png"), QStringLiteral("停止"));
     connect(m_stopAction, &QAction::triggered, this, &MainWindow::onStopRun);
     m_stopAction->setEnabled(false);
+    // The build road switches the tool bar's Stop as a program starts and ends; the menu's entry
+    // (Shift+F5) follows it, or the key could never stop a running program.
+    if (QAction *menuStop = findChild<QAction *>(QStringLiteral("actionStop"))) {
+        menuStop->setEnabled(false);
+        connect(m_stopAction, &QAction::changed, menuStop,
+                [this, menuStop] { menuStop->setEnabled(m_stopAction->isEnabled()); });
+    }
 
     m_buildToolBar->addSeparator();
     QAction *breakpoint =

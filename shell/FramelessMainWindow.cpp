@@ -46,6 +46,10 @@ FramelessMainWindow::FramelessMainWindow(QWidget *parent) : QWidget(parent)
 FramelessMainWindow::~FramelessMainWindow()
 {
     clearEdgeCursor();
+    // The main window's teardown still sets the title, which reaches this window and its title
+    // bar: it goes first, while this window is whole.
+    delete m_mainWindow;
+    m_mainWindow = nullptr;
 }
 
 void FramelessMainWindow::setupUi()

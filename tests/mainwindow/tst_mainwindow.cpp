@@ -87,6 +87,21 @@ public:
     SyntaxColors colors() const override { return chosen; }
 };
 
+// The window on the screen, active, with its work area's editor holding the keyboard focus;
+// null when the window never became active.
+CodeEditor *shownWithFocusedEditor(WindowUnderTest &window)
+{
+    window->showWorkArea();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.window.get()))
+        return nullptr;
+    auto *editor = qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget());
+    if (editor)
+        editor->setFocus();
+    return editor;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -207,13 +222,8 @@ private slots:
     void keys()
     {
         WindowUnderTest window;
-        window->showWorkArea();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.window.get()));
-        auto *editor = qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget());
+        CodeEditor *editor = shownWithFocusedEditor(window);
         QVERIFY(editor);
-        editor->setFocus();
 
         QAction *build = actionNamed(window.window.get(), QStringLiteral("actionBuild"));
         build->setEnabled(true);  // it needs a project otherwise
@@ -235,19 +245,32 @@ private slots:
     void escapeClosesTheCompletionList()
     {
         WindowUnderTest window;
-        window->showWorkArea();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.window.get()));
-        auto *editor = qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget());
+        CodeEditor *editor = shownWithFocusedEditor(window);
         QVERIFY(editor);
-        editor->setFocus();
         typeText(editor, QStringLiteral("输"));
         QWidget *popup = editor->completer()->popup();
         QVERIFY(popup->isVisible());
         QTest::keyClick(popup, Qt::Key_Escape);
         QVERIFY(!popup->isVisible());
         QCOMPARE(editor->toPlainText(), QStringLiteral("输"));
+    }
+
+    // Shift+F5 stops a program the build road started, as the tool bar's Stop does.
+    void stopKeyWhileAProgramRuns()
+    {
+        WindowUnderTest window;
+        CodeEditor *editor = shownWithFocusedEditor(window);
+        QVERIFY(editor);
+        QAction *menuStop = actionNamed(window.window.get(), QStringLiteral("actionStop"));
+        QVERIFY(!menuStop->isEnabled());
+        // The road's own switch, as a build that runs its program sets it.
+        window->stopAction()->setEnabled(true);
+        QVERIFY(menuStop->isEnabled());
+        QSignalSpy stopped(menuStop, &QAction::triggered);
+        QTest::keyClick(editor, Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(stopped.count(), 1);
+        window->stopAction()->setEnabled(false);
+        QVERIFY(!menuStop->isEnabled());
     }
 
     void toolBarsDocksAndStatusBar()

@@ -315,8 +315,10 @@ QPushButton *buttonByText(QWidget *root, const QString &text)
 void typeText(QWidget *widget, const QString &text)
 {
     for (const QChar c : text) {
-        // While a popup is open (a completion list) the keys go to it, as the system sends them.
-        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : widget;
+        // While a popup is open (a completion list) Return is its key, as the system sends it;
+        // the popup hands typed characters on to the widget.
+        QWidget *target = c == QLatin1Char('\n') && QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                                     : widget;
         if (c == QLatin1Char('\n')) {
             QTest::keyClick(target, Qt::Key_Return);
         } else if (c.unicode() < 0x80) {

@@ -5,14 +5,23 @@
 #include "Scenario.h"
 
 #include "CodeEditor.h"
+#include "ComponentWidget.h"
+#include "DesignCanvas.h"
 #include "ErrorListWidget.h"
 #include "FramelessMainWindow.h"
 #include "MainWindow.h"
+#include "NQWinComponentWidget.h"
+#include "NQWinDesignCanvas.h"
+#include "NQWinToolBox.h"
+#include "DuilibDesignCanvas.h"
 #include "OutputPanel.h"
+#include "PropertyEditor.h"
+#include "PropertyEditorWidget.h"
 #include "ProjectExplorerTree.h"
 #include "ProjectManager.h"
 #include "SettingsDialog.h"
 #include "SyntaxColors.h"
+#include "ToolBox.h"
 #include "WelcomeWidget.h"
 
 #include <QAction>
@@ -20,7 +29,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,6 +41,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -50,13 +64,14 @@ QString readFile(const QString &path)
 }
 
 // "新建项目" on the welcome page (or in the file menu once the work area shows), answered with a
-// window program of the standard window type named name in folder.
-bool newProject(Environment &environment, const QString &folder, const QString &name, const QString &scene)
+// window program of the window type (standard by default) named name in folder.
+bool newProject(Environment &environment, const QString &folder, const QString &name, const QString &scene,
+                const QString &windowType = standardWindow)
 {
     MainWindow *window = environment.window();
     environment.user()->onDialog = [&](QDialog *dialog) {
         screenshot(dialog, scene, QStringLiteral("new-project-dialog"));
-        fillNewProjectDialog(dialog, guiKind, standardWindow, name, folder);
+        fillNewProjectDialog(dialog, guiKind, windowType, name, folder);
         click(buttonByText(dialog, QStringLiteral("创建")));
     };
     if (window->centralStack()->currentWidget() == window->welcomeWidget())
@@ -139,6 +154,21 @@ QString withoutBlanks(QString text)
     return text;
 }
 
+// The file menu's recent entry whose text names name, chosen as a click chooses it.
+bool openRecent(MainWindow *window, const QString &name)
+{
+    QAction *recent = menuAction(window, QStringLiteral("文件(&F)"), QStringLiteral("最近文件(&R)"));
+    if (!recent || !recent->menu())
+        return false;
+    for (QAction *entry : recent->menu()->actions()) {
+        if (entry->isVisible() && entry->text().contains(name)) {
+            entry->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 // How many pixels of an image have the colour (within a small distance).
 int pixelsOf(const QImage &image, const QColor &colour)
 {
@@ -168,6 +198,129 @@ private slots:
         const QString temporary = m_folder.filePath(QStringLiteral("tmp"));
         QDir().mkpath(temporary);
         qputenv("TMPDIR", QFile::encodeName(temporary));
+    }
+
+    // Scene 1: a form window program from the welcome page to its window under Wine: a button and
+    // a label dropped from the palette, the label's text set in the property panel, the button's
+    // click handler made by a double click and typed with completion, F5, the program's window
+    // captured, clicked and closed with Alt+F4.
+    void form()
+    {
+        const QString scene = QStringLiteral("form");
+        endWineServer();
+        SettingsScope settings;
+        Environment environment;
+        QVERIFY(environment.show());
+        MainWindow *window = environment.window();
+        screenshot(window, scene, QStringLiteral("1-welcome"));
+
+        const QString name = QStringLiteral("问候窗口");
+        QVERIFY(newProject(environment, m_folder.path(), name, scene));
+        DesignCanvas *canvas = window->designCanvas();
+        QCOMPARE(window->centralTabs()->currentIndex(), 1);
+        QCOMPARE(window->designStack()->currentWidget(), static_cast<QWidget *>(canvas));
+        ComponentWidget *form = canvas->mainWindowComponent();
+        QVERIFY(form);
+        QCOMPARE(form->name(), QStringLiteral("主窗口"));
+        screenshot(window, scene, QStringLiteral("2-designer"));
+
+        // A button and a label from the palette, dropped into the window's client area.
+        const QPointF client = canvas->clientAreaRect().topLeft();
+        const auto dropKind = [&](NQ::ComponentType type, const QPointF &clientPoint) -> ComponentWidget * {
+            const std::unique_ptr<QMimeData> data(ToolBox::makeDragData(type));
+            if (!dropOnCanvas(canvas, *data, canvas->mapFromScene(client + clientPoint)))
+                return nullptr;
+            return canvas->selectedComponents().value(0);
+        };
+        ComponentWidget *button = dropKind(NQ::Button, QPointF(40, 40));
+        QVERIFY(button);
+        ComponentWidget *label = dropKind(NQ::Label, QPointF(40, 120));
+        QVERIFY(label);
+        QCOMPARE(button->name(), QStringLiteral("按钮1"));
+        QCOMPARE(label->name(), QStringLiteral("标签1"));
+
+        // The label's text, typed into its row of the property panel.
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          canvas->mapFromScene(label->sceneBoundingRect().center()));
+        QCOMPARE(window->propertyEditor()->component(), label);
+        // The label's rows show once the panel has laid them out.
+        const auto textRow = [window]() -> QLineEdit * {
+            for (PropertyEditorWidget *editor : window->propertyEditor()->findChildren<PropertyEditorWidget *>()) {
+                if (editor->isVisible() && editor->descriptor().name == QLatin1String("text"))
+                    return editor->findChild<QLineEdit *>();
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(textRow());
+        QLineEdit *textEdit = textRow();
+        QTest::mouseClick(textEdit, Qt::LeftButton);
+        QTest::keyClick(textEdit, Qt::Key_A, Qt::ControlModifier);
+        typeText(textEdit, QStringLiteral("等待点击\n"));
+        QCOMPARE(label->componentProperty(QStringLiteral("text")).toString(), QStringLiteral("等待点击"));
+        screenshot(window, scene, QStringLiteral("3-designed"));
+
+        // The button's double click: the code page at its new handler.
+        doubleClick(canvas->viewport(), canvas->mapFromScene(button->sceneBoundingRect().center()));
+        QCOMPARE(window->centralTabs()->currentIndex(), 0);
+        CodeEditor *editor = window->currentEditor();
+        QVERIFY(editor);
+        QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("main.nc"));
+        const int header = editor->textCursor().block().previous().text().indexOf(QStringLiteral("按钮1.单击"));
+        QVERIFY2(header >= 0, qPrintable(editor->toPlainText()));
+        screenshot(window, scene, QStringLiteral("4-handler"));
+
+        // 标签1. opens the member list; 标 narrows it, Return takes 标题.
+        editor->setFocus();
+        typeText(editor, QStringLiteral("标签1."));
+        QWidget *popup = editor->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        typeText(editor, QStringLiteral("标"));
+        QVERIFY(popup->isVisible());
+        screenshot(window, scene, QStringLiteral("5-completion"));
+        typeText(editor, QStringLiteral("\n"));
+        QVERIFY(!popup->isVisible());
+        QVERIFY2(editor->textCursor().block().text().trimmed().startsWith(QStringLiteral("标签1.标题")),
+                 qPrintable(editor->textCursor().block().text()));
+        typeCode(editor, QStringLiteral(" = \"你好\""));
+        QCOMPARE(editor->textCursor().block().text().trimmed(), QStringLiteral("标签1.标题 = \"你好\""));
+
+        QTest::keyClick(editor, Qt::Key_F5);
+        QVERIFY(window->isBuilding());
+        QCOMPARE(window->outputPanel()->tabWidget()->currentIndex(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), buildTimeout);
+        const QString built = compileText(window);
+        QVERIFY2(built.contains(QStringLiteral("开始编译...")) && built.contains(QStringLiteral("编译成功！")), qPrintable(built));
+        screenshot(window, scene, QStringLiteral("6-built"));
+
+        const ProgramWindow program = waitForProgramWindow(name, 60000);
+        QVERIFY2(program.isValid(), qPrintable(compileText(window)));
+        const QImage before = captureProgramWindow(program);
+        QVERIFY(!before.isNull());
+        before.save(outputFolder(scene) + QStringLiteral("/7-program.png"));
+        const QRect buttonRect = button->sceneBoundingRect().translated(-client).toRect();
+        const QRect labelRect = label->sceneBoundingRect().translated(-client).toRect();
+        QVERIFY(before.rect().contains(buttonRect) && before.rect().contains(labelRect));
+        QVERIFY(clickProgramWindow(program, buttonRect.center()));
+        QImage after;
+        QTRY_VERIFY_WITH_TIMEOUT((after = captureProgramWindow(program)).copy(labelRect) != before.copy(labelRect), 20000);
+        after.save(outputFolder(scene) + QStringLiteral("/8-program-clicked.png"));
+        // Only the label changed: the rest of the window (the button aside, which shows its
+        // press) is as it was.
+        QImage unchangedBefore = before;
+        QImage unchangedAfter = after;
+        for (QImage *image : {&unchangedBefore, &unchangedAfter}) {
+            QPainter painter(image);
+            painter.fillRect(labelRect, Qt::black);
+            painter.fillRect(buttonRect.adjusted(-4, -4, 4, 4), Qt::black);
+        }
+        QCOMPARE(unchangedAfter, unchangedBefore);
+
+        QVERIFY(pressKeysOnProgramWindow(program, QStringLiteral("alt+F4")));
+        QVERIFY2(waitForCompileText(window, QStringLiteral("程序已退出，退出码: 0"), 30000), qPrintable(compileText(window)));
+        QVERIFY(!programWindowShown(name));
+        QVERIFY(environment.activate());
+        screenshot(window, scene, QStringLiteral("9-exited"));
+        endWineServer();
     }
 
     // Scene 2: a call of an undeclared name is marked while typing, F5 lists it with its file and
@@ -244,6 +397,110 @@ private slots:
         QVERIFY2(!firstErrorRow(list), qPrintable(rowText(firstErrorRow(list))));
         QVERIFY(readFile(mainFile).contains(QStringLiteral("输出(\"修好了\")")));
         screenshot(window, scene, QStringLiteral("5-ran"));
+        endWineServer();
+    }
+
+    // Scene 3: a project of the self-drawn and of the DuiLib back end each gets one component from
+    // its palette, is saved, closed and reopened from the recent entries with the same document;
+    // the self-drawn one is built and its window shown under Wine. The DuiLib one is not built
+    // here: no DuiLib library exists for MinGW, and F7 says so.
+    void designers()
+    {
+        const QString scene = QStringLiteral("designers");
+        endWineServer();
+        SettingsScope settings;
+        Environment environment;
+        QVERIFY(environment.show());
+        MainWindow *window = environment.window();
+
+        // The self-drawn window: a button from the self-drawn toolbox.
+        const QString selfDrawnName = QStringLiteral("自绘窗口");
+        QVERIFY(newProject(environment, m_folder.path(), selfDrawnName, scene, QStringLiteral("NQ窗口")));
+        const QString selfDrawnFile = m_folder.filePath(selfDrawnName + QStringLiteral("/ui/主窗口.nqwin"));
+        QCOMPARE(window->centralTabs()->currentIndex(), 1);
+        NQWinDesignCanvas *canvas = window->nqwinCanvas();
+        QCOMPARE(window->designStack()->currentWidget(), static_cast<QWidget *>(canvas));
+        QVERIFY(canvas->windowItem());
+        const int before = canvas->components().size();
+        {
+            const std::unique_ptr<QMimeData> data(NQWinToolBox::makeDragData(NQWinControlType::Button));
+            const QPoint at = canvas->mapFromScene(canvas->windowItem()->mapToScene(QPointF(120, 120)));
+            QVERIFY(dropOnCanvas(canvas, *data, at));
+        }
+        QCOMPARE(canvas->components().size(), before + 1);
+        const QString buttonId = canvas->components().last()->id();
+        QVERIFY(canvas->isModified());
+        screenshot(window, scene, QStringLiteral("1-self-drawn-designed"));
+        QVERIFY(chooseMenu(window, QStringLiteral("文件(&F)"), QStringLiteral("保存项目(&L)")));
+        QTRY_VERIFY(!canvas->isModified());
+        const QString savedSelfDrawn = readFile(selfDrawnFile);
+        QVERIFY2(savedSelfDrawn.contains(buttonId), qPrintable(savedSelfDrawn));
+
+        QVERIFY(chooseMenu(window, QStringLiteral("文件(&F)"), QStringLiteral("关闭项目(&J)")));
+        QVERIFY(!window->projectManager()->hasProject());
+        QVERIFY(openRecent(window, selfDrawnName));
+        QCOMPARE(window->projectManager()->currentProject().name, selfDrawnName);
+        QCOMPARE(window->nqwinCanvas()->components().size(), before + 1);
+        QStringList reopenedIds;
+        for (NQWinComponentWidget *item : window->nqwinCanvas()->components())
+            reopenedIds.append(item->id());
+        QVERIFY2(reopenedIds.contains(buttonId), qPrintable(reopenedIds.join(QLatin1Char(' '))));
+        QCOMPARE(readFile(selfDrawnFile), savedSelfDrawn);
+        screenshot(window, scene, QStringLiteral("2-self-drawn-reopened"));
+
+        // Built and run: the program's window on the display, captured, closed with Alt+F4.
+        QVERIFY(clickToolBarButton(window, window->debugAction()));
+        QVERIFY(window->isBuilding());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), buildTimeout);
+        QVERIFY2(compileText(window).contains(QStringLiteral("编译成功！")), qPrintable(compileText(window)));
+        const ProgramWindow program = waitForProgramWindow(selfDrawnName, 60000);
+        QVERIFY2(program.isValid(), qPrintable(compileText(window)));
+        const QImage picture = captureProgramWindow(program);
+        QVERIFY(!picture.isNull());
+        picture.save(outputFolder(scene) + QStringLiteral("/3-self-drawn-program.png"));
+        // The window's dark face (#202020) fills most of it; the button is drawn on it.
+        QVERIFY2(pixelsOf(picture, QColor(0x20, 0x20, 0x20)) > picture.width() * picture.height() / 3,
+                 qPrintable(QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height())));
+        screenshot(window, scene, QStringLiteral("4-self-drawn-running"));
+        QVERIFY(pressKeysOnProgramWindow(program, QStringLiteral("alt+F4")));
+        QVERIFY2(waitForCompileText(window, QStringLiteral("程序已退出，退出码: 0"), 30000), qPrintable(compileText(window)));
+        QVERIFY(environment.activate());
+
+        // The DuiLib skin: a button dropped as its tag name.
+        const QString skinName = QStringLiteral("皮肤窗口");
+        QVERIFY(newProject(environment, m_folder.path(), skinName, scene, QStringLiteral("DUI窗口")));
+        DuilibDesignCanvas *skin = window->duilibCanvas();
+        QCOMPARE(window->designStack()->currentWidget(), static_cast<QWidget *>(skin));
+        const QString skinFile = skin->currentFile();
+        QVERIFY(!skinFile.isEmpty());
+        const int elements = skin->elements().size();
+        {
+            QMimeData data;
+            data.setText(QStringLiteral("Button"));
+            QVERIFY(dropOnCanvas(skin, data, skin->mapFromScene(QPointF(60, 60))));
+        }
+        QCOMPARE(skin->elements().size(), elements + 1);
+        screenshot(window, scene, QStringLiteral("5-skin-designed"));
+        // "保存项目" does not write a skin, and the window's Ctrl+S is the code file's: the skin is
+        // saved by the close question's "全部保存".
+        environment.user()->answers = QStringList{QStringLiteral("全部保存")};
+        QVERIFY(chooseMenu(window, QStringLiteral("文件(&F)"), QStringLiteral("关闭所有项目")));
+        QVERIFY(!window->projectManager()->hasProject());
+        QVERIFY2(environment.user()->asked.join(QLatin1Char('\n')).contains(QFileInfo(skinFile).fileName()),
+                 qPrintable(environment.user()->asked.join(QLatin1Char('\n'))));
+        const QString savedSkin = readFile(skinFile);
+        QVERIFY2(savedSkin.contains(QStringLiteral("<Button")), qPrintable(savedSkin));
+        QVERIFY(openRecent(window, skinName));
+        QCOMPARE(window->projectManager()->currentProject().name, skinName);
+        QCOMPARE(window->duilibCanvas()->elements().size(), elements + 1);
+        QCOMPARE(readFile(skinFile), savedSkin);
+        screenshot(window, scene, QStringLiteral("6-skin-reopened"));
+
+        QVERIFY(clickToolBarButton(window, window->buildAction()));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), buildTimeout);
+        QTreeWidgetItem *refusal = firstErrorRow(window->outputPanel()->errorList());
+        QVERIFY2(rowText(refusal).contains(QStringLiteral("NQ窗口（duilib）程序需要 duilib 库")), qPrintable(rowText(refusal)));
+        screenshot(window, scene, QStringLiteral("7-skin-not-built"));
         endWineServer();
     }
 
