@@ -65,6 +65,7 @@ void MainWindow::createDockWindows()
     m_toolboxDock = makeDock(this, QStringLiteral("工具箱"), QStringLiteral("ToolboxDock"), sides);
     m_toolboxDock->setMinimumWidth(180);
     m_toolBox = new ToolBox;
+    m_toolBox->populateComponents();
     m_toolBox->treeWidget()->collapseAll();
     setToolboxDockWidget(m_toolBox);
     addDockWidget(Qt::LeftDockWidgetArea, m_toolboxDock);

@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUndoStack>
 
 namespace {
@@ -109,6 +110,15 @@ private slots:
         QCOMPARE(window->propertiesStack()->widget(1), static_cast<QWidget *>(window->nqwinPropertyPanel()));
         QCOMPARE(window->findChild<QDockWidget *>(QStringLiteral("ToolboxDock"))->widget(),
                  static_cast<QWidget *>(window->formToolBox()));
+        // The palette holds its four categories, collapsed, with every component kind below them.
+        QTreeWidget *palette = window->formToolBox()->treeWidget();
+        QCOMPARE(palette->topLevelItemCount(), 4);
+        int entries = 0;
+        for (int i = 0; i < palette->topLevelItemCount(); ++i) {
+            QVERIFY(!palette->topLevelItem(i)->isExpanded());
+            entries += palette->topLevelItem(i)->childCount();
+        }
+        QCOMPARE(entries, 23);
     }
 
     void designPageFollowsTheBackEnd_data()
