@@ -479,10 +479,15 @@ private:
     void notAvailableYet(const QString &command);
     void showStatus(const QString &text, int milliseconds = 3000);
 
-    // Event handlers asked for by the designers.
+    // Event handlers asked for by the designers, and the component list.
     // Finds or appends the handler of component.event in the code file of the window designed in
     // windowFile and returns its header; what both designers' requests share.
     QString openEventHandler(const QString &windowFile, const QString &componentName, int kind, const QString &event);
+    void connectComponentList();
+    // The components of the selected rows, in selection order: for each row the first live
+    // component with its id.
+    QList<ComponentWidget *> componentsOfSelectedRows() const;
+    void selectOnCanvas(const QList<ComponentWidget *> &components);
 
     ProjectManager *m_projectManager = nullptr;
     Compiler *m_compiler = nullptr;

@@ -1,22 +1,10 @@
-// Commands whose rooms are not built yet: the design-to-code synchronisation and the component
-// list. A command a user gives says in the status bar that it is not available yet; the handlers
-// of signals that nothing emits yet do nothing.
+// Commands whose rooms are not built yet: the design-to-code synchronisation. The handlers of
+// signals that nothing emits yet do nothing.
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
 
 #include <QTabWidget>
-
-void MainWindow::onComponentListContextMenuRequested(QPoint pos)
-{
-    Q_UNUSED(pos)
-    notAvailableYet(QStringLiteral("组件菜单"));
-}
-
-void MainWindow::onComponentListDeleteRequested()
-{
-    notAvailableYet(QStringLiteral("删除组件"));
-}
 
 void MainWindow::onPropertyChanged(QString propertyName, QVariant value)
 {
@@ -34,14 +22,6 @@ void MainWindow::syncComponentNamesToEditor()
 }
 
 void MainWindow::syncProjectFunctionsToEditor()
-{
-}
-
-void MainWindow::onComponentTreeSelectionChanged()
-{
-}
-
-void MainWindow::updateComponentList()
 {
 }
 
