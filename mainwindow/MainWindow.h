@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPoint>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -479,7 +480,7 @@ private:
     void notAvailableYet(const QString &command);
     void showStatus(const QString &text, int milliseconds = 3000);
 
-    // Event handlers asked for by the designers, and the component list.
+    // Event handlers asked for by the designers, the component list and the flex layout commands.
     // Finds or appends the handler of component.event in the code file of the window designed in
     // windowFile and returns its header; what both designers' requests share.
     QString openEventHandler(const QString &windowFile, const QString &componentName, int kind, const QString &event);
@@ -488,6 +489,17 @@ private:
     // component with its id.
     QList<ComponentWidget *> componentsOfSelectedRows() const;
     void selectOnCanvas(const QList<ComponentWidget *> &components);
+    void markFormDesignModified();
+
+public:
+    void layoutSelectedComponents(int containerKind, const QString &direction);
+    void breakSelectedLayouts();
+    ComponentWidget *wrapInFlexContainer(int containerKind, const QString &direction,
+                                         const QList<ComponentWidget *> &components);
+    static int defaultFlexGrow(const ComponentWidget *component);
+    static QRectF componentsBoundingRect(const QList<ComponentWidget *> &components);
+
+private:
 
     ProjectManager *m_projectManager = nullptr;
     Compiler *m_compiler = nullptr;

@@ -118,8 +118,11 @@ private slots:
                  made.second->componentId());
 
         if (qEnvironmentVariableIsSet("NARVO_SCREENSHOTS")) {
-            design.canvas->selectComponent(made.layout, false);
-            window->updateComponentList();
+            // Beside it a layout as the layout command makes it, laid out.
+            ComponentWidget *text = place(design.canvas, NQ::TextBox, {300, 300});
+            design.canvas->selectComponent(made.label, false);
+            design.canvas->selectComponent(text, true);
+            window->layoutSelectedComponents(NQ::VerticalLayout, QStringLiteral("垂直"));
             window->resize(1400, 900);
             QCoreApplication::processEvents();
             const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
