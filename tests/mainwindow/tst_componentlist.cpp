@@ -1,6 +1,7 @@
 // The component list dock, offscreen: the tree the form designer's canvas gives, selecting rows,
 // the row menu (answered by the recording presenter) and the Delete key while the list has the
 // focus. NARVO_SCREENSHOTS=DIR saves componentlist.png there: the list beside a canvas with a layout.
+#include "FormDesignFixture.h"
 #include "MainWindowFixture.h"
 
 #include "ComponentWidget.h"
@@ -22,27 +23,10 @@ struct Design
 
 Design designOf(MainWindow *window)
 {
-    Design design;
-    design.canvas = window->findChild<DesignCanvas *>();
     auto *dock = window->findChild<QDockWidget *>(QStringLiteral("ComponentListDock"));
-    design.tree = qobject_cast<QTreeWidget *>(dock->widget());
     dock->raise();
-    for (ComponentWidget *component : design.canvas->components()) {
-        if (component->componentType() == NQ::Window)
-            design.window = component;
-    }
-    if (!design.window)
-        design.window = design.canvas->addComponent(NQ::Window, QPoint());
-    // Through the code page, as a user comes to the design page: it shows the canvas of the back end.
-    window->centralTabs()->setCurrentIndex(0);
-    window->centralTabs()->setCurrentIndex(1);
-    QCoreApplication::processEvents();
-    return design;
-}
-
-ComponentWidget *place(DesignCanvas *canvas, NQ::ComponentType type, QPointF scenePoint)
-{
-    return canvas->addComponent(type, canvas->mapFromScene(scenePoint));
+    const FormDesign form = showFormDesigner(window);
+    return {form.canvas, qobject_cast<QTreeWidget *>(dock->widget()), form.window};
 }
 
 // A horizontal layout holding two buttons (one as its child item, one named by "_parentLayout")
@@ -58,10 +42,10 @@ struct LayoutWithTwoButtons
 LayoutWithTwoButtons layoutWithTwoButtons(DesignCanvas *canvas)
 {
     LayoutWithTwoButtons made;
-    made.layout = place(canvas, NQ::HorizontalLayout, {40, 60});
-    made.first = place(canvas, NQ::Button, {300, 60});
-    made.second = place(canvas, NQ::Button, {300, 120});
-    made.label = place(canvas, NQ::Label, {300, 200});
+    made.layout = placeOnForm(canvas, NQ::HorizontalLayout, {40, 60});
+    made.first = placeOnForm(canvas, NQ::Button, {300, 60});
+    made.second = placeOnForm(canvas, NQ::Button, {300, 120});
+    made.label = placeOnForm(canvas, NQ::Label, {300, 200});
     made.first->setParentItem(made.layout);
     made.second->setComponentProperty(QStringLiteral("_parentLayout"), made.layout->componentId());
     return made;
@@ -119,7 +103,7 @@ private slots:
 
         if (qEnvironmentVariableIsSet("NARVO_SCREENSHOTS")) {
             // Beside it a layout as the layout command makes it, laid out.
-            ComponentWidget *text = place(design.canvas, NQ::TextBox, {300, 300});
+            ComponentWidget *text = placeOnForm(design.canvas, NQ::TextBox, {300, 300});
             design.canvas->selectComponent(made.label, false);
             design.canvas->selectComponent(text, true);
             window->layoutSelectedComponents(NQ::VerticalLayout, QStringLiteral("垂直"));
@@ -145,10 +129,10 @@ private slots:
         WindowUnderTest window;
         QVERIFY(showOnScreen(window.window.get()));
         const Design design = designOf(window.window.get());
-        place(design.canvas, NQ::HorizontalLayout, {40, 60});
-        ComponentWidget *button = place(design.canvas, NQ::Button, {300, 60});
+        placeOnForm(design.canvas, NQ::HorizontalLayout, {40, 60});
+        ComponentWidget *button = placeOnForm(design.canvas, NQ::Button, {300, 60});
         button->setComponentProperty(QStringLiteral("_parentLayout"), parentLayout == QStringLiteral("主窗口") ? design.window->componentId() : parentLayout);
-        ComponentWidget *nameless = place(design.canvas, NQ::Label, {300, 200});
+        ComponentWidget *nameless = placeOnForm(design.canvas, NQ::Label, {300, 200});
         nameless->setComponentId(QString());
         window->updateComponentList();
         QCOMPARE(treeDump(design.tree), (QStringList{QStringLiteral("主窗口 (窗口)"), QStringLiteral("  水平布局1 (水平布局)"),
@@ -224,7 +208,7 @@ private slots:
         QVERIFY(showOnScreen(window.window.get()));
         const Design design = designOf(window.window.get());
         for (int i = 0; i < 4; ++i)
-            place(design.canvas, NQ::Button, {60.0 + 100 * i, 80});
+            placeOnForm(design.canvas, NQ::Button, {60.0 + 100 * i, 80});
         window->updateComponentList();
         clickRow(design.tree, QStringLiteral("按钮1 (按钮)"));
         clickRow(design.tree, QStringLiteral("按钮2 (按钮)"), Qt::ControlModifier);

@@ -1,6 +1,7 @@
 // The layout commands on the form designer's canvas, offscreen: "水平" and "垂直" wrap the
 // selection in a new flex container or lay out the window itself, "打破布局" dissolves selected
 // containers. Their tool bar entries stay disabled, so the tests run the commands themselves.
+#include "FormDesignFixture.h"
 #include "MainWindowFixture.h"
 
 #include "ComponentWidget.h"
@@ -12,31 +13,10 @@
 
 namespace {
 
-struct Design
-{
-    DesignCanvas *canvas = nullptr;
-    ComponentWidget *window = nullptr;
-};
-
-Design designOf(MainWindow *window)
-{
-    Design design;
-    design.canvas = window->findChild<DesignCanvas *>();
-    for (ComponentWidget *component : design.canvas->components()) {
-        if (component->componentType() == NQ::Window)
-            design.window = component;
-    }
-    if (!design.window)
-        design.window = design.canvas->addComponent(NQ::Window, QPoint());
-    window->centralTabs()->setCurrentIndex(0);
-    window->centralTabs()->setCurrentIndex(1);
-    return design;
-}
-
 // A component at a scene rectangle, as the property panel would set it.
 ComponentWidget *placeAt(DesignCanvas *canvas, NQ::ComponentType type, const QRect &rect)
 {
-    ComponentWidget *component = canvas->addComponent(type, canvas->mapFromScene(QPointF(rect.topLeft())));
+    ComponentWidget *component = placeOnForm(canvas, type, rect.topLeft());
     component->setComponentProperty(QStringLiteral("x"), rect.x());
     component->setComponentProperty(QStringLiteral("y"), rect.y());
     component->setComponentProperty(QStringLiteral("width"), rect.width());
@@ -74,7 +54,7 @@ private slots:
     {
         WindowUnderTest window;
         QVERIFY(showOnScreen(window.window.get()));
-        const Design design = designOf(window.window.get());
+        const FormDesign design = showFormDesigner(window.window.get());
         ComponentWidget *first = placeAt(design.canvas, NQ::Button, {50, 60, 80, 30});
         ComponentWidget *second = placeAt(design.canvas, NQ::Button, {150, 60, 80, 30});
         select(design.canvas, {first, second});
@@ -121,7 +101,7 @@ private slots:
     {
         WindowUnderTest window;
         QVERIFY(showOnScreen(window.window.get()));
-        const Design design = designOf(window.window.get());
+        const FormDesign design = showFormDesigner(window.window.get());
         ComponentWidget *text = placeAt(design.canvas, NQ::TextBox, {60, 80, 100, 30});
         select(design.canvas, {text});
         window->layoutSelectedComponents(NQ::HorizontalLayout, QStringLiteral("水平"));
@@ -137,7 +117,7 @@ private slots:
     {
         WindowUnderTest window;
         QVERIFY(showOnScreen(window.window.get()));
-        const Design design = designOf(window.window.get());
+        const FormDesign design = showFormDesigner(window.window.get());
         ComponentWidget *flat = placeAt(design.canvas, NQ::Label, {60, 80, 100, 30});
         flat->resize(100, 0);
         const int before = design.canvas->components().size();
@@ -151,7 +131,7 @@ private slots:
     {
         WindowUnderTest window;
         QVERIFY(showOnScreen(window.window.get()));
-        const Design design = designOf(window.window.get());
+        const FormDesign design = showFormDesigner(window.window.get());
         ComponentWidget *button = placeAt(design.canvas, NQ::Button, {50, 60, 80, 30});
         select(design.canvas, {button});
         design.canvas->setModified(false);
@@ -168,7 +148,7 @@ private slots:
     {
         WindowUnderTest window;
         QVERIFY(showOnScreen(window.window.get()));
-        const Design design = designOf(window.window.get());
+        const FormDesign design = showFormDesigner(window.window.get());
         ComponentWidget *button = placeAt(design.canvas, NQ::Button, {50, 60, 80, 30});
         ComponentWidget *list = placeAt(design.canvas, NQ::ListView, {50, 120, 200, 100});
         ComponentWidget *kept = placeAt(design.canvas, NQ::TextBox, {50, 240, 100, 30});
@@ -194,7 +174,7 @@ private slots:
     {
         WindowUnderTest window;
         QVERIFY(showOnScreen(window.window.get()));
-        const Design design = designOf(window.window.get());
+        const FormDesign design = showFormDesigner(window.window.get());
         ComponentWidget *first = placeAt(design.canvas, NQ::Button, {50, 60, 80, 30});
         ComponentWidget *second = placeAt(design.canvas, NQ::Button, {150, 60, 80, 30});
         ComponentWidget *outer = window->wrapInFlexContainer(NQ::HorizontalLayout, QStringLiteral("水平"), {first, second});
