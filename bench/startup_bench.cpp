@@ -3,6 +3,8 @@
 // Run under xvfb-run:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/startup_bench [RUNS]
 // Prints every run, the first (right after a build, cold caches) apart, and the medians.
+#include "ResidentMemory.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,19 +23,6 @@ struct StartResult
     qint64 milliseconds = -1;  // -1: the window was never mapped
     qint64 residentKiB = 0;
 };
-
-// The resident set of a process in KiB, from /proc; 0 when it cannot be read.
-qint64 residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
 
 // The time until the window of a fresh narvodesk is mapped, and its memory then.
 StartResult timeOneStart()

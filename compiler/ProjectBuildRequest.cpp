@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 // "按钮1(按钮)": the summary entry of one component.
@@ -109,7 +111,7 @@ bool readWindow(const NQ::ProjectWindow &window, QList<NQ::DesignComponent> *com
 
 } // namespace
 
-ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project)
+ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project, const QList<OpenWindowRecords> &open)
 {
     ProjectBuildAssembly assembly;
     CompilerBuildRequest &request = assembly.request;
@@ -125,8 +127,15 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project)
     const QList<NQ::ProjectWindow> windows = NQ::projectWindows(project, &request.refusedFiles);
     for (const NQ::ProjectWindow &window : windows) {
         CompilerWindowBuildSpec spec;
-        if (!readWindow(window, &spec.components, &assembly.outputLines, &request.refusedFiles))
+        const auto shown = std::find_if(open.cbegin(), open.cend(), [&window](const OpenWindowRecords &records) {
+            return records.windowFile == window.windowFile;
+        });
+        if (shown != open.cend()) {
+            spec.components = shown->components;
+            assembly.outputLines.append(shown->outputLine);
+        } else if (!readWindow(window, &spec.components, &assembly.outputLines, &request.refusedFiles)) {
             continue;
+        }
         if (windows.size() > 1 && window.isStartupWindow && !spec.components.isEmpty())
             assembly.outputLines.append(
                 QStringLiteral("  [提示] 启动窗口 \"%1\"，请确认其界面文件已保存后再运行。").arg(window.windowName));

@@ -14,8 +14,18 @@ struct ProjectBuildAssembly
     QStringList outputLines;
 };
 
+// A window shown in an open designer: its records are built in place of its file, so that the
+// build takes the unsaved edits; the line tells the user so.
+struct OpenWindowRecords
+{
+    QString windowFile;  // as the project lists it ("ui/主窗口.nui")
+    QList<NQ::DesignComponent> components;
+    QString outputLine;
+};
+
 // Fills the project fields of a request (sources, line map, windows, components, project folder,
 // name, compiler, back end and beautification); the caller sets the tool-chain settings
-// (buildConfig, defaultCompiler, targetPlatform, chineseError, staticLink). A window file that is
-// missing, unreadable, empty or no JSON is left out with its line; the build goes on without it.
-ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project);
+// (buildConfig, defaultCompiler, targetPlatform, chineseError, staticLink). A window of `open`
+// is not read from its file; any other window file that is missing, unreadable, empty or no JSON
+// is left out with its line; the build goes on without it.
+ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project, const QList<OpenWindowRecords> &open = {});

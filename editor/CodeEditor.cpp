@@ -237,6 +237,30 @@ void CodeEditor::setProjectClassNames(const QStringList &names)
     m_projectClasses = names;
 }
 
+void CodeEditor::setComponentNames(const QStringList &names)
+{
+    m_componentNames = names;
+    forgetKnownNames();
+}
+
+void CodeEditor::setProjectFunctions(const QStringList &names)
+{
+    m_projectFunctions = names;
+    forgetKnownNames();
+}
+
+void CodeEditor::setProjectGlobals(const QStringList &names)
+{
+    m_projectGlobals = names;
+    forgetKnownNames();
+}
+
+void CodeEditor::forgetKnownNames()
+{
+    m_projectNamesChanged = true;
+    m_expansions.clear();
+}
+
 void CodeEditor::runDiagnostics()
 {
     parseCurrentDocument();
@@ -830,7 +854,7 @@ bool CodeEditor::isKnownName(const QString &word)
     const int sourceSize = completer.keywords().size() + completer.commandNames().size() +
                            completer.typeNames().size() + completer.componentTypeNames().size() +
                            completer.classMembers().size();
-    if (sourceSize != m_knownNamesSourceSize) {
+    if (sourceSize != m_knownNamesSourceSize || m_projectNamesChanged) {
         m_knownNames.clear();
         for (const QStringList *words :
              {&completer.keywords(), &completer.commandNames(), &completer.typeNames(),
@@ -843,7 +867,13 @@ bool CodeEditor::isKnownName(const QString &word)
             for (const QString &name : members)
                 m_knownNames.insert(name);
         }
+        // A name of the project is typed as it is, never as an abbreviation.
+        for (const QStringList *names : {&m_projectFunctions, &m_projectGlobals, &m_componentNames}) {
+            for (const QString &name : *names)
+                m_knownNames.insert(name);
+        }
         m_knownNamesSourceSize = sourceSize;
+        m_projectNamesChanged = false;
         m_expansions.clear();
     }
     return m_knownNames.contains(word) || completer.variableTypes().contains(word) ||

@@ -57,6 +57,11 @@ public:
     void setFilePath(const QString &path);
     // The classes the project's other files declare: their names are valid calls (constructors).
     void setProjectClassNames(const QStringList &names);
+    // What the main window computes for the current editor; each call replaces the whole list.
+    // The project's names count as known words, so the normaliser leaves them as typed.
+    void setComponentNames(const QStringList &names);
+    void setProjectFunctions(const QStringList &names);
+    void setProjectGlobals(const QStringList &names);
     void markSaved();
     void gotoLine(int line);
     void setFontSize(int size);
@@ -217,6 +222,7 @@ private:
     // The name an initials word stands for, unless the word is a name of its own.
     QString expandTypedWord(const QString &word);
     bool isKnownName(const QString &word);
+    void forgetKnownNames();
     void normalizeBlock(int line, bool focusLeaving);
 
     WarningPresenter m_warningPresenter;
@@ -232,6 +238,8 @@ private:
     // While normalizeAllLines runs, its own edits change no declaration worth a rescan per line.
     bool m_holdDocumentSymbols = false;
     QSet<QString> m_knownNames;
+    // Set when a project list was replaced, so that the known names are gathered again.
+    bool m_projectNamesChanged = false;
     // Keywords and commands a call may name without a diagnostic; fixed for the editor's life.
     QSet<QString> m_diagnosticKnownNames;
     int m_knownNamesSourceSize = -1;

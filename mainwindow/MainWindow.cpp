@@ -87,12 +87,14 @@ MainWindow::MainWindow(QWidget *parent, std::unique_ptr<ToolchainDriver> driver)
     setMinimumSize(1200, 800);
     connect(m_autoSaveTimer, &QTimer::timeout, this, &MainWindow::onAutoSave);
 
+    // Building the designers marks nothing the user did: the window opens unmodified, and its
+    // title says so.
+    m_isModified = false;
     // The window opens on its welcome page, the docks hidden until a project or file opens.
     if (m_centralStack && m_welcomeWidget)
         onShowWelcome();
     updateWindowTitle();
     updateAutoSaveTimer();
-    m_isModified = false;
     qApp->installEventFilter(this);
 }
 
@@ -101,13 +103,16 @@ MainWindow::~MainWindow()
     qApp->removeEventFilter(this);
     shutDownCompileThread();
     writeSettings();
-    // The editors read the command library and report their cursor to this window, also when
-    // they lose the focus on the way out: they go while both are still whole. The canvases still
-    // announce selection changes while their items go down, after the docks are gone.
-    for (QObject *canvas : {static_cast<QObject *>(m_designCanvas), static_cast<QObject *>(m_nqwinCanvas)}) {
-        if (canvas)
-            disconnect(canvas, nullptr, this, nullptr);
+    // The widgets are torn down after this object's members: what they signal on the way (a
+    // focused editor finishing its line as it loses the focus, the tabs losing their pages, the
+    // canvases announcing selection changes while their items go down) must not reach the slots
+    // of a half-destroyed window, nor the application's focus changes the handlers of
+    // half-destroyed widgets.
+    for (QObject *child : findChildren<QObject *>()) {
+        child->disconnect(this);
+        qApp->disconnect(child);
     }
+    // The editors read the command library: they go while it is still whole.
     if (m_editorTabs) {
         const QSignalBlocker blocker(m_editorTabs);
         while (QWidget *editor = m_editorTabs->widget(0))
@@ -147,6 +152,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // serves everywhere else.
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1
         && qobject_cast<CodeEditor *>(watched)) {
+        event->accept();
+        return false;
+    }
+    // An open popup (the editor's completion list) owns Escape: the window's Escape shortcut must
+    // not take the key that closes it.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && QApplication::activePopupWidget()) {
         event->accept();
         return false;
     }

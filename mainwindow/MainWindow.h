@@ -9,7 +9,9 @@
 #include "LiveDiagnostics.h"
 #include "NQWinKinds.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -83,7 +85,7 @@ struct ShellHooks
 // status bar, the welcome page and the work area with the editor tabs and the design page.
 // Its methods are spread over files by concern (MainWindowMenus.cpp, MainWindowDocks.cpp,
 // MainWindowSettings.cpp, MainWindowTabs.cpp, MainWindowEditing.cpp, MainWindowHelp.cpp,
-// MainWindowPending.cpp).
+// MainWindowComponentList.cpp, MainWindowEventHandlers.cpp, MainWindowFlexLayout.cpp and others).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -413,7 +415,10 @@ private:
     void updateDesignTabDeleteKeys();
     void followFocusWithDesignTabDeleteKeys();
     void selectComponentRowsOfCanvas();
+    void showCommandLibraryCategory(const QString &componentTypeName);
     void addNqwinComponentFromToolbox(NQWinControlType kind);
+    // A modified skin of an open project on the DuiLib canvas, and its save.
+    bool hasUnsavedSkin() const;
     bool saveDuilibCanvasIfModified();
     void routeAlignment(void (NQWinDesignCanvas::*selfDrawn)(), void (DesignCanvas::*form)());
     QList<QShortcut *> m_designTabDeleteKeys;
@@ -441,6 +446,8 @@ private:
     // Before a project takes the form designer: a document outside its folder is saved when
     // modified, and the canvas emptied.
     void releaseFormDesignerOutside(const QString &projectFolder);
+    // The form canvas emptied, without a path, ids of other windows or the modified mark.
+    void emptyFormCanvas();
     // The modified designer documents under folder, as lines of a close question.
     QStringList unsavedDesignsUnder(const QString &folder, bool selfDrawnToo) const;
     void saveDesignsUnder(const QString &folder, bool selfDrawnToo);
@@ -474,7 +481,8 @@ private:
     // Whether closing would lose work: a modified editor, an untitled one holding text, or a
     // modified design document of an open project.
     bool hasUnsavedWork() const;
-    bool saveAllFilesWorkerImpl(bool deferDiskPhase);
+    // Untitled editors ask for a name unless askForUntitled is false; then they are left alone.
+    bool saveAllFilesWorkerImpl(bool deferDiskPhase, bool askForUntitled = true);
     void shutDownCompileThread();
     // Says in the status bar that a command is not there yet.
     void notAvailableYet(const QString &command);
@@ -500,6 +508,25 @@ public:
     static QRectF componentsBoundingRect(const QList<ComponentWidget *> &components);
 
 private:
+
+    // Names for the editors: the project symbol scan runs once for any number of requests that
+    // arrive before it, and reads a source file again only when its time or size changed.
+    struct ScannedSourceSymbols
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        QStringList functions;
+        QStringList globals;
+    };
+    void scheduleSyncProjectFunctionsToEditor();
+    // The symbols of one source file, from the cache while the file is unchanged; recorded in
+    // scanned. Null when the file cannot be read.
+    const ScannedSourceSymbols *scannedSourceSymbols(const QString &path,
+                                                     QHash<QString, ScannedSourceSymbols> &scanned);
+    QHash<QString, ScannedSourceSymbols> m_scannedSourceSymbols;
+    bool m_projectSymbolSyncPending = false;
+    // Autosave: whether a document with a file or a designer document is modified.
+    bool hasAutoSaveWork() const;
 
     ProjectManager *m_projectManager = nullptr;
     Compiler *m_compiler = nullptr;

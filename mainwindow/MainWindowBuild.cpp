@@ -4,6 +4,10 @@
 
 #include "CodeEditor.h"
 #include "Compiler.h"
+#include "DesignBuildRecords.h"
+#include "DesignCanvas.h"
+#include "DuilibDesignCanvas.h"
+#include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "PrivateBuildFolder.h"
 #include "ProjectBuildRequest.h"
@@ -176,14 +180,20 @@ bool MainWindow::saveAllFilesBeforeBuildChecked(QString *failedPath)
         return false;
     }
     if (m_projectManager->hasProject()) {
-        DesignerSaveWork work = collectDesignerSaveWork(true);
-        work.nqwin = false;
-        work.project = false;
-        bool projectSaved = false;
-        writeDesignerSaveWork(work, "saveAllFilesBeforeBuild", &projectSaved);
+        if (m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->currentFilePath().isEmpty()
+            && !m_designCanvas->saveToFile(m_designCanvas->currentFilePath())) {
+            *failedPath = m_designCanvas->currentFilePath();
+            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the window design could not be written");
+            return false;
+        }
         NQ::writeSaveTrace("saveAllFilesBeforeBuild: before saveNqwin");
         saveNqwinProjectCanvasIfModified(false);
         NQ::writeSaveTrace("saveAllFilesBeforeBuild: after saveNqwin");
+        if (DesignBuild::skinNeedsSaving(currentUiBackend(), m_duilibCanvas) && !DesignBuild::saveSkin(m_duilibCanvas)) {
+            *failedPath = m_duilibCanvas->currentFile();
+            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the skin could not be written");
+            return false;
+        }
         m_projectManager->saveProject();
     }
     m_isModified = false;
@@ -244,7 +254,9 @@ void MainWindow::onBuild()
             refuseUnsaved(failedPath);
             return;
         }
-        const ProjectBuildAssembly assembly = assembleProjectBuild(m_projectManager->currentProject());
+        const NQ::ProjectInfo project = m_projectManager->currentProject();
+        const ProjectBuildAssembly assembly =
+            assembleProjectBuild(project, DesignBuild::openMainWindowRecords(project, m_designCanvas, m_nqwinCanvas));
         for (const QString &line : assembly.outputLines)
             m_outputPanel->appendOutput(line);
         request = assembly.request;
@@ -255,6 +267,7 @@ void MainWindow::onBuild()
             refuseUnsaved(failedPath);
             return;
         }
+        request.components = DesignBuild::formDesignerComponents(m_designCanvas);
         writeRunTrace("onBuild: no project, set compiler defaults");
         request.uiBackend = QStringLiteral("win32");
         if (CodeEditor *editor = currentEditor()) {
@@ -356,7 +369,7 @@ void MainWindow::onDebug()
     m_compileTimer.invalidate();
 
     CompilerDebugBreakpointsMap breakpoints;
-    bool dirty = m_isModified;
+    bool dirty = m_isModified || DesignBuild::designersModified(m_designCanvas, m_nqwinCanvas, m_duilibCanvas);
     for (int index = 0; index < m_editorTabs->count(); ++index) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(index));
         if (!editor)

@@ -11,10 +11,12 @@
 #include "NQWinDesignCanvas.h"
 #include "NQWinPropertyPanel.h"
 #include "NQWinToolBox.h"
+#include "ProjectManager.h"
 #include "PropertyEditor.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,13 +58,7 @@ DesignCanvas *MainWindow::createDesignCanvas()
     };
     connect(canvas, &DesignCanvas::componentAdded, this, componentsChanged);
     connect(canvas, &DesignCanvas::componentRemoved, this, componentsChanged);
-    connect(canvas, &DesignCanvas::gotoCommandLibraryRequested, this, [this](const QString &typeName) {
-        if (!m_commandLibrary || !m_commandLibDock)
-            return;
-        m_commandLibDock->show();
-        m_commandLibDock->raise();
-        m_commandLibrary->showComponentCategory(typeName);
-    });
+    connect(canvas, &DesignCanvas::gotoCommandLibraryRequested, this, &MainWindow::showCommandLibraryCategory);
     connect(canvas, &DesignCanvas::uiLoaded, this, [this] {
         updateComponentList();
         syncComponentNamesToEditor();
@@ -73,6 +69,16 @@ DesignCanvas *MainWindow::createDesignCanvas()
     if (canvas->isModified())
         canvas->setModified(false);
     return canvas;
+}
+
+void MainWindow::showCommandLibraryCategory(const QString &componentTypeName)
+{
+    // The help a component's menu asks for shows even when its dock was closed.
+    if (!m_commandLibrary || !m_commandLibDock)
+        return;
+    m_commandLibDock->show();
+    m_commandLibDock->raise();
+    m_commandLibrary->showComponentCategory(componentTypeName);
 }
 
 void MainWindow::selectComponentRowsOfCanvas()
@@ -120,13 +126,7 @@ void MainWindow::connectSelfDrawnCanvas()
             m_nqwinPropertyPanel->setTarget(m_nqwinCanvas->selectedItems().first());
         m_nqwinPropertyPanel->setFocus();
     });
-    connect(m_nqwinCanvas, &NQWinDesignCanvas::gotoCommandLibraryRequested, this, [this](const QString &typeName) {
-        if (!m_commandLibrary || !m_commandLibDock)
-            return;
-        m_commandLibDock->show();
-        m_commandLibDock->raise();
-        m_commandLibrary->showComponentCategory(typeName);
-    });
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::gotoCommandLibraryRequested, this, &MainWindow::showCommandLibraryCategory);
     connect(m_nqwinCanvas, &NQWinDesignCanvas::editEventRequested, this, &MainWindow::onNqwinEditEventRequested);
     connect(m_nqwinCanvas, &NQWinDesignCanvas::modificationChanged, this, &MainWindow::onDesignModified);
 }
@@ -265,9 +265,21 @@ void MainWindow::addNqwinComponentFromToolbox(NQWinControlType kind)
         m_nqwinCanvas->selectComponent(item, false);
 }
 
-bool MainWindow::saveDuilibCanvasIfModified()
+bool MainWindow::hasUnsavedSkin() const
 {
+    // Only a skin of a project still open counts: one whose project was closed without saving
+    // keeps its edits on the canvas, and they are not to be written later.
     if (!m_duilibCanvas || !m_duilibCanvas->isModified() || m_duilibCanvas->currentFile().isEmpty())
         return false;
-    return m_duilibCanvas->saveToFile(QString());
+    const QString path = m_duilibCanvas->currentFile();
+    for (const QString &dir : m_projectManager->openProjectDirs()) {
+        if (path.startsWith(QDir::cleanPath(dir) + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool MainWindow::saveDuilibCanvasIfModified()
+{
+    return hasUnsavedSkin() && m_duilibCanvas->saveToFile(QString());
 }

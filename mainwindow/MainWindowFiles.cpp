@@ -308,7 +308,7 @@ bool MainWindow::saveCodeFile(const QString &path, CodeEditor *editor, bool sync
     m_isModified = false;
     updateWindowTitle();
     if (syncFunctions)
-        QTimer::singleShot(0, this, &MainWindow::syncProjectFunctionsToEditor);
+        scheduleSyncProjectFunctionsToEditor();
     if (showStatusMessage)
         showStatus(QStringLiteral("文件已保存: %1").arg(path));
     return true;
@@ -379,7 +379,7 @@ void MainWindow::onSaveAll()
     saveAllFilesWorkerImpl(false);
 }
 
-bool MainWindow::saveAllFilesWorkerImpl(bool deferDiskPhase)
+bool MainWindow::saveAllFilesWorkerImpl(bool deferDiskPhase, bool askForUntitled)
 {
     SaveOperation operation;
     NQ::writeSaveTrace("saveAllFilesWorkerImpl: enter");
@@ -391,6 +391,8 @@ bool MainWindow::saveAllFilesWorkerImpl(bool deferDiskPhase)
         if (!editor || !editor->document()->isModified())
             continue;
         if (editor->m_filePath.isEmpty()) {
+            if (!askForUntitled)
+                continue;
             m_editorTabs->setCurrentIndex(i);
             onSave();
         } else if (saveCodeFile(editor->m_filePath, editor, false, false, false)) {
@@ -429,7 +431,7 @@ void MainWindow::finishSaveAllPostWrite(int savedCount, bool projectSaved)
         NQ::writeSaveTrace("finishSaveAllPostWrite: refreshEditorTabTitles");
         refreshEditorTabTitles();
         NQ::writeSaveTrace("finishSaveAllPostWrite: scheduleSyncProjectFunctionsToEditor");
-        QTimer::singleShot(0, this, &MainWindow::syncProjectFunctionsToEditor);
+        scheduleSyncProjectFunctionsToEditor();
     }
     m_isModified = false;
     NQ::writeSaveTrace("finishSaveAllPostWrite: updateWindowTitle");

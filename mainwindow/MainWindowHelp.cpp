@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 
 QList<QDockWidget *> MainWindow::allDocks() const
@@ -43,6 +44,13 @@ void MainWindow::showWorkArea()
     m_centralStack->setCurrentWidget(m_workArea);
     for (QDockWidget *dock : allDocks())
         dock->show();
+    // Docks hidden since the window was built come back at their smallest, where the output
+    // panel's tool bar and tabs leave its text no line: it gets the height it was built with.
+    QTimer::singleShot(0, this, [this] {
+        if (m_outputDock && m_outputDock->isVisible() && !m_outputDock->isFloating()
+            && m_outputDock->height() <= m_outputDock->minimumHeight())
+            resizeDocks({m_outputDock}, {180}, Qt::Vertical);
+    });
     if (m_editorTabs->count() == 0)
         m_editorTabs->addTab(createCodeEditor(), QStringLiteral("未命名"));
     updateActions();

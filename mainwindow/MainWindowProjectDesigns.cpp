@@ -69,16 +69,20 @@ void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &wind
     updateComponentList();
 }
 
+void MainWindow::emptyFormCanvas()
+{
+    // Emptying is no edit of the user's: the window must not be marked modified by it.
+    const QSignalBlocker blocker(m_designCanvas);
+    m_designCanvas->clearAll();
+    m_designCanvas->setCurrentFilePath(QString());
+    m_designCanvas->otherWindowIds.clear();
+    m_designCanvas->setModified(false);
+}
+
 void MainWindow::clearDesigners(bool selfDrawnToo)
 {
-    if (m_designCanvas) {
-        // Emptying is no edit of the user's: the window must not be marked modified by it.
-        const QSignalBlocker blocker(m_designCanvas);
-        m_designCanvas->clearAll();
-        m_designCanvas->setCurrentFilePath(QString());
-        m_designCanvas->otherWindowIds.clear();
-        m_designCanvas->setModified(false);
-    }
+    if (m_designCanvas)
+        emptyFormCanvas();
     if (m_propertyEditor)
         m_propertyEditor->setComponent(nullptr);
     if (m_componentTree)
@@ -102,10 +106,7 @@ void MainWindow::releaseFormDesignerOutside(const QString &projectFolder)
     // The document of another folder is written before the new project takes the canvas.
     if (m_designCanvas->isModified())
         m_designCanvas->save();
-    const QSignalBlocker blocker(m_designCanvas);
-    m_designCanvas->clearAll();
-    m_designCanvas->setCurrentFilePath(QString());
-    m_designCanvas->setModified(false);
+    emptyFormCanvas();
 }
 
 void MainWindow::clearFormDesignerIfUnder(const QString &folder)
@@ -135,6 +136,12 @@ QStringList MainWindow::unsavedDesignsUnder(const QString &folder, bool selfDraw
         else if (isUnder(path, folder))
             lines << QStringLiteral("\n  - NQ窗口界面 (%1)").arg(QFileInfo(path).fileName());
     }
+    // A skin edited on the DuiLib canvas is asked about too, so that closing does not lose it.
+    if (selfDrawnToo && hasUnsavedSkin()) {
+        const QString path = m_duilibCanvas->currentFile();
+        if (folder.isEmpty() || isUnder(path, folder))
+            lines << QStringLiteral("\n  - 界面皮肤 (%1)").arg(QFileInfo(path).fileName());
+    }
     return lines;
 }
 
@@ -151,6 +158,8 @@ void MainWindow::saveDesignsUnder(const QString &folder, bool selfDrawnToo)
         if (!path.isEmpty() && (folder.isEmpty() || isUnder(path, folder)))
             m_nqwinCanvas->saveToFile(path);
     }
+    if (selfDrawnToo && m_duilibCanvas && (folder.isEmpty() || isUnder(m_duilibCanvas->currentFile(), folder)))
+        saveDuilibCanvasIfModified();
 }
 
 MainWindow::DesignerSaveWork MainWindow::collectDesignerSaveWork(bool withProject) const

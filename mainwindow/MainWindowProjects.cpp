@@ -329,6 +329,8 @@ void MainWindow::onCloseAllProjects()
             return;
         if (answer == QMessageBox::SaveAll) {
             saveAllFilesWorkerImpl(false);
+            // Saving everything leaves the skin alone; closing writes it itself.
+            saveDuilibCanvasIfModified();
             // Every tab closes below, so any modified editor left would lose its text.
             for (int i = 0; i < m_editorTabs->count(); ++i) {
                 auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
@@ -373,6 +375,8 @@ void MainWindow::createWelcomePage()
 
 void MainWindow::onOpenRecentProject(QString path)
 {
+    if (path.isEmpty())
+        return;
     if (!QFileInfo::exists(path)) {
         m_presenter->warning(this, QStringLiteral("文件不存在"),
                              QStringLiteral("文件 %1 不存在，可能已被移动或删除").arg(path));
@@ -391,6 +395,8 @@ void MainWindow::onOpenRecentProject(QString path)
 
 void MainWindow::onRemoveRecentProject(QString path)
 {
+    if (path.isEmpty())
+        return;
     m_recentFiles.removeAll(path);
     writeSettings();
     updateRecentFilesMenu();
@@ -399,6 +405,8 @@ void MainWindow::onRemoveRecentProject(QString path)
 
 void MainWindow::onClearAllRecentProjects()
 {
+    if (m_recentFiles.isEmpty())
+        return;
     if (askYesNo(this, QStringLiteral("确认清空"), QStringLiteral("确定要清空所有最近项目记录吗？"), QMessageBox::No)
         != QMessageBox::Yes)
         return;

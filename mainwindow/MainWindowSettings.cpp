@@ -3,7 +3,6 @@
 
 #include "CodeEditor.h"
 #include "DesignCanvas.h"
-#include "DuilibDesignCanvas.h"
 #include "FindReplaceDialog.h"
 #include "LineNumberArea.h"
 #include "NQWinDesignCanvas.h"
@@ -229,7 +228,7 @@ bool MainWindow::hasUnsavedWork() const
         return false;
     // A skin edited on the DuiLib canvas counts too: closing must not lose it.
     return (m_designCanvas && m_designCanvas->isModified()) || (m_nqwinCanvas && m_nqwinCanvas->isModified())
-           || (m_duilibCanvas && m_duilibCanvas->isModified());
+           || hasUnsavedSkin();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -331,6 +331,10 @@ void MainWindow::applySyntaxColorsTo(CodeEditor *editor, const SyntaxColors &col
     palette.setColor(QPalette::Base, colors.backgroundColor);
     palette.setColor(QPalette::Text, colors.textColor);
     editor->setPalette(palette);
+    // The application's style sheet paints every text field dark with white text, over any
+    // palette: the editor's own rule puts its scheme's colours in front.
+    editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: %2; }")
+                              .arg(colors.backgroundColor.name(), colors.textColor.name()));
     editor->m_colors.background = colors.backgroundColor;
     editor->m_colors.text = colors.textColor;
     editor->m_colors.currentLine = colors.currentLineColor;

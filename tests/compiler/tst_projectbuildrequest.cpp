@@ -120,6 +120,35 @@ private slots:
         QCOMPARE(spec->components.at(1).x, 60);
         QVERIFY(!spec->components.at(1).properties.contains(QStringLiteral("backColor")));
     }
+
+    // A window open in a designer is built from its records, even when its file is unusable; the
+    // project's other windows are still read from their files.
+    void anOpenWindowIsNotRead()
+    {
+        NQ::ProjectInfo project = newProject(QStringLiteral("打开的"), QStringLiteral("win32"));
+        write(project.projectDir + QStringLiteral("/ui/主窗口.nui"), "不是 JSON");
+        write(project.projectDir + QStringLiteral("/ui/窗口2.nui"),
+              "{\"components\":[{\"id\":\"窗口2\",\"type\":0,\"width\":300,\"height\":200}]}");
+        project.windowFiles.append(QStringLiteral("ui/窗口2.nui"));
+        NQ::DesignComponent window;
+        window.id = QStringLiteral("主窗口");
+        NQ::DesignComponent button;
+        button.id = QStringLiteral("按钮1");
+        button.type = NQ::Button;
+        const OpenWindowRecords open{QStringLiteral("ui/主窗口.nui"), {window, button}, QStringLiteral("  画布")};
+        const ProjectBuildAssembly assembly = assembleProjectBuild(project, {open});
+        const QString lines = assembly.outputLines.join('\n');
+        QCOMPARE(assembly.request.windows.size(), 2);
+        QCOMPARE(assembly.request.windows.at(0).windowFile, QStringLiteral("ui/主窗口.nui"));
+        QVERIFY(assembly.request.windows.at(0).isMainWindow);
+        QCOMPARE(assembly.request.windows.at(0).components.size(), 2);
+        QCOMPARE(assembly.request.windows.at(0).components.at(1).id, QStringLiteral("按钮1"));
+        QCOMPARE(assembly.request.windows.at(1).components.size(), 1);
+        QCOMPARE(assembly.request.components.size(), 3);
+        QVERIFY2(assembly.outputLines.first() == QStringLiteral("  画布"), qPrintable(lines));
+        QVERIFY2(!lines.contains(QStringLiteral("JSON解析错误")), qPrintable(lines));
+        QVERIFY2(lines.contains(QStringLiteral("[提示] 启动窗口 \"主窗口\"")), qPrintable(lines));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectBuildRequest)

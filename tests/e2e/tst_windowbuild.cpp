@@ -40,14 +40,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
-        qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
-        QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
-        clearStore();
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-        store.setValue(QStringLiteral("Compiler/defaultCompiler"), QStringLiteral("MinGW"));
-        store.setValue(QStringLiteral("Compiler/defaultArch"), QStringLiteral("x64"));
-        store.sync();
+        useMinGWStoreIn(m_dir.path());
     }
 
     void typeRunAndFollowAnError()
@@ -60,11 +53,7 @@ private slots:
         const QString projectFile = info.projectDir + QStringLiteral("/问候.nqproj");
 
         WindowUnderTest window;
-        window->resize(1400, 900);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.window.get()));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.window.get()));
+        QVERIFY(showOnScreenActive(window.window.get()));
 
         // The project file dropped on the window.
         QMimeData data;

@@ -605,6 +605,39 @@ private slots:
         QCOMPARE(lineText(editor.get(), 0), QStringLiteral("取文本 (1)"));
     }
 
+    // The main window's lists are known words too: a project's name typed in Latin letters stays
+    // as typed, and a replaced list counts from the next line on.
+    void projectNamesAreKnownWords_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::newRow("functions") << 0;
+        QTest::newRow("globals") << 1;
+        QTest::newRow("components") << 2;
+    }
+    void projectNamesAreKnownWords()
+    {
+        QFETCH(int, list);
+        auto editor = makeEditor(QStringLiteral("qwb(1)"));
+        const auto push = [&](const QStringList &names) {
+            if (list == 0)
+                editor->setProjectFunctions(names);
+            else if (list == 1)
+                editor->setProjectGlobals(names);
+            else
+                editor->setComponentNames(names);
+        };
+        editor->normalizeLine(0);
+        QCOMPARE(lineText(editor.get(), 0), QStringLiteral("取文本 (1)"));
+        push({QStringLiteral("qwb")});
+        editor->setPlainText(QStringLiteral("qwb(1)"));
+        editor->normalizeLine(0);
+        QCOMPARE(lineText(editor.get(), 0), QStringLiteral("qwb (1)"));
+        push({});
+        editor->setPlainText(QStringLiteral("qwb(1)"));
+        editor->normalizeLine(0);
+        QCOMPARE(lineText(editor.get(), 0), QStringLiteral("取文本 (1)"));
+    }
+
     void cursorKeepsItsColumn()
     {
         auto editor = makeEditor(QStringLiteral("a\n输出(x,y)"));

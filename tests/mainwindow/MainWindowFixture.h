@@ -189,6 +189,31 @@ inline void clearStore()
     store.sync();
 }
 
+// The store and the private build folders of a test that builds with MinGW for real, both inside
+// `folder`: the store emptied, then MinGW for x64 chosen.
+inline void useMinGWStoreIn(const QString &folder)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("/settings"));
+    qputenv("TMPDIR", QFile::encodeName(folder + QStringLiteral("/tmp")));
+    QDir().mkpath(folder + QStringLiteral("/tmp"));
+    clearStore();
+    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    store.setValue(QStringLiteral("Compiler/defaultCompiler"), QStringLiteral("MinGW"));
+    store.setValue(QStringLiteral("Compiler/defaultArch"), QStringLiteral("x64"));
+    store.sync();
+}
+
+// The window at 1400×900 on the screen and active, so that its shortcuts take keys.
+inline bool showOnScreenActive(MainWindow *window)
+{
+    window->resize(1400, 900);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 // A project folder holding NAME.nqproj with just its name; returns the project file.
 inline QString writeProject(const QString &folder, const QString &name)
 {
@@ -315,4 +340,14 @@ inline void retype(CodeEditor *editor, const QString &text)
 {
     editor->selectAll();
     typeText(editor, text);
+}
+
+// With NARVO_SCREENSHOTS set to a folder, a picture of the widget's window is saved there.
+inline void savePicture(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget->window()->grab().save(QDir(folder).filePath(name));
 }

@@ -3,6 +3,7 @@
 // flags and actions of build, run, debug, stop, clean and rebuild, the debug fast path, the error
 // rows and their places, the build settings dialog, command help and the editor diagnostics.
 #include "Compiler.h"
+#include "DuilibDesignCanvas.h"
 #include "ErrorListWidget.h"
 #include "MainWindowFixture.h"
 #include "OutputPanel.h"
@@ -296,6 +297,11 @@ private slots:
         QTRY_LONG(!window->isBuilding() && !window->isRunning());
         QVERIFY(debugOnce().contains(slow));
         window->onClean();
+        QVERIFY(debugOnce().contains(slow));
+        // Unsaved edits of a designer make Debug build again, also a skin's, which mark nothing
+        // else of the window.
+        QVERIFY(debugOnce().contains(fast));
+        window->duilibCanvas()->markModified();
         QVERIFY(debugOnce().contains(slow));
     }
 

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -275,8 +276,12 @@ private slots:
         const QString windowFile = folder.path() + QStringLiteral("/项目/ui/主窗口.") + (backend == QLatin1String("nqui") ? "xml" : "nqwin");
         const QString saved = readAll(windowFile);
         QVERIFY(!saved.isEmpty());
-        // The editors are saved: only the design is unsaved.
+        // The editors are saved, and a design just loaded counts as saved: closing asks nothing.
         QVERIFY(!currentEditorOf(window.window.get())->document()->isModified());
+        QCloseEvent nothingToAsk;
+        QApplication::sendEvent(window.window.get(), &nothingToAsk);
+        QVERIFY(nothingToAsk.isAccepted());
+        QVERIFY(window.presenter->calls.isEmpty());
         if (backend == QLatin1String("nqui")) {
             window->duilibCanvas()->addElementAt(DuilibComponentWidget::typeFromTag(QStringLiteral("Button")), QPointF(30, 60));
             QVERIFY(window->duilibCanvas()->isModified());
@@ -297,7 +302,8 @@ private slots:
         QApplication::sendEvent(window.window.get(), &accepted);
         QVERIFY(accepted.isAccepted());
         QVERIFY(readAll(windowFile) != saved);
-        QVERIFY(readAll(windowFile).contains(backend == QLatin1String("nqui") ? QStringLiteral("<Button") : QStringLiteral("按钮")));
+        const QString added = backend == QLatin1String("nqui") ? QStringLiteral("<Button") : QStringLiteral("按钮");
+        QVERIFY(readAll(windowFile).count(added) > saved.count(added));
     }
 
     void switchingToCodeSavesTheNuiDocument()
@@ -400,6 +406,115 @@ private slots:
         QCOMPARE(canvas->currentFilePath(), path);
         QVERIFY(canvas->componentById(QStringLiteral("按钮1")));
         QVERIFY(!canvas->isModified());
+    }
+
+    void closingProjectsAsksForTheSkin()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("皮肤"), QStringLiteral("nqui")));
+        const QString skin = folder.path() + QStringLiteral("/皮肤/ui/主窗口.xml");
+        const int button = DuilibComponentWidget::typeFromTag(QStringLiteral("Button"));
+        const int buttons = readAll(skin).count(QStringLiteral("<Button"));
+        window->duilibCanvas()->addElementAt(button, QPointF(30, 60));
+        // "取消" closes nothing; "全部保存" writes the skin before the project closes.
+        window.presenter->answers = {QMessageBox::Cancel, QMessageBox::SaveAll};
+        window->onCloseProject();
+        QCOMPARE(window.presenter->calls.last().text,
+                 QStringLiteral("以下文件有未保存的更改：\n  - 界面皮肤 (主窗口.xml)\n\n是否保存这些更改？"));
+        QVERIFY(window->projectManager()->hasProject());
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons);
+        window->onCloseProject();
+        QVERIFY(!window->projectManager()->hasProject());
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons + 1);
+
+        // Closing all projects writes it as well.
+        QVERIFY(window->projectManager()->openProject(folder.path() + QStringLiteral("/皮肤/皮肤.nqproj")));
+        window->duilibCanvas()->addElementAt(button, QPointF(30, 60));
+        window.presenter->answers = {QMessageBox::SaveAll};
+        window->onCloseAllProjects();
+        QVERIFY(!window->projectManager()->hasProject());
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons + 2);
+
+        // Edits dropped with "不保存" stay dropped: a later project's close does not write them.
+        QVERIFY(window->projectManager()->openProject(folder.path() + QStringLiteral("/皮肤/皮肤.nqproj")));
+        window->duilibCanvas()->addElementAt(button, QPointF(30, 60));
+        window.presenter->answers = {QMessageBox::Discard};
+        window->onCloseAllProjects();
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        const int questions = window.presenter->calls.size();
+        QCloseEvent close;
+        QApplication::sendEvent(window.window.get(), &close);
+        QVERIFY(close.isAccepted());
+        QCOMPARE(window.presenter->calls.size(), questions);
+        QCOMPARE(readAll(skin).count(QStringLiteral("<Button")), buttons + 2);
+    }
+
+    void componentListFollowsTheCanvasSelection()
+    {
+        WindowUnderTest window;
+        DesignCanvas *canvas = window->designCanvas();
+        ComponentWidget *first = canvas->addComponent(NQ::Button, QPoint(60, 80));
+        ComponentWidget *second = canvas->addComponent(NQ::Button, QPoint(60, 160));
+        ComponentWidget *third = canvas->addComponent(NQ::Button, QPoint(60, 240));
+        // Rows for the first two only, the second one nested.
+        QTreeWidget *list = window->findChild<QDockWidget *>(QStringLiteral("ComponentListDock"))->findChild<QTreeWidget *>();
+        list->clear();
+        auto *row = new QTreeWidgetItem(list, {first->componentId()});
+        row->setData(0, Qt::UserRole, first->componentId());
+        auto *nested = new QTreeWidgetItem(row, {second->componentId()});
+        nested->setData(0, Qt::UserRole, second->componentId());
+        int listSignals = 0;
+        connect(list, &QTreeWidget::itemSelectionChanged, list, [&listSignals] { ++listSignals; });
+
+        canvas->selectComponent(first, false);
+        canvas->selectComponent(third, true);
+        canvas->selectComponent(second, true);
+        QCOMPARE(list->selectedItems().size(), 2);
+        QVERIFY(row->isSelected() && nested->isSelected());
+        QCOMPARE(window->propertyEditor()->component(), second);
+
+        // Deselecting clears the list and the property editor, without the list's own handler.
+        canvas->clearSelection();
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(listSignals, 0);
+        QVERIFY(!window->propertyEditor()->component());
+    }
+
+    void commandLibraryHelpFromTheCanvases()
+    {
+        WindowUnderTest window;
+        window->showWorkArea();
+        auto *dock = window->findChild<QDockWidget *>(QStringLiteral("CommandLibDock"));
+        dock->hide();
+        emit window->designCanvas()->gotoCommandLibraryRequested(QStringLiteral("按钮"));
+        QVERIFY(!dock->isHidden());
+        dock->hide();
+        emit window->nqwinCanvas()->gotoCommandLibraryRequested(QStringLiteral("按钮"));
+        QVERIFY(!dock->isHidden());
+    }
+
+    void removingTheShownWindowGoesBackToTheMainWindow()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        QVERIFY(window->projectManager()->addNewWindow(QStringLiteral("窗口2")));
+        const QString dir = folder.path() + QStringLiteral("/表单");
+        // Opening the window's code file shows its window.
+        if (!QFileInfo::exists(dir + QStringLiteral("/source/窗口2.nc")))
+            writeFile(dir + QStringLiteral("/source/窗口2.nc"), QStringLiteral("// 窗口2\n"));
+        QVERIFY(window->openFileByPath(dir + QStringLiteral("/source/窗口2.nc")));
+        DesignCanvas *canvas = window->designCanvas();
+        QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/窗口2.nui"));
+        // The main window's ids are taken for new names on the second window.
+        QVERIFY(canvas->otherWindowIds.contains(QStringLiteral("主窗口")));
+        QVERIFY(canvas->addComponent(NQ::Button, QPoint(60, 80)));
+        QVERIFY(window->projectManager()->removeWindowFile(QStringLiteral("窗口2")));
+        QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/主窗口.nui"));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已切换至主窗口"));
+        // The removed window's edits are not written back.
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/窗口2.nui")) || !readAll(dir + QStringLiteral("/ui/窗口2.nui")).contains(QStringLiteral("按钮")));
     }
 
 private:

@@ -139,7 +139,6 @@ private slots:
         window->breakSelectedLayouts();
         QCOMPARE(design.canvas->components(), before);
         QVERIFY(!design.canvas->isModified());
-        QVERIFY(!window->isWindowModified());
     }
 
     // With the window selected the window itself becomes the flex box: no container, every

@@ -11,7 +11,9 @@
 #include "ProjectManager.h"
 #include "SettingsDialogBase.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
@@ -226,6 +228,26 @@ private slots:
         QCOMPARE(editor->m_breakpoints, QList<int>{1});
         QTest::keyClick(editor, Qt::Key_F8);
         QVERIFY(editor->m_breakpoints.isEmpty());
+    }
+
+    // Escape closes the editor's completion list; the window's own Escape (for the find dialog)
+    // leaves it the key.
+    void escapeClosesTheCompletionList()
+    {
+        WindowUnderTest window;
+        window->showWorkArea();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.window.get()));
+        auto *editor = qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget());
+        QVERIFY(editor);
+        editor->setFocus();
+        typeText(editor, QStringLiteral("输"));
+        QWidget *popup = editor->completer()->popup();
+        QVERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(editor->toPlainText(), QStringLiteral("输"));
     }
 
     void toolBarsDocksAndStatusBar()

@@ -21,15 +21,6 @@
 
 namespace {
 
-void savePicture(QWidget *widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->window()->grab().save(QDir(folder).filePath(name));
-}
-
 QPushButton *buttonNamed(QWidget *parent, const QString &text)
 {
     for (QPushButton *button : parent->findChildren<QPushButton *>()) {

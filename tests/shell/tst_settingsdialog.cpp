@@ -6,6 +6,7 @@
 #include "CodeEditor.h"
 #include "FramelessMainWindow.h"
 #include "MainWindow.h"
+#include "NarvodeskApplication.h"
 #include "SettingsDialog.h"
 #include "ShellTestPrompts.h"
 #include "StoredColorScheme.h"
@@ -70,6 +71,16 @@ int checkedBoxPixels(QCheckBox *check)
         }
     }
     return count;
+}
+
+// The first preset with a light background, plainly unlike the dark default.
+ColorScheme lightScheme()
+{
+    for (const ColorScheme &scheme : builtinColorSchemes()) {
+        if (scheme.colors.backgroundColor.lightness() > 200)
+            return scheme;
+    }
+    return ColorScheme();
 }
 
 void showPage(SettingsDialog &dialog, int row)
@@ -248,10 +259,12 @@ private slots:
             QCOMPARE((dialog.colors().*key.member).name(), QColor(QLatin1String(key.defaultColor)).name());
     }
 
-    // The main window makes the dialog once, from its tools menu; "确定" reaches its editors.
+    // The main window makes the dialog once, from its tools menu; "确定" reaches its editors,
+    // which show the chosen scheme's background under the application's style sheet.
     void openedFromTheMainWindow()
     {
         FramelessMainWindow window;
+        window.setStyleSheet(narvodeskStyleSheet());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         MainWindow *mainWindow = window.mainWindow();
@@ -273,6 +286,7 @@ private slots:
             QCheckBox *ticked = dialog->inertChecks().first();
             boxPixels = ticked->isChecked() ? checkedBoxPixels(ticked) : -1;
             dialog->fontSizeSpin()->setValue(18);
+            dialog->schemeCombo()->setCurrentText(lightScheme().name);
             QTest::mouseClick(button(dialog, QStringLiteral("okButton")), Qt::LeftButton);
         });
         settingsAction->trigger();
@@ -281,6 +295,9 @@ private slots:
         auto *editor = qobject_cast<CodeEditor *>(mainWindow->editorTabs()->currentWidget());
         QVERIFY(editor);
         QCOMPARE(editor->m_fontSize, 18);
+        const QImage picture = editor->viewport()->grab().toImage();
+        const QColor background = lightScheme().colors.backgroundColor;
+        QCOMPARE(picture.pixelColor(picture.width() - 2, picture.height() - 2).name(), background.name());
     }
 
     // The About box: OK accepts, Escape rejects, its size is fixed; the help menu opens it.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DesignComponent.h"
+#include "ProjectBuildRequest.h"
+#include "ProjectInfo.h"
+
+#include <QList>
+#include <QString>
+
+class DesignCanvas;
+class DuilibDesignCanvas;
+class NQWinDesignCanvas;
+
+// What a build takes of the open designers, and what it saves of them first. Each function takes
+// the canvases it needs (null when the window has none) and touches nothing else.
+namespace DesignBuild {
+
+// The form canvas's components as its saved file would give them to a build: the records the
+// canvas writes, read back by the compiler's reader, page children relative to their tab widget.
+QList<NQ::DesignComponent> formCanvasRecords(const DesignCanvas &canvas);
+
+// The project's main window when an open canvas shows its file (the self-drawn canvas in an
+// "nqwin" project first, then the form canvas) and holds components: its records, so that unsaved
+// edits are built, with the line that says so. Empty when the file is to be read.
+QList<OpenWindowRecords> openMainWindowRecords(const NQ::ProjectInfo &project, const DesignCanvas *form,
+                                               const NQWinDesignCanvas *selfDrawn);
+
+// The main window of a build without a project: the form canvas's components when the canvas
+// shows a window file or has been edited; none for the untouched canvas, so that a lone program
+// stays the program its text makes.
+QList<NQ::DesignComponent> formDesignerComponents(const DesignCanvas *form);
+
+// Whether a build of a project of `backend` must write the skin first: only a DuiLib ("nqui")
+// project, and only when the skin is modified or the root's "size" is not the size it shows. A
+// skin written needlessly would lose what the writer does not keep (comments).
+bool skinNeedsSaving(const QString &backend, const DuilibDesignCanvas *skin);
+// Writes the root's shown size into its "size" and saves the skin to its file; false when it
+// could not be written.
+bool saveSkin(DuilibDesignCanvas *skin);
+
+// Whether a designer holds edits that a build has not seen.
+bool designersModified(const DesignCanvas *form, const NQWinDesignCanvas *selfDrawn, const DuilibDesignCanvas *skin);
+
+} // namespace DesignBuild
