@@ -160,6 +160,9 @@ public:
 
     // Ids of the project's other windows: their numbers are taken for new default names.
     QSet<QString> otherWindowIds;
+    // While set, applyFlexLayouts does nothing: a command building a container lays out once, when
+    // the container and its children are complete.
+    bool flexLayoutSuspended = false;
 
 signals:
     void componentSelected(ComponentWidget *component);

@@ -67,7 +67,7 @@ bool DesignCanvas::isFlexLayoutEnabled() const
 
 void DesignCanvas::applyFlexLayouts()
 {
-    if (m_applyingFlexLayout || m_breakingLayout)
+    if (m_applyingFlexLayout || m_breakingLayout || flexLayoutSuspended)
         return;
     ComponentWidget *window = nullptr;
     for (ComponentWidget *component : qAsConst(m_components)) {

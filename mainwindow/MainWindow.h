@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPoint>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -84,7 +85,7 @@ struct ShellHooks
 // status bar, the welcome page and the work area with the editor tabs and the design page.
 // Its methods are spread over files by concern (MainWindowMenus.cpp, MainWindowDocks.cpp,
 // MainWindowSettings.cpp, MainWindowTabs.cpp, MainWindowEditing.cpp, MainWindowHelp.cpp,
-// MainWindowPending.cpp).
+// MainWindowComponentList.cpp, MainWindowEventHandlers.cpp, MainWindowFlexLayout.cpp and others).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -487,10 +488,26 @@ private:
     void notAvailableYet(const QString &command);
     void showStatus(const QString &text, int milliseconds = 3000);
 
-    // Event handlers asked for by the designers.
+    // Event handlers asked for by the designers, the component list and the flex layout commands.
     // Finds or appends the handler of component.event in the code file of the window designed in
     // windowFile and returns its header; what both designers' requests share.
     QString openEventHandler(const QString &windowFile, const QString &componentName, int kind, const QString &event);
+    void connectComponentList();
+    // The components of the selected rows, in selection order: for each row the first live
+    // component with its id.
+    QList<ComponentWidget *> componentsOfSelectedRows() const;
+    void selectOnCanvas(const QList<ComponentWidget *> &components);
+    void markFormDesignModified();
+
+public:
+    void layoutSelectedComponents(int containerKind, const QString &direction);
+    void breakSelectedLayouts();
+    ComponentWidget *wrapInFlexContainer(int containerKind, const QString &direction,
+                                         const QList<ComponentWidget *> &components);
+    static int defaultFlexGrow(const ComponentWidget *component);
+    static QRectF componentsBoundingRect(const QList<ComponentWidget *> &components);
+
+private:
 
     // Names for the editors: the project symbol scan runs once for any number of requests that
     // arrive before it, and reads a source file again only when its time or size changed.

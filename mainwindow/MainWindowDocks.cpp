@@ -363,6 +363,7 @@ void MainWindow::setupConnections()
     });
     connectCompiler();
     connect(m_propertyEditor, &PropertyEditor::propertyChanged, this, &MainWindow::onPropertyChanged);
+    connectComponentList();
     connect(m_outputPanel, &OutputPanel::errorItemClicked, this, &MainWindow::onErrorItemClicked);
     syncCommandNamesToEditors();
 }

@@ -3,6 +3,7 @@
 
 #include "CodeEditor.h"
 #include "Compiler.h"
+#include "DesignComponent.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -351,15 +352,19 @@ void MainWindow::createToolBars()
         connect(action, &QAction::triggered, this, entry.slot);
     }
     m_designToolBar->addSeparator();
-    // The layout commands come with the flex-layout work; until then they say so.
-    const auto addLayoutAction = [this](const QString &text, const QString &toolTip) {
+    const auto addLayoutAction = [this](const QString &text, const QString &toolTip, std::function<void()> command) {
         QAction *action = m_designToolBar->addAction(text);
         action->setToolTip(toolTip);
-        connect(action, &QAction::triggered, action, [this, text] { notAvailableYet(text); });
+        connect(action, &QAction::triggered, action, std::move(command));
         return action;
     };
-    m_horizontalLayoutAction = addLayoutAction(QStringLiteral("水平"), QStringLiteral("水平布局 - 选中的控件水平排列，自动填充"));
-    m_verticalLayoutAction = addLayoutAction(QStringLiteral("垂直"), QStringLiteral("垂直布局 - 选中的控件垂直排列，自动填充"));
+    m_horizontalLayoutAction = addLayoutAction(QStringLiteral("水平"), QStringLiteral("水平布局 - 选中的控件水平排列，自动填充"), [this] {
+        layoutSelectedComponents(NQ::HorizontalLayout, QStringLiteral("水平"));
+    });
+    m_verticalLayoutAction = addLayoutAction(QStringLiteral("垂直"), QStringLiteral("垂直布局 - 选中的控件垂直排列，自动填充"), [this] {
+        layoutSelectedComponents(NQ::VerticalLayout, QStringLiteral("垂直"));
+    });
     m_designToolBar->addSeparator();
-    m_breakLayoutAction = addLayoutAction(QStringLiteral("打破布局"), QStringLiteral("打破布局 - 删除布局容器，保留子组件"));
+    m_breakLayoutAction = addLayoutAction(QStringLiteral("打破布局"), QStringLiteral("打破布局 - 删除布局容器，保留子组件"),
+                                          [this] { breakSelectedLayouts(); });
 }

@@ -1,6 +1,7 @@
 // Event handlers asked for on the designers' canvases, in the window offscreen: the window's code
 // file made and added to the project, the handler appended or located, the cursor on its body and
 // the handler recorded in the component's event map.
+#include "FormDesignFixture.h"
 #include "MainWindowFixture.h"
 
 #include "CodeEditor.h"
@@ -33,20 +34,28 @@ QString writeWindowProject(const QString &dir, const QStringList &extraSources =
     return project;
 }
 
-ComponentWidget *windowOf(DesignCanvas *canvas)
+// A project 甲 open in a window on the screen, its form designer showing a button of the window
+// designed in the file windowFile (under the project folder).
+struct ProjectWithAButton
 {
-    for (ComponentWidget *component : canvas->components()) {
-        if (component->componentType() == NQ::Window)
-            return component;
+    WindowUnderTest window;
+    DesignCanvas *canvas = nullptr;
+    ComponentWidget *button = nullptr;
+
+    bool open(const QString &dir, const QString &windowFile, const QStringList &extraSources = {})
+    {
+        if (!window->projectManager()->openProject(writeWindowProject(dir, extraSources)) || !showOnScreen(window.window.get()))
+            return false;
+        canvas = showFormDesigner(window.window.get()).canvas;
+        button = placeOnForm(canvas, NQ::Button, {60, 80});
+        return canvas->saveToFile(dir + QLatin1Char('/') + windowFile);
     }
-    return canvas->addComponent(NQ::Window, QPoint());
-}
+};
 
 // A component of a kind inside the canvas's window, where the user would drop it.
 ComponentWidget *place(DesignCanvas *canvas, NQ::ComponentType type)
 {
-    windowOf(canvas);
-    return canvas->addComponent(type, canvas->mapFromScene(QPointF(60, 80)));
+    return placeOnForm(canvas, type, {60, 80});
 }
 
 void doubleClickOn(DesignCanvas *canvas, ComponentWidget *component)
@@ -106,15 +115,12 @@ private slots:
     {
         QTemporaryDir folder;
         const QString dir = folder.path() + QStringLiteral("/甲");
-        WindowUnderTest window;
-        QVERIFY(window->projectManager()->openProject(writeWindowProject(dir)));
-        QVERIFY(showOnScreen(window.window.get()));
-        auto *canvas = window->findChild<DesignCanvas *>();
-        QVERIFY(canvas);
-        window->centralTabs()->setCurrentIndex(1);
-        ComponentWidget *button = place(canvas, NQ::Button);
+        ProjectWithAButton project;
+        QVERIFY(project.open(dir, QStringLiteral("ui/窗口2.nui")));
+        WindowUnderTest &window = project.window;
+        DesignCanvas *canvas = project.canvas;
+        ComponentWidget *button = project.button;
         QCOMPARE(button->componentName(), QStringLiteral("按钮1"));
-        QVERIFY(canvas->saveToFile(dir + QStringLiteral("/ui/窗口2.nui")));
         const QString codeFile = dir + QStringLiteral("/source/窗口2.nc");
         QVERIFY(!QFile::exists(codeFile));
 
@@ -161,15 +167,11 @@ private slots:
     {
         QTemporaryDir folder;
         const QString dir = folder.path() + QStringLiteral("/甲");
-        WindowUnderTest window;
-        QVERIFY(window->projectManager()->openProject(writeWindowProject(dir, {QStringLiteral("../共享/窗口2.nc")})));
-        QVERIFY(showOnScreen(window.window.get()));
-        auto *canvas = window->findChild<DesignCanvas *>();
-        window->centralTabs()->setCurrentIndex(1);
-        ComponentWidget *button = place(canvas, NQ::Button);
-        QVERIFY(canvas->saveToFile(dir + QStringLiteral("/ui/窗口2.nui")));
+        ProjectWithAButton project;
+        QVERIFY(project.open(dir, QStringLiteral("ui/窗口2.nui"), {QStringLiteral("../共享/窗口2.nc")}));
+        WindowUnderTest &window = project.window;
 
-        doubleClickOn(canvas, button);
+        doubleClickOn(project.canvas, project.button);
         const QString codeFile = folder.path() + QStringLiteral("/共享/窗口2.nc");
         QVERIFY(readAll(codeFile).startsWith(kWindowFileHeader));
         QCOMPARE(window->projectManager()->currentProject().sourceFiles,
@@ -183,15 +185,11 @@ private slots:
     {
         QTemporaryDir folder;
         const QString dir = folder.path() + QStringLiteral("/甲");
-        WindowUnderTest window;
-        QVERIFY(window->projectManager()->openProject(writeWindowProject(dir)));
-        QVERIFY(showOnScreen(window.window.get()));
-        auto *canvas = window->findChild<DesignCanvas *>();
-        window->centralTabs()->setCurrentIndex(1);
-        ComponentWidget *button = place(canvas, NQ::Button);
-        QVERIFY(canvas->saveToFile(dir + QStringLiteral("/ui/主窗口.nui")));
+        ProjectWithAButton project;
+        QVERIFY(project.open(dir, QStringLiteral("ui/主窗口.nui")));
+        WindowUnderTest &window = project.window;
 
-        doubleClickOn(canvas, button);
+        doubleClickOn(project.canvas, project.button);
         CodeEditor *editor = currentEditorOf(window.window.get());
         QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("main.nc"));
         QVERIFY(editor->toPlainText().endsWith(QStringLiteral("}\n\n函数 按钮1.单击() {\n\t\n}\n")));
@@ -205,8 +203,7 @@ private slots:
     {
         WindowUnderTest window;
         QVERIFY(showOnScreen(window.window.get()));
-        auto *canvas = window->findChild<DesignCanvas *>();
-        window->centralTabs()->setCurrentIndex(1);
+        DesignCanvas *canvas = showFormDesigner(window.window.get()).canvas;
         ComponentWidget *list = place(canvas, NQ::ListView);
         const QString name = list->componentName();
         const QString header = QStringLiteral("函数 %1.双击(整数 行索引 整数 列索引)").arg(name);
