@@ -22,6 +22,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <utility>
 #include <QTimer>
 
 namespace {
@@ -738,7 +739,9 @@ void CodeEditor::onCursorPositionChanged()
             return !m_normalizing && !m_undoRedoInProgress && document()->isUndoRedoEnabled();
         };
         if (mayNormalise()) {
+            m_linesAwaitingNormaliser.insert(left);
             QTimer::singleShot(normaliseDelayMs, this, [this, left, mayNormalise] {
+                m_linesAwaitingNormaliser.remove(left);
                 if (mayNormalise())
                     normalizeLine(left);
             });
@@ -965,6 +968,16 @@ void CodeEditor::normalizeBlock(int line, bool focusLeaving)
     }
     m_normalizedLines.insert(line, text);
     m_normalizing = false;
+}
+
+void CodeEditor::normalizeOwedLines()
+{
+    if (m_undoRedoInProgress || !document()->isUndoRedoEnabled())
+        return;
+    const QSet<int> left = std::exchange(m_linesAwaitingNormaliser, {});
+    for (const int line : left)
+        normalizeLine(line);
+    normalizeBlock(textCursor().blockNumber(), true);
 }
 
 void CodeEditor::normalizeAllLines()

@@ -81,6 +81,10 @@ public:
     // The line normaliser.
     void normalizeLine(int line);
     void normalizeAllLines();
+    // Runs at once the passes still owed to lines the user has finished or is finishing: the
+    // lines left moments ago and the cursor's line. A save calls it before it takes the text,
+    // so the file holds the canonical lines and nothing rewrites the saved editor afterwards.
+    void normalizeOwedLines();
     bool checkVariableNameOnLine(int line, bool warn);
 
     // Live diagnostics: the whole text checked at once; its lines are marked in the gutter and
@@ -153,6 +157,7 @@ public:
     bool m_normalizing = false;
     bool m_undoRedoInProgress = false;
     QMap<int, QString> m_normalizedLines;
+    QSet<int> m_linesAwaitingNormaliser;
     int m_lastNameWarningLine = -1;
     QString m_lastNameWarning;
 

@@ -296,6 +296,8 @@ bool MainWindow::saveCodeFile(const QString &path, CodeEditor *editor, bool sync
         editor = currentEditor();
     if (!editor)
         return false;
+    // The lines the user just typed get their canonical form now, not after the save.
+    editor->normalizeOwedLines();
     QString error;
     if (!NQ::writeTextFile(path, editor->toPlainText(), &error)) {
         m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(error));

@@ -85,9 +85,12 @@ void MainWindow::onEditorDiagnostics(const QString &filePath, const QList<NqSynt
 
 void MainWindow::onCodeModified()
 {
-    m_isModified = true;
     auto *editor = qobject_cast<CodeEditor *>(sender());
     const int index = editor && m_editorTabs ? m_editorTabs->indexOf(editor) : -1;
+    // An editor not on a tab yet is being filled with a file's text, and an editor reporting
+    // itself unmodified was saved or loaded: neither is a change of the user's.
+    if (!editor || (index >= 0 && editor->document()->isModified()))
+        m_isModified = true;
     if (index >= 0) {
         const QString text = m_editorTabs->tabText(index);
         const bool modified = editor->document()->isModified();

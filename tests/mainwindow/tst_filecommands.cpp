@@ -187,6 +187,33 @@ private slots:
         QCOMPARE(window->editorTabs()->tabText(0), QStringLiteral("*a.nc"));
     }
 
+    // A line typed and saved with Ctrl+S is written in its finished form, so leaving the editor
+    // afterwards leaves it unmodified; the line left just before the save is finished too.
+    void savedEditorStaysUnmodifiedWhenTheLineIsLeft()
+    {
+        WindowUnderTest window;
+        writeFile(m_dir + QStringLiteral("/a.nc"), QStringLiteral("\n"));
+        window->openFileByPath(m_dir + QStringLiteral("/a.nc"));
+        window->showWorkArea();
+        QVERIFY(showOnScreenActive(window.window.get()));
+        CodeEditor *editor = currentEditorOf(window.window.get());
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        typeText(editor, QStringLiteral("输出(x,y)"));
+        QTest::keyClick(editor, Qt::Key_Down);
+        typeText(editor, QStringLiteral("函数 主函数()"));
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!editor->document()->isModified());
+        QCOMPARE(readAll(m_dir + QStringLiteral("/a.nc")), QStringLiteral("输出 (x, y)\n函数 主函数 ()"));
+
+        // Leaving the editor rewrites nothing.
+        QTest::mouseClick(window->projectTree()->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(!editor->hasFocus());
+        QVERIFY(!editor->document()->isModified());
+        QCOMPARE(window->editorTabs()->tabText(0), QStringLiteral("a.nc"));
+        QVERIFY(!window->windowTitle().startsWith(QStringLiteral("* ")));
+    }
+
     void saveAsAndClose()
     {
         WindowUnderTest window;
@@ -196,7 +223,7 @@ private slots:
         window.presenter->fileAnswers = QStringList{target};
         window->onSave();
         QCOMPARE(window.presenter->titles(QStringLiteral("getSaveFileName")), QStringList{QStringLiteral("另存为")});
-        QCOMPARE(readAll(target), QStringLiteral("输出(1)"));
+        QCOMPARE(readAll(target), QStringLiteral("输出 (1)"));
         QCOMPARE(tabTexts(window.window.get()), QStringList{QStringLiteral("另存.nq")});
 
         // Close with the question: "取消" keeps, "不保存" closes.
@@ -206,7 +233,7 @@ private slots:
         QCOMPARE(window->editorTabs()->count(), 1);
         window->onCloseFile();
         QCOMPARE(window->editorTabs()->count(), 0);
-        QCOMPARE(readAll(target), QStringLiteral("输出(1)"));
+        QCOMPARE(readAll(target), QStringLiteral("输出 (1)"));
     }
 
     void saveAll()

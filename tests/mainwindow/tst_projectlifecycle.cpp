@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -180,6 +181,38 @@ private slots:
         QCOMPARE(window.presenter->calls.last().text, QStringLiteral("文件不存在 %1").arg(text));
         QVERIFY(!window->recentFiles().contains(text));
         QCOMPARE(window->welcomeWidget()->recentList()->count(), 1);
+    }
+
+    // Opening a project with its main.nc through Ctrl+Shift+O and by dropping its file on the
+    // window ends the same way: the same page in front, and no unsaved-changes mark in the title.
+    void openingByMenuAndByDropAgree()
+    {
+        QTemporaryDir folder;
+        const QString project = writeProject(folder.path() + QStringLiteral("/甲"), QStringLiteral("甲"));
+        writeFile(folder.path() + QStringLiteral("/甲/source/main.nc"), QStringLiteral("函数 主函数() 整数 {\n}\n"));
+
+        WindowUnderTest byMenu;
+        QVERIFY(showOnScreenActive(byMenu.window.get()));
+        byMenu.presenter->fileAnswers = QStringList{project};
+        QTest::keyClick(byMenu.window.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(byMenu.presenter->titles(QStringLiteral("getOpenFileName")), QStringList{QStringLiteral("打开项目")});
+
+        WindowUnderTest byDrop;
+        QVERIFY(showOnScreenActive(byDrop.window.get()));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(project)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(byDrop.window.get(), &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(byDrop.window.get(), &drop);
+
+        for (MainWindow *window : {byMenu.window.get(), byDrop.window.get()}) {
+            QCOMPARE(window->projectManager()->currentProject().name, QStringLiteral("甲"));
+            QCOMPARE(tabTexts(window), QStringList{QStringLiteral("main.nc")});
+            QVERIFY(!currentEditorOf(window)->document()->isModified());
+            QVERIFY2(window->windowTitle().startsWith(QStringLiteral("main.nc - 甲 - ")), qPrintable(window->windowTitle()));
+            QCOMPARE(window->centralTabs()->currentIndex(), 1);
+        }
     }
 
     void welcomePageRecentEntries()
