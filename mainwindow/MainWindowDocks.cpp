@@ -237,6 +237,8 @@ void MainWindow::createCentralArea()
     designStack->addWidget(m_designCanvas);
     m_nqwinCanvas = new NQWinDesignCanvas;
     designStack->addWidget(m_nqwinCanvas);
+    // Without a project the form designer shows; a project's back end picks its page later.
+    designStack->setCurrentWidget(m_designCanvas);
     designLayout->addWidget(designStack, 1);
     m_nqwinPropertyPanel = new NQWinPropertyPanel(m_nqwinCanvas);
     m_propertiesStack->addWidget(m_nqwinPropertyPanel);

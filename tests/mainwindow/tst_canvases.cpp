@@ -106,6 +106,7 @@ private slots:
         QCOMPARE(stack->widget(0), static_cast<QWidget *>(window->duilibCanvas()));
         QCOMPARE(stack->widget(1), static_cast<QWidget *>(canvas));
         QCOMPARE(stack->widget(2), static_cast<QWidget *>(window->nqwinCanvas()));
+        QCOMPARE(stack->currentWidget(), static_cast<QWidget *>(canvas));
         QCOMPARE(window->propertiesStack()->widget(0), static_cast<QWidget *>(window->propertyEditor()));
         QCOMPARE(window->propertiesStack()->widget(1), static_cast<QWidget *>(window->nqwinPropertyPanel()));
         QCOMPARE(window->findChild<QDockWidget *>(QStringLiteral("ToolboxDock"))->widget(),
