@@ -149,6 +149,8 @@ bool MainWindow::saveModifiedEditorsForBuild(QString *failedPath)
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(index));
         if (!editor || !editor->document()->isModified() || editor->m_filePath.isEmpty())
             continue;
+        // The file gets the text the editor shows once the line is left, as a save gives it.
+        editor->normalizeOwedLines();
         if (!writeWholeFile(editor->m_filePath, editor->toPlainText()).isEmpty()) {
             *failedPath = editor->m_filePath;
             return false;

@@ -210,6 +210,25 @@ private slots:
         QVERIFY(editor->document()->isModified());
     }
 
+    // A line typed just before a build is written as the editor will show it once left, so the
+    // build leaves the editor unmodified.
+    void buildWritesTheNormalisedText()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        CodeEditor *editor = window->currentEditor();
+        editor->moveCursor(QTextCursor::End);
+        typeText(editor, QStringLiteral("输出(1,2)"));
+        QVERIFY(editor->document()->isModified());
+        window->buildAction()->trigger();
+        QTRY_VERIFY(!window->isBuilding());
+        QFile main(editor->m_filePath);
+        QVERIFY(main.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(main.readAll()).endsWith(QStringLiteral("}\n输出 (1, 2)")));
+        QVERIFY(!editor->document()->isModified());
+    }
+
     void requestSettings()
     {
         QTemporaryDir folder;
