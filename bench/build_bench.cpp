@@ -576,6 +576,8 @@ int main(int argc, char **argv)
     bench.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), bench.root + QStringLiteral("/config"));
     if (!standInForTools(bench))
         return 1;
+    // A cold build on a loaded machine may outlast the default limit; a figure is worth waiting for.
+    bench.environment.insert(QStringLiteral("NARVO_MINGW_TIME_LIMIT"), QStringLiteral("900"));
 
     out << "narvoc build, median of " << runs << " runs (goals for a quiet machine), load before: " << loadAverage() << "\n";
     int status = 0;
