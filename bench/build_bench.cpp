@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -496,7 +495,7 @@ void report(const QString &what, const Run &run, double goal, bool steps = false
                .arg(seconds(qMax(0.0, run.cpu - tools)), 9);
 }
 
-// A console program run under Wine in NARVO_WINEPREFIX with its server kept running, as F5 runs
+// A console program (a lone file) run under Wine in NARVO_WINEPREFIX with its server kept running, as F5 runs
 // a program: the median of runs starts, after one that warms the server. Wine's server is not a
 // child of the bench, so its own CPU time is not in the figure.
 Run wineStart(const Bench &bench, int runs, QString *note)
@@ -506,17 +505,19 @@ Run wineStart(const Bench &bench, int runs, QString *note)
         *note = QStringLiteral("Wine start not measured: NARVO_WINEPREFIX names no prefix");
         return Run();
     }
+    // A lone file whose 主函数 prints and returns: the program ends by itself.
+    const QString source = bench.root + QStringLiteral("/控制台.nc");
+    writeText(source, QStringLiteral("函数 主函数() 整数 {\n    输出(\"你好\")\n    返回 0\n}\n"));
     QString output;
-    const QString project = bench.root + QStringLiteral("/控制台");
-    if (!runNarvoc(bench, {QStringLiteral("new"), bench.root, QStringLiteral("控制台"), QStringLiteral("--kind"), QStringLiteral("console")}, &output)
-        || !runNarvoc(bench, {QStringLiteral("build"), project + QStringLiteral("/控制台.nqproj")}, &output)) {
+    if (!runNarvoc(bench, {QStringLiteral("build"), source}, &output)) {
         *note = QStringLiteral("Wine start not measured: the console program does not build: ") + output.right(500);
         return Run();
     }
     QString program;
-    QDirIterator found(project, {QStringLiteral("*.exe")}, QDir::Files, QDirIterator::Subdirectories);
-    if (found.hasNext())
-        program = found.next();
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("成功: ")))
+            program = line.mid(4).trimmed();
+    }
     QProcessEnvironment environment = bench.environment;
     environment.insert(QStringLiteral("WINEPREFIX"), prefix);
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
@@ -524,6 +525,7 @@ Run wineStart(const Bench &bench, int runs, QString *note)
     const auto start = [&](const QString &tool, const QStringList &arguments) {
         QProcess process;
         process.setProcessEnvironment(environment);
+        process.setStandardInputFile(QProcess::nullDevice());
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
         process.start(tool, arguments);
