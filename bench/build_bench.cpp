@@ -4,9 +4,18 @@
 // filled the cache, the first build of the project again (empty build folder, the objects of
 // earlier builds kept), a build with no change, and builds after a one-line change in a handler,
 // in a plain function, in 主函数 and in the second window's width, each the median of several runs.
-// Each figure is printed beside its goal, then the release program's size and the DLLs it imports
-// and the machine's load averages after the project's builds; the last line of a project says whether every build
+// Each figure is printed beside its goal, as wall time and as CPU time (user + system of narvoc and
+// every tool it ran): on a machine that others load, the wall time says little and the CPU time
+// stays what the build costs. The cold build and the one-line changes are followed by their steps
+// (each tool run with its wall and CPU time, and narvoc's own share: reading, checking and
+// generating the program), then come the release program's size and the DLLs it imports, the
+// start of a console program under Wine (when NARVO_WINEPREFIX names a prefix) and the machine's
+// load averages after the project's builds; the last line of a project says whether every build
 // compiled the program as split units ("split") or one of them fell back to one file ("retried").
+//
+// The steps are timed by this program itself standing in for the tools: it puts links to itself
+// named like them first on the PATH narvoc sees, and each runs the real tool, waits for it and
+// writes its times to a log.
 //
 //   build/bench/build_bench [RUNS]     (RUNS defaults to 5)
 
@@ -25,9 +34,135 @@
 #include <algorithm>
 #include <functional>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QTextStream out(stdout);
+
+// The tools a MinGW build runs, which the bench stands in for.
+const char *const timedTools[] = {"x86_64-w64-mingw32-g++-posix", "x86_64-w64-mingw32-windres", "ld.lld"};
+const char toolLogVariable[] = "NARVO_BENCH_TOOL_LOG";
+const char realPathVariable[] = "NARVO_BENCH_REAL_PATH";
+
+double cpuSeconds(const rusage &usage)
+{
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+double monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// What one tool run did, from its arguments: the unit it compiled, the header it precompiled, or
+// the link (the driver asked only for its link line with -###, or linking itself).
+std::string stepName(const std::string &tool, int argc, char **argv)
+{
+    if (tool == "ld.lld")
+        return "link (ld.lld)";
+    if (tool.find("windres") != std::string::npos)
+        return "resource (windres)";
+    std::string source;
+    bool header = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "-###")
+            return "link line (g++ -###)";
+        if (argument == "c++-header")
+            header = true;
+        if ((argument == "-c" || (header && i > 1 && std::strcmp(argv[i - 1], "c++-header") == 0)) && i + 1 < argc)
+            source = argument == "-c" ? argv[i + 1] : argument;
+    }
+    if (source.empty())
+        return "link (g++)";
+    const std::string name = source.substr(source.find_last_of('/') + 1);
+    return (header ? "precompile " : "compile ") + name;
+}
+
+// Runs the real tool of this name (found on the PATH the bench was started with), writes
+// "step<TAB>wall<TAB>cpu" to the log and ends as the tool ended.
+int standInForTool(const std::string &tool, int argc, char **argv)
+{
+    const char *folders = std::getenv(realPathVariable);
+    std::string real;
+    std::string rest = folders ? folders : "";
+    while (real.empty() && !rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string candidate = rest.substr(0, colon) + "/" + tool;
+        rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+        if (access(candidate.c_str(), X_OK) == 0)
+            real = candidate;
+    }
+    if (real.empty()) {
+        std::fprintf(stderr, "build_bench: %s not found\n", tool.c_str());
+        return 127;
+    }
+    const double start = monotonicSeconds();
+    const pid_t child = fork();
+    if (child == 0) {
+        argv[0] = const_cast<char *>(real.c_str());
+        execv(real.c_str(), argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    while (child > 0 && wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    const double wall = monotonicSeconds() - start;
+    const std::string line = stepName(tool, argc, argv) + "\t" + std::to_string(wall) + "\t"
+                             + std::to_string(cpuSeconds(usage)) + "\n";
+    const int log = open(std::getenv(toolLogVariable), O_WRONLY | O_APPEND | O_CREAT, 0600);
+    if (log >= 0) {
+        // One write of one short line: runs side by side do not mix their lines.
+        if (write(log, line.data(), line.size()) < 0)
+            std::perror("build_bench: log");
+        close(log);
+    }
+    if (child < 0)
+        return 127;
+    if (WIFSIGNALED(status)) {
+        std::signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// CPU seconds of every child this process has waited for so far, with theirs.
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return cpuSeconds(usage);
+}
+
+struct Step
+{
+    QString name;
+    double wall = 0;
+    double cpu = 0;
+};
+
+// One build: its wall and CPU time and the tool runs it made.
+struct Run
+{
+    double wall = -1;
+    double cpu = -1;
+    QList<Step> steps;
+};
 
 // Set when a build fell back from the split units to one file, and when one skipped the tools
 // because the generated program did not change.
@@ -38,7 +173,27 @@ struct Bench
 {
     QString root;
     QProcessEnvironment environment;
+    QString toolLog;  // where the stand-ins write the tool runs
 };
+
+// Links to this program named like the tools, in a folder put first on narvoc's PATH.
+bool standInForTools(Bench &bench)
+{
+    const QString folder = bench.root + QStringLiteral("/tools");
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString self = QCoreApplication::applicationFilePath();
+    for (const char *tool : timedTools) {
+        if (!QFile::link(self, folder + QLatin1Char('/') + QLatin1String(tool)))
+            return false;
+    }
+    const QString path = bench.environment.value(QStringLiteral("PATH"));
+    bench.environment.insert(QLatin1String(realPathVariable), path);
+    bench.environment.insert(QStringLiteral("PATH"), folder + QLatin1Char(':') + path);
+    bench.toolLog = bench.root + QStringLiteral("/tool-runs.log");
+    bench.environment.insert(QLatin1String(toolLogVariable), bench.toolLog);
+    return true;
+}
 
 bool runNarvoc(const Bench &bench, const QStringList &arguments, QString *output)
 {
@@ -63,42 +218,46 @@ QString readText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Seconds of one build; negative when it failed (its output is printed).
-double timedBuild(const Bench &bench, const QString &projectFile)
+// One build; its wall time is negative when it failed (its output is printed).
+Run timedBuild(const Bench &bench, const QString &projectFile)
 {
+    QFile::remove(bench.toolLog);
+    const double cpuBefore = childrenCpuSeconds();
     QElapsedTimer timer;
     timer.start();
     QString output;
     const bool built = runNarvoc(bench, {QStringLiteral("build"), projectFile}, &output);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    Run run;
+    run.wall = timer.nsecsElapsed() / 1e9;
+    run.cpu = childrenCpuSeconds() - cpuBefore;
+    for (const QString &line : readText(bench.toolLog).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 3)
+            run.steps.append({fields.at(0), fields.at(1).toDouble(), fields.at(2).toDouble()});
+    }
     g_retried = g_retried || output.contains(QStringLiteral("分离编译失败"));
     g_skipped = g_skipped || output.contains(QStringLiteral("跳过编译")) || output.contains(QStringLiteral("使用已有 exe"));
     if (!built) {
         out << "build failed:\n" << output.right(2000) << "\n";
         out.flush();
-        return -1;
+        run.wall = -1;
     }
-    return seconds;
+    return run;
 }
 
-double median(QList<double> values)
+// The run of median wall time among runs builds, each after prepare(run).
+Run measure(const Bench &bench, const QString &projectFile, int runs, const std::function<void(int)> &prepare)
 {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
-
-// The median of runs builds, each after prepare(run).
-double measure(const Bench &bench, const QString &projectFile, int runs, const std::function<void(int)> &prepare)
-{
-    QList<double> times;
+    QList<Run> done;
     for (int run = 0; run < runs; ++run) {
         prepare(run);
-        const double seconds = timedBuild(bench, projectFile);
-        if (seconds < 0)
-            return -1;
-        times.append(seconds);
+        const Run result = timedBuild(bench, projectFile);
+        if (result.wall < 0)
+            return Run();
+        done.append(result);
     }
-    return median(times);
+    std::sort(done.begin(), done.end(), [](const Run &a, const Run &b) { return a.wall < b.wall; });
+    return done.value(done.size() / 2);
 }
 
 // A window of the project: a copy of the main window's file under another name.
@@ -172,14 +331,15 @@ QString mainFunction(int run)
 
 struct Figures
 {
-    double cold = -1;
-    double secondProject = -1;
-    double first = -1;
-    double unchanged = -1;
-    double handlerChange = -1;
-    double functionChange = -1;
-    double mainChange = -1;
-    double windowChange = -1;
+    Run cold;
+    Run secondProject;
+    Run first;
+    Run unchanged;
+    Run handlerChange;
+    Run functionChange;
+    Run mainChange;
+    Run windowChange;
+    Run wineStart;           // a console program's run under Wine, its server warm
     qint64 size = -1;        // bytes of the release program
     QStringList imports;     // the DLLs it imports
 };
@@ -277,7 +437,7 @@ bool benchProject(const Bench &bench, const QString &name, bool large, int runs,
     g_skipped = false;
     figures->mainChange = measure(bench, projectFile, runs, [&](int run) { source(runs, runs, run + 1); });
     if (g_skipped)
-        figures->mainChange = -1;
+        figures->mainChange = Run();
     if (large && !secondWindow.isEmpty()) {
         // The width reaches the program; a canvas position alone does not change it.
         const QString window = readText(secondWindow);
@@ -298,7 +458,7 @@ bool benchProject(const Bench &bench, const QString &name, bool large, int runs,
     const QString program = buildFolder + QStringLiteral("/x64/release/%1.exe").arg(name);
     figures->size = QFileInfo(program).exists() ? QFileInfo(program).size() : -1;
     figures->imports = importedDlls(program);
-    return figures->cold >= 0;
+    return figures->cold.wall >= 0;
 }
 
 QString seconds(double value)
@@ -306,15 +466,86 @@ QString seconds(double value)
     return value < 0 ? QStringLiteral("-") : QString::number(value, 'f', 3) + QStringLiteral(" s");
 }
 
-// One figure beside its goal: "ok" when it holds (goals are for a quiet machine).
-void report(const QString &what, double value, double goal)
+QString verdict(double value, double goal)
 {
-    const QString verdict = value < 0 ? QStringLiteral("-") : value <= goal ? QStringLiteral("ok") : QStringLiteral("over");
-    out << QStringLiteral("  %1 %2   goal <= %3   %4\n")
+    return value < 0 ? QStringLiteral("-") : value <= goal ? QStringLiteral("ok") : QStringLiteral("over");
+}
+
+// One figure beside its goal, as wall and as CPU time, each "ok" when it holds (goals are for a
+// quiet machine; the CPU time holds its meaning under load). With steps, the tool runs follow,
+// then narvoc's own share: the CPU time no tool spent.
+void report(const QString &what, const Run &run, double goal, bool steps = false)
+{
+    out << QStringLiteral("  %1 wall %2 %3   cpu %4 %5   goal <= %6\n")
                .arg(what, -28)
-               .arg(seconds(value), 10)
-               .arg(seconds(goal), 8)
-               .arg(verdict);
+               .arg(seconds(run.wall), 9)
+               .arg(verdict(run.wall, goal), -4)
+               .arg(seconds(run.wall < 0 ? -1 : run.cpu), 9)
+               .arg(verdict(run.wall < 0 ? -1 : run.cpu, goal), -4)
+               .arg(seconds(goal));
+    if (!steps || run.wall < 0)
+        return;
+    double tools = 0;
+    for (const Step &step : run.steps) {
+        tools += step.cpu;
+        out << QStringLiteral("      %1 wall %2   cpu %3\n").arg(step.name, -36).arg(seconds(step.wall), 9).arg(seconds(step.cpu), 9);
+    }
+    out << QStringLiteral("      %1               cpu %2\n")
+               .arg(QStringLiteral("narvoc (read, check, generate)"), -36)
+               .arg(seconds(qMax(0.0, run.cpu - tools)), 9);
+}
+
+// A console program (a lone file) run under Wine in NARVO_WINEPREFIX with its server kept running, as F5 runs
+// a program: the median of runs starts, after one that warms the server. Wine's server is not a
+// child of the bench, so its own CPU time is not in the figure.
+Run wineStart(const Bench &bench, int runs, QString *note)
+{
+    const QString prefix = qEnvironmentVariable("NARVO_WINEPREFIX");
+    if (prefix.isEmpty() || !QFileInfo(prefix).isDir()) {
+        *note = QStringLiteral("Wine start not measured: NARVO_WINEPREFIX names no prefix");
+        return Run();
+    }
+    // A lone file whose 主函数 prints and returns: the program ends by itself.
+    const QString source = bench.root + QStringLiteral("/控制台.nc");
+    writeText(source, QStringLiteral("函数 主函数() 整数 {\n    输出(\"你好\")\n    返回 0\n}\n"));
+    QString output;
+    if (!runNarvoc(bench, {QStringLiteral("build"), source}, &output)) {
+        *note = QStringLiteral("Wine start not measured: the console program does not build: ") + output.right(500);
+        return Run();
+    }
+    QString program;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("成功: ")))
+            program = line.mid(4).trimmed();
+    }
+    QProcessEnvironment environment = bench.environment;
+    environment.insert(QStringLiteral("WINEPREFIX"), prefix);
+    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    const auto start = [&](const QString &tool, const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(tool, arguments);
+        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
+    };
+    start(QStringLiteral("wineserver"), {QStringLiteral("-p600")});
+    QList<Run> done;
+    for (int run = 0; run <= runs; ++run) {
+        const double cpuBefore = childrenCpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        if (!start(QStringLiteral("wine"), {program})) {
+            *note = QStringLiteral("Wine start not measured: the console program does not run");
+            return Run();
+        }
+        if (run > 0)
+            done.append({timer.nsecsElapsed() / 1e9, childrenCpuSeconds() - cpuBefore, {}});
+    }
+    std::sort(done.begin(), done.end(), [](const Run &a, const Run &b) { return a.wall < b.wall; });
+    return done.value(done.size() / 2);
 }
 
 // The load averages of the machine, as uptime prints them: the figures beside them are only
@@ -329,6 +560,12 @@ QString loadAverage()
 
 int main(int argc, char **argv)
 {
+    // Started under a tool's name by a build: stand in for that tool.
+    const std::string called = std::string(argv[0]).substr(std::string(argv[0]).find_last_of('/') + 1);
+    for (const char *tool : timedTools) {
+        if (called == tool && std::getenv(toolLogVariable))
+            return standInForTool(called, argc, argv);
+    }
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     QTemporaryDir dir;
@@ -339,6 +576,10 @@ int main(int argc, char **argv)
     bench.environment = QProcessEnvironment::systemEnvironment();
     bench.environment.insert(QStringLiteral("TMPDIR"), bench.root + QStringLiteral("/tmp"));
     bench.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), bench.root + QStringLiteral("/config"));
+    if (!standInForTools(bench))
+        return 1;
+    // A cold build on a loaded machine may outlast the default limit; a figure is worth waiting for.
+    bench.environment.insert(QStringLiteral("NARVO_MINGW_TIME_LIMIT"), QStringLiteral("900"));
 
     out << "narvoc build, median of " << runs << " runs (goals for a quiet machine), load before: " << loadAverage() << "\n";
     int status = 0;
@@ -350,15 +591,15 @@ int main(int argc, char **argv)
         if (!benchProject(bench, name, large, runs, &figures, &note))
             status = 1;
         out << (large ? "2000 lines, three windows" : "hello window") << "\n";
-        report(QStringLiteral("cold (empty cache)"), figures.cold, 20.0);
+        report(QStringLiteral("cold (empty cache)"), figures.cold, 20.0, true);
         report(QStringLiteral("second project (warm cache)"), figures.secondProject, 3.0);
         report(QStringLiteral("first (build folder empty)"), figures.first, 3.0);
         report(QStringLiteral("no change"), figures.unchanged, 0.1);
-        report(QStringLiteral("handler changed"), figures.handlerChange, 1.0);
-        report(QStringLiteral("function changed"), figures.functionChange, 1.0);
-        report(QStringLiteral("主函数 changed"), figures.mainChange, 1.0);
+        report(QStringLiteral("handler changed"), figures.handlerChange, 1.0, true);
+        report(QStringLiteral("function changed"), figures.functionChange, 1.0, true);
+        report(QStringLiteral("主函数 changed"), figures.mainChange, 1.0, true);
         if (large)
-            report(QStringLiteral("window 2 width changed"), figures.windowChange, 1.0);
+            report(QStringLiteral("window 2 width changed"), figures.windowChange, 1.0, true);
         const QString size = figures.size < 0 ? QStringLiteral("-") : QStringLiteral("%1 KB").arg(figures.size / 1024);
         out << QStringLiteral("  %1 %2   goal <= %3   %4\n")
                    .arg(QStringLiteral("program size (release)"), -28)
@@ -375,5 +616,11 @@ int main(int argc, char **argv)
             out << "  " << note << "\n";
         out.flush();
     }
+    QString note;
+    const Run wine = wineStart(bench, runs, &note);
+    out << "console program under Wine, its server warm\n";
+    report(QStringLiteral("start to exit"), wine, 1.0);
+    if (!note.isEmpty())
+        out << "  " << note << "\n";
     return status;
 }

@@ -5,9 +5,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace {
-
-// The index of the ")" that closes the "(" at open, literals and comments skipped; -1 when none.
 int matchingClose(const QString &text, int open, QChar opening, QChar closing)
 {
     int depth = 0;
@@ -27,6 +24,8 @@ int matchingClose(const QString &text, int open, QChar opening, QChar closing)
     }
     return -1;
 }
+
+namespace {
 
 bool opensConditional(const QString &trimmedLine)
 {

@@ -14,6 +14,9 @@
 // literal; "//" through its line break; "/*" through "*/"), the end index when it is not closed;
 // position itself when none starts there or position >= end.
 int skipLiteralOrComment(const QString &text, int position, int end);
+// The index of the closing that matches the opening at open, literals and comments skipped; -1
+// when none.
+int matchingClose(const QString &text, int open, QChar opening, QChar closing);
 // "(" minus ")" before position, outside literals and comments.
 int parenDepthBefore(const QString &text, int position);
 // The first "(" at or after start outside literals and comments; -1 when none.

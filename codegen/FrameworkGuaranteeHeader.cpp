@@ -284,6 +284,42 @@ void appendUserFunctionPrototypes(QString &d, const QString &m)
     }
 }
 
+// The start of the template head ("template <...>", perhaps over several lines) just above the
+// line at lineStart; -1 when the line heads no template.
+static int templateHeadBefore(const QString &source, int lineStart)
+{
+    int at = lineStart;
+    for (int lines = 0; lines < 4 && at > 0; ++lines) {
+        const int previousStart = at < 2 ? 0 : source.lastIndexOf(QLatin1Char('\n'), at - 2) + 1;
+        const QString line = source.mid(previousStart, at - 1 - previousStart).trimmed();
+        if (line.startsWith(QLatin1String("template")))
+            return previousStart;
+        if (line.isEmpty() || line.endsWith(QLatin1Char(';')) || line.endsWith(QLatin1Char('}'))
+            || line.endsWith(QLatin1Char('{')) || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1String("//")))
+            return -1;
+        at = previousStart;
+    }
+    return -1;
+}
+
+// The index of the ";" that ends a declaration or of the "}" that ends a definition, the first
+// after from; -1 when there is none.
+static int definitionEnd(const QString &source, int from)
+{
+    for (int i = from; i < source.size(); ++i) {
+        const int skipped = skipLiteralOrComment(source, i, source.size());
+        if (skipped != i) {
+            i = skipped - 1;
+            continue;
+        }
+        if (source.at(i) == QLatin1Char(';'))
+            return i;
+        if (source.at(i) == QLatin1Char('{'))
+            return matchingClose(source, i, QLatin1Char('{'), QLatin1Char('}'));
+    }
+    return -1;
+}
+
 QStringList collectDeclarationsOf(const QString &source, const QString &name)
 {
     QStringList found;
@@ -304,21 +340,7 @@ QStringList collectDeclarationsOf(const QString &source, const QString &name)
         const QString line = source.mid(lineStart, lineEnd - lineStart).trimmed();
         if (line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1String("/*")) || line.startsWith(QLatin1Char('#')))
             continue;
-        int depth = 0;
-        int close = -1;
-        for (int i = occurrence + name.size(); i < source.size(); ++i) {
-            const int skipped = skipLiteralOrComment(source, i, source.size());
-            if (skipped != i) {
-                i = skipped - 1;
-                continue;
-            }
-            if (source.at(i) == QLatin1Char('(')) {
-                ++depth;
-            } else if (source.at(i) == QLatin1Char(')') && --depth == 0) {
-                close = i;
-                break;
-            }
-        }
+        const int close = matchingClose(source, occurrence + name.size(), QLatin1Char('('), QLatin1Char(')'));
         if (close < 0)
             continue;
         QString candidate = source.mid(lineStart, close + 1 - lineStart).trimmed();
@@ -331,6 +353,15 @@ QStringList collectDeclarationsOf(const QString &source, const QString &name)
             statement = statement || candidate.startsWith(QLatin1String(keyword));
         if (candidate.size() > 4096 || statement)
             continue;
+        // A template is instantiated where it is called: a unit needs its definition, whole.
+        const int head = templateHeadBefore(source, lineStart);
+        if (head >= 0) {
+            const int end = definitionEnd(source, close + 1);
+            const QString whole = end < 0 ? QString() : source.mid(head, end + 1 - head).trimmed();
+            if (!whole.isEmpty() && !found.contains(whole))
+                found.append(whole);
+            continue;
+        }
         if (candidate.startsWith(QLatin1String("static ")))
             candidate = candidate.mid(7).trimmed();
         if (candidate.startsWith(QLatin1String("inline ")))

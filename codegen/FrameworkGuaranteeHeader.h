@@ -29,6 +29,8 @@ void appendHandleExternsFromText(QString &d, const QString &text);
 void addUserGlobalDeclaration(QString &d, const QString &line);
 void appendHwndExtern(QString &d, const QString &name);
 bool hasGlobalHwndDefinition(const QString &w, const QString &name);
+// The declarations source makes of the function name (a template's whole definition, with its
+// head: a unit that calls it instantiates it).
 QStringList collectDeclarationsOf(const QString &source, const QString &name);
 
 // The whole declaration header body, in the order the passes run: D from E, completed for M,
