@@ -395,7 +395,9 @@ private slots:
         QVERIFY2(output.contains(QStringLiteral("编译成功！")), qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("第一行")) && output.contains(QStringLiteral("修好了")), qPrintable(output));
         QVERIFY2(!firstErrorRow(list), qPrintable(rowText(firstErrorRow(list))));
-        QVERIFY(readFile(mainFile).contains(QStringLiteral("输出(\"修好了\")")));
+        // The build wrote the line as the editor shows it once left, and left the editor unmodified.
+        QVERIFY(readFile(mainFile).contains(QStringLiteral("输出 (\"修好了\")")));
+        QVERIFY(!editor->document()->isModified());
         screenshot(window, scene, QStringLiteral("5-ran"));
         endWineServer();
     }
