@@ -169,9 +169,11 @@ QString RandomProgram::intExpression(int depth)
         }
         break;
     case 7: {
+        // Element 0 of every array holds an integer (the array statement makes it so); an
+        // element is a value of any type, which operators, typed places and commands take.
         const QString array = variableOf(QStringLiteral("数组"));
         if (!array.isEmpty())
-            return QStringLiteral("数组长度(") + array + QLatin1Char(')');
+            return chance(50) ? QStringLiteral("数组长度(") + array + QLatin1Char(')') : array + QStringLiteral("[0]");
         break;
     }
     case 8:
@@ -211,7 +213,7 @@ QString RandomProgram::doubleExpression(int depth)
 
 QString RandomProgram::textExpression(int depth)
 {
-    switch (depth > 3 ? pick(2) : pick(7)) {
+    switch (depth > 3 ? pick(2) : pick(8)) {
     case 1: {
         const QString variable = variableOf(QStringLiteral("文本"));
         if (!variable.isEmpty())
@@ -239,6 +241,13 @@ QString RandomProgram::textExpression(int depth)
     case 6:
         return QLatin1Char('(') + textExpression(depth + 1) + QStringLiteral(" + ") + intExpression(depth + 1)
                + QLatin1Char(')');
+    case 7: {
+        // The last element of an array is the text the array statement appends.
+        const QString array = variableOf(QStringLiteral("数组"));
+        if (!array.isEmpty())
+            return array + QStringLiteral("[数组长度(") + array + QStringLiteral(") - 1]");
+        break;
+    }
     default:
         break;
     }
@@ -383,7 +392,7 @@ QString RandomProgram::statement(int depth, int indent)
         const QString element = freshName(QStringLiteral("项"));
         text += pad + QStringLiteral("遍历 (") + array + QStringLiteral(", ") + index + QStringLiteral(", ") + element
                 + QStringLiteral(") {\n") + indentOf(indent + 1) + QStringLiteral("输出(") + index + QStringLiteral(", ")
-                + element + QStringLiteral(")\n") + pad + QStringLiteral("}\n");
+                + element + QStringLiteral(", 取文本长度(") + element + QStringLiteral("))\n") + pad + QStringLiteral("}\n");
         return text + pad + QStringLiteral("输出(") + array + QStringLiteral(", 数组长度(") + array + QStringLiteral("))\n");
     }
     case 9: {

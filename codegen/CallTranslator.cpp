@@ -1,5 +1,6 @@
 #include "CallSite.h"
 
+#include "BuiltinCommandTable.h"
 #include "CodeText.h"
 #include "CommandSyntaxText.h"
 #include "RuntimeLibrary.h"
@@ -431,9 +432,48 @@ QString CodeGenerator::translatePresentArgument(const CallSite &site, int index)
         text = QStringLiteral("std::move(") + text + QLatin1Char(')');
     // An array element and a 遍历 element hold a value of any type: a typed parameter takes it
     // converted as its type says.
-    if (site.userFunction && index < site.parameters.size() && holdsAnyValue(argument))
-        text = convertedToParameter(text, site.parameters.at(index).cppType);
+    if (holdsAnyValue(argument)) {
+        if (site.userFunction && index < site.parameters.size())
+            text = convertedToParameter(text, site.parameters.at(index).cppType);
+        else if (!site.userFunction)
+            text = convertedToParameter(text, commandParameterCppType(site, index));
+    }
     return text;
+}
+
+QString CodeGenerator::commandParameterCppType(const CallSite &site, int index) const
+{
+    QString syntax = site.command.syntax;
+    if (syntax.isEmpty() && m_builtins)
+        syntax = m_builtins->command(site.calleeName).syntax;
+    return syntaxParameterCppType(syntax, index);
+}
+
+// Read from every call form, so that a command whose forms differ at the position (an overload
+// for a handle or an integer, a text or a number) is left to C++'s choice; converting there could
+// pick a form the user did not mean.
+QString syntaxParameterCppType(const QString &syntax, int index)
+{
+    QString typeWord;
+    bool seen = false;
+    for (const QString &line : unescapeNewlines(syntax).split(QLatin1Char('\n'))) {
+        QString list;
+        if (!syntaxParameterList(line, &list))
+            continue;
+        const QStringList entries = splitTopLevelParameters(list);
+        for (int i = 0; i < entries.size() && i <= index; ++i) {
+            if (isVariadicEntry(entries.at(i)))
+                return QString();
+        }
+        if (index >= entries.size())
+            continue;
+        const QString word = parseSyntaxEntry(entries.at(index)).type;
+        if (seen && word != typeWord)
+            return QString();
+        typeWord = word;
+        seen = true;
+    }
+    return typeWord.isEmpty() ? QString() : paramTypeToCpp(typeWord);
 }
 
 QString CodeGenerator::generateMemberCall(const Parser::ASTNode *node)

@@ -73,11 +73,27 @@ bool CodeGenerator::generateClassMethodCall(MemberCall &call, QString *result)
     return generateTypedMethodCall(call, result);
 }
 
+// An array or 遍历 element goes into a typed parameter of a method converted, as into a
+// function's: a user class's method by its declaration, a library class's by its syntax text.
+void CodeGenerator::convertElementArguments(const QString &className, const QString &syntax, MemberCall &call) const
+{
+    const bool user = isUserClass(m_build.classRegistry, className);
+    const QStringList types = m_build.userMethodParameterTypes.value(
+        className + QLatin1Char('.') + call.methodName + QLatin1Char('_') + QString::number(call.argumentNodes.size()));
+    for (int i = 0; i < call.argumentTexts.size() && i < call.argumentNodes.size(); ++i) {
+        if (!holdsAnyValue(call.argumentNodes.at(i)))
+            continue;
+        const QString type = user ? types.value(i) : syntaxParameterCppType(syntax, i);
+        call.argumentTexts[i] = convertedToParameter(call.argumentTexts.at(i), type);
+    }
+}
+
 bool CodeGenerator::generateFlaggedMethodCall(MemberCall &call, QString *result)
 {
     const QString className = nodeAttribute(call.member, QStringLiteral("className"));
     const QString &method = call.methodName;
     const StdlibCommandInfo record = m_stdlib ? m_stdlib->command(className + QLatin1Char('.') + method) : StdlibCommandInfo();
+    convertElementArguments(className, record.syntax, call);
     const QMap<QString, QString> tableMethods = libraryMethodNames().value(className);
     const bool known = (!record.name.isEmpty() && record.type == QLatin1String("method"))
                        || knownLibraryMethods().value(className).contains(method) || tableMethods.contains(method);
@@ -144,6 +160,7 @@ bool CodeGenerator::generateTypedMethodCall(MemberCall &call, QString *result)
     if (className.isEmpty())
         return false;
     if (isUserClass(m_build.classRegistry, className)) {
+        convertElementArguments(className, QString(), call);
         *result = memberCall(call.objectText, mangleNonAsciiIdentifier(call.methodName), call.argumentTexts);
         return true;
     }
@@ -152,16 +169,17 @@ bool CodeGenerator::generateTypedMethodCall(MemberCall &call, QString *result)
     if (entry == tableMethods.constEnd())
         return false;
 
-    const QString cppMethod = typedPropertySetter(entry.value(), call.argumentNodes);
-    QStringList &arguments = call.argumentTexts;
-    passResultBufferByAddress(cppMethod, &arguments);
-
     StdlibCommandInfo record;
     if (m_stdlib) {
         record = m_stdlib->command(className + QLatin1Char('.') + call.methodName);
         if (record.name.isEmpty())
             record = m_stdlib->command(call.methodName);
     }
+    convertElementArguments(className, record.syntax, call);
+
+    const QString cppMethod = typedPropertySetter(entry.value(), call.argumentNodes);
+    QStringList &arguments = call.argumentTexts;
+    passResultBufferByAddress(cppMethod, &arguments);
     if (!record.syntax.isEmpty()) {
         for (const int k : syntaxCallbackParameterIndexes(record.syntax)) {
             const Node *argument = call.argumentNodes.value(k);

@@ -25,6 +25,7 @@ bool isUserClass(const Parser::ClassInfo &info)
 void CodeGenerator::collectUserClassTypes(const Parser::ASTNode *root)
 {
     m_build.userClassTypes.clear();
+    m_build.userMethodParameterTypes.clear();
     if (!root)
         return;
     for (const Node *child : root->children) {
@@ -33,6 +34,17 @@ void CodeGenerator::collectUserClassTypes(const Parser::ASTNode *root)
         const QString cppClass = m_build.classRegistry.value(child->value).cppClass;
         const bool ownName = !cppClass.isEmpty() && !isUserCppClass(cppClass);
         m_build.userClassTypes.insert(child->value, ownName ? cppClass : userClassStructName(child->value));
+        for (const Node *member : child->children) {
+            if (!member || member->type != Parser::FunctionDecl)
+                continue;
+            QStringList types;
+            for (const Node *parameter : member->children) {
+                if (parameter && parameter->type == Parser::Identifier)
+                    types.append(resultCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("NQ_Any"))));
+            }
+            m_build.userMethodParameterTypes.insert(
+                child->value + QLatin1Char('.') + member->value + QLatin1Char('_') + QString::number(types.size()), types);
+        }
     }
     for (auto it = m_build.classRegistry.constBegin(); it != m_build.classRegistry.constEnd(); ++it) {
         if (isUserClass(it.value()) && !m_build.userClassTypes.contains(it.key()))

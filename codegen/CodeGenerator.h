@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class BuiltinCommandTable;
 class StdlibLoader;
 
 // One parameter of a user function, as calls of that function need it.
@@ -59,6 +60,9 @@ public:
     // The standard library that resolveFunctionName asks after the built-in names; none until
     // set. The loader must outlive the generator.
     void setStdlibLoader(const StdlibLoader &loader) { m_stdlib = &loader; }
+    // The built-in command list, read for the parameter types of the built-in commands; none
+    // until set. The table must outlive the generator.
+    void setBuiltinCommands(const BuiltinCommandTable *table) { m_builtins = table; }
 
     // Window name to the names by which the window and its components are known.
     QMap<QString, QSet<QString>> windowComponentNames() const;
@@ -157,6 +161,8 @@ private:
         // What translation collects on its way through the tree.
         QMap<QString, QList<UserFunctionParam>> functionSignatures; // user function to its parameters
         QMap<QString, QString> userClassTypes;   // user class name to its C++ struct
+        // "class.method_N" (N parameters) to the C++ types of a user class method's parameters
+        QMap<QString, QStringList> userMethodParameterTypes;
         QSet<QString> implicitHandles;           // handles of controls named by a default name
         QSet<QString> externHwnds;               // window handles to declare extern
         QString currentClass;                    // the user class whose methods are being written
@@ -211,6 +217,8 @@ private:
     // The text of node's value put into a place of cppType: converted (NQ_As) when the value may
     // be of any type, else as it is.
     QString valueForPlace(const Parser::ASTNode *node, const QString &text, const QString &cppType) const;
+    // The C++ type of parameter `index` of a built-in or library command (syntaxParameterCppType).
+    QString commandParameterCppType(const CallSite &site, int index) const;
     QString userParameterValue(const CallSite &site, int index);
     QString defaultArgumentText(const CallSite &site, int index) const;
     // Command families.
@@ -228,6 +236,7 @@ private:
     QString generateMemberCall(const Parser::ASTNode *node);
     bool generateClassMethodCall(MemberCall &call, QString *result);
     bool generateFlaggedMethodCall(MemberCall &call, QString *result);
+    void convertElementArguments(const QString &className, const QString &syntax, MemberCall &call) const;
     bool generateTypedMethodCall(MemberCall &call, QString *result);
     QString generateComponentCall(const MemberCall &call);
     // ---- end of the call translation block ----
@@ -248,6 +257,7 @@ private:
 
     // The command library the names resolve against; none until set.
     const StdlibLoader *m_stdlib = nullptr;
+    const BuiltinCommandTable *m_builtins = nullptr;
 
     BuildState m_build;
 

@@ -1,6 +1,9 @@
 #include "CallSite.h"
+
+#include "BuiltinCommandTable.h"
 #include "ComponentTables.h"
 #include "DesignComponent.h"
+#include "TranslationHelpers.h"
 
 // Method calls on windows and controls: one ordered table of rules, read by a small engine. The
 // rules of one kind stand together; where kinds share a method name the earlier rule wins. A
@@ -427,6 +430,14 @@ QString CodeGenerator::generateComponentCall(const MemberCall &call)
     input.methodName = call.methodName;
     input.arguments = call.argumentTexts;
     input.kind = componentKindOfHandle(call.objectText);
+    // An array or 遍历 element goes into a typed parameter converted, by the method's syntax text.
+    if (m_builtins && input.kind >= 0) {
+        const QString syntax = m_builtins->command(componentTypeName(input.kind) + QLatin1Char('.') + call.methodName).syntax;
+        for (int i = 0; i < input.arguments.size() && i < call.argumentNodes.size(); ++i) {
+            if (holdsAnyValue(call.argumentNodes.at(i)))
+                input.arguments[i] = convertedToParameter(input.arguments.at(i), syntaxParameterCppType(syntax, i));
+        }
+    }
     QString text;
     if (translateComponentCall(input, &text))
         return text;
@@ -436,5 +447,5 @@ QString CodeGenerator::generateComponentCall(const MemberCall &call)
     const QString member = memberAccessText(call.member, call.objectText);
     if (call.argumentTexts.isEmpty() && isPropertyReadOfCall(member))
         return member;
-    return member + QLatin1Char('(') + call.argumentTexts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return member + QLatin1Char('(') + input.arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
 }

@@ -30,6 +30,9 @@ bool containsCall(const Parser::ASTNode *node);
 // The text of a value of any type converted to a parameter of a scalar C++ type (NQ_As); the
 // text as it is for other types.
 QString convertedToParameter(const QString &text, const QString &cppType);
+// The C++ type of parameter `index` in a command's syntax text, when every call form gives that
+// parameter the same type word; else empty.
+QString syntaxParameterCppType(const QString &syntax, int index);
 // The Narvo line a runtime fault of the node names: its own, else the first of a node below it.
 int faultLine(const Parser::ASTNode *node);
 

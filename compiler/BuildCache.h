@@ -13,7 +13,7 @@
 namespace BuildCache {
 
 // The version of the generated text; a build folder written by another version is rebuilt.
-constexpr int CodegenVersion = 14;
+constexpr int CodegenVersion = 15;
 
 // The source text with every run of blanks outside strings and comments made one blank and every
 // run that holds line breaks made just those line breaks, trimmed at both ends. Changing only the

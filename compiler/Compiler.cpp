@@ -97,6 +97,7 @@ Compiler::~Compiler()
 void Compiler::setBuiltinCommands(const BuiltinCommandTable &table)
 {
     m_builtins = std::make_unique<BuiltinCommandTable>(table);
+    m_generator->setBuiltinCommands(m_builtins.get());
 }
 
 void Compiler::setMinGWDriver(std::unique_ptr<ToolchainDriver> driver)

@@ -19,13 +19,14 @@ static int runGen(const QStringList &args)
         return ExitUsage;
 
     StdlibLoader loader;
+    const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     CodeGenerator generator;
     generator.setStdlibLoader(loader);
+    generator.setBuiltinCommands(&builtins);
     generator.beginBuild();
     if (!addMainWindow(path, generator))
         return ExitInputErrors;
 
-    const BuiltinCommandTable builtins = shippedBuiltinCommandTable();
     ParseHelper helper;
     const SourceCheckResult checked =
         checkSource(helper, loader, builtins, source, QFileInfo(path).absolutePath(), generator.windowComponentNames(),

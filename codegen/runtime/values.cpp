@@ -155,6 +155,34 @@ struct NQ_Any {
             return NQ_Any(0);
         return NQ_Any(intVal / other.intVal);
     }
+    // The remainder is of integers, like the division's integer form.
+    NQ_Any operator%(const NQ_Any& other) const {
+        const long long divisor = other.toInt();
+        return NQ_Any(divisor == 0 ? 0 : toInt() % divisor);
+    }
+    NQ_Any operator-() const {
+        if (type == TypeDouble)
+            return NQ_Any(-doubleVal);
+        return NQ_Any(-toInt());
+    }
+    // An element changed in place (数[0] += 1, 数[0]++) follows the operators above.
+    NQ_Any& operator+=(const NQ_Any& other) { return *this = *this + other; }
+    NQ_Any& operator-=(const NQ_Any& other) { return *this = *this - other; }
+    NQ_Any& operator*=(const NQ_Any& other) { return *this = *this * other; }
+    NQ_Any& operator/=(const NQ_Any& other) { return *this = *this / other; }
+    NQ_Any& operator%=(const NQ_Any& other) { return *this = *this % other; }
+    NQ_Any& operator++() { return *this += NQ_Any(1); }
+    NQ_Any& operator--() { return *this -= NQ_Any(1); }
+    NQ_Any operator++(int) {
+        const NQ_Any before = *this;
+        *this += NQ_Any(1);
+        return before;
+    }
+    NQ_Any operator--(int) {
+        const NQ_Any before = *this;
+        *this -= NQ_Any(1);
+        return before;
+    }
 };
 
 struct NQ_ByteArray {
@@ -215,6 +243,10 @@ long long operator+(const NQ_Any& a, long long b) { return a.toInt() + b; }
 long long operator-(const NQ_Any& a, long long b) { return a.toInt() - b; }
 long long operator*(const NQ_Any& a, long long b) { return a.toInt() * b; }
 long long operator/(const NQ_Any& a, long long b) { return b == 0 ? 0 : a.toInt() / b; }
+long long operator%(int a, const NQ_Any& b) { return b.toInt() == 0 ? 0 : a % b.toInt(); }
+long long operator%(const NQ_Any& a, int b) { return b == 0 ? 0 : a.toInt() % b; }
+long long operator%(long long a, const NQ_Any& b) { return b.toInt() == 0 ? 0 : a % b.toInt(); }
+long long operator%(const NQ_Any& a, long long b) { return b == 0 ? 0 : a.toInt() % b; }
 double operator+(double a, const NQ_Any& b) { return a + b.toDouble(); }
 double operator-(double a, const NQ_Any& b) { return a - b.toDouble(); }
 double operator*(double a, const NQ_Any& b) { return a * b.toDouble(); }

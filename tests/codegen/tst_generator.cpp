@@ -1,3 +1,5 @@
+#include "BuiltinCommandCatalogue.h"
+#include "BuiltinCommandTable.h"
 #include "CodeGenerator.h"
 #include "GoldenCases.h"
 #include "Lexer.h"
@@ -51,6 +53,13 @@ const StdlibLoader &shippedLibrary()
     static StdlibLoader loader;
     loader.ensureLoaded();
     return loader;
+}
+
+const BuiltinCommandTable &shippedBuiltins()
+{
+    static const BuiltinCommandTable table =
+        BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()).checkTable();
+    return table;
 }
 
 QList<NQ::DesignComponent> readComponents(const QJsonArray &array)
@@ -114,6 +123,7 @@ Generated generate(const QString &source, const QString &windowsJson = QString()
     result.parserErrors = parser.errors();
     CodeGenerator generator;
     generator.setStdlibLoader(shippedLibrary());
+    generator.setBuiltinCommands(&shippedBuiltins());
     generator.beginBuild();
     if (windowsJson.isEmpty()) {
         generator.setMainWindowComponents({});

@@ -1,3 +1,5 @@
+#include "BuiltinCommandCatalogue.h"
+#include "BuiltinCommandTable.h"
 #include "CheckLines.h"
 #include "CodeGenerator.h"
 #include "DesignerValues.h"
@@ -47,8 +49,11 @@ private slots:
         Parser parser;
         std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
         QVERIFY2(parser.errors().isEmpty(), qPrintable(parser.errors().join(QLatin1Char('\n'))));
+        static const BuiltinCommandTable builtins =
+            BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()).checkTable();
         CodeGenerator generator;
         generator.setStdlibLoader(library);
+        generator.setBuiltinCommands(&builtins);
         generator.beginBuild();
         generator.setMainWindowComponents(document.components);
         generator.setClassRegistry(parser.classRegistry().classes());
