@@ -256,7 +256,7 @@ QString RandomProgram::textExpression(int depth)
 
 QString RandomProgram::boolExpression(int depth)
 {
-    switch (depth > 3 ? pick(2) : pick(8)) {
+    switch (depth > 3 ? pick(2) : pick(9)) {
     case 1: {
         const QString variable = variableOf(QStringLiteral("逻辑"));
         if (!variable.isEmpty())
@@ -286,6 +286,13 @@ QString RandomProgram::boolExpression(int depth)
     case 7:
         return QLatin1Char('(') + doubleExpression(depth + 1) + QStringLiteral(" < ") + doubleExpression(depth + 1)
                + QLatin1Char(')');
+    case 8: {
+        // An element as a condition: true as 到逻辑 would read it.
+        const QString array = variableOf(QStringLiteral("数组"));
+        if (!array.isEmpty())
+            return array + QStringLiteral("[0]");
+        break;
+    }
     default:
         break;
     }

@@ -9,12 +9,12 @@
 // Random Narvo programs that the checks should accept: declarations of every value type,
 // expressions over all operators, the statement forms, functions with parameters and defaults,
 // a user class (with a constructor, holding a class declared after it), arrays and their
-// elements (in operators, typed places and command arguments), calls of the built-in text,
-// maths, conversion and bit commands with arguments of the right types, and a few commands of
-// fixed effect (window handle 0, 64-bit comparisons, encodings, compression); every value
-// computed is printed. The same seed always gives the same program. Divisors are non-zero
-// literals and loops have literal bounds, so a program that builds ends on its own and does not
-// fault by design: a crash is a fault of the tool.
+// elements (in operators, conditions, typed places and command arguments), calls of the
+// built-in text, maths, conversion and bit commands with arguments of the right types, and a
+// few commands of fixed effect (window handle 0, 64-bit comparisons, encodings, compression);
+// every value computed is printed. The same seed always gives the same program. Divisors are
+// non-zero literals and loops have literal bounds, so a program that builds ends on its own and
+// does not fault by design: a crash is a fault of the tool.
 class RandomProgram
 {
 public:

@@ -111,6 +111,20 @@ struct NQ_Any {
         : type(TypeString), intVal(0), doubleVal(0), strVal(v ? v : L""), boolVal(v != NULL && v[0] != 0) {}
     NQ_Any(bool v) : type(TypeBool), intVal(v ? 1 : 0), doubleVal(v ? 1.0 : 0.0), boolVal(v) {}
 
+    // A text is true when it says 真 or true (any case) or holds a number other than 0 (到逻辑).
+    static bool textTruth(const std::wstring& s) {
+        const size_t first = s.find_first_not_of(L" \t\r\n");
+        if (first == std::wstring::npos)
+            return false;
+        const std::wstring text = s.substr(first, s.find_last_not_of(L" \t\r\n") - first + 1);
+        if (text == L"\u771F" || _wcsicmp(text.c_str(), L"true") == 0)
+            return true;
+        return _wtof(text.c_str()) != 0.0;
+    }
+    // A condition on an element (如果 (数[0]), 非 数[1]) reads it as 到逻辑 would; explicit, so that
+    // no call chooses an overload through it.
+    explicit operator bool() const { return type == TypeString ? textTruth(strVal) : boolVal; }
+
     long long toInt() const { return intVal; }
     double toDouble() const { return doubleVal; }
     std::wstring toStr() const {
@@ -524,16 +538,8 @@ bool NQ_ToBool(bool b) { return b; }
 bool NQ_ToBool(int n) { return n != 0; }
 bool NQ_ToBool(long long n) { return n != 0; }
 bool NQ_ToBool(double n) { return n != 0.0; }
-bool NQ_ToBool(const std::wstring& s) {
-    const size_t first = s.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring::npos)
-        return false;
-    const std::wstring text = s.substr(first, s.find_last_not_of(L" \t\r\n") - first + 1);
-    if (text == L"\u771F" || _wcsicmp(text.c_str(), L"true") == 0)
-        return true;
-    return _wtof(text.c_str()) != 0.0;
-}
-bool NQ_ToBool(const NQ_Any& v) { return v.type == NQ_Any::TypeString ? NQ_ToBool(v.strVal) : v.boolVal; }
+bool NQ_ToBool(const std::wstring& s) { return NQ_Any::textTruth(s); }
+bool NQ_ToBool(const NQ_Any& v) { return static_cast<bool>(v); }
 
 std::wstring NQ_ToStr(int n) { return NQ_Str(n); }
 std::wstring NQ_ToStr(long long n) { return NQ_Str(n); }
