@@ -72,9 +72,12 @@ void PropertyEditor::setComponent(ComponentWidget *component)
         editor->deleteLater();
     }
     m_editors.clear();
+    // Hidden at once: until the event loop deletes them they would paint under the new rows.
     while (QLayoutItem *item = m_editorsLayout->takeAt(0)) {
-        if (QWidget *row = item->widget())
+        if (QWidget *row = item->widget()) {
+            row->hide();
             row->deleteLater();
+        }
         delete item;
     }
 

@@ -375,6 +375,50 @@ private slots:
         QCOMPARE(panel.component(), nullptr);
     }
 
+    // Clicking from one component to another shows only the new one's rows, before the old rows
+    // are deleted: they went on painting under the new ones until the event loop came round.
+    void aNewSelectionHidesTheOldRowsAtOnce()
+    {
+        AnsweringDialogs dialogs;
+        DesignCanvas canvas;
+        PropertyEditor panel;
+        wirePropertyEditor(&canvas, &panel);
+        CanvasFixture::setUp(canvas);
+        panel.resize(300, 2000);
+        panel.show();
+        ComponentWidget *button = CanvasFixture::place(canvas, NQ::Button, QPointF(100, 100));
+        ComponentWidget *label = CanvasFixture::place(canvas, NQ::Label, QPointF(300, 300));
+        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        const auto click = [&canvas](ComponentWidget *component) {
+            const QPointF centre = component->sceneBoundingRect().center();
+            CanvasFixture::press(canvas, centre);
+            CanvasFixture::release(canvas, centre);
+        };
+        const auto visibleRows = [&panel] {
+            QStringList captions;
+            for (PropertyEditorWidget *editor : panel.findChildren<PropertyEditorWidget *>()) {
+                if (editor->isVisibleTo(&panel))
+                    captions << editor->descriptor().name;
+            }
+            return captions;
+        };
+        // The rows a layout gets show once the event loop runs.
+        click(button);
+        QCOMPARE(panel.component(), button);
+        QCoreApplication::processEvents();
+        const QStringList buttonRows = visibleRows();
+        QVERIFY(buttonRows.contains(QStringLiteral("buttonType")));
+
+        // A picture taken right after the click, before the loop runs, holds no old row.
+        click(label);
+        QCOMPARE(panel.component(), label);
+        QVERIFY(!visibleRows().contains(QStringLiteral("buttonType")));
+        QCoreApplication::processEvents();
+        const QStringList labelRows = visibleRows();
+        QVERIFY(labelRows.contains(QStringLiteral("text")));
+        QVERIFY(!labelRows.contains(QStringLiteral("buttonType")));
+    }
+
     void editsOutsideAnySceneAreDropped()
     {
         Fixture f;
