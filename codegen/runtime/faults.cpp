@@ -54,9 +54,16 @@ auto NQ_At(C&& values, const I& index, int) -> decltype(values[index]) {
 template <typename T>
 using NQ_Plain = typename std::decay<T>::type;
 
+// What operators make of an element with a plain value can be a plain number or text (数[0] + 1 is
+// a number); put into a place of the other kind it is converted as the element itself would be.
 template <typename T, typename V>
-const V& NQ_As(const V& value) {
-    return value;
+decltype(auto) NQ_As(const V& value) {
+    constexpr bool toText = std::is_same<T, std::wstring>::value && std::is_arithmetic<V>::value;
+    constexpr bool fromText = std::is_arithmetic<T>::value && std::is_same<V, std::wstring>::value;
+    if constexpr (toText || fromText)
+        return NQ_As<T>(NQ_Any(value));
+    else
+        return (value);
 }
 
 template <typename T>

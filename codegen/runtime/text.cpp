@@ -38,6 +38,8 @@ intptr_t NQ_LengthEx(int n) { return (intptr_t)NQ_FormatNumber(L"%d", n).size();
 intptr_t NQ_LengthEx(long long n) { return (intptr_t)NQ_FormatNumber(L"%lld", n).size(); }
 intptr_t NQ_LengthEx(double n) { return (intptr_t)NQ_FormatNumber(L"%.15g", n).size(); }
 intptr_t NQ_LengthEx(bool) { return 1; }
+// An array or 遍历 element: the length of what it holds, as text.
+intptr_t NQ_LengthEx(const NQ_Any& v) { return (intptr_t)v.toStr().size(); }
 
 std::wstring NQ_SubStr(const std::wstring& s, int start, int len = -1) {
     if (start < 0 || (size_t)start >= s.size())
