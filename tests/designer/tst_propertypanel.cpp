@@ -83,6 +83,20 @@ struct Fixture
     }
 };
 
+// The panel wired to a set-up canvas as the main window wires them.
+struct WiredPanel
+{
+    AnsweringDialogs dialogs;
+    DesignCanvas canvas;
+    PropertyEditor panel;
+
+    WiredPanel()
+    {
+        wirePropertyEditor(&canvas, &panel);
+        CanvasFixture::setUp(canvas);
+    }
+};
+
 } // namespace
 
 class TestPropertyPanel : public QObject
@@ -323,11 +337,9 @@ private slots:
     // repaint it and mark the document, the file holds them, deselecting empties the panel.
     void editsReachCanvasAndFile()
     {
-        AnsweringDialogs dialogs;
-        DesignCanvas canvas;
-        PropertyEditor panel;
-        wirePropertyEditor(&canvas, &panel);
-        CanvasFixture::setUp(canvas);
+        WiredPanel wired;
+        DesignCanvas &canvas = wired.canvas;
+        PropertyEditor &panel = wired.panel;
         canvas.setModified(false);
         ComponentWidget *button = CanvasFixture::place(canvas, NQ::Button, QPointF(100, 100));
         QVERIFY(QTest::qWaitForWindowExposed(&canvas));
@@ -379,11 +391,9 @@ private slots:
     // are deleted: they went on painting under the new ones until the event loop came round.
     void aNewSelectionHidesTheOldRowsAtOnce()
     {
-        AnsweringDialogs dialogs;
-        DesignCanvas canvas;
-        PropertyEditor panel;
-        wirePropertyEditor(&canvas, &panel);
-        CanvasFixture::setUp(canvas);
+        WiredPanel wired;
+        DesignCanvas &canvas = wired.canvas;
+        PropertyEditor &panel = wired.panel;
         panel.resize(300, 2000);
         panel.show();
         ComponentWidget *button = CanvasFixture::place(canvas, NQ::Button, QPointF(100, 100));
