@@ -215,9 +215,14 @@ QString CodeGenerator::generateNamedCall(CallSite &site)
                 else
                     constructor = userClassStructName(trimmed);
             }
+            // An array or 遍历 element goes into a typed parameter of 构造 converted.
+            const QStringList types = m_build.userMethodParameterTypes.value(
+                className + QStringLiteral(".构造_") + QString::number(site.argumentNodes.size()));
             QStringList arguments;
-            for (const Node *argument : site.argumentNodes)
-                arguments.append(generateExpression(argument));
+            for (int i = 0; i < site.argumentNodes.size(); ++i) {
+                const Node *argument = site.argumentNodes.at(i);
+                arguments.append(valueForPlace(argument, generateExpression(argument), types.value(i)));
+            }
             return joinedCall(constructor, arguments);
         }
         const QString message = QStringLiteral("未定义的命令或函数「%1」。\n%2").arg(trimmed, kUnknownCommandHint);
