@@ -215,14 +215,13 @@ QString CodeGenerator::generateNamedCall(CallSite &site)
                 else
                     constructor = userClassStructName(trimmed);
             }
+            QStringList arguments;
+            for (const Node *argument : site.argumentNodes)
+                arguments.append(generateExpression(argument));
             // An array or 遍历 element goes into a typed parameter of 构造 converted.
             const QStringList types = m_build.userMethodParameterTypes.value(
                 className + QStringLiteral(".构造_") + QString::number(site.argumentNodes.size()));
-            QStringList arguments;
-            for (int i = 0; i < site.argumentNodes.size(); ++i) {
-                const Node *argument = site.argumentNodes.at(i);
-                arguments.append(valueForPlace(argument, generateExpression(argument), types.value(i)));
-            }
+            convertElementTexts(site.argumentNodes, [&types](int i) { return types.value(i); }, &arguments);
             return joinedCall(constructor, arguments);
         }
         const QString message = QStringLiteral("未定义的命令或函数「%1」。\n%2").arg(trimmed, kUnknownCommandHint);
@@ -479,6 +478,15 @@ QString syntaxParameterCppType(const QString &syntax, int index)
         seen = true;
     }
     return typeWord.isEmpty() ? QString() : paramTypeToCpp(typeWord);
+}
+
+void CodeGenerator::convertElementTexts(const QList<const Node *> &nodes, const std::function<QString(int)> &typeAt,
+                                        QStringList *texts) const
+{
+    for (int i = 0; i < texts->size() && i < nodes.size(); ++i) {
+        if (holdsAnyValue(nodes.at(i)))
+            (*texts)[i] = convertedToParameter(texts->at(i), typeAt(i));
+    }
 }
 
 QString CodeGenerator::generateMemberCall(const Parser::ASTNode *node)

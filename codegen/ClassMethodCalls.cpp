@@ -77,15 +77,14 @@ bool CodeGenerator::generateClassMethodCall(MemberCall &call, QString *result)
 // function's: a user class's method by its declaration, a library class's by its syntax text.
 void CodeGenerator::convertElementArguments(const QString &className, const QString &syntax, MemberCall &call) const
 {
-    const bool user = isUserClass(m_build.classRegistry, className);
+    if (!isUserClass(m_build.classRegistry, className)) {
+        convertElementTexts(call.argumentNodes, [&syntax](int i) { return syntaxParameterCppType(syntax, i); },
+                            &call.argumentTexts);
+        return;
+    }
     const QStringList types = m_build.userMethodParameterTypes.value(
         className + QLatin1Char('.') + call.methodName + QLatin1Char('_') + QString::number(call.argumentNodes.size()));
-    for (int i = 0; i < call.argumentTexts.size() && i < call.argumentNodes.size(); ++i) {
-        if (!holdsAnyValue(call.argumentNodes.at(i)))
-            continue;
-        const QString type = user ? types.value(i) : syntaxParameterCppType(syntax, i);
-        call.argumentTexts[i] = convertedToParameter(call.argumentTexts.at(i), type);
-    }
+    convertElementTexts(call.argumentNodes, [&types](int i) { return types.value(i); }, &call.argumentTexts);
 }
 
 bool CodeGenerator::generateFlaggedMethodCall(MemberCall &call, QString *result)

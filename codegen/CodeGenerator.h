@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class BuiltinCommandTable;
 class StdlibLoader;
 
@@ -237,6 +239,10 @@ private:
     bool generateClassMethodCall(MemberCall &call, QString *result);
     bool generateFlaggedMethodCall(MemberCall &call, QString *result);
     void convertElementArguments(const QString &className, const QString &syntax, MemberCall &call) const;
+    // Each text whose node holds an array or 遍历 element, converted to typeAt(its position)
+    // (convertedToParameter; an empty type leaves it as it is). typeAt is asked for those only.
+    void convertElementTexts(const QList<const Parser::ASTNode *> &nodes, const std::function<QString(int)> &typeAt,
+                             QStringList *texts) const;
     bool generateTypedMethodCall(MemberCall &call, QString *result);
     QString generateComponentCall(const MemberCall &call);
     // ---- end of the call translation block ----

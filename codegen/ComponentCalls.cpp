@@ -432,11 +432,11 @@ QString CodeGenerator::generateComponentCall(const MemberCall &call)
     input.kind = componentKindOfHandle(call.objectText);
     // An array or 遍历 element goes into a typed parameter converted, by the method's syntax text.
     if (m_builtins && input.kind >= 0) {
-        const QString syntax = m_builtins->command(componentTypeName(input.kind) + QLatin1Char('.') + call.methodName).syntax;
-        for (int i = 0; i < input.arguments.size() && i < call.argumentNodes.size(); ++i) {
-            if (holdsAnyValue(call.argumentNodes.at(i)))
-                input.arguments[i] = convertedToParameter(input.arguments.at(i), syntaxParameterCppType(syntax, i));
-        }
+        const auto typeAt = [this, &input](int i) {
+            const QString name = componentTypeName(input.kind) + QLatin1Char('.') + input.methodName;
+            return syntaxParameterCppType(m_builtins->command(name).syntax, i);
+        };
+        convertElementTexts(call.argumentNodes, typeAt, &input.arguments);
     }
     QString text;
     if (translateComponentCall(input, &text))
