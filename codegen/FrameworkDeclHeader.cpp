@@ -2,8 +2,10 @@
 
 #include "RuntimeLibrary.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVector>
 
 int matchingClose(const QString &text, int open, QChar opening, QChar closing)
 {
@@ -736,6 +738,260 @@ RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &user
     cut.header = declarationsOf(text, statements, bodyStart, leftOut);
     balanceConditionals(cut.header);
     return cut;
+}
+
+namespace {
+
+// The end of the line at from, its backslash continuations included.
+int directiveEnd(const QString &text, int from)
+{
+    int end = from;
+    while (true) {
+        const int lf = text.indexOf(QLatin1Char('\n'), end);
+        if (lf < 0)
+            return text.size();
+        if (!text.midRef(end, lf - end).trimmed().endsWith(QLatin1Char('\\')))
+            return lf;
+        end = lf + 1;
+    }
+}
+
+// The text without what lies between angle brackets (template arguments), whose "(" and "="
+// (std::function<void()>, default template arguments) are not the declaration's own.
+QString withoutTemplateArguments(const QString &text)
+{
+    QString out;
+    int angle = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('<'))
+            ++angle;
+        else if (c == QLatin1Char('>') && angle > 0)
+            --angle;
+        else if (angle == 0)
+            out += c;
+    }
+    return out;
+}
+
+// The index of the first c in text at bracket depth 0, -1 when none.
+int topLevelIndexOf(const QString &text, QChar c)
+{
+    int depth = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar at = text.at(i);
+        if (depth == 0 && at == c)
+            return i;
+        if (at == QLatin1Char('(') || at == QLatin1Char('['))
+            ++depth;
+        else if (at == QLatin1Char(')') || at == QLatin1Char(']'))
+            --depth;
+    }
+    return -1;
+}
+
+bool holdsWord(const QString &text, const char *word)
+{
+    return wordsOf(text).all.contains(QLatin1String(word));
+}
+
+// Whether a definition whose head (the text before its first "{") is head goes on to a ";" after
+// its closing brace: a type, or a variable with a braced initialiser.
+bool bodyNeedsSemicolon(const QString &head)
+{
+    const QString plain = withoutTemplateArguments(head);
+    if (topLevelIndexOf(plain, QLatin1Char('=')) >= 0)
+        return true;
+    const bool type = holdsWord(plain, "struct") || holdsWord(plain, "class") || holdsWord(plain, "union")
+                      || holdsWord(plain, "enum");
+    return type && !plain.contains(QLatin1Char('('));
+}
+
+// The header's top-level declarations, each whole with its ";": a function body ends one, a
+// type's or an initialiser's closing brace does not. A preprocessor line is one of its own; a
+// comment between declarations is dropped.
+QStringList wholeDeclarations(const QString &text)
+{
+    QStringList out;
+    const int n = text.size();
+    int start = -1;
+    int bodyStart = -1;
+    int paren = 0;
+    int brace = 0;
+    int i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (start < 0) {
+            if (isBlank(c)) {
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char('#')) {
+                const int end = directiveEnd(text, i);
+                out.append(text.mid(i, end - i));
+                i = end;
+                continue;
+            }
+            if (text.midRef(i, 2) == QLatin1String("//") || text.midRef(i, 2) == QLatin1String("/*")) {
+                i = skipLiteralOrComment(text, i, n);
+                continue;
+            }
+            start = i;
+            bodyStart = -1;
+        }
+        const int skipped = skipLiteralOrComment(text, i, n);
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            ++paren;
+        } else if (c == QLatin1Char(')')) {
+            --paren;
+        } else if (c == QLatin1Char('{')) {
+            if (brace++ == 0 && paren == 0 && bodyStart < 0)
+                bodyStart = i;
+        } else if (c == QLatin1Char('}')) {
+            if (--brace == 0 && paren == 0 && !bodyNeedsSemicolon(text.mid(start, bodyStart - start))) {
+                out.append(text.mid(start, i + 1 - start));
+                start = -1;
+            }
+        } else if (c == QLatin1Char(';') && paren == 0 && brace == 0) {
+            out.append(text.mid(start, i + 1 - start));
+            start = -1;
+        }
+        ++i;
+    }
+    if (start >= 0)
+        out.append(text.mid(start));
+    return out;
+}
+
+bool isIdentifier(const QString &word)
+{
+    if (word.isEmpty() || word.at(0).isDigit())
+        return false;
+    for (const QChar c : word) {
+        if (!isWordCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+// The identifier that ends text (blanks after it allowed), and the class it is qualified by
+// ("NQ_Any::text" gives text and NQ_Any).
+QStringList trailingName(const QString &text)
+{
+    int end = text.size();
+    while (end > 0 && isBlank(text.at(end - 1)))
+        --end;
+    int begin = end;
+    while (begin > 0 && isWordCharacter(text.at(begin - 1)))
+        --begin;
+    const QString name = text.mid(begin, end - begin);
+    if (!isIdentifier(name))
+        return {};
+    QStringList names{name};
+    if (begin >= 2 && text.midRef(begin - 2, 2) == QLatin1String("::"))
+        names += trailingName(text.left(begin - 2));
+    return names;
+}
+
+// The names under which a unit reaches a definition (a declaration with a body, or a variable of
+// internal linkage); empty when it must stay whatever the unit says: any other declaration
+// (cheap, and what the kept ones may name), a preprocessor line, an operator, an explicit specialisation, a namespace or linkage
+// block, an enumeration (its enumerators are its names) and any head not understood.
+QStringList definitionNames(const QString &declaration)
+{
+    QString s = withoutAttributes(declaration.trimmed());
+    if (s.startsWith(QLatin1Char('#')))
+        return {};
+    if (!s.contains(QLatin1Char('{'))) {
+        // A variable of internal linkage is a definition too: its constructor and destructor
+        // instantiate what its type needs.
+        if (!s.startsWith(QLatin1String("static ")))
+            return {};
+        QString head = withoutTemplateArguments(s);
+        if (head.endsWith(QLatin1Char(';')))
+            head.chop(1);
+        const int assign = topLevelIndexOf(head, QLatin1Char('='));
+        if (assign >= 0)
+            head = head.left(assign);
+        if (head.contains(QLatin1Char('(')) || head.contains(QLatin1Char(',')))
+            return {};
+        while (head.trimmed().endsWith(QLatin1Char(']')))
+            head = head.left(head.lastIndexOf(QLatin1Char('[')));
+        return trailingName(head);
+    }
+    if (s.startsWith(QLatin1String("template"))) {
+        const int open = s.indexOf(QLatin1Char('<'));
+        if (open < 0)
+            return {};
+        const int close = matchingClose(s, open, QLatin1Char('<'), QLatin1Char('>'));
+        if (close < 0 || s.midRef(open + 1, close - open - 1).trimmed().isEmpty())
+            return {};
+        s = s.mid(close + 1).trimmed();
+    }
+    const QString head = withoutTemplateArguments(s.left(s.indexOf(QLatin1Char('{'))));
+    const Words words = wordsOf(head);
+    for (const char *word : {"operator", "namespace", "extern", "enum", "typedef", "using"}) {
+        if (words.all.contains(QLatin1String(word)))
+            return {};
+    }
+    if (!head.contains(QLatin1Char('('))) {
+        static const QRegularExpression type(QStringLiteral("\\b(?:struct|class|union)\\s+([A-Za-z_][A-Za-z0-9_]*)"));
+        const QRegularExpressionMatch match = type.match(head);
+        if (match.hasMatch())
+            return {match.captured(1)};
+    }
+    const int assign = topLevelIndexOf(head, QLatin1Char('='));
+    if (assign >= 0) {
+        QString variable = head.left(assign);
+        while (variable.trimmed().endsWith(QLatin1Char(']')))
+            variable = variable.left(variable.lastIndexOf(QLatin1Char('[')));
+        return trailingName(variable);
+    }
+    const int open = topLevelIndexOf(head, QLatin1Char('('));
+    return open > 0 ? trailingName(head.left(open)) : QStringList();
+}
+
+} // namespace
+
+QString reachedDeclarations(const QString &header, const QString &unitText)
+{
+    const QStringList declarations = wholeDeclarations(header);
+    QVector<bool> kept(declarations.size(), false);
+    QHash<QString, QList<int>> byName;
+    QSet<QString> reached = wordsOf(unitText).all;
+    for (int i = 0; i < declarations.size(); ++i) {
+        const QStringList names = definitionNames(declarations.at(i));
+        if (names.isEmpty()) {
+            kept[i] = true;
+            reached.unite(wordsOf(declarations.at(i)).all);
+        }
+        for (const QString &name : names)
+            byName[name].append(i);
+    }
+    QStringList pending = reached.values();
+    while (!pending.isEmpty()) {
+        const QString word = pending.takeLast();
+        for (const int i : byName.value(word)) {
+            if (kept.at(i))
+                continue;
+            kept[i] = true;
+            for (const QString &used : wordsOf(declarations.at(i)).all) {
+                if (!reached.contains(used)) {
+                    reached.insert(used);
+                    pending.append(used);
+                }
+            }
+        }
+    }
+    QString out;
+    for (int i = 0; i < declarations.size(); ++i) {
+        if (kept.at(i))
+            out += declarations.at(i).trimmed() + QLatin1Char('\n');
+    }
+    return out;
 }
 
 QString buildFrameworkDeclHeader(const QString &frameworkText)

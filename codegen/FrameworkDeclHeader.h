@@ -37,6 +37,13 @@ bool declaresFunction(const QString &text, const QString &name);
 // Appends each declaration of lines whose function (or variable) is not yet in out.
 void appendMissingDeclarations(QString &out, const QStringList &lines);
 
+// What a unit needs of a declaration header: the header without the definitions (bodies of
+// functions, types and initialised variables) that nothing the unit says reaches, directly or
+// through another definition kept. Preprocessor lines, prototypes, operators and whatever cannot
+// be told apart by a name stay. A small unit thus compiles without instantiating every template
+// the whole runtime uses, which is most of what a one-line change costs.
+QString reachedDeclarations(const QString &header, const QString &unitText);
+
 // The runtime cut apart from the user's part of a framework: the runtime part (from the program's
 // start up to the user's declarations) compiled as a unit of its own, and the user's part against
 // the declarations of the runtime part in `header` (what buildFrameworkDeclHeader makes of its

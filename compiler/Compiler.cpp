@@ -797,6 +797,7 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
     // a function compiles a small unit and every program with the same runtime shares its object.
     if (m_useMinGW) {
         addRuntimeCut(&files, cut, pchPrefix);
+        narrowDeclarationHeaders(&files);
         addFrameworkHeader(&files, pchPrefix);
     }
     const struct
@@ -850,6 +851,8 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
         m_splitUnits.append(folder + QStringLiteral("/generated_framework_controls.cpp"));
         m_frameworkHeaderUnits.append(m_splitUnits.last());
     }
+    if (!files.userUnit.isEmpty())
+        m_frameworkHeaderUnits.append(folder + QStringLiteral("/generated_framework_user.cpp"));
     m_splitUnits.append(m_generatedSourcePath);
     if (!files.frameworkHeader.isEmpty())
         m_frameworkHeader = folder + QStringLiteral("/generated_framework_pch.h");

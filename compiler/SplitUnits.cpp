@@ -98,23 +98,48 @@ void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLen
     files->userUnit = pch + runtimeDeclInclude + program.user;
 }
 
+void narrowDeclarationHeaders(SplitFiles *files)
+{
+    files->declHeader = reachedDeclarations(files->declHeader,
+                                            files->guaranteeHeader + files->controlsUnit + files->mainUnit);
+    if (!files->runtimeHeader.isEmpty())
+        files->runtimeHeader = reachedDeclarations(files->runtimeHeader, files->userUnit);
+}
+
 void addFrameworkHeader(SplitFiles *files, int prefixLength)
 {
-    const QString pch = prefixLength > 0 ? pchInclude : QString();
-    const QString plainMain = pch + splitMarker + declInclude;
-    const QString plainControls = pch + declInclude;
-    if (!files->mainUnit.startsWith(plainMain)
-        || (!files->controlsUnit.isEmpty() && !files->controlsUnit.startsWith(plainControls)))
+    if (prefixLength <= 0)
         return;
     const QString macro = QLatin1String(frameworkHeaderMacro);
-    const QString pchLine = prefixLength > 0 ? QStringLiteral("#include \"pch.h\"\n") : QString();
-    const QString declLine = QStringLiteral("#include \"generated_framework_decl.h\"\n");
-    files->frameworkHeader = pchLine + declLine + QStringLiteral("#define %1 1\n").arg(macro);
-    // With "pch.h", as many lines as before.
-    const QString open = QStringLiteral("#ifndef %1\n").arg(macro);
-    files->mainUnit = open + pchLine + splitMarker + declLine + QStringLiteral("#endif\n") + files->mainUnit.mid(plainMain.size());
-    if (!files->controlsUnit.isEmpty())
-        files->controlsUnit = open + pchLine + declLine + QStringLiteral("#endif\n") + files->controlsUnit.mid(plainControls.size());
+    const QString pchLine = QStringLiteral("#include \"pch.h\"\n");
+    const QString guardedPch = QStringLiteral("#ifndef %1\n").arg(macro) + pchLine + QStringLiteral("#endif\n");
+    QString *const units[] = {&files->mainUnit, &files->controlsUnit, &files->userUnit};
+    for (QString *unit : units) {
+        if (!unit->isEmpty() && !unit->startsWith(pchInclude))
+            return;
+    }
+    // The system headers the declaration headers include after "pch.h" (GDI+, zlib, ...) are
+    // the same for most programs: read once, precompiled with "pch.h", not by every unit.
+    QString systemIncludes;
+    for (const QString *header : {&files->declHeader, &files->runtimeHeader}) {
+        for (const QString &line : header->split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith(QLatin1String("#include <")) && !systemIncludes.contains(trimmed + QLatin1Char('\n')))
+                systemIncludes += trimmed + QLatin1Char('\n');
+        }
+    }
+    files->frameworkHeader = pchLine + systemIncludes + QStringLiteral("#define %1 1\n").arg(macro);
+    // The guard takes a line more than the include and its blank line; the blank line after the
+    // unit's next include gives it back, so every line keeps its number.
+    for (QString *unit : units) {
+        if (unit->isEmpty())
+            continue;
+        QString rest = unit->mid(pchInclude.size());
+        const int include = rest.indexOf(QLatin1String(".h\"\n\n"));
+        if (include >= 0)
+            rest.remove(include + 4, 1);
+        *unit = guardedPch + rest;
+    }
 }
 
 bool writeGeneratedFile(const QString &path, const QString &text)

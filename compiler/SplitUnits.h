@@ -49,9 +49,14 @@ SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody,
 // Fills the runtime cut of files when the program has one that splits no state.
 void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLength);
 
-// Fills the framework header of files and guards the main and control-creation units' own
-// includes of "pch.h" and the declaration header with the macro it defines, so a unit compiled
-// with the header forced ahead ("-include") skips them and one compiled without reads them.
+// The declaration headers of files cut down to what the units that read them reach, so that a small
+// unit compiles in a fraction of the time the whole runtime's declarations take.
+void narrowDeclarationHeaders(SplitFiles *files);
+
+// Fills the framework header of files: "pch.h" and the system headers the declaration headers
+// include, for GCC to precompile once for every program that has them. The main, control-creation
+// and user units read it forced ahead ("-include"): their own include of "pch.h" is guarded by the
+// macro it defines, and they go on to read their declaration headers. Nothing without "pch.h".
 void addFrameworkHeader(SplitFiles *files, int prefixLength);
 extern const char frameworkHeaderMacro[];
 

@@ -85,6 +85,7 @@ const QMap<QString, Transform> &transforms()
              ensureRuntimeDeclarations(d, s.value("M"), s.value("E"), s.value("X"));
              return d;
          }},
+        {QStringLiteral("reach"), [](const auto &s) { return reachedDeclarations(s.value("H"), s.value("U")); }},
         {QStringLiteral("cleanup"),
          [](const auto &s) {
              QString d = s.value("D");

@@ -764,15 +764,19 @@ void TestCompiler::splitFollowsItsSwitch()
     QVERIFY(controlsHash.open(QIODevice::ReadOnly));
     QCOMPARE(controlsHash.readAll(), QByteArray::number(qHash(QByteArray("\xEF\xBB\xBF"), 0)));
     QVERIFY(m_driver.mainFileAtBuild.startsWith(
-        "\xEF\xBB\xBF#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n// NQ_IDE_FRAMEWORK_SPLIT_V1\n"
-        "#include \"generated_framework_decl.h\"\n#endif\n"));
-    // The framework header stands for those includes and defines what they are skipped by.
+        "\xEF\xBB\xBF#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n#endif\n// NQ_IDE_FRAMEWORK_SPLIT_V1\n"
+        "#include \"generated_framework_decl.h\"\n"));
+    // The framework header stands for "pch.h" and the system headers, in the units that read
+    // declaration headers.
     QCOMPARE(m_driver.job.frameworkHeader, folder + QStringLiteral("/generated_framework_pch.h"));
-    QCOMPARE(m_driver.job.frameworkHeaderUnits, QStringList{folder + QStringLiteral("/main.cpp")});
+    QCOMPARE(m_driver.job.frameworkHeaderUnits,
+             (QStringList{folder + QStringLiteral("/main.cpp"), folder + QStringLiteral("/generated_framework_user.cpp")}));
     QFile frameworkHeader(m_driver.job.frameworkHeader);
     QVERIFY(frameworkHeader.open(QIODevice::ReadOnly));
-    QCOMPARE(frameworkHeader.readAll(), QByteArray("\xEF\xBB\xBF#include \"pch.h\"\n#include \"generated_framework_decl.h\"\n"
-                                                   "#define NQ_FRAMEWORK_PCH 1\n"));
+    const QByteArray headerText = frameworkHeader.readAll();
+    QVERIFY(headerText.startsWith("\xEF\xBB\xBF#include \"pch.h\"\n#include <"));
+    QVERIFY(headerText.endsWith(">\n#define NQ_FRAMEWORK_PCH 1\n"));
+    QCOMPARE(headerText.count("#include \""), 1);
     // The user's function and the program's entry are each in one unit only.
     const QString cpp = mainCpp();
     QCOMPARE(cpp.count(QStringLiteral("intptr_t a = 1; // NQ_LINE:3")), 1);

@@ -93,30 +93,38 @@ private slots:
                  QStringLiteral("#pragma once\n#include \"generated_framework_guarantee.h\"\nint f();\n"));
     }
 
-    // The framework header stands for the includes of the main and control units, which skip them
-    // once it was forced ahead; with "pch.h" their lines keep their numbers.
+    // The framework header is "pch.h" with the system headers of the declaration headers, for
+    // every program that has them; the main, control and user units skip their own "pch.h" once
+    // it was forced ahead and read their declaration headers, each line keeping its number.
     void frameworkHeaderGuardsTheUnitsIncludes()
     {
         const SplitProgram cut = cutSplitProgram(QStringLiteral(
             "#include <windows.h>\nint a;\n// NQ_IDE_CREATECONTROLS_BEGIN\nvoid CreateControls(HWND hwnd) {\n}\n"
-            "// NQ_IDE_CREATECONTROLS_END\nint WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n"));
-        for (const int prefix : {21, 0}) {
-            const SplitFiles plain = splitFiles(cut, QString(), QStringLiteral("int f();\n"), QString(), prefix);
-            SplitFiles files = plain;
-            addFrameworkHeader(&files, prefix);
-            const QString pch = prefix > 0 ? QStringLiteral("#include \"pch.h\"\n") : QString();
-            QCOMPARE(files.frameworkHeader,
-                     pch + QStringLiteral("#include \"generated_framework_decl.h\"\n#define NQ_FRAMEWORK_PCH 1\n"));
-            QVERIFY(files.mainUnit.startsWith(QStringLiteral("#ifndef NQ_FRAMEWORK_PCH\n") + pch
-                                              + QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_V1\n#include \"generated_framework_decl.h\"\n#endif\n")));
-            QCOMPARE(files.controlsUnit, QStringLiteral("#ifndef NQ_FRAMEWORK_PCH\n") + pch
-                                             + QStringLiteral("#include \"generated_framework_decl.h\"\n#endif\n") + cut.controls);
-            QVERIFY(files.mainUnit.endsWith(cut.main));
-            if (prefix > 0) {
-                QCOMPARE(files.mainUnit.count(QLatin1Char('\n')), plain.mainUnit.count(QLatin1Char('\n')));
-                QCOMPARE(files.controlsUnit.count(QLatin1Char('\n')), plain.controlsUnit.count(QLatin1Char('\n')));
-            }
-        }
+            "// NQ_IDE_CREATECONTROLS_END\n\n// User-defined functions\nvoid g() {}\n"
+            "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n"));
+        const QString decl = QStringLiteral("#include <gdiplus.h>\n#include \"local.h\"\nint f();\n#include <zlib.h>\n");
+        SplitFiles plain = splitFiles(cut, QString(), decl, QString(), 21);
+        addRuntimeCut(&plain, cut, 21);
+        QVERIFY(!plain.userUnit.isEmpty());
+        SplitFiles files = plain;
+        addFrameworkHeader(&files, 21);
+        QCOMPARE(files.frameworkHeader, QStringLiteral("#include \"pch.h\"\n#include <gdiplus.h>\n#include <zlib.h>\n"
+                                                       "#define NQ_FRAMEWORK_PCH 1\n"));
+        const QString guard = QStringLiteral("#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n#endif\n");
+        QVERIFY(files.mainUnit.startsWith(guard + QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_V1\n#include \"generated_framework_decl.h\"\n")));
+        QCOMPARE(files.controlsUnit, guard + QStringLiteral("#include \"generated_framework_decl.h\"\n") + cut.controls);
+        QCOMPARE(files.userUnit, guard + QStringLiteral("#include \"generated_framework_runtime_decl.h\"\n") + cut.user);
+        QVERIFY(files.mainUnit.endsWith(cut.main));
+        QCOMPARE(files.mainUnit.count(QLatin1Char('\n')), plain.mainUnit.count(QLatin1Char('\n')));
+        QCOMPARE(files.controlsUnit.count(QLatin1Char('\n')), plain.controlsUnit.count(QLatin1Char('\n')));
+        QCOMPARE(files.userUnit.count(QLatin1Char('\n')), plain.userUnit.count(QLatin1Char('\n')));
+
+        // Without "pch.h" there is nothing to stand for.
+        SplitFiles bare = splitFiles(cut, QString(), decl, QString(), 0);
+        const SplitFiles before = bare;
+        addFrameworkHeader(&bare, 0);
+        QVERIFY(bare.frameworkHeader.isEmpty());
+        QCOMPARE(bare.mainUnit, before.mainUnit);
     }
 
     // The main unit's fallback declarations stand in only for names the headers lack: a label
