@@ -638,6 +638,23 @@ int leadingLinesEnd(const QString &text)
     return bodyStart;
 }
 
+// The text without what lies between angle brackets (template arguments), whose "(" and "="
+// (std::function<void()>, default template arguments) are not the declaration's own.
+QString withoutTemplateArguments(const QString &text)
+{
+    QString out;
+    int angle = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('<'))
+            ++angle;
+        else if (c == QLatin1Char('>') && angle > 0)
+            --angle;
+        else if (angle == 0)
+            out += c;
+    }
+    return out;
+}
+
 // The name a statement copied whole into every unit declares: the identifier before the first "("
 // of a function, after the keyword of a type, before the initialiser of a variable; empty when
 // there is none to be found.
@@ -646,18 +663,8 @@ QString declaredName(const QString &statement)
     static const QRegularExpression type(QStringLiteral("\\b(?:struct|class|union|enum)\\s+([A-Za-z_][A-Za-z0-9_]*)"));
     static const QRegularExpression function(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*\\("));
     static const QRegularExpression variable(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*(?:\\[[^\\]]*\\]\\s*)*(?:=|\\{|;|$)"));
-    // The head without its template arguments, whose "(" (std::function<void()>) names nothing.
-    QString head;
-    int angle = 0;
-    for (const QChar c : statement.left(statement.indexOf(QLatin1Char('{')) < 0 ? statement.size()
-                                                                               : statement.indexOf(QLatin1Char('{')))) {
-        if (c == QLatin1Char('<'))
-            ++angle;
-        else if (c == QLatin1Char('>') && angle > 0)
-            --angle;
-        else if (angle == 0)
-            head += c;
-    }
+    const int brace = statement.indexOf(QLatin1Char('{'));
+    const QString head = withoutTemplateArguments(brace < 0 ? statement : statement.left(brace));
     QRegularExpressionMatch match = type.match(head);
     if (match.hasMatch() && !head.contains(QLatin1Char('(')))
         return match.captured(1);
@@ -754,23 +761,6 @@ int directiveEnd(const QString &text, int from)
             return lf;
         end = lf + 1;
     }
-}
-
-// The text without what lies between angle brackets (template arguments), whose "(" and "="
-// (std::function<void()>, default template arguments) are not the declaration's own.
-QString withoutTemplateArguments(const QString &text)
-{
-    QString out;
-    int angle = 0;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('<'))
-            ++angle;
-        else if (c == QLatin1Char('>') && angle > 0)
-            --angle;
-        else if (angle == 0)
-            out += c;
-    }
-    return out;
 }
 
 // The index of the first c in text at bracket depth 0, -1 when none.

@@ -767,7 +767,8 @@ bool Compiler::writeMainFile(const QString &text)
     m_frameworkHeader.clear();
     m_wholeProgramText = text;
     const int prefix = pchPrefixLength(text);
-    const bool pchUsed = preparePrecompiledHeader(folder, text, prefix);
+    const QString header = m_useMinGW ? withoutUnusedStreams(text.left(prefix), text) : text.left(prefix);
+    const bool pchUsed = preparePrecompiledHeader(folder, header, header.size());
     m_precompiledHeader = pchUsed ? folder + QStringLiteral("/pch.h") : QString();
     if (split) {
         if (!writeSplitUnits(text, pchUsed ? prefix : 0))
@@ -798,6 +799,10 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
     if (m_useMinGW) {
         addRuntimeCut(&files, cut, pchPrefix);
         narrowDeclarationHeaders(&files);
+        // The declaration headers repeat the program's leading includes: as "pch.h", without
+        // the streams nobody names.
+        files.declHeader = withoutUnusedStreams(files.declHeader, text);
+        files.runtimeHeader = withoutUnusedStreams(files.runtimeHeader, text);
         addFrameworkHeader(&files, pchPrefix);
     }
     const struct

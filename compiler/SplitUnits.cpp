@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -145,6 +146,17 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
 bool writeGeneratedFile(const QString &path, const QString &text)
 {
     return SafeFiles::write(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), QIODevice::Text);
+}
+
+QString withoutUnusedStreams(const QString &header, const QString &program)
+{
+    static const QRegularExpression streams(QStringLiteral("\\bw?(?:cout|cin|cerr|clog)\\b"));
+    const QString include = QStringLiteral("#include <iostream>\n");
+    if (!header.contains(include) || program.contains(streams))
+        return header;
+    QString out = header;
+    out.replace(include, QStringLiteral("#include <istream>\n#include <ostream>\n"));
+    return out;
 }
 
 bool preparePrecompiledHeader(const QString &folder, const QString &text, int prefix)

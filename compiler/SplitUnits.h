@@ -63,6 +63,12 @@ extern const char frameworkHeaderMacro[];
 // Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
 bool writeGeneratedFile(const QString &path, const QString &text);
 
+// The precompiled header's text without <iostream> when the program names none of the standard
+// streams: with GCC 12 every unit that includes it constructs them at start-up, which links
+// libstdc++'s streams and locales (about 400 KB) into every program. The streams' own headers
+// stay, so nothing else a program may name goes missing.
+QString withoutUnusedStreams(const QString &header, const QString &program);
+
 // "pch.h" and "pch.cpp" in folder from the first prefix characters of text when there are more
 // than 200 of them; a header whose hash (".pch_hash") is unchanged and that was compiled
 // ("pch.pch" or "pch.h.gch") is kept as it is. True when the header is there to be used.

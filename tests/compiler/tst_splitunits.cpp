@@ -233,6 +233,29 @@ private slots:
         QVERIFY(cutSplitProgram(QStringLiteral("int a;\nint WINAPI wWinMain(HINSTANCE hInstance) {\n}\n")).runtime.isEmpty());
     }
 
+    // <iostream> leaves the header only when the program names no standard stream; its two
+    // headers stay.
+    void unusedStreamsLeaveTheHeader_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("no stream") << QStringLiteral("int discount = 0; // cinema\n") << true;
+        QTest::newRow("wcout") << QStringLiteral("std::wcout << L\"x\";\n") << false;
+        QTest::newRow("cerr") << QStringLiteral("cerr << 1;\n") << false;
+        QTest::newRow("wclog") << QStringLiteral("auto &log = std::wclog;\n") << false;
+        QTest::newRow("cin") << QStringLiteral("int n; std::cin >> n;\n") << false;
+    }
+    void unusedStreamsLeaveTheHeader()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, dropped);
+        const QString header = QStringLiteral("#include <string>\n#include <iostream>\n#include <regex>\n");
+        const QString kept = withoutUnusedStreams(header, header + program);
+        QCOMPARE(kept, dropped ? QStringLiteral("#include <string>\n#include <istream>\n#include <ostream>\n#include <regex>\n")
+                               : header);
+        QCOMPARE(withoutUnusedStreams(QStringLiteral("#include <string>\n"), program), QStringLiteral("#include <string>\n"));
+    }
+
     void precompiledHeaderNeedsMoreThan200Characters()
     {
         QTemporaryDir dir;
