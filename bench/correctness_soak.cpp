@@ -72,13 +72,20 @@ bool writeText(const QString &path, const QString &text)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
 }
 
-// The first error of a failed `narvoc build --json`, empty when the build succeeded.
+// The first error of a failed `narvoc build --json`, empty when the build succeeded. A build that
+// succeeded only once its split units had failed and it was built as one file counts as failed
+// with that line: every later change of such a program would compile it whole.
 QString buildError(const Options &options, const QString &source, const QString &temporary)
 {
     const Run build = runNarvoc(options, {QStringLiteral("build"), QStringLiteral("--json"), source}, temporary, 600);
     const QJsonObject result = QJsonDocument::fromJson(build.out).object();
-    if (build.exitCode == 0 && result.value(QStringLiteral("success")).toBool())
+    if (build.exitCode == 0 && result.value(QStringLiteral("success")).toBool()) {
+        for (const QJsonValue &line : result.value(QStringLiteral("output")).toArray()) {
+            if (line.toString().contains(QStringLiteral("分离编译失败")))
+                return line.toString();
+        }
         return QString();
+    }
     const QJsonArray messages = result.value(QStringLiteral("messages")).toArray();
     for (const QJsonValue &message : messages) {
         if (message.toObject().value(QStringLiteral("kind")).toString() == QLatin1String("error"))

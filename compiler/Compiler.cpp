@@ -803,6 +803,7 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
         // the streams nobody names.
         files.declHeader = withoutUnusedStreams(files.declHeader, text);
         files.runtimeHeader = withoutUnusedStreams(files.runtimeHeader, text);
+        files.userHeader = withoutUnusedStreams(files.userHeader, text);
         addFrameworkHeader(&files, pchPrefix);
     }
     const struct
@@ -816,6 +817,8 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
                  {"generated_framework_runtime.cpp", files.runtimeUnit},
                  {"generated_framework_runtime_decl.h", files.runtimeHeader},
                  {"generated_framework_user.cpp", files.userUnit},
+                 {"generated_framework_user_decl.h", files.userHeader},
+                 {"generated_framework_windows.cpp", files.windowsUnit},
                  {"generated_framework_pch.h", files.frameworkHeader}};
     for (const auto &unit : units) {
         if (unit.text.isEmpty()) {
@@ -850,6 +853,8 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
     else
         m_splitUnits = QStringList{folder + QStringLiteral("/generated_framework_runtime.cpp"),
                                    folder + QStringLiteral("/generated_framework_user.cpp")};
+    if (!files.windowsUnit.isEmpty())
+        m_splitUnits.append(folder + QStringLiteral("/generated_framework_windows.cpp"));
     m_frameworkHeader.clear();
     m_frameworkHeaderUnits = QStringList{m_generatedSourcePath};
     if (!files.controlsUnit.isEmpty()) {
@@ -858,6 +863,8 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
     }
     if (!files.userUnit.isEmpty())
         m_frameworkHeaderUnits.append(folder + QStringLiteral("/generated_framework_user.cpp"));
+    if (!files.windowsUnit.isEmpty())
+        m_frameworkHeaderUnits.append(folder + QStringLiteral("/generated_framework_windows.cpp"));
     m_splitUnits.append(m_generatedSourcePath);
     if (!files.frameworkHeader.isEmpty())
         m_frameworkHeader = folder + QStringLiteral("/generated_framework_pch.h");

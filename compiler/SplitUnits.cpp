@@ -17,6 +17,10 @@ const QString controlsFunction = QStringLiteral("void CreateControls(HWND hwnd)"
 const QString pchInclude = QStringLiteral("#include \"pch.h\"\n\n");
 const QString declInclude = QStringLiteral("#include \"generated_framework_decl.h\"\n\n");
 const QString runtimeDeclInclude = QStringLiteral("#include \"generated_framework_runtime_decl.h\"\n\n");
+const QString userDeclInclude = QStringLiteral("#include \"generated_framework_user_decl.h\"\n");
+// Where the window part of the user's part begins: the event handler declarations, then the
+// window procedures and the creation of every window.
+const QString windowPartLine = QStringLiteral("\n// Event handler declarations\n");
 // The first line of the user's part of the framework: the user's declarations, else the event
 // handler declarations that always follow the runtime.
 const QString userPartLines[] = {QStringLiteral("\n// User-defined functions\n"),
@@ -97,6 +101,19 @@ void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLen
     files->runtimeUnit = pch + runtime;
     files->runtimeHeader = QStringLiteral("#pragma once\n") + cut.header;
     files->userUnit = pch + runtimeDeclInclude + program.user;
+    // The user's functions and the windows apart, when no state crosses that cut either: an edit
+    // of a function then compiles no window procedure, and a window's change no function.
+    const int windows = program.user.indexOf(windowPartLine);
+    if (windows <= 0)
+        return;
+    const QString functions = program.user.left(windows + 1);
+    const QString windowPart = program.user.mid(windows + 1);
+    const RuntimeUnitCut userCut = runtimeUnitHeader(functions, windowPart);
+    if (!userCut.possible)
+        return;
+    files->userUnit = pch + runtimeDeclInclude + functions;
+    files->userHeader = QStringLiteral("#pragma once\n") + userCut.header;
+    files->windowsUnit = pch + runtimeDeclInclude + userDeclInclude + windowPart;
 }
 
 void narrowDeclarationHeaders(SplitFiles *files)
@@ -104,7 +121,10 @@ void narrowDeclarationHeaders(SplitFiles *files)
     files->declHeader = reachedDeclarations(files->declHeader,
                                             files->guaranteeHeader + files->controlsUnit + files->mainUnit);
     if (!files->runtimeHeader.isEmpty())
-        files->runtimeHeader = reachedDeclarations(files->runtimeHeader, files->userUnit);
+        files->runtimeHeader =
+            reachedDeclarations(files->runtimeHeader, files->userUnit + files->userHeader + files->windowsUnit);
+    if (!files->userHeader.isEmpty())
+        files->userHeader = reachedDeclarations(files->userHeader, files->windowsUnit);
 }
 
 void addFrameworkHeader(SplitFiles *files, int prefixLength)
@@ -114,7 +134,7 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
     const QString macro = QLatin1String(frameworkHeaderMacro);
     const QString pchLine = QStringLiteral("#include \"pch.h\"\n");
     const QString guardedPch = QStringLiteral("#ifndef %1\n").arg(macro) + pchLine + QStringLiteral("#endif\n");
-    QString *const units[] = {&files->mainUnit, &files->controlsUnit, &files->userUnit};
+    QString *const units[] = {&files->mainUnit, &files->controlsUnit, &files->userUnit, &files->windowsUnit};
     for (QString *unit : units) {
         if (!unit->isEmpty() && !unit->startsWith(pchInclude))
             return;
@@ -122,7 +142,7 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
     // The system headers the declaration headers include after "pch.h" (GDI+, zlib, ...) are
     // the same for most programs: read once, precompiled with "pch.h", not by every unit.
     QString systemIncludes;
-    for (const QString *header : {&files->declHeader, &files->runtimeHeader}) {
+    for (const QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader}) {
         for (const QString &line : header->split(QLatin1Char('\n'))) {
             const QString trimmed = line.trimmed();
             if (trimmed.startsWith(QLatin1String("#include <")) && !systemIncludes.contains(trimmed + QLatin1Char('\n')))
@@ -213,6 +233,7 @@ const QStringList &splitUnitFiles()
         QStringLiteral("generated_framework.cpp"),     QStringLiteral("generated_framework_controls.cpp"),
         QStringLiteral("generated_framework_runtime.cpp"), QStringLiteral("generated_framework_runtime_decl.h"),
         QStringLiteral("generated_framework_user.cpp"), QStringLiteral("generated_framework_pch.h"),
+        QStringLiteral("generated_framework_user_decl.h"), QStringLiteral("generated_framework_windows.cpp"),
         QStringLiteral("generated_framework_pch.h.gch"),
         QStringLiteral("generated_framework_decl.h"),  QStringLiteral("generated_framework_guarantee.h"),
         QStringLiteral("framework.hash"),              QStringLiteral("framework_core.hash"),

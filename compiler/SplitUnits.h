@@ -36,6 +36,9 @@ struct SplitFiles
     QString runtimeUnit;      // "generated_framework_runtime.cpp"; empty: no cut
     QString runtimeHeader;    // "generated_framework_runtime_decl.h"
     QString userUnit;         // "generated_framework_user.cpp"
+    // The user's part as its functions and its windows, when that cut splits no state either:
+    QString userHeader;       // "generated_framework_user_decl.h"; empty: no cut
+    QString windowsUnit;      // "generated_framework_windows.cpp"
     // "generated_framework_pch.h": "pch.h" and the declaration header in one, for GCC to
     // precompile; empty: none.
     QString frameworkHeader;

@@ -223,6 +223,49 @@ private slots:
             QVERIFY2(!files.runtimeHeader.contains(text), qPrintable(files.runtimeHeader));
     }
 
+    // The user's part is cut again where its windows begin, when no state crosses that cut: the
+    // window part reads the functions' declarations; a window part that names a static variable
+    // of the functions keeps the user's part whole.
+    void windowsAreCutFromTheUsersFunctions_data()
+    {
+        QTest::addColumn<QString>("functions");
+        QTest::addColumn<bool>("possible");
+        QTest::newRow("a function and a global")
+            << QStringLiteral("intptr_t g_count = 0;\nvoid count() {\n    ++g_count;\n}\n") << true;
+        QTest::newRow("a static global the windows name")
+            << QStringLiteral("static intptr_t g_count = 0;\nvoid count() {\n    ++g_count;\n}\n") << false;
+    }
+    void windowsAreCutFromTheUsersFunctions()
+    {
+        QFETCH(QString, functions);
+        QFETCH(bool, possible);
+        const QString user = QStringLiteral("// User-defined functions\n") + functions;
+        const QString windows = QStringLiteral("// Event handler declarations\nvoid On_MainWindow_Create();\n"
+                                               "LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {\n"
+                                               "    count();\n    return g_count;\n}\n");
+        const QString program = QStringLiteral("#include <windows.h>\nint a;\n") + user + windows
+                                + QStringLiteral("int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n");
+        const SplitProgram cut = cutSplitProgram(program);
+        SplitFiles files = splitFiles(cut, QString(), QString(), QString(), 21);
+        addRuntimeCut(&files, cut, 21);
+        QVERIFY(!files.runtimeUnit.isEmpty());
+        const QString runtimeDecl = QStringLiteral("#include \"pch.h\"\n\n#include \"generated_framework_runtime_decl.h\"\n\n");
+        if (!possible) {
+            QCOMPARE(files.userUnit, runtimeDecl + user + windows);
+            QVERIFY(files.windowsUnit.isEmpty() && files.userHeader.isEmpty());
+            return;
+        }
+        QCOMPARE(files.userUnit, runtimeDecl + user);
+        QCOMPARE(files.windowsUnit, runtimeDecl + QStringLiteral("#include \"generated_framework_user_decl.h\"\n") + windows);
+        QVERIFY2(files.userHeader.contains(QStringLiteral("extern intptr_t g_count;")), qPrintable(files.userHeader));
+        QVERIFY2(files.userHeader.contains(QStringLiteral("void count();")), qPrintable(files.userHeader));
+        // The window unit reads "pch.h" forced ahead, like the others, every line keeping its number.
+        SplitFiles guarded = files;
+        addFrameworkHeader(&guarded, 21);
+        QVERIFY(guarded.windowsUnit.endsWith(windows));
+        QCOMPARE(guarded.windowsUnit.count(QLatin1Char('\n')), files.windowsUnit.count(QLatin1Char('\n')));
+    }
+
     void runtimeCutFallsBackToTheEventDeclarations()
     {
         const SplitProgram cut = cutSplitProgram(QStringLiteral(
