@@ -241,7 +241,7 @@ void SyntaxTree::releaseBlock(void *block, std::size_t bytes)
         return;
     }
 #endif
-    ::operator delete(block);
+    ::operator delete(block, bytes);
 }
 
 void SyntaxTree::NodeList::append(Node *node)

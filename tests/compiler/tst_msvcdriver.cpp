@@ -394,19 +394,33 @@ void TestMsvcDriver::stopEndsARunningStepAtOnce()
     QObject context;
     if (how == 2)
         QMetaObject::invokeMethod(&context, [&msvc] { msvc->stop(); }, Qt::QueuedConnection);
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        if (how == 0)
-            msvc->stop();
-        else if (how == 1)
-            reporter.abort = true;
-    });
     QElapsedTimer clock;
     clock.start();
+    std::atomic<qint64> stoppedAt{0};
+    std::thread stopper([&] {
+        if (how == 2)
+            return;
+        // The stop comes once the framework's compile runs (its stand-in sleeps a minute), however
+        // long a loaded machine takes to get there.
+        const auto compiling = [&] {
+            for (const QString &call : calls()) {
+                if (call.startsWith(QLatin1String("cl.exe")))
+                    return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < 600 && !compiling(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stoppedAt = clock.elapsed();
+        if (how == 0)
+            msvc->stop();
+        else
+            reporter.abort = true;
+    });
     const bool built = msvc->build(job(), reporter);
     stopper.join();
     QVERIFY(!built);
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() - stoppedAt < 5000, qPrintable(QString::number(clock.elapsed() - stoppedAt)));
     QVERIFY(reporter.outputs.contains(QStringLiteral("[框架拆分] ✖ 已停止: framework")));
     QVERIFY(reporter.outputs.contains(QStringLiteral("──────── [框架拆分·framework（已停止）] ────────")));
     QCOMPARE(reporter.errors, QStringList{QStringLiteral("MSVC 编译失败（framework）")});

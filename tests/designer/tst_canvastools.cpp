@@ -6,6 +6,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <functional>
+
 using namespace CanvasFixture;
 
 namespace {
@@ -200,7 +202,7 @@ private slots:
         using Command = void (DesignCanvas::*)();
         const Command commands[] = {&DesignCanvas::alignLeft,   &DesignCanvas::alignRight, &DesignCanvas::alignHCenter,
                                     &DesignCanvas::alignTop,    &DesignCanvas::alignBottom, &DesignCanvas::alignVCenter};
-        (canvas.*commands[command])();
+        std::invoke(commands[command], canvas);
         for (int i = 0; i < 3; ++i) {
             QVERIFY2(qAbs(parts.at(i)->pos().x() - xs.at(i)) < 1e-9, qPrintable(QString::number(parts.at(i)->pos().x())));
             QVERIFY2(qAbs(parts.at(i)->pos().y() - ys.at(i)) < 1e-9, qPrintable(QString::number(parts.at(i)->pos().y())));
