@@ -240,8 +240,11 @@ void SyntaxTree::releaseBlock(void *block, std::size_t bytes)
         releaseSlowly(block, bytes);
         return;
     }
+#else
+    // Without the pool the size is not needed (clang declares no sized delete by default).
+    (void)bytes;
 #endif
-    ::operator delete(block, bytes);
+    ::operator delete(block);
 }
 
 void SyntaxTree::NodeList::append(Node *node)
