@@ -779,11 +779,6 @@ int topLevelIndexOf(const QString &text, QChar c)
     return -1;
 }
 
-bool holdsWord(const QString &text, const char *word)
-{
-    return wordsOf(text).all.contains(QLatin1String(word));
-}
-
 // Whether a definition whose head (the text before its first "{") is head goes on to a ";" after
 // its closing brace: a type, or a variable with a braced initialiser.
 bool bodyNeedsSemicolon(const QString &head)
@@ -791,9 +786,14 @@ bool bodyNeedsSemicolon(const QString &head)
     const QString plain = withoutTemplateArguments(head);
     if (topLevelIndexOf(plain, QLatin1Char('=')) >= 0)
         return true;
-    const bool type = holdsWord(plain, "struct") || holdsWord(plain, "class") || holdsWord(plain, "union")
-                      || holdsWord(plain, "enum");
-    return type && !plain.contains(QLatin1Char('('));
+    if (plain.contains(QLatin1Char('(')))
+        return false;
+    const QSet<QString> words = wordsOf(plain).all;
+    for (const char *keyword : {"struct", "class", "union", "enum"}) {
+        if (words.contains(QLatin1String(keyword)))
+            return true;
+    }
+    return false;
 }
 
 // The header's top-level declarations, each whole with its ";": a function body ends one, a
@@ -886,10 +886,19 @@ QStringList trailingName(const QString &text)
     return names;
 }
 
+// The name of the variable a head declares, up to its initialiser: array bounds go.
+QStringList variableName(QString head)
+{
+    while (head.trimmed().endsWith(QLatin1Char(']')))
+        head = head.left(head.lastIndexOf(QLatin1Char('[')));
+    return trailingName(head);
+}
+
 // The names under which a unit reaches a definition (a declaration with a body, or a variable of
 // internal linkage); empty when it must stay whatever the unit says: any other declaration
-// (cheap, and what the kept ones may name), a preprocessor line, an operator, an explicit specialisation, a namespace or linkage
-// block, an enumeration (its enumerators are its names) and any head not understood.
+// (cheap, and what the kept ones may name), a preprocessor line, an operator, an explicit
+// specialisation, a namespace or linkage block, an enumeration (its enumerators are its names)
+// and any head not understood.
 QStringList definitionNames(const QString &declaration)
 {
     QString s = withoutAttributes(declaration.trimmed());
@@ -908,9 +917,7 @@ QStringList definitionNames(const QString &declaration)
             head = head.left(assign);
         if (head.contains(QLatin1Char('(')) || head.contains(QLatin1Char(',')))
             return {};
-        while (head.trimmed().endsWith(QLatin1Char(']')))
-            head = head.left(head.lastIndexOf(QLatin1Char('[')));
-        return trailingName(head);
+        return variableName(head);
     }
     if (s.startsWith(QLatin1String("template"))) {
         const int open = s.indexOf(QLatin1Char('<'));
@@ -934,12 +941,8 @@ QStringList definitionNames(const QString &declaration)
             return {match.captured(1)};
     }
     const int assign = topLevelIndexOf(head, QLatin1Char('='));
-    if (assign >= 0) {
-        QString variable = head.left(assign);
-        while (variable.trimmed().endsWith(QLatin1Char(']')))
-            variable = variable.left(variable.lastIndexOf(QLatin1Char('[')));
-        return trailingName(variable);
-    }
+    if (assign >= 0)
+        return variableName(head.left(assign));
     const int open = topLevelIndexOf(head, QLatin1Char('('));
     return open > 0 ? trailingName(head.left(open)) : QStringList();
 }

@@ -767,11 +767,13 @@ bool Compiler::writeMainFile(const QString &text)
     m_frameworkHeader.clear();
     m_wholeProgramText = text;
     const int prefix = pchPrefixLength(text);
-    const QString header = m_useMinGW ? withoutUnusedStreams(text.left(prefix), text) : text.left(prefix);
+    // MinGW's headers go without <iostream> when nobody names a stream.
+    const bool withoutStreams = m_useMinGW && !namesStandardStreams(text);
+    const QString header = withoutStreams ? withoutIostream(text.left(prefix)) : text.left(prefix);
     const bool pchUsed = preparePrecompiledHeader(folder, header, header.size());
     m_precompiledHeader = pchUsed ? folder + QStringLiteral("/pch.h") : QString();
     if (split) {
-        if (!writeSplitUnits(text, pchUsed ? prefix : 0))
+        if (!writeSplitUnits(text, pchUsed ? prefix : 0, withoutStreams))
             return false;
     } else {
         QString written = pchUsed ? QStringLiteral("#include \"pch.h\"\n") + text.mid(prefix) : text;
@@ -785,7 +787,7 @@ bool Compiler::writeMainFile(const QString &text)
     return true;
 }
 
-bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
+bool Compiler::writeSplitUnits(const QString &text, int pchPrefix, bool withoutStreams)
 {
     const QString folder = buildFolder();
     const SplitProgram cut = cutSplitProgram(text);
@@ -799,11 +801,11 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
     if (m_useMinGW) {
         addRuntimeCut(&files, cut, pchPrefix);
         narrowDeclarationHeaders(&files);
-        // The declaration headers repeat the program's leading includes: as "pch.h", without
-        // the streams nobody names.
-        files.declHeader = withoutUnusedStreams(files.declHeader, text);
-        files.runtimeHeader = withoutUnusedStreams(files.runtimeHeader, text);
-        files.userHeader = withoutUnusedStreams(files.userHeader, text);
+        // The declaration headers repeat the program's leading includes, as "pch.h" does.
+        if (withoutStreams) {
+            for (QString *header : {&files.declHeader, &files.runtimeHeader, &files.userHeader})
+                *header = withoutIostream(*header);
+        }
         addFrameworkHeader(&files, pchPrefix);
     }
     const struct
@@ -856,16 +858,12 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix)
     if (!files.windowsUnit.isEmpty())
         m_splitUnits.append(folder + QStringLiteral("/generated_framework_windows.cpp"));
     m_frameworkHeader.clear();
-    m_frameworkHeaderUnits = QStringList{m_generatedSourcePath};
-    if (!files.controlsUnit.isEmpty()) {
+    if (!files.controlsUnit.isEmpty())
         m_splitUnits.append(folder + QStringLiteral("/generated_framework_controls.cpp"));
-        m_frameworkHeaderUnits.append(m_splitUnits.last());
-    }
-    if (!files.userUnit.isEmpty())
-        m_frameworkHeaderUnits.append(folder + QStringLiteral("/generated_framework_user.cpp"));
-    if (!files.windowsUnit.isEmpty())
-        m_frameworkHeaderUnits.append(folder + QStringLiteral("/generated_framework_windows.cpp"));
     m_splitUnits.append(m_generatedSourcePath);
+    // Every unit after the framework's first (the runtime, or the whole framework) reads the
+    // framework header.
+    m_frameworkHeaderUnits = m_splitUnits.mid(1);
     if (!files.frameworkHeader.isEmpty())
         m_frameworkHeader = folder + QStringLiteral("/generated_framework_pch.h");
     return true;

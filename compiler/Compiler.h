@@ -144,7 +144,7 @@ private:
     bool hasJsImportLibrary() const;
     bool writeMainFile(const QString &text);
     bool splitBuildWanted() const;
-    bool writeSplitUnits(const QString &text, int pchPrefix);
+    bool writeSplitUnits(const QString &text, int pchPrefix, bool withoutStreams);
     void cleanUpBuildFolder(bool pchUsed);
     void copySkinFiles();
     Outcome runDriver(const QString &mainFile);

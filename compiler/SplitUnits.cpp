@@ -156,9 +156,10 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
         if (unit->isEmpty())
             continue;
         QString rest = unit->mid(pchInclude.size());
-        const int include = rest.indexOf(QLatin1String(".h\"\n\n"));
+        const QLatin1String includeEnd(".h\"\n");
+        const int include = rest.indexOf(includeEnd + QLatin1Char('\n'));
         if (include >= 0)
-            rest.remove(include + 4, 1);
+            rest.remove(include + includeEnd.size(), 1);
         *unit = guardedPch + rest;
     }
 }
@@ -168,14 +169,16 @@ bool writeGeneratedFile(const QString &path, const QString &text)
     return SafeFiles::write(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), QIODevice::Text);
 }
 
-QString withoutUnusedStreams(const QString &header, const QString &program)
+bool namesStandardStreams(const QString &program)
 {
     static const QRegularExpression streams(QStringLiteral("\\bw?(?:cout|cin|cerr|clog)\\b"));
-    const QString include = QStringLiteral("#include <iostream>\n");
-    if (!header.contains(include) || program.contains(streams))
-        return header;
+    return program.contains(streams);
+}
+
+QString withoutIostream(const QString &header)
+{
     QString out = header;
-    out.replace(include, QStringLiteral("#include <istream>\n#include <ostream>\n"));
+    out.replace(QStringLiteral("#include <iostream>\n"), QStringLiteral("#include <istream>\n#include <ostream>\n"));
     return out;
 }
 

@@ -39,8 +39,8 @@ struct SplitFiles
     // The user's part as its functions and its windows, when that cut splits no state either:
     QString userHeader;       // "generated_framework_user_decl.h"; empty: no cut
     QString windowsUnit;      // "generated_framework_windows.cpp"
-    // "generated_framework_pch.h": "pch.h" and the declaration header in one, for GCC to
-    // precompile; empty: none.
+    // "generated_framework_pch.h": "pch.h" and the system headers, for GCC to precompile; empty:
+    // none.
     QString frameworkHeader;
 };
 
@@ -57,20 +57,22 @@ void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLen
 void narrowDeclarationHeaders(SplitFiles *files);
 
 // Fills the framework header of files: "pch.h" and the system headers the declaration headers
-// include, for GCC to precompile once for every program that has them. The main, control-creation
-// and user units read it forced ahead ("-include"): their own include of "pch.h" is guarded by the
-// macro it defines, and they go on to read their declaration headers. Nothing without "pch.h".
+// include, for GCC to precompile once for every program that has them. The main, control-creation,
+// user and window units read it forced ahead ("-include"): their own include of "pch.h" is guarded
+// by the macro it defines, and they go on to read their declaration headers. Nothing without "pch.h".
 void addFrameworkHeader(SplitFiles *files, int prefixLength);
 extern const char frameworkHeaderMacro[];
 
 // Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
 bool writeGeneratedFile(const QString &path, const QString &text);
 
-// The precompiled header's text without <iostream> when the program names none of the standard
-// streams: with GCC 12 every unit that includes it constructs them at start-up, which links
-// libstdc++'s streams and locales (about 400 KB) into every program. The streams' own headers
-// stay, so nothing else a program may name goes missing.
-QString withoutUnusedStreams(const QString &header, const QString &program);
+// Whether the program names one of the standard streams (cout, wcin, ...).
+bool namesStandardStreams(const QString &program);
+// A header's text with <iostream> read as <istream> and <ostream>, for a program that names no
+// standard stream: with GCC 12 every unit that includes <iostream> constructs the streams at
+// start-up, which links libstdc++'s streams and locales (about 400 KB) into every program. The
+// streams' own headers stay, so nothing else a program may name goes missing.
+QString withoutIostream(const QString &header);
 
 // "pch.h" and "pch.cpp" in folder from the first prefix characters of text when there are more
 // than 200 of them; a header whose hash (".pch_hash") is unchanged and that was compiled

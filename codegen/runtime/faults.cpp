@@ -49,8 +49,8 @@ auto NQ_At(C&& values, const I& index, int) -> decltype(values[index]) {
 
 // A value put into a place of a scalar type (a parameter, a variable, a function's result): an
 // array or 遍历 element (NQ_Any) is converted as the place's type says; any other value, and any
-// value put into a dynamic place, goes as it is, but for the number or text below. NQ_Plain names the type of a place from its
-// decltype.
+// value put into a dynamic place, goes as it is, but for the number or text below. NQ_Plain names
+// the type of a place from its decltype.
 template <typename T>
 using NQ_Plain = typename std::decay<T>::type;
 

@@ -770,7 +770,7 @@ void TestCompiler::splitFollowsItsSwitch()
     // declaration headers.
     QCOMPARE(m_driver.job.frameworkHeader, folder + QStringLiteral("/generated_framework_pch.h"));
     QCOMPARE(m_driver.job.frameworkHeaderUnits,
-             (QStringList{folder + QStringLiteral("/main.cpp"), folder + QStringLiteral("/generated_framework_user.cpp")}));
+             (QStringList{folder + QStringLiteral("/generated_framework_user.cpp"), folder + QStringLiteral("/main.cpp")}));
     QFile frameworkHeader(m_driver.job.frameworkHeader);
     QVERIFY(frameworkHeader.open(QIODevice::ReadOnly));
     const QByteArray headerText = frameworkHeader.readAll();

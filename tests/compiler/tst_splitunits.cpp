@@ -293,10 +293,10 @@ private slots:
         QFETCH(QString, program);
         QFETCH(bool, dropped);
         const QString header = QStringLiteral("#include <string>\n#include <iostream>\n#include <regex>\n");
-        const QString kept = withoutUnusedStreams(header, header + program);
-        QCOMPARE(kept, dropped ? QStringLiteral("#include <string>\n#include <istream>\n#include <ostream>\n#include <regex>\n")
-                               : header);
-        QCOMPARE(withoutUnusedStreams(QStringLiteral("#include <string>\n"), program), QStringLiteral("#include <string>\n"));
+        QCOMPARE(namesStandardStreams(header + program), !dropped);
+        QCOMPARE(withoutIostream(header),
+                 QStringLiteral("#include <string>\n#include <istream>\n#include <ostream>\n#include <regex>\n"));
+        QCOMPARE(withoutIostream(QStringLiteral("#include <string>\n")), QStringLiteral("#include <string>\n"));
     }
 
     void precompiledHeaderNeedsMoreThan200Characters()
