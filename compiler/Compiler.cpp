@@ -926,6 +926,8 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     job.jsEngineFromSources = m_jsEngineFromSources;
     job.staticLink = m_staticLink;
     job.units = m_splitUnits;
+    // The first unit holds the runtime (with the user's part when no cut was found).
+    job.linkOnceUnits = m_splitUnits.mid(0, 1);
     job.precompiledHeader = m_precompiledHeader;
     if (!m_frameworkHeader.isEmpty()) {
         job.frameworkHeader = m_frameworkHeader;

@@ -7,6 +7,11 @@
 #include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 
 namespace {
 
@@ -232,6 +237,63 @@ BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const 
     step.program = compiler;
     step.arguments << minGWLinkFlags(job) << QStringLiteral("-mwindows") << QStringLiteral("-municode") << QStringLiteral("-o")
                    << job.executablePath << objects << libraryArguments(libraries);
+    return step;
+}
+
+QByteArray linkOnceSections(const QByteArray &assembly)
+{
+    // A label is defined at the start of its line: "name:".
+    QSet<QByteArray> labels;
+    const QList<QByteArray> lines = assembly.split('\n');
+    for (const QByteArray &line : lines) {
+        const int colon = line.indexOf(':');
+        if (colon > 0 && !std::isspace(static_cast<unsigned char>(line.at(0))) && line.at(0) != '.'
+            && line.indexOf(' ') < 0 && line.indexOf('\t') < 0)
+            labels.insert(line.left(colon));
+    }
+    static const QByteArray kinds[] = {".text$", ".data$", ".rdata$", ".bss$"};
+    QSet<QByteArray> seen;
+    QByteArray result;
+    result.reserve(assembly.size() + assembly.size() / 32);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        result += line;
+        if (i + 1 < lines.size())
+            result += '\n';
+        const QByteArray directive = line.trimmed();
+        if (!directive.startsWith(".section"))
+            continue;
+        const QByteArray section = directive.mid(8).trimmed().split(',').value(0).trimmed();
+        const int dollar = section.indexOf('$');
+        if (dollar < 0 || seen.contains(section))
+            continue;
+        seen.insert(section);
+        const QByteArray kind = section.left(dollar + 1);
+        if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds) || !labels.contains(section.mid(dollar + 1)))
+            continue;
+        if (i + 1 < lines.size() && lines.at(i + 1).trimmed().startsWith(".linkonce"))
+            continue;
+        result += "\t.linkonce discard\n";
+    }
+    return result;
+}
+
+BuildStep minGWAssemblyStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &output)
+{
+    BuildStep step;
+    step.before = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(source).fileName());
+    step.program = compiler;
+    step.arguments = flags + QStringList{QStringLiteral("-S"), source, QStringLiteral("-o"), output};
+    return step;
+}
+
+BuildStep minGWAssembleStep(const QString &compiler, const QString &source, const QString &assembly, const QString &object)
+{
+    BuildStep step;
+    step.before = QStringLiteral("[G++] Assembling %1...").arg(QFileInfo(source).fileName());
+    step.program = compiler;
+    step.arguments = QStringList{QStringLiteral("-c"), QStringLiteral("-x"), QStringLiteral("assembler"), assembly,
+                                 QStringLiteral("-o"), object};
     return step;
 }
 

@@ -77,6 +77,18 @@ BuildStep minGWHeaderStep(const QString &compiler, const QStringList &flags, con
 BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const QStringList &objects,
                         const QStringList &libraries);
 
+// The assembly GCC wrote for a unit compiled with -ffunction-sections -fdata-sections, with every
+// section of one function or one variable (".text$name", ".data$name", ".rdata$name",
+// ".bss$name", where name is a label the text defines) made a link-once section, as GCC makes
+// those of inline functions. A linker drops an unreferenced link-once section with its unwind
+// tables, where it keeps every other section; so a program links only the part of a unit it
+// reaches. Sections that are link-once already, or hold no label of their name, stay as they are.
+QByteArray linkOnceSections(const QByteArray &assembly);
+// The compile of source into assembly at output, as minGWUnitStep compiles it into an object; and
+// that assembly made into the object.
+BuildStep minGWAssemblyStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &output);
+BuildStep minGWAssembleStep(const QString &compiler, const QString &source, const QString &assembly, const QString &object);
+
 // The link of step (a g++ link) run by LLVM's linker: the linker line that g++ prints for it with
 // "-###" (driverOutput), its linker program replaced by lld and the options of GCC's LTO plugin
 // left out. Debian's MinGW g++ always runs GNU ld, whatever "-fuse-ld" says. An empty program

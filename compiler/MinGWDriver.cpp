@@ -49,6 +49,16 @@ bool placeCompiledHeader(const QString &cached, const QString &compiled)
     return QFile::link(cached, compiled) || QFile::copy(cached, compiled);
 }
 
+// The assembly a compile wrote, rewritten in place with its sections link-once.
+bool makeLinkOnce(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray rewritten = linkOnceSections(file.readAll());
+    return file.seek(0) && file.write(rewritten) == rewritten.size() && file.resize(rewritten.size());
+}
+
 // Back ends whose programs need a library this build takes no inputs for: their build stops
 // before any tool runs.
 const struct
@@ -263,21 +273,24 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         QString path;
         QString object;
         bool framework;  // reads the framework header when it is forced ahead
+        bool linkOnce;   // compiled to assembly, made link-once, then assembled
     };
     QList<Unit> toCompile;
     // Linked last unit first: MinGW's start-up runs the constructors of the objects in the reverse
     // of their link order, and so they run in the order of the program text, as in one file.
     for (const QString &unit : job.units) {
-        const QString key = ObjectCache::unitKey(flags, unit);
+        const bool linkOnce = job.linkOnceUnits.contains(unit);
+        // A link-once object is not the object of the same flags and text.
+        const QString key = ObjectCache::unitKey(linkOnce ? flags + QStringList{QStringLiteral(".linkonce")} : flags, unit);
         const QString object = cache.objectPath(key);
         objects->prepend(object);
         if (cache.take(key))
             reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(QFileInfo(unit).fileName()));
         else
-            toCompile.append({unit, object, !job.frameworkHeader.isEmpty() && job.frameworkHeaderUnits.contains(unit)});
+            toCompile.append({unit, object, !job.frameworkHeader.isEmpty() && job.frameworkHeaderUnits.contains(unit), linkOnce});
     }
     if (job.units.isEmpty())
-        toCompile.append({job.mainSourcePath, QString(), false});
+        toCompile.append({job.mainSourcePath, QString(), false, false});
 
     // The header each unit reads first: -1 none, else its index; ready when its compiled form is
     // there, else the index of the task that makes it.
@@ -321,6 +334,18 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         if (unit.object.isEmpty()) {
             task.step = plan.compileStep;
             QFile::remove(plan.outputPath);
+        } else if (unit.linkOnce) {
+            Task assemble;
+            assemble.entry = unit.object;
+            assemble.part = ObjectCache::partPath(unit.object);
+            task.assembly = assemble.part + QStringLiteral(".s");
+            task.step = minGWAssemblyStep(compiler, flags, unit.path, task.assembly);
+            assemble.step = minGWAssembleStep(compiler, unit.path, task.assembly, assemble.part);
+            assemble.after = int(tasks.size());
+            assemble.needsAfter = true;
+            tasks.push_back(std::move(task));
+            tasks.push_back(std::move(assemble));
+            continue;
         } else {
             task.entry = unit.object;
             task.part = ObjectCache::partPath(unit.object);
@@ -372,16 +397,29 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
             if (task.header && task.exitCode == 0 && !placeCompiledHeader(task.entry, task.compiled))
                 task.exitCode = 1;
         }
+        if (!task.assembly.isEmpty() && task.exitCode == 0 && !makeLinkOnce(task.assembly)) {
+            task.output += QStringLiteral("%1: cannot be rewritten\n").arg(task.assembly);
+            task.exitCode = 1;
+        }
+        if (task.needsAfter || (!task.assembly.isEmpty() && task.exitCode != 0))
+            QFile::remove(task.needsAfter ? tasks[size_t(task.after)].assembly : task.assembly);
         if (task.exitCode != 0 && !task.output.isEmpty() && !task.header)
             logToolchainSession(QStringLiteral("mingw"), task.output);
     };
     while (true) {
         for (size_t i = 0; i < tasks.size() && running < parallel && !m_stopped && !*timedOut; ++i) {
             Task &task = tasks[i];
-            if (task.process || (task.after >= 0 && !tasks[size_t(task.after)].finished))
+            if (task.process || task.finished || (task.after >= 0 && !tasks[size_t(task.after)].finished))
                 continue;
+            if (task.needsAfter && tasks[size_t(task.after)].exitCode != 0) {
+                task.exitCode = tasks[size_t(task.after)].exitCode;
+                task.finished = true;
+                continue;
+            }
             if (!task.forced.isEmpty() && (task.after < 0 || tasks[size_t(task.after)].exitCode == 0)) {
-                const int source = task.step.arguments.indexOf(QStringLiteral("-c"));
+                int source = task.step.arguments.indexOf(QStringLiteral("-c"));
+                if (source < 0)
+                    source = task.step.arguments.indexOf(QStringLiteral("-S"));
                 task.step.arguments.insert(source, task.forced);
                 task.step.arguments.insert(source, QStringLiteral("-include"));
             }

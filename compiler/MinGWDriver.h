@@ -42,8 +42,10 @@ private:
         QString entry;
         bool header = false;  // a header precompiled, linked as compiled when made
         QString compiled;
-        int after = -1;       // the index of the header task it waits for
+        int after = -1;       // the index of the task it waits for (a header's, or the assembly's)
         QString forced;       // the framework header, forced ahead unless its task failed
+        QString assembly;     // the assembly the tool writes, made link-once (linkOnceSections) when it succeeds
+        bool needsAfter = false;  // runs only when the task it waits for succeeded
         std::unique_ptr<ToolProcess> process;
         QString output;
         int exitCode = 0;

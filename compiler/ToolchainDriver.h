@@ -32,6 +32,9 @@ struct ToolchainJob
     // form is at hand, else the units read their includes as they stand. Empty for none.
     QString frameworkHeader;
     QStringList frameworkHeaderUnits;
+    // The units compiled with their functions and data as link-once sections (the runtime, which
+    // any one program reaches only a part of), so the link drops what the program does not reach.
+    QStringList linkOnceUnits;
     // What the executable's resources and the layout kit take from the designed main window.
     QString windowIcon;              // the window's "icon"; empty for none
     bool layoutComponents = false;   // a layout container or a flex-layout switch is set

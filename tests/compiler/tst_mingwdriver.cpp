@@ -153,6 +153,62 @@ private slots:
         }
     }
 
+    // A link-once unit is compiled to assembly, rewritten with link-once sections and assembled
+    // into its object; when its compile fails, nothing is assembled and the compile's error is
+    // the build's.
+    void linkOnceUnitIsAssembledFromRewrittenAssembly()
+    {
+        makeTools("0", "0");
+        const QString calls = m_dir.filePath(QStringLiteral("calls"));
+        QDir(calls).removeRecursively();
+        QDir().mkpath(calls);
+        qputenv("CALLS", QFile::encodeName(calls));
+        const QString objects = m_dir.filePath(QStringLiteral("linkonce-objects"));
+        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(objects));
+        // "-S" writes a function's section; "-x assembler" copies its input into the object, so
+        // the object shows what was assembled. A source that says "broken" fails.
+        TestFiles::write(tools() + QStringLiteral("g++"),
+                         "#!/bin/sh\nout=; prev=; src=; mode=link\n"
+                         "for a in \"$@\"; do\n"
+                         "  [ \"$prev\" = -o ] && out=$a; [ \"$a\" = -S ] && mode=asm; [ \"$prev\" = assembler ] && mode=as && src=$a\n"
+                         "  [ \"$prev\" = -S ] && src=$a; prev=$a\ndone\n"
+                         "[ \"$1\" = '-###' ] && exit 0\n"
+                         "echo \"$*\" >> \"$CALLS/$mode\"\n"
+                         "case $mode in\n"
+                         "  asm) grep -q broken \"$src\" && echo \"$src:1:1: error: 'broken' was not declared in this scope\" && exit 1\n"
+                         "       printf '\\t.section\\t.text$f,\"x\"\\nf:\\n\\tret\\n' > \"$out\";;\n"
+                         "  as) cp \"$src\" \"$out\";;\n"
+                         "  *) : > \"$out\";;\nesac\n");
+        QFile::setPermissions(tools() + QStringLiteral("g++"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ToolchainJob split = job();
+        const QString runtime = split.buildFolder + QStringLiteral("/runtime.cpp");
+        split.units = QStringList{runtime, split.mainSourcePath};
+        split.linkOnceUnits = QStringList{runtime};
+        TestFiles::write(runtime, "int f() { return 0; }\n");
+        TestFiles::write(split.mainSourcePath, "int main() { return 0; }\n");
+        MinGWDriver driver(tools());
+        Reporter reporter;
+        QVERIFY2(driver.build(split, reporter), qPrintable(reporter.outputs.join(QLatin1Char('\n'))));
+        QStringList assembled = QDir(objects).entryList({QStringLiteral("*.o")});
+        QByteArray objectBytes;
+        for (const QString &name : assembled) {
+            QFile object(objects + QLatin1Char('/') + name);
+            QVERIFY(object.open(QIODevice::ReadOnly));
+            objectBytes += object.readAll();
+        }
+        QCOMPARE(objectBytes, QByteArray("\t.section\t.text$f,\"x\"\n\t.linkonce discard\nf:\n\tret\n"));
+        // No assembly is left beside the objects.
+        QVERIFY(QDir(objects).entryList({QStringLiteral("*.s")}).isEmpty());
+
+        QFile::remove(calls + QStringLiteral("/as"));
+        TestFiles::write(runtime, "int f() { return broken; }\n");
+        Reporter failed;
+        QVERIFY(!driver.build(split, failed));
+        QVERIFY2(failed.errors.join(QLatin1Char('\n')).contains(QStringLiteral("broken")), qPrintable(failed.errors.join(QLatin1Char('\n'))));
+        QVERIFY(!QFile::exists(calls + QStringLiteral("/as")));
+        QVERIFY(QDir(objects).entryList({QStringLiteral("*.s")}).isEmpty());
+    }
+
 private:
     // A g++ that records each call in a file of its own in the returned folder, named after its
     // source (a link: "link"); a.cpp and b.cpp wait for each other and fail, b.cpp at once.

@@ -88,6 +88,16 @@ private slots:
         QVERIFY(lldLinkStep(QStringLiteral("Using built-in specs.\n"), QStringLiteral("ld.lld")).program.isEmpty());
     }
 
+    // The sections of one function or variable become link-once, each once, so the link can drop
+    // them; an inline function's section (link-once already), a section shared by many (a literal
+    // pool, the start-up code, the constructor table) and one without a label of its name stay.
+    void functionAndVariableSectionsBecomeLinkOnce()
+    {
+        QFile input(casesDir + QStringLiteral("/linkonce.s"));
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        COMPARE_GOLDEN(QString::fromUtf8(linkOnceSections(input.readAll())), casesDir + QStringLiteral("/linkonce.expected.s"));
+    }
+
     // The engine's source is compiled into an object of the build folder, which later builds link
     // as long as source, compiler and switches are those it was built from.
     void engineObjectsAreReused()
