@@ -14,8 +14,10 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Its end-to-end tests build the same programs as the normal tree's, from its object cache.
 build-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNARVO_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNARVO_SANITIZE=ON \
+	  -DNARVO_TEST_OBJECT_CACHE=$(abspath $(BUILD_DIR))/tests/e2e/work/object-cache
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
 run: build

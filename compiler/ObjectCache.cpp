@@ -154,10 +154,15 @@ QByteArray ObjectCache::fingerprint(const QString &path)
     return QByteArray::number(size) + ' ' + hash.result().toHex();
 }
 
+int ObjectCache::entryBound()
+{
+    return qMax(MaxEntries, qEnvironmentVariableIntValue("NARVO_OBJECT_CACHE_ENTRIES"));
+}
+
 void ObjectCache::prune() const
 {
     const QDateTime oldest = QDateTime::currentDateTime().addDays(-MaxAgeDays);
-    for (const auto &kind : {std::make_pair("*.o", MaxEntries), std::make_pair("*.gch", MaxHeaders),
+    for (const auto &kind : {std::make_pair("*.o", entryBound()), std::make_pair("*.gch", MaxHeaders),
                             std::make_pair("*.seen", MaxSightings)}) {
         // Newest first.
         const QFileInfoList files = QDir(m_folder).entryInfoList({QLatin1String(kind.first)}, QDir::Files, QDir::Time);

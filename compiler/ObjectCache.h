@@ -22,6 +22,9 @@ public:
     static constexpr int MaxHeaders = 6;
     static constexpr int MaxSightings = 64;
     static constexpr int MaxAgeDays = 14;
+    // The objects kept: MaxEntries, or NARVO_OBJECT_CACHE_ENTRIES when that asks for more (a test
+    // run builds hundreds of programs twice, once for each of its build trees).
+    static int entryBound();
 
     explicit ObjectCache(const QString &folder);
 

@@ -384,6 +384,20 @@ private slots:
                  ObjectCache::MaxEntries);
         QVERIFY(cache.takeHeader(QStringLiteral("h0")));
         QVERIFY(!cache.takeHeader(QStringLiteral("h%1").arg(ObjectCache::MaxHeaders)));
+
+        // A larger bound asked for keeps more; a smaller one keeps the default.
+        const auto objectCount = [&] {
+            return QDir(dir.filePath(QStringLiteral("objects"))).entryList({QStringLiteral("*.o")}, QDir::Files).size();
+        };
+        qputenv("NARVO_OBJECT_CACHE_ENTRIES", QByteArray::number(ObjectCache::MaxEntries + 2));
+        for (int i = 0; i < 3; ++i)
+            place(cache.objectPath(QStringLiteral("m%1").arg(i)), now.addSecs(-10 - i));
+        cache.prune();
+        QCOMPARE(objectCount(), ObjectCache::MaxEntries + 2);
+        qputenv("NARVO_OBJECT_CACHE_ENTRIES", "1");
+        cache.prune();
+        QCOMPARE(objectCount(), ObjectCache::MaxEntries);
+        qunsetenv("NARVO_OBJECT_CACHE_ENTRIES");
     }
 
     // An entry is made under a name of its own and used only while it matches its record: one

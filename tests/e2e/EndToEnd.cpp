@@ -18,8 +18,11 @@ namespace EndToEnd {
 // Test programs build many programs side by side: each build gets more than its usual two minutes.
 [[maybe_unused]] static const bool buildTimeGiven = qputenv("NARVO_MINGW_TIME_LIMIT", "900");
 // Every build of the test run shares one object cache, as a user's builds share theirs: the
-// precompiled header and the runtime objects of programs with the same runtime are made once.
-[[maybe_unused]] static const bool objectCacheShared = qputenv("NARVO_OBJECT_CACHE", E2E_WORK_DIR "/object-cache");
+// precompiled header and the runtime objects of programs with the same runtime are made once. The
+// sanitizer tree is given the normal tree's cache, whose objects its programs' texts find again.
+// It holds every object of a run, so a second run compiles no unit the first did.
+[[maybe_unused]] static const bool objectCacheShared = qputenv("NARVO_OBJECT_CACHE", E2E_OBJECT_CACHE);
+[[maybe_unused]] static const bool objectCacheBound = qputenv("NARVO_OBJECT_CACHE_ENTRIES", "4000");
 // The work folder holds the tests' own temporary folders, also in a fresh build tree.
 [[maybe_unused]] static const bool workFolderMade = QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
 
