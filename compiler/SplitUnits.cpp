@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -89,25 +90,70 @@ SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody,
     return files;
 }
 
+QString takeProgramLines(QString *runtime)
+{
+    static const QRegularExpression controlId(QStringLiteral("^#define (IDC_CTRL_\\d+) \\d+$"));
+    static const QRegularExpression handle(QStringLiteral("^HWND (\\w+)(?: = NULL)?;$"));
+    static const QRegularExpression prototype(QStringLiteral("^[^(]*?(\\w+)\\([^;{}]*\\);$"));
+    static const QRegularExpression word(QStringLiteral("\\w+"));
+    // The blocks that hold them, each up to its blank line; the fixed globals the runtime uses
+    // stay.
+    enum Block { None, ControlIds, Globals, Prototypes };
+    const QStringList lines = runtime->split(QLatin1Char('\n'));
+    QStringList kept;
+    QString taken;
+    QSet<QString> declared;
+    Block block = None;
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            block = None;
+        else if (line == QLatin1String("// Control IDs"))
+            block = ControlIds;
+        else if (line == QLatin1String("// Global variables"))
+            block = Globals;
+        else if (line.startsWith(QLatin1String("// User function forward declarations")))
+            block = Prototypes;
+        const QRegularExpression *const shape =
+            block == ControlIds ? &controlId : block == Globals ? &handle : block == Prototypes ? &prototype : nullptr;
+        const QRegularExpressionMatch match = shape ? shape->match(line) : QRegularExpressionMatch();
+        if (!match.hasMatch() || match.captured(1) == QLatin1String("g_hWndMain")) {
+            kept.append(line);
+            continue;
+        }
+        declared.insert(match.captured(1));
+        taken += line + QLatin1Char('\n');
+    }
+    if (taken.isEmpty())
+        return QString();
+    const QString rest = kept.join(QLatin1Char('\n'));
+    for (auto it = word.globalMatch(rest); it.hasNext();) {
+        if (declared.contains(it.next().captured()))
+            return QString();
+    }
+    *runtime = rest;
+    return taken + QLatin1Char('\n');
+}
+
 void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLength)
 {
     if (program.runtime.size() <= prefixLength)
         return;
-    const QString runtime = program.runtime.mid(prefixLength);
-    const RuntimeUnitCut cut = runtimeUnitHeader(runtime, program.user);
+    QString runtime = program.runtime.mid(prefixLength);
+    const QString user = takeProgramLines(&runtime) + program.user;
+    const RuntimeUnitCut cut = runtimeUnitHeader(runtime, user);
     if (!cut.possible)
         return;
     const QString pch = prefixLength > 0 ? pchInclude : QString();
     files->runtimeUnit = pch + runtime;
     files->runtimeHeader = QStringLiteral("#pragma once\n") + cut.header;
-    files->userUnit = pch + runtimeDeclInclude + program.user;
+    files->userUnit = pch + runtimeDeclInclude + user;
     // The user's functions and the windows apart, when no state crosses that cut either: an edit
     // of a function then compiles no window procedure, and a window's change no function.
-    const int windows = program.user.indexOf(windowPartLine);
+    const int windows = user.indexOf(windowPartLine);
     if (windows <= 0)
         return;
-    const QString functions = program.user.left(windows + 1);
-    const QString windowPart = program.user.mid(windows + 1);
+    const QString functions = user.left(windows + 1);
+    const QString windowPart = user.mid(windows + 1);
     const RuntimeUnitCut userCut = runtimeUnitHeader(functions, windowPart);
     if (!userCut.possible)
         return;

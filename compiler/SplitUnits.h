@@ -49,8 +49,14 @@ struct SplitFiles
 // of the program text, 0 when no precompiled header is used.
 SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody, const QString &declBody,
                       const QString &prototypes, int prefixLength);
-// Fills the runtime cut of files when the program has one that splits no state.
+// Fills the runtime cut of files when the program has one that splits no state. The program's own
+// lines among the runtime's (its control IDs, its windows' and controls' handles, its functions'
+// forward declarations) go to the head of the user's unit when the runtime names none of them, so
+// the runtime unit's text is the same for every program with the same runtime.
 void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLength);
+// The program's own lines of a runtime part, taken out of it (see addRuntimeCut); none are taken
+// when the rest of the runtime names what one of them declares.
+QString takeProgramLines(QString *runtime);
 
 // The declaration headers of files cut down to what the units that read them reach, so that a small
 // unit compiles in a fraction of the time the whole runtime's declarations take.

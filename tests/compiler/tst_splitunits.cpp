@@ -223,6 +223,56 @@ private slots:
             QVERIFY2(!files.runtimeHeader.contains(text), qPrintable(files.runtimeHeader));
     }
 
+    // The program's own lines leave the runtime for the user's unit, so programs that differ only
+    // in their controls, windows and functions share one runtime text; when the runtime names one
+    // of them, they all stay.
+    void programLinesLeaveTheRuntime_data()
+    {
+        QTest::addColumn<QString>("runtimeUse");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("named by nothing") << QString() << true;
+        QTest::newRow("a control ID named") << QStringLiteral("int first() { return IDC_CTRL_0; }\n") << false;
+        QTest::newRow("a control's handle named") << QStringLiteral("HWND first() { return g_hWnd_btn; }\n") << false;
+        QTest::newRow("a function named") << QStringLiteral("int first() { return _u52a0(1); }\n") << false;
+    }
+
+    void programLinesLeaveTheRuntime()
+    {
+        QFETCH(QString, runtimeUse);
+        QFETCH(bool, taken);
+        const QString runtime = QStringLiteral(
+            "#include <windows.h>\n// Control IDs\n#define IDC_CTRL_0 1001\n#define IDC_CTRL_1 1002\n\n"
+            "// Global variables\nHINSTANCE g_hInstance;\nHWND g_hWndMain;\nDWORD g_mainThreadId = 0;\n"
+            "HWND g_hWnd_second = NULL;\nHWND g_hWnd_btn;\nconst int NQ_ENCODING_UTF8 = 65001;\n"
+            "// User function forward declarations (after Array3D / before rest of runtime)\n"
+            "intptr_t _u52a0(intptr_t n);\nstd::wstring _u540d(const std::wstring &a, int b = 0);\n\n"
+            "void NQ_Runtime() { g_hWndMain = NULL; }\n") + runtimeUse;
+        QString rest = runtime;
+        const QString lines = takeProgramLines(&rest);
+        if (!taken) {
+            QVERIFY(lines.isEmpty());
+            QCOMPARE(rest, runtime);
+            return;
+        }
+        QCOMPARE(lines, QStringLiteral("#define IDC_CTRL_0 1001\n#define IDC_CTRL_1 1002\nHWND g_hWnd_second = NULL;\n"
+                                       "HWND g_hWnd_btn;\nintptr_t _u52a0(intptr_t n);\n"
+                                       "std::wstring _u540d(const std::wstring &a, int b = 0);\n\n"));
+        QCOMPARE(rest, QStringLiteral("#include <windows.h>\n// Control IDs\n\n// Global variables\nHINSTANCE g_hInstance;\n"
+                                      "HWND g_hWndMain;\nDWORD g_mainThreadId = 0;\nconst int NQ_ENCODING_UTF8 = 65001;\n"
+                                      "// User function forward declarations (after Array3D / before rest of runtime)\n\n"
+                                      "void NQ_Runtime() { g_hWndMain = NULL; }\n"));
+
+        // The runtime unit of the program is that rest, and its user's unit begins with the lines.
+        const QString user = QStringLiteral("// User-defined functions\nintptr_t _u52a0(intptr_t n) {\n    return n + IDC_CTRL_1;\n}\n");
+        const SplitProgram cut = cutSplitProgram(runtime + user
+                                                 + QStringLiteral("int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n"));
+        SplitFiles files = splitFiles(cut, QString(), QString(), QString(), 21);
+        addRuntimeCut(&files, cut, 21);
+        QCOMPARE(files.runtimeUnit, QStringLiteral("#include \"pch.h\"\n\n") + rest.mid(21));
+        QCOMPARE(files.userUnit,
+                 QStringLiteral("#include \"pch.h\"\n\n#include \"generated_framework_runtime_decl.h\"\n\n") + lines + user);
+    }
+
     // The user's part is cut again where its windows begin, when no state crosses that cut: the
     // window part reads the functions' declarations; a window part that names a static variable
     // of the functions keeps the user's part whole.

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -238,6 +239,9 @@ bool compileProgram(const QString &cpp, const QString &name, const QStringList &
     job.platform = QStringLiteral("x64");
     job.configuration = QStringLiteral("debug");
     job.projectName = name;
+    // A unit of its own, so its object goes to the test run's object cache: the sanitizer tree's
+    // run links the normal tree's object of the same text.
+    job.units = QStringList{job.mainSourcePath};
     if (!writeSource(job.mainSourcePath, text + cpp, failure))
         return false;
     FailureReporter reporter;
@@ -253,13 +257,26 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
     const QString source = workPath(name + QStringLiteral(".cpp"));
     if (!writeSource(source, cpp, failure))
         return false;
-    const ToolRun gxx =
-        run(compiler(target),
-            commonFlags() << flags << QStringLiteral("-fsyntax-only") << QStringLiteral("-Werror") << source,
-            kToolTimeout);
+    const QStringList arguments = commonFlags() << flags << QStringLiteral("-fsyntax-only") << QStringLiteral("-Werror");
+    // A text that passed the same compiler with the same flags passes again: the passes are
+    // recorded beside the object cache, so the sanitizer tree's run checks no text the normal
+    // tree's checked. Added flags may name folders whose headers can change: those always compile.
+    QString passed;
+    if (flags.isEmpty()) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData((compiler(target) + QLatin1Char('\n') + arguments.join(QLatin1Char('\n')) + QLatin1Char('\n') + cpp).toUtf8());
+        passed = QStringLiteral(E2E_OBJECT_CACHE "/syntax/") + QString::fromLatin1(hash.result().toHex());
+        if (QFile::exists(passed))
+            return true;
+    }
+    const ToolRun gxx = run(compiler(target), QStringList(arguments) << source, kToolTimeout);
     if (!gxx.ok || gxx.exitCode != 0) {
         *failure = toolFailure(compiler(target) + QLatin1Char(' ') + source, gxx);
         return false;
+    }
+    if (!passed.isEmpty() && QDir().mkpath(QFileInfo(passed).absolutePath())) {
+        QFile mark(passed);
+        mark.open(QIODevice::WriteOnly);
     }
     return true;
 }
