@@ -211,12 +211,13 @@ QStringList minGWLinkFlags(const ToolchainJob &job)
     return flags;
 }
 
-BuildStep minGWUnitStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &object)
+BuildStep minGWUnitStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &object,
+                        bool assembly)
 {
     BuildStep step;
     step.before = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(source).fileName());
     step.program = compiler;
-    step.arguments = flags + QStringList{QStringLiteral("-c"), source, QStringLiteral("-o"), object};
+    step.arguments = flags + QStringList{assembly ? QStringLiteral("-S") : QStringLiteral("-c"), source, QStringLiteral("-o"), object};
     return step;
 }
 
@@ -276,15 +277,6 @@ QByteArray linkOnceSections(const QByteArray &assembly)
         result += "\t.linkonce discard\n";
     }
     return result;
-}
-
-BuildStep minGWAssemblyStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &output)
-{
-    BuildStep step;
-    step.before = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(source).fileName());
-    step.program = compiler;
-    step.arguments = flags + QStringList{QStringLiteral("-S"), source, QStringLiteral("-o"), output};
-    return step;
 }
 
 BuildStep minGWAssembleStep(const QString &compiler, const QString &source, const QString &assembly, const QString &object)

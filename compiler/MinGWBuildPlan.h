@@ -72,7 +72,9 @@ MinGWBuildPlan makeMinGWBuildPlan(const ToolchainJob &job, const QString &compil
 QStringList minGWCompileFlags(const ToolchainJob &job);
 // The link's own flags: static when asked, unused sections dropped, a release build stripped.
 QStringList minGWLinkFlags(const ToolchainJob &job);
-BuildStep minGWUnitStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &object);
+// With assembly, the unit is compiled into assembly at object instead (-S).
+BuildStep minGWUnitStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &object,
+                        bool assembly = false);
 BuildStep minGWHeaderStep(const QString &compiler, const QStringList &flags, const QString &header, const QString &compiled);
 BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const QStringList &objects,
                         const QStringList &libraries);
@@ -84,9 +86,7 @@ BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const 
 // tables, where it keeps every other section; so a program links only the part of a unit it
 // reaches. Sections that are link-once already, or hold no label of their name, stay as they are.
 QByteArray linkOnceSections(const QByteArray &assembly);
-// The compile of source into assembly at output, as minGWUnitStep compiles it into an object; and
-// that assembly made into the object.
-BuildStep minGWAssemblyStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &output);
+// The assembly of source (minGWUnitStep with assembly) made into the object.
 BuildStep minGWAssembleStep(const QString &compiler, const QString &source, const QString &assembly, const QString &object);
 
 // The link of step (a g++ link) run by LLVM's linker: the linker line that g++ prints for it with

@@ -339,7 +339,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
             assemble.entry = unit.object;
             assemble.part = ObjectCache::partPath(unit.object);
             task.assembly = assemble.part + QStringLiteral(".s");
-            task.step = minGWAssemblyStep(compiler, flags, unit.path, task.assembly);
+            task.step = minGWUnitStep(compiler, flags, unit.path, task.assembly, true);
             assemble.step = minGWAssembleStep(compiler, unit.path, task.assembly, assemble.part);
             assemble.after = int(tasks.size());
             assemble.needsAfter = true;
