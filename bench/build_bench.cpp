@@ -78,19 +78,26 @@ std::string stepName(const std::string &tool, int argc, char **argv)
         return "resource (windres)";
     std::string source;
     bool header = false;
+    bool assembly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "-###")
             return "link line (g++ -###)";
         if (argument == "c++-header")
             header = true;
-        if ((argument == "-c" || (header && i > 1 && std::strcmp(argv[i - 1], "c++-header") == 0)) && i + 1 < argc)
-            source = argument == "-c" ? argv[i + 1] : argument;
+        // The runtime unit: compiled to assembly (-S), then assembled (-x assembler).
+        if (argument == "assembler" && i + 1 < argc) {
+            assembly = true;
+            source = argv[i + 1];
+        }
+        if ((argument == "-c" || argument == "-S" || (header && i > 1 && std::strcmp(argv[i - 1], "c++-header") == 0))
+            && i + 1 < argc && !assembly)
+            source = argument == "-c" || argument == "-S" ? argv[i + 1] : argument;
     }
     if (source.empty())
         return "link (g++)";
     const std::string name = source.substr(source.find_last_of('/') + 1);
-    return (header ? "precompile " : "compile ") + name;
+    return (assembly ? "assemble " : header ? "precompile " : "compile ") + name;
 }
 
 // Runs the real tool of this name (found on the PATH the bench was started with), writes
