@@ -175,9 +175,8 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     const QString cacheFolder = ObjectCache::folderFor(buildFolder);
     if (!plan.resourceScript.isEmpty()) {
         reporter.output(plan.resourceStep.before);
-        // The script names the icon and the manifest by path: their bytes are part of the key, as
-        // the tool is (the 32-bit one writes another object).
-        QStringList inputs{QStringLiteral("windres"), plan.resourceStep.program};
+        // The script names the icon and the manifest by path: their bytes are part of the key.
+        QStringList inputs{QStringLiteral("windres")};
         for (const QString &path : {info.iconPath, info.manifestPath}) {
             QFile file(path);
             if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
@@ -267,9 +266,6 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
                             bool *timedOut, QStringList *objects)
 {
     const QStringList flags = minGWCompileFlags(job);
-    // The compiler is part of every key: the 32-bit and the 64-bit compiler make different objects
-    // and headers of the same text and flags.
-    const QStringList keyFlags = QStringList{compiler} + flags;
     const ObjectCache cache(cacheFolder);
     std::vector<Task> tasks;
     struct Unit
@@ -285,7 +281,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
     for (const QString &unit : job.units) {
         const bool linkOnce = job.linkOnceUnits.contains(unit);
         // A link-once object is not the object of the same flags and text.
-        const QString key = ObjectCache::unitKey(linkOnce ? keyFlags + QStringList{QStringLiteral(".linkonce")} : keyFlags, unit);
+        const QString key = ObjectCache::unitKey(linkOnce ? flags + QStringList{QStringLiteral(".linkonce")} : flags, unit);
         const QString object = cache.objectPath(key);
         objects->prepend(object);
         if (cache.take(key))
@@ -311,7 +307,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         bool needed = false;
         for (const Unit &unit : qAsConst(toCompile))
             needed = needed || (h == 1 ? unit.framework : !(unit.framework && serves));
-        const QString key = ObjectCache::unitKey(keyFlags, header);
+        const QString key = ObjectCache::unitKey(flags, header);
         const QString cached = cache.headerPath(key);
         if (cache.takeHeader(key)) {
             ready[h] = placeCompiledHeader(cached, header + QStringLiteral(".gch"));

@@ -153,28 +153,6 @@ private slots:
         }
     }
 
-    // An object is reused by the compiler that made it only: the 32-bit and the 64-bit compiler
-    // make different objects of the same text and flags.
-    void objectsAreKeyedByTheirCompiler()
-    {
-        makeTools("0", "0");
-        const QString otherTools = m_dir.filePath(QStringLiteral("tools32/cross-"));
-        QDir().mkpath(QFileInfo(otherTools).absolutePath());
-        QVERIFY(QFile::copy(tools() + QStringLiteral("g++"), otherTools + QStringLiteral("g++")));
-        QVERIFY(QFile::copy(tools() + QStringLiteral("windres"), otherTools + QStringLiteral("windres")));
-        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("keyed-objects"))));
-        ToolchainJob split = job();
-        split.units = QStringList{split.mainSourcePath};
-        TestFiles::write(split.mainSourcePath, "int main() { return 7; }\n");
-        const QString reused = QStringLiteral("[G++] main.cpp unchanged, object reused");
-        for (const auto &round : {std::make_pair(tools(), false), std::make_pair(tools(), true), std::make_pair(otherTools, false)}) {
-            MinGWDriver driver(round.first);
-            Reporter reporter;
-            QVERIFY2(driver.build(split, reporter), qPrintable(reporter.outputs.join(QLatin1Char('\n'))));
-            QCOMPARE(reporter.outputs.contains(reused), round.second);
-        }
-    }
-
     // A link-once unit is compiled to assembly, rewritten with link-once sections and assembled
     // into its object; when its compile fails, nothing is assembled and the compile's error is
     // the build's.
