@@ -4,6 +4,7 @@
 #include "JsEngineFiles.h"
 #include "ObjectCache.h"
 #include "PrivateBuildFolder.h"
+#include "ShortImportCache.h"
 #include "ToolProcess.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
@@ -219,7 +220,8 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         QStringList objects;
         exitCode = compileAll(effective, tools.compiler, plan, cacheFolder, parser, reporter, &timedOut, &objects);
         if (exitCode == 0 && !m_stopped && !job.units.isEmpty())
-            exitCode = linkUnits(effective, tools.compiler, plan, objects, libraries, parser, reporter, &timedOut);
+            exitCode = linkUnits(effective, tools.compiler, plan, objects, libraries, cacheFolder, parser, reporter,
+                                 &timedOut);
         reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
     }
     m_timedOut = timedOut;
@@ -479,23 +481,25 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
 
 // The objects and the resources linked.
 int MinGWDriver::linkUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
-                           QStringList objects, const QStringList &libraries, ToolchainOutputParser &parser,
-                           ToolchainReporter &reporter, bool *timedOut)
+                           QStringList objects, const QStringList &libraries, const QString &cacheFolder,
+                           ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
 {
     if (!plan.resourceObject.isEmpty())
         objects << plan.resourceObject;
     const BuildStep link = minGWLinkStep(job, compiler, objects, libraries);
     reporter.output(link.before);
     QFile::remove(job.executablePath);
-    if (quickLink(link, job.executablePath, reporter, timedOut) || *timedOut || m_stopped)
+    if (quickLink(link, job.executablePath, cacheFolder, reporter, timedOut) || *timedOut || m_stopped)
         return *timedOut || m_stopped ? 1 : 0;
     return runStep(link, parser, reporter, timedOut);
 }
 
 // The link run by LLVM's linker when there is one: it takes half the time of GNU ld and drops the
-// unused runtime that GNU ld keeps for its unwind tables. Whatever it says stays out of the
-// build's messages: when it fails, GNU ld links as before.
-bool MinGWDriver::quickLink(const BuildStep &link, const QString &executable, ToolchainReporter &reporter, bool *timedOut)
+// unused runtime that GNU ld keeps for its unwind tables, and, reading the import libraries in
+// their short form, the imports (and DLLs) that only dropped code names. Whatever it says stays
+// out of the build's messages: when it fails, GNU ld links as before, with the libraries as they are.
+bool MinGWDriver::quickLink(const BuildStep &link, const QString &executable, const QString &cacheFolder,
+                            ToolchainReporter &reporter, bool *timedOut)
 {
     const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
     if (lld.isEmpty() || qEnvironmentVariableIntValue("NARVO_MINGW_GNU_LD") == 1)
@@ -508,9 +512,10 @@ bool MinGWDriver::quickLink(const BuildStep &link, const QString &executable, To
         driver.waitForFinished();
         return false;
     }
-    const BuildStep step = lldLinkStep(QString::fromLocal8Bit(driver.readAll()), lld);
+    BuildStep step = lldLinkStep(QString::fromLocal8Bit(driver.readAll()), lld);
     if (step.program.isEmpty())
         return false;
+    step.arguments = ShortImportCache(cacheFolder).apply(step.arguments);
     SilentReporter silent;
     ToolchainOutputParser quiet(ToolchainOutputParser::Dialect::Gcc, CppBindingTable(), QString(), SourceLineMap(), silent);
     if (runStep(step, quiet, reporter, timedOut) == 0 && QFileInfo(executable).isFile()) {
