@@ -176,8 +176,9 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     const QString cacheFolder = ObjectCache::folderFor(buildFolder);
     if (!plan.resourceScript.isEmpty()) {
         reporter.output(plan.resourceStep.before);
-        // The script names the icon and the manifest by path: their bytes are part of the key.
-        QStringList inputs{QStringLiteral("windres")};
+        // The script names the icon and the manifest by path: their bytes are part of the key. The
+        // object is the tool's, of the platform's machine.
+        QStringList inputs{QStringLiteral("windres"), tools.resourceCompiler, effective.platform};
         for (const QString &path : {info.iconPath, info.manifestPath}) {
             QFile file(path);
             if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
@@ -268,6 +269,9 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
                             bool *timedOut, QStringList *objects)
 {
     const QStringList flags = minGWCompileFlags(job);
+    // Objects and headers are the compiler's, made for the platform's machine: an x86 build must
+    // not link what an x64 build of the same text left.
+    const QStringList keyFlags = QStringList{compiler, job.platform} + flags;
     const ObjectCache cache(cacheFolder);
     std::vector<Task> tasks;
     struct Unit
@@ -283,7 +287,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
     for (const QString &unit : job.units) {
         const bool linkOnce = job.linkOnceUnits.contains(unit);
         // A link-once object is not the object of the same flags and text.
-        const QString key = ObjectCache::unitKey(linkOnce ? flags + QStringList{QStringLiteral(".linkonce")} : flags, unit);
+        const QString key = ObjectCache::unitKey(linkOnce ? keyFlags + QStringList{QStringLiteral(".linkonce")} : keyFlags, unit);
         const QString object = cache.objectPath(key);
         objects->prepend(object);
         if (cache.take(key))
@@ -309,7 +313,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         bool needed = false;
         for (const Unit &unit : qAsConst(toCompile))
             needed = needed || (h == 1 ? unit.framework : !(unit.framework && serves));
-        const QString key = ObjectCache::unitKey(flags, header);
+        const QString key = ObjectCache::unitKey(keyFlags, header);
         const QString cached = cache.headerPath(key);
         if (cache.takeHeader(key)) {
             ready[h] = placeCompiledHeader(cached, header + QStringLiteral(".gch"));
