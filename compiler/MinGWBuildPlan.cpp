@@ -270,7 +270,10 @@ QByteArray linkOnceSections(const QByteArray &assembly)
             continue;
         seen.insert(section);
         const QByteArray kind = section.left(dollar + 1);
-        if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds) || !labels.contains(section.mid(dollar + 1)))
+        // x86 names carry a '_' that their sections' names do not.
+        const QByteArray name = section.mid(dollar + 1);
+        if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds)
+            || !(labels.contains(name) || labels.contains('_' + name)))
             continue;
         if (i + 1 < lines.size() && lines.at(i + 1).trimmed().startsWith(".linkonce"))
             continue;

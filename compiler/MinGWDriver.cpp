@@ -4,6 +4,7 @@
 #include "JsEngineFiles.h"
 #include "ObjectCache.h"
 #include "PrivateBuildFolder.h"
+#include "ShortImportCache.h"
 #include "ToolProcess.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
@@ -175,8 +176,9 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     const QString cacheFolder = ObjectCache::folderFor(buildFolder);
     if (!plan.resourceScript.isEmpty()) {
         reporter.output(plan.resourceStep.before);
-        // The script names the icon and the manifest by path: their bytes are part of the key.
-        QStringList inputs{QStringLiteral("windres")};
+        // The script names the icon and the manifest by path: their bytes are part of the key. The
+        // object is the tool's, of the platform's machine.
+        QStringList inputs{QStringLiteral("windres"), tools.resourceCompiler, effective.platform};
         for (const QString &path : {info.iconPath, info.manifestPath}) {
             QFile file(path);
             if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
@@ -219,7 +221,8 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         QStringList objects;
         exitCode = compileAll(effective, tools.compiler, plan, cacheFolder, parser, reporter, &timedOut, &objects);
         if (exitCode == 0 && !m_stopped && !job.units.isEmpty())
-            exitCode = linkUnits(effective, tools.compiler, plan, objects, libraries, parser, reporter, &timedOut);
+            exitCode = linkUnits(effective, tools.compiler, plan, objects, libraries, cacheFolder, parser, reporter,
+                                 &timedOut);
         reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
     }
     m_timedOut = timedOut;
@@ -266,6 +269,9 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
                             bool *timedOut, QStringList *objects)
 {
     const QStringList flags = minGWCompileFlags(job);
+    // Objects and headers are the compiler's, made for the platform's machine: an x86 build must
+    // not link what an x64 build of the same text left.
+    const QStringList keyFlags = QStringList{compiler, job.platform} + flags;
     const ObjectCache cache(cacheFolder);
     std::vector<Task> tasks;
     struct Unit
@@ -281,7 +287,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
     for (const QString &unit : job.units) {
         const bool linkOnce = job.linkOnceUnits.contains(unit);
         // A link-once object is not the object of the same flags and text.
-        const QString key = ObjectCache::unitKey(linkOnce ? flags + QStringList{QStringLiteral(".linkonce")} : flags, unit);
+        const QString key = ObjectCache::unitKey(linkOnce ? keyFlags + QStringList{QStringLiteral(".linkonce")} : keyFlags, unit);
         const QString object = cache.objectPath(key);
         objects->prepend(object);
         if (cache.take(key))
@@ -307,7 +313,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         bool needed = false;
         for (const Unit &unit : qAsConst(toCompile))
             needed = needed || (h == 1 ? unit.framework : !(unit.framework && serves));
-        const QString key = ObjectCache::unitKey(flags, header);
+        const QString key = ObjectCache::unitKey(keyFlags, header);
         const QString cached = cache.headerPath(key);
         if (cache.takeHeader(key)) {
             ready[h] = placeCompiledHeader(cached, header + QStringLiteral(".gch"));
@@ -479,23 +485,25 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
 
 // The objects and the resources linked.
 int MinGWDriver::linkUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
-                           QStringList objects, const QStringList &libraries, ToolchainOutputParser &parser,
-                           ToolchainReporter &reporter, bool *timedOut)
+                           QStringList objects, const QStringList &libraries, const QString &cacheFolder,
+                           ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
 {
     if (!plan.resourceObject.isEmpty())
         objects << plan.resourceObject;
     const BuildStep link = minGWLinkStep(job, compiler, objects, libraries);
     reporter.output(link.before);
     QFile::remove(job.executablePath);
-    if (quickLink(link, job.executablePath, reporter, timedOut) || *timedOut || m_stopped)
+    if (quickLink(link, job.executablePath, cacheFolder, reporter, timedOut) || *timedOut || m_stopped)
         return *timedOut || m_stopped ? 1 : 0;
     return runStep(link, parser, reporter, timedOut);
 }
 
 // The link run by LLVM's linker when there is one: it takes half the time of GNU ld and drops the
-// unused runtime that GNU ld keeps for its unwind tables. Whatever it says stays out of the
-// build's messages: when it fails, GNU ld links as before.
-bool MinGWDriver::quickLink(const BuildStep &link, const QString &executable, ToolchainReporter &reporter, bool *timedOut)
+// unused runtime that GNU ld keeps for its unwind tables, and, reading the import libraries in
+// their short form, the imports (and DLLs) that only dropped code names. Whatever it says stays
+// out of the build's messages: when it fails, GNU ld links as before, with the libraries as they are.
+bool MinGWDriver::quickLink(const BuildStep &link, const QString &executable, const QString &cacheFolder,
+                            ToolchainReporter &reporter, bool *timedOut)
 {
     const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
     if (lld.isEmpty() || qEnvironmentVariableIntValue("NARVO_MINGW_GNU_LD") == 1)
@@ -508,9 +516,10 @@ bool MinGWDriver::quickLink(const BuildStep &link, const QString &executable, To
         driver.waitForFinished();
         return false;
     }
-    const BuildStep step = lldLinkStep(QString::fromLocal8Bit(driver.readAll()), lld);
+    BuildStep step = lldLinkStep(QString::fromLocal8Bit(driver.readAll()), lld);
     if (step.program.isEmpty())
         return false;
+    step.arguments = ShortImportCache(cacheFolder).apply(step.arguments);
     SilentReporter silent;
     ToolchainOutputParser quiet(ToolchainOutputParser::Dialect::Gcc, CppBindingTable(), QString(), SourceLineMap(), silent);
     if (runStep(step, quiet, reporter, timedOut) == 0 && QFileInfo(executable).isFile()) {

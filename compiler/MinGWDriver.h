@@ -31,7 +31,8 @@ public:
     void setTimeLimit(int seconds) { m_timeLimit = seconds; }
 
 private:
-    bool quickLink(const BuildStep &link, const QString &executable, ToolchainReporter &reporter, bool *timedOut);
+    bool quickLink(const BuildStep &link, const QString &executable, const QString &cacheFolder,
+                   ToolchainReporter &reporter, bool *timedOut);
     int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
     ProgramVersionInfo versionInfo(const ToolchainJob &job) const;
     // A tool run of the compiles that run side by side.
@@ -55,8 +56,8 @@ private:
                    ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut, QStringList *objects);
     int runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
     int linkUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan, QStringList objects,
-                  const QStringList &libraries, ToolchainOutputParser &parser, ToolchainReporter &reporter,
-                  bool *timedOut);
+                  const QStringList &libraries, const QString &cacheFolder, ToolchainOutputParser &parser,
+                  ToolchainReporter &reporter, bool *timedOut);
 
     QString m_configuredPrefix;
     int m_timeLimit = TimeLimitSeconds;

@@ -40,6 +40,9 @@ public:
     bool take(const QString &key) const;
     QString headerPath(const QString &key) const;
     bool takeHeader(const QString &key) const;
+    // Whether the entry at path (in this cache's folder or one of its own) is there and sound;
+    // marks it used. An unsound one is removed.
+    bool takeFile(const QString &path) const;
     // Whether a build asked for the header of this key before (a header runs to hundreds of
     // megabytes: one used once is not worth precompiling); records that one did.
     bool sightedBefore(const QString &key) const;
@@ -56,7 +59,5 @@ public:
     void prune() const;
 
 private:
-    bool takeFile(const QString &path) const;
-
     QString m_folder;
 };

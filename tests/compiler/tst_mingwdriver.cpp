@@ -209,6 +209,32 @@ private slots:
         QVERIFY(QDir(objects).entryList({QStringLiteral("*.s")}).isEmpty());
     }
 
+    // Objects and the resource object are kept per platform: an x86 build of the units an x64
+    // build left in the cache compiles its own (the x64 ones do not link), and reuses them later.
+    void objectsAreKeptPerPlatform()
+    {
+        makeTools("0", "0");
+        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("platform-objects"))));
+        ToolchainJob split = job();
+        split.units = QStringList{split.mainSourcePath};
+        TestFiles::write(split.mainSourcePath, "int main() { return 0; }\n");
+        MinGWDriver driver(tools());
+        const struct
+        {
+            const char *platform;
+            bool reused;
+        } rounds[] = {{"x64", false}, {"x86", false}, {"x86", true}, {"x64", true}};
+        for (const auto &round : rounds) {
+            split.platform = QString::fromLatin1(round.platform);
+            Reporter reporter;
+            QVERIFY2(driver.build(split, reporter), qPrintable(reporter.outputs.join(QLatin1Char('\n'))));
+            for (const QString &reuse : {QStringLiteral("[G++] main.cpp unchanged, object reused"),
+                                         QStringLiteral("[WINDRES] resource unchanged, object reused")})
+                QVERIFY2(reporter.outputs.contains(reuse) == round.reused,
+                         qPrintable(split.platform + QLatin1Char(' ') + reporter.outputs.join(QLatin1Char('\n'))));
+        }
+    }
+
 private:
     // A g++ that records each call in a file of its own in the returned folder, named after its
     // source (a link: "link"); a.cpp and b.cpp wait for each other and fail, b.cpp at once.

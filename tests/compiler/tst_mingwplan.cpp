@@ -91,6 +91,7 @@ private slots:
     // The sections of one function or variable become link-once, each once, so the link can drop
     // them; an inline function's section (link-once already), a section shared by many (a literal
     // pool, the start-up code, the constructor table) and one without a label of its name stay.
+    // An x86 label has a '_' in front of its section's name.
     void functionAndVariableSectionsBecomeLinkOnce()
     {
         QFile input(casesDir + QStringLiteral("/linkonce.s"));

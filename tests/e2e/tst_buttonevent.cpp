@@ -15,9 +15,11 @@
 #include "ProjectManager.h"
 #include "PropertyPanelWiring.h"
 
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -30,8 +32,8 @@ QString compileText(MainWindow *window)
     return window->outputPanel()->compileOutput()->toPlainText();
 }
 
-// A short X tool run; its standard output, empty when it failed.
-QByteArray xTool(const QString &program, const QStringList &arguments)
+// A short tool run; its standard output, empty when it failed.
+QByteArray runTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -48,7 +50,7 @@ QByteArray xTool(const QString &program, const QStringList &arguments)
 QString programWindow(const QString &title)
 {
     const QString whole = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
-    const QByteArray found = xTool(QStringLiteral("xdotool"),
+    const QByteArray found = runTool(QStringLiteral("xdotool"),
                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), whole});
     return QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
 }
@@ -59,12 +61,24 @@ QImage capture(const QString &window)
     QImage previous;
     for (int attempt = 0; attempt < 20; ++attempt) {
         QTest::qWait(500);
-        const QImage image = EndToEnd::readXwd(xTool(QStringLiteral("xwd"), {QStringLiteral("-id"), window, QStringLiteral("-silent")}));
+        const QImage image = EndToEnd::readXwd(runTool(QStringLiteral("xwd"), {QStringLiteral("-id"), window, QStringLiteral("-silent")}));
         if (!image.isNull() && image == previous)
             return image;
         previous = image;
     }
     return previous;
+}
+
+// The DLLs a program imports, as MinGW's objdump lists them.
+QStringList importedDlls(const QString &exe)
+{
+    QStringList dlls;
+    const QString table = QString::fromLocal8Bit(runTool(QStringLiteral("x86_64-w64-mingw32-objdump"), {QStringLiteral("-p"), exe}));
+    for (const QString &line : table.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("DLL Name:")))
+            dlls << line.section(QLatin1Char(':'), 1).trimmed().toUpper();
+    }
+    return dlls;
 }
 
 void save(QWidget *widget, const QString &name)
@@ -172,13 +186,23 @@ private slots:
             return compileText(window.window.get()).split(QLatin1Char('\n')).contains(QString::fromUtf8(kPrinted));
         };
         for (int attempt = 0; attempt < 3; ++attempt) {
-            xTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
+            runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
                                               QString::number(target.x()), QString::number(target.y()),
                                               QStringLiteral("click"), QStringLiteral("1")});
             if (QTest::qWaitFor(printed, 10000))
                 break;
         }
         QVERIFY2(printed(), qPrintable(compileText(window.window.get())));
+        // Linked by ld.lld from short import libraries, the program imports no DLL that only the
+        // runtime it does not reach calls (sockets, the internet, network adapters).
+        if (!QStandardPaths::findExecutable(QStringLiteral("ld.lld")).isEmpty() && qEnvironmentVariableIntValue("NARVO_MINGW_GNU_LD") != 1) {
+            QDirIterator programs(info.projectDir, {QStringLiteral("*.exe")}, QDir::Files, QDirIterator::Subdirectories);
+            QVERIFY(programs.hasNext());
+            const QStringList dlls = importedDlls(programs.next());
+            QVERIFY2(dlls.contains(QStringLiteral("USER32.DLL")), qPrintable(dlls.join(QLatin1Char(' '))));
+            for (const QString &unused : {QStringLiteral("IPHLPAPI.DLL"), QStringLiteral("WININET.DLL"), QStringLiteral("WINHTTP.DLL")})
+                QVERIFY2(!dlls.contains(unused), qPrintable(dlls.join(QLatin1Char(' '))));
+        }
         save(window->outputPanel(), QStringLiteral("output"));
 
         window->onStopRun();

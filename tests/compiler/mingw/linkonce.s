@@ -51,3 +51,10 @@ _GLOBAL__sub_I_g_counter:
 	.ident	"GCC: (GNU) 12-posix"
 	.section	.rdata$zzz,"dr"
 	.ascii "no label of its name\0"
+	.section	.text$_Z3fooi,"x"
+	.globl	__Z3fooi
+__Z3fooi:
+	ret
+	.section	.data$bar,"w"
+_bar:
+	.long	3

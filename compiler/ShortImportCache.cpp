@@ -1,0 +1,183 @@
+#include "ShortImportCache.h"
+
+#include "ImportLibrary.h"
+#include "ObjectCache.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// The import libraries of a Windows SDK run to a few megabytes; a larger archive is a static
+// library, not worth reading.
+constexpr qint64 MaxLibrarySize = 32 * 1024 * 1024;
+
+bool exists(const QString &folder, const QString &name)
+{
+    return QFileInfo::exists(folder + QLatin1Char('/') + name);
+}
+
+void markUsed(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+ShortImportCache::ShortImportCache(const QString &objectCacheFolder)
+    : m_folder(objectCacheFolder + QStringLiteral("/imports"))
+{
+}
+
+QString ShortImportCache::searchLibrary(const QString &name, const QStringList &folders, bool linkStatic)
+{
+    if (name.startsWith(QLatin1Char(':'))) {
+        for (const QString &folder : folders) {
+            if (exists(folder, name.mid(1)))
+                return folder + QLatin1Char('/') + name.mid(1);
+        }
+        return QString();
+    }
+    const QString archive = QStringLiteral("lib%1.a").arg(name);
+    const QStringList importFirst{QStringLiteral("lib%1.dll.a").arg(name), name + QStringLiteral(".dll.a")};
+    const QStringList others{name + QStringLiteral(".lib"), QStringLiteral("lib%1.dll").arg(name),
+                             name + QStringLiteral(".dll")};
+    for (const QString &folder : folders) {
+        for (const QString &candidate : linkStatic ? QStringList() : importFirst) {
+            if (exists(folder, candidate))
+                return folder + QLatin1Char('/') + candidate;
+        }
+        if (exists(folder, archive))
+            return folder + QLatin1Char('/') + archive;
+        for (const QString &candidate : linkStatic ? QStringList() : others) {
+            if (exists(folder, candidate))
+                return QString();
+        }
+    }
+    return QString();
+}
+
+QStringList ShortImportCache::apply(const QStringList &arguments) const
+{
+    QStringList folders;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if ((argument == QLatin1String("-L") || argument == QLatin1String("--library-path")) && i + 1 < arguments.size())
+            folders << arguments.at(++i);
+        else if (argument.startsWith(QLatin1String("--library-path=")))
+            folders << argument.mid(15);
+        else if (argument.startsWith(QLatin1String("-L")))
+            folders << argument.mid(2);
+    }
+    static const QStringList staticOptions{QStringLiteral("-Bstatic"), QStringLiteral("-static"), QStringLiteral("-dn"),
+                                           QStringLiteral("-non_shared")};
+    static const QStringList dynamicOptions{QStringLiteral("-Bdynamic"), QStringLiteral("-dy"),
+                                            QStringLiteral("-call_shared")};
+    QStringList result;
+    bool linkStatic = false;
+    QHash<QString, QString> replaced;   // per library found, its short form or empty
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        QString option = argument.startsWith(QLatin1String("--")) ? argument.mid(1) : argument;
+        if (staticOptions.contains(option))
+            linkStatic = true;
+        else if (dynamicOptions.contains(option))
+            linkStatic = false;
+        QString name;
+        int taken = 1;
+        if (argument == QLatin1String("-l") && i + 1 < arguments.size()) {
+            name = arguments.at(i + 1);
+            taken = 2;
+        } else if (argument.startsWith(QLatin1String("-l")) && argument.size() > 2) {
+            name = argument.mid(2);
+        }
+        QString shortPath;
+        if (!name.isEmpty()) {
+            const QString library = searchLibrary(name, folders, linkStatic);
+            if (!library.isEmpty()) {
+                if (!replaced.contains(library))
+                    replaced.insert(library, shortForm(library));
+                shortPath = replaced.value(library);
+            }
+        }
+        if (shortPath.isEmpty()) {
+            result << arguments.mid(i, taken);
+        } else {
+            result << shortPath;
+        }
+        i += taken - 1;
+    }
+    return result;
+}
+
+QString ShortImportCache::shortForm(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxLibrarySize)
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QStringLiteral("short imports %1\n%2\n%3\n%4")
+                     .arg(ConverterVersion)
+                     .arg(info.absoluteFilePath())
+                     .arg(info.size())
+                     .arg(info.lastModified().toMSecsSinceEpoch())
+                     .toUtf8());
+    const QString key = QString::fromLatin1(hash.result().toHex());
+    const QString entry = m_folder + QLatin1Char('/') + key + QStringLiteral(".a");
+    const QString none = m_folder + QLatin1Char('/') + key + QStringLiteral(".none");
+    const ObjectCache cache(m_folder);
+    if (cache.takeFile(entry))
+        return entry;
+    if (QFileInfo::exists(none)) {
+        markUsed(none);
+        return QString();
+    }
+    prune();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    ImportLibrary library;
+    const bool convertible = readImportLibrary(file.readAll(), &library) && library.longForm;
+    const QByteArray converted = convertible ? writeShortImportLibrary(library) : QByteArray();
+    const QString target = converted.isEmpty() ? none : entry;
+    const QString part = ObjectCache::partPath(target);
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly) || out.write(converted) != converted.size()) {
+        out.close();
+        QFile::remove(part);
+        return QString();
+    }
+    out.close();
+    if (converted.isEmpty()) {
+        QFile::remove(none);
+        if (!QFile::rename(part, none))
+            QFile::remove(part);
+        return QString();
+    }
+    return ObjectCache::store(part, entry) ? entry : QString();
+}
+
+// The forms of libraries no link has read for a while (a library replaced by an update gets a
+// new key), and what a killed build left half-written.
+void ShortImportCache::prune() const
+{
+    const QDateTime oldest = QDateTime::currentDateTime().addDays(-ObjectCache::MaxAgeDays);
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files)) {
+        const QString path = file.absoluteFilePath();
+        if (path.endsWith(QLatin1String(".sum"))) {
+            // A record whose entry never came.
+            if (file.lastModified() < hourAgo && !QFileInfo::exists(path.chopped(4)))
+                QFile::remove(path);
+        } else if (file.lastModified() < (path.contains(QLatin1String(".part-")) ? hourAgo : oldest)) {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral(".sum"));
+        }
+    }
+}

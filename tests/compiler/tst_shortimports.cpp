@@ -1,0 +1,361 @@
+// Import libraries in GNU dlltool's long form read and rewritten in the short form, made from
+// .def files by dlltool in the test; the short form linked by ld.lld; and the cache that puts the
+// short forms on an lld line.
+
+#include "ImportLibrary.h"
+#include "ShortImportCache.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+Q_DECLARE_METATYPE(QVector<DllImport>)
+
+namespace {
+
+const QString x64Prefix = QStringLiteral("x86_64-w64-mingw32-");
+const QString x86Prefix = QStringLiteral("i686-w64-mingw32-");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Runs a tool in folder; its output, or the reason it failed, in *output.
+bool run(const QString &program, const QStringList &arguments, const QString &folder, QString *output)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(60000);
+    *output = QString::fromLocal8Bit(process.readAll());
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *output = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(":\n") + *output;
+        return false;
+    }
+    return true;
+}
+
+DllImport entry(const char *symbol, const char *name, quint16 ordinal, bool code, const char *dll)
+{
+    DllImport import;
+    import.symbol = symbol;
+    import.name = name;
+    import.ordinal = ordinal;
+    import.code = code;
+    import.dll = dll;
+    return import;
+}
+
+QVector<DllImport> sorted(QVector<DllImport> imports)
+{
+    std::sort(imports.begin(), imports.end(),
+              [](const DllImport &a, const DllImport &b) { return a.symbol < b.symbol; });
+    return imports;
+}
+
+QByteArray describe(const QVector<DllImport> &imports)
+{
+    QByteArray text;
+    for (const DllImport &import : imports)
+        text += import.symbol + ' ' + import.name + ' ' + QByteArray::number(import.ordinal) + (import.code ? " code " : " data ")
+                + import.dll + '\n';
+    return text;
+}
+
+} // namespace
+
+class TestShortImports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        for (const QString &prefix : {x64Prefix, x86Prefix}) {
+            if (QStandardPaths::findExecutable(prefix + QStringLiteral("dlltool")).isEmpty())
+                QSKIP("MinGW-w64 binutils (dlltool) are not installed");
+        }
+        // FuncA by name, DataB a variable, ByOrd by ordinal alone, Named by name with its hint.
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("tiny.def")),
+                         "LIBRARY tiny.dll\nEXPORTS\nFuncA @1\nDataB @2 DATA\nByOrd @5 NONAME\nNamed @7\n"));
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("other.def")), "LIBRARY other.dll\nEXPORTS\nOtherFunc @3\n"));
+        // x86: a stdcall function exported undecorated, a cdecl one, a variable.
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("small.def")),
+                         "LIBRARY small.dll\nEXPORTS\nSleepy@8 @1\nPlain @2\nCounter @3 DATA\n"));
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("helper.s")), ".text\n.globl helper\nhelper:\n\tret\n"));
+        const QString dir = m_dir.path();
+        QString output;
+        const QString dlltool = x64Prefix + QStringLiteral("dlltool");
+        const QString ar = x64Prefix + QStringLiteral("ar");
+        QVERIFY2(run(dlltool, {QStringLiteral("-d"), QStringLiteral("tiny.def"), QStringLiteral("-l"), QStringLiteral("libtiny.a")},
+                     dir, &output), qPrintable(output));
+        QVERIFY2(run(dlltool, {QStringLiteral("-d"), QStringLiteral("other.def"), QStringLiteral("-l"), QStringLiteral("libother.a")},
+                     dir, &output), qPrintable(output));
+        QVERIFY2(run(x86Prefix + QStringLiteral("dlltool"), {QStringLiteral("-k"), QStringLiteral("-d"), QStringLiteral("small.def"),
+                                                              QStringLiteral("-l"), QStringLiteral("libsmall.a")},
+                     dir, &output), qPrintable(output));
+        QVERIFY2(run(x64Prefix + QStringLiteral("as"), {QStringLiteral("helper.s"), QStringLiteral("-o"), QStringLiteral("helper.o")},
+                     dir, &output), qPrintable(output));
+        // One archive of two DLLs' imports; one of imports and code of its own.
+        QVERIFY(QDir(dir).mkpath(QStringLiteral("members")));
+        const QString members = m_dir.filePath(QStringLiteral("members"));
+        for (const QString &library : {QStringLiteral("libtiny.a"), QStringLiteral("libother.a")})
+            QVERIFY2(run(ar, {QStringLiteral("x"), m_dir.filePath(library)}, members, &output), qPrintable(output));
+        const QStringList objects = QDir(members).entryList({QStringLiteral("*.o")}, QDir::Files, QDir::Name);
+        QCOMPARE(objects.size(), 9);
+        QVERIFY2(run(ar, QStringList{QStringLiteral("rcs"), m_dir.filePath(QStringLiteral("libboth.a"))} + objects, members, &output),
+                 qPrintable(output));
+        QVERIFY2(run(ar, QStringList{QStringLiteral("rcs"), m_dir.filePath(QStringLiteral("libmixed.a")), m_dir.filePath(QStringLiteral("helper.o"))}
+                             + objects,
+                     members, &output),
+                 qPrintable(output));
+    }
+
+    // Each import with its symbol, the name (or ordinal) it is imported by, its kind and its DLL.
+    void readsLongImportLibraries_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<int>("machine");
+        QTest::addColumn<QVector<DllImport>>("expected");
+        const QVector<DllImport> tiny{entry("FuncA", "FuncA", 1, true, "tiny.dll"), entry("DataB", "DataB", 2, false, "tiny.dll"),
+                                      entry("ByOrd", "", 5, true, "tiny.dll"), entry("Named", "Named", 7, true, "tiny.dll")};
+        QTest::newRow("x64") << QStringLiteral("libtiny.a") << 0x8664 << tiny;
+        QTest::newRow("two DLLs") << QStringLiteral("libboth.a") << 0x8664
+                                  << (tiny + QVector<DllImport>{entry("OtherFunc", "OtherFunc", 3, true, "other.dll")});
+        QTest::newRow("x86") << QStringLiteral("libsmall.a") << 0x14c
+                             << QVector<DllImport>{entry("_Sleepy@8", "Sleepy", 1, true, "small.dll"),
+                                                   entry("_Plain", "Plain", 2, true, "small.dll"),
+                                                   entry("_Counter", "Counter", 3, false, "small.dll")};
+    }
+
+    void readsLongImportLibraries()
+    {
+        QFETCH(QString, library);
+        QFETCH(int, machine);
+        QFETCH(QVector<DllImport>, expected);
+        ImportLibrary read;
+        QVERIFY(readImportLibrary(readAll(m_dir.filePath(library)), &read));
+        QVERIFY(read.longForm);
+        QCOMPARE(int(read.machine), machine);
+        QCOMPARE(describe(sorted(read.imports)), describe(sorted(expected)));
+
+        // The short form holds the same imports, indexed by "__imp_" + symbol and, for code, symbol.
+        const QByteArray converted = writeShortImportLibrary(read);
+        ImportLibrary back;
+        QVERIFY(readImportLibrary(converted, &back));
+        QVERIFY(!back.longForm);
+        QCOMPARE(describe(back.imports), describe(read.imports));
+        const QString shortPath = m_dir.filePath(QStringLiteral("short-") + library);
+        QVERIFY(writeAll(shortPath, converted));
+        QString output;
+        QVERIFY2(run(x64Prefix + QStringLiteral("nm"), {QStringLiteral("--print-armap"), shortPath}, m_dir.path(), &output),
+                 qPrintable(output));
+        QStringList index;
+        for (const QString &line : output.split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String(" in ")))
+                index << line.section(QLatin1String(" in "), 0, 0);
+        }
+        QStringList expectedIndex;
+        for (const DllImport &import : expected) {
+            expectedIndex << QStringLiteral("__imp_") + QString::fromLatin1(import.symbol);
+            if (import.code)
+                expectedIndex << QString::fromLatin1(import.symbol);
+        }
+        index.sort();
+        expectedIndex.sort();
+        QCOMPARE(index, expectedIndex);
+    }
+
+    // What ld.lld makes of the short form: the imports the program names, each under the name
+    // (undecorated for x86) or the ordinal the long form imports it by, and no DLL it names nothing of.
+    void linksOnlyTheNamedImports_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("emulation");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QStringList>("imported");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("x64") << x64Prefix << QStringLiteral("i386pep") << QStringLiteral("libboth.a")
+                             << QByteArray(".text\n.globl start\nstart:\n\tcall FuncA\n\tcall ByOrd\n"
+                                           "\tmovq __imp_DataB(%rip), %rax\n\tret\n")
+                             << QStringList{QStringLiteral("DLL Name: tiny.dll"), QStringLiteral("1  FuncA"),
+                                            QStringLiteral("2  DataB"), QStringLiteral("8000000000000005")}
+                             << QStringList{QStringLiteral("other.dll"), QStringLiteral("Named")};
+        QTest::newRow("x86") << x86Prefix << QStringLiteral("i386pe") << QStringLiteral("libsmall.a")
+                             << QByteArray(".text\n.globl _start\n_start:\n\tcall _Sleepy@8\n\tcall _Plain\n"
+                                           "\tmovl __imp__Counter, %eax\n\tret\n")
+                             << QStringList{QStringLiteral("DLL Name: small.dll"), QStringLiteral("1  Sleepy\n"),
+                                            QStringLiteral("2  Plain\n"), QStringLiteral("3  Counter\n")}
+                             << QStringList{QStringLiteral("@8"), QStringLiteral("_Plain")};
+    }
+
+    void linksOnlyTheNamedImports()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, emulation);
+        QFETCH(QString, library);
+        QFETCH(QByteArray, program);
+        QFETCH(QStringList, imported);
+        QFETCH(QStringList, absent);
+        const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
+        if (lld.isEmpty())
+            QSKIP("ld.lld is not installed");
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        ImportLibrary read;
+        QVERIFY(readImportLibrary(readAll(m_dir.filePath(library)), &read));
+        const QString shortPath = m_dir.filePath(tag + QStringLiteral("-short.a"));
+        QVERIFY(writeAll(shortPath, writeShortImportLibrary(read)));
+        QVERIFY(writeAll(m_dir.filePath(tag + QStringLiteral(".s")), program));
+        QString output;
+        QVERIFY2(run(prefix + QStringLiteral("as"), {tag + QStringLiteral(".s"), QStringLiteral("-o"), tag + QStringLiteral(".o")},
+                     m_dir.path(), &output), qPrintable(output));
+        const QString exe = tag + QStringLiteral(".exe");
+        QVERIFY2(run(lld, {QStringLiteral("-m"), emulation, QStringLiteral("--entry=start"), QStringLiteral("-o"), exe,
+                           tag + QStringLiteral(".o"), shortPath},
+                     m_dir.path(), &output), qPrintable(output));
+        QVERIFY2(run(prefix + QStringLiteral("objdump"), {QStringLiteral("-p"), exe}, m_dir.path(), &output), qPrintable(output));
+        const QString imports = output.mid(output.indexOf(QLatin1String("The Import Tables")));
+        for (const QString &text : imported)
+            QVERIFY2(imports.contains(text), qPrintable(text + QStringLiteral(" missing in:\n") + imports));
+        for (const QString &text : absent)
+            QVERIFY2(!imports.contains(text), qPrintable(text + QStringLiteral(" present in:\n") + imports));
+    }
+
+    // An archive with code of its own, one already short and one cut short are left as they are.
+    void leavesOtherLibrariesAlone()
+    {
+        ImportLibrary read;
+        QVERIFY(!readImportLibrary(readAll(m_dir.filePath(QStringLiteral("libmixed.a"))), &read));
+        QVERIFY(!readImportLibrary(QByteArray("!<arch>\n"), &read));
+        QVERIFY(!readImportLibrary(readAll(m_dir.filePath(QStringLiteral("helper.o"))), &read));
+        const QByteArray whole = readAll(m_dir.filePath(QStringLiteral("libboth.a")));
+        QVERIFY(readImportLibrary(whole, &read));
+        const QByteArray converted = writeShortImportLibrary(read);
+        // Every cut through a member's header or objects is refused, none read past the end.
+        for (int size = 8; size < whole.size(); ++size) {
+            const QByteArray cut = whole.left(size);
+            if (readImportLibrary(cut, &read))
+                QVERIFY2(read.imports.size() < 5, qPrintable(QStringLiteral("cut at %1").arg(size)));
+        }
+        for (int size = 8; size < converted.size(); ++size)
+            readImportLibrary(converted.left(size), &read);
+        // A name no import header can tell.
+        ImportLibrary renamed;
+        renamed.machine = 0x8664;
+        renamed.imports = {entry("alias", "Other", 0, true, "x.dll")};
+        QVERIFY(writeShortImportLibrary(renamed).isEmpty());
+    }
+
+    // ld.lld's search for each -l: import libraries first unless static; a name it would take
+    // before lib<name>.a in a folder ahead leaves the library alone.
+    void searchesLibrariesAsLldDoes_data()
+    {
+        QTest::addColumn<QStringList>("files");   // folder/name
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("linkStatic");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("static") << QStringList{QStringLiteral("a/libz.dll.a"), QStringLiteral("b/libz.a")} << QStringLiteral("z")
+                                << true << QStringLiteral("b/libz.a");
+        QTest::newRow("dynamic") << QStringList{QStringLiteral("a/libz.a"), QStringLiteral("a/libz.dll.a")} << QStringLiteral("z")
+                                 << false << QStringLiteral("a/libz.dll.a");
+        QTest::newRow("dynamic, bare") << QStringList{QStringLiteral("b/z.dll.a"), QStringLiteral("b/libz.a")} << QStringLiteral("z")
+                                       << false << QStringLiteral("b/z.dll.a");
+        QTest::newRow("first folder") << QStringList{QStringLiteral("a/libz.a"), QStringLiteral("b/libz.a")} << QStringLiteral("z")
+                                      << true << QStringLiteral("a/libz.a");
+        QTest::newRow(".lib ahead") << QStringList{QStringLiteral("a/z.lib"), QStringLiteral("b/libz.a")} << QStringLiteral("z")
+                                    << false << QString();
+        QTest::newRow(".lib ahead, static") << QStringList{QStringLiteral("a/z.lib"), QStringLiteral("b/libz.a")}
+                                            << QStringLiteral("z") << true << QStringLiteral("b/libz.a");
+        QTest::newRow("file name") << QStringList{QStringLiteral("b/z.a")} << QStringLiteral(":z.a") << true
+                                   << QStringLiteral("b/z.a");
+        QTest::newRow("missing") << QStringList{QStringLiteral("a/liby.a")} << QStringLiteral("z") << true << QString();
+    }
+
+    void searchesLibrariesAsLldDoes()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, name);
+        QFETCH(bool, linkStatic);
+        QFETCH(QString, found);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("a")) && QDir(root.path()).mkpath(QStringLiteral("b")));
+        for (const QString &file : files)
+            QVERIFY(writeAll(root.filePath(file), "x"));
+        const QString result = ShortImportCache::searchLibrary(name, {root.filePath(QStringLiteral("a")), root.filePath(QStringLiteral("b"))},
+                                                               linkStatic);
+        QCOMPARE(result, found.isEmpty() ? QString() : root.filePath(found));
+    }
+
+    // The lld line gets the short forms in place of the long import libraries it names; they are
+    // made once, reused while the library stays the same, and made again when it changes or the
+    // cached one is damaged.
+    void cachePutsShortFormsOnTheLine()
+    {
+        QTemporaryDir cacheDir;
+        QTemporaryDir libraries;
+        for (const QString &name : {QStringLiteral("libtiny.a"), QStringLiteral("libmixed.a"), QStringLiteral("libboth.a")})
+            QVERIFY(QFile::copy(m_dir.filePath(name), libraries.filePath(name)));
+        const QString source = libraries.filePath(QStringLiteral("libtiny.a"));
+        const QDateTime modified = QDateTime::currentDateTime().addDays(-1);
+        const auto setModified = [&](const QDateTime &time) {
+            QFile file(source);
+            return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+        };
+        QVERIFY(setModified(modified));
+        const ShortImportCache cache(cacheDir.path());
+        const QStringList line{QStringLiteral("-m"), QStringLiteral("i386pep"), QStringLiteral("-Bstatic"),
+                               QStringLiteral("-L") + libraries.path(), QStringLiteral("a.o"), QStringLiteral("-ltiny"),
+                               QStringLiteral("-lmixed"), QStringLiteral("-lmissing"), QStringLiteral("-l"), QStringLiteral("both"),
+                               QStringLiteral("-ltiny")};
+        const QStringList first = cache.apply(line);
+        QCOMPARE(first.size(), line.size() - 1);
+        QCOMPARE(first.mid(0, 5), line.mid(0, 5));
+        QCOMPARE(first.mid(6, 2), line.mid(6, 2));
+        const QString tiny = first.at(5);
+        const QString both = first.at(8);
+        QCOMPARE(first.at(9), tiny);
+        for (const QString &path : {tiny, both}) {
+            QVERIFY2(path.startsWith(cacheDir.path() + QStringLiteral("/imports/")) && path.endsWith(QLatin1String(".a")), qPrintable(path));
+            ImportLibrary read;
+            QVERIFY(readImportLibrary(readAll(path), &read));
+            QVERIFY(!read.longForm);
+        }
+        QVERIFY(tiny != both);
+        QCOMPARE(QDir(cacheDir.filePath(QStringLiteral("imports"))).entryList({QStringLiteral("*.none")}, QDir::Files).size(), 1);
+
+        // A library the same by path, size and time is not read again.
+        const QByteArray converted = readAll(tiny);
+        const QByteArray garbage(int(QFileInfo(source).size()), 'x');
+        QVERIFY(writeAll(source, garbage) && setModified(modified));
+        QCOMPARE(cache.apply(line), first);
+        QCOMPARE(readAll(tiny), converted);
+        // A damaged entry is made again.
+        QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("libtiny.a")), source + QStringLiteral(".new")));
+        QVERIFY(QFile::remove(source) && QFile::rename(source + QStringLiteral(".new"), source) && setModified(modified));
+        QVERIFY(writeAll(tiny, converted.left(converted.size() - 1) + 'y'));
+        QCOMPARE(cache.apply(line), first);
+        QCOMPARE(readAll(tiny), converted);
+        // A changed library gets a short form of its own; one that is no import library stays.
+        QVERIFY(writeAll(source, garbage) && setModified(modified.addSecs(10)));
+        const QStringList changed = cache.apply(line);
+        QCOMPARE(changed.at(5), QStringLiteral("-ltiny"));
+        QCOMPARE(changed.at(8), both);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestShortImports)
+#include "tst_shortimports.moc"
