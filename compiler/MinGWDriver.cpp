@@ -403,12 +403,17 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
             if (task.header && task.exitCode == 0 && !placeCompiledHeader(task.entry, task.compiled))
                 task.exitCode = 1;
         }
-        if (!task.assembly.isEmpty() && task.exitCode == 0 && !makeLinkOnce(task.assembly)) {
-            task.output += QStringLiteral("%1: cannot be rewritten\n").arg(task.assembly);
-            task.exitCode = 1;
+        // The assembly of a link-once unit lives until it is assembled, or its compile failed.
+        if (!task.assembly.isEmpty()) {
+            if (task.exitCode == 0 && !makeLinkOnce(task.assembly)) {
+                task.output += QStringLiteral("%1: cannot be rewritten\n").arg(task.assembly);
+                task.exitCode = 1;
+            }
+            if (task.exitCode != 0)
+                QFile::remove(task.assembly);
         }
-        if (task.needsAfter || (!task.assembly.isEmpty() && task.exitCode != 0))
-            QFile::remove(task.needsAfter ? tasks[size_t(task.after)].assembly : task.assembly);
+        if (task.needsAfter)
+            QFile::remove(tasks[size_t(task.after)].assembly);
         if (task.exitCode != 0 && !task.output.isEmpty() && !task.header)
             logToolchainSession(QStringLiteral("mingw"), task.output);
     };

@@ -84,7 +84,7 @@ QStringList ShortImportCache::apply(const QStringList &arguments) const
     QHash<QString, QString> replaced;   // per library found, its short form or empty
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        QString option = argument.startsWith(QLatin1String("--")) ? argument.mid(1) : argument;
+        const QString option = argument.startsWith(QLatin1String("--")) ? argument.mid(1) : argument;
         if (staticOptions.contains(option))
             linkStatic = true;
         else if (dynamicOptions.contains(option))

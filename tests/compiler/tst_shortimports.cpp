@@ -81,10 +81,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        for (const QString &prefix : {x64Prefix, x86Prefix}) {
-            if (QStandardPaths::findExecutable(prefix + QStringLiteral("dlltool")).isEmpty())
-                QSKIP("MinGW-w64 binutils (dlltool) are not installed");
-        }
+        // The fixtures are made with MinGW-w64's dlltool, which scripts/install-deps.sh installs.
+        for (const QString &prefix : {x64Prefix, x86Prefix})
+            QVERIFY2(!QStandardPaths::findExecutable(prefix + QStringLiteral("dlltool")).isEmpty(),
+                     qPrintable(prefix + QStringLiteral("dlltool is not installed")));
         // FuncA by name, DataB a variable, ByOrd by ordinal alone, Named by name with its hint.
         QVERIFY(writeAll(m_dir.filePath(QStringLiteral("tiny.def")),
                          "LIBRARY tiny.dll\nEXPORTS\nFuncA @1\nDataB @2 DATA\nByOrd @5 NONAME\nNamed @7\n"));
@@ -209,8 +209,7 @@ private slots:
         QFETCH(QStringList, imported);
         QFETCH(QStringList, absent);
         const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
-        if (lld.isEmpty())
-            QSKIP("ld.lld is not installed");
+        QVERIFY2(!lld.isEmpty(), "ld.lld is not installed (scripts/install-deps.sh installs lld)");
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         ImportLibrary read;
         QVERIFY(readImportLibrary(readAll(m_dir.filePath(library)), &read));

@@ -193,16 +193,15 @@ private slots:
                 break;
         }
         QVERIFY2(printed(), qPrintable(compileText(window.window.get())));
-        // Linked by ld.lld from short import libraries, the program imports no DLL that only the
-        // runtime it does not reach calls (sockets, the internet, network adapters).
-        if (!QStandardPaths::findExecutable(QStringLiteral("ld.lld")).isEmpty() && qEnvironmentVariableIntValue("NARVO_MINGW_GNU_LD") != 1) {
-            QDirIterator programs(info.projectDir, {QStringLiteral("*.exe")}, QDir::Files, QDirIterator::Subdirectories);
-            QVERIFY(programs.hasNext());
-            const QStringList dlls = importedDlls(programs.next());
-            QVERIFY2(dlls.contains(QStringLiteral("USER32.DLL")), qPrintable(dlls.join(QLatin1Char(' '))));
-            for (const QString &unused : {QStringLiteral("IPHLPAPI.DLL"), QStringLiteral("WININET.DLL"), QStringLiteral("WINHTTP.DLL")})
-                QVERIFY2(!dlls.contains(unused), qPrintable(dlls.join(QLatin1Char(' '))));
-        }
+        // Linked by ld.lld (a dependency) from short import libraries, the program imports no DLL
+        // that only the runtime it does not reach calls (sockets, the internet, network adapters).
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("ld.lld")).isEmpty(), "ld.lld is not installed");
+        QDirIterator programs(info.projectDir, {QStringLiteral("*.exe")}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(programs.hasNext());
+        const QStringList dlls = importedDlls(programs.next());
+        QVERIFY2(dlls.contains(QStringLiteral("USER32.DLL")), qPrintable(dlls.join(QLatin1Char(' '))));
+        for (const QString &unused : {QStringLiteral("IPHLPAPI.DLL"), QStringLiteral("WININET.DLL"), QStringLiteral("WINHTTP.DLL")})
+            QVERIFY2(!dlls.contains(unused), qPrintable(dlls.join(QLatin1Char(' '))));
         save(window->outputPanel(), QStringLiteral("output"));
 
         window->onStopRun();
