@@ -513,11 +513,12 @@ bool MinGWDriver::quickLink(const BuildStep &link, const QString &executable, co
     const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
     if (lld.isEmpty() || qEnvironmentVariableIntValue("NARVO_MINGW_GNU_LD") == 1)
         return false;
-    QProcess driver;
+    // A tool like every other of the build: a driver that hangs is ended with what it started.
+    ToolProcess driver;
     driver.setProcessChannelMode(QProcess::MergedChannels);
     driver.start(link.program, QStringList{QStringLiteral("-###")} + link.arguments);
     if (!driver.waitForFinished(30000) || driver.exitStatus() != QProcess::NormalExit || driver.exitCode() != 0) {
-        driver.kill();
+        driver.killGroup();
         driver.waitForFinished();
         return false;
     }

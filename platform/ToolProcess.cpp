@@ -4,21 +4,42 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
 // A pipe whose writing end only this process holds (both ends close on exec). Its reading end
-// sees the end of the file when this process is gone, however it ended.
+// sees the end of the file when this process is gone, however it ended, unless a child forked
+// from it has not reached its exec yet: one that was waiting for this process to let it go on
+// when this process was killed waits forever, holding every descriptor, so the process itself is
+// watched too.
 struct LifePipe
 {
     int fds[2] = {-1, -1};
+    pid_t owner = ::getpid();
     LifePipe()
     {
         if (::pipe2(fds, O_CLOEXEC) != 0)
             fds[0] = fds[1] = -1;
     }
 };
+
+// Waits until the owner is gone: its pipe's end, or, where the kernel can watch a process, the
+// owner's own end.
+void waitForOwnerEnd(const LifePipe &pipe)
+{
+    int ownerFd = -1;
+#ifdef SYS_pidfd_open
+    ownerFd = int(::syscall(SYS_pidfd_open, pipe.owner, 0));
+    if (ownerFd < 0 && errno == ESRCH)
+        return;
+#endif
+    struct pollfd watched[2] = {{0, POLLIN, 0}, {ownerFd, POLLIN, 0}};
+    while (::poll(watched, ownerFd < 0 ? 1 : 2, -1) < 0 && errno == EINTR) {
+    }
+}
 
 const LifePipe &lifePipe()
 {
@@ -79,9 +100,7 @@ void ToolProcess::setupChildProcess()
         for (int fd = 3; fd < limit; ++fd)
             ::close(fd);
     }
-    char byte;
-    while (::read(0, &byte, 1) < 0 && errno == EINTR) {
-    }
+    waitForOwnerEnd(pipe);
     ::kill(0, SIGKILL);
     ::_exit(0);
 #endif

@@ -5,9 +5,23 @@
 #include "ProcessRunner.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+} // namespace
 
 class TestProcessRunner : public QObject
 {
@@ -97,6 +111,29 @@ private slots:
             return proc.open(QIODevice::ReadOnly) && !proc.readAll().contains(") Z ");
         };
         QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
+    }
+
+    // A tool outlives nothing that started it, even when the owner dies while a child of its own,
+    // forked but not yet at its exec, still holds every descriptor it had.
+    void killedOwnerEndsItsToolsThoughAForkHoldsItsFiles()
+    {
+        QTemporaryDir dir;
+        const QString toolChild = dir.filePath(QStringLiteral("tool-child"));
+        const QString heldChild = dir.filePath(QStringLiteral("held-child"));
+        QProcess owner;
+        owner.start(QStringLiteral(KILLED_TOOL_OWNER), {toolChild, heldChild});
+        QVERIFY(owner.waitForFinished(30000));
+        QCOMPARE(owner.exitStatus(), QProcess::CrashExit);
+        const QByteArray sleeper = readAll(toolChild);
+        const QByteArray held = readAll(heldChild);
+        QVERIFY(sleeper.toInt() > 0 && held.toInt() > 0);
+        const auto release = qScopeGuard([&held] { ::kill(pid_t(held.toInt()), SIGKILL); });
+        const auto alive = [](const QByteArray &pid, const QByteArray &name) {
+            const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+            return stat.contains("(" + name + ") ") && !stat.contains(") Z ");
+        };
+        QVERIFY(alive(held, "killed_tool_own"));
+        QTRY_VERIFY_WITH_TIMEOUT(!alive(sleeper, "sleep"), 20000);
     }
 
     void environmentAndFolder()
