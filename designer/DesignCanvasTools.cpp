@@ -210,9 +210,10 @@ qreal mean(const QList<ComponentWidget *> &selection, Value value)
     return sum / selection.size();
 }
 
-qreal left(const ComponentWidget *c) { return c->pos().x(); }
+// Not "left" and "right": Qt declares QTextStream manipulators of those names at global scope.
+qreal leftEdge(const ComponentWidget *c) { return c->pos().x(); }
 qreal top(const ComponentWidget *c) { return c->pos().y(); }
-qreal right(const ComponentWidget *c) { return c->pos().x() + c->size().width(); }
+qreal rightEdge(const ComponentWidget *c) { return c->pos().x() + c->size().width(); }
 qreal bottom(const ComponentWidget *c) { return c->pos().y() + c->size().height(); }
 qreal hCentre(const ComponentWidget *c) { return c->pos().x() + c->size().width() / 2; }
 qreal vCentre(const ComponentWidget *c) { return c->pos().y() + c->size().height() / 2; }
@@ -221,13 +222,13 @@ qreal vCentre(const ComponentWidget *c) { return c->pos().y() + c->size().height
 
 void DesignCanvas::alignLeft()
 {
-    align([](const QList<ComponentWidget *> &s) { return extreme(s, left, false); },
+    align([](const QList<ComponentWidget *> &s) { return extreme(s, leftEdge, false); },
           [](ComponentWidget *c, qreal v) { return QPointF(v, c->pos().y()); });
 }
 
 void DesignCanvas::alignRight()
 {
-    align([](const QList<ComponentWidget *> &s) { return extreme(s, right, true); },
+    align([](const QList<ComponentWidget *> &s) { return extreme(s, rightEdge, true); },
           [](ComponentWidget *c, qreal v) { return QPointF(v - c->size().width(), c->pos().y()); });
 }
 

@@ -1,0 +1,1 @@
+// The target that makes the test programs' shared precompiled header compiles only this.
