@@ -2,8 +2,8 @@
 // libraries a build links, as g++ -### gives them) put through ShortImportCache on an empty cache
 // (each import library read and converted, once per machine) and then on the filled one (the
 // lookup every later link pays), for x64 and x86. Each figure is printed beside its goal; then
-// each library of the line that holds imports: converted (its imports and the members kept as
-// they are) or refused, with the reason.
+// each library of the line: converted (its imports and the members kept as they are) or refused,
+// with the reason.
 //
 //   build/bench/short_imports_bench [RUNS]     (RUNS defaults to 50)
 
@@ -107,14 +107,13 @@ int main(int argc, char **argv)
             QString refusal;
             const QString name = QFileInfo(library.path).fileName();
             if (!readImportLibrary(file.readAll(), &read, &refusal)) {
-                if (refusal != QLatin1String("no imports"))
-                    out << "  " << name << ": refused, " << refusal << "\n";
-            } else if (read.longForm) {
-                out << "  " << name << ": converted, " << read.imports.size() << " imports";
-                if (!read.members.isEmpty())
-                    out << ", " << read.members.size() << " members kept";
-                out << "\n";
+                out << "  " << name << ": refused, " << refusal << "\n";
+                continue;
             }
+            out << "  " << name << (read.longForm ? ": converted, " : ": short already, ") << read.imports.size() << " imports";
+            if (!read.members.isEmpty())
+                out << ", " << read.members.size() << " members kept";
+            out << "\n";
         }
     }
     return 0;

@@ -232,6 +232,17 @@ private slots:
                              << QStringList{QStringLiteral("DLL Name: small.dll"), QStringLiteral("1  Sleepy\n"),
                                             QStringLiteral("2  Plain\n"), QStringLiteral("3  Counter\n")}
                              << QStringList{QStringLiteral("@8"), QStringLiteral("_Plain")};
+        // Mixed archives: the kept code member the program calls comes with the import that member
+        // calls, and the member's definition of a symbol an import also defines wins.
+        QTest::newRow("x64 mixed") << x64Prefix << QStringLiteral("i386pep") << QStringLiteral("libmixed.a")
+                                   << QByteArray(".text\n.globl start\nstart:\n\tcall helper\n\tcall Named\n\tret\n")
+                                   << QStringList{QStringLiteral("DLL Name: tiny.dll"), QStringLiteral("1  FuncA")}
+                                   << QStringList{QStringLiteral("other.dll"), QStringLiteral("Named"), QStringLiteral("DataB")};
+        QTest::newRow("x86 mixed") << x86Prefix << QStringLiteral("i386pe") << QStringLiteral("libmixed32.a")
+                                   << QByteArray(".text\n.globl _start\n_start:\n\tcall _helper\n\tpushl $0\n\tpushl $0\n"
+                                                 "\tcall _Sleepy@8\n\tret\n")
+                                   << QStringList{QStringLiteral("DLL Name: small.dll"), QStringLiteral("2  Plain")}
+                                   << QStringList{QStringLiteral("Sleepy"), QStringLiteral("Counter")};
     }
 
     void linksOnlyTheNamedImports()
@@ -244,7 +255,7 @@ private slots:
         QFETCH(QStringList, absent);
         const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
         QVERIFY2(!lld.isEmpty(), "ld.lld is not installed (scripts/install-deps.sh installs lld)");
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         ImportLibrary read;
         QVERIFY(readImportLibrary(readAll(m_dir.filePath(library)), &read));
         const QString shortPath = m_dir.filePath(tag + QStringLiteral("-short.a"));
@@ -407,58 +418,6 @@ private slots:
         QVERIFY(!readImportLibrary(readAll(m_dir.filePath(library)), &read, &refusal));
         QVERIFY2(refusal.contains(reason), qPrintable(refusal));
         QVERIFY(read.imports.isEmpty() && read.members.isEmpty());
-    }
-
-    // ld.lld links a program against the converted archive: the kept code member it calls comes
-    // with the import that member calls, the code member's definition wins over the import's,
-    // and nothing else is imported.
-    void linksAgainstConvertedMixedArchives_data()
-    {
-        QTest::addColumn<QString>("prefix");
-        QTest::addColumn<QString>("emulation");
-        QTest::addColumn<QString>("library");
-        QTest::addColumn<QByteArray>("program");
-        QTest::addColumn<QStringList>("imported");
-        QTest::addColumn<QStringList>("absent");
-        QTest::newRow("x64") << x64Prefix << QStringLiteral("i386pep") << QStringLiteral("libmixed.a")
-                             << QByteArray(".text\n.globl start\nstart:\n\tcall helper\n\tcall Named\n\tret\n")
-                             << QStringList{QStringLiteral("DLL Name: tiny.dll"), QStringLiteral("1  FuncA")}
-                             << QStringList{QStringLiteral("other.dll"), QStringLiteral("Named"), QStringLiteral("DataB")};
-        QTest::newRow("x86") << x86Prefix << QStringLiteral("i386pe") << QStringLiteral("libmixed32.a")
-                             << QByteArray(".text\n.globl _start\n_start:\n\tcall _helper\n\tpushl $0\n\tpushl $0\n\tcall _Sleepy@8\n\tret\n")
-                             << QStringList{QStringLiteral("DLL Name: small.dll"), QStringLiteral("2  Plain")}
-                             << QStringList{QStringLiteral("Sleepy"), QStringLiteral("Counter")};
-    }
-
-    void linksAgainstConvertedMixedArchives()
-    {
-        QFETCH(QString, prefix);
-        QFETCH(QString, emulation);
-        QFETCH(QString, library);
-        QFETCH(QByteArray, program);
-        QFETCH(QStringList, imported);
-        QFETCH(QStringList, absent);
-        const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
-        QVERIFY2(!lld.isEmpty(), "ld.lld is not installed (scripts/install-deps.sh installs lld)");
-        const QString tag = QStringLiteral("mixed-") + QString::fromLatin1(QTest::currentDataTag());
-        ImportLibrary read;
-        QVERIFY(readImportLibrary(readAll(m_dir.filePath(library)), &read));
-        const QString shortPath = m_dir.filePath(tag + QStringLiteral("-short.a"));
-        QVERIFY(writeAll(shortPath, writeShortImportLibrary(read)));
-        QVERIFY(writeAll(m_dir.filePath(tag + QStringLiteral(".s")), program));
-        QString output;
-        QVERIFY2(run(prefix + QStringLiteral("as"), {tag + QStringLiteral(".s"), QStringLiteral("-o"), tag + QStringLiteral(".o")},
-                     m_dir.path(), &output), qPrintable(output));
-        const QString exe = tag + QStringLiteral(".exe");
-        QVERIFY2(run(lld, {QStringLiteral("-m"), emulation, QStringLiteral("--entry=start"), QStringLiteral("-o"), exe,
-                           tag + QStringLiteral(".o"), shortPath},
-                     m_dir.path(), &output), qPrintable(output));
-        QVERIFY2(run(prefix + QStringLiteral("objdump"), {QStringLiteral("-p"), exe}, m_dir.path(), &output), qPrintable(output));
-        const QString imports = output.mid(output.indexOf(QLatin1String("The Import Tables")));
-        for (const QString &text : imported)
-            QVERIFY2(imports.contains(text), qPrintable(text + QStringLiteral(" missing in:\n") + imports));
-        for (const QString &text : absent)
-            QVERIFY2(!imports.contains(text), qPrintable(text + QStringLiteral(" present in:\n") + imports));
     }
 
     // ld.lld's search for each -l: import libraries first unless static; a name it would take
