@@ -395,6 +395,9 @@ bool readImportLibrary(const QByteArray &archive, ImportLibrary *library, QStrin
         const Bytes member{whole.data + at + MemberHeaderSize, size};
         at += MemberHeaderSize + size + (size & 1);
         if (name == "/") {
+            // An index that names no "__imp_" symbol: a static library, not worth reading on.
+            if (!QByteArray::fromRawData(member.data, int(member.size)).contains(impPrefix))
+                return refuse(QStringLiteral("no imports"));
             index = member;
             continue;
         }
