@@ -367,8 +367,8 @@ bool readImportLibrary(const QByteArray &archive, ImportLibrary *library, QStrin
     QVector<LongImport> longImports;
     QHash<QByteArray, QByteArray> headNames;   // head symbol -> the symbol of its DLL's name
     QHash<QByteArray, QByteArray> dllNames;    // that symbol -> the DLL's name
-    // Every member in archive order: >= 0 a short import in shortImports, else ~ its place in
-    // longImports, members, or neither (a head or tail).
+    // Every member but the index and the long-name table, in archive order: its kind and its
+    // place in shortImports, longImports or library->members.
     enum class Kind { Short, Long, Kept, HeadOrTail };
     struct Place
     {
