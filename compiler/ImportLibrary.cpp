@@ -491,7 +491,7 @@ bool readImportLibrary(const QByteArray &archive, ImportLibrary *library, QStrin
             if (!symbol.auxiliary
                 && (headNames.contains(name) || dllNames.contains(name) || name.startsWith("_head_")
                     || name.startsWith("__head_") || name.endsWith("_iname")))
-                return refuse(QStringLiteral("member %1 names %2 of the import part")
+                return refuse(QStringLiteral("member %1 names %2, a head or tail of the imports")
                                   .arg(QString::fromLatin1(library->members.at(i).name), QString::fromLatin1(name)));
         }
     }

@@ -19,7 +19,7 @@ struct DllImport
     }
 };
 
-// A member of an archive that is not part of its imports (code, data of its own), kept byte for byte.
+// A member of an archive that is none of its imports (code, data of its own), kept byte for byte.
 struct ArchiveMember
 {
     QByteArray name;       // as the archive names it, a long name resolved
@@ -53,7 +53,7 @@ struct ImportLibrary
 // that holds the DLL's name) or in the short form (per import one import header). An archive
 // that also holds other COFF objects of the same machine (a "mixed" one: code, GUIDs) keeps them
 // in members, with the symbols its index names in them, as long as none of them names the head
-// or tail of an import part, which the short form has no more, or builds import tables of its own.
+// or tail of its imports, which the short form has no more, or builds import tables of its own.
 // False, with the reason in *refusal when given, when the archive holds no import, a member of
 // another machine, or one this reader cannot follow to the end: such a library is no import
 // library, or not one it can rewrite without changing what it links.

@@ -382,9 +382,9 @@ private slots:
         QTest::addColumn<QString>("arFlags");
         QTest::addColumn<QString>("reason");
         QTest::newRow("names a head") << x64Prefix << QByteArray(".data\n.quad _head_libtiny_a\n") << QStringLiteral("rcs")
-                                      << QStringLiteral("names _head_libtiny_a of the import part");
+                                      << QStringLiteral("names _head_libtiny_a, a head or tail of the imports");
         QTest::newRow("names a tail") << x64Prefix << QByteArray(".data\n.quad __libtiny_a_iname\n") << QStringLiteral("rcs")
-                                      << QStringLiteral("names __libtiny_a_iname of the import part");
+                                      << QStringLiteral("names __libtiny_a_iname, a head or tail of the imports");
         QTest::newRow("import tables of its own") << x64Prefix << QByteArray(".section .idata$5\n.quad 0\n")
                                                   << QStringLiteral("rcs") << QStringLiteral("holds import tables");
         QTest::newRow("other machine") << x86Prefix << QByteArray(".text\n.globl _f\n_f:\n\tret\n") << QStringLiteral("rcs")
