@@ -1,10 +1,13 @@
 // What the short import libraries cost a link by ld.lld: the link line of a hello window (the
 // libraries a build links, as g++ -### gives them) put through ShortImportCache on an empty cache
 // (each import library read and converted, once per machine) and then on the filled one (the
-// lookup every later link pays), for x64 and x86. Each figure is printed beside its goal.
+// lookup every later link pays), for x64 and x86. Each figure is printed beside its goal; then
+// each library of the line: converted (its imports and the members kept as they are) or refused,
+// with the reason.
 //
 //   build/bench/short_imports_bench [RUNS]     (RUNS defaults to 50)
 
+#include "ImportLibrary.h"
 #include "MinGWBuildPlan.h"
 #include "ShortImportCache.h"
 #include "ToolchainDriver.h"
@@ -12,6 +15,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -89,6 +95,26 @@ int main(int argc, char **argv)
                    .arg(milliseconds(warm.at(warm.size() / 2)), 0, 'f', 2)
                    .arg(milliseconds(warm.back()), 0, 'f', 2)
                    .arg(runs);
+        QSet<QString> seen;
+        for (const ShortImportCache::LibraryArgument &library : ShortImportCache::libraryArguments(line)) {
+            if (library.path.isEmpty() || seen.contains(library.path))
+                continue;
+            seen.insert(library.path);
+            QFile file(library.path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            ImportLibrary read;
+            QString refusal;
+            const QString name = QFileInfo(library.path).fileName();
+            if (!readImportLibrary(file.readAll(), &read, &refusal)) {
+                out << "  " << name << ": refused, " << refusal << "\n";
+                continue;
+            }
+            out << "  " << name << (read.longForm ? ": converted, " : ": short already, ") << read.imports.size() << " imports";
+            if (!read.members.isEmpty())
+                out << ", " << read.members.size() << " members kept";
+            out << "\n";
+        }
     }
     return 0;
 }

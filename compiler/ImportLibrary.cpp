@@ -1,6 +1,8 @@
 #include "ImportLibrary.h"
 
 #include <QHash>
+#include <QSet>
+#include <QString>
 #include <QVector>
 
 namespace {
@@ -22,6 +24,11 @@ quint16 u16(const char *at)
 quint32 u32(const char *at)
 {
     return quint32(u16(at)) | quint32(u16(at + 2)) << 16;
+}
+
+quint32 u32BigEndian(const char *at)
+{
+    return quint32(quint8(at[0])) << 24 | quint32(quint8(at[1])) << 16 | quint32(quint8(at[2])) << 8 | quint8(at[3]);
 }
 
 // A byte range of the archive that reads stay inside.
@@ -114,7 +121,9 @@ bool readCoff(const Bytes &member, CoffObject *object)
         || (symbolCount > 0 && !member.has(symbolTable + symbolCount * 18, 4)))
         return false;
     const qint64 stringTable = symbolTable + symbolCount * 18;
-    const Bytes strings{member.data + stringTable, symbolCount > 0 ? qint64(u32(member.data + stringTable)) : 0};
+    // An object without symbols may still have a string table for its long section names.
+    const bool hasStrings = symbolTable != 0 && member.has(stringTable, 4);
+    const Bytes strings{member.data + stringTable, hasStrings ? qint64(u32(member.data + stringTable)) : 0};
     if (strings.size != 0 && (strings.size < 4 || !member.has(stringTable, strings.size)))
         return false;
     const auto name8 = [&](const char *at, QByteArray *out) {
@@ -255,7 +264,8 @@ bool readLongImport(const CoffObject &object, LongImport *import)
 // An import header member; false when it is not one or is of a kind DllImport cannot hold.
 bool readShortImport(const Bytes &member, DllImport *import, quint16 *machine)
 {
-    if (!member.has(0, 20) || u16(member.data) != 0 || u16(member.data + 2) != 0xffff)
+    // Version 0: a "big" COFF object starts with the same two words, then version 2.
+    if (!member.has(0, 20) || u16(member.data) != 0 || u16(member.data + 2) != 0xffff || u16(member.data + 4) != 0)
         return false;
     *machine = u16(member.data + 6);
     const qint64 size = u32(member.data + 12);
@@ -295,10 +305,12 @@ QByteArray field(const QByteArray &value, int width)
     return value.leftJustified(width, ' ', true);
 }
 
-QByteArray memberHeader(const QByteArray &name, qint64 size)
+// A member header's date, owner, group and mode.
+const QByteArray defaultFields = field("0", 12) + field("0", 6) + field("0", 6) + field("644", 8);
+
+QByteArray memberHeader(const QByteArray &name, const QByteArray &fields, qint64 size)
 {
-    return field(name, 16) + field("0", 12) + field("0", 6) + field("0", 6) + field("644", 8)
-           + field(QByteArray::number(size), 10) + "`\n";
+    return field(name, 16) + fields + field(QByteArray::number(size), 10) + "`\n";
 }
 
 void putU16(QByteArray &out, quint16 value)
@@ -340,56 +352,99 @@ int nameType(const DllImport &import)
 
 } // namespace
 
-bool readImportLibrary(const QByteArray &archive, ImportLibrary *library)
+bool readImportLibrary(const QByteArray &archive, ImportLibrary *library, QString *refusal)
 {
     *library = ImportLibrary();
-    if (!archive.startsWith("!<arch>\n"))
+    const auto refuse = [&](const QString &why) {
+        *library = ImportLibrary();
+        if (refusal)
+            *refusal = why;
         return false;
+    };
+    if (!archive.startsWith("!<arch>\n"))
+        return refuse(QStringLiteral("not an archive"));
     const Bytes whole{archive.constData(), archive.size()};
     QVector<LongImport> longImports;
     QHash<QByteArray, QByteArray> headNames;   // head symbol -> the symbol of its DLL's name
     QHash<QByteArray, QByteArray> dllNames;    // that symbol -> the DLL's name
-    // Which DLL's imports are which: short imports are added in order, long ones once their
-    // head and tail are known, so the order is kept by index.
-    QVector<int> order;   // >= 0: a short import in library->imports; < 0: ~index in longImports
+    // Every member but the index and the long-name table, in archive order: its kind and its
+    // place in shortImports, longImports or library->members.
+    enum class Kind { Short, Long, Kept, HeadOrTail };
+    struct Place
+    {
+        qint64 offset;
+        Kind kind;
+        int index;
+    };
+    QVector<Place> places;
     QVector<DllImport> shortImports;
+    QVector<CoffObject> keptObjects;
+    Bytes index;
+    Bytes longNames;
+    bool index64 = false;
     qint64 at = 8;
     while (at < whole.size) {
         if (!whole.has(at, MemberHeaderSize) || archive.mid(int(at) + 58, 2) != "`\n")
-            return false;
+            return refuse(QStringLiteral("a member header at %1 is cut or damaged").arg(at));
         bool ok = false;
         const qint64 size = archive.mid(int(at) + 48, 10).trimmed().toLongLong(&ok);
         if (!ok || !whole.has(at + MemberHeaderSize, size))
-            return false;
-        const QByteArray name = archive.mid(int(at), 16).trimmed();
+            return refuse(QStringLiteral("the member at %1 is cut").arg(at));
+        const qint64 offset = at;
+        QByteArray name = archive.mid(int(at), 16).trimmed();
         const Bytes member{whole.data + at + MemberHeaderSize, size};
         at += MemberHeaderSize + size + (size & 1);
-        // The symbol table and the long-name table: the members say what they define.
-        if (name == "/" || name == "//" || name == "/SYM64/")
+        if (name == "/") {
+            // An index that names no "__imp_" symbol: a static library, not worth reading on.
+            if (!QByteArray::fromRawData(member.data, int(member.size)).contains(impPrefix))
+                return refuse(QStringLiteral("no imports"));
+            index = member;
             continue;
+        }
+        if (name == "/SYM64/") {
+            index64 = true;
+            continue;
+        }
+        if (name == "//") {
+            longNames = member;
+            continue;
+        }
+        if (name.size() > 1 && name.startsWith('/')) {
+            // A long name: its offset in the long-name table, where "/\n" ends it.
+            const qint64 from = name.mid(1).toLongLong(&ok);
+            qint64 to = from;
+            while (ok && to < longNames.size && longNames.data[to] != '\n')
+                ++to;
+            if (!ok || from < 0 || to >= longNames.size)
+                return refuse(QStringLiteral("the member at %1 has a long name outside the table").arg(offset));
+            name = QByteArray(longNames.data + from, int(to - from));
+        }
+        if (name.endsWith('/'))
+            name.chop(1);
         DllImport shortImport;
         quint16 machine = 0;
         if (readShortImport(member, &shortImport, &machine)) {
-            order.append(shortImports.size());
+            places.append({offset, Kind::Short, int(shortImports.size())});
             shortImports.append(shortImport);
         } else {
             CoffObject object;
             if (!readCoff(member, &object))
-                return false;
+                return refuse(QStringLiteral("member %1 is no COFF object").arg(QString::fromLatin1(name)));
             machine = object.machine;
             LongImport longImport;
             const auto definitions = object.definitions();
             const int directory = object.sectionIndex(".idata$2");
             const int link = object.sectionIndex(".idata$7");
             if (readLongImport(object, &longImport)) {
-                order.append(~int(longImports.size()));
+                places.append({offset, Kind::Long, int(longImports.size())});
                 longImports.append(longImport);
             } else if (definitions.size() == 1 && directory >= 0 && definitions.first().second == directory) {
                 // The head: its import directory entry names the DLL's name at offset 12.
                 const Symbol *dllName = object.relocationAt(directory, 12);
                 if (!dllName || dllName->name.isEmpty())
-                    return false;
+                    return refuse(QStringLiteral("the head %1 names no DLL").arg(QString::fromLatin1(name)));
                 headNames.insert(definitions.first().first, dllName->name);
+                places.append({offset, Kind::HeadOrTail, 0});
             } else if (definitions.size() == 1 && link >= 0 && definitions.first().second == link
                        && object.sectionIndex(".idata$6") < 0) {
                 // The tail: the DLL's name, ending the DLL's address and lookup tables.
@@ -401,33 +456,127 @@ bool readImportLibrary(const QByteArray &archive, ImportLibrary *library)
                         defined = &symbol;
                 }
                 if (!defined || !text.text(defined->value, &dll) || dll.isEmpty())
-                    return false;
+                    return refuse(QStringLiteral("the tail %1 holds no DLL name").arg(QString::fromLatin1(name)));
                 dllNames.insert(definitions.first().first, dll);
+                places.append({offset, Kind::HeadOrTail, 0});
             } else {
-                return false;
+                for (const Section &section : object.sections) {
+                    // Import tables of its own would be merged with the ones the linker makes.
+                    if (section.name.startsWith(".idata"))
+                        return refuse(QStringLiteral("member %1 holds import tables the reader cannot follow")
+                                          .arg(QString::fromLatin1(name)));
+                }
+                places.append({offset, Kind::Kept, int(library->members.size())});
+                library->members.append({name, archive.mid(int(offset) + 16, 32), QByteArray(member.data, int(member.size))});
+                keptObjects.append(object);
             }
         }
         if (library->machine == 0)
             library->machine = machine;
         if (machine != library->machine || (machine != MachineAmd64 && machine != MachineI386))
-            return false;
+            return refuse(QStringLiteral("member %1 is of machine 0x%2, not 0x%3")
+                              .arg(QString::fromLatin1(name))
+                              .arg(machine, 0, 16)
+                              .arg(library->machine, 0, 16));
     }
     for (LongImport &import : longImports) {
         import.entry.dll = dllNames.value(headNames.value(import.head));
         if (import.entry.dll.isEmpty())
-            return false;
+            return refuse(QStringLiteral("import %1 has no head or tail").arg(QString::fromLatin1(import.entry.symbol)));
     }
-    for (const int index : order)
-        library->imports.append(index >= 0 ? shortImports.at(index) : longImports.at(~index).entry);
+    // The members kept must not lean on the heads and tails, which the short form has no more.
+    for (int i = 0; i < keptObjects.size(); ++i) {
+        for (const Symbol &symbol : keptObjects.at(i).symbols) {
+            const QByteArray &name = symbol.name;
+            if (!symbol.auxiliary
+                && (headNames.contains(name) || dllNames.contains(name) || name.startsWith("_head_")
+                    || name.startsWith("__head_") || name.endsWith("_iname")))
+                return refuse(QStringLiteral("member %1 names %2, a head or tail of the imports")
+                                  .arg(QString::fromLatin1(library->members.at(i).name), QString::fromLatin1(name)));
+        }
+    }
+    QHash<qint64, int> importAt;   // member offset -> its import's place in library->imports
+    for (const Place &place : places) {
+        if (place.kind == Kind::Short || place.kind == Kind::Long) {
+            importAt.insert(place.offset, library->imports.size());
+            library->imports.append(place.kind == Kind::Short ? shortImports.at(place.index)
+                                                              : longImports.at(place.index).entry);
+        }
+    }
     library->longForm = !longImports.isEmpty();
-    return !library->imports.isEmpty();
+    if (library->imports.isEmpty())
+        return refuse(QStringLiteral("no imports"));
+    if (library->members.isEmpty())
+        return true;
+
+    // A mixed archive keeps its index: a linker finds the kept members through it alone, and
+    // takes the first member it names for a symbol that two define.
+    if (index64 || index.size < 4)
+        return refuse(QStringLiteral("no symbol index a linker reads"));
+    QHash<qint64, int> keptAt;
+    for (const Place &place : places) {
+        if (place.kind == Kind::Kept)
+            keptAt.insert(place.offset, place.index);
+    }
+    QSet<qint64> headsAndTails;
+    for (const Place &place : places) {
+        if (place.kind == Kind::HeadOrTail)
+            headsAndTails.insert(place.offset);
+    }
+    const qint64 count = u32BigEndian(index.data);
+    if (!index.has(4, count * 4))
+        return refuse(QStringLiteral("the symbol index is cut"));
+    qint64 nameAt = 4 + count * 4;
+    QSet<QByteArray> indexed;   // "symbol" + '\0' + the import's place, for the imports' names
+    for (qint64 i = 0; i < count; ++i) {
+        QByteArray symbol;
+        if (!index.text(nameAt, &symbol))
+            return refuse(QStringLiteral("the symbol index is cut"));
+        nameAt += symbol.size() + 1;
+        const qint64 offset = u32BigEndian(index.data + 4 + i * 4);
+        if (keptAt.contains(offset)) {
+            library->index.append({symbol, ~keptAt.value(offset)});
+        } else if (importAt.contains(offset)) {
+            const int place = importAt.value(offset);
+            const DllImport &import = library->imports.at(place);
+            if (symbol != impPrefix + import.symbol && !(import.code && symbol == import.symbol))
+                return refuse(QStringLiteral("the index names %1 in the import of %2")
+                                  .arg(QString::fromLatin1(symbol), QString::fromLatin1(import.symbol)));
+            library->index.append({symbol, place});
+            indexed.insert(symbol + '\0' + QByteArray::number(place));
+        } else if (!headsAndTails.contains(offset)) {
+            return refuse(QStringLiteral("the index names %1 at %2, where no member starts")
+                              .arg(QString::fromLatin1(symbol))
+                              .arg(offset));
+        }
+    }
+    // The short form defines what each import object defined; the index must have said so too.
+    for (int place = 0; place < library->imports.size(); ++place) {
+        const DllImport &import = library->imports.at(place);
+        const QByteArray suffix = '\0' + QByteArray::number(place);
+        if (!indexed.contains(impPrefix + import.symbol + suffix) || (import.code && !indexed.contains(import.symbol + suffix)))
+            return refuse(QStringLiteral("the index does not name the import of %1").arg(QString::fromLatin1(import.symbol)));
+    }
+    return true;
 }
 
 QByteArray writeShortImportLibrary(const ImportLibrary &library)
 {
-    // Each member is named after its DLL; a name longer than 15 bytes goes to the long-name table.
+    // An import's member is named after its DLL, a kept member as it was; a name longer than 15
+    // bytes goes to the long-name table.
     QByteArray longNames;
     QHash<QByteArray, QByteArray> memberNames;
+    const auto memberName = [&](const QByteArray &name) {
+        if (!memberNames.contains(name)) {
+            if (name.size() <= 15 && !name.contains('/')) {
+                memberNames.insert(name, name + '/');
+            } else {
+                memberNames.insert(name, '/' + QByteArray::number(longNames.size()));
+                longNames += name + "/\n";
+            }
+        }
+        return memberNames.value(name);
+    };
     QVector<QByteArray> members;
     QVector<QByteArray> headers;
     for (const DllImport &import : library.imports) {
@@ -435,14 +584,6 @@ QByteArray writeShortImportLibrary(const ImportLibrary &library)
         if (type < 0 || import.symbol.isEmpty() || import.dll.isEmpty() || import.symbol.contains('\0')
             || import.dll.contains('\0'))
             return QByteArray();
-        if (!memberNames.contains(import.dll)) {
-            if (import.dll.size() <= 15 && !import.dll.contains('/')) {
-                memberNames.insert(import.dll, import.dll + '/');
-            } else {
-                memberNames.insert(import.dll, '/' + QByteArray::number(longNames.size()));
-                longNames += import.dll + "/\n";
-            }
-        }
         QByteArray member;
         putU16(member, 0);
         putU16(member, 0xffff);
@@ -453,41 +594,61 @@ QByteArray writeShortImportLibrary(const ImportLibrary &library)
         putU16(member, import.ordinal);
         putU16(member, quint16((import.code ? ImportCode : ImportData) | type << 2));
         member += import.symbol + '\0' + import.dll + '\0';
-        headers.append(memberHeader(memberNames.value(import.dll), member.size()));
+        headers.append(memberHeader(memberName(import.dll), defaultFields, member.size()));
         members.append(member);
     }
-    QByteArray names;
-    int symbolCount = 0;
-    for (const DllImport &import : library.imports) {
-        names += impPrefix + import.symbol + '\0';
-        ++symbolCount;
-        if (import.code) {
-            names += import.symbol + '\0';
-            ++symbolCount;
+    for (const ArchiveMember &kept : library.members) {
+        if (kept.name.isEmpty() || kept.name.contains('\n') || kept.fields.size() != 32)
+            return QByteArray();
+        headers.append(memberHeader(memberName(kept.name), kept.fields, kept.contents.size()));
+        members.append(kept.contents);
+    }
+    QVector<IndexEntry> index = library.index;
+    if (library.members.isEmpty()) {
+        index.clear();
+        for (int i = 0; i < library.imports.size(); ++i) {
+            const DllImport &import = library.imports.at(i);
+            index.append({impPrefix + import.symbol, i});
+            if (import.code)
+                index.append({import.symbol, i});
         }
+    }
+    // Kept members follow the imports.
+    const auto memberOf = [&](const IndexEntry &entry) {
+        if (entry.member >= 0)
+            return entry.member < library.imports.size() ? entry.member : -1;
+        return ~entry.member < library.members.size() ? library.imports.size() + ~entry.member : -1;
+    };
+    QByteArray names;
+    for (const IndexEntry &entry : index) {
+        if (memberOf(entry) < 0 || entry.symbol.isEmpty() || entry.symbol.contains('\0'))
+            return QByteArray();
+        names += entry.symbol + '\0';
     }
     if (names.size() & 1)
         names += '\0';
-    const qint64 symbolTableSize = 4 + qint64(symbolCount) * 4 + names.size();
+    const qint64 symbolTableSize = 4 + qint64(index.size()) * 4 + names.size();
     if (longNames.size() & 1)
         longNames += '\n';
     qint64 offset = 8 + MemberHeaderSize + symbolTableSize;
     if (!longNames.isEmpty())
         offset += MemberHeaderSize + longNames.size();
-    QByteArray table;
-    putU32BigEndian(table, quint32(symbolCount));
-    for (int i = 0; i < members.size(); ++i) {
-        if (offset > 0xffffffffLL)
-            return QByteArray();
-        for (int s = library.imports.at(i).code ? 2 : 1; s > 0; --s)
-            putU32BigEndian(table, quint32(offset));
-        offset += MemberHeaderSize + members.at(i).size() + (members.at(i).size() & 1);
+    QVector<qint64> offsets;
+    for (const QByteArray &member : members) {
+        offsets.append(offset);
+        offset += MemberHeaderSize + member.size() + (member.size() & 1);
     }
+    if (offset > 0xffffffffLL)
+        return QByteArray();
+    QByteArray table;
+    putU32BigEndian(table, quint32(index.size()));
+    for (const IndexEntry &entry : index)
+        putU32BigEndian(table, quint32(offsets.at(memberOf(entry))));
     QByteArray archive("!<arch>\n");
     archive.reserve(int(offset));
-    archive += memberHeader("/", symbolTableSize) + table + names;
+    archive += memberHeader("/", defaultFields, symbolTableSize) + table + names;
     if (!longNames.isEmpty())
-        archive += memberHeader("//", longNames.size()) + longNames;
+        archive += memberHeader("//", defaultFields, longNames.size()) + longNames;
     for (int i = 0; i < members.size(); ++i) {
         archive += headers.at(i) + members.at(i);
         if (members.at(i).size() & 1)

@@ -63,7 +63,7 @@ QString ShortImportCache::searchLibrary(const QString &name, const QStringList &
     return QString();
 }
 
-QStringList ShortImportCache::apply(const QStringList &arguments) const
+QVector<ShortImportCache::LibraryArgument> ShortImportCache::libraryArguments(const QStringList &arguments)
 {
     QStringList folders;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -79,9 +79,8 @@ QStringList ShortImportCache::apply(const QStringList &arguments) const
                                            QStringLiteral("-non_shared")};
     static const QStringList dynamicOptions{QStringLiteral("-Bdynamic"), QStringLiteral("-dy"),
                                             QStringLiteral("-call_shared")};
-    QStringList result;
+    QVector<LibraryArgument> result;
     bool linkStatic = false;
-    QHash<QString, QString> replaced;   // per library found, its short form or empty
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         const QString option = argument.startsWith(QLatin1String("--")) ? argument.mid(1) : argument;
@@ -89,30 +88,41 @@ QStringList ShortImportCache::apply(const QStringList &arguments) const
             linkStatic = true;
         else if (dynamicOptions.contains(option))
             linkStatic = false;
+        LibraryArgument library;
+        library.at = i;
         QString name;
-        int taken = 1;
         if (argument == QLatin1String("-l") && i + 1 < arguments.size()) {
             name = arguments.at(i + 1);
-            taken = 2;
+            library.taken = 2;
         } else if (argument.startsWith(QLatin1String("-l")) && argument.size() > 2) {
             name = argument.mid(2);
         }
-        QString shortPath;
-        if (!name.isEmpty()) {
-            const QString library = searchLibrary(name, folders, linkStatic);
-            if (!library.isEmpty()) {
-                if (!replaced.contains(library))
-                    replaced.insert(library, shortForm(library));
-                shortPath = replaced.value(library);
-            }
-        }
-        if (shortPath.isEmpty()) {
-            result << arguments.mid(i, taken);
-        } else {
-            result << shortPath;
-        }
-        i += taken - 1;
+        if (name.isEmpty())
+            continue;
+        library.path = searchLibrary(name, folders, linkStatic);
+        result.append(library);
+        i += library.taken - 1;
     }
+    return result;
+}
+
+QStringList ShortImportCache::apply(const QStringList &arguments) const
+{
+    QStringList result;
+    QHash<QString, QString> replaced;   // per library found, its short form or empty
+    int next = 0;
+    for (const LibraryArgument &library : libraryArguments(arguments)) {
+        result << arguments.mid(next, library.at - next);
+        next = library.at + library.taken;
+        if (!library.path.isEmpty() && !replaced.contains(library.path))
+            replaced.insert(library.path, shortForm(library.path));
+        const QString shortPath = replaced.value(library.path);
+        if (shortPath.isEmpty())
+            result << arguments.mid(library.at, library.taken);
+        else
+            result << shortPath;
+    }
+    result << arguments.mid(next);
     return result;
 }
 

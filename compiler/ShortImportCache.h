@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The import libraries an LLVM link reads, in their short form (readImportLibrary,
 // writeShortImportLibrary): from a long one the linker keeps every import that any object names,
@@ -9,12 +10,23 @@
 // code it keeps reaches. Each is converted once and kept in the folder "imports" of the object
 // cache, under a key made of the library's path, size and modification time and the converter's
 // version, written as the cache writes its entries (a part file renamed into place, with its
-// record); a library that is not a pure long import library is marked so ("<key>.none") and read
-// only once. Nothing here fails a link: what cannot be converted is linked as it is.
+// record); a library with no import of the long form, or one the reader refuses, is marked so
+// ("<key>.none") and read only once. An archive that holds code or data of its own beside its
+// imports (MinGW-w64's libkernel32.a, libmsvcrt.a, …) keeps those members as they are. Nothing
+// here fails a link: what cannot be converted is linked as it is.
 class ShortImportCache
 {
 public:
-    static constexpr int ConverterVersion = 1;
+    static constexpr int ConverterVersion = 2;
+
+    // A "-lNAME" (or "-l NAME") of a linker line: where it stands, how many arguments it takes,
+    // and the library ld.lld reads for it (empty when none).
+    struct LibraryArgument
+    {
+        int at = 0;
+        int taken = 1;
+        QString path;
+    };
 
     explicit ShortImportCache(const QString &objectCacheFolder);
 
@@ -30,6 +42,9 @@ public:
     // "<name>.dll.a" before it. Empty when it is not found, or when a name ld.lld would take
     // after those ("<name>.lib", a DLL) stands before it.
     static QString searchLibrary(const QString &name, const QStringList &folders, bool linkStatic);
+    // Every "-l" of ld.lld's MinGW arguments, searched in the "-L" folders with the static or
+    // dynamic mode in force where it stands.
+    static QVector<LibraryArgument> libraryArguments(const QStringList &arguments);
 
 private:
     void prune() const;

@@ -71,6 +71,19 @@ QByteArray describe(const QVector<DllImport> &imports)
     return text;
 }
 
+// The archive's symbol index as binutils reads it: "symbol in member", in the index's order.
+QStringList archiveIndex(const QString &archive, QString *output)
+{
+    if (!run(x64Prefix + QStringLiteral("nm"), {QStringLiteral("--print-armap"), archive}, QFileInfo(archive).path(), output))
+        return {QStringLiteral("nm failed")};
+    QStringList index;
+    for (const QString &line : output->split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String(" in ")))
+            index << line;
+    }
+    return index;
+}
+
 } // namespace
 
 class TestShortImports : public QObject
@@ -92,7 +105,12 @@ private slots:
         // x86: a stdcall function exported undecorated, a cdecl one, a variable.
         QVERIFY(writeAll(m_dir.filePath(QStringLiteral("small.def")),
                          "LIBRARY small.dll\nEXPORTS\nSleepy@8 @1\nPlain @2\nCounter @3 DATA\n"));
-        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("helper.s")), ".text\n.globl helper\nhelper:\n\tret\n"));
+        // Code members: a function that calls an import of the archive, and one that an import of
+        // the archive also defines, ahead of it in the index.
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("helper.s")),
+                         ".text\n.globl helper\nhelper:\n\tjmp *__imp_FuncA(%rip)\n.globl Named\nNamed:\n\tret\n"));
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("helper32.s")),
+                         ".text\n.globl _helper\n_helper:\n\tjmp *__imp__Plain\n.globl _Sleepy@8\n_Sleepy@8:\n\tret $8\n"));
         const QString dir = m_dir.path();
         QString output;
         const QString dlltool = x64Prefix + QStringLiteral("dlltool");
@@ -104,20 +122,36 @@ private slots:
         QVERIFY2(run(x86Prefix + QStringLiteral("dlltool"), {QStringLiteral("-k"), QStringLiteral("-d"), QStringLiteral("small.def"),
                                                               QStringLiteral("-l"), QStringLiteral("libsmall.a")},
                      dir, &output), qPrintable(output));
-        QVERIFY2(run(x64Prefix + QStringLiteral("as"), {QStringLiteral("helper.s"), QStringLiteral("-o"), QStringLiteral("helper.o")},
+        // Named past 15 bytes, so that the archive keeps its name in the long-name table.
+        QVERIFY2(run(x64Prefix + QStringLiteral("as"), {QStringLiteral("helper.s"), QStringLiteral("-o"), QStringLiteral("helper_code_member.o")},
                      dir, &output), qPrintable(output));
-        // One archive of two DLLs' imports; one of imports and code of its own.
+        QVERIFY(QDir(dir).mkpath(QStringLiteral("x86")));
+        QVERIFY2(run(x86Prefix + QStringLiteral("as"), {QStringLiteral("helper32.s"), QStringLiteral("-o"), QStringLiteral("x86/helper_code_member.o")},
+                     dir, &output), qPrintable(output));
+        // One archive of two DLLs' imports; mixed ones of code and imports, x64 and x86.
         QVERIFY(QDir(dir).mkpath(QStringLiteral("members")));
         const QString members = m_dir.filePath(QStringLiteral("members"));
         for (const QString &library : {QStringLiteral("libtiny.a"), QStringLiteral("libother.a")})
             QVERIFY2(run(ar, {QStringLiteral("x"), m_dir.filePath(library)}, members, &output), qPrintable(output));
-        const QStringList objects = QDir(members).entryList({QStringLiteral("*.o")}, QDir::Files, QDir::Name);
-        QCOMPARE(objects.size(), 9);
-        QVERIFY2(run(ar, QStringList{QStringLiteral("rcs"), m_dir.filePath(QStringLiteral("libboth.a"))} + objects, members, &output),
+        m_objects = QDir(members).entryList({QStringLiteral("*.o")}, QDir::Files, QDir::Name);
+        QCOMPARE(m_objects.size(), 9);
+        QVERIFY2(run(ar, QStringList{QStringLiteral("rcs"), m_dir.filePath(QStringLiteral("libboth.a"))} + m_objects, members, &output),
                  qPrintable(output));
-        QVERIFY2(run(ar, QStringList{QStringLiteral("rcs"), m_dir.filePath(QStringLiteral("libmixed.a")), m_dir.filePath(QStringLiteral("helper.o"))}
-                             + objects,
-                     members, &output),
+        QVERIFY2(makeMixed(QStringLiteral("libmixed.a"), m_dir.filePath(QStringLiteral("helper_code_member.o")), QStringLiteral("rcs"), &output),
+                 qPrintable(output));
+        const QString members32 = m_dir.filePath(QStringLiteral("x86"));
+        QVERIFY2(run(x86Prefix + QStringLiteral("ar"), {QStringLiteral("x"), m_dir.filePath(QStringLiteral("libsmall.a"))}, members32, &output),
+                 qPrintable(output));
+        QStringList objects32 = QDir(members32).entryList({QStringLiteral("*.o")}, QDir::Files, QDir::Name);
+        objects32.removeOne(QStringLiteral("helper_code_member.o"));
+        QVERIFY2(run(x86Prefix + QStringLiteral("ar"),
+                     QStringList{QStringLiteral("rcs"), m_dir.filePath(QStringLiteral("libmixed32.a")), QStringLiteral("helper_code_member.o")}
+                         + objects32,
+                     members32, &output),
+                 qPrintable(output));
+        // One the reader refuses: an x86 object among x64 imports.
+        QVERIFY2(makeMixed(QStringLiteral("libforeign.a"), m_dir.filePath(QStringLiteral("x86/helper_code_member.o")), QStringLiteral("rcs"),
+                           &output),
                  qPrintable(output));
     }
 
@@ -198,6 +232,17 @@ private slots:
                              << QStringList{QStringLiteral("DLL Name: small.dll"), QStringLiteral("1  Sleepy\n"),
                                             QStringLiteral("2  Plain\n"), QStringLiteral("3  Counter\n")}
                              << QStringList{QStringLiteral("@8"), QStringLiteral("_Plain")};
+        // Mixed archives: the kept code member the program calls comes with the import that member
+        // calls, and the member's definition of a symbol an import also defines wins.
+        QTest::newRow("x64 mixed") << x64Prefix << QStringLiteral("i386pep") << QStringLiteral("libmixed.a")
+                                   << QByteArray(".text\n.globl start\nstart:\n\tcall helper\n\tcall Named\n\tret\n")
+                                   << QStringList{QStringLiteral("DLL Name: tiny.dll"), QStringLiteral("1  FuncA")}
+                                   << QStringList{QStringLiteral("other.dll"), QStringLiteral("Named"), QStringLiteral("DataB")};
+        QTest::newRow("x86 mixed") << x86Prefix << QStringLiteral("i386pe") << QStringLiteral("libmixed32.a")
+                                   << QByteArray(".text\n.globl _start\n_start:\n\tcall _helper\n\tpushl $0\n\tpushl $0\n"
+                                                 "\tcall _Sleepy@8\n\tret\n")
+                                   << QStringList{QStringLiteral("DLL Name: small.dll"), QStringLiteral("2  Plain")}
+                                   << QStringList{QStringLiteral("Sleepy"), QStringLiteral("Counter")};
     }
 
     void linksOnlyTheNamedImports()
@@ -210,7 +255,7 @@ private slots:
         QFETCH(QStringList, absent);
         const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
         QVERIFY2(!lld.isEmpty(), "ld.lld is not installed (scripts/install-deps.sh installs lld)");
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         ImportLibrary read;
         QVERIFY(readImportLibrary(readAll(m_dir.filePath(library)), &read));
         const QString shortPath = m_dir.filePath(tag + QStringLiteral("-short.a"));
@@ -231,13 +276,12 @@ private slots:
             QVERIFY2(!imports.contains(text), qPrintable(text + QStringLiteral(" present in:\n") + imports));
     }
 
-    // An archive with code of its own, one already short and one cut short are left as they are.
+    // An empty archive, an object and archives cut short are left as they are.
     void leavesOtherLibrariesAlone()
     {
         ImportLibrary read;
-        QVERIFY(!readImportLibrary(readAll(m_dir.filePath(QStringLiteral("libmixed.a"))), &read));
         QVERIFY(!readImportLibrary(QByteArray("!<arch>\n"), &read));
-        QVERIFY(!readImportLibrary(readAll(m_dir.filePath(QStringLiteral("helper.o"))), &read));
+        QVERIFY(!readImportLibrary(readAll(m_dir.filePath(QStringLiteral("helper_code_member.o"))), &read));
         const QByteArray whole = readAll(m_dir.filePath(QStringLiteral("libboth.a")));
         QVERIFY(readImportLibrary(whole, &read));
         const QByteArray converted = writeShortImportLibrary(read);
@@ -249,11 +293,131 @@ private slots:
         }
         for (int size = 8; size < converted.size(); ++size)
             readImportLibrary(converted.left(size), &read);
+        // A mixed archive's index names every member: a cut that loses one is refused.
+        const QByteArray mixed = readAll(m_dir.filePath(QStringLiteral("libmixed.a")));
+        for (int size = 8; size < mixed.size(); ++size) {
+            if (readImportLibrary(mixed.left(size), &read))
+                QVERIFY2(read.imports.size() == 5 && read.members.size() == 1, qPrintable(QStringLiteral("cut at %1").arg(size)));
+        }
         // A name no import header can tell.
         ImportLibrary renamed;
         renamed.machine = 0x8664;
         renamed.imports = {entry("alias", "Other", 0, true, "x.dll")};
         QVERIFY(writeShortImportLibrary(renamed).isEmpty());
+    }
+
+    // A mixed archive: its imports short, its code member kept byte for byte under its name, and
+    // the index naming what that member defines where the original named it, ahead of the
+    // import that defines the same symbol.
+    void convertsMixedArchives_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QStringList>("imports");
+        QTest::addColumn<QStringList>("kept");   // the index's names of the code member
+        QTest::newRow("x64") << QStringLiteral("libmixed.a") << QStringLiteral("helper_code_member.o")
+                             << QStringList{QStringLiteral("ByOrd"), QStringLiteral("DataB"), QStringLiteral("FuncA"),
+                                            QStringLiteral("Named"), QStringLiteral("OtherFunc")}
+                             << QStringList{QStringLiteral("helper"), QStringLiteral("Named")};
+        QTest::newRow("x86") << QStringLiteral("libmixed32.a") << QStringLiteral("x86/helper_code_member.o")
+                             << QStringList{QStringLiteral("_Counter"), QStringLiteral("_Plain"), QStringLiteral("_Sleepy@8")}
+                             << QStringList{QStringLiteral("_helper"), QStringLiteral("_Sleepy@8")};
+    }
+
+    void convertsMixedArchives()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, member);
+        QFETCH(QStringList, imports);
+        QFETCH(QStringList, kept);
+        const QByteArray code = readAll(m_dir.filePath(member));
+        QVERIFY(!code.isEmpty());
+        ImportLibrary read;
+        QString refusal;
+        QVERIFY2(readImportLibrary(readAll(m_dir.filePath(library)), &read, &refusal), qPrintable(refusal));
+        QVERIFY(read.longForm);
+        QStringList symbols;
+        for (const DllImport &import : read.imports)
+            symbols << QString::fromLatin1(import.symbol);
+        symbols.sort();
+        QCOMPARE(symbols, imports);
+        QCOMPARE(read.members.size(), 1);
+        QCOMPARE(read.members.first().name, QByteArray("helper_code_member.o"));
+        QVERIFY(read.members.first().contents == code);
+
+        const QString shortPath = m_dir.filePath(QStringLiteral("short-") + library.section(QLatin1Char('/'), -1));
+        QVERIFY(writeAll(shortPath, writeShortImportLibrary(read)));
+        ImportLibrary back;
+        QVERIFY2(readImportLibrary(readAll(shortPath), &back, &refusal), qPrintable(refusal));
+        QVERIFY(!back.longForm);
+        QCOMPARE(describe(back.imports), describe(read.imports));
+        // binutils reads the kept member back by its long name, as it was.
+        QProcess extract;
+        extract.start(x64Prefix + QStringLiteral("ar"), {QStringLiteral("p"), shortPath, QStringLiteral("helper_code_member.o")});
+        QVERIFY(extract.waitForFinished(60000) && extract.exitStatus() == QProcess::NormalExit && extract.exitCode() == 0);
+        QVERIFY(extract.readAllStandardOutput() == code);
+        QString output;
+        const QStringList index = archiveIndex(shortPath, &output);
+        for (const QString &symbol : kept)
+            QVERIFY2(index.contains(symbol + QStringLiteral(" in helper_code_member.o")), qPrintable(index.join(QLatin1Char('\n'))));
+        // The symbol both define: the code member comes first, as it did in the original.
+        const QString shared = kept.last() + QStringLiteral(" in ");
+        const auto first = std::find_if(index.begin(), index.end(), [&](const QString &line) { return line.startsWith(shared); });
+        QVERIFY(first != index.end());
+        QCOMPARE(*first, shared + QStringLiteral("helper_code_member.o"));
+        // Heads and tails are gone, each import named once for its pointer and once for its code.
+        QVERIFY2(!index.join(QLatin1Char('\n')).contains(QLatin1String("head_")), qPrintable(index.join(QLatin1Char('\n'))));
+        QVERIFY2(!index.join(QLatin1Char('\n')).contains(QLatin1String("_iname")), qPrintable(index.join(QLatin1Char('\n'))));
+        int names = kept.size();
+        for (const DllImport &import : read.imports)
+            names += import.code ? 2 : 1;
+        QCOMPARE(index.size(), names);
+    }
+
+    // What the short form cannot hold, or the reader cannot follow, leaves the archive as it is.
+    void refusesMixedArchivesItCannotFollow_data()
+    {
+        QTest::addColumn<QString>("prefix");      // the assembler's, or empty: the text is the member
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("arFlags");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("names a head") << x64Prefix << QByteArray(".data\n.quad _head_libtiny_a\n") << QStringLiteral("rcs")
+                                      << QStringLiteral("names _head_libtiny_a, a head or tail of the imports");
+        QTest::newRow("names a tail") << x64Prefix << QByteArray(".data\n.quad __libtiny_a_iname\n") << QStringLiteral("rcs")
+                                      << QStringLiteral("names __libtiny_a_iname, a head or tail of the imports");
+        QTest::newRow("import tables of its own") << x64Prefix << QByteArray(".section .idata$5\n.quad 0\n")
+                                                  << QStringLiteral("rcs") << QStringLiteral("holds import tables");
+        QTest::newRow("other machine") << x86Prefix << QByteArray(".text\n.globl _f\n_f:\n\tret\n") << QStringLiteral("rcs")
+                                       << QStringLiteral("is of machine 0x8664, not 0x14c");
+        QTest::newRow("no object") << QString() << QByteArray("just some notes\n") << QStringLiteral("rcs")
+                                   << QStringLiteral("is no COFF object");
+        QTest::newRow("no index") << x64Prefix << QByteArray(".text\n.globl f\nf:\n\tret\n") << QStringLiteral("rcS")
+                                  << QStringLiteral("no symbol index");
+    }
+
+    void refusesMixedArchivesItCannotFollow()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, arFlags);
+        QFETCH(QString, reason);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QString member = m_dir.filePath(tag + QStringLiteral(".o"));
+        QString output;
+        if (prefix.isEmpty()) {
+            QVERIFY(writeAll(member, text));
+        } else {
+            QVERIFY(writeAll(m_dir.filePath(tag + QStringLiteral(".s")), text));
+            QVERIFY2(run(prefix + QStringLiteral("as"), {tag + QStringLiteral(".s"), QStringLiteral("-o"), member}, m_dir.path(), &output),
+                     qPrintable(output));
+        }
+        const QString library = QStringLiteral("lib") + tag + QStringLiteral(".a");
+        QVERIFY2(makeMixed(library, member, arFlags, &output), qPrintable(output));
+        ImportLibrary read;
+        QString refusal;
+        QVERIFY(!readImportLibrary(readAll(m_dir.filePath(library)), &read, &refusal));
+        QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+        QVERIFY(read.imports.isEmpty() && read.members.isEmpty());
     }
 
     // ld.lld's search for each -l: import libraries first unless static; a name it would take
@@ -303,7 +467,8 @@ private slots:
     {
         QTemporaryDir cacheDir;
         QTemporaryDir libraries;
-        for (const QString &name : {QStringLiteral("libtiny.a"), QStringLiteral("libmixed.a"), QStringLiteral("libboth.a")})
+        for (const QString &name : {QStringLiteral("libtiny.a"), QStringLiteral("libforeign.a"), QStringLiteral("libboth.a"),
+                                    QStringLiteral("libmixed.a")})
             QVERIFY(QFile::copy(m_dir.filePath(name), libraries.filePath(name)));
         const QString source = libraries.filePath(QStringLiteral("libtiny.a"));
         const QDateTime modified = QDateTime::currentDateTime().addDays(-1);
@@ -315,8 +480,8 @@ private slots:
         const ShortImportCache cache(cacheDir.path());
         const QStringList line{QStringLiteral("-m"), QStringLiteral("i386pep"), QStringLiteral("-Bstatic"),
                                QStringLiteral("-L") + libraries.path(), QStringLiteral("a.o"), QStringLiteral("-ltiny"),
-                               QStringLiteral("-lmixed"), QStringLiteral("-lmissing"), QStringLiteral("-l"), QStringLiteral("both"),
-                               QStringLiteral("-ltiny")};
+                               QStringLiteral("-lforeign"), QStringLiteral("-lmissing"), QStringLiteral("-l"), QStringLiteral("both"),
+                               QStringLiteral("-ltiny"), QStringLiteral("-lmixed")};
         const QStringList first = cache.apply(line);
         QCOMPARE(first.size(), line.size() - 1);
         QCOMPARE(first.mid(0, 5), line.mid(0, 5));
@@ -324,11 +489,13 @@ private slots:
         const QString tiny = first.at(5);
         const QString both = first.at(8);
         QCOMPARE(first.at(9), tiny);
-        for (const QString &path : {tiny, both}) {
+        const QString mixed = first.at(10);
+        for (const QString &path : {tiny, both, mixed}) {
             QVERIFY2(path.startsWith(cacheDir.path() + QStringLiteral("/imports/")) && path.endsWith(QLatin1String(".a")), qPrintable(path));
             ImportLibrary read;
             QVERIFY(readImportLibrary(readAll(path), &read));
             QVERIFY(!read.longForm);
+            QCOMPARE(read.members.size(), path == mixed ? 1 : 0);
         }
         QVERIFY(tiny != both);
         QCOMPARE(QDir(cacheDir.filePath(QStringLiteral("imports"))).entryList({QStringLiteral("*.none")}, QDir::Files).size(), 1);
@@ -353,7 +520,15 @@ private slots:
     }
 
 private:
+    // An archive of the import objects of libtiny.a and libother.a with extra ahead of them.
+    bool makeMixed(const QString &archive, const QString &extra, const QString &arFlags, QString *output)
+    {
+        return run(x64Prefix + QStringLiteral("ar"), QStringList{arFlags, m_dir.filePath(archive), extra} + m_objects,
+                   m_dir.filePath(QStringLiteral("members")), output);
+    }
+
     QTemporaryDir m_dir;
+    QStringList m_objects;   // the members of libtiny.a and libother.a
 };
 
 QTEST_GUILESS_MAIN(TestShortImports)

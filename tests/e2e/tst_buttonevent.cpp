@@ -194,13 +194,15 @@ private slots:
         }
         QVERIFY2(printed(), qPrintable(compileText(window.window.get())));
         // Linked by ld.lld (a dependency) from short import libraries, the program imports no DLL
-        // that only the runtime it does not reach calls (sockets, the internet, network adapters).
+        // that only the runtime it does not reach calls (sockets, the internet, network adapters,
+        // the shell), also where the import library holds code of its own (ws2_32, shell32).
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("ld.lld")).isEmpty(), "ld.lld is not installed");
         QDirIterator programs(info.projectDir, {QStringLiteral("*.exe")}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY(programs.hasNext());
         const QStringList dlls = importedDlls(programs.next());
         QVERIFY2(dlls.contains(QStringLiteral("USER32.DLL")), qPrintable(dlls.join(QLatin1Char(' '))));
-        for (const QString &unused : {QStringLiteral("IPHLPAPI.DLL"), QStringLiteral("WININET.DLL"), QStringLiteral("WINHTTP.DLL")})
+        for (const QString &unused : {QStringLiteral("IPHLPAPI.DLL"), QStringLiteral("WININET.DLL"), QStringLiteral("WINHTTP.DLL"),
+                                      QStringLiteral("WS2_32.DLL"), QStringLiteral("SHELL32.DLL")})
             QVERIFY2(!dlls.contains(unused), qPrintable(dlls.join(QLatin1Char(' '))));
         save(window->outputPanel(), QStringLiteral("output"));
 
