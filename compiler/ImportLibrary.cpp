@@ -496,11 +496,17 @@ bool readImportLibrary(const QByteArray &archive, ImportLibrary *library, QStrin
         }
     }
     QHash<qint64, int> importAt;   // member offset -> its import's place in library->imports
+    QHash<qint64, int> keptAt;     // member offset -> its place in library->members
+    QSet<qint64> headsAndTails;
     for (const Place &place : places) {
         if (place.kind == Kind::Short || place.kind == Kind::Long) {
             importAt.insert(place.offset, library->imports.size());
             library->imports.append(place.kind == Kind::Short ? shortImports.at(place.index)
                                                               : longImports.at(place.index).entry);
+        } else if (place.kind == Kind::Kept) {
+            keptAt.insert(place.offset, place.index);
+        } else {
+            headsAndTails.insert(place.offset);
         }
     }
     library->longForm = !longImports.isEmpty();
@@ -513,16 +519,6 @@ bool readImportLibrary(const QByteArray &archive, ImportLibrary *library, QStrin
     // takes the first member it names for a symbol that two define.
     if (index64 || index.size < 4)
         return refuse(QStringLiteral("no symbol index a linker reads"));
-    QHash<qint64, int> keptAt;
-    for (const Place &place : places) {
-        if (place.kind == Kind::Kept)
-            keptAt.insert(place.offset, place.index);
-    }
-    QSet<qint64> headsAndTails;
-    for (const Place &place : places) {
-        if (place.kind == Kind::HeadOrTail)
-            headsAndTails.insert(place.offset);
-    }
     const qint64 count = u32BigEndian(index.data);
     if (!index.has(4, count * 4))
         return refuse(QStringLiteral("the symbol index is cut"));
