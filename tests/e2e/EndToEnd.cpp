@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -26,6 +27,26 @@ namespace EndToEnd {
 [[maybe_unused]] static const bool objectCacheBound = qputenv("NARVO_OBJECT_CACHE_ENTRIES", "4000");
 // The work folder holds the tests' own temporary folders, also in a fresh build tree.
 [[maybe_unused]] static const bool workFolderMade = QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
+
+QString narvocPath()
+{
+    return QStringLiteral(NARVOC_PATH);
+}
+
+QString workFolder()
+{
+    return QStringLiteral(E2E_WORK_DIR);
+}
+
+QString winePrefix()
+{
+    return QStringLiteral(E2E_WINEPREFIX);
+}
+
+QString windowWinePrefix()
+{
+    return QStringLiteral(E2E_WINDOW_WINEPREFIX);
+}
 
 namespace {
 
@@ -252,11 +273,84 @@ bool compileProgram(const QString &cpp, const QString &name, const QStringList &
     return false;
 }
 
+namespace {
+
+// The length of the head of a program text that only includes and defines: up to the last line,
+// outside any conditional block, that is an #include or closes a block holding one, before the
+// first line of code. 0 when there is no such head.
+int preludeLength(const QString &cpp)
+{
+    int depth = 0;
+    int end = 0;
+    bool includeInBlock = false;
+    for (int pos = 0; pos < cpp.size();) {
+        int next = cpp.indexOf(QLatin1Char('\n'), pos);
+        next = next < 0 ? cpp.size() : next + 1;
+        const QString line = cpp.mid(pos, next - pos).trimmed();
+        pos = next;
+        if (line.isEmpty() || line.startsWith(QLatin1String("//")))
+            continue;
+        if (!line.startsWith(QLatin1Char('#')) || line.endsWith(QLatin1Char('\\'))) {
+            if (depth > 0 && !line.startsWith(QLatin1String("/*")) && !line.endsWith(QLatin1Char('\\')))
+                continue;
+            break;
+        }
+        const QString directive = line.mid(1).trimmed();
+        if (directive.startsWith(QLatin1String("if"))) {
+            ++depth;
+        } else if (directive.startsWith(QLatin1String("endif"))) {
+            if (--depth < 0)
+                break;
+            if (depth == 0 && includeInBlock)
+                end = next;
+        } else if (directive.startsWith(QLatin1String("include"))) {
+            if (depth == 0)
+                end = next;
+            else
+                includeInBlock = true;
+        }
+    }
+    return end;
+}
+
+// The system headers every generated program starts with, precompiled for `compiler` and
+// `arguments` (the check's own, but -fsyntax-only) into the object cache, once for every check
+// that starts with the same head; the path of its header, empty when it could not be made. Made
+// under a lock: the checks of a test run side by side and would all make it at once.
+QString precompiledPrelude(const QString &prelude, const QString &compiler, const QStringList &arguments)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData((compiler + QLatin1Char('\n') + arguments.join(QLatin1Char('\n')) + QLatin1Char('\n') + prelude).toUtf8());
+    const QString folder = QStringLiteral(E2E_OBJECT_CACHE "/prelude/") + QString::fromLatin1(hash.result().toHex());
+    const QString header = folder + QStringLiteral("/prelude.h");
+    const QString compiled = header + QStringLiteral(".gch");
+    if (!QDir().mkpath(folder))
+        return QString();
+    QLockFile lock(folder + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        return QString();
+    if (QFile::exists(compiled))
+        return header;
+    QString failure;
+    if (!writeFile(header, prelude.toUtf8(), &failure))
+        return QString();
+    const QString part = compiled + QStringLiteral(".part");
+    const ToolRun gxx = run(compiler, QStringList(arguments) << QStringLiteral("-x") << QStringLiteral("c++-header") << header
+                                                             << QStringLiteral("-o") << part,
+                            kToolTimeout);
+    if (!gxx.ok || gxx.exitCode != 0 || !QFile::rename(part, compiled)) {
+        QFile::remove(part);
+        return QString();
+    }
+    return header;
+}
+
+} // namespace
+
 bool checkSyntax(const QString &cpp, const QString &name, Target target, QString *failure, const QStringList &flags)
 {
     const QString source = workPath(name + QStringLiteral(".cpp"));
-    if (!writeSource(source, cpp, failure))
-        return false;
     const QStringList arguments = commonFlags() << flags << QStringLiteral("-fsyntax-only") << QStringLiteral("-Werror");
     // A text that passed the same compiler with the same flags passes again: the passes are
     // recorded beside the object cache, so the sanitizer tree's run checks no text the normal
@@ -267,8 +361,22 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
         hash.addData((compiler(target) + QLatin1Char('\n') + arguments.join(QLatin1Char('\n')) + QLatin1Char('\n') + cpp).toUtf8());
         passed = QStringLiteral(E2E_OBJECT_CACHE "/syntax/") + QString::fromLatin1(hash.result().toHex());
         if (QFile::exists(passed))
-            return true;
+            return writeSource(source, cpp, failure);
     }
+    // The checks differ after their common head of system headers, which takes about half of each
+    // one's time: it is read precompiled, and the rest keeps its own line numbers. A check with
+    // added flags may be the only one of its kind, and reads its text whole.
+    const int prelude = flags.isEmpty() ? preludeLength(cpp) : 0;
+    const QString header = prelude > 0 ? precompiledPrelude(cpp.left(prelude), compiler(target),
+                                                            QStringList(commonFlags()) << QStringLiteral("-Werror"))
+                                       : QString();
+    const QString text = header.isEmpty() ? cpp
+                                          : QStringLiteral("#include \"%1\"\n#line %2\n")
+                                                    .arg(header)
+                                                    .arg(cpp.leftRef(prelude).count(QLatin1Char('\n')) + 1)
+                                                + cpp.mid(prelude);
+    if (!writeSource(source, text, failure))
+        return false;
     const ToolRun gxx = run(compiler(target), QStringList(arguments) << source, kToolTimeout);
     if (!gxx.ok || gxx.exitCode != 0) {
         *failure = toolFailure(compiler(target) + QLatin1Char(' ') + source, gxx);

@@ -4,9 +4,9 @@
 // builds it (the Compiler and its MinGW driver), run under Wine in the prefix that the test set-up
 // made (make-wine-prefix.sh).
 //
-// The test target defines NARVOC_PATH (the built narvoc), E2E_WINEPREFIX (the prefix),
-// E2E_WINDOW_WINEPREFIX (the prefix of window programs) and E2E_WORK_DIR (a folder for the files
-// of each program).
+// The places of the build tree are the helper's own (its library defines them, not the tests):
+// a test's object is then the same in the normal and the sanitizer tree, and the compiler cache
+// hands the sanitizer tree the normal tree's.
 
 #include <QByteArray>
 #include <QColor>
@@ -17,6 +17,14 @@
 #include <QStringList>
 
 namespace EndToEnd {
+
+// The built narvoc.
+QString narvocPath();
+// A folder for the files of each program.
+QString workFolder();
+// The Wine prefix of console programs, and that of window programs.
+QString winePrefix();
+QString windowWinePrefix();
 
 struct Outcome
 {

@@ -84,7 +84,7 @@ QStringList importedDlls(const QString &exe)
 void save(QWidget *widget, const QString &name)
 {
     QVERIFY(widget);
-    QVERIFY(widget->grab().save(QStringLiteral(E2E_WORK_DIR "/buttonevent-%1.png").arg(name)));
+    QVERIFY(widget->grab().save(EndToEnd::workFolder() + QStringLiteral("/buttonevent-%1.png").arg(name)));
 }
 
 } // namespace
@@ -97,7 +97,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QVERIFY(QDir().mkpath(QStringLiteral(E2E_WORK_DIR)));
+        QVERIFY(QDir().mkpath(EndToEnd::workFolder()));
         useMinGWStoreIn(m_dir.path());
     }
 
@@ -179,7 +179,7 @@ private slots:
         // The program's client area with the button where the canvas put it; a click on it.
         const QImage program = capture(windowId);
         QVERIFY(!program.isNull());
-        QVERIFY(program.save(QStringLiteral(E2E_WORK_DIR "/buttonevent-program.png")));
+        QVERIFY(program.save(EndToEnd::workFolder() + QStringLiteral("/buttonevent-program.png")));
         // A program still starting up may miss a click: it is given again.
         const QPoint target = button->sceneBoundingRect().translated(-client).center().toPoint();
         const auto printed = [&] {

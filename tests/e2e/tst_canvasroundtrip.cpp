@@ -59,7 +59,7 @@ class TestCanvasRoundTrip : public QObject
 private slots:
     void designBuildAndRun()
     {
-        const QString folder = QStringLiteral(E2E_WORK_DIR "/canvas-roundtrip");
+        const QString folder = EndToEnd::workFolder() + QStringLiteral("/canvas-roundtrip");
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
 
@@ -159,7 +159,7 @@ private slots:
             painter.drawImage(0, 342, designedSecond);
             painter.drawImage(500, 342, secondPage);
         }
-        QVERIFY(sideBySide.save(QStringLiteral(E2E_WORK_DIR "/canvas-roundtrip-side-by-side.png")));
+        QVERIFY(sideBySide.save(EndToEnd::workFolder() + QStringLiteral("/canvas-roundtrip-side-by-side.png")));
         QCOMPARE(firstPage.size(), clientSize);
 
         // The red text in the button and the green label in the same rectangles on every picture;

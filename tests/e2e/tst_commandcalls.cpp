@@ -141,8 +141,8 @@ private slots:
         QVERIFY(called.contains(QStringLiteral("输出")) && called.contains(QStringLiteral("创建字节集")));
         program += QStringLiteral("    返回 0\n}\n");
 
-        QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
-        const QString file = QDir(QStringLiteral(E2E_WORK_DIR)).filePath(QStringLiteral("command_calls.nc"));
+        QDir().mkpath(EndToEnd::workFolder());
+        const QString file = QDir(EndToEnd::workFolder()).filePath(QStringLiteral("command_calls.nc"));
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(program.toUtf8());

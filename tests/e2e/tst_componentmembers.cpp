@@ -131,7 +131,7 @@ QString programOf(const QStringList &statements, QMap<int, QString> *lines = nul
 
 QString writeProgram(const QString &name, const QString &text)
 {
-    const QDir work(QStringLiteral(E2E_WORK_DIR));
+    const QDir work(EndToEnd::workFolder());
     work.mkpath(QStringLiteral("."));
     const QString file = work.filePath(name + QStringLiteral(".nc"));
     QFile out(file);
@@ -211,7 +211,7 @@ private slots:
         const QString refusedFile = writeProgram(QStringLiteral("refused_members"), programOf(refused, &refusedLines));
         QVERIFY(!refusedFile.isEmpty());
         QProcess check;
-        check.start(QStringLiteral(NARVOC_PATH), {QStringLiteral("gen"), refusedFile});
+        check.start(EndToEnd::narvocPath(), {QStringLiteral("gen"), refusedFile});
         QVERIFY(check.waitForFinished(120000));
         QCOMPARE(check.exitCode(), 1);
         const QString messages = QString::fromUtf8(check.readAllStandardError());

@@ -65,7 +65,7 @@ private slots:
         QVERIFY(QFile::copy(source, copy));
 
         QProcess check;
-        check.start(QStringLiteral(NARVOC_PATH), {QStringLiteral("check"), copy});
+        check.start(EndToEnd::narvocPath(), {QStringLiteral("check"), copy});
         QVERIFY(check.waitForFinished(60000));
         const bool refused = check.exitCode() != 0;
         QVERIFY2(refused == refusedCases().contains(tag),

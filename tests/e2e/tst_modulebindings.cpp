@@ -235,9 +235,9 @@ private slots:
         QCOMPARE(count, 41 + 38 + 30 + 32 + 3 + 36 - 11 - 2 + 65 - 2 + 8 + 35 + 55 + 38 + 19 + 61);
 
         // The runtime a build of a program that uses every one of these commands gets.
-        QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
+        QDir().mkpath(EndToEnd::workFolder());
         const QString usesAll =
-            QDir(QStringLiteral(E2E_WORK_DIR)).filePath(QStringLiteral("bindings_uses.nc"));
+            QDir(EndToEnd::workFolder()).filePath(QStringLiteral("bindings_uses.nc"));
         QFile file(usesAll);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(names.join(QLatin1Char('\n')).toUtf8());
@@ -296,8 +296,8 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QCOMPARE(count, 13);
 
-        QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
-        const QString usesEngine = QDir(QStringLiteral(E2E_WORK_DIR)).filePath(QStringLiteral("engine_uses.nc"));
+        QDir().mkpath(EndToEnd::workFolder());
+        const QString usesEngine = QDir(EndToEnd::workFolder()).filePath(QStringLiteral("engine_uses.nc"));
         QFile file(usesEngine);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("JS引擎类 引擎\n");
@@ -348,8 +348,8 @@ private slots:
         source += QString::fromUtf8(kRegistrySpellings);
         source += QStringLiteral("    返回 0\n}\n");
 
-        QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
-        const QString file = QDir(QStringLiteral(E2E_WORK_DIR)).filePath(QStringLiteral("class_members.nc"));
+        QDir().mkpath(EndToEnd::workFolder());
+        const QString file = QDir(EndToEnd::workFolder()).filePath(QStringLiteral("class_members.nc"));
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(source.toUtf8());

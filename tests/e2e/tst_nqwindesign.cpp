@@ -102,7 +102,7 @@ QString newProject(const QString &work, const QString &name)
     QDir(work).removeRecursively();
     QDir().mkpath(work);
     QProcess narvoc;
-    narvoc.start(QStringLiteral(NARVOC_PATH), {QStringLiteral("new"), work, name, QStringLiteral("--backend"),
+    narvoc.start(EndToEnd::narvocPath(), {QStringLiteral("new"), work, name, QStringLiteral("--backend"),
                                                QStringLiteral("nqwin")});
     if (!narvoc.waitForFinished(60000) || narvoc.exitCode() != 0)
         return QString();
@@ -139,7 +139,7 @@ class TestNqwinDesign : public QObject
 private slots:
     void designBuildAndRun()
     {
-        const QString project = newProject(QStringLiteral(E2E_WORK_DIR "/nqwin-design"), QStringLiteral("自绘演示"));
+        const QString project = newProject(EndToEnd::workFolder() + QStringLiteral("/nqwin-design"), QStringLiteral("自绘演示"));
         QVERIFY(!project.isEmpty());
         const QString windowFile = project + QStringLiteral("/ui/主窗口.nqwin");
 
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(shot.pixelColor(600, 470), colourOf("backColor"));
 
         const QImage designed = designedWindow(canvas);
-        QVERIFY(saveSideBySide(designed, shot, QStringLiteral(E2E_WORK_DIR "/nqwin-design-side-by-side.png")));
+        QVERIFY(saveSideBySide(designed, shot, EndToEnd::workFolder() + QStringLiteral("/nqwin-design-side-by-side.png")));
         // The button's white text stands where the canvas drew it.
         const QString placement = misplaced(whiteBox(designed, buttonRect), whiteBox(shot, buttonRect));
         QVERIFY2(placement.isEmpty(), qPrintable(placement));
@@ -204,7 +204,7 @@ private slots:
     // The designer with its toolbox and panel, as the main window wires them, used by hand.
     void designerByHand()
     {
-        const QString project = newProject(QStringLiteral(E2E_WORK_DIR "/nqwin-designer"), QStringLiteral("自绘设计"));
+        const QString project = newProject(EndToEnd::workFolder() + QStringLiteral("/nqwin-designer"), QStringLiteral("自绘设计"));
         QVERIFY(!project.isEmpty());
         const QString windowFile = project + QStringLiteral("/ui/主窗口.nqwin");
         NqwinDesigner designer;
@@ -322,7 +322,7 @@ private slots:
         QVERIFY2(outcome.output.contains("按钮1.单击"), outcome.output.constData());
         QCOMPARE(outcome.screenshots.size(), 1);
         const QImage &shot = outcome.screenshots.first();
-        QVERIFY(saveSideBySide(designed, shot, QStringLiteral(E2E_WORK_DIR "/nqwin-designer-side-by-side.png")));
+        QVERIFY(saveSideBySide(designed, shot, EndToEnd::workFolder() + QStringLiteral("/nqwin-designer-side-by-side.png")));
         // The label's colour, and its text where the canvas drew it.
         QCOMPARE(shot.pixelColor(labelRect.topLeft() + QPoint(2, 2)), QColor(0xff, 0x45, 0x00));
         const QString placement = misplaced(inkBox(designed, labelRect), inkBox(shot, labelRect));

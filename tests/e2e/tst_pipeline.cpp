@@ -3,6 +3,7 @@
 // tool chain. Each slot is a CTest test of its own (CMakeLists.txt).
 
 #include "Compiler.h"
+#include "EndToEnd.h"
 #include "MinGWDriver.h"
 #include "ParseHelper.h"
 
@@ -32,7 +33,7 @@ Run narvoc(const QStringList &args, const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(NARVOC_PATH), args);
+    process.start(EndToEnd::narvocPath(), args);
     Run run;
     if (!process.waitForFinished(300000)) {
         process.kill();
@@ -52,7 +53,7 @@ QProcessEnvironment environmentIn(const QString &folder)
     QDir().mkpath(folder + QStringLiteral("/tmp"));
     environment.insert(QStringLiteral("TMPDIR"), folder + QStringLiteral("/tmp"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("NARVO_WINEPREFIX"), QStringLiteral(E2E_WINEPREFIX));
+    environment.insert(QStringLiteral("NARVO_WINEPREFIX"), EndToEnd::winePrefix());
     environment.remove(QStringLiteral("NARVO_MINGW_PREFIX"));
     return environment;
 }
@@ -318,7 +319,7 @@ private slots:
         QVERIFY2(build.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)), qPrintable(build.out));
         if (console) {
             QProcessEnvironment programEnvironment = environment;
-            programEnvironment.insert(QStringLiteral("NARVO_WINEPREFIX"), QStringLiteral(E2E_WINDOW_WINEPREFIX));
+            programEnvironment.insert(QStringLiteral("NARVO_WINEPREFIX"), EndToEnd::windowWinePrefix());
             const Run run = narvoc({QStringLiteral("run"), m_dir.filePath(name)}, programEnvironment);
             QVERIFY2(run.exitCode == 0 && run.out.contains(QStringLiteral("控制台程序")), qPrintable(run.out + run.err));
             return;
@@ -326,7 +327,7 @@ private slots:
 
         // The window programs of the tests share one prefix, one at a time.
         QProcessEnvironment display = environment;
-        display.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(E2E_WINDOW_WINEPREFIX));
+        display.insert(QStringLiteral("WINEPREFIX"), EndToEnd::windowWinePrefix());
         display.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
         display.insert(QStringLiteral("E2E_EXE"), exe);
         display.insert(QStringLiteral("E2E_TITLE"), name);
@@ -522,7 +523,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dir{QStringLiteral(E2E_WORK_DIR "/pipeline-XXXXXX")};
+    QTemporaryDir m_dir{EndToEnd::workFolder() + QStringLiteral("/pipeline-XXXXXX")};
 };
 
 QTEST_GUILESS_MAIN(TestPipeline)
