@@ -275,6 +275,14 @@ bool compileProgram(const QString &cpp, const QString &name, const QStringList &
 
 namespace {
 
+// The name under which the object cache records what `compiler` with `arguments` made of `text`.
+QString textKey(const QString &compiler, const QStringList &arguments, const QString &text)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData((compiler + QLatin1Char('\n') + arguments.join(QLatin1Char('\n')) + QLatin1Char('\n') + text).toUtf8());
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 // The length of the head of a program text that only includes and defines: up to the last line,
 // outside any conditional block, that is an #include or closes a block holding one, before the
 // first line of code. 0 when there is no such head.
@@ -290,8 +298,10 @@ int preludeLength(const QString &cpp)
         pos = next;
         if (line.isEmpty() || line.startsWith(QLatin1String("//")))
             continue;
-        if (!line.startsWith(QLatin1Char('#')) || line.endsWith(QLatin1Char('\\'))) {
-            if (depth > 0 && !line.startsWith(QLatin1String("/*")) && !line.endsWith(QLatin1Char('\\')))
+        if (line.endsWith(QLatin1Char('\\')))
+            break;
+        if (!line.startsWith(QLatin1Char('#'))) {
+            if (depth > 0 && !line.startsWith(QLatin1String("/*")))
                 continue;
             break;
         }
@@ -319,9 +329,7 @@ int preludeLength(const QString &cpp)
 // under a lock: the checks of a test run side by side and would all make it at once.
 QString precompiledPrelude(const QString &prelude, const QString &compiler, const QStringList &arguments)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData((compiler + QLatin1Char('\n') + arguments.join(QLatin1Char('\n')) + QLatin1Char('\n') + prelude).toUtf8());
-    const QString folder = QStringLiteral(E2E_OBJECT_CACHE "/prelude/") + QString::fromLatin1(hash.result().toHex());
+    const QString folder = QStringLiteral(E2E_OBJECT_CACHE "/prelude/") + textKey(compiler, arguments, prelude);
     const QString header = folder + QStringLiteral("/prelude.h");
     const QString compiled = header + QStringLiteral(".gch");
     if (!QDir().mkpath(folder))
@@ -357,9 +365,7 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
     // tree's checked. Added flags may name folders whose headers can change: those always compile.
     QString passed;
     if (flags.isEmpty()) {
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        hash.addData((compiler(target) + QLatin1Char('\n') + arguments.join(QLatin1Char('\n')) + QLatin1Char('\n') + cpp).toUtf8());
-        passed = QStringLiteral(E2E_OBJECT_CACHE "/syntax/") + QString::fromLatin1(hash.result().toHex());
+        passed = QStringLiteral(E2E_OBJECT_CACHE "/syntax/") + textKey(compiler(target), arguments, cpp);
         if (QFile::exists(passed))
             return writeSource(source, cpp, failure);
     }
