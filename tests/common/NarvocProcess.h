@@ -1,7 +1,8 @@
 #pragma once
 
 // Runs the narvoc harness as its users do: a child process, its output and its exit status.
-// The test target defines NARVOC_PATH (the built narvoc executable).
+
+#include "TestPlaces.h"
 
 #include <QProcess>
 #include <QString>
@@ -18,7 +19,7 @@ struct NarvocRun
 inline NarvocRun runNarvoc(const QStringList &args, int timeoutMilliseconds = 30000)
 {
     QProcess process;
-    process.start(QStringLiteral(NARVOC_PATH), args);
+    process.start(TestPlaces::narvoc(), args);
     NarvocRun run;
     if (!process.waitForFinished(timeoutMilliseconds)) {
         process.kill();

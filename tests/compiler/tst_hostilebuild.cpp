@@ -243,7 +243,7 @@ void TestHostileBuild::concurrentBuildsOfOneProject()
         QProcess first;
         QProcess second;
         for (QProcess *process : {&first, &second})
-            process->start(QStringLiteral(NARVOC_PATH), {QStringLiteral("build"), project});
+            process->start(TestPlaces::narvoc(), {QStringLiteral("build"), project});
         for (QProcess *process : {&first, &second}) {
             QVERIFY(process->waitForFinished(120000));
             QVERIFY2(process->exitCode() == 0,
@@ -276,7 +276,7 @@ void TestHostileBuild::killedBuildEndsItsTools()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("NARVO_MINGW_PREFIX"), tools + QStringLiteral("/x86_64-w64-mingw32-"));
     narvoc.setProcessEnvironment(environment);
-    narvoc.start(QStringLiteral(NARVOC_PATH), {QStringLiteral("build"), lone});
+    narvoc.start(TestPlaces::narvoc(), {QStringLiteral("build"), lone});
     QTRY_VERIFY_WITH_TIMEOUT(readFile(pidFile).trimmed().toInt() > 0, 60000);
     const QByteArray toolPid = readFile(pidFile).trimmed();
     ::kill(pid_t(narvoc.processId()), SIGKILL);

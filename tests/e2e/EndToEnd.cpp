@@ -1,6 +1,7 @@
 #include "EndToEnd.h"
 
 #include "MinGWDriver.h"
+#include "TestPlaces.h"
 
 #include <unistd.h>
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ namespace EndToEnd {
 
 QString narvocPath()
 {
-    return QStringLiteral(NARVOC_PATH);
+    return TestPlaces::narvoc();
 }
 
 QString workFolder()
@@ -157,7 +158,7 @@ bool insertModuleRuntime(const QString &searchFile, QString *cpp, QStringList *l
         *failure = QStringLiteral("cannot write the generated program of %1").arg(searchFile);
         return false;
     }
-    const ToolRun modules = run(QStringLiteral(NARVOC_PATH),
+    const ToolRun modules = run(narvocPath(),
                                 {QStringLiteral("runtime"), searchFile, QStringLiteral("--program"), programFile.fileName()},
                                 kToolTimeout);
     if (!modules.ok || modules.exitCode != 0) {
@@ -202,7 +203,7 @@ bool insertModuleRuntime(const QString &searchFile, QString *cpp, QStringList *l
 bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *libraries, QString *failure)
 {
     const ToolRun generated =
-        run(QStringLiteral(NARVOC_PATH), {QStringLiteral("gen"), narvoFile}, kToolTimeout);
+        run(narvocPath(), {QStringLiteral("gen"), narvoFile}, kToolTimeout);
     if (!generated.ok || generated.exitCode != 0) {
         *failure = toolFailure(QStringLiteral("narvoc gen ") + narvoFile, generated);
         return false;
@@ -223,54 +224,6 @@ void addHookPlaceholders(QString *cpp)
         if (cpp->contains(name) && !cpp->contains(definition))
             *cpp += QLatin1String(placeholder.definition);
     }
-}
-
-namespace {
-
-// Collects what the build driver reports into a failure text.
-class FailureReporter : public ToolchainReporter
-{
-public:
-    void output(const QString &line) override { m_text += line + QLatin1Char('\n'); }
-    void progress(int, const QString &) override {}
-    void error(const QString &text, int mergedLine) override
-    {
-        m_text += QStringLiteral("error (line %1): %2\n").arg(mergedLine).arg(text);
-    }
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
-};
-
-} // namespace
-
-bool compileProgram(const QString &cpp, const QString &name, const QStringList &libraries, QString *failure)
-{
-    // The build driver links what the program's #pragma comment(lib, ...) lines name.
-    QString text;
-    for (const QString &library : libraries)
-        text += QStringLiteral("#pragma comment(lib, \"%1\")\n").arg(library);
-    const QString folder = workPath(name);
-    QDir().mkpath(folder);
-    ToolchainJob job;
-    job.mainSourcePath = folder + QStringLiteral("/main.cpp");
-    job.executablePath = workPath(name + QStringLiteral(".exe"));
-    job.buildFolder = folder;
-    job.platform = QStringLiteral("x64");
-    job.configuration = QStringLiteral("debug");
-    job.projectName = name;
-    // A unit of its own, so its object goes to the test run's object cache: the sanitizer tree's
-    // run links the normal tree's object of the same text.
-    job.units = QStringList{job.mainSourcePath};
-    if (!writeSource(job.mainSourcePath, text + cpp, failure))
-        return false;
-    FailureReporter reporter;
-    MinGWDriver driver;
-    if (driver.build(job, reporter))
-        return true;
-    *failure = QStringLiteral("the MinGW build of %1 failed:\n%2").arg(job.mainSourcePath, reporter.text());
-    return false;
 }
 
 namespace {
@@ -324,9 +277,9 @@ int preludeLength(const QString &cpp)
 }
 
 // The system headers every generated program starts with, precompiled for `compiler` and
-// `arguments` (the check's own, but -fsyntax-only) into the object cache, once for every check
-// that starts with the same head; the path of its header, empty when it could not be made. Made
-// under a lock: the checks of a test run side by side and would all make it at once.
+// `arguments` (those of the compiles that read it, but -fsyntax-only) into the object cache, once
+// for every compile that starts with the same head; the path of its header, empty when it could
+// not be made. Made under a lock: the tests run side by side and would all make it at once.
 QString precompiledPrelude(const QString &prelude, const QString &compiler, const QStringList &arguments)
 {
     const QString folder = QStringLiteral(E2E_OBJECT_CACHE "/prelude/") + textKey(compiler, arguments, prelude);
@@ -355,6 +308,65 @@ QString precompiledPrelude(const QString &prelude, const QString &compiler, cons
 }
 
 } // namespace
+
+namespace {
+
+// Collects what the build driver reports into a failure text.
+class FailureReporter : public ToolchainReporter
+{
+public:
+    void output(const QString &line) override { m_text += line + QLatin1Char('\n'); }
+    void progress(int, const QString &) override {}
+    void error(const QString &text, int mergedLine) override
+    {
+        m_text += QStringLiteral("error (line %1): %2\n").arg(mergedLine).arg(text);
+    }
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+bool compileProgram(const QString &cpp, const QString &name, const QStringList &libraries, QString *failure)
+{
+    // The build driver links what the program's #pragma comment(lib, ...) lines name.
+    QString text;
+    for (const QString &library : libraries)
+        text += QStringLiteral("#pragma comment(lib, \"%1\")\n").arg(library);
+    const QString folder = workPath(name);
+    QDir().mkpath(folder);
+    ToolchainJob job;
+    job.mainSourcePath = folder + QStringLiteral("/main.cpp");
+    job.executablePath = workPath(name + QStringLiteral(".exe"));
+    job.buildFolder = folder;
+    job.platform = QStringLiteral("x64");
+    job.configuration = QStringLiteral("debug");
+    job.projectName = name;
+    // A unit of its own, so its object goes to the test run's object cache: the sanitizer tree's
+    // run links the normal tree's object of the same text.
+    job.units = QStringList{job.mainSourcePath};
+    // The head of system headers is read precompiled, as the syntax checks read it: a whole
+    // program's compile spends a good part of its time there. The libraries' lines follow it, and
+    // the program's own lines keep their numbers.
+    const int prelude = preludeLength(cpp);
+    const QString header =
+        prelude > 0 ? precompiledPrelude(cpp.left(prelude), compiler(Target::X64), minGWCompileFlags(job)) : QString();
+    if (header.isEmpty())
+        text += cpp;
+    else
+        text = QStringLiteral("#include \"%1\"\n").arg(header) + text
+               + QStringLiteral("#line %1\n").arg(cpp.leftRef(prelude).count(QLatin1Char('\n')) + 1) + cpp.mid(prelude);
+    if (!writeSource(job.mainSourcePath, text, failure))
+        return false;
+    FailureReporter reporter;
+    MinGWDriver driver;
+    if (driver.build(job, reporter))
+        return true;
+    *failure = QStringLiteral("the MinGW build of %1 failed:\n%2").arg(job.mainSourcePath, reporter.text());
+    return false;
+}
 
 bool checkSyntax(const QString &cpp, const QString &name, Target target, QString *failure, const QStringList &flags)
 {
@@ -483,7 +495,7 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporary);
-    const ToolRun build = run(QStringLiteral(NARVOC_PATH),
+    const ToolRun build = run(narvocPath(),
                               {QStringLiteral("build"), target, QStringLiteral("--config"), QStringLiteral("debug")},
                               kToolTimeout, environment);
     // The last line names the program: "成功: <path>" (a project's program lies in its folder).
@@ -633,7 +645,7 @@ Outcome runProgram(const QString &exe)
 
 bool checkProgram(const QString &narvoFile, QString *failure)
 {
-    const ToolRun check = run(QStringLiteral(NARVOC_PATH), {QStringLiteral("check"), narvoFile}, kToolTimeout);
+    const ToolRun check = run(narvocPath(), {QStringLiteral("check"), narvoFile}, kToolTimeout);
     if (check.ok && check.exitCode == 0)
         return true;
     *failure = toolFailure(QStringLiteral("narvoc check ") + narvoFile, check);

@@ -3,6 +3,7 @@
 #include "CommandSyntaxText.h"
 #include "EndToEnd.h"
 #include "StdlibLoader.h"
+#include "TestPlaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -310,7 +311,7 @@ private slots:
         QVERIFY2(EndToEnd::insertModuleRuntime(usesEngine, &cpp, &libraries, &failure), qPrintable(failure));
         QVERIFY2(cpp.contains(QStringLiteral("(javascript)\n")), "javascript not assembled");
         const QString program = cpp + QLatin1String(kPrelude) + calls;
-        const QStringList engine = {QStringLiteral("-I"), QStringLiteral(JS_ENGINE_DIR)};
+        const QStringList engine = {QStringLiteral("-I"), TestPlaces::jsEngine()};
         QVERIFY2(EndToEnd::checkSyntax(program, QStringLiteral("engine_x64"), EndToEnd::Target::X64, &failure, engine),
                  qPrintable(failure));
         QVERIFY2(EndToEnd::checkSyntax(program, QStringLiteral("engine_x86"), EndToEnd::Target::X86, &failure, engine),

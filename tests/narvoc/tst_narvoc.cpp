@@ -54,7 +54,7 @@ private slots:
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(NARVOC_PATH), {QStringLiteral("run"), path});
+        process.start(TestPlaces::narvoc(), {QStringLiteral("run"), path});
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 2);
         QVERIFY(process.readAllStandardOutput().isEmpty());

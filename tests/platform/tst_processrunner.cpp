@@ -3,6 +3,7 @@
 
 #include "CommandShell.h"
 #include "ProcessRunner.h"
+#include "TestPlaces.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -121,7 +122,7 @@ private slots:
         const QString toolChild = dir.filePath(QStringLiteral("tool-child"));
         const QString heldChild = dir.filePath(QStringLiteral("held-child"));
         QProcess owner;
-        owner.start(QStringLiteral(KILLED_TOOL_OWNER), {toolChild, heldChild});
+        owner.start(TestPlaces::killedToolOwner(), {toolChild, heldChild});
         QVERIFY(owner.waitForFinished(30000));
         QCOMPARE(owner.exitStatus(), QProcess::CrashExit);
         const QByteArray sleeper = readAll(toolChild);

@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "NarvodeskApplication.h"
 #include "OutputPanel.h"
+#include "TestPlaces.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -266,7 +267,7 @@ bool Environment::closeByTitleBar()
 QString outputFolder(const QString &scene)
 {
     static QSet<QString> emptied;
-    const QString folder = QStringLiteral(SCENARIO_OUTPUT_DIR "/") + scene;
+    const QString folder = TestPlaces::scenarioOutput() + QLatin1Char('/') + scene;
     if (!emptied.contains(scene)) {
         emptied.insert(scene);
         QDir(folder).removeRecursively();

@@ -4,6 +4,7 @@
 #include "DebugLog.h"
 #include "NarvodeskApplication.h"
 #include "StartupArguments.h"
+#include "TestPlaces.h"
 
 #include <QApplication>
 #include <QFile>
@@ -273,7 +274,7 @@ private slots:
     // The built program in runner mode runs the runner alone: no window, no log, its exit code.
     void runnerModeOfTheProgram()
     {
-        const QString logPath = QFileInfo(QStringLiteral(NARVODESK_PATH)).absolutePath() + QStringLiteral("/NQ_IDE_debug.log");
+        const QString logPath = QFileInfo(TestPlaces::narvodesk()).absolutePath() + QStringLiteral("/NQ_IDE_debug.log");
         const qint64 logSizeBefore = QFileInfo(logPath).size();
         const bool logExisted = QFileInfo::exists(logPath);
         // The process the runner waits for has already ended.
@@ -283,7 +284,7 @@ private slots:
         const qint64 endedId = ended.processId();
         QVERIFY(ended.waitForFinished(30000));
         QProcess program;
-        program.start(QStringLiteral(NARVODESK_PATH),
+        program.start(TestPlaces::narvodesk(),
                       {QStringLiteral("--apply-update"), QStringLiteral("a.zip"), QStringLiteral("dir"),
                        QStringLiteral("dir/narvodesk"), QString::number(endedId)});
         QVERIFY(program.waitForFinished(30000));
