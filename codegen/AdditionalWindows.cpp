@@ -25,18 +25,13 @@ const DesignComponent *windowRecord(const QList<DesignComponent> &components)
     return nullptr;
 }
 
-bool isLayoutKind(int type)
-{
-    return type == NQ::HorizontalLayout || type == NQ::VerticalLayout || type == NQ::GridLayout;
-}
-
 QString declarations(const AdditionalWindow &window)
 {
     QString text = QStringLiteral("void On_%1_Create();  // decl\n").arg(window.cppName);
     const QList<DesignComponent> &components = window.spec.components;
     for (int l = 0; l < components.size(); ++l) {
         const int kind = components.at(l).type;
-        if (kind == NQ::Window || isLayoutKind(kind))
+        if (kind == NQ::Window || NQ::isLayoutKind(kind))
             continue;
         for (const WindowEvent &event : controlKindEvents(kind))
             text += event.signature(window.stubName(l)) + QStringLiteral(";\n");

@@ -67,11 +67,6 @@ const QStringList &integerResultFunctions()
 
 const QString kEmptyWideLiteral = QStringLiteral("L\"\"");
 
-QString joinedCall(const QString &function, const QStringList &arguments)
-{
-    return function + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
 // The text with enclosing parentheses removed as long as it has them, trimmed each time.
 QString withoutEnclosingParentheses(const QString &text)
 {

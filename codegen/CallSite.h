@@ -77,6 +77,8 @@ struct CodeGenerator::MemberCall
 bool isOmittedArgument(const Parser::ASTNode *node);
 // The text as the NFKC form of Unicode.
 QString nfkcForm(const QString &text);
+// A name as written, trimmed and in NFKC.
+QString normalizedName(const QString &text);
 // "第%1行 " + message when the line is known, else the message alone; for the messages whose line
 // prefix has no spaces.
 QString withCompactLine(int line, const QString &message);

@@ -29,7 +29,6 @@ bool isMovedSocketType(const QString &cppType)
            || cppType == QLatin1String("NQ_WebSocketClass");
 }
 
-
 // The methods that add items to a list, a list view or a table: their object must be the
 // control's handle even when the name is only a default control name.
 bool isItemAddingMethod(const QString &normalizedMethod)
@@ -40,11 +39,6 @@ bool isItemAddingMethod(const QString &normalizedMethod)
         nfkcForm(QStringLiteral("添加列")),
     };
     return methods.contains(normalizedMethod);
-}
-
-QString joinedCall(const QString &function, const QStringList &arguments)
-{
-    return function + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 // The stand-in for an argument that a user function needs but the call does not give; the
@@ -81,6 +75,11 @@ bool isOmittedArgument(const Parser::ASTNode *node)
 QString nfkcForm(const QString &text)
 {
     return text.normalized(QString::NormalizationForm_KC);
+}
+
+QString normalizedName(const QString &text)
+{
+    return nfkcForm(text.trimmed());
 }
 
 QString withCompactLine(int line, const QString &message)

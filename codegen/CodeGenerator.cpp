@@ -1,23 +1,14 @@
 #include "CodeGenerator.h"
 
 #include "BuiltinTables.h"
+#include "CallSite.h"
 #include "CodeText.h"
 #include "ProgramLayout.h"
 #include "StdlibLoader.h"
 
 namespace {
 
-QString nfkc(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_KC);
-}
-
 // Trimmed and NFKC, the form command aliases are looked up in.
-QString normalizedName(const QString &text)
-{
-    return nfkc(text.trimmed());
-}
-
 } // namespace
 
 QString resolveCommandAlias(const QString &name)
@@ -44,7 +35,7 @@ CodeGenerator::CodeGenerator()
     fillDefaultArguments(&m_defaultArguments);
     fillBuiltinNames(&m_builtinNames);
     for (auto it = m_builtinNames.constBegin(); it != m_builtinNames.constEnd(); ++it) {
-        const QString form = nfkc(it.key());
+        const QString form = nfkcForm(it.key());
         if (!m_builtinNamesByForm.contains(form)) // the first key in key order wins
             m_builtinNamesByForm.insert(form, it.value());
     }
@@ -67,8 +58,8 @@ QString CodeGenerator::resolveFunctionName(const QString &name) const
 {
     const QString trimmed = name.trimmed();
     const QString alias = resolveCommandAlias(trimmed);
-    const QString normalized = nfkc(trimmed);
-    const QString normalizedAlias = nfkc(alias);
+    const QString normalized = nfkcForm(trimmed);
+    const QString normalizedAlias = nfkcForm(alias);
     const QString spellings[] = {trimmed, alias, normalized, normalizedAlias};
     for (const QString &spelling : spellings) {
         const auto it = m_builtinNames.constFind(spelling);

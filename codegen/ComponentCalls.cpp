@@ -48,7 +48,7 @@ constexpr ComponentCallForm exactly(int count, const char *text)
     return {count, count, text};
 }
 
-const std::vector<ComponentCallRow> kRows = {
+const std::vector<ComponentCallRow> kCallRows = {
     // Tree view: the node texts and results of the first rules.
     {"addRoot", "添加根节点", "", T::None, kTree, false, {from(1, "(intptr_t)NQ_TreeView_AddRoot(%O, %0)")}},
     {"addChild", "添加子节点", "", T::None, kTree, false, {from(2, "(intptr_t)NQ_TreeView_AddChild(%O, (HTREEITEM)%0, %1)")}},
@@ -298,25 +298,20 @@ const std::vector<ComponentCallRow> kRows = {
 };
 
 // The names of a row, split once.
-struct RowNames
+struct CallRowNames
 {
     QStringList english;
     QStringList normalized;  // already in NFKC
     QStringList exact;
 };
 
-QStringList words(const char *text)
+const std::vector<CallRowNames> &callRowNames()
 {
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-const std::vector<RowNames> &rowNames()
-{
-    static const std::vector<RowNames> names = [] {
-        std::vector<RowNames> result;
-        for (const ComponentCallRow &row : kRows) {
-            RowNames entry{words(row.englishNames), {}, words(row.exactNames)};
-            for (const QString &name : words(row.normalizedNames))
+    static const std::vector<CallRowNames> names = [] {
+        std::vector<CallRowNames> result;
+        for (const ComponentCallRow &row : kCallRows) {
+            CallRowNames entry{tableWords(row.englishNames), {}, tableWords(row.exactNames)};
+            for (const QString &name : tableWords(row.normalizedNames))
                 entry.normalized.append(nfkcForm(name));
             result.push_back(entry);
         }
@@ -379,17 +374,17 @@ QString fillTemplate(const char *text, const ComponentCallInput &input)
 
 const std::vector<ComponentCallRow> &componentCallRows()
 {
-    return kRows;
+    return kCallRows;
 }
 
 bool translateComponentCall(const ComponentCallInput &input, QString *text, int *row)
 {
     const QString normalized = nfkcForm(input.methodName.trimmed());
     const bool kindKnown = input.kind >= 0 && input.kind < 32;
-    const std::vector<RowNames> &names = rowNames();
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
-        const ComponentCallRow &rule = kRows.at(i);
-        const RowNames &ruleNames = names.at(i);
+    const std::vector<CallRowNames> &names = callRowNames();
+    for (std::size_t i = 0; i < kCallRows.size(); ++i) {
+        const ComponentCallRow &rule = kCallRows.at(i);
+        const CallRowNames &ruleNames = names.at(i);
         if (!ruleNames.english.contains(input.methodName) && !ruleNames.exact.contains(input.methodName)
             && !ruleNames.normalized.contains(normalized))
             continue;

@@ -19,7 +19,7 @@ constexpr unsigned kWindow = bit(NQ::Window);
 constexpr unsigned kLabel = bit(NQ::Label);
 constexpr unsigned kTextBox = bit(NQ::TextBox);
 constexpr unsigned kValues = bit(NQ::ProgressBar) | bit(NQ::Slider);
-constexpr unsigned kTab = bit(NQ::TabWidget);
+constexpr unsigned kTabWidget = bit(NQ::TabWidget);
 
 // A label draws itself from window properties: an integer, a flag, a colour with its flag.
 #define LABEL_INT(names, property) \
@@ -29,7 +29,7 @@ constexpr unsigned kTab = bit(NQ::TabWidget);
 #define LABEL_COLOUR(names, flag, property) \
     {kLabel, names, "NQ_GetLabelProp(%H, L\"" property "\")", "NQ_SetLabelColor(%H, L\"" flag "\", L\"" property "\", %V)"}
 
-const std::vector<ComponentMemberRow> kRows = {
+const std::vector<ComponentMemberRow> kMemberRows = {
     {kAll, "句柄", "(intptr_t)(%H)", ""},
     {kAll, "提示文本", "NQ_GetTooltip(%H)", "NQ_SetTooltip(%H, %V)"},
 
@@ -47,7 +47,7 @@ const std::vector<ComponentMemberRow> kRows = {
     {kWindow, "背景图片", "", "NQ_SetWindowBackground(%H, %V, L\"\\u62C9\\u4F38\")"},
     {kWindow, "无边框", "NQ_IsWindowBorderless(%H)", "NQ_SetWindowBorderless(%H, %V, false)"},
     {kWindow, "无边框可调整", "NQ_IsWindowBorderlessResizable(%H)", "NQ_SetWindowBorderless(%H, %V, true)"},
-    {kWindow | bit(NQ::Button) | kTab | kTextBox, "背景色 背景颜色", "NQ_GetBgColor(%H)", "NQ_SetBgColor(%H, %V)"},
+    {kWindow | bit(NQ::Button) | kTabWidget | kTextBox, "背景色 背景颜色", "NQ_GetBgColor(%H)", "NQ_SetBgColor(%H, %V)"},
     {bit(NQ::Button) | kTextBox | bit(NQ::CheckBox), "文字颜色", "NQ_GetTextColor(%H)", "NQ_SetTextColor(%H, %V)"},
 
     // Labels.
@@ -112,25 +112,20 @@ const std::vector<ComponentMemberRow> kRows = {
     {bit(NQ::VirtualTextBox), "显示行号", "", "NQ_VTB_ShowLineNumbers(%H, %V)"},
 
     // Tabs.
-    {kTab, "当前页索引 当前页", "NQ_Tab_GetCurrentTab(%H)", "NQ_Tab_SetCurrentTab(%H, %V)"},
-    {kTab, "标签总数 页数", "NQ_Tab_GetTabCount(%H)", ""},
-    {kTab, "标签最小宽度", "", "NQ_Tab_SetMinTabWidth(%H, %V)"},
+    {kTabWidget, "当前页索引 当前页", "NQ_Tab_GetCurrentTab(%H)", "NQ_Tab_SetCurrentTab(%H, %V)"},
+    {kTabWidget, "标签总数 页数", "NQ_Tab_GetTabCount(%H)", ""},
+    {kTabWidget, "标签最小宽度", "", "NQ_Tab_SetMinTabWidth(%H, %V)"},
 };
 
 #undef LABEL_INT
 #undef LABEL_FLAG
 #undef LABEL_COLOUR
 
-QStringList words(const char *text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
 } // namespace
 
 const std::vector<ComponentMemberRow> &componentMemberRows()
 {
-    return kRows;
+    return kMemberRows;
 }
 
 const ComponentMemberRow *findComponentMember(int kind, const QString &member)
@@ -140,18 +135,18 @@ const ComponentMemberRow *findComponentMember(int kind, const QString &member)
     // The names of every row in NFKC, split once.
     static const std::vector<QStringList> names = [] {
         std::vector<QStringList> result;
-        for (const ComponentMemberRow &row : kRows) {
+        for (const ComponentMemberRow &row : kMemberRows) {
             QStringList forms;
-            for (const QString &name : words(row.names))
+            for (const QString &name : tableWords(row.names))
                 forms.append(nfkcForm(name));
             result.push_back(forms);
         }
         return result;
     }();
     const QString form = nfkcForm(member.trimmed());
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
-        if ((kRows.at(i).kinds & componentKindBit(kind)) && names.at(i).contains(form))
-            return &kRows.at(i);
+    for (std::size_t i = 0; i < kMemberRows.size(); ++i) {
+        if ((kMemberRows.at(i).kinds & componentKindBit(kind)) && names.at(i).contains(form))
+            return &kMemberRows.at(i);
     }
     return nullptr;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::vector<PropertyReadRow> kRows = {
+const std::vector<PropertyReadRow> kReadRows = {
     {"选中状态", "_u9009_u4e2d_u72b6", "", "NQ_GetCheckState(%H)"},
     {"三态", "_u4e09_u6001", "", "NQ_IsCheckBoxThreeState(%H)"},
     {"选中", "_u9009_u4e2d", "", "NQ_IsChecked(%H)"},
@@ -39,18 +39,13 @@ const std::vector<PropertyReadRow> kRows = {
     {"步长", "_u6b65_u957f", "", "NQ_GetStep(%H)"},
 };
 
-QStringList words(const char *text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
 // The exact names of every row, in NFKC, by name.
 const QHash<QString, int> &rowsByName()
 {
     static const QHash<QString, int> index = [] {
         QHash<QString, int> result;
-        for (int i = 0; i < int(kRows.size()); ++i) {
-            for (const QString &name : words(kRows.at(i).names))
+        for (int i = 0; i < int(kReadRows.size()); ++i) {
+            for (const QString &name : tableWords(kReadRows.at(i).names))
                 result.insert(nfkcForm(name), i);
         }
         return result;
@@ -69,7 +64,7 @@ bool isHandleExpression(const QString &text)
 
 const std::vector<PropertyReadRow> &propertyReadRows()
 {
-    return kRows;
+    return kReadRows;
 }
 
 int findPropertyReadRow(const QString &member)
@@ -82,11 +77,11 @@ int findPropertyReadRow(const QString &member)
     const QString mangled = mangleIdentifier(trimmed);
     int best = -1;
     int bestLength = 0;
-    for (int i = 0; i < int(kRows.size()); ++i) {
-        const PropertyReadRow &row = kRows.at(i);
-        if (words(row.latinNames).contains(trimmed))
+    for (int i = 0; i < int(kReadRows.size()); ++i) {
+        const PropertyReadRow &row = kReadRows.at(i);
+        if (tableWords(row.latinNames).contains(trimmed))
             return i;
-        for (const QString &part : words(row.mangledParts)) {
+        for (const QString &part : tableWords(row.mangledParts)) {
             if (part.size() > bestLength && mangled.contains(part)) {
                 best = i;
                 bestLength = part.size();
@@ -101,5 +96,5 @@ QString componentPropertyRead(const QString &handle, const QString &member)
     const int row = findPropertyReadRow(member);
     if (row < 0)
         return QString();
-    return QString::fromUtf8(kRows.at(row).getter).replace(QLatin1String("%H"), handle);
+    return QString::fromUtf8(kReadRows.at(row).getter).replace(QLatin1String("%H"), handle);
 }

@@ -26,6 +26,12 @@ void collectImplicitControlHandles(const Parser::ASTNode *node, const QMap<QStri
 // "hwnd_", starts with "hwnd" or is "g_hWndMain".
 bool isHandleExpression(const QString &text);
 
+// The blank-separated words of a table cell.
+inline QStringList tableWords(const char *text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 // ---- Property setters: assignments to a property of a window or control ----
 
 // What a literal value must be for a property.

@@ -17,7 +17,6 @@ namespace {
 using NQ::DesignComponent;
 
 const QString kBaseStyle = QStringLiteral("WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS");
-const QString kParentTab = QStringLiteral("_parentTabWidget");
 // Generated literals stay below the length some compilers accept in one piece.
 const int kLiteralPiece = 2000;
 
@@ -313,11 +312,6 @@ QString commonLines(const Control &control)
     return text;
 }
 
-bool isLayoutKind(int type)
-{
-    return type == NQ::HorizontalLayout || type == NQ::VerticalLayout || type == NQ::GridLayout;
-}
-
 bool isSpacer(int type)
 {
     return type == NQ::HorizontalSpacer || type == NQ::VerticalSpacer;
@@ -437,9 +431,10 @@ QString tabPageControls(const ControlWindow &context, QStringList *errors)
     QString text;
     for (int i = 0; i < context.components.size(); ++i) {
         const DesignComponent &component = context.components.at(i);
-        if (!component.properties.contains(kParentTab) || isSpacer(component.type) || isLayoutKind(component.type))
+        if (!component.properties.contains(NQ::parentTabWidgetKey()) || isSpacer(component.type)
+            || NQ::isLayoutKind(component.type))
             continue;
-        const auto parent = tabWidgets.constFind(textProperty(component, kParentTab));
+        const auto parent = tabWidgets.constFind(textProperty(component, NQ::parentTabWidgetKey()));
         if (parent == tabWidgets.constEnd())
             continue;
         if (component.type == NQ::Window) {
@@ -483,10 +478,10 @@ QString controlCreationText(const ControlWindow &context, bool *fonts, QStringLi
     *fonts = false;
     for (int i = 0; i < context.components.size(); ++i) {
         const DesignComponent &component = context.components.at(i);
-        if (component.type == NQ::Window || isLayoutKind(component.type) || isSpacer(component.type))
+        if (component.type == NQ::Window || NQ::isLayoutKind(component.type) || isSpacer(component.type))
             continue;
         *fonts = true;
-        if (component.properties.contains(kParentTab))
+        if (component.properties.contains(NQ::parentTabWidgetKey()))
             continue;
         int x = component.x;
         int y = component.y;
@@ -502,7 +497,7 @@ QString controlCreationText(const ControlWindow &context, bool *fonts, QStringLi
     // Once every page holds its controls, each page panel is fitted to its tab control.
     for (int i = 0; i < context.components.size(); ++i) {
         const DesignComponent &component = context.components.at(i);
-        if (component.type == NQ::TabWidget && !component.properties.contains(kParentTab))
+        if (component.type == NQ::TabWidget && !component.properties.contains(NQ::parentTabWidgetKey()))
             text += QStringLiteral("    if (%1) NQ_Tab_ResizePanels(%1);\n").arg(context.handles.at(i));
     }
     return text;

@@ -1,12 +1,8 @@
 #include "EditStyle.h"
 
-namespace {
+#include "DesignerValues.h"
 
-bool boolProperty(const NQ::DesignComponent &component, const QString &key, bool absent)
-{
-    const auto it = component.properties.constFind(key);
-    return it == component.properties.constEnd() ? absent : it->toBool();
-}
+namespace {
 
 // The property editor's own words for the scroll bars; older files also hold the synonyms.
 QString normalizedScrollBars(const QString &text)

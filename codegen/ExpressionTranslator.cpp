@@ -1,5 +1,6 @@
 #include "CodeGenerator.h"
 
+#include "CallSite.h"
 #include "CodeText.h"
 #include "TranslationHelpers.h"
 
@@ -14,11 +15,6 @@
 namespace {
 
 using Node = Parser::ASTNode;
-
-QString nfkc(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_KC);
-}
 
 // Prefix operators as written to their C++ form; "非" is the keyword spelling of "!".
 struct UnaryForm
@@ -45,13 +41,13 @@ bool isDefaultControlName(const QString &name)
         QStringLiteral("面板"),     QStringLiteral("选项卡"),   QStringLiteral("树形视图"),
         QStringLiteral("列表视图"),   QStringLiteral("表格视图"),
     };
-    const QString normalized = nfkc(name.trimmed());
+    const QString normalized = nfkcForm(name.trimmed());
     for (const QString &word : words) {
         QString suffix;
         if (name.startsWith(word))
             suffix = name.mid(word.size());
-        else if (normalized.startsWith(nfkc(word)))
-            suffix = normalized.mid(nfkc(word).size());
+        else if (normalized.startsWith(nfkcForm(word)))
+            suffix = normalized.mid(nfkcForm(word).size());
         if (suffix.isEmpty())
             continue;
         const bool digits = std::all_of(suffix.cbegin(), suffix.cend(),
@@ -65,6 +61,11 @@ bool isDefaultControlName(const QString &name)
 QString indentString(int level)
 {
     return QString(qMax(level, 0) * 4, QLatin1Char(' '));
+}
+
+QString joinedCall(const QString &function, const QStringList &arguments)
+{
+    return function + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString escapeLiteralText(const QString &text)
@@ -194,7 +195,7 @@ QString CodeGenerator::generateTernary(const Parser::ASTNode *node)
 QString CodeGenerator::generateIdentifier(const Parser::ASTNode *node)
 {
     const QString raw = node->value;
-    const QString norm = nfkc(raw.trimmed());
+    const QString norm = nfkcForm(raw.trimmed());
 
     if (!m_build.currentClassMembers.isEmpty() && (m_build.currentClassMembers.contains(raw) || m_build.currentClassMembers.contains(norm)))
         return mangleIdentifier(raw);
@@ -209,7 +210,7 @@ QString CodeGenerator::generateIdentifier(const Parser::ASTNode *node)
             return handle.value();
     }
     const QString mainWindow = QStringLiteral("主窗口");
-    if ((norm == nfkc(mainWindow) || raw == mainWindow) && m_build.controlHandles.contains(mainWindow))
+    if ((norm == nfkcForm(mainWindow) || raw == mainWindow) && m_build.controlHandles.contains(mainWindow))
         return m_build.controlHandles.value(mainWindow);
     for (const QString &key : {raw, norm}) {
         const auto builtin = m_builtinNames.constFind(key);

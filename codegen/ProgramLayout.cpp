@@ -4,16 +4,10 @@
 #include "RuntimeLibrary.h"
 #include "WindowEvents.h"
 
-namespace {
-
-const QString kParentTab = QStringLiteral("_parentTabWidget");
-
 bool onTabPage(const NQ::DesignComponent &component)
 {
-    return component.properties.contains(kParentTab);
+    return component.properties.contains(NQ::parentTabWidgetKey());
 }
-
-} // namespace
 
 QString controlBaseName(const NQ::DesignComponent &component, int index)
 {
@@ -26,7 +20,7 @@ QString controlBaseName(const NQ::DesignComponent &component, int index)
 QString takeUniqueControlName(const NQ::DesignComponent &component, const QString &base, QSet<QString> *taken)
 {
     QString name = mangleIdentifier(base);
-    const auto parentTab = component.properties.constFind(kParentTab);
+    const auto parentTab = component.properties.constFind(NQ::parentTabWidgetKey());
     if (parentTab != component.properties.constEnd()) {
         const QString parent = mangleIdentifier(parentTab->toString());
         name = name.startsWith(QLatin1Char('_')) ? parent + name : parent + QLatin1Char('_') + name;

@@ -25,6 +25,8 @@
 // the controls; the generator hands it the user's parts (prototypes, declarations) and writes what
 // follows. Missing runtime text is reported in `errors` and leaves its section empty.
 
+// Whether the component sits on a page of a tab widget.
+bool onTabPage(const NQ::DesignComponent &component);
 // The control's base name: its id, else its "name" property, else "ctrl_" and its index.
 QString controlBaseName(const NQ::DesignComponent &component, int index);
 // The control's C++ name, unique among `taken` (which receives it): mangled, behind its tab

@@ -14,7 +14,7 @@ namespace {
 using Node = Parser::ASTNode;
 using C = PropertyValueCheck;
 
-const std::vector<PropertySetterRow> kRows = {
+const std::vector<PropertySetterRow> kSetterRows = {
     {"追加", "append appendText", C::Text, "NQ_AppendText(%H, %V)", ""},
     {"内容 标题 文本", "text title content", C::Text, "NQ_SetText(%H, %V)", "NQ_GetText(%H)"},
     {"X 左边", "x left", C::Numeric, "NQ_SetX(%H, %V)", "NQ_GetX(%H)"},
@@ -74,24 +74,19 @@ const std::vector<PropertySetterRow> kRows = {
 const int kThreeStateWordRow = 10;
 const QString kThreeStateWord = QStringLiteral("_u4e09_u6001");
 
-QStringList words(const char *text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-struct RowNames
+struct SetterRowNames
 {
     QStringList chinese;  // in NFKC
     QStringList english;
 };
 
-const std::vector<RowNames> &rowNames()
+const std::vector<SetterRowNames> &setterRowNames()
 {
-    static const std::vector<RowNames> names = [] {
-        std::vector<RowNames> result;
-        for (const PropertySetterRow &row : kRows) {
-            RowNames entry{{}, words(row.englishNames)};
-            for (const QString &name : words(row.chineseNames))
+    static const std::vector<SetterRowNames> names = [] {
+        std::vector<SetterRowNames> result;
+        for (const PropertySetterRow &row : kSetterRows) {
+            SetterRowNames entry{{}, tableWords(row.englishNames)};
+            for (const QString &name : tableWords(row.chineseNames))
                 entry.chinese.append(nfkcForm(name));
             result.push_back(entry);
         }
@@ -168,15 +163,15 @@ bool isSocketClass(const QString &className)
 
 const std::vector<PropertySetterRow> &propertySetterRows()
 {
-    return kRows;
+    return kSetterRows;
 }
 
 int findPropertySetterRow(const QString &property)
 {
     const QString trimmed = property.trimmed();
     const QString normalized = nfkcForm(trimmed);
-    const std::vector<RowNames> &names = rowNames();
-    for (int i = 0; i < int(kRows.size()); ++i) {
+    const std::vector<SetterRowNames> &names = setterRowNames();
+    for (int i = 0; i < int(kSetterRows.size()); ++i) {
         if (i == kThreeStateWordRow) {
             if (mangleIdentifier(trimmed).contains(kThreeStateWord))
                 return i;
@@ -244,7 +239,7 @@ QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
     }
     if (!handle.isEmpty()) {
         const PropertySetterRow setter = member ? PropertySetterRow{"", "", C::None, member->setter, member->getter}
-                                                : kRows.at(row);
+                                                : kSetterRows.at(row);
         const QString message = valueCheckMessage(setter.check, literalTypeOf(source), line, memberAccessName(target));
         if (!message.isEmpty()) {
             m_build.errors.append(message);

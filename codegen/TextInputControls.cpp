@@ -12,7 +12,7 @@ namespace {
 
 using NQ::DesignComponent;
 
-const QString kBaseStyle = QStringLiteral("WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS");
+const QString kInputBaseStyle = QStringLiteral("WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS");
 
 QString creationLine(const ControlPlace &place, const QString &className, const QString &text, const QString &style)
 {
@@ -91,7 +91,7 @@ QString textBoxLines(const DesignComponent &component, const ControlPlace &place
                               ? boolProperty(component, QStringLiteral("passwordMode"), false)
                               : boolProperty(component, QStringLiteral("password"), false);
     QString text = creationLine(place, QStringLiteral("L\"EDIT\""), place.text,
-                                kBaseStyle + QStringLiteral(" | WS_BORDER | ES_AUTOHSCROLL")
+                                kInputBaseStyle + QStringLiteral(" | WS_BORDER | ES_AUTOHSCROLL")
                                     + (password ? QStringLiteral(" | ES_PASSWORD") : QString()));
     const int maxLength = intProperty(component, QStringLiteral("maxLength"), 0);
     text += limitLine(place.handle, maxLength < 1 ? QStringLiteral("0x7FFFFFFE") : QString::number(maxLength));
@@ -127,7 +127,7 @@ QString textBoxLines(const DesignComponent &component, const ControlPlace &place
 QString textAreaLines(const DesignComponent &component, const ControlPlace &place, bool selfDrawn)
 {
     QString text = creationLine(place, QStringLiteral("L\"EDIT\""), place.text,
-                                kBaseStyle + QStringLiteral(" | WS_BORDER") + editStyleFlags(component));
+                                kInputBaseStyle + QStringLiteral(" | WS_BORDER") + editStyleFlags(component));
     text += limitLine(place.handle, QStringLiteral("0x7FFFFFFE"));
     const int maxLength = intProperty(component, QStringLiteral("maxLength"), 0);
     if (maxLength > 0)
@@ -141,9 +141,10 @@ QString textAreaLines(const DesignComponent &component, const ControlPlace &plac
 // The design's text is not put in: a rich edit starts empty and is filled by the program.
 QString richEditLines(const ControlPlace &place)
 {
-    QString text = creationLine(place, QStringLiteral("MSFTEDIT_CLASS"), QStringLiteral("L\"\""),
-                                kBaseStyle
-                                    + QStringLiteral(" | WS_BORDER | ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL"));
+    QString text = creationLine(
+        place, QStringLiteral("MSFTEDIT_CLASS"), QStringLiteral("L\"\""),
+        kInputBaseStyle
+            + QStringLiteral(" | WS_BORDER | ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL"));
     text += QStringLiteral("    SendMessageW(%1, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);\n").arg(place.handle);
     // Change notifications become the text-change event.
     text += QStringLiteral("    SendMessageW(%1, EM_SETEVENTMASK, 0, ENM_CHANGE);\n").arg(place.handle);

@@ -3,6 +3,7 @@
 #include "Parser.h"
 
 #include <QString>
+#include <QStringList>
 
 // Stateless pieces of the translation of user code into C++.
 
@@ -18,6 +19,8 @@ bool isDefaultControlName(const QString &name);
 
 // Four spaces per level.
 QString indentString(int level);
+// "function(a, b)".
+QString joinedCall(const QString &function, const QStringList &arguments);
 
 // A literal node as C++: text literals as std::wstring(L"...") with \n, \r, \t, \\ and \"
 // escaped (other characters, non-ASCII ones too, stay); every other literal as its value.

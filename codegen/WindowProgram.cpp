@@ -1,5 +1,6 @@
 #include "CodeGenerator.h"
 
+#include "CallSite.h"
 #include "CodeText.h"
 #include "ComponentTables.h"
 #include "DesignerValues.h"
@@ -19,11 +20,6 @@ namespace {
 using Node = Parser::ASTNode;
 using NQ::DesignComponent;
 
-QString nfkc(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_KC);
-}
-
 // What a stub needs to know of a user's handler function.
 struct HandlerInfo
 {
@@ -39,11 +35,6 @@ int parameterCount(const Node *function)
             ++count;
     }
     return count;
-}
-
-bool isLayoutKind(int type)
-{
-    return type == NQ::HorizontalLayout || type == NQ::VerticalLayout || type == NQ::GridLayout;
 }
 
 const DesignComponent *firstWindowRecord(const QList<DesignComponent> &components)
@@ -68,7 +59,7 @@ public:
                 const QString key = candidate + QLatin1Char('.') + word;
                 if (m_handlers.contains(key))
                     return key;
-                const QString form = nfkc(key.trimmed());
+                const QString form = nfkcForm(key.trimmed());
                 if (form != key && m_handlers.contains(form))
                     return form;
             }
@@ -120,11 +111,6 @@ private:
 QString plainHandle(const DesignComponent &component, int index)
 {
     return hwndVariableName(mangleIdentifier(controlBaseName(component, index)));
-}
-
-bool onTabPage(const DesignComponent &component)
-{
-    return component.properties.contains(QStringLiteral("_parentTabWidget"));
 }
 
 QString flexLines(const QList<DesignComponent> &components, const DesignComponent &window)
@@ -208,7 +194,7 @@ QStringList additionalControlCandidates(const QList<DesignComponent> &mainCompon
     int ordinal = 0;
     for (int j = 0; j < components.size(); ++j) {
         const int kind = components.at(j).type;
-        if (j != index && kind != NQ::Window && !isLayoutKind(kind))
+        if (j != index && kind != NQ::Window && !NQ::isLayoutKind(kind))
             claimed.insert(controlBaseName(components.at(j), j));
         if (j <= index && kind == component.type)
             ++ordinal;
@@ -285,8 +271,9 @@ QString entryText(const QList<DesignComponent> &components, const QString &uiBac
     int right = x + width;
     int bottom = y + height;
     for (const DesignComponent &component : components) {
-        if (component.type == NQ::Window || isLayoutKind(component.type) || component.type == NQ::HorizontalSpacer
-            || component.type == NQ::VerticalSpacer || onTabPage(component))
+        if (component.type == NQ::Window || NQ::isLayoutKind(component.type)
+            || component.type == NQ::HorizontalSpacer || component.type == NQ::VerticalSpacer
+            || onTabPage(component))
             continue;
         right = qMax(right, component.x + component.width);
         bottom = qMax(bottom, component.y + component.height - captionBand);
@@ -367,7 +354,7 @@ QString entryText(const QList<DesignComponent> &components, const QString &uiBac
     const QString backColor = text("backColor", QString()).trimmed();
     if (!nqwin && backColor.compare(QLatin1String("#F0F0F0"), Qt::CaseInsensitive) != 0 && backColor != QLatin1String("#000000"))
         out += windowBrushLines(QStringLiteral("g_hWndMain"), backColor);
-    const QString state = nfkc(text("windowState", QString()).trimmed());
+    const QString state = nfkcForm(text("windowState", QString()).trimmed());
     const QString show = state == QStringLiteral("最大化")   ? QStringLiteral("SW_MAXIMIZE")
                          : state == QStringLiteral("最小化") ? QStringLiteral("SW_MINIMIZE")
                                                             : QStringLiteral("nCmdShow");
@@ -412,7 +399,7 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
             info.returnsBool = resultCppType(child->attributes.value(QStringLiteral("returnType"), QStringLiteral("void")))
                                == QLatin1String("bool");
             handlers.insert(child->value, info);
-            handlers.insert(nfkc(child->value.trimmed()), info);
+            handlers.insert(nfkcForm(child->value.trimmed()), info);
         }
     }
 
@@ -495,7 +482,7 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
     for (const AdditionalWindow &window : windows) {
         const QList<DesignComponent> &records = window.spec.components;
         for (int l = 0; l < records.size(); ++l) {
-            if (records.at(l).type == NQ::Window || isLayoutKind(records.at(l).type))
+            if (records.at(l).type == NQ::Window || NQ::isLayoutKind(records.at(l).type))
                 continue;
             const QStringList candidates = additionalControlCandidates(components, window.spec.windowName, records, l);
             for (const WindowEvent &event : controlKindEvents(records.at(l).type))

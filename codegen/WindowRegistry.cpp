@@ -18,11 +18,6 @@ const QString kMainWindowHandle = QStringLiteral("g_hWndMain");
 const QString kMainWindow = QStringLiteral("主窗口");
 
 // Trimmed and NFKC: the second spelling under which identifiers are registered.
-QString normalizedName(const QString &text)
-{
-    return nfkcForm(text.trimmed());
-}
-
 void insertIfAbsent(QMap<QString, QString> *map, const QString &key, const QString &value)
 {
     if (!map->contains(key))
@@ -239,7 +234,6 @@ QMap<QString, QString> CodeGenerator::componentTypeNames() const
     }
     return result;
 }
-
 
 void CodeGenerator::registerHwndVariable(const QString &name)
 {

@@ -15,14 +15,14 @@ namespace {
 
 using Node = Parser::ASTNode;
 
-const QString kMainFunction = QStringLiteral("主函数");
+const QString kEntryFunction = QStringLiteral("主函数");
 
 const Node *findMainFunction(const Node *root)
 {
     if (!root)
         return nullptr;
     for (const Node *child : root->children) {
-        if (child && child->type == Parser::FunctionDecl && child->value == kMainFunction)
+        if (child && child->type == Parser::FunctionDecl && child->value == kEntryFunction)
             return child;
     }
     return nullptr;
@@ -57,7 +57,7 @@ QString CodeGenerator::generateWindowlessProgram(const Parser::ASTNode *root)
     const QMap<QString, QString> handlers = generateFunctionDefinitions(root);
     const QString prototypes = generateFunctionPrototypes(root);
 
-    const QString mainName = mangleIdentifier(kMainFunction);
+    const QString mainName = mangleIdentifier(kEntryFunction);
     const QString mainResult = resultCppType(nodeAttribute(mainFunction, QStringLiteral("returnType"), QStringLiteral("void")));
 
     const ProgramLayout layout(m_build.mainWindowComponents, m_build.windows);

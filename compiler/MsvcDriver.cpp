@@ -27,7 +27,7 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-bool exists(const QString &path)
+bool fileExists(const QString &path)
 {
     return QFileInfo::exists(path);
 }
@@ -44,7 +44,7 @@ void appendFolder(QString &list, const QString &folder)
 
 // The build folder may come with a downloaded project: a script, a response file or a resource
 // script planted there as a link must not carry the write outside it.
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeBuildFile(const QString &path, const QByteArray &bytes)
 {
     return SafeFiles::write(path, bytes);
 }
@@ -185,7 +185,7 @@ bool MsvcBuild::run()
 
     if (m_split && !m_decision.framework && !(m_hasControls && m_decision.controls)
         && !(m_hasDispatch && m_decision.dispatch) && !m_decision.main
-        && (m_resourceUpToDate || m_resourcePath.isEmpty()) && exists(m_job.executablePath))
+        && (m_resourceUpToDate || m_resourcePath.isEmpty()) && fileExists(m_job.executablePath))
         return true;
 
     if (!MsvcInputs::checkEngine(m_job, &m_engineLibraries, &error))
@@ -197,7 +197,7 @@ bool MsvcBuild::run()
     if (m_split) {
         if (!runSplit())
             return false;
-        exitCode = exists(m_job.executablePath) ? 0 : 1;
+        exitCode = fileExists(m_job.executablePath) ? 0 : 1;
     } else if (m_builtIn) {
         if (!runSingle(&exitCode))
             return false;
@@ -211,14 +211,14 @@ void MsvcBuild::findProgramLayout()
 {
     m_mainSource = m_job.mainSourcePath;
     QFile main(out(QStringLiteral("main.cpp")));
-    if (exists(out(QStringLiteral("generated_framework.cpp"))) && main.open(QIODevice::ReadOnly))
+    if (fileExists(out(QStringLiteral("generated_framework.cpp"))) && main.open(QIODevice::ReadOnly))
         m_split = main.read(220).contains("NQ_IDE_FRAMEWORK_SPLIT_V1");
     if (m_split) {
         m_mainSource = out(QStringLiteral("main.cpp"));
-        m_hasControls = exists(out(QStringLiteral("generated_framework_controls.cpp")));
-        m_hasDispatch = exists(out(QStringLiteral("generated_framework_dispatch.cpp")));
+        m_hasControls = fileExists(out(QStringLiteral("generated_framework_controls.cpp")));
+        m_hasDispatch = fileExists(out(QStringLiteral("generated_framework_dispatch.cpp")));
     }
-    m_usePch = exists(out(QStringLiteral("pch.h"))) && exists(out(QStringLiteral("pch.cpp")))
+    m_usePch = fileExists(out(QStringLiteral("pch.h"))) && fileExists(out(QStringLiteral("pch.cpp")))
                && hasPchInclude(m_mainSource);
     if (m_usePch && m_split) {
         m_usePch = hasPchInclude(out(QStringLiteral("generated_framework.cpp")))
@@ -239,15 +239,15 @@ void MsvcBuild::prepareResources()
     info.projectName = projectName;
     const QString hash = MsvcText::resourceHash(info);
     const QString resource = out(QStringLiteral("app_resource.res"));
-    if (exists(out(QStringLiteral("rc.hash"))) && exists(resource)
+    if (fileExists(out(QStringLiteral("rc.hash"))) && fileExists(resource)
         && BuildFiles::readHashFile(out(QStringLiteral("rc.hash"))) == hash) {
         m_resourceUpToDate = true;
         m_resourcePath = resource;
         return;
     }
-    const bool withManifest = writeFile(out(QStringLiteral("app_dpi_aware.manifest")), MsvcText::manifest());
-    const bool iconExists = !info.icon.isEmpty() && exists(info.icon);
-    if (!writeFile(out(QStringLiteral("app_resource.rc")), MsvcText::resourceScript(info, iconExists, withManifest)))
+    const bool withManifest = writeBuildFile(out(QStringLiteral("app_dpi_aware.manifest")), MsvcText::manifest());
+    const bool iconExists = !info.icon.isEmpty() && fileExists(info.icon);
+    if (!writeBuildFile(out(QStringLiteral("app_resource.rc")), MsvcText::resourceScript(info, iconExists, withManifest)))
         return;
     m_resourcePath = resource;
     BuildFiles::writeHashFile(out(QStringLiteral("rc.hash")), hash);
@@ -309,7 +309,7 @@ QProcessEnvironment MsvcBuild::shippedEnvironment() const
 
 bool MsvcBuild::writeResponseFile()
 {
-    return writeFile(out(QStringLiteral("link_opts.rsp")), MsvcText::responseFile(MsvcText::linkTokens(m_linkOptions)));
+    return writeBuildFile(out(QStringLiteral("link_opts.rsp")), MsvcText::responseFile(MsvcText::linkTokens(m_linkOptions)));
 }
 
 // Runs the single cl call or the batch file: progress once a second, a limit, queued calls served.
@@ -355,9 +355,9 @@ bool MsvcBuild::runSingle(int *exitCode)
     const QString bin = m_toolchainRoot + QStringLiteral("/bin/") + m_arch;
     if (!m_resourcePath.isEmpty() && !m_resourceUpToDate) {
         QString rc = native(bin + QStringLiteral("/rc.exe"));
-        if (!exists(rc) && m_arch != QLatin1String("x64"))
+        if (!fileExists(rc) && m_arch != QLatin1String("x64"))
             rc = native(m_toolchainRoot + QStringLiteral("/bin/x64/rc.exe"));
-        if (!exists(rc)) {
+        if (!fileExists(rc)) {
             return fail(QStringLiteral("未找到 rc.exe（已尝试 %1），无法生成 app_resource.res，请检查工具链或使用批处理编译")
                             .arg(rc));
         }
@@ -400,7 +400,7 @@ bool MsvcBuild::runBatch(int *exitCode)
         QString all = m_envScript;
         all.replace(QStringLiteral("vcvars32.bat"), QStringLiteral("vcvarsall.bat"));
         all.replace(QStringLiteral("vcvars64.bat"), QStringLiteral("vcvarsall.bat"));
-        if (exists(all))
+        if (fileExists(all))
             in.vcvarsall = all;
     }
     in.outDir = m_outDir;
@@ -426,7 +426,7 @@ bool MsvcBuild::runBatch(int *exitCode)
     QFile current(path);
     const bool same = current.open(QIODevice::ReadOnly) && current.readAll() == bytes;
     current.close();
-    if (!same && !writeFile(path, bytes))
+    if (!same && !writeBuildFile(path, bytes))
         return fail(QStringLiteral("无法创建编译脚本"));
     return runTool(CommandShell::batchFile(path), exitCode);
 }
@@ -444,7 +444,7 @@ bool MsvcBuild::runSplit()
         cl = native(bin + QStringLiteral("/cl.exe"));
         link = native(bin + QStringLiteral("/link.exe"));
         rc = native(bin + QStringLiteral("/rc.exe"));
-        if (!exists(rc) && m_arch != QLatin1String("x64"))
+        if (!fileExists(rc) && m_arch != QLatin1String("x64"))
             rc = native(m_toolchainRoot + QStringLiteral("/bin/x64/rc.exe"));
     } else {
         QString error;
@@ -475,7 +475,7 @@ bool MsvcBuild::runSplit()
     MsvcStepRunner steps(m_runner, environment, m_outDir, m_reporter, m_buildOutput, m_watch, stepLimitMs);
 
     if (!m_resourcePath.isEmpty() && !m_resourceUpToDate) {
-        if (rc.isEmpty() || !exists(rc))
+        if (rc.isEmpty() || !fileExists(rc))
             return fail(QStringLiteral("未找到 rc.exe（已尝试 %1）").arg(rc.isEmpty() ? QStringLiteral("(PATH)") : rc));
         const ProcessResult result =
             steps.runLogged(rc, {QStringLiteral("/nologo"), QStringLiteral("/fo"), m_resourcePath,
@@ -497,7 +497,7 @@ bool MsvcBuild::runSplit()
         if (!steps.runStep(cl, arguments, QStringLiteral("Taitank (%1/%2)").arg(i + 1).arg(taitankCount)))
             return fail(QStringLiteral("MSVC 编译失败（Taitank）"));
     }
-    if (m_usePch && !exists(out(QStringLiteral("pch.pch")))) {
+    if (m_usePch && !fileExists(out(QStringLiteral("pch.pch")))) {
         const QStringList arguments = MsvcText::splitPchSwitches(switches)
                                       + QStringList{QStringLiteral("/Ycpch.h"), QStringLiteral("/c"), QStringLiteral("pch.cpp"),
                                                     QStringLiteral("/Fppch.pch"), QStringLiteral("/Fopch.obj")};
@@ -592,7 +592,7 @@ bool MsvcBuild::finish(int exitCode)
         fail(QStringLiteral("MSVC 编译失败，退出代码: %1").arg(exitCode));
         if (!m_buildOutput.isEmpty())
             logToolchainSession(QStringLiteral("msvc"), m_buildOutput);
-    } else if (exists(m_job.executablePath)) {
+    } else if (fileExists(m_job.executablePath)) {
         MsvcRebuild::promoteAll(m_outDir);
         MsvcRebuild::fillCache(m_rebuildInputs, m_decision);
         built = true;

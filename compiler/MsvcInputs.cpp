@@ -14,7 +14,7 @@ QString canonical(const QString &path)
     return QFileInfo(path).canonicalFilePath();
 }
 
-bool exists(const QString &path)
+bool pathExists(const QString &path)
 {
     return QFileInfo::exists(path);
 }
@@ -70,10 +70,10 @@ bool findBackend(const QString &uiBackend, const QString &arch, const QString &a
         for (const QString &base : bases) {
             const QString include = base + QStringLiteral("/duilib/x64-windows-static/include");
             const QString lib = base + QStringLiteral("/duilib/x64-windows-static/lib");
-            if (exists(include + QStringLiteral("/UIlib.h")) && exists(lib + QStringLiteral("/duilib.lib"))) {
+            if (pathExists(include + QStringLiteral("/UIlib.h")) && pathExists(lib + QStringLiteral("/duilib.lib"))) {
                 inputs->duilibInclude = canonical(include);
                 inputs->duilibLib = canonical(lib);
-                inputs->duilibDll = exists(inputs->duilibLib + QStringLiteral("/../bin/duilib.dll"));
+                inputs->duilibDll = pathExists(inputs->duilibLib + QStringLiteral("/../bin/duilib.dll"));
                 return true;
             }
         }
@@ -89,7 +89,7 @@ bool findBackend(const QString &uiBackend, const QString &arch, const QString &a
         }
         for (const QString &base : bases) {
             const QString root = base + QStringLiteral("/wxWidgets_x64");
-            if (exists(root + QStringLiteral("/wxbase32u.lib")) && exists(root + QStringLiteral("/include/wx/wx.h"))
+            if (pathExists(root + QStringLiteral("/wxbase32u.lib")) && pathExists(root + QStringLiteral("/include/wx/wx.h"))
                 && QFileInfo(root + QStringLiteral("/mswu")).isDir()) {
                 inputs->wxRoot = inputs->wxLibDir = canonical(root);
                 inputs->wxInclude = canonical(root + QStringLiteral("/include"));
@@ -112,7 +112,7 @@ void findLayoutKit(const QString &appDir, const QString &outDir, bool layoutComp
 {
     for (const QString &base : {appDir, appDir + QStringLiteral("/.."), appDir + QStringLiteral("/../..")}) {
         const QString src = base + QStringLiteral("/thirdparty/Taitank/src");
-        if (exists(src + QStringLiteral("/taitank.h"))) {
+        if (pathExists(src + QStringLiteral("/taitank.h"))) {
             inputs->taitankSrc = canonical(src);
             break;
         }
@@ -121,7 +121,7 @@ void findLayoutKit(const QString &appDir, const QString &outDir, bool layoutComp
     if (!inputs->taitankSrc.isEmpty()) {
         for (const QString &unit : taitankUnits()) {
             const QString source = inputs->taitankSrc + QLatin1Char('/') + unit + QStringLiteral(".cc");
-            if (exists(source)) {
+            if (pathExists(source)) {
                 inputs->taitankSources << source;
                 inputs->taitankObjects << unit + QStringLiteral(".obj");
             }
@@ -144,7 +144,7 @@ void findLayoutKit(const QString &appDir, const QString &outDir, bool layoutComp
     inputs->taitankSrc.clear();
     inputs->taitankSources.clear();
     inputs->taitankObjects.clear();
-    if (!exists(marker))
+    if (!pathExists(marker))
         return;
     QStringList stale;
     for (const QString &unit : taitankUnits())
@@ -175,7 +175,7 @@ bool checkEngine(const ToolchainJob &job, QStringList *libraries, QString *error
         return true;
     }
     const QString folder = EngineSources::sourceFolder(root);
-    if (!exists(folder + QStringLiteral("/quickjs.c")) && !exists(folder + QStringLiteral("/duktape.c"))) {
+    if (!pathExists(folder + QStringLiteral("/quickjs.c")) && !pathExists(folder + QStringLiteral("/duktape.c"))) {
         *error = QStringLiteral("QuickJS 配置为从源码编译，但未找到 quickjs.c 或 duktape.c。\n请确认 QuickJS "
                                 "根目录为官方包根目录（含 quickjs.c 或 duktape.c），或含 source/quickjs.c 的 "
                                 "toolchain/quickjs 布局。\n当前路径：%1")
@@ -193,16 +193,16 @@ void placeRunTimeFiles(const ToolchainJob &job, const BackendInputs &inputs, con
         const QString dll = exeDir + QStringLiteral("/duilib.dll");
         if (inputs.duilibDll) {
             QString source = inputs.duilibLib.isEmpty() ? QString() : inputs.duilibLib + QStringLiteral("/../bin/duilib.dll");
-            if (source.isEmpty() || !exists(source))
+            if (source.isEmpty() || !pathExists(source))
                 source = appDir + QStringLiteral("/../../duilib/x64-windows-static/bin/duilib.dll");
-            if (exists(source)) {
+            if (pathExists(source)) {
                 if (replaceCopy(source, exeDir, QStringLiteral("duilib.dll")))
                     *output << QStringLiteral("已复制 duilib.dll 到输出目录: %1").arg(QDir::toNativeSeparators(exeDir));
                 else
                     *errors << QStringLiteral("复制 duilib.dll 到 %1 失败（请检查权限或目标是否被占用）").arg(exeDir);
             }
         } else {
-            if (exists(dll) && QFile::remove(dll))
+            if (pathExists(dll) && QFile::remove(dll))
                 *output << QStringLiteral("已移除输出目录中的 duilib.dll（静态链接，无需 DLL）");
             *output << QStringLiteral("使用静态链接 duilib（UILIB_STATIC）");
         }

@@ -16,7 +16,7 @@ namespace {
 // library, not worth reading.
 constexpr qint64 MaxLibrarySize = 32 * 1024 * 1024;
 
-bool exists(const QString &folder, const QString &name)
+bool existsIn(const QString &folder, const QString &name)
 {
     return QFileInfo::exists(folder + QLatin1Char('/') + name);
 }
@@ -39,7 +39,7 @@ QString ShortImportCache::searchLibrary(const QString &name, const QStringList &
 {
     if (name.startsWith(QLatin1Char(':'))) {
         for (const QString &folder : folders) {
-            if (exists(folder, name.mid(1)))
+            if (existsIn(folder, name.mid(1)))
                 return folder + QLatin1Char('/') + name.mid(1);
         }
         return QString();
@@ -50,13 +50,13 @@ QString ShortImportCache::searchLibrary(const QString &name, const QStringList &
                              name + QStringLiteral(".dll")};
     for (const QString &folder : folders) {
         for (const QString &candidate : linkStatic ? QStringList() : importFirst) {
-            if (exists(folder, candidate))
+            if (existsIn(folder, candidate))
                 return folder + QLatin1Char('/') + candidate;
         }
-        if (exists(folder, archive))
+        if (existsIn(folder, archive))
             return folder + QLatin1Char('/') + archive;
         for (const QString &candidate : linkStatic ? QStringList() : others) {
-            if (exists(folder, candidate))
+            if (existsIn(folder, candidate))
                 return QString();
         }
     }

@@ -14,7 +14,6 @@
 namespace {
 
 const QString kIsMainWindow = QStringLiteral("isMainWindow");
-const QString kParentLayout = QStringLiteral("_parentLayout");
 const QColor kBackground(45, 45, 45);
 constexpr int kTitleBar = ComponentWidget::kTitleBarHeight;
 constexpr int kLayoutBorder = 5;
@@ -282,7 +281,8 @@ void DesignCanvas::removeComponent(ComponentWidget *component, bool withUndo)
         for (ComponentWidget *child : all) {
             if (!child || child == component)
                 continue;
-            if ((child->parentItem() == component || child->componentProperty(kParentLayout).toString() == id)
+            if ((child->parentItem() == component
+                 || child->componentProperty(NQ::parentLayoutKey()).toString() == id)
                 && isLive(child))
                 removeComponent(child, false);
         }
@@ -302,10 +302,11 @@ void DesignCanvas::removeComponent(ComponentWidget *component, bool withUndo)
         }
     }
     for (ComponentWidget *other : qAsConst(m_components)) {
-        if (!other || other == component || other->componentProperty(kParentLayout).toString() != id
-            || !other->properties().contains(kParentLayout))
+        if (!other || other == component
+            || other->componentProperty(NQ::parentLayoutKey()).toString() != id
+            || !other->properties().contains(NQ::parentLayoutKey()))
             continue;
-        other->setComponentProperty(kParentLayout, QVariant());
+        other->setComponentProperty(NQ::parentLayoutKey(), QVariant());
         if (other->parentItem() == component) {
             const QPointF scenePoint = other->scenePos();
             other->setParentItem(nullptr);

@@ -5,15 +5,6 @@
 
 namespace {
 
-const QString kParentLayout = QStringLiteral("_parentLayout");
-const QString kParentTabWidget = QStringLiteral("_parentTabWidget");
-const QString kTabPageIndex = QStringLiteral("_tabPageIndex");
-
-bool isLayoutKind(int type)
-{
-    return type == NQ::HorizontalLayout || type == NQ::VerticalLayout;
-}
-
 } // namespace
 
 CanvasCommand::CanvasCommand(DesignCanvas *canvas, const QString &text) : m_canvas(canvas)
@@ -120,13 +111,14 @@ RemoveComponentCommand::RemoveComponentCommand(DesignCanvas *canvas, ComponentWi
     if (!canvas || !component)
         return;
     m_removed = {component->toDesignComponent(), canvas->componentKey(component)};
-    if (!isLayoutKind(component->componentType()))
+    if (!NQ::isLayoutKind(component->componentType()))
         return;
     const QList<ComponentWidget *> all = canvas->components();
     for (ComponentWidget *child : all) {
         if (!child || child == component)
             continue;
-        if (child->parentItem() == component || child->componentProperty(kParentLayout).toString() == m_removed.data.id)
+        if (child->parentItem() == component
+            || child->componentProperty(NQ::parentLayoutKey()).toString() == m_removed.data.id)
             m_layoutChildren.append({child->toDesignComponent(), canvas->componentKey(child)});
     }
 }
@@ -137,8 +129,8 @@ ComponentWidget *RemoveComponentCommand::restore(const Removed &removed)
     if (!component)
         return nullptr;
     m_canvas->setComponentKey(component, removed.key);
-    const QString tabId = removed.data.properties.value(kParentTabWidget).toString();
-    const int page = removed.data.properties.value(kTabPageIndex, 0).toInt();
+    const QString tabId = removed.data.properties.value(NQ::parentTabWidgetKey()).toString();
+    const int page = removed.data.properties.value(NQ::tabPageIndexKey(), 0).toInt();
     if (!tabId.isEmpty() && page >= 0) {
         if (auto *tabWidget = qobject_cast<TabWidgetComponent *>(m_canvas->componentById(tabId)))
             tabWidget->restoreComponentInTab(page, component, tabWidget->mapFromScene(QPointF(removed.data.x, removed.data.y)));
@@ -159,12 +151,12 @@ void RemoveComponentCommand::apply(bool forward)
     if (!layout)
         return;
     QList<ComponentWidget *> restored = {layout};
-    if (isLayoutKind(layout->componentType())) {
+    if (NQ::isLayoutKind(layout->componentType())) {
         for (const Removed &child : qAsConst(m_layoutChildren)) {
             ComponentWidget *component = restore(child);
             if (!component)
                 continue;
-            component->setComponentProperty(kParentLayout, layout->id());
+            component->setComponentProperty(NQ::parentLayoutKey(), layout->id());
             component->setParentItem(layout);
             component->setPos(layout->mapFromScene(QPointF(child.data.x, child.data.y)));
             restored.append(component);

@@ -23,9 +23,6 @@
 
 namespace {
 
-const QString kParentTabWidget = QStringLiteral("_parentTabWidget");
-const QString kTabPageIndex = QStringLiteral("_tabPageIndex");
-
 // The writer is Qt Core only: colours and fonts go to it as their texts, a cleared colour as null.
 QVariant fileValue(const QVariant &value)
 {
@@ -238,8 +235,10 @@ bool DesignCanvas::fromJson(const QString &text, QString *error)
     for (ComponentWidget *component : qAsConst(m_components)) {
         if (!isLive(component) || component->componentType() == NQ::TabWidget || component->parentItem())
             continue;
-        const QString tabId = component->componentProperty(kParentTabWidget).toString();
-        const int page = component->properties().contains(kTabPageIndex) ? component->componentProperty(kTabPageIndex).toInt() : 0;
+        const QString tabId = component->componentProperty(NQ::parentTabWidgetKey()).toString();
+        const int page = component->properties().contains(NQ::tabPageIndexKey())
+                             ? component->componentProperty(NQ::tabPageIndexKey()).toInt()
+                             : 0;
         if (tabId.isEmpty() || page < 0)
             continue;
         if (auto *tabWidget = qobject_cast<TabWidgetComponent *>(componentById(tabId)))

@@ -15,7 +15,6 @@
 namespace {
 
 const QString kFlexLayout = QStringLiteral("flexLayout");
-const QString kParentLayout = QStringLiteral("_parentLayout");
 const QColor kFlexBlue(100, 149, 237);
 
 bool isLayoutKind(const ComponentWidget *component)
@@ -118,7 +117,7 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
             children.append(candidate);
             continue;
         }
-        const QString parentLayout = candidate->componentProperty(kParentLayout).toString();
+        const QString parentLayout = candidate->componentProperty(NQ::parentLayoutKey()).toString();
         if (!parentLayout.isEmpty()) {
             if (parentLayout == container->id()) {
                 adoptInto(candidate, container);
@@ -258,11 +257,12 @@ void DesignCanvas::breakLayout(ComponentWidget *layout)
     for (ComponentWidget *child : snapshot) {
         if (!isLive(child) || child == layout)
             continue;
-        if (child->parentItem() != layout && child->componentProperty(kParentLayout).toString() != layout->id())
+        if (child->parentItem() != layout
+            && child->componentProperty(NQ::parentLayoutKey()).toString() != layout->id())
             continue;
         const bool blocked = child->blockSignals(true);
         const QPointF scenePoint = child->scenePos();
-        child->setComponentProperty(kParentLayout, QVariant());
+        child->setComponentProperty(NQ::parentLayoutKey(), QVariant());
         if (child->parentItem() == layout)
             child->setParentItem(nullptr);
         child->setPos(scenePoint);

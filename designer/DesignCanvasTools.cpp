@@ -12,9 +12,6 @@
 
 namespace {
 
-const QString kParentTabWidget = QStringLiteral("_parentTabWidget");
-const QString kTabPageIndex = QStringLiteral("_tabPageIndex");
-
 bool takesPartInStacking(const ComponentWidget *component)
 {
     return component->componentType() != NQ::Window;
@@ -95,14 +92,15 @@ void DesignCanvas::paste()
         adopt(component);
 
         // The copy goes on the page the original was on, when that tab widget is here.
-        if (component->properties().contains(kParentTabWidget)) {
-            auto *tabWidget = qobject_cast<TabWidgetComponent *>(componentById(component->componentProperty(kParentTabWidget).toString()));
-            const int page = component->componentProperty(kTabPageIndex).toInt();
+        if (component->properties().contains(NQ::parentTabWidgetKey())) {
+            auto *tabWidget = qobject_cast<TabWidgetComponent *>(
+                componentById(component->componentProperty(NQ::parentTabWidgetKey()).toString()));
+            const int page = component->componentProperty(NQ::tabPageIndexKey()).toInt();
             if (!window && tabWidget && tabWidget != component && page >= 0 && page < tabWidget->tabCount()) {
                 tabWidget->addComponentToTab(page, component);
             } else {
-                component->setComponentProperty(kParentTabWidget, QString());
-                component->setComponentProperty(kTabPageIndex, -1);
+                component->setComponentProperty(NQ::parentTabWidgetKey(), QString());
+                component->setComponentProperty(NQ::tabPageIndexKey(), -1);
             }
         }
         emit componentAdded(component);

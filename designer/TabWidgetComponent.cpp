@@ -12,9 +12,6 @@ using namespace ComponentPainting;
 
 namespace {
 
-const QString kParentTabWidget = QStringLiteral("_parentTabWidget");
-const QString kTabPageIndex = QStringLiteral("_tabPageIndex");
-
 const QColor kBorder(173, 173, 173);
 const QColor kNormalTab(240, 240, 240);
 
@@ -89,7 +86,7 @@ void TabWidgetComponent::onPropertyChanged(const QString &key, const QVariant &v
         for (const auto &entry : parked) {
             ComponentWidget *component = entry.first;
             if (!component || component->scene() != scene() || component->parentItem()
-                || !component->componentProperty(kParentTabWidget).toString().isEmpty())
+                || !component->componentProperty(NQ::parentTabWidgetKey()).toString().isEmpty())
                 continue;
             if (entry.second < tabCount())
                 addComponentToTab(entry.second, component);
@@ -210,8 +207,8 @@ void TabWidgetComponent::addComponentToTab(int page, ComponentWidget *component)
         point.setY(area.top() + 5);
     component->setPos(point);
     component->setVisible(page == m_currentIndex);
-    component->setComponentProperty(kParentTabWidget, id());
-    component->setComponentProperty(kTabPageIndex, page);
+    component->setComponentProperty(NQ::parentTabWidgetKey(), id());
+    component->setComponentProperty(NQ::tabPageIndexKey(), page);
 }
 
 void TabWidgetComponent::restoreComponentInTab(int page, ComponentWidget *component, const QPointF &pos)
@@ -243,8 +240,8 @@ bool TabWidgetComponent::takeComponentFromTab(ComponentWidget *component)
     if (!held)
         return false;
     component->setVisible(true);
-    component->setComponentProperty(kParentTabWidget, QString());
-    component->setComponentProperty(kTabPageIndex, -1);
+    component->setComponentProperty(NQ::parentTabWidgetKey(), QString());
+    component->setComponentProperty(NQ::tabPageIndexKey(), -1);
     return true;
 }
 
@@ -264,10 +261,10 @@ void TabWidgetComponent::renumberPages()
 {
     for (int page = 0; page < tabCount(); ++page) {
         for (ComponentWidget *component : tabComponents(page)) {
-            if (component->componentProperty(kTabPageIndex) != QVariant(page))
-                component->setComponentProperty(kTabPageIndex, page);
-            if (component->componentProperty(kParentTabWidget) != QVariant(id()))
-                component->setComponentProperty(kParentTabWidget, id());
+            if (component->componentProperty(NQ::tabPageIndexKey()) != QVariant(page))
+                component->setComponentProperty(NQ::tabPageIndexKey(), page);
+            if (component->componentProperty(NQ::parentTabWidgetKey()) != QVariant(id()))
+                component->setComponentProperty(NQ::parentTabWidgetKey(), id());
         }
     }
 }

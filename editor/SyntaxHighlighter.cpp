@@ -14,7 +14,7 @@ bool isIdentifierCharacter(QChar c)
 }
 
 // The lexer's name characters: a raw-string prefix "r" must not end a longer name.
-bool isNameCharacter(QChar c)
+bool isLexerNameCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() >= 0x80;
 }
@@ -276,7 +276,8 @@ void SyntaxHighlighter::applyRawStrings(const QString &text, int previousState)
     int i = scanFrom;
     while (i < text.size()) {
         const QChar c = text.at(i);
-        if ((c != QLatin1Char('r') && c != QLatin1Char('R')) || (i > 0 && isNameCharacter(text.at(i - 1)))) {
+        if ((c != QLatin1Char('r') && c != QLatin1Char('R'))
+            || (i > 0 && isLexerNameCharacter(text.at(i - 1)))) {
             ++i;
             continue;
         }

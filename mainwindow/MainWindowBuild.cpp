@@ -34,9 +34,6 @@
 
 namespace {
 
-const QColor normalColour(212, 212, 212);
-const QColor errorColour(255, 100, 100);
-
 // Writes text as UTF-8 through a file that replaces the old one only when the whole text is
 // written. Empty when it was, else why not.
 QString writeWholeFile(const QString &path, const QString &text)
@@ -237,8 +234,8 @@ void MainWindow::onBuild()
         m_isBuilding = false;
         m_runAfterCompile = false;
         setBuildActionsEnabled(true);
-        m_outputPanel->compileOutput()->appendColoredLine(QStringLiteral("无法保存文件: %1").arg(QDir::toNativeSeparators(path)),
-                                                          errorColour);
+        m_outputPanel->compileOutput()->appendColoredLine(
+            QStringLiteral("无法保存文件: %1").arg(QDir::toNativeSeparators(path)), compileErrorColour());
     };
     QString failedPath;
     writeRunTrace("onBuild: before saveAllFilesBeforeBuild");
@@ -321,7 +318,8 @@ void MainWindow::onBuild()
         m_isBuilding = false;
         m_runAfterCompile = false;
         setBuildActionsEnabled(true);
-        m_outputPanel->compileOutput()->appendColoredLine(QStringLiteral("无法创建临时文件"), errorColour);
+        m_outputPanel->compileOutput()->appendColoredLine(QStringLiteral("无法创建临时文件"),
+                                                          compileErrorColour());
         return;
     }
     if (!m_stdlibLoader->isLoaded())

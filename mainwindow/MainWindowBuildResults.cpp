@@ -28,8 +28,6 @@
 
 namespace {
 
-const QColor normalColour(212, 212, 212);
-const QColor errorColour(255, 100, 100);
 const QColor successColour(100, 255, 100);
 const QColor noticeColour(255, 235, 120);
 
@@ -74,7 +72,7 @@ void MainWindow::connectCompiler()
         QString line = text;
         if (line.endsWith(QLatin1Char('\n')))
             line.chop(line.endsWith(QLatin1String("\r\n")) ? 2 : 1);
-        m_outputPanel->compileOutput()->queueColoredLine(line, normalColour);
+        m_outputPanel->compileOutput()->queueColoredLine(line, compileLineColour());
     };
     connect(m_compiler, &Compiler::compileOutput, this, output);
     connect(m_compiler, &Compiler::debugOutput, this, output);
@@ -95,7 +93,9 @@ void MainWindow::appendStyledOutput(const QString &text, int style)
 {
     if (!m_outputPanel)
         return;
-    const QColor colour = style == 1 ? QColor(100, 255, 130) : style == 2 ? QColor(255, 200, 100) : normalColour;
+    const QColor colour = style == 1   ? QColor(100, 255, 130)
+                          : style == 2 ? QColor(255, 200, 100)
+                                       : compileLineColour();
     m_outputPanel->compileOutput()->queueColoredLine(text, colour);
 }
 
@@ -193,7 +193,7 @@ void MainWindow::onCompileFinished(bool success, QString output, bool isCppBuild
             if (m_outputPanel->errorList()->errorCount == 0)
                 m_outputPanel->appendError(QStringLiteral("编译失败：未能识别具体错误，请检查工程与 Narvo 语法后再试。"));
         } else {
-            text->appendColoredLine(QStringLiteral("编译失败，请检查错误列表"), errorColour);
+            text->appendColoredLine(QStringLiteral("编译失败，请检查错误列表"), compileErrorColour());
             if (!output.isEmpty()) {
                 m_outputPanel->appendError(QStringLiteral("-------- 错误详情 --------"));
                 m_outputPanel->appendError(output);

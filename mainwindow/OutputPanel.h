@@ -9,6 +9,16 @@
 #include <QTextCharFormat>
 #include <QWidget>
 
+// The colours of the compile tab's plain lines and of its error lines.
+inline QColor compileLineColour()
+{
+    return QColor(212, 212, 212);
+}
+inline QColor compileErrorColour()
+{
+    return QColor(255, 100, 100);
+}
+
 class ErrorListWidget;
 class QAction;
 class QLabel;

@@ -28,5 +28,5 @@ static int runAst(const QStringList &args)
     return errors.isEmpty() ? ExitOk : ExitInputErrors;
 }
 
-static NarvocRegistration registration{
+static NarvocRegistration astRegistration{
     {"ast", "narvoc ast FILE            the syntax tree, one node per line", runAst}};

@@ -293,5 +293,5 @@ static int runRun(const QStringList &args)
     return buildAndMaybeRun(args, true);
 }
 
-static NarvocRegistration registration{{"build", usage, runBuild}};
+static NarvocRegistration buildRegistration{{"build", usage, runBuild}};
 static NarvocRegistration runRegistration{{"run", runUsage, runRun}};

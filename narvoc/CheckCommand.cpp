@@ -55,5 +55,5 @@ static int runCheck(const QStringList &args)
     exitWithoutTeardown(errors.isEmpty() ? ExitOk : ExitInputErrors);
 }
 
-static NarvocRegistration registration{
+static NarvocRegistration checkRegistration{
     {"check", "narvoc check [--json] FILE parse and check; errors then warnings, one per line", runCheck}};

@@ -57,5 +57,7 @@ static int runGen(const QStringList &args)
     return errors.isEmpty() ? ExitOk : ExitInputErrors;
 }
 
-static NarvocRegistration registration{
-    {"gen", "narvoc gen [--json] FILE   the C++ program of a file (with FILE's .nui as its window); generator errors on stderr", runGen}};
+static NarvocRegistration genRegistration{{"gen",
+                                           "narvoc gen [--json] FILE   the C++ program of a file (with "
+                                           "FILE's .nui as its window); generator errors on stderr",
+                                           runGen}};

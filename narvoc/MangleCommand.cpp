@@ -12,5 +12,5 @@ static int runMangle(const QStringList &args)
     return ExitOk;
 }
 
-static NarvocRegistration registration{
+static NarvocRegistration mangleRegistration{
     {"mangle", "narvoc mangle TEXT         the C++ identifier the generator makes of TEXT", runMangle}};

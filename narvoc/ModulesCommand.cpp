@@ -35,5 +35,6 @@ static int runModules(const QStringList &args)
     return ExitOk;
 }
 
-static NarvocRegistration registration{
-    {"modules", "narvoc modules [STDLIB_DIR]  the loaded library modules and their command counts", runModules}};
+static NarvocRegistration modulesRegistration{
+    {"modules", "narvoc modules [STDLIB_DIR]  the loaded library modules and their command counts",
+     runModules}};

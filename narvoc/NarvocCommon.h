@@ -70,7 +70,7 @@ struct NarvocCommand
 QList<NarvocCommand> &narvocCommands();
 
 // A command file registers its command with one static object:
-//     static NarvocRegistration registration{{"tokens", "narvoc tokens FILE   ...", runTokens}};
+//     static NarvocRegistration tokensRegistration{{"tokens", "narvoc tokens FILE   ...", runTokens}};
 struct NarvocRegistration
 {
     explicit NarvocRegistration(const NarvocCommand &command);

@@ -130,7 +130,7 @@ static int runNew(const QStringList &args)
     return ExitOk;
 }
 
-static NarvocRegistration registration{
+static NarvocRegistration newRegistration{
     {"new",
      "narvoc new DIR NAME [--kind gui|empty|console|single] [--backend win32|nqwin|nqui|wxwidgets] "
      "[--platform x64|x86]   a new project in DIR/NAME (or the single file DIR/NAME.nq)",

@@ -19,5 +19,5 @@ static int runParse(const QStringList &args)
     return ExitInputErrors;
 }
 
-static NarvocRegistration registration{
+static NarvocRegistration parseRegistration{
     {"parse", "narvoc parse FILE          the parser's messages, blank line between them", runParse}};

@@ -50,6 +50,7 @@ static int runRuntime(const QStringList &args)
     return ExitOk;
 }
 
-static NarvocRegistration registration{
-    {"runtime", "narvoc runtime FILE [STDLIB_DIR] [--exclude MODULE]... [--program CPP]  runtime text and link libraries for FILE",
-     runRuntime}};
+static NarvocRegistration runtimeRegistration{{"runtime",
+                                               "narvoc runtime FILE [STDLIB_DIR] [--exclude MODULE]... "
+                                               "[--program CPP]  runtime text and link libraries for FILE",
+                                               runRuntime}};

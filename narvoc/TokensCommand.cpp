@@ -11,5 +11,5 @@ static int runTokens(const QStringList &args)
     return ExitOk;
 }
 
-static NarvocRegistration registration{
+static NarvocRegistration tokensRegistration{
     {"tokens", "narvoc tokens FILE         the token stream, one token per line", runTokens}};

@@ -55,11 +55,6 @@ NQWinPropertyPanel::ColorChooser &otherColorChooser()
     return chooser;
 }
 
-void trace(const char *line)
-{
-    NQ::writeSaveTrace(line);
-}
-
 } // namespace
 
 NQWinPropertyPanel::NQWinPropertyPanel(NQWinDesignCanvas *canvas, QWidget *parent) : QWidget(parent), m_canvas(canvas)
@@ -768,16 +763,16 @@ void NQWinPropertyPanel::onColorLineFinished()
 
 void NQWinPropertyPanel::syncToTarget()
 {
-    trace("nqwin_panel: sync enter");
+    NQ::writeSaveTrace("nqwin_panel: sync enter");
     if (!m_canvas) {
-        trace("nqwin_panel: sync skip (no canvas)");
+        NQ::writeSaveTrace("nqwin_panel: sync skip (no canvas)");
         return;
     }
     // Only the bound item: an unbound panel's editors hold nothing the user typed for the
     // selection, only an older refresh, possibly of another item.
     NQWinComponentWidget *item = m_target;
     if (!item) {
-        trace("nqwin_panel: sync skip (no target)");
+        NQ::writeSaveTrace("nqwin_panel: sync skip (no target)");
         return;
     }
     m_blocked = true;
@@ -800,7 +795,7 @@ void NQWinPropertyPanel::syncToTarget()
     width->setText(QString::number(qRound(item->size().width())));
     height->setText(QString::number(qRound(item->size().height())));
     m_blocked = false;
-    trace("nqwin_panel: after setBlocked(false), skip refreshFromTarget before save");
+    NQ::writeSaveTrace("nqwin_panel: after setBlocked(false), skip refreshFromTarget before save");
 }
 
 // ---- Defaults and resets

@@ -45,6 +45,27 @@ QString componentTypeWord(int type);
 // none ("未知") and 20 is "表格视图".
 QString controlTypeWord(int type);
 
+// Whether a kind is one of the layouts (horizontal, vertical, grid).
+inline bool isLayoutKind(int type)
+{
+    return type == HorizontalLayout || type == VerticalLayout || type == GridLayout;
+}
+
+// The property keys under which a component records the container it sits in: its layout, or its
+// tab widget and the index of the page.
+inline QString parentLayoutKey()
+{
+    return QStringLiteral("_parentLayout");
+}
+inline QString parentTabWidgetKey()
+{
+    return QStringLiteral("_parentTabWidget");
+}
+inline QString tabPageIndexKey()
+{
+    return QStringLiteral("_tabPageIndex");
+}
+
 // One designer component as a plain value: it can be copied, kept in lists and sent to another
 // thread. Copies never share nested records.
 struct DesignComponent

@@ -12,11 +12,8 @@ namespace NQ {
 
 namespace {
 
-const QString kParentTabWidget = QStringLiteral("_parentTabWidget");
-const QString kTabPageIndex = QStringLiteral("_tabPageIndex");
 const QString kUnknownKind = QStringLiteral("未知");
 
-const QString kParentLayout = QStringLiteral("_parentLayout");
 const QString kIsMainWindow = QStringLiteral("isMainWindow");
 
 // Where the canvas puts the main window, whatever the file stores; the other components' positions
@@ -115,8 +112,8 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
             component.eventHandlers.insert(it.key(), it.value().toString());
         const auto placement = placements.constFind(component.id);
         if (placement != placements.constEnd()) {
-            component.properties.insert(kParentTabWidget, placement->tabWidgetId);
-            component.properties.insert(kTabPageIndex, placement->pageIndex);
+            component.properties.insert(NQ::parentTabWidgetKey(), placement->tabWidgetId);
+            component.properties.insert(NQ::tabPageIndexKey(), placement->pageIndex);
         }
         if (componentTypeWord(component.type) == kUnknownKind)
             continue;
@@ -200,16 +197,16 @@ QByteArray writeUiDocument(const UiDocument &document)
             }
         }
         QJsonObject properties = jsonObject(component.properties);
-        const QString layout = component.properties.value(kParentLayout).toString();
+        const QString layout = component.properties.value(NQ::parentLayoutKey()).toString();
         if (!layout.isEmpty())
-            properties.insert(kParentLayout, layout);
-        const QString tabWidget = component.properties.value(kParentTabWidget).toString();
+            properties.insert(NQ::parentLayoutKey(), layout);
+        const QString tabWidget = component.properties.value(NQ::parentTabWidgetKey()).toString();
         if (!tabWidget.isEmpty()) {
             object.insert(QStringLiteral("parentId"), tabWidget);
-            properties.insert(kParentTabWidget, tabWidget);
-            const int page = component.properties.value(kTabPageIndex, 0).toInt();
+            properties.insert(NQ::parentTabWidgetKey(), tabWidget);
+            const int page = component.properties.value(NQ::tabPageIndexKey(), 0).toInt();
             if (page >= 0)
-                properties.insert(kTabPageIndex, page);
+                properties.insert(NQ::tabPageIndexKey(), page);
         }
         object.insert(QStringLiteral("properties"), properties);
         components.append(object);
@@ -236,7 +233,8 @@ QList<DesignComponent> tabRelativePositions(const QList<DesignComponent> &compon
     }
     QList<DesignComponent> result = components;
     for (DesignComponent &component : result) {
-        const auto tabWidget = tabWidgets.constFind(component.properties.value(kParentTabWidget).toString());
+        const auto tabWidget =
+            tabWidgets.constFind(component.properties.value(NQ::parentTabWidgetKey()).toString());
         if (tabWidget == tabWidgets.constEnd() || tabWidget.key().isEmpty())
             continue;
         component.x -= tabWidget->x();
