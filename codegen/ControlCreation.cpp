@@ -16,7 +16,6 @@ namespace {
 
 using NQ::DesignComponent;
 
-const QString kBaseStyle = QStringLiteral("WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS");
 // Generated literals stay below the length some compilers accept in one piece.
 const int kLiteralPiece = 2000;
 
@@ -98,7 +97,7 @@ QString buttonLines(const Control &control, const QString &uiBackend)
     const QString style = commandLink ? QStringLiteral("BS_COMMANDLINK")
                           : split     ? QStringLiteral("BS_SPLITBUTTON")
                                       : QStringLiteral("BS_PUSHBUTTON");
-    QString base = kBaseStyle;
+    QString base = controlBaseStyle();
     if (boolProperty(component, QStringLiteral("isDefault"), false))
         base += QStringLiteral(" | BS_DEFPUSHBUTTON");
     const QString icon = textProperty(component, QStringLiteral("icon"));
@@ -171,7 +170,7 @@ QString checkLines(const Control &control)
                                                       : QStringLiteral("BS_AUTOCHECKBOX");
     if (component.properties.value(QStringLiteral("checkAlign")).toString() == QStringLiteral("右侧"))
         style += QStringLiteral(" | BS_RIGHTBUTTON");
-    QString text = creationLine(control, QStringLiteral("L\"BUTTON\""), control.text, kBaseStyle + QStringLiteral(" | ") + style,
+    QString text = creationLine(control, QStringLiteral("L\"BUTTON\""), control.text, controlBaseStyle() + QStringLiteral(" | ") + style,
                                 control.geometry(), control.menu);
     if (threeState) {
         const QString state = textProperty(component, QStringLiteral("checkState"));
@@ -202,15 +201,15 @@ QString listLines(const Control &control)
                                                                                           : QStringLiteral("CBS_DROPDOWNLIST");
         // The height is that of the opened list.
         return creationLine(control, QStringLiteral("L\"COMBOBOX\""), QStringLiteral("L\"\""),
-                            kBaseStyle + QStringLiteral(" | ") + style + QStringLiteral(" | WS_VSCROLL"), control.geometry(150),
+                            controlBaseStyle() + QStringLiteral(" | ") + style + QStringLiteral(" | WS_VSCROLL"), control.geometry(150),
                             control.menu);
     }
     case NQ::ListBox:
         return creationLine(control, QStringLiteral("L\"LISTBOX\""), QStringLiteral("L\"\""),
-                            kBaseStyle + QStringLiteral(" | WS_BORDER | WS_VSCROLL | LBS_NOTIFY"), control.geometry(),
+                            controlBaseStyle() + QStringLiteral(" | WS_BORDER | WS_VSCROLL | LBS_NOTIFY"), control.geometry(),
                             control.menu);
     case NQ::ProgressBar: {
-        QString text = creationLine(control, QStringLiteral("PROGRESS_CLASSW"), QStringLiteral("L\"\""), kBaseStyle,
+        QString text = creationLine(control, QStringLiteral("PROGRESS_CLASSW"), QStringLiteral("L\"\""), controlBaseStyle(),
                                     control.geometry(), control.menu);
         text += QStringLiteral("    SendMessageW(%1, PBM_SETRANGE32, (WPARAM)%2, (LPARAM)%3);\n")
                     .arg(control.handle)
@@ -232,7 +231,7 @@ QString listLines(const Control &control)
     }
     default: {
         QString text = creationLine(control, QStringLiteral("TRACKBAR_CLASSW"), QStringLiteral("L\"\""),
-                                    kBaseStyle + QStringLiteral(" | TBS_NOTICKS"), control.geometry(), control.menu);
+                                    controlBaseStyle() + QStringLiteral(" | TBS_NOTICKS"), control.geometry(), control.menu);
         text += QStringLiteral("    SendMessageW(%1, TBM_SETRANGE, TRUE, MAKELPARAM(%2, %3));\n")
                     .arg(control.handle)
                     .arg(intProperty(component, QStringLiteral("min"), 0))
@@ -347,19 +346,19 @@ QString controlLines(const Control &control, const QString &uiBackend)
         text = listLines(control);
         break;
     case NQ::Label:
-        text = labelLines(component, control.handle, control.text, kBaseStyle, control.geometry(), control.parent, control.menu);
+        text = labelLines(component, control.handle, control.text, controlBaseStyle(), control.geometry(), control.parent, control.menu);
         break;
     case NQ::GroupBox:
-        text = groupBoxLines(component, control.handle, control.text, kBaseStyle, control.geometry(), control.parent);
+        text = groupBoxLines(component, control.handle, control.text, controlBaseStyle(), control.geometry(), control.parent);
         break;
     case NQ::TabWidget:
-        text = tabWidgetLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu);
+        text = tabWidgetLines(component, control.handle, controlBaseStyle(), control.geometry(), control.parent, control.menu);
         break;
     case NQ::TreeView:
-        text = treeViewLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu);
+        text = treeViewLines(component, control.handle, controlBaseStyle(), control.geometry(), control.parent, control.menu);
         break;
     case NQ::ListView:
-        text = listViewLines(component, control.handle, kBaseStyle, control.geometry(), control.parent, control.menu);
+        text = listViewLines(component, control.handle, controlBaseStyle(), control.geometry(), control.parent, control.menu);
         break;
     case NQ::TextBox:
     case NQ::TextArea:
@@ -371,7 +370,7 @@ QString controlLines(const Control &control, const QString &uiBackend)
                                      uiBackend);
         break;
     default:
-        text = creationLine(control, QStringLiteral("L\"STATIC\""), control.text, kBaseStyle, control.geometry(),
+        text = creationLine(control, QStringLiteral("L\"STATIC\""), control.text, controlBaseStyle(), control.geometry(),
                             QStringLiteral("NULL"));
         break;
     }

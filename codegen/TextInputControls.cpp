@@ -12,8 +12,6 @@ namespace {
 
 using NQ::DesignComponent;
 
-const QString kInputBaseStyle = QStringLiteral("WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS");
-
 QString creationLine(const ControlPlace &place, const QString &className, const QString &text, const QString &style)
 {
     return QStringLiteral("    %1 = CreateWindowW(%2, %3, %4, %5, %6, %7, g_hInstance, NULL);\n")
@@ -91,7 +89,7 @@ QString textBoxLines(const DesignComponent &component, const ControlPlace &place
                               ? boolProperty(component, QStringLiteral("passwordMode"), false)
                               : boolProperty(component, QStringLiteral("password"), false);
     QString text = creationLine(place, QStringLiteral("L\"EDIT\""), place.text,
-                                kInputBaseStyle + QStringLiteral(" | WS_BORDER | ES_AUTOHSCROLL")
+                                controlBaseStyle() + QStringLiteral(" | WS_BORDER | ES_AUTOHSCROLL")
                                     + (password ? QStringLiteral(" | ES_PASSWORD") : QString()));
     const int maxLength = intProperty(component, QStringLiteral("maxLength"), 0);
     text += limitLine(place.handle, maxLength < 1 ? QStringLiteral("0x7FFFFFFE") : QString::number(maxLength));
@@ -127,7 +125,7 @@ QString textBoxLines(const DesignComponent &component, const ControlPlace &place
 QString textAreaLines(const DesignComponent &component, const ControlPlace &place, bool selfDrawn)
 {
     QString text = creationLine(place, QStringLiteral("L\"EDIT\""), place.text,
-                                kInputBaseStyle + QStringLiteral(" | WS_BORDER") + editStyleFlags(component));
+                                controlBaseStyle() + QStringLiteral(" | WS_BORDER") + editStyleFlags(component));
     text += limitLine(place.handle, QStringLiteral("0x7FFFFFFE"));
     const int maxLength = intProperty(component, QStringLiteral("maxLength"), 0);
     if (maxLength > 0)
@@ -143,7 +141,7 @@ QString richEditLines(const ControlPlace &place)
 {
     QString text = creationLine(
         place, QStringLiteral("MSFTEDIT_CLASS"), QStringLiteral("L\"\""),
-        kInputBaseStyle
+        controlBaseStyle()
             + QStringLiteral(" | WS_BORDER | ES_MULTILINE | WS_VSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL"));
     text += QStringLiteral("    SendMessageW(%1, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);\n").arg(place.handle);
     // Change notifications become the text-change event.

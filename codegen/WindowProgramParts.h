@@ -58,6 +58,11 @@ struct ControlWindow
 QString controlCreationText(const ControlWindow &window, bool *fonts, QStringList *errors);
 // The lines that read the screen DPI into `screenDpiY`.
 QString screenDpiLines();
+// The window styles every control is created with.
+inline QString controlBaseStyle()
+{
+    return QStringLiteral("WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS");
+}
 
 // Whether a button is a split button, the only kind that shows a drop-down menu.
 bool isSplitButton(const NQ::DesignComponent &component);

@@ -29,11 +29,6 @@ namespace EndToEnd {
 // The work folder holds the tests' own temporary folders, also in a fresh build tree.
 [[maybe_unused]] static const bool workFolderMade = QDir().mkpath(QStringLiteral(E2E_WORK_DIR));
 
-QString narvocPath()
-{
-    return TestPlaces::narvoc();
-}
-
 QString workFolder()
 {
     return QStringLiteral(E2E_WORK_DIR);
@@ -158,7 +153,7 @@ bool insertModuleRuntime(const QString &searchFile, QString *cpp, QStringList *l
         *failure = QStringLiteral("cannot write the generated program of %1").arg(searchFile);
         return false;
     }
-    const ToolRun modules = run(narvocPath(),
+    const ToolRun modules = run(TestPlaces::narvoc(),
                                 {QStringLiteral("runtime"), searchFile, QStringLiteral("--program"), programFile.fileName()},
                                 kToolTimeout);
     if (!modules.ok || modules.exitCode != 0) {
@@ -203,7 +198,7 @@ bool insertModuleRuntime(const QString &searchFile, QString *cpp, QStringList *l
 bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *libraries, QString *failure)
 {
     const ToolRun generated =
-        run(narvocPath(), {QStringLiteral("gen"), narvoFile}, kToolTimeout);
+        run(TestPlaces::narvoc(), {QStringLiteral("gen"), narvoFile}, kToolTimeout);
     if (!generated.ok || generated.exitCode != 0) {
         *failure = toolFailure(QStringLiteral("narvoc gen ") + narvoFile, generated);
         return false;
@@ -307,9 +302,20 @@ QString precompiledPrelude(const QString &prelude, const QString &compiler, cons
     return header;
 }
 
-} // namespace
-
-namespace {
+// The program text as a compile with `compiler` and `arguments` reads it: its head of system
+// headers precompiled (see precompiledPrelude), then `lines` of the caller's own, then the rest of
+// the text with its own line numbers. When there is no head, or it cannot be made: `lines`, then
+// the text whole.
+QString readingHeadPrecompiled(const QString &cpp, const QString &compiler, const QStringList &arguments,
+                               const QString &lines = QString())
+{
+    const int prelude = preludeLength(cpp);
+    const QString header = prelude > 0 ? precompiledPrelude(cpp.left(prelude), compiler, arguments) : QString();
+    if (header.isEmpty())
+        return lines + cpp;
+    return QStringLiteral("#include \"%1\"\n").arg(header) + lines
+           + QStringLiteral("#line %1\n").arg(cpp.leftRef(prelude).count(QLatin1Char('\n')) + 1) + cpp.mid(prelude);
+}
 
 // Collects what the build driver reports into a failure text.
 class FailureReporter : public ToolchainReporter
@@ -332,9 +338,9 @@ private:
 bool compileProgram(const QString &cpp, const QString &name, const QStringList &libraries, QString *failure)
 {
     // The build driver links what the program's #pragma comment(lib, ...) lines name.
-    QString text;
+    QString pragmas;
     for (const QString &library : libraries)
-        text += QStringLiteral("#pragma comment(lib, \"%1\")\n").arg(library);
+        pragmas += QStringLiteral("#pragma comment(lib, \"%1\")\n").arg(library);
     const QString folder = workPath(name);
     QDir().mkpath(folder);
     ToolchainJob job;
@@ -347,17 +353,8 @@ bool compileProgram(const QString &cpp, const QString &name, const QStringList &
     // A unit of its own, so its object goes to the test run's object cache: the sanitizer tree's
     // run links the normal tree's object of the same text.
     job.units = QStringList{job.mainSourcePath};
-    // The head of system headers is read precompiled, as the syntax checks read it: a whole
-    // program's compile spends a good part of its time there. The libraries' lines follow it, and
-    // the program's own lines keep their numbers.
-    const int prelude = preludeLength(cpp);
-    const QString header =
-        prelude > 0 ? precompiledPrelude(cpp.left(prelude), compiler(Target::X64), minGWCompileFlags(job)) : QString();
-    if (header.isEmpty())
-        text += cpp;
-    else
-        text = QStringLiteral("#include \"%1\"\n").arg(header) + text
-               + QStringLiteral("#line %1\n").arg(cpp.leftRef(prelude).count(QLatin1Char('\n')) + 1) + cpp.mid(prelude);
+    // A whole program's compile spends a good part of its time in its head of system headers.
+    const QString text = readingHeadPrecompiled(cpp, compiler(Target::X64), minGWCompileFlags(job), pragmas);
     if (!writeSource(job.mainSourcePath, text, failure))
         return false;
     FailureReporter reporter;
@@ -384,15 +381,9 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
     // The checks differ after their common head of system headers, which takes about half of each
     // one's time: it is read precompiled, and the rest keeps its own line numbers. A check with
     // added flags may be the only one of its kind, and reads its text whole.
-    const int prelude = flags.isEmpty() ? preludeLength(cpp) : 0;
-    const QString header = prelude > 0 ? precompiledPrelude(cpp.left(prelude), compiler(target),
-                                                            QStringList(commonFlags()) << QStringLiteral("-Werror"))
-                                       : QString();
-    const QString text = header.isEmpty() ? cpp
-                                          : QStringLiteral("#include \"%1\"\n#line %2\n")
-                                                    .arg(header)
-                                                    .arg(cpp.leftRef(prelude).count(QLatin1Char('\n')) + 1)
-                                                + cpp.mid(prelude);
+    const QString text =
+        flags.isEmpty() ? readingHeadPrecompiled(cpp, compiler(target), QStringList(commonFlags()) << QStringLiteral("-Werror"))
+                        : cpp;
     if (!writeSource(source, text, failure))
         return false;
     const ToolRun gxx = run(compiler(target), QStringList(arguments) << source, kToolTimeout);
@@ -495,7 +486,7 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporary);
-    const ToolRun build = run(narvocPath(),
+    const ToolRun build = run(TestPlaces::narvoc(),
                               {QStringLiteral("build"), target, QStringLiteral("--config"), QStringLiteral("debug")},
                               kToolTimeout, environment);
     // The last line names the program: "成功: <path>" (a project's program lies in its folder).
@@ -645,7 +636,7 @@ Outcome runProgram(const QString &exe)
 
 bool checkProgram(const QString &narvoFile, QString *failure)
 {
-    const ToolRun check = run(narvocPath(), {QStringLiteral("check"), narvoFile}, kToolTimeout);
+    const ToolRun check = run(TestPlaces::narvoc(), {QStringLiteral("check"), narvoFile}, kToolTimeout);
     if (check.ok && check.exitCode == 0)
         return true;
     *failure = toolFailure(QStringLiteral("narvoc check ") + narvoFile, check);

@@ -18,8 +18,6 @@
 
 namespace EndToEnd {
 
-// The built narvoc.
-QString narvocPath();
 // A folder for the files of each program.
 QString workFolder();
 // The Wine prefix of console programs, and that of window programs.

@@ -1,6 +1,7 @@
 #include "BuiltinCommandCatalogue.h"
 #include "EndToEnd.h"
 #include "GoldenCases.h"
+#include "TestPlaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,7 +212,7 @@ private slots:
         const QString refusedFile = writeProgram(QStringLiteral("refused_members"), programOf(refused, &refusedLines));
         QVERIFY(!refusedFile.isEmpty());
         QProcess check;
-        check.start(EndToEnd::narvocPath(), {QStringLiteral("gen"), refusedFile});
+        check.start(TestPlaces::narvoc(), {QStringLiteral("gen"), refusedFile});
         QVERIFY(check.waitForFinished(120000));
         QCOMPARE(check.exitCode(), 1);
         const QString messages = QString::fromUtf8(check.readAllStandardError());

@@ -1,4 +1,5 @@
 #include "EndToEnd.h"
+#include "TestPlaces.h"
 
 #include <QDir>
 #include <QProcess>
@@ -65,7 +66,7 @@ private slots:
         QVERIFY(QFile::copy(source, copy));
 
         QProcess check;
-        check.start(EndToEnd::narvocPath(), {QStringLiteral("check"), copy});
+        check.start(TestPlaces::narvoc(), {QStringLiteral("check"), copy});
         QVERIFY(check.waitForFinished(60000));
         const bool refused = check.exitCode() != 0;
         QVERIFY2(refused == refusedCases().contains(tag),

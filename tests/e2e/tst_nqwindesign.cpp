@@ -6,6 +6,7 @@
 #include "NQWinDesignCanvas.h"
 #include "NqwinDesigner.h"
 #include "NqwinTestSupport.h"
+#include "TestPlaces.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -102,7 +103,7 @@ QString newProject(const QString &work, const QString &name)
     QDir(work).removeRecursively();
     QDir().mkpath(work);
     QProcess narvoc;
-    narvoc.start(EndToEnd::narvocPath(), {QStringLiteral("new"), work, name, QStringLiteral("--backend"),
+    narvoc.start(TestPlaces::narvoc(), {QStringLiteral("new"), work, name, QStringLiteral("--backend"),
                                                QStringLiteral("nqwin")});
     if (!narvoc.waitForFinished(60000) || narvoc.exitCode() != 0)
         return QString();

@@ -6,6 +6,7 @@
 #include "EndToEnd.h"
 #include "MinGWDriver.h"
 #include "ParseHelper.h"
+#include "TestPlaces.h"
 
 #include <unistd.h>
 #include <QElapsedTimer>
@@ -33,7 +34,7 @@ Run narvoc(const QStringList &args, const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(EndToEnd::narvocPath(), args);
+    process.start(TestPlaces::narvoc(), args);
     Run run;
     if (!process.waitForFinished(300000)) {
         process.kill();
