@@ -495,6 +495,7 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
         }
         m_precompiledHeader.clear();
         m_frameworkHeader.clear();
+        m_leanFrameworkHeader.clear();
         outcome = runDriver(m_generatedSourcePath);
     }
     if (outcome == Outcome::Built)
@@ -765,6 +766,7 @@ bool Compiler::writeMainFile(const QString &text)
         removeFiles(folder, splitUnitFiles());
     m_splitUnits.clear();
     m_frameworkHeader.clear();
+    m_leanFrameworkHeader.clear();
     m_wholeProgramText = text;
     const int prefix = pchPrefixLength(text);
     // MinGW's headers go without <iostream> when nobody names a stream.
@@ -807,6 +809,8 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix, bool withoutS
                 *header = withoutIostream(*header);
         }
         addFrameworkHeader(&files, pchPrefix);
+        const QString pchText = text.left(pchPrefix);
+        addLeanFrameworkHeader(&files, withoutStreams ? withoutIostream(pchText) : pchText);
     }
     const struct
     {
@@ -821,7 +825,8 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix, bool withoutS
                  {"generated_framework_user.cpp", files.userUnit},
                  {"generated_framework_user_decl.h", files.userHeader},
                  {"generated_framework_windows.cpp", files.windowsUnit},
-                 {"generated_framework_pch.h", files.frameworkHeader}};
+                 {"generated_framework_pch.h", files.frameworkHeader},
+                 {"generated_framework_lean.h", files.leanHeader}};
     for (const auto &unit : units) {
         if (unit.text.isEmpty()) {
             removeFiles(folder, {QLatin1String(unit.name)});
@@ -858,6 +863,7 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix, bool withoutS
     if (!files.windowsUnit.isEmpty())
         m_splitUnits.append(folder + QStringLiteral("/generated_framework_windows.cpp"));
     m_frameworkHeader.clear();
+    m_leanFrameworkHeader.clear();
     if (!files.controlsUnit.isEmpty())
         m_splitUnits.append(folder + QStringLiteral("/generated_framework_controls.cpp"));
     m_splitUnits.append(m_generatedSourcePath);
@@ -866,6 +872,8 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix, bool withoutS
     m_frameworkHeaderUnits = m_splitUnits.mid(1);
     if (!files.frameworkHeader.isEmpty())
         m_frameworkHeader = folder + QStringLiteral("/generated_framework_pch.h");
+    if (!files.leanHeader.isEmpty())
+        m_leanFrameworkHeader = folder + QStringLiteral("/generated_framework_lean.h");
     return true;
 }
 
@@ -931,6 +939,7 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     job.precompiledHeader = m_precompiledHeader;
     if (!m_frameworkHeader.isEmpty()) {
         job.frameworkHeader = m_frameworkHeader;
+        job.leanFrameworkHeader = m_leanFrameworkHeader;
         job.frameworkHeaderUnits = m_frameworkHeaderUnits;
     }
     bool windowSeen = false;

@@ -4,6 +4,7 @@
 #include "JsEngineFiles.h"
 #include "ObjectCache.h"
 #include "PrivateBuildFolder.h"
+#include "SafeFiles.h"
 #include "ShortImportCache.h"
 #include "ToolProcess.h"
 #include "ToolchainLocator.h"
@@ -278,10 +279,21 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
     {
         QString path;
         QString object;
-        bool framework;  // reads the framework header when it is forced ahead
+        int head;        // the header it reads forced ahead, when that is there or made
         bool linkOnce;   // compiled to assembly, made link-once, then assembled
     };
+    // The header a unit reads first: none ("pch.h" as it stands), the framework header or the
+    // lean one; as the headers' indexes.
+    enum Head { Pch = 0, Full = 1, Lean = 2 };
     QList<Unit> toCompile;
+    // The units that did not compile against the lean header read the framework header.
+    const QString fullHeaderList = job.buildFolder + QStringLiteral("/.nq_full_header_units");
+    QStringList needFull;
+    {
+        QFile list(fullHeaderList);
+        if (!job.leanFrameworkHeader.isEmpty() && list.open(QIODevice::ReadOnly))
+            needFull = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
     // Linked last unit first: MinGW's start-up runs the constructors of the objects in the reverse
     // of their link order, and so they run in the order of the program text, as in one file.
     for (const QString &unit : job.units) {
@@ -290,30 +302,50 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         const QString key = ObjectCache::unitKey(linkOnce ? keyFlags + QStringList{QStringLiteral(".linkonce")} : keyFlags, unit);
         const QString object = cache.objectPath(key);
         objects->prepend(object);
-        if (cache.take(key))
+        if (cache.take(key)) {
             reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(QFileInfo(unit).fileName()));
-        else
-            toCompile.append({unit, object, !job.frameworkHeader.isEmpty() && job.frameworkHeaderUnits.contains(unit), linkOnce});
+            continue;
+        }
+        Head head = Pch;
+        if (!job.frameworkHeader.isEmpty() && job.frameworkHeaderUnits.contains(unit))
+            head = job.leanFrameworkHeader.isEmpty() || needFull.contains(QFileInfo(unit).fileName()) ? Full : Lean;
+        toCompile.append({unit, object, head, linkOnce});
     }
     if (job.units.isEmpty())
-        toCompile.append({job.mainSourcePath, QString(), false, false});
+        toCompile.append({job.mainSourcePath, QString(), Pch, false});
 
-    // The header each unit reads first: -1 none, else its index; ready when its compiled form is
-    // there, else the index of the task that makes it.
-    const QStringList headers{job.precompiledHeader, job.frameworkHeader};
-    bool ready[2] = {false, false};
-    int maker[2] = {-1, -1};
-    // The framework header first: the units it does not serve read "pch.h".
-    for (const int h : {1, 0}) {
+    // Each header is ready when its compiled form is there, else maker holds the index of the task
+    // that makes it. The headers are decided in the order units fall back through them.
+    const QStringList headers{job.precompiledHeader, job.frameworkHeader, job.leanFrameworkHeader};
+    bool ready[3] = {false, false, false};
+    int maker[3] = {-1, -1, -1};
+    const auto served = [&](int head) { return head != Pch && (ready[head] || maker[head] >= 0); };
+    // A unit whose header is not there falls back to the next: the lean header to the framework
+    // header, that to "pch.h". Whether it reaches header h, once the headers before h are decided.
+    const auto fallsTo = [&](const Unit &unit, int h) {
+        for (int head = unit.head;; head = head == Lean ? Full : Pch) {
+            if (head == h)
+                return true;
+            if (head == Pch || served(head))
+                return false;
+        }
+    };
+    const auto reads = [&](const Unit &unit) {
+        int head = unit.head;
+        while (head != Pch && !served(head))
+            head = head == Lean ? Full : Pch;
+        return head;
+    };
+    const auto headerKey = [&](int h) { return ObjectCache::unitKey(keyFlags, headers.at(h)); };
+    for (const int h : {Lean, Full, Pch}) {
         const QString &header = headers.at(h);
         if (header.isEmpty())
             continue;
         QFile::remove(header + QStringLiteral(".gch"));
-        const bool serves = ready[1] || maker[1] >= 0;
         bool needed = false;
         for (const Unit &unit : qAsConst(toCompile))
-            needed = needed || (h == 1 ? unit.framework : !(unit.framework && serves));
-        const QString key = ObjectCache::unitKey(keyFlags, header);
+            needed = needed || fallsTo(unit, h);
+        const QString key = headerKey(h);
         const QString cached = cache.headerPath(key);
         if (cache.takeHeader(key)) {
             ready[h] = placeCompiledHeader(cached, header + QStringLiteral(".gch"));
@@ -330,13 +362,12 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
             tasks.push_back(std::move(task));
         }
     }
-    // A unit of the framework header reads it when it is there or made, else "pch.h" as the others.
     for (const Unit &unit : qAsConst(toCompile)) {
         Task task;
-        const bool framework = unit.framework && (ready[1] || maker[1] >= 0);
-        task.after = framework ? maker[1] : maker[0];
-        if (framework)
-            task.forced = job.frameworkHeader;
+        const int head = reads(unit);
+        task.after = maker[head];
+        if (head != Pch)
+            task.forced = headers.at(head);
         if (unit.object.isEmpty()) {
             task.step = plan.compileStep;
             QFile::remove(plan.outputPath);
@@ -357,9 +388,31 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
             task.part = ObjectCache::partPath(unit.object);
             task.step = minGWUnitStep(compiler, flags, unit.path, task.part);
         }
+        if (head == Lean) {
+            task.leanUnit = QFileInfo(unit.path).fileName();
+            task.retryStep = task.step;
+            if (served(Full)) {
+                task.retryForced = job.frameworkHeader;
+                task.retryAfter = maker[Full];
+            } else {
+                task.retryAfter = maker[Pch];
+            }
+        }
         tasks.push_back(std::move(task));
     }
-    return runTasks(tasks, parser, reporter, timedOut);
+    const int exitCode = runTasks(tasks, parser, reporter, timedOut);
+    QStringList learnt;
+    for (const Task &task : tasks) {
+        if (task.retried && task.exitCode == 0 && !needFull.contains(task.leanUnit))
+            learnt.append(task.leanUnit);
+    }
+    if (!learnt.isEmpty()) {
+        SafeFiles::write(fullHeaderList, (needFull + learnt).join(QLatin1Char('\n')).toUtf8() + '\n');
+        // The framework header is made on the next build that needs it, not the one after.
+        if (!served(Full))
+            cache.sightedBefore(headerKey(Full));
+    }
+    return exitCode;
 }
 
 // At most one tool per processor at a time, each started once the header it waits for is made.
@@ -394,6 +447,25 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
         } else if ((m_stopped || *timedOut || process.exitStatus() == QProcess::CrashExit) && task.exitCode == 0) {
             task.exitCode = 1;
         }
+        if (task.exitCode != 0 && !task.leanUnit.isEmpty() && !task.retried && !m_stopped && !*timedOut) {
+            // The unit names what the lean header leaves out: compiled again against the framework
+            // header, and what it said against the lean one is not the build's.
+            {
+                QMutexLocker lock(&m_processesLock);
+                m_processes.removeOne(task.process.get());
+            }
+            task.process.reset();
+            QFile::remove(task.part);
+            task.output.clear();
+            task.exitCode = 0;
+            task.step = task.retryStep;
+            task.forced = task.retryForced;
+            task.after = task.retryAfter;
+            task.retried = true;
+            const QString header = task.forced.isEmpty() ? QStringLiteral("pch.h") : QFileInfo(task.forced).fileName();
+            reporter.output(QStringLiteral("[G++] %1 compiled again against %2").arg(task.leanUnit, header));
+            return;
+        }
         task.finished = true;
         if (!task.part.isEmpty()) {
             if (task.exitCode != 0)
@@ -427,6 +499,10 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
                 task.finished = true;
                 continue;
             }
+            // A unit whose lean header could not be made reads every header as it stands: a failure
+            // then is the unit's own.
+            if (!task.forced.isEmpty() && task.after >= 0 && tasks[size_t(task.after)].exitCode != 0 && !task.retried)
+                task.leanUnit.clear();
             if (!task.forced.isEmpty() && (task.after < 0 || tasks[size_t(task.after)].exitCode == 0)) {
                 int source = task.step.arguments.indexOf(QStringLiteral("-c"));
                 if (source < 0)

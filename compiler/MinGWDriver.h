@@ -45,6 +45,13 @@ private:
         QString compiled;
         int after = -1;       // the index of the task it waits for (a header's, or the assembly's)
         QString forced;       // the framework header, forced ahead unless its task failed
+        // A unit read against the lean header (its file name): when that fails, it runs once more
+        // as retryStep, against retryForced after the task retryAfter.
+        QString leanUnit;
+        BuildStep retryStep;
+        QString retryForced;
+        int retryAfter = -1;
+        bool retried = false;
         QString assembly;     // the assembly the tool writes, made link-once (linkOnceSections) when it succeeds
         bool needsAfter = false;  // runs only when the task it waits for succeeded
         std::unique_ptr<ToolProcess> process;

@@ -196,6 +196,15 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
         }
     }
     files->frameworkHeader = pchLine + systemIncludes + QStringLiteral("#define %1 1\n").arg(macro);
+    const QString skipped = QStringLiteral("#ifndef %1\n").arg(macro);
+    for (QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader}) {
+        QStringList lines = header->split(QLatin1Char('\n'));
+        for (QString &line : lines) {
+            if (line.trimmed().startsWith(QLatin1String("#include <")))
+                line = skipped + line + QStringLiteral("\n#endif");
+        }
+        *header = lines.join(QLatin1Char('\n'));
+    }
     // The guard takes a line more than the include and its blank line; the blank line after the
     // unit's next include gives it back, so every line keeps its number.
     for (QString *unit : units) {
@@ -208,6 +217,49 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
             rest.remove(include + includeEnd.size(), 1);
         *unit = guardedPch + rest;
     }
+}
+
+const QStringList &leftOutOfLeanHeader()
+{
+    static const QStringList names{QStringLiteral("shlobj.h"), QStringLiteral("gdiplus.h"), QStringLiteral("richedit.h"),
+                                   QStringLiteral("iphlpapi.h"), QStringLiteral("icmpapi.h")};
+    return names;
+}
+
+void addLeanFrameworkHeader(SplitFiles *files, const QString &pchText)
+{
+    if (files->frameworkHeader.isEmpty())
+        return;
+    const auto leftOut = [](const QString &line) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(QLatin1String("#include <")))
+            return false;
+        const QString name = trimmed.mid(10).section(QLatin1Char('>'), 0, 0).trimmed();
+        return leftOutOfLeanHeader().contains(name);
+    };
+    QString lean;
+    const QString &framework = files->frameworkHeader;
+    for (const QString *text : {&pchText, &framework}) {
+        for (const QString &line : text->split(QLatin1Char('\n'))) {
+            if (line.isEmpty() || leftOut(line) || line == QLatin1String("#include \"pch.h\"")
+                || line.startsWith(QStringLiteral("#define %1 ").arg(QLatin1String(frameworkHeaderMacro))))
+                continue;
+            lean += line + QLatin1Char('\n');
+        }
+    }
+    // A declaration may hand out a GDI+ bitmap by pointer: the class need not be defined for that.
+    static const QRegularExpression pointed(QStringLiteral("\\bGdiplus::(\\w+)\\s*\\*"));
+    QStringList classes;
+    for (const QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader}) {
+        for (auto it = pointed.globalMatch(*header); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!classes.contains(name))
+                classes.append(name);
+        }
+    }
+    if (!classes.isEmpty())
+        lean += QStringLiteral("namespace Gdiplus { class %1; }\n").arg(classes.join(QStringLiteral("; class ")));
+    files->leanHeader = lean + QStringLiteral("#define %1 1\n").arg(QLatin1String(frameworkHeaderMacro));
 }
 
 bool writeGeneratedFile(const QString &path, const QString &text)
@@ -283,7 +335,8 @@ const QStringList &splitUnitFiles()
         QStringLiteral("generated_framework_runtime.cpp"), QStringLiteral("generated_framework_runtime_decl.h"),
         QStringLiteral("generated_framework_user.cpp"), QStringLiteral("generated_framework_pch.h"),
         QStringLiteral("generated_framework_user_decl.h"), QStringLiteral("generated_framework_windows.cpp"),
-        QStringLiteral("generated_framework_pch.h.gch"),
+        QStringLiteral("generated_framework_pch.h.gch"), QStringLiteral("generated_framework_lean.h"),
+        QStringLiteral("generated_framework_lean.h.gch"),
         QStringLiteral("generated_framework_decl.h"),  QStringLiteral("generated_framework_guarantee.h"),
         QStringLiteral("framework.hash"),              QStringLiteral("framework_core.hash"),
         QStringLiteral("framework_controls.hash"),     QStringLiteral("framework_dispatch.hash"),

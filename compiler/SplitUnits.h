@@ -42,6 +42,10 @@ struct SplitFiles
     // "generated_framework_pch.h": "pch.h" and the system headers, for GCC to precompile; empty:
     // none.
     QString frameworkHeader;
+    // "generated_framework_lean.h": the framework header without the system headers that only
+    // the runtime's own code names (COM and the shell, GDI+, rich edit, the IP helper), a third
+    // of its size, for the units of the user's code; empty: none.
+    QString leanHeader;
 };
 
 // guaranteeBody is the guarantee header body (buildControlsGuaranteeHeader, completed by the
@@ -66,8 +70,17 @@ void narrowDeclarationHeaders(SplitFiles *files);
 // include, for GCC to precompile once for every program that has them. The main, control-creation,
 // user and window units read it forced ahead ("-include"): their own include of "pch.h" is guarded
 // by the macro it defines, and they go on to read their declaration headers. Nothing without "pch.h".
+// The declaration headers skip their own system includes where the framework header was forced
+// ahead, so that the lean header can stand in for it.
 void addFrameworkHeader(SplitFiles *files, int prefixLength);
 extern const char frameworkHeaderMacro[];
+// Fills the lean header of files (see SplitFiles) from the text of "pch.h", once the framework
+// header is there. The GDI+ classes the declarations point to are declared, not defined. A unit
+// that names more of what it leaves out does not compile against it: the driver compiles that
+// unit against the framework header instead.
+void addLeanFrameworkHeader(SplitFiles *files, const QString &pchText);
+// The system headers the lean header leaves out.
+const QStringList &leftOutOfLeanHeader();
 
 // Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.
 bool writeGeneratedFile(const QString &path, const QString &text);

@@ -153,6 +153,87 @@ private slots:
         }
     }
 
+    // The units read the lean header once it is made; one that names what it leaves out is
+    // compiled again without it in the same build, its first failure none of the build's, and
+    // reads the framework header from the next build on, which then makes that header.
+    void unitFallsBackFromTheLeanHeader()
+    {
+        makeTools("0", "0");
+        const QString calls = m_dir.filePath(QStringLiteral("lean-calls"));
+        qputenv("CALLS", QFile::encodeName(calls));
+        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("lean-objects"))));
+        TestFiles::write(tools() + QStringLiteral("g++"),
+                         "#!/bin/sh\nout=; src=link; prev=; lean=\n"
+                         "for a in \"$@\"; do\n"
+                         "  [ \"$prev\" = -o ] && out=$a; [ \"$prev\" = -c ] && src=$a; [ \"$prev\" = c++-header ] && src=$a\n"
+                         "  [ \"$prev\" = -include ] && [ \"${a##*/}\" = lean.h ] && lean=1; prev=$a\ndone\n"
+                         "[ \"$1\" = '-###' ] && exit 0\n"
+                         "name=$(basename \"$src\")\necho \"$*\" > \"$CALLS/$name.$$\"\n"
+                         "if [ -n \"$lean\" ] && grep -q IShellLinkW \"$src\"; then\n"
+                         "  echo \"$src:1:1: error: 'IShellLinkW' was not declared in this scope\"; exit 1\nfi\n"
+                         "if grep -q broken \"$src\"; then echo \"$src:1:1: error: 'broken' was not declared in this scope\"; exit 1; fi\n"
+                         ": > \"$out\"\n");
+        QFile::setPermissions(tools() + QStringLiteral("g++"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ToolchainJob split = job();
+        split.buildFolder = m_dir.filePath(QStringLiteral("lean-build"));
+        split.mainSourcePath = split.buildFolder + QStringLiteral("/main.cpp");
+        split.executablePath = split.buildFolder + QStringLiteral("/program.exe");
+        const QString user = split.buildFolder + QStringLiteral("/user.cpp");
+        split.units = QStringList{user, split.mainSourcePath};
+        split.frameworkHeader = split.buildFolder + QStringLiteral("/fw.h");
+        split.leanFrameworkHeader = split.buildFolder + QStringLiteral("/lean.h");
+        split.frameworkHeaderUnits = split.units;
+        TestFiles::write(split.frameworkHeader, "#define NQ_FRAMEWORK_PCH 1\n");
+        TestFiles::write(split.leanFrameworkHeader, "#define NQ_FRAMEWORK_PCH 1\n");
+        MinGWDriver driver(tools());
+        // The calls of a round: for each file, the headers forced ahead of it, one entry per call.
+        const auto round = [&](int number) {
+            QDir(calls).removeRecursively();
+            QDir().mkpath(calls);
+            TestFiles::write(user, QStringLiteral("int f() { return %1; }\n").arg(number).toUtf8());
+            TestFiles::write(split.mainSourcePath,
+                             QStringLiteral("IShellLinkW *link;\nint main() { return %1; }\n").arg(number).toUtf8());
+            Reporter reporter;
+            const bool built = driver.build(split, reporter);
+            QMap<QString, QStringList> forced;
+            for (const QString &name : QDir(calls).entryList(QDir::Files, QDir::Time | QDir::Reversed)) {
+                QFile call(calls + QLatin1Char('/') + name);
+                call.open(QIODevice::ReadOnly);
+                const QStringList words = QString::fromUtf8(call.readAll()).split(QLatin1Char(' '));
+                const int include = words.indexOf(QStringLiteral("-include"));
+                forced[name.section(QLatin1Char('.'), 0, -2)]
+                    << (include < 0 ? QStringLiteral("-") : QFileInfo(words.value(include + 1)).fileName());
+            }
+            return std::make_pair(built && reporter.errors.isEmpty(), forced);
+        };
+        // The first build sees the headers; the second makes the lean one.
+        QVERIFY(round(0).first);
+        const auto second = round(1);
+        QVERIFY(second.first);
+        QCOMPARE(second.second.value(QStringLiteral("lean.h")).size(), 1);
+        QCOMPARE(second.second.value(QStringLiteral("user.cpp")), QStringList{QStringLiteral("lean.h")});
+        QCOMPARE(second.second.value(QStringLiteral("main.cpp")).size(), 2);
+        QVERIFY(second.second.value(QStringLiteral("main.cpp")).contains(QStringLiteral("lean.h")));
+        QVERIFY(second.second.value(QStringLiteral("main.cpp")).contains(QStringLiteral("-")));
+        const auto third = round(2);
+        QVERIFY(third.first);
+        QCOMPARE(third.second.value(QStringLiteral("fw.h")).size(), 1);
+        QCOMPARE(third.second.value(QStringLiteral("main.cpp")), QStringList{QStringLiteral("fw.h")});
+        QCOMPARE(third.second.value(QStringLiteral("user.cpp")), QStringList{QStringLiteral("lean.h")});
+        // A unit's own error fails the build after both tries, and it stays with the lean header.
+        QDir(calls).removeRecursively();
+        QDir().mkpath(calls);
+        TestFiles::write(user, "int f() { return broken; }\n");
+        Reporter failing;
+        QVERIFY(!driver.build(split, failing));
+        QCOMPARE(QDir(calls).entryList({QStringLiteral("user.cpp.*")}).size(), 2);
+        QCOMPARE(failing.errors.filter(QStringLiteral("broken")).size(), 1);
+        QFile list(split.buildFolder + QStringLiteral("/.nq_full_header_units"));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(list.readAll(), QByteArray("main.cpp\n"));
+        qunsetenv("CALLS");
+    }
+
     // A link-once unit is compiled to assembly, rewritten with link-once sections and assembled
     // into its object; when its compile fails, nothing is assembled and the compile's error is
     // the build's.

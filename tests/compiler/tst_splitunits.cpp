@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -125,6 +127,36 @@ private slots:
         addFrameworkHeader(&bare, 0);
         QVERIFY(bare.frameworkHeader.isEmpty());
         QCOMPARE(bare.mainUnit, before.mainUnit);
+    }
+
+    // The lean header is "pch.h" and the declaration headers' system headers without those only
+    // the runtime's own code names; the GDI+ classes the declarations point to are declared. The
+    // declaration headers skip their system includes where either header was forced ahead.
+    void leanHeaderLeavesOutTheRuntimesOwnHeaders()
+    {
+        const SplitProgram cut = cutSplitProgram(QStringLiteral(
+            "#define UNICODE\n#include <windows.h>\n#include <shlobj.h>\n#include <regex>\nint a;\n"
+            "// User-defined functions\nvoid g() {}\nint WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n"));
+        const int prefix = int(std::strlen("#define UNICODE\n#include <windows.h>\n#include <shlobj.h>\n#include <regex>\n"));
+        const QString decl = QStringLiteral("#include <gdiplus.h>\n#include \"local.h\"\n  #include <zlib.h>\n"
+                                            "Gdiplus::Bitmap* LoadBitmap2();\nGdiplus::Status Draw(Gdiplus::Image *image);\n");
+        SplitFiles files = splitFiles(cut, QString(), decl, QString(), prefix);
+        addFrameworkHeader(&files, prefix);
+        addLeanFrameworkHeader(&files, cut.framework.left(prefix));
+        QCOMPARE(files.leanHeader, QStringLiteral("#define UNICODE\n#include <windows.h>\n#include <regex>\n#include <zlib.h>\n"
+                                                  "namespace Gdiplus { class Bitmap; class Image; }\n"
+                                                  "#define NQ_FRAMEWORK_PCH 1\n"));
+        QCOMPARE(files.declHeader, QStringLiteral("#pragma once\n#include \"generated_framework_guarantee.h\"\n"
+                                                  "#ifndef NQ_FRAMEWORK_PCH\n#include <gdiplus.h>\n#endif\n#include \"local.h\"\n"
+                                                  "#ifndef NQ_FRAMEWORK_PCH\n  #include <zlib.h>\n#endif\n"
+                                                  "Gdiplus::Bitmap* LoadBitmap2();\nGdiplus::Status Draw(Gdiplus::Image *image);\n"));
+
+        // Without the framework header there is no lean one.
+        SplitFiles bare = splitFiles(cut, QString(), decl, QString(), 0);
+        addFrameworkHeader(&bare, 0);
+        addLeanFrameworkHeader(&bare, QString());
+        QVERIFY(bare.leanHeader.isEmpty());
+        QVERIFY(bare.declHeader.contains(QStringLiteral("\n#include <gdiplus.h>\n")));
     }
 
     // The main unit's fallback declarations stand in only for names the headers lack: a label
