@@ -872,8 +872,20 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix, bool withoutS
     m_frameworkHeaderUnits = m_splitUnits.mid(1);
     if (!files.frameworkHeader.isEmpty())
         m_frameworkHeader = folder + QStringLiteral("/generated_framework_pch.h");
-    if (!files.leanHeader.isEmpty())
+    m_leanHeaderUnits.clear();
+    if (!files.leanHeader.isEmpty()) {
         m_leanFrameworkHeader = folder + QStringLiteral("/generated_framework_lean.h");
+        const QHash<QString, const QString *> texts{
+            {m_generatedSourcePath, &files.mainUnit},
+            {folder + QStringLiteral("/generated_framework_user.cpp"), &files.userUnit},
+            {folder + QStringLiteral("/generated_framework_windows.cpp"), &files.windowsUnit},
+            {folder + QStringLiteral("/generated_framework_controls.cpp"), &files.controlsUnit}};
+        for (const QString &unit : qAsConst(m_frameworkHeaderUnits)) {
+            const QString *text = texts.value(unit);
+            if (text && readsLeanHeader(*text))
+                m_leanHeaderUnits.append(unit);
+        }
+    }
     return true;
 }
 
@@ -940,6 +952,7 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     if (!m_frameworkHeader.isEmpty()) {
         job.frameworkHeader = m_frameworkHeader;
         job.leanFrameworkHeader = m_leanFrameworkHeader;
+        job.leanHeaderUnits = m_leanHeaderUnits;
         job.frameworkHeaderUnits = m_frameworkHeaderUnits;
     }
     bool windowSeen = false;

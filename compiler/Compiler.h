@@ -228,6 +228,7 @@ private:
     QString m_frameworkHeader;  // see ToolchainJob::frameworkHeader
     QStringList m_frameworkHeaderUnits;
     QString m_leanFrameworkHeader;  // see ToolchainJob::leanFrameworkHeader
+    QStringList m_leanHeaderUnits;
     // While set, the driver's errors are kept here instead of reported: a split build that fails
     // is retried as one file, whose messages are the ones that count.
     bool m_holdDriverErrors = false;

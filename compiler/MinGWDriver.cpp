@@ -307,8 +307,10 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
             continue;
         }
         Head head = Pch;
-        if (!job.frameworkHeader.isEmpty() && job.frameworkHeaderUnits.contains(unit))
-            head = job.leanFrameworkHeader.isEmpty() || needFull.contains(QFileInfo(unit).fileName()) ? Full : Lean;
+        if (!job.frameworkHeader.isEmpty() && job.frameworkHeaderUnits.contains(unit)) {
+            const bool lean = !job.leanFrameworkHeader.isEmpty() && job.leanHeaderUnits.contains(unit);
+            head = lean && !needFull.contains(QFileInfo(unit).fileName()) ? Lean : Full;
+        }
         toCompile.append({unit, object, head, linkOnce});
     }
     if (job.units.isEmpty())

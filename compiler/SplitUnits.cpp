@@ -226,6 +226,11 @@ const QStringList &leftOutOfLeanHeader()
     return names;
 }
 
+bool readsLeanHeader(const QString &unitText)
+{
+    return !unitText.contains(QLatin1String("Gdiplus::"));
+}
+
 void addLeanFrameworkHeader(SplitFiles *files, const QString &pchText)
 {
     if (files->frameworkHeader.isEmpty())

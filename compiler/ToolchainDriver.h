@@ -32,10 +32,11 @@ struct ToolchainJob
     // form is at hand, else the units read their includes as they stand. Empty for none.
     QString frameworkHeader;
     QStringList frameworkHeaderUnits;
-    // A lighter header of the same kind that those units read in its place, when they compile
-    // against it; one that does not is compiled again against frameworkHeader, and from then on
-    // (the build folder keeps a list). Empty for none.
+    // A lighter header of the same kind that leanHeaderUnits (some of those units) read in its
+    // place; one that does not compile against it is compiled again against frameworkHeader, and
+    // from then on (the build folder keeps a list). Empty for none.
     QString leanFrameworkHeader;
+    QStringList leanHeaderUnits;
     // The units compiled with their functions and data as link-once sections (the runtime, which
     // any one program reaches only a part of), so the link drops what the program does not reach.
     QStringList linkOnceUnits;

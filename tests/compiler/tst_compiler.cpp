@@ -777,6 +777,15 @@ void TestCompiler::splitFollowsItsSwitch()
     QVERIFY(headerText.startsWith("\xEF\xBB\xBF#include \"pch.h\"\n#include <"));
     QVERIFY(headerText.endsWith(">\n#define NQ_FRAMEWORK_PCH 1\n"));
     QCOMPARE(headerText.count("#include \""), 1);
+    // Both units read the lean header; it has no GDI+ in it.
+    QCOMPARE(m_driver.job.leanFrameworkHeader, folder + QStringLiteral("/generated_framework_lean.h"));
+    QCOMPARE(m_driver.job.leanHeaderUnits, m_driver.job.frameworkHeaderUnits);
+    QFile leanHeader(m_driver.job.leanFrameworkHeader);
+    QVERIFY(leanHeader.open(QIODevice::ReadOnly));
+    const QByteArray leanText = leanHeader.readAll();
+    QVERIFY(leanText.contains("#include <windows.h>\n"));
+    QVERIFY(!leanText.contains("#include <gdiplus.h>"));
+    QVERIFY(leanText.endsWith("\n#define NQ_FRAMEWORK_PCH 1\n"));
     // The user's function and the program's entry are each in one unit only.
     const QString cpp = mainCpp();
     QCOMPARE(cpp.count(QStringLiteral("intptr_t a = 1; // NQ_LINE:3")), 1);

@@ -183,6 +183,7 @@ private slots:
         split.frameworkHeader = split.buildFolder + QStringLiteral("/fw.h");
         split.leanFrameworkHeader = split.buildFolder + QStringLiteral("/lean.h");
         split.frameworkHeaderUnits = split.units;
+        split.leanHeaderUnits = split.units;
         TestFiles::write(split.frameworkHeader, "#define NQ_FRAMEWORK_PCH 1\n");
         TestFiles::write(split.leanFrameworkHeader, "#define NQ_FRAMEWORK_PCH 1\n");
         MinGWDriver driver(tools());
