@@ -33,10 +33,22 @@ namespace {
 const QString backendDuiLib = QStringLiteral("nqui");
 const QString backendWx = QStringLiteral("wxwidgets");
 
+// Removes those of names the folder holds: the folder is read once, which costs less than a
+// removal attempt for each of the hundreds of names of older layouts on every build.
 void removeFiles(const QString &folder, const QStringList &names)
 {
-    for (const QString &name : names)
-        QFile::remove(folder + QLatin1Char('/') + name);
+#ifdef Q_OS_WIN
+    const auto key = [](const QString &name) { return name.toLower(); };
+#else
+    const auto key = [](const QString &name) { return name; };
+#endif
+    QSet<QString> present;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        present.insert(key(name));
+    for (const QString &name : names) {
+        if (present.contains(key(name)))
+            QFile::remove(folder + QLatin1Char('/') + name);
+    }
 }
 
 } // namespace
@@ -760,7 +772,8 @@ bool Compiler::splitBuildWanted() const
 bool Compiler::writeMainFile(const QString &text)
 {
     const QString folder = buildFolder();
-    const bool split = splitBuildWanted() && cutSplitProgram(text).split;
+    const SplitProgram cut = splitBuildWanted() ? cutSplitProgram(text) : SplitProgram();
+    const bool split = cut.split;
     removeFiles(folder, leftoverUnitFiles());
     if (!split)
         removeFiles(folder, splitUnitFiles());
@@ -775,7 +788,7 @@ bool Compiler::writeMainFile(const QString &text)
     const bool pchUsed = preparePrecompiledHeader(folder, header, header.size());
     m_precompiledHeader = pchUsed ? folder + QStringLiteral("/pch.h") : QString();
     if (split) {
-        if (!writeSplitUnits(text, pchUsed ? prefix : 0, withoutStreams))
+        if (!writeSplitUnits(text, cut, pchUsed ? prefix : 0, withoutStreams))
             return false;
     } else {
         QString written = pchUsed ? QStringLiteral("#include \"pch.h\"\n") + text.mid(prefix) : text;
@@ -789,10 +802,9 @@ bool Compiler::writeMainFile(const QString &text)
     return true;
 }
 
-bool Compiler::writeSplitUnits(const QString &text, int pchPrefix, bool withoutStreams)
+bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int pchPrefix, bool withoutStreams)
 {
     const QString folder = buildFolder();
-    const SplitProgram cut = cutSplitProgram(text);
     QString guarantee = buildControlsGuaranteeHeader(text);
     m_generator->appendControlDeclarations(guarantee);
     const QString declaration =
@@ -850,7 +862,7 @@ bool Compiler::writeSplitUnits(const QString &text, int pchPrefix, bool withoutS
                                                 {QStringLiteral("framework_controls.hash"), controls},
                                                 {QStringLiteral("framework_dispatch.hash"), dispatch}};
     for (const auto &hash : hashes)
-        SafeFiles::write(folder + QLatin1Char('/') + hash.first, hash.second.toUtf8());
+        SafeFiles::writeIfChanged(folder + QLatin1Char('/') + hash.first, hash.second.toUtf8());
     if (!writeGeneratedFile(m_generatedSourcePath, files.mainUnit)) {
         addError(QStringLiteral("无法创建C++文件"), 0);
         return false;

@@ -4,6 +4,7 @@
 #include "CompilerRecords.h"
 #include "Lexer.h"
 #include "Parser.h"
+#include "SplitUnits.h"
 #include "ToolchainDriver.h"
 
 #include <QList>
@@ -144,7 +145,7 @@ private:
     bool hasJsImportLibrary() const;
     bool writeMainFile(const QString &text);
     bool splitBuildWanted() const;
-    bool writeSplitUnits(const QString &text, int pchPrefix, bool withoutStreams);
+    bool writeSplitUnits(const QString &text, const SplitProgram &cut, int pchPrefix, bool withoutStreams);
     void cleanUpBuildFolder(bool pchUsed);
     void copySkinFiles();
     Outcome runDriver(const QString &mainFile);

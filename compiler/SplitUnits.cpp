@@ -269,7 +269,8 @@ void addLeanFrameworkHeader(SplitFiles *files, const QString &pchText)
 
 bool writeGeneratedFile(const QString &path, const QString &text)
 {
-    return SafeFiles::write(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), QIODevice::Text);
+    // Most of the files of a one-line build come out as they were.
+    return SafeFiles::writeIfChanged(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), QIODevice::Text);
 }
 
 bool namesStandardStreams(const QString &program)

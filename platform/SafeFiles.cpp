@@ -27,6 +27,17 @@ bool write(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mod
     return file.write(content) == content.size() && file.commit();
 }
 
+bool writeIfChanged(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)
+{
+    const QFileInfo target(path);
+    QFile file(path);
+    if (target.isFile() && !target.isSymLink() && target.size() >= bytes.size()
+        && file.open(QIODevice::ReadOnly | (mode & QIODevice::Text)) && file.readAll() == bytes)
+        return true;
+    file.close();
+    return write(path, bytes, mode & QIODevice::Text);
+}
+
 bool isPlainFolderInside(const QString &root, const QString &folder)
 {
     const QString base = QDir::cleanPath(root);

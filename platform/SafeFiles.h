@@ -12,6 +12,9 @@ namespace SafeFiles {
 // regular file; otherwise written beside it and renamed into place. mode may add Text or Append
 // (the old content, read first, is kept in front of bytes).
 bool write(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::NotOpen);
+// As write (without Append), but a regular file that already holds bytes is left as it is: no
+// write, no flush to the disk. For files a build writes again and again with the same bytes.
+bool writeIfChanged(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::NotOpen);
 
 // Whether the folder lies inside root through real folders: no part of the path from root down
 // (root itself included) is a link, and the parts that exist are folders. Parts that do not exist
