@@ -408,6 +408,16 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         if (task.retried && task.exitCode == 0 && !needFull.contains(task.leanUnit))
             learnt.append(task.leanUnit);
     }
+    // A lean header that GCC cannot make (a header of "pch.h" needs one it leaves out) would be
+    // tried again on every build: its units read the framework header instead.
+    const Task *leanMaker = maker[Lean] >= 0 ? &tasks[size_t(maker[Lean])] : nullptr;
+    if (leanMaker && leanMaker->finished && leanMaker->exitCode != 0 && !*timedOut && !m_stopped) {
+        for (const Unit &unit : qAsConst(toCompile)) {
+            const QString name = QFileInfo(unit.path).fileName();
+            if (unit.head == Lean && !learnt.contains(name))
+                learnt.append(name);
+        }
+    }
     if (!learnt.isEmpty()) {
         SafeFiles::write(fullHeaderList, (needFull + learnt).join(QLatin1Char('\n')).toUtf8() + '\n');
         // The framework header is made on the next build that needs it, not the one after.

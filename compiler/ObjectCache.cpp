@@ -161,22 +161,30 @@ int ObjectCache::entryBound()
 
 void ObjectCache::prune() const
 {
-    const QDateTime oldest = QDateTime::currentDateTime().addDays(-MaxAgeDays);
-    for (const auto &kind : {std::make_pair("*.o", entryBound()), std::make_pair("*.gch", MaxHeaders),
-                            std::make_pair("*.seen", MaxSightings)}) {
-        // Newest first.
-        const QFileInfoList files = QDir(m_folder).entryInfoList({QLatin1String(kind.first)}, QDir::Files, QDir::Time);
-        for (int i = 0; i < files.size(); ++i) {
-            if (i >= kind.second || files.at(i).lastModified() < oldest) {
-                QFile::remove(files.at(i).absoluteFilePath());
-                QFile::remove(files.at(i).absoluteFilePath() + QStringLiteral(".sum"));
-            }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime oldest = now.addDays(-MaxAgeDays);
+    // What a killed build left half-written goes once no build can still be writing it.
+    const QDateTime hourAgo = now.addSecs(-3600);
+    const std::pair<QLatin1String, int> kinds[] = {{QLatin1String(".o"), entryBound()},
+                                                   {QLatin1String(".gch"), MaxHeaders},
+                                                   {QLatin1String(".seen"), MaxSightings}};
+    int kept[3] = {0, 0, 0};
+    // The folder read once (every build prunes), newest first.
+    for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files, QDir::Time)) {
+        const QString name = file.fileName();
+        if (name.contains(QLatin1String(".part-"))) {
+            if (file.lastModified() < hourAgo)
+                QFile::remove(file.absoluteFilePath());
+            continue;
         }
-    }
-    // What a killed build left half-written, once no build can still be writing it.
-    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    for (const QFileInfo &part : QDir(m_folder).entryInfoList({QStringLiteral("*.part-*")}, QDir::Files)) {
-        if (part.lastModified() < hourAgo)
-            QFile::remove(part.absoluteFilePath());
+        for (int k = 0; k < 3; ++k) {
+            if (!name.endsWith(kinds[k].first))
+                continue;
+            if (kept[k]++ >= kinds[k].second || file.lastModified() < oldest) {
+                QFile::remove(file.absoluteFilePath());
+                QFile::remove(file.absoluteFilePath() + QStringLiteral(".sum"));
+            }
+            break;
+        }
     }
 }

@@ -158,36 +158,10 @@ private slots:
     // reads the framework header from the next build on, which then makes that header.
     void unitFallsBackFromTheLeanHeader()
     {
-        makeTools("0", "0");
-        const QString calls = m_dir.filePath(QStringLiteral("lean-calls"));
-        qputenv("CALLS", QFile::encodeName(calls));
-        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("lean-objects"))));
-        TestFiles::write(tools() + QStringLiteral("g++"),
-                         "#!/bin/sh\nout=; src=link; prev=; lean=\n"
-                         "for a in \"$@\"; do\n"
-                         "  [ \"$prev\" = -o ] && out=$a; [ \"$prev\" = -c ] && src=$a; [ \"$prev\" = c++-header ] && src=$a\n"
-                         "  [ \"$prev\" = -include ] && [ \"${a##*/}\" = lean.h ] && lean=1; prev=$a\ndone\n"
-                         "[ \"$1\" = '-###' ] && exit 0\n"
-                         "name=$(basename \"$src\")\necho \"$*\" > \"$CALLS/$name.$$\"\n"
-                         "if [ -n \"$lean\" ] && grep -q IShellLinkW \"$src\"; then\n"
-                         "  echo \"$src:1:1: error: 'IShellLinkW' was not declared in this scope\"; exit 1\nfi\n"
-                         "if grep -q broken \"$src\"; then echo \"$src:1:1: error: 'broken' was not declared in this scope\"; exit 1; fi\n"
-                         ": > \"$out\"\n");
-        QFile::setPermissions(tools() + QStringLiteral("g++"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ToolchainJob split = job();
-        split.buildFolder = m_dir.filePath(QStringLiteral("lean-build"));
-        split.mainSourcePath = split.buildFolder + QStringLiteral("/main.cpp");
-        split.executablePath = split.buildFolder + QStringLiteral("/program.exe");
-        const QString user = split.buildFolder + QStringLiteral("/user.cpp");
-        split.units = QStringList{user, split.mainSourcePath};
-        split.frameworkHeader = split.buildFolder + QStringLiteral("/fw.h");
-        split.leanFrameworkHeader = split.buildFolder + QStringLiteral("/lean.h");
-        split.frameworkHeaderUnits = split.units;
-        split.leanHeaderUnits = split.units;
-        TestFiles::write(split.frameworkHeader, "#define NQ_FRAMEWORK_PCH 1\n");
-        TestFiles::write(split.leanFrameworkHeader, "#define NQ_FRAMEWORK_PCH 1\n");
+        const QString calls = makeLeanTools(QStringLiteral("lean"));
+        const ToolchainJob split = leanJob(QStringLiteral("lean"));
+        const QString user = split.units.first();
         MinGWDriver driver(tools());
-        // The calls of a round: for each file, the headers forced ahead of it, one entry per call.
         const auto round = [&](int number) {
             QDir(calls).removeRecursively();
             QDir().mkpath(calls);
@@ -196,16 +170,7 @@ private slots:
                              QStringLiteral("IShellLinkW *link;\nint main() { return %1; }\n").arg(number).toUtf8());
             Reporter reporter;
             const bool built = driver.build(split, reporter);
-            QMap<QString, QStringList> forced;
-            for (const QString &name : QDir(calls).entryList(QDir::Files, QDir::Time | QDir::Reversed)) {
-                QFile call(calls + QLatin1Char('/') + name);
-                call.open(QIODevice::ReadOnly);
-                const QStringList words = QString::fromUtf8(call.readAll()).split(QLatin1Char(' '));
-                const int include = words.indexOf(QStringLiteral("-include"));
-                forced[name.section(QLatin1Char('.'), 0, -2)]
-                    << (include < 0 ? QStringLiteral("-") : QFileInfo(words.value(include + 1)).fileName());
-            }
-            return std::make_pair(built && reporter.errors.isEmpty(), forced);
+            return std::make_pair(built && reporter.errors.isEmpty(), forcedHeaders(calls));
         };
         // The first build sees the headers; the second makes the lean one.
         QVERIFY(round(0).first);
@@ -232,6 +197,31 @@ private slots:
         QFile list(split.buildFolder + QStringLiteral("/.nq_full_header_units"));
         QVERIFY(list.open(QIODevice::ReadOnly));
         QCOMPARE(list.readAll(), QByteArray("main.cpp\n"));
+        qunsetenv("CALLS");
+    }
+
+    // A lean header GCC cannot make is not made again: its units read their headers as text, and
+    // the framework header from the next build on.
+    void leanHeaderThatCannotBeMadeIsGivenUp()
+    {
+        const QString calls = makeLeanTools(QStringLiteral("unmade"));
+        const ToolchainJob split = leanJob(QStringLiteral("unmade"));
+        qputenv("LEAN_FAILS", "1");
+        MinGWDriver driver(tools());
+        for (int round = 0; round < 3; ++round) {
+            QDir(calls).removeRecursively();
+            QDir().mkpath(calls);
+            TestFiles::write(split.units.first(), QStringLiteral("int f() { return %1; }\n").arg(round).toUtf8());
+            TestFiles::write(split.mainSourcePath, QStringLiteral("int main() { return %1; }\n").arg(round).toUtf8());
+            Reporter reporter;
+            QVERIFY2(driver.build(split, reporter), qPrintable(reporter.errors.join(QLatin1Char('\n'))));
+            const QMap<QString, QStringList> forced = forcedHeaders(calls);
+            QCOMPARE(forced.value(QStringLiteral("lean.h")).size(), round == 1 ? 1 : 0);
+            const QString read = round == 2 ? QStringLiteral("fw.h") : QStringLiteral("-");
+            QCOMPARE(forced.value(QStringLiteral("user.cpp")), QStringList{read});
+            QCOMPARE(forced.value(QStringLiteral("main.cpp")), QStringList{read});
+        }
+        qunsetenv("LEAN_FAILS");
         qunsetenv("CALLS");
     }
 
@@ -345,6 +335,65 @@ private:
                          ": > \"$out\"\n");
         QFile::setPermissions(tools() + QStringLiteral("g++"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return calls;
+    }
+
+    // A g++ that records each call as makeSplitTools does; it fails a source that names
+    // IShellLinkW when the lean header is forced ahead, one that says "broken" always, and the
+    // lean header itself when LEAN_FAILS is set. Each kind has its own calls and cache.
+    QString makeLeanTools(const QString &kind)
+    {
+        makeTools("0", "0");
+        const QString calls = m_dir.filePath(kind + QStringLiteral("-calls"));
+        qputenv("CALLS", QFile::encodeName(calls));
+        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(kind + QStringLiteral("-objects"))));
+        TestFiles::write(tools() + QStringLiteral("g++"),
+                         "#!/bin/sh\nout=; src=link; prev=; lean=\n"
+                         "for a in \"$@\"; do\n"
+                         "  [ \"$prev\" = -o ] && out=$a; [ \"$prev\" = -c ] && src=$a; [ \"$prev\" = c++-header ] && src=$a\n"
+                         "  [ \"$prev\" = -include ] && [ \"${a##*/}\" = lean.h ] && lean=1; prev=$a\ndone\n"
+                         "[ \"$1\" = '-###' ] && exit 0\n"
+                         "name=$(basename \"$src\")\necho \"$*\" > \"$CALLS/$name.$$\"\n"
+                         "[ -n \"$LEAN_FAILS\" ] && [ \"$name\" = lean.h ] && exit 1\n"
+                         "if [ -n \"$lean\" ] && grep -q IShellLinkW \"$src\"; then\n"
+                         "  echo \"$src:1:1: error: 'IShellLinkW' was not declared in this scope\"; exit 1\nfi\n"
+                         "if grep -q broken \"$src\"; then echo \"$src:1:1: error: 'broken' was not declared in this scope\"; exit 1; fi\n"
+                         ": > \"$out\"\n");
+        QFile::setPermissions(tools() + QStringLiteral("g++"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return calls;
+    }
+
+    // The calls a lean tool recorded: for each file, the header forced ahead of it in each call
+    // ("-" for none), oldest first.
+    static QMap<QString, QStringList> forcedHeaders(const QString &calls)
+    {
+        QMap<QString, QStringList> forced;
+        for (const QString &name : QDir(calls).entryList(QDir::Files, QDir::Time | QDir::Reversed)) {
+            QFile call(calls + QLatin1Char('/') + name);
+            if (!call.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList words = QString::fromUtf8(call.readAll()).split(QLatin1Char(' '));
+            const int include = words.indexOf(QStringLiteral("-include"));
+            forced[name.section(QLatin1Char('.'), 0, -2)]
+                << (include < 0 ? QStringLiteral("-") : QFileInfo(words.value(include + 1)).fileName());
+        }
+        return forced;
+    }
+
+    // A user unit and the main file that both read the framework header, and may read the lean one.
+    ToolchainJob leanJob(const QString &kind) const
+    {
+        ToolchainJob split = job();
+        split.buildFolder = m_dir.filePath(kind + QStringLiteral("-build"));
+        split.mainSourcePath = split.buildFolder + QStringLiteral("/main.cpp");
+        split.executablePath = split.buildFolder + QStringLiteral("/program.exe");
+        split.units = QStringList{split.buildFolder + QStringLiteral("/user.cpp"), split.mainSourcePath};
+        split.frameworkHeader = split.buildFolder + QStringLiteral("/fw.h");
+        split.leanFrameworkHeader = split.buildFolder + QStringLiteral("/lean.h");
+        split.frameworkHeaderUnits = split.units;
+        split.leanHeaderUnits = split.units;
+        TestFiles::write(split.frameworkHeader, "#define NQ_FRAMEWORK_PCH 1\n");
+        TestFiles::write(split.leanFrameworkHeader, "#define NQ_FRAMEWORK_PCH 1\n");
+        return split;
     }
 
     ToolchainJob splitJob() const
