@@ -51,6 +51,16 @@ void removeFiles(const QString &folder, const QStringList &names)
     }
 }
 
+// Removes the chunk units of the user's functions from the kept-th on.
+void removeUserChunks(const QString &folder, int kept)
+{
+    for (const QString &name : QDir(folder).entryList({QLatin1String(userChunkPattern)}, QDir::Files)) {
+        bool number = false;
+        if (name.mid(25).chopped(4).toInt(&number) > kept || !number)
+            QFile::remove(folder + QLatin1Char('/') + name);
+    }
+}
+
 } // namespace
 
 // Turns a driver's reports into the Compiler's signals and error list.
@@ -501,6 +511,7 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
         m_splitUnits.clear();
         m_heldDriverErrors.clear();
         removeFiles(buildFolder(), splitUnitFiles());
+        removeUserChunks(buildFolder(), 0);
         if (!writeGeneratedFile(m_generatedSourcePath, m_wholeProgramText)) {
             addError(QStringLiteral("无法创建C++文件"), 0);
             return Outcome::Failed;
@@ -775,8 +786,10 @@ bool Compiler::writeMainFile(const QString &text)
     const SplitProgram cut = splitBuildWanted() ? cutSplitProgram(text) : SplitProgram();
     const bool split = cut.split;
     removeFiles(folder, leftoverUnitFiles());
-    if (!split)
+    if (!split) {
         removeFiles(folder, splitUnitFiles());
+        removeUserChunks(folder, 0);
+    }
     m_splitUnits.clear();
     m_frameworkHeader.clear();
     m_leanFrameworkHeader.clear();
@@ -814,10 +827,11 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
     // a function compiles a small unit and every program with the same runtime shares its object.
     if (m_useMinGW) {
         addRuntimeCut(&files, cut, pchPrefix);
+        addUserChunks(&files);
         narrowDeclarationHeaders(&files);
         // The declaration headers repeat the program's leading includes, as "pch.h" does.
         if (withoutStreams) {
-            for (QString *header : {&files.declHeader, &files.runtimeHeader, &files.userHeader})
+            for (QString *header : {&files.declHeader, &files.runtimeHeader, &files.userHeader, &files.userHeadHeader})
                 *header = withoutIostream(*header);
         }
         addFrameworkHeader(&files, pchPrefix);
@@ -838,7 +852,8 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
                  {"generated_framework_user_decl.h", files.userHeader},
                  {"generated_framework_windows.cpp", files.windowsUnit},
                  {"generated_framework_pch.h", files.frameworkHeader},
-                 {"generated_framework_lean.h", files.leanHeader}};
+                 {"generated_framework_lean.h", files.leanHeader},
+                 {"generated_framework_user_head.h", files.userHeadHeader}};
     for (const auto &unit : units) {
         if (unit.text.isEmpty()) {
             removeFiles(folder, {QLatin1String(unit.name)});
@@ -851,6 +866,15 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
             return false;
         }
     }
+    QStringList chunks;
+    for (int i = 0; i < files.userChunks.size(); ++i) {
+        chunks.append(folder + QStringLiteral("/generated_framework_user_%1.cpp").arg(i + 1));
+        if (!writeGeneratedFile(chunks.last(), files.userChunks.at(i))) {
+            addError(QStringLiteral("无法创建 %1").arg(QFileInfo(chunks.last()).fileName()), 0);
+            return false;
+        }
+    }
+    removeUserChunks(folder, chunks.size());
     const QString core = unitHash(files.frameworkUnit);
     const QString controls = unitHash(files.controlsUnit);
     const QString dispatch = unitHash(QString());
@@ -871,7 +895,8 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
         m_splitUnits = QStringList{folder + QStringLiteral("/generated_framework.cpp")};
     else
         m_splitUnits = QStringList{folder + QStringLiteral("/generated_framework_runtime.cpp"),
-                                   folder + QStringLiteral("/generated_framework_user.cpp")};
+                                   folder + QStringLiteral("/generated_framework_user.cpp")}
+                       + chunks;
     if (!files.windowsUnit.isEmpty())
         m_splitUnits.append(folder + QStringLiteral("/generated_framework_windows.cpp"));
     m_frameworkHeader.clear();
@@ -887,11 +912,13 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
     m_leanHeaderUnits.clear();
     if (!files.leanHeader.isEmpty()) {
         m_leanFrameworkHeader = folder + QStringLiteral("/generated_framework_lean.h");
-        const QHash<QString, const QString *> texts{
+        QHash<QString, const QString *> texts{
             {m_generatedSourcePath, &files.mainUnit},
             {folder + QStringLiteral("/generated_framework_user.cpp"), &files.userUnit},
             {folder + QStringLiteral("/generated_framework_windows.cpp"), &files.windowsUnit},
             {folder + QStringLiteral("/generated_framework_controls.cpp"), &files.controlsUnit}};
+        for (int i = 0; i < chunks.size(); ++i)
+            texts.insert(chunks.at(i), &files.userChunks.at(i));
         for (const QString &unit : qAsConst(m_frameworkHeaderUnits)) {
             const QString *text = texts.value(unit);
             if (text && readsLeanHeader(*text))

@@ -139,7 +139,7 @@ bool Compiler::isBuildFileName(const QString &name) const
                          QStringLiteral("nq_temp_output.exe"), QStringLiteral("program.exe"),
                          QStringLiteral(".nq_code_hash"), QStringLiteral(".nq_inputs_hash"),
                          QStringLiteral(".nq_codegen_version"), QStringLiteral(".nq_exe_hash"),
-                         QStringLiteral(".pch_hash")};
+                         QStringLiteral(".pch_hash"), QStringLiteral(".nq_full_header_units")};
         return list + leftoverUnitFiles() + splitUnitFiles();
     }();
     static const QStringList suffixes{QStringLiteral(".obj"), QStringLiteral(".o"),   QStringLiteral(".res"),
@@ -148,6 +148,8 @@ bool Compiler::isBuildFileName(const QString &name) const
                                       QStringLiteral(".hash"), QStringLiteral(".bat"), QStringLiteral(".rc"),
                                       QStringLiteral(".dll")};
     if (names.contains(name) || (!m_projectPath.isEmpty() && name == QDir(m_projectPath).dirName() + QStringLiteral(".exe")))
+        return true;
+    if (QDir::match(QLatin1String(userChunkPattern), name))
         return true;
     for (const QString &suffix : suffixes) {
         if (name.endsWith(suffix, Qt::CaseInsensitive))

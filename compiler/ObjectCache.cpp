@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 void addSource(QCryptographicHash &hash, const QString &path, QSet<QString> &seen)
@@ -162,27 +165,40 @@ int ObjectCache::entryBound()
 void ObjectCache::prune() const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime oldest = now.addDays(-MaxAgeDays);
+    const qint64 oldest = now.addDays(-MaxAgeDays).toMSecsSinceEpoch();
     // What a killed build left half-written goes once no build can still be writing it.
-    const QDateTime hourAgo = now.addSecs(-3600);
+    const qint64 hourAgo = now.addSecs(-3600).toMSecsSinceEpoch();
+    // The folder read once (every build prunes), its times read once each and sorted newest
+    // first: sorting by QDir::Time converts two times to local time for every comparison.
+    struct Entry
+    {
+        qint64 time;
+        QFileInfo file;
+    };
+    std::vector<Entry> entries;
+    for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files, QDir::NoSort)) {
+        if (!file.fileName().endsWith(QLatin1String(".sum")))
+            entries.push_back({file.lastModified().toMSecsSinceEpoch(), file});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.time > b.time; });
     const std::pair<QLatin1String, int> kinds[] = {{QLatin1String(".o"), entryBound()},
                                                    {QLatin1String(".gch"), MaxHeaders},
                                                    {QLatin1String(".seen"), MaxSightings}};
     int kept[3] = {0, 0, 0};
-    // The folder read once (every build prunes), newest first.
-    for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files, QDir::Time)) {
-        const QString name = file.fileName();
+    for (const Entry &entry : entries) {
+        const QString name = entry.file.fileName();
+        const QString path = entry.file.absoluteFilePath();
         if (name.contains(QLatin1String(".part-"))) {
-            if (file.lastModified() < hourAgo)
-                QFile::remove(file.absoluteFilePath());
+            if (entry.time < hourAgo)
+                QFile::remove(path);
             continue;
         }
         for (int k = 0; k < 3; ++k) {
             if (!name.endsWith(kinds[k].first))
                 continue;
-            if (kept[k]++ >= kinds[k].second || file.lastModified() < oldest) {
-                QFile::remove(file.absoluteFilePath());
-                QFile::remove(file.absoluteFilePath() + QStringLiteral(".sum"));
+            if (kept[k]++ >= kinds[k].second || entry.time < oldest) {
+                QFile::remove(path);
+                QFile::remove(path + QStringLiteral(".sum"));
             }
             break;
         }

@@ -162,13 +162,90 @@ void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLen
     files->windowsUnit = pch + runtimeDeclInclude + userDeclInclude + windowPart;
 }
 
+const char userChunkPattern[] = "generated_framework_user_*.cpp";
+
+QStringList cutUserFunctions(const QString &text, int minimum, QString *head)
+{
+    static const QRegularExpression signature(QStringLiteral("^[A-Za-z_][^;{}]*\\)\\s*(?:const\\s*)?\\{$"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // The definitions as [first line, last line], and where the tail of definitions begins.
+    QList<QPair<int, int>> definitions;
+    int tail = lines.size();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (signature.match(line).hasMatch()) {
+            int end = i + 1;
+            while (end < lines.size() && lines.at(end) != QLatin1String("}"))
+                ++end;
+            if (end == lines.size())
+                return {text};
+            if (tail == lines.size())
+                tail = i;
+            definitions.append({i, end});
+            i = end;
+        } else if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("//"))) {
+            tail = lines.size();
+            definitions.clear();
+        }
+    }
+    if (definitions.size() < 2)
+        return {text};
+    // The head ends with the blank lines and comments ahead of the first definition.
+    int first = definitions.first().first;
+    while (first > 0 && (lines.at(first - 1).trimmed().isEmpty() || lines.at(first - 1).startsWith(QLatin1String("//"))))
+        --first;
+    *head = QStringList(lines.mid(0, first)).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    QStringList chunks{*head};
+    int from = first;
+    int size = 0;
+    for (const auto &definition : qAsConst(definitions)) {
+        for (int i = from; i <= definition.second; ++i)
+            size += lines.at(i).size() + 1;
+        const bool last = &definition == &definitions.last();
+        const QString piece = QStringList(lines.mid(from, definition.second + 1 - from)).join(QLatin1Char('\n')) + QLatin1Char('\n');
+        chunks.last() += piece;
+        from = definition.second + 1;
+        if (!last && size >= minimum && qHash(lines.at(definition.first), 0) % 4 == 0) {
+            chunks.append(QString());
+            size = 0;
+        }
+    }
+    // What follows the last definition: blank lines and comments.
+    chunks.last() += QStringList(lines.mid(from)).join(QLatin1Char('\n'));
+    return chunks;
+}
+
+void addUserChunks(SplitFiles *files)
+{
+    if (files->userUnit.isEmpty())
+        return;
+    const QString prefix = files->userUnit.startsWith(pchInclude) ? pchInclude : QString();
+    const QString opening = prefix + runtimeDeclInclude;
+    if (!files->userUnit.startsWith(opening))
+        return;
+    // About 8,000 characters (some 60 short functions) to a chunk: a program of a few functions
+    // stays one unit.
+    QString head;
+    const QStringList chunks = cutUserFunctions(files->userUnit.mid(opening.size()), 8000, &head);
+    if (chunks.size() < 2)
+        return;
+    const RuntimeUnitCut cut = runtimeUnitHeader(head, QStringList(chunks.mid(1)).join(QString()));
+    if (!cut.possible)
+        return;
+    files->userUnit = opening + chunks.first();
+    files->userHeadHeader = QStringLiteral("#pragma once\n") + cut.header;
+    for (int i = 1; i < chunks.size(); ++i)
+        files->userChunks.append(opening + QStringLiteral("#include \"generated_framework_user_head.h\"\n\n") + chunks.at(i));
+}
+
 void narrowDeclarationHeaders(SplitFiles *files)
 {
     files->declHeader = reachedDeclarations(files->declHeader,
                                             files->guaranteeHeader + files->controlsUnit + files->mainUnit);
     if (!files->runtimeHeader.isEmpty())
-        files->runtimeHeader =
-            reachedDeclarations(files->runtimeHeader, files->userUnit + files->userHeader + files->windowsUnit);
+        files->runtimeHeader = reachedDeclarations(files->runtimeHeader, files->userUnit + files->userHeader
+                                                                             + files->windowsUnit
+                                                                             + files->userChunks.join(QString()));
     if (!files->userHeader.isEmpty())
         files->userHeader = reachedDeclarations(files->userHeader, files->windowsUnit);
 }
@@ -180,15 +257,17 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
     const QString macro = QLatin1String(frameworkHeaderMacro);
     const QString pchLine = QStringLiteral("#include \"pch.h\"\n");
     const QString guardedPch = QStringLiteral("#ifndef %1\n").arg(macro) + pchLine + QStringLiteral("#endif\n");
-    QString *const units[] = {&files->mainUnit, &files->controlsUnit, &files->userUnit, &files->windowsUnit};
-    for (QString *unit : units) {
+    QList<QString *> units{&files->mainUnit, &files->controlsUnit, &files->userUnit, &files->windowsUnit};
+    for (QString &chunk : files->userChunks)
+        units.append(&chunk);
+    for (QString *unit : qAsConst(units)) {
         if (!unit->isEmpty() && !unit->startsWith(pchInclude))
             return;
     }
     // The system headers the declaration headers include after "pch.h" (GDI+, zlib, ...) are
     // the same for most programs: read once, precompiled with "pch.h", not by every unit.
     QString systemIncludes;
-    for (const QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader}) {
+    for (const QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader, &files->userHeadHeader}) {
         for (const QString &line : header->split(QLatin1Char('\n'))) {
             const QString trimmed = line.trimmed();
             if (trimmed.startsWith(QLatin1String("#include <")) && !systemIncludes.contains(trimmed + QLatin1Char('\n')))
@@ -197,7 +276,7 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
     }
     files->frameworkHeader = pchLine + systemIncludes + QStringLiteral("#define %1 1\n").arg(macro);
     const QString skipped = QStringLiteral("#ifndef %1\n").arg(macro);
-    for (QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader}) {
+    for (QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader, &files->userHeadHeader}) {
         QStringList lines = header->split(QLatin1Char('\n'));
         for (QString &line : lines) {
             if (line.trimmed().startsWith(QLatin1String("#include <")))
@@ -207,7 +286,7 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
     }
     // The guard takes a line more than the include and its blank line; the blank line after the
     // unit's next include gives it back, so every line keeps its number.
-    for (QString *unit : units) {
+    for (QString *unit : qAsConst(units)) {
         if (unit->isEmpty())
             continue;
         QString rest = unit->mid(pchInclude.size());
@@ -255,7 +334,7 @@ void addLeanFrameworkHeader(SplitFiles *files, const QString &pchText)
     // A declaration may hand out a GDI+ bitmap by pointer: the class need not be defined for that.
     static const QRegularExpression pointed(QStringLiteral("\\bGdiplus::(\\w+)\\s*\\*"));
     QStringList classes;
-    for (const QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader}) {
+    for (const QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader, &files->userHeadHeader}) {
         for (auto it = pointed.globalMatch(*header); it.hasNext();) {
             const QString name = it.next().captured(1);
             if (!classes.contains(name))
@@ -342,7 +421,7 @@ const QStringList &splitUnitFiles()
         QStringLiteral("generated_framework_user.cpp"), QStringLiteral("generated_framework_pch.h"),
         QStringLiteral("generated_framework_user_decl.h"), QStringLiteral("generated_framework_windows.cpp"),
         QStringLiteral("generated_framework_pch.h.gch"), QStringLiteral("generated_framework_lean.h"),
-        QStringLiteral("generated_framework_lean.h.gch"),
+        QStringLiteral("generated_framework_lean.h.gch"), QStringLiteral("generated_framework_user_head.h"),
         QStringLiteral("generated_framework_decl.h"),  QStringLiteral("generated_framework_guarantee.h"),
         QStringLiteral("framework.hash"),              QStringLiteral("framework_core.hash"),
         QStringLiteral("framework_controls.hash"),     QStringLiteral("framework_dispatch.hash"),

@@ -39,6 +39,10 @@ struct SplitFiles
     // The user's part as its functions and its windows, when that cut splits no state either:
     QString userHeader;       // "generated_framework_user_decl.h"; empty: no cut
     QString windowsUnit;      // "generated_framework_windows.cpp"
+    // The user's functions beyond the first chunk, when there are many (see cutUserFunctions):
+    // "generated_framework_user_1.cpp" on, each reading the declarations of the user unit's head.
+    QStringList userChunks;
+    QString userHeadHeader;   // "generated_framework_user_head.h"; empty: no chunks
     // "generated_framework_pch.h": "pch.h" and the system headers, for GCC to precompile; empty:
     // none.
     QString frameworkHeader;
@@ -61,6 +65,18 @@ void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLen
 // The program's own lines of a runtime part, taken out of it (see addRuntimeCut); none are taken
 // when the rest of the runtime names what one of them declares.
 QString takeProgramLines(QString *runtime);
+
+// The user's function definitions at the end of text, cut into chunks of at least minimum
+// characters, each ending after a function whose signature's hash says so: an edit of one
+// function compiles its chunk alone, and no cut moves when another function changes. The first
+// chunk begins with the head (what comes before those definitions). Only text whose tail is
+// nothing but definitions at the left margin, and comments and blank lines between them, is cut;
+// otherwise the whole text is the one chunk.
+QStringList cutUserFunctions(const QString &text, int minimum, QString *head);
+// Cuts the user unit of files into chunks when it is long and its head holds no state the other
+// chunks would need a copy of.
+void addUserChunks(SplitFiles *files);
+extern const char userChunkPattern[];  // the chunk units' file names, as a wildcard
 
 // The declaration headers of files cut down to what the units that read them reach, so that a small
 // unit compiles in a fraction of the time the whole runtime's declarations take.

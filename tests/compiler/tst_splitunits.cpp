@@ -255,6 +255,86 @@ private slots:
             QVERIFY2(!files.runtimeHeader.contains(text), qPrintable(files.runtimeHeader));
     }
 
+    // The user's functions are cut after functions whose signature says so, once a chunk is long
+    // enough: nothing is lost or moved, the head comes first, an edit of one function changes its
+    // chunk alone, and text that is not all definitions at its end is not cut.
+    void userFunctionsAreCutIntoChunks()
+    {
+        const QString head = QStringLiteral("#define IDC_CTRL_0 1001\n// User-defined functions\n"
+                                            "void __NQ_InitGlobalVariables() {\n}\n\n"
+                                            "// User function forward declarations\nint f0(int n);\n\n");
+        const auto function = [](int i, const QString &body) {
+            return QStringLiteral("int f%1(int n) {\n// DEBUG: Generated function\n    return n + %2;\n}\n\n").arg(i).arg(body);
+        };
+        QString text = head;
+        for (int i = 0; i < 60; ++i)
+            text += function(i, QString::number(i));
+        QString cutHead;
+        const QStringList chunks = cutUserFunctions(text, 200, &cutHead);
+        QVERIFY2(chunks.size() > 3, qPrintable(QString::number(chunks.size())));
+        QCOMPARE(chunks.join(QString()), text);
+        QCOMPARE(cutHead, head.left(head.lastIndexOf(QStringLiteral("\n\n")) + 1));
+        QVERIFY(chunks.first().startsWith(head));
+        for (const QString &chunk : chunks.mid(1))
+            QVERIFY2(chunk.trimmed().startsWith(QStringLiteral("int f")) && chunk.trimmed().endsWith(QLatin1Char('}')),
+                     qPrintable(chunk));
+
+        QString edited = text;
+        edited.replace(QStringLiteral("return n + 30;"), QStringLiteral("return n - 30;"));
+        QString editedHead;
+        const QStringList after = cutUserFunctions(edited, 200, &editedHead);
+        QCOMPARE(after.size(), chunks.size());
+        int changed = 0;
+        for (int i = 0; i < chunks.size(); ++i)
+            changed += chunks.at(i) != after.at(i) ? 1 : 0;
+        QCOMPARE(changed, 1);
+
+        QString unused;
+        QCOMPARE(cutUserFunctions(text, 1000000, &unused), QStringList{text});
+        QCOMPARE(cutUserFunctions(text + QStringLiteral("int g = 1;\n"), 200, &unused).size(), 1);
+        QCOMPARE(cutUserFunctions(text + QStringLiteral("int h(int n) {\n    return n;\n"), 200, &unused).size(), 1);
+    }
+
+    // A long user unit becomes chunk units that read its head's declarations, the framework
+    // header's guard and the runtime declarations they reach; a head with state keeps it whole.
+    void longUserUnitIsChunked()
+    {
+        QString functions = QStringLiteral("// User-defined functions\nint used();\n");
+        for (int i = 0; i < 400; ++i)
+            functions += QStringLiteral("int f%1(int n) {\n    return NQ_Twice(n) + %1;\n}\n\n").arg(i);
+        const QString runtime = QStringLiteral("int NQ_Twice(int n) { return 2 * n; }\nint NQ_Unused() { return 0; }\n");
+        const QString program = QStringLiteral("#include <windows.h>\n") + runtime + functions
+                                + QStringLiteral("int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n");
+        const SplitProgram cut = cutSplitProgram(program);
+        SplitFiles files = splitFiles(cut, QString(), QString(), QString(), 21);
+        addRuntimeCut(&files, cut, 21);
+        addUserChunks(&files);
+        QVERIFY(files.userChunks.size() > 1);
+        QVERIFY(files.userHeadHeader.contains(QStringLiteral("int used();")));
+        narrowDeclarationHeaders(&files);
+        addFrameworkHeader(&files, 21);
+        QString all = files.userUnit;
+        for (const QString &chunk : qAsConst(files.userChunks)) {
+            QVERIFY(chunk.startsWith(QStringLiteral("#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n#endif\n"
+                                                    "#include \"generated_framework_runtime_decl.h\"\n"
+                                                    "#include \"generated_framework_user_head.h\"\n\n")));
+            all += chunk;
+        }
+        for (int i = 0; i < 400; ++i)
+            QCOMPARE(all.count(QStringLiteral("int f%1(int n) {").arg(i)), 1);
+        QVERIFY(files.runtimeHeader.contains(QStringLiteral("NQ_Twice")));
+
+        // State of the head that a later function names would need a copy in its chunk.
+        QString withState = program;
+        withState.replace(QStringLiteral("int used();"), QStringLiteral("static int counter = 0;"));
+        withState.replace(QStringLiteral("NQ_Twice(n) + 399;"), QStringLiteral("counter + 399;"));
+        const SplitProgram stateful = cutSplitProgram(withState);
+        SplitFiles whole = splitFiles(stateful, QString(), QString(), QString(), 21);
+        addRuntimeCut(&whole, stateful, 21);
+        addUserChunks(&whole);
+        QVERIFY(whole.userChunks.isEmpty());
+    }
+
     // The program's own lines leave the runtime for the user's unit, so programs that differ only
     // in their controls, windows and functions share one runtime text; when the runtime names one
     // of them, they all stay.

@@ -240,6 +240,44 @@ private slots:
         QCOMPARE(again.exitCode, 6);
     }
 
+    // A program of many functions builds as chunks of them that call across units; a change in
+    // one function compiles its chunk alone, and the program runs with it.
+    void chunkedFunctionsRunAndRebuildAlone()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("分块/程序.nc"));
+        // A number of this run's own keeps the changed chunk from being one an earlier run compiled.
+        const int runOwn = QRandomGenerator::global()->bounded(1, 1 << 20);
+        const auto program = [&](int added) {
+            QByteArray text = "函数 计算0(整数 n) 整数 {\n    返回 n\n}\n";
+            for (int i = 1; i < 200; ++i) {
+                text += QStringLiteral("函数 计算%1(整数 n) 整数 {\n    返回 计算%2(n) + %3\n}\n")
+                            .arg(i)
+                            .arg(i - 1)
+                            .arg(i == 150 ? QStringLiteral("%1 + %2 - %2").arg(i + added).arg(runOwn) : QString::number(i))
+                            .toUtf8();
+            }
+            return text + "函数 主函数() 整数 {\n    输出(计算199(1))\n    返回 0\n}\n";
+        };
+        const QProcessEnvironment environment = environmentIn(m_dir.filePath(QStringLiteral("分块")));
+        const auto buildAndRun = [&](QString *buildOutput) {
+            const Run build = narvoc({QStringLiteral("build"), source}, environment);
+            *buildOutput = build.out + build.err;
+            QString out = narvoc({QStringLiteral("run"), source}, environment).out;
+            return out.remove(QLatin1Char('\r')).trimmed().section(QLatin1Char('\n'), -1);
+        };
+        writeFile(source, program(0));
+        QString first;
+        QCOMPARE(buildAndRun(&first), QStringLiteral("19901"));
+        QVERIFY2(first.contains(QStringLiteral("generated_framework_user_2.cpp")), qPrintable(first));
+        QVERIFY2(!first.contains(QStringLiteral("分离编译失败")), qPrintable(first));
+
+        writeFile(source, program(1000));
+        QString second;
+        QCOMPARE(buildAndRun(&second), QStringLiteral("20901"));
+        const QStringList compiled = second.split(QLatin1Char('\n')).filter(QStringLiteral("[G++] Compiling generated_framework_user"));
+        QCOMPARE(compiled.size(), 1);
+    }
+
     // A call that the checks let pass and g++ rejects comes back in Chinese at its own file and
     // line.
     void wrongArgumentType()
