@@ -40,11 +40,16 @@ private:
         TestFiles::write(tools() + QStringLiteral("windres"),
                          QByteArray("#!/bin/sh\nsleep ") + windresSeconds + "\nwhile [ $# -gt 0 ]; do\n"
                          "  if [ \"$1\" = -o ]; then shift; : > \"$1\"; fi; shift\ndone\n");
-        TestFiles::write(tools() + QStringLiteral("g++"),
-                         QByteArray("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$GXX_LOG\"\nsleep ") + gxxSeconds
-                             + "\nwhile [ $# -gt 0 ]; do\n  if [ \"$1\" = -o ]; then shift; : > \"$1\"; fi; shift\ndone\n");
-        for (const QString &tool : {QStringLiteral("windres"), QStringLiteral("g++")})
-            QFile::setPermissions(tools() + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeGxx(QByteArray("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$GXX_LOG\"\nsleep ") + gxxSeconds
+                     + "\nwhile [ $# -gt 0 ]; do\n  if [ \"$1\" = -o ]; then shift; : > \"$1\"; fi; shift\ndone\n");
+        QFile::setPermissions(tools() + QStringLiteral("windres"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A stand-in g++ with the script given.
+    void writeGxx(const QByteArray &script)
+    {
+        TestFiles::write(tools() + QStringLiteral("g++"), script);
+        QFile::setPermissions(tools() + QStringLiteral("g++"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     ToolchainJob job() const
@@ -239,19 +244,17 @@ private slots:
         qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(objects));
         // "-S" writes a function's section; "-x assembler" copies its input into the object, so
         // the object shows what was assembled. A source that says "broken" fails.
-        TestFiles::write(tools() + QStringLiteral("g++"),
-                         "#!/bin/sh\nout=; prev=; src=; mode=link\n"
-                         "for a in \"$@\"; do\n"
-                         "  [ \"$prev\" = -o ] && out=$a; [ \"$a\" = -S ] && mode=asm; [ \"$prev\" = assembler ] && mode=as && src=$a\n"
-                         "  [ \"$prev\" = -S ] && src=$a; prev=$a\ndone\n"
-                         "[ \"$1\" = '-###' ] && exit 0\n"
-                         "echo \"$*\" >> \"$CALLS/$mode\"\n"
-                         "case $mode in\n"
-                         "  asm) grep -q broken \"$src\" && echo \"$src:1:1: error: 'broken' was not declared in this scope\" && exit 1\n"
-                         "       printf '\\t.section\\t.text$f,\"x\"\\nf:\\n\\tret\\n' > \"$out\";;\n"
-                         "  as) cp \"$src\" \"$out\";;\n"
-                         "  *) : > \"$out\";;\nesac\n");
-        QFile::setPermissions(tools() + QStringLiteral("g++"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeGxx("#!/bin/sh\nout=; prev=; src=; mode=link\n"
+                 "for a in \"$@\"; do\n"
+                 "  [ \"$prev\" = -o ] && out=$a; [ \"$a\" = -S ] && mode=asm; [ \"$prev\" = assembler ] && mode=as && src=$a\n"
+                 "  [ \"$prev\" = -S ] && src=$a; prev=$a\ndone\n"
+                 "[ \"$1\" = '-###' ] && exit 0\n"
+                 "echo \"$*\" >> \"$CALLS/$mode\"\n"
+                 "case $mode in\n"
+                 "  asm) grep -q broken \"$src\" && echo \"$src:1:1: error: 'broken' was not declared in this scope\" && exit 1\n"
+                 "       printf '\\t.section\\t.text$f,\"x\"\\nf:\\n\\tret\\n' > \"$out\";;\n"
+                 "  as) cp \"$src\" \"$out\";;\n"
+                 "  *) : > \"$out\";;\nesac\n");
         ToolchainJob split = job();
         const QString runtime = split.buildFolder + QStringLiteral("/runtime.cpp");
         split.units = QStringList{runtime, split.mainSourcePath};
@@ -318,22 +321,20 @@ private:
         QDir().mkpath(calls);
         qputenv("CALLS", QFile::encodeName(calls));
         qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("objects"))));
-        TestFiles::write(tools() + QStringLiteral("g++"),
-                         "#!/bin/sh\nout=; src=link; prev=\n"
-                         "for a in \"$@\"; do\n"
-                         "  [ \"$prev\" = -o ] && out=$a; [ \"$prev\" = -c ] && src=$a; [ \"$prev\" = c++-header ] && src=$a\n"
-                         "  prev=$a\ndone\n"
-                         "[ \"$1\" = '-###' ] && exit 0\n"
-                         "name=$(basename \"$src\")\necho \"$*\" > \"$CALLS/$name.$$\"\n"
-                         "case $name in a.cpp|b.cpp)\n"
-                         "  : > \"$CALLS/running-$name\"; i=0\n"
-                         "  while [ $(ls \"$CALLS\" | grep -c running-) -lt 2 ]; do\n"
-                         "    i=$((i+1)); [ $i -gt 300 ] && echo \"$name: error: alone\" && exit 1; sleep 0.1\n"
-                         "  done;;\nesac\n"
-                         "case $name in a.cpp) sleep 0.5; echo \"$src:1:1: error: 'first' was not declared in this scope\"; exit 1;;\n"
-                         "  b.cpp) echo \"$src:1:1: error: 'second' was not declared in this scope\"; exit 1;;\nesac\n"
-                         ": > \"$out\"\n");
-        QFile::setPermissions(tools() + QStringLiteral("g++"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeGxx("#!/bin/sh\nout=; src=link; prev=\n"
+                 "for a in \"$@\"; do\n"
+                 "  [ \"$prev\" = -o ] && out=$a; [ \"$prev\" = -c ] && src=$a; [ \"$prev\" = c++-header ] && src=$a\n"
+                 "  prev=$a\ndone\n"
+                 "[ \"$1\" = '-###' ] && exit 0\n"
+                 "name=$(basename \"$src\")\necho \"$*\" > \"$CALLS/$name.$$\"\n"
+                 "case $name in a.cpp|b.cpp)\n"
+                 "  : > \"$CALLS/running-$name\"; i=0\n"
+                 "  while [ $(ls \"$CALLS\" | grep -c running-) -lt 2 ]; do\n"
+                 "    i=$((i+1)); [ $i -gt 300 ] && echo \"$name: error: alone\" && exit 1; sleep 0.1\n"
+                 "  done;;\nesac\n"
+                 "case $name in a.cpp) sleep 0.5; echo \"$src:1:1: error: 'first' was not declared in this scope\"; exit 1;;\n"
+                 "  b.cpp) echo \"$src:1:1: error: 'second' was not declared in this scope\"; exit 1;;\nesac\n"
+                 ": > \"$out\"\n");
         return calls;
     }
 
@@ -346,19 +347,17 @@ private:
         const QString calls = m_dir.filePath(kind + QStringLiteral("-calls"));
         qputenv("CALLS", QFile::encodeName(calls));
         qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(kind + QStringLiteral("-objects"))));
-        TestFiles::write(tools() + QStringLiteral("g++"),
-                         "#!/bin/sh\nout=; src=link; prev=; lean=\n"
-                         "for a in \"$@\"; do\n"
-                         "  [ \"$prev\" = -o ] && out=$a; [ \"$prev\" = -c ] && src=$a; [ \"$prev\" = c++-header ] && src=$a\n"
-                         "  [ \"$prev\" = -include ] && [ \"${a##*/}\" = lean.h ] && lean=1; prev=$a\ndone\n"
-                         "[ \"$1\" = '-###' ] && exit 0\n"
-                         "name=$(basename \"$src\")\necho \"$*\" > \"$CALLS/$name.$$\"\n"
-                         "[ -n \"$LEAN_FAILS\" ] && [ \"$name\" = lean.h ] && exit 1\n"
-                         "if [ -n \"$lean\" ] && grep -q IShellLinkW \"$src\"; then\n"
-                         "  echo \"$src:1:1: error: 'IShellLinkW' was not declared in this scope\"; exit 1\nfi\n"
-                         "if grep -q broken \"$src\"; then echo \"$src:1:1: error: 'broken' was not declared in this scope\"; exit 1; fi\n"
-                         ": > \"$out\"\n");
-        QFile::setPermissions(tools() + QStringLiteral("g++"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeGxx("#!/bin/sh\nout=; src=link; prev=; lean=\n"
+                 "for a in \"$@\"; do\n"
+                 "  [ \"$prev\" = -o ] && out=$a; [ \"$prev\" = -c ] && src=$a; [ \"$prev\" = c++-header ] && src=$a\n"
+                 "  [ \"$prev\" = -include ] && [ \"${a##*/}\" = lean.h ] && lean=1; prev=$a\ndone\n"
+                 "[ \"$1\" = '-###' ] && exit 0\n"
+                 "name=$(basename \"$src\")\necho \"$*\" > \"$CALLS/$name.$$\"\n"
+                 "[ -n \"$LEAN_FAILS\" ] && [ \"$name\" = lean.h ] && exit 1\n"
+                 "if [ -n \"$lean\" ] && grep -q IShellLinkW \"$src\"; then\n"
+                 "  echo \"$src:1:1: error: 'IShellLinkW' was not declared in this scope\"; exit 1\nfi\n"
+                 "if grep -q broken \"$src\"; then echo \"$src:1:1: error: 'broken' was not declared in this scope\"; exit 1; fi\n"
+                 ": > \"$out\"\n");
         return calls;
     }
 
