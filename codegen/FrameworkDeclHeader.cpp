@@ -3,6 +3,7 @@
 #include "RuntimeLibrary.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
@@ -694,15 +695,26 @@ bool holdsState(const QString &text)
 
 } // namespace
 
-RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &userPart)
+namespace {
+
+// What the cut of a runtime part depends on in the runtime alone: whether it can be cut, the
+// names of its state (and of what reaches it), and the header of the rest.
+struct RuntimeAnalysis
 {
-    RuntimeUnitCut cut;
+    bool possible = false;
+    QSet<QString> stateful;
+    QString header;
+};
+
+RuntimeAnalysis analyseRuntime(const QString &runtimePart)
+{
+    RuntimeAnalysis analysis;
     QString text = runtimePart;
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     static const QRegularExpression anonymous(QStringLiteral("\\bnamespace\\s*\\{"));
     if (text.contains(anonymous))
-        return cut;
+        return analysis;
     const int bodyStart = leadingLinesEnd(text);
     const QStringList statements = topLevelStatements(text.mid(bodyStart));
 
@@ -710,7 +722,7 @@ RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &user
     // that reach it, would be a second copy of that state in the user's unit.
     QList<int> copied;
     QList<QSet<QString>> uses;
-    QSet<QString> stateful;
+    QSet<QString> &stateful = analysis.stateful;
     QSet<int> leftOut;
     for (int i = 0; i < statements.size(); ++i) {
         const QString s = statements.at(i).trimmed();
@@ -721,7 +733,7 @@ RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &user
         if (holdsState(s)) {
             const QString name = declaredName(s);
             if (name.isEmpty())
-                return cut;
+                return RuntimeAnalysis();
             stateful.insert(name);
             leftOut.insert(i);
         }
@@ -733,17 +745,58 @@ RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &user
                 continue;
             const QString name = declaredName(statements.at(copied.at(k)).trimmed());
             if (name.isEmpty())
-                return cut;
+                return RuntimeAnalysis();
             stateful.insert(name);
             leftOut.insert(copied.at(k));
             grown = true;
         }
     }
-    if (wordsOf(userPart).all.intersects(stateful))
+    analysis.possible = true;
+    analysis.header = declarationsOf(text, statements, bodyStart, leftOut);
+    balanceConditionals(analysis.header);
+    return analysis;
+}
+
+} // namespace
+
+RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &userPart)
+{
+    // The runtime part is the same from one build of a program to the next (the environment
+    // builds in one process): the analyses of the last few parts seen are kept, since one build
+    // cuts three parts.
+    struct Kept
+    {
+        uint hash;
+        QString text;
+        RuntimeAnalysis analysis;
+    };
+    static QMutex lock;
+    static QList<Kept> kept;
+    const uint hash = qHash(runtimePart);
+    RuntimeAnalysis analysis;
+    bool found = false;
+    {
+        QMutexLocker locker(&lock);
+        for (int i = 0; i < kept.size() && !found; ++i) {
+            if (kept.at(i).hash == hash && kept.at(i).text == runtimePart) {
+                analysis = kept.at(i).analysis;
+                kept.move(i, 0);
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        analysis = analyseRuntime(runtimePart);
+        QMutexLocker locker(&lock);
+        kept.prepend({hash, runtimePart, analysis});
+        while (kept.size() > 4)
+            kept.removeLast();
+    }
+    RuntimeUnitCut cut;
+    if (!analysis.possible || wordsOf(userPart).all.intersects(analysis.stateful))
         return cut;
     cut.possible = true;
-    cut.header = declarationsOf(text, statements, bodyStart, leftOut);
-    balanceConditionals(cut.header);
+    cut.header = analysis.header;
     return cut;
 }
 

@@ -1,6 +1,7 @@
 // The cut of a program into the units of the split build, the precompiled header's files, and
 // the bounded object cache of the MinGW split build.
 
+#include "FrameworkDeclHeader.h"
 #include "ObjectCache.h"
 #include "SplitUnits.h"
 
@@ -333,6 +334,18 @@ private slots:
         addRuntimeCut(&whole, stateful, 21);
         addUserChunks(&whole);
         QVERIFY(whole.userChunks.isEmpty());
+    }
+
+    // The runtime's analysis kept from one cut to the next answers for the runtime alone: the
+    // same runtime cuts or not by what each user's part names.
+    void runtimeCutAnswersForEachUsersPart()
+    {
+        const QString runtime = QStringLiteral("static bool g_ready = false;\nint twice(int x) {\n    return 2 * x;\n}\n");
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(runtimeUnitHeader(runtime, QStringLiteral("int f() { return twice(1); }\n")).possible);
+            QVERIFY(!runtimeUnitHeader(runtime, QStringLiteral("int g() { return g_ready; }\n")).possible);
+        }
+        QCOMPARE(runtimeUnitHeader(runtime, QString()).header, runtimeUnitHeader(runtime, QStringLiteral("int h;")).header);
     }
 
     // The program's own lines leave the runtime for the user's unit, so programs that differ only
