@@ -264,7 +264,8 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
 // header in the cache precompiled is linked beside its header in the build folder ("pch.h.gch";
 // a stale link is removed first, so one can never stand in for another). One that is not is
 // precompiled ahead of the units that include it once a second build needs it for a unit to
-// compile; until then, or when that fails, the units read it as text.
+// compile, or at once for HeaderAtOnceUnits units; until then, or when that fails, the units read
+// it as text.
 int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
                             const QString &cacheFolder, ToolchainOutputParser &parser, ToolchainReporter &reporter,
                             bool *timedOut, QStringList *objects)
@@ -344,16 +345,16 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         if (header.isEmpty())
             continue;
         QFile::remove(header + QStringLiteral(".gch"));
-        bool needed = false;
+        int needed = 0;
         for (const Unit &unit : qAsConst(toCompile))
-            needed = needed || fallsTo(unit, h);
+            needed += fallsTo(unit, h) ? 1 : 0;
         const QString key = headerKey(h);
         const QString cached = cache.headerPath(key);
         if (cache.takeHeader(key)) {
             ready[h] = placeCompiledHeader(cached, header + QStringLiteral(".gch"));
             if (ready[h])
                 reporter.output(QStringLiteral("[G++] %1 unchanged, precompiled header reused").arg(QFileInfo(header).fileName()));
-        } else if (needed && cache.sightedBefore(key)) {
+        } else if ((needed > 0 && cache.sightedBefore(key)) || needed >= HeaderAtOnceUnits) {
             Task task;
             task.entry = cached;
             task.part = ObjectCache::partPath(cached);

@@ -28,6 +28,9 @@ public:
 
     // Seconds the tools of one build may run together before the build gives up.
     static constexpr int TimeLimitSeconds = 120;
+    // A header is precompiled once a second build needs it, or at once when this many units of a
+    // build would read it as text: each would spend about as long reading it as making it takes.
+    static constexpr int HeaderAtOnceUnits = 3;
     void setTimeLimit(int seconds) { m_timeLimit = seconds; }
 
 private:

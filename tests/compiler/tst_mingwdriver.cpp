@@ -230,6 +230,28 @@ private slots:
         qunsetenv("CALLS");
     }
 
+    // A header that three units of one build would each read as text is made in that build, ahead
+    // of them, though no build needed it before.
+    void headerForManyUnitsIsMadeAtOnce()
+    {
+        const QString calls = makeLeanTools(QStringLiteral("many"));
+        ToolchainJob split = leanJob(QStringLiteral("many"));
+        split.leanFrameworkHeader.clear();
+        split.units.insert(1, split.buildFolder + QStringLiteral("/other.cpp"));
+        split.frameworkHeaderUnits = split.units;
+        QDir().mkpath(calls);
+        for (const QString &unit : qAsConst(split.units))
+            TestFiles::write(unit, "int f() { return 1; }\n");
+        MinGWDriver driver(tools());
+        Reporter reporter;
+        QVERIFY2(driver.build(split, reporter), qPrintable(reporter.errors.join(QLatin1Char('\n'))));
+        const QMap<QString, QStringList> forced = forcedHeaders(calls);
+        QCOMPARE(forced.value(QStringLiteral("fw.h")).size(), 1);
+        for (const char *unit : {"user.cpp", "other.cpp", "main.cpp"})
+            QCOMPARE(forced.value(QLatin1String(unit)), QStringList{QStringLiteral("fw.h")});
+        qunsetenv("CALLS");
+    }
+
     // A link-once unit is compiled to assembly, rewritten with link-once sections and assembled
     // into its object; when its compile fails, nothing is assembled and the compile's error is
     // the build's.
