@@ -51,12 +51,15 @@ void removeFiles(const QString &folder, const QStringList &names)
     }
 }
 
-// Removes the chunk units of the user's functions from the kept-th on.
+// Removes the chunk units of the user's functions numbered beyond kept.
 void removeUserChunks(const QString &folder, int kept)
 {
-    for (const QString &name : QDir(folder).entryList({QLatin1String(userChunkPattern)}, QDir::Files)) {
+    const QString pattern = QLatin1String(userChunkPattern);
+    const int numberAt = pattern.indexOf(QLatin1Char('*'));
+    const int suffix = pattern.size() - numberAt - 1;
+    for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files)) {
         bool number = false;
-        if (name.mid(25).chopped(4).toInt(&number) > kept || !number)
+        if (name.mid(numberAt).chopped(suffix).toInt(&number) > kept || !number)
             QFile::remove(folder + QLatin1Char('/') + name);
     }
 }
@@ -831,7 +834,7 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
         narrowDeclarationHeaders(&files);
         // The declaration headers repeat the program's leading includes, as "pch.h" does.
         if (withoutStreams) {
-            for (QString *header : {&files.declHeader, &files.runtimeHeader, &files.userHeader, &files.userHeadHeader})
+            for (QString *header : files.declarationHeaders())
                 *header = withoutIostream(*header);
         }
         addFrameworkHeader(&files, pchPrefix);

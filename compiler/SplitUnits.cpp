@@ -168,9 +168,9 @@ QStringList cutUserFunctions(const QString &text, int minimum, QString *head)
 {
     static const QRegularExpression signature(QStringLiteral("^[A-Za-z_][^;{}]*\\)\\s*(?:const\\s*)?\\{$"));
     const QStringList lines = text.split(QLatin1Char('\n'));
-    // The definitions as [first line, last line], and where the tail of definitions begins.
+    // The definitions of the tail as [first line, last line]: a line of anything else starts the
+    // tail anew.
     QList<QPair<int, int>> definitions;
-    int tail = lines.size();
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         if (signature.match(line).hasMatch()) {
@@ -179,12 +179,9 @@ QStringList cutUserFunctions(const QString &text, int minimum, QString *head)
                 ++end;
             if (end == lines.size())
                 return {text};
-            if (tail == lines.size())
-                tail = i;
             definitions.append({i, end});
             i = end;
         } else if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("//"))) {
-            tail = lines.size();
             definitions.clear();
         }
     }
@@ -267,7 +264,7 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
     // The system headers the declaration headers include after "pch.h" (GDI+, zlib, ...) are
     // the same for most programs: read once, precompiled with "pch.h", not by every unit.
     QString systemIncludes;
-    for (const QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader, &files->userHeadHeader}) {
+    for (const QString *header : files->declarationHeaders()) {
         for (const QString &line : header->split(QLatin1Char('\n'))) {
             const QString trimmed = line.trimmed();
             if (trimmed.startsWith(QLatin1String("#include <")) && !systemIncludes.contains(trimmed + QLatin1Char('\n')))
@@ -276,7 +273,7 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
     }
     files->frameworkHeader = pchLine + systemIncludes + QStringLiteral("#define %1 1\n").arg(macro);
     const QString skipped = QStringLiteral("#ifndef %1\n").arg(macro);
-    for (QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader, &files->userHeadHeader}) {
+    for (QString *header : files->declarationHeaders()) {
         QStringList lines = header->split(QLatin1Char('\n'));
         for (QString &line : lines) {
             if (line.trimmed().startsWith(QLatin1String("#include <")))
@@ -334,7 +331,7 @@ void addLeanFrameworkHeader(SplitFiles *files, const QString &pchText)
     // A declaration may hand out a GDI+ bitmap by pointer: the class need not be defined for that.
     static const QRegularExpression pointed(QStringLiteral("\\bGdiplus::(\\w+)\\s*\\*"));
     QStringList classes;
-    for (const QString *header : {&files->declHeader, &files->runtimeHeader, &files->userHeader, &files->userHeadHeader}) {
+    for (const QString *header : files->declarationHeaders()) {
         for (auto it = pointed.globalMatch(*header); it.hasNext();) {
             const QString name = it.next().captured(1);
             if (!classes.contains(name))

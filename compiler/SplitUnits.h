@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,9 @@ struct SplitFiles
     // "generated_framework_user_1.cpp" on, each reading the declarations of the user unit's head.
     QStringList userChunks;
     QString userHeadHeader;   // "generated_framework_user_head.h"; empty: no chunks
+
+    // The declaration headers, for what is done to each of them.
+    QList<QString *> declarationHeaders() { return {&declHeader, &runtimeHeader, &userHeader, &userHeadHeader}; }
     // "generated_framework_pch.h": "pch.h" and the system headers, for GCC to precompile; empty:
     // none.
     QString frameworkHeader;
