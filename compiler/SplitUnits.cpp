@@ -29,6 +29,15 @@ const QString userPartLines[] = {QStringLiteral("\n// User-defined functions\n")
 
 const QString splitMarker = QStringLiteral("// NQ_IDE_FRAMEWORK_SPLIT_V1\n");
 
+// Whether a text names a regular expression or a stream of the standard library. The runtime
+// matches and streams text; the user's own code names none of it, unless it carries C++ of its own.
+bool namesRegexOrStream(const QString &text)
+{
+    static const QRegularExpression named(QStringLiteral(
+        "\\bstd::(?:w?regex|w?[cs]match|regex_\\w+|basic_regex|w?[io]stream|basic_[io]stream|w?(?:cin|cout|cerr|clog)\\b)"));
+    return text.contains(named);
+}
+
 } // namespace
 
 const char frameworkHeaderMacro[] = "NQ_FRAMEWORK_PCH";
@@ -302,23 +311,36 @@ const QStringList &leftOutOfLeanHeader()
     return names;
 }
 
+const QStringList &leftOutUnlessNamed()
+{
+    static const QStringList names{QStringLiteral("regex"), QStringLiteral("istream"), QStringLiteral("ostream")};
+    return names;
+}
+
 bool readsLeanHeader(const QString &unitText)
 {
-    return !unitText.contains(QLatin1String("Gdiplus::"));
+    return !unitText.contains(QLatin1String("Gdiplus::")) && !namesRegexOrStream(unitText);
 }
 
 void addLeanFrameworkHeader(SplitFiles *files, const QString &pchText)
 {
     if (files->frameworkHeader.isEmpty())
         return;
-    const auto leftOut = [](const QString &line) {
+    bool declarationsName = false;
+    for (const QString *header : files->declarationHeaders())
+        declarationsName = declarationsName || namesRegexOrStream(*header);
+    const auto leftOut = [declarationsName](const QString &line) {
         const QString trimmed = line.trimmed();
         if (!trimmed.startsWith(QLatin1String("#include <")))
             return false;
         const QString name = trimmed.mid(10).section(QLatin1Char('>'), 0, 0).trimmed();
-        return leftOutOfLeanHeader().contains(name);
+        return leftOutOfLeanHeader().contains(name) || (!declarationsName && leftOutUnlessNamed().contains(name));
     };
-    QString lean;
+    // <cmath> of C++17 brings the special functions (Bessel, zeta, elliptic integrals...), whose
+    // templates GCC instantiates at the end of every unit that reads them, used or not: some
+    // 0.07 s of each compile. Nothing the generator writes calls them, and a unit that does fails
+    // against this header and is compiled against the full one.
+    QString lean = QStringLiteral("#define _GLIBCXX_BITS_SPECFUN_H 1\n");
     const QString &framework = files->frameworkHeader;
     for (const QString *text : {&pchText, &framework}) {
         for (const QString &line : text->split(QLatin1Char('\n'))) {

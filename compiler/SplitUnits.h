@@ -101,8 +101,12 @@ extern const char frameworkHeaderMacro[];
 void addLeanFrameworkHeader(SplitFiles *files, const QString &pchText);
 // The system headers the lean header leaves out.
 const QStringList &leftOutOfLeanHeader();
+// The standard headers it leaves out as well, which only the runtime's own code reads (regular
+// expressions, streams).
+const QStringList &leftOutUnlessNamed();
 // Whether a unit is to be compiled against the lean header: not one that draws with GDI+ (the
-// window procedures of a self-drawn title bar do), which is known to need what it leaves out.
+// window procedures of a self-drawn title bar do) or names a regular expression or a stream,
+// which are known to need what it leaves out.
 bool readsLeanHeader(const QString &unitText);
 
 // Writes a generated file: UTF-8 with a byte-order mark, line ends in the platform's convention.

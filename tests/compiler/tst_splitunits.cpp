@@ -144,9 +144,14 @@ private slots:
         SplitFiles files = splitFiles(cut, QString(), decl, QString(), prefix);
         addFrameworkHeader(&files, prefix);
         addLeanFrameworkHeader(&files, cut.framework.left(prefix));
-        QCOMPARE(files.leanHeader, QStringLiteral("#define UNICODE\n#include <windows.h>\n#include <regex>\n#include <zlib.h>\n"
-                                                  "namespace Gdiplus { class Bitmap; class Image; }\n"
+        QCOMPARE(files.leanHeader, QStringLiteral("#define _GLIBCXX_BITS_SPECFUN_H 1\n#define UNICODE\n#include <windows.h>\n"
+                                                  "#include <zlib.h>\nnamespace Gdiplus { class Bitmap; class Image; }\n"
                                                   "#define NQ_FRAMEWORK_PCH 1\n"));
+        // Declarations that name a regular expression keep its header.
+        SplitFiles matching = splitFiles(cut, QString(), decl + QStringLiteral("bool Match(const std::wregex &r);\n"), QString(), prefix);
+        addFrameworkHeader(&matching, prefix);
+        addLeanFrameworkHeader(&matching, cut.framework.left(prefix));
+        QVERIFY(matching.leanHeader.contains(QStringLiteral("\n#include <regex>\n")));
         QCOMPARE(files.declHeader, QStringLiteral("#pragma once\n#include \"generated_framework_guarantee.h\"\n"
                                                   "#ifndef NQ_FRAMEWORK_PCH\n#include <gdiplus.h>\n#endif\n#include \"local.h\"\n"
                                                   "#ifndef NQ_FRAMEWORK_PCH\n  #include <zlib.h>\n#endif\n"
@@ -158,6 +163,24 @@ private slots:
         addLeanFrameworkHeader(&bare, QString());
         QVERIFY(bare.leanHeader.isEmpty());
         QVERIFY(bare.declHeader.contains(QStringLiteral("\n#include <gdiplus.h>\n")));
+    }
+
+    // Which units read the lean header: not those that name what it leaves out.
+    void unitsThatNameWhatTheLeanHeaderLacksReadTheFullOne()
+    {
+        const struct
+        {
+            const char *unit;
+            bool lean;
+        } cases[] = {{"void f() { NQ_Print(L\"x\"); }", true},
+                     {"Gdiplus::Graphics g(hdc);", false},
+                     {"std::wregex r(L\"a+\");", false},
+                     {"if (std::regex_match(s, r)) {}", false},
+                     {"std::wcout << L\"x\";", false},
+                     {"std::wostream &o = out;", false},
+                     {"int regex_count = 0; std::wstring coutText;", true}};
+        for (const auto &c : cases)
+            QVERIFY2(readsLeanHeader(QString::fromUtf8(c.unit)) == c.lean, c.unit);
     }
 
     // The main unit's fallback declarations stand in only for names the headers lack: a label
