@@ -2,6 +2,7 @@
 
 #include "ErrorLog.h"
 #include "JsEngineFiles.h"
+#include "LinkLineCache.h"
 #include "ObjectCache.h"
 #include "PrivateBuildFolder.h"
 #include "SafeFiles.h"
@@ -477,6 +478,7 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
             task.retried = true;
             const QString header = task.forced.isEmpty() ? QStringLiteral("pch.h") : QFileInfo(task.forced).fileName();
             reporter.output(QStringLiteral("[G++] %1 compiled again against %2").arg(task.leanUnit, header));
+
             return;
         }
         task.finished = true;
@@ -587,7 +589,7 @@ int MinGWDriver::linkUnits(const ToolchainJob &job, const QString &compiler, con
     const BuildStep link = minGWLinkStep(job, compiler, objects, libraries);
     reporter.output(link.before);
     QFile::remove(job.executablePath);
-    if (quickLink(link, job.executablePath, cacheFolder, reporter, timedOut) || *timedOut || m_stopped)
+    if (quickLink(link, objects, job.executablePath, cacheFolder, reporter, timedOut) || *timedOut || m_stopped)
         return *timedOut || m_stopped ? 1 : 0;
     return runStep(link, parser, reporter, timedOut);
 }
@@ -596,22 +598,25 @@ int MinGWDriver::linkUnits(const ToolchainJob &job, const QString &compiler, con
 // unused runtime that GNU ld keeps for its unwind tables, and, reading the import libraries in
 // their short form, the imports (and DLLs) that only dropped code names. Whatever it says stays
 // out of the build's messages: when it fails, GNU ld links as before, with the libraries as they are.
-bool MinGWDriver::quickLink(const BuildStep &link, const QString &executable, const QString &cacheFolder,
-                            ToolchainReporter &reporter, bool *timedOut)
+bool MinGWDriver::quickLink(const BuildStep &link, const QStringList &objects, const QString &executable,
+                            const QString &cacheFolder, ToolchainReporter &reporter, bool *timedOut)
 {
     const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
     if (lld.isEmpty() || qEnvironmentVariableIntValue("NARVO_MINGW_GNU_LD") == 1)
         return false;
-    // A tool like every other of the build: a driver that hangs is ended with what it started.
-    ToolProcess driver;
-    driver.setProcessChannelMode(QProcess::MergedChannels);
-    driver.start(link.program, QStringList{QStringLiteral("-###")} + link.arguments);
-    if (!driver.waitForFinished(30000) || driver.exitStatus() != QProcess::NormalExit || driver.exitCode() != 0) {
-        driver.killGroup();
-        driver.waitForFinished();
-        return false;
-    }
-    BuildStep step = lldLinkStep(QString::fromLocal8Bit(driver.readAll()), lld);
+    const auto runDriver = [](const QString &program, const QStringList &arguments) {
+        // A tool like every other of the build: a driver that hangs is ended with what it started.
+        ToolProcess driver;
+        driver.setProcessChannelMode(QProcess::MergedChannels);
+        driver.start(program, arguments);
+        if (!driver.waitForFinished(30000) || driver.exitStatus() != QProcess::NormalExit || driver.exitCode() != 0) {
+            driver.killGroup();
+            driver.waitForFinished();
+            return QString();
+        }
+        return QString::fromLocal8Bit(driver.readAll());
+    };
+    BuildStep step = LinkLineCache(cacheFolder).lldStep(link, objects, executable, lld, runDriver);
     if (step.program.isEmpty())
         return false;
     step.arguments = ShortImportCache(cacheFolder).apply(step.arguments);

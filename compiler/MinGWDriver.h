@@ -34,8 +34,8 @@ public:
     void setTimeLimit(int seconds) { m_timeLimit = seconds; }
 
 private:
-    bool quickLink(const BuildStep &link, const QString &executable, const QString &cacheFolder,
-                   ToolchainReporter &reporter, bool *timedOut);
+    bool quickLink(const BuildStep &link, const QStringList &objects, const QString &executable,
+                   const QString &cacheFolder, ToolchainReporter &reporter, bool *timedOut);
     int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
     ProgramVersionInfo versionInfo(const ToolchainJob &job) const;
     // A tool run of the compiles that run side by side.

@@ -332,6 +332,71 @@ private slots:
         }
     }
 
+    // The linker line is asked of the driver once and kept: a later link of other objects runs
+    // ld.lld with its own objects and program in it; other libraries ask again.
+    void linkLineIsAskedForOnce()
+    {
+        makeTools("0", "0");
+        const QString calls = m_dir.filePath(QStringLiteral("link-calls"));
+        QDir(calls).removeRecursively();
+        QDir().mkpath(calls);
+        qputenv("CALLS", QFile::encodeName(calls));
+        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("link-objects"))));
+        // "-###" prints a collect2 line of its arguments; ld.lld writes its program and records
+        // its arguments, one per line.
+        writeGxx("#!/bin/sh\nif [ \"$1\" = '-###' ]; then shift; echo x >> \"$CALLS/driver\"\n"
+                 "  echo \"Using built-in specs.\"; echo \" \\\"/opt/gcc/collect2\\\" -m i386pep $*\" >&2; exit 0\nfi\n"
+                 "prev=\nfor a in \"$@\"; do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n");
+        const QString lldFolder = m_dir.filePath(QStringLiteral("lld"));
+        TestFiles::write(lldFolder + QStringLiteral("/ld.lld"),
+                         "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$CALLS/lld.$(ls \"$CALLS\" | grep -c lld)\"\n"
+                         "prev=\nfor a in \"$@\"; do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n");
+        QFile::setPermissions(lldFolder + QStringLiteral("/ld.lld"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(lldFolder) + ':' + path);
+        ToolchainJob split = job();
+        split.units = QStringList{split.mainSourcePath};
+        const auto link = [&](const char *source) {
+            TestFiles::write(split.mainSourcePath, source);
+            MinGWDriver driver(tools());
+            Reporter reporter;
+            const bool built = driver.build(split, reporter);
+            QFile calls0(calls + QStringLiteral("/lld.") + QString::number(QDir(calls).entryList({QStringLiteral("lld.*")}).size() - 1));
+            calls0.open(QIODevice::ReadOnly);
+            return qMakePair(built && reporter.outputs.contains(QStringLiteral("[G++] Linked with ld.lld")),
+                             QString::fromUtf8(calls0.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        };
+        const auto driverRuns = [&] {
+            QFile log(calls + QStringLiteral("/driver"));
+            return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : 0;
+        };
+        const auto first = link("int main() { return 0; }\n");
+        const auto second = link("int main() { return 1; }\n");
+        qputenv("PATH", path);
+        QVERIFY(first.first && second.first);
+        QCOMPARE(driverRuns(), 1);
+        for (const QStringList &line : {first.second, second.second}) {
+            QCOMPARE(line.mid(0, 2), (QStringList{QStringLiteral("-m"), QStringLiteral("i386pep")}));
+            QVERIFY2(line.filter(QStringLiteral("nq-link")).isEmpty(), qPrintable(line.join(QLatin1Char(' '))));
+            QCOMPARE(line.value(line.indexOf(QStringLiteral("-o")) + 1), split.executablePath);
+        }
+        // Each line names its own main object, one the cache holds.
+        const QStringList firstObjects = first.second.filter(QStringLiteral("link-objects/"));
+        const QStringList secondObjects = second.second.filter(QStringLiteral("link-objects/"));
+        QCOMPARE(firstObjects.size(), secondObjects.size());
+        QVERIFY(!firstObjects.isEmpty() && firstObjects != secondObjects);
+        for (const QString &object : secondObjects)
+            QVERIFY2(QFile::exists(object), qPrintable(object));
+
+        split.linkLibraries = QStringList{QStringLiteral("sqlite3")};
+        qputenv("PATH", QFile::encodeName(lldFolder) + ':' + path);
+        const auto third = link("int main() { return 1; }\n");
+        qputenv("PATH", path);
+        QVERIFY(third.first);
+        QCOMPARE(driverRuns(), 2);
+        QVERIFY(third.second.contains(QStringLiteral("-lsqlite3")));
+    }
+
 private:
     // A g++ that records each call in a file of its own in the returned folder, named after its
     // source (a link: "link"); a.cpp and b.cpp wait for each other and fail, b.cpp at once.
