@@ -221,7 +221,7 @@ QString buildInputsJson(const BuildInputs &inputs)
 
 QString projectInputsFingerprint(const QList<CompilerWindowBuildSpec> &windows,
                                  const QList<NQ::DesignComponent> &singleWindow, const QString &projectPath,
-                                 const QString &moduleRuntimes)
+                                 const QByteArray &moduleRuntimes)
 {
     QString text;
     QString icon;
@@ -254,7 +254,7 @@ QString projectInputsFingerprint(const QList<CompilerWindowBuildSpec> &windows,
         files += fileBytes(iconPath);
     }
     return hexHash(text.toUtf8()) + QLatin1Char('_') + hexHash(files) + QLatin1Char('_')
-           + hexHash(moduleRuntimes.toUtf8());
+           + hexHash(moduleRuntimes);
 }
 
 QString programInfoFingerprint(const QString &projectName, const QString &projectPath)

@@ -58,10 +58,11 @@ struct BuildInputs
 QString buildInputsJson(const BuildInputs &inputs);
 
 // The fingerprint of every window of a build, the project's "ui/*.xml" skin files, the icon file
-// named by the first window component and the runtime text of the modules that may be pasted in.
+// named by the first window component and the runtime text of the modules that may be pasted in
+// (in UTF-8).
 QString projectInputsFingerprint(const QList<CompilerWindowBuildSpec> &windows,
                                  const QList<NQ::DesignComponent> &singleWindow, const QString &projectPath,
-                                 const QString &moduleRuntimes);
+                                 const QByteArray &moduleRuntimes);
 
 // The five program-info values of the project's settings that go into the executable's version
 // resource.

@@ -546,9 +546,15 @@ QString Compiler::currentInputsKey() const
     inputs.staticLink = m_staticLink;
     inputs.sourceProtection = m_sourceProtection;
     inputs.quickjsRoot = m_quickjsRoot;
-    QString runtimes;
+    // Asked for up to three times a build, over hundreds of kilobytes of runtime text: the
+    // bytes are gathered once into room made for them all.
+    int size = 0;
     for (const ModuleInfo &module : m_loader->modules())
-        runtimes += module.runtimeCode;
+        size += module.runtimeCode.size();
+    QByteArray runtimes;
+    runtimes.reserve(size * 3);
+    for (const ModuleInfo &module : m_loader->modules())
+        runtimes += module.runtimeCode.toUtf8();
     inputs.extraFingerprint = BuildCache::projectInputsFingerprint(
         m_windows, m_windows.isEmpty() ? m_mainWindowComponents : QList<NQ::DesignComponent>(), m_projectPath, runtimes);
     inputs.extraFingerprint += QLatin1Char('_') + BuildCache::programInfoFingerprint(m_projectName, m_projectPath);

@@ -38,6 +38,27 @@ bool namesRegexOrStream(const QString &text)
     return text.contains(named);
 }
 
+// Whether text names one of words as a whole word (a run of letters, digits and '_'). The
+// runtime runs to hundreds of kilobytes: its words are looked up in place, not matched one by one.
+bool namesAnyWord(const QString &text, const QSet<QString> &words)
+{
+    const auto inWord = [](QChar c) { return c == QLatin1Char('_') || c.isLetterOrNumber(); };
+    const QChar *const data = text.constData();
+    const int size = text.size();
+    for (int i = 0; i < size;) {
+        if (!inWord(data[i])) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < size && inWord(data[i]))
+            ++i;
+        if (words.contains(QString::fromRawData(data + start, i - start)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 const char frameworkHeaderMacro[] = "NQ_FRAMEWORK_PCH";
@@ -104,7 +125,6 @@ QString takeProgramLines(QString *runtime)
     static const QRegularExpression controlId(QStringLiteral("^#define (IDC_CTRL_\\d+) \\d+$"));
     static const QRegularExpression handle(QStringLiteral("^HWND (\\w+)(?: = NULL)?;$"));
     static const QRegularExpression prototype(QStringLiteral("^[^(]*?(\\w+)\\([^;{}]*\\);$"));
-    static const QRegularExpression word(QStringLiteral("\\w+"));
     // The blocks that hold them, each up to its blank line; the fixed globals the runtime uses
     // stay.
     enum Block { None, ControlIds, Globals, Prototypes };
@@ -135,10 +155,8 @@ QString takeProgramLines(QString *runtime)
     if (taken.isEmpty())
         return QString();
     const QString rest = kept.join(QLatin1Char('\n'));
-    for (auto it = word.globalMatch(rest); it.hasNext();) {
-        if (declared.contains(it.next().captured()))
-            return QString();
-    }
+    if (namesAnyWord(rest, declared))
+        return QString();
     *runtime = rest;
     return taken + QLatin1Char('\n');
 }

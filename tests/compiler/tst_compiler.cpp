@@ -709,11 +709,11 @@ void TestCompiler::inputsFingerprintCoversEveryWindow()
     const QList<CompilerWindowBuildSpec> windows{
         CompilerWindowBuildSpec{QStringLiteral("主窗口"), QStringLiteral("ui/主窗口.xml"), {first}, true, true},
         CompilerWindowBuildSpec{QStringLiteral("窗口二"), QStringLiteral("ui/窗口二.xml"), {first}, false, false}};
-    const QString before = BuildCache::projectInputsFingerprint(windows, {}, QString(), QString());
+    const QString before = BuildCache::projectInputsFingerprint(windows, {}, QString(), QByteArray());
     QList<CompilerWindowBuildSpec> moved = windows;
     moved[1].components[0].x += 1;
-    QVERIFY(BuildCache::projectInputsFingerprint(moved, {}, QString(), QString()) != before);
-    QVERIFY(BuildCache::projectInputsFingerprint(windows, {}, QString(), QStringLiteral("runtime")) != before);
+    QVERIFY(BuildCache::projectInputsFingerprint(moved, {}, QString(), QByteArray()) != before);
+    QVERIFY(BuildCache::projectInputsFingerprint(windows, {}, QString(), QByteArrayLiteral("runtime")) != before);
 }
 
 

@@ -382,6 +382,8 @@ private slots:
         QTest::newRow("a control ID named") << QStringLiteral("int first() { return IDC_CTRL_0; }\n") << false;
         QTest::newRow("a control's handle named") << QStringLiteral("HWND first() { return g_hWnd_btn; }\n") << false;
         QTest::newRow("a function named") << QStringLiteral("int first() { return _u52a0(1); }\n") << false;
+        QTest::newRow("named at the very end") << QStringLiteral("// _u540d") << false;
+        QTest::newRow("only in longer words") << QStringLiteral("int g_hWnd_btn2; int x_u52a0 = IDC_CTRL_10;\n") << true;
     }
 
     void programLinesLeaveTheRuntime()
@@ -408,7 +410,8 @@ private slots:
         QCOMPARE(rest, QStringLiteral("#include <windows.h>\n// Control IDs\n\n// Global variables\nHINSTANCE g_hInstance;\n"
                                       "HWND g_hWndMain;\nDWORD g_mainThreadId = 0;\nconst int NQ_ENCODING_UTF8 = 65001;\n"
                                       "// User function forward declarations (after Array3D / before rest of runtime)\n\n"
-                                      "void NQ_Runtime() { g_hWndMain = NULL; }\n"));
+                                      "void NQ_Runtime() { g_hWndMain = NULL; }\n")
+                       + runtimeUse);
 
         // The runtime unit of the program is that rest, and its user's unit begins with the lines.
         const QString user = QStringLiteral("// User-defined functions\nintptr_t _u52a0(intptr_t n) {\n    return n + IDC_CTRL_1;\n}\n");
