@@ -17,6 +17,9 @@
 
 namespace {
 
+// The start of a record in the quick form.
+const QByteArray quickMark = QByteArrayLiteral("quick ");
+
 void addSource(QCryptographicHash &hash, const QString &path, QSet<QString> &seen)
 {
     if (seen.contains(path))
@@ -93,11 +96,16 @@ bool ObjectCache::takeFile(const QString &path) const
     QFile record(path + QStringLiteral(".sum"));
     const QByteArray recorded = record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray();
     record.close();
-    if (recorded.isEmpty() || recorded != fingerprint(path)) {
+    // A record of an older build holds the whole fingerprint: checked so once, and kept in the
+    // quick form from then on.
+    const bool quick = recorded.startsWith(quickMark);
+    if (recorded.isEmpty() || recorded != (quick ? quickFingerprint(path) : fingerprint(path))) {
         QFile::remove(path);
         QFile::remove(path + QStringLiteral(".sum"));
         return false;
     }
+    if (!quick)
+        SafeFiles::write(path + QStringLiteral(".sum"), quickFingerprint(path));
     if (file.open(QIODevice::ReadWrite))
         file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
     return true;
@@ -121,7 +129,7 @@ QString ObjectCache::partPath(const QString &entryPath)
 
 bool ObjectCache::store(const QString &part, const QString &entryPath)
 {
-    const QByteArray print = fingerprint(part);
+    const QByteArray print = quickFingerprint(part);
     // The record goes first: an entry left without its new record fails the check.
     QFile::remove(entryPath + QStringLiteral(".sum"));
     bool stored = !print.isEmpty() && SafeFiles::write(entryPath + QStringLiteral(".sum"), print);
@@ -155,6 +163,29 @@ QByteArray ObjectCache::fingerprint(const QString &path)
         }
     }
     return QByteArray::number(size) + ' ' + hash.result().toHex();
+}
+
+QByteArray ObjectCache::quickFingerprint(const QString &path)
+{
+    constexpr qint64 Whole = 1024 * 1024;
+    constexpr qint64 Sample = 16 * 1024;
+    constexpr int Samples = 32;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const qint64 size = file.size();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (size <= Whole) {
+        if (!hash.addData(&file))
+            return QByteArray();
+    } else {
+        for (int i = 0; i <= Samples; ++i) {
+            if (!file.seek((size - Sample) * i / Samples))
+                return QByteArray();
+            hash.addData(file.read(Sample));
+        }
+    }
+    return quickMark + QByteArray::number(size) + ' ' + hash.result().toHex();
 }
 
 int ObjectCache::entryBound()

@@ -51,10 +51,15 @@ public:
     // Records the finished file at part and renames it to entryPath; false (and part removed)
     // when that fails.
     static bool store(const QString &part, const QString &entryPath);
-    // The size and fingerprint of a file, as its record holds them; empty when it cannot be read.
-    // Large files (precompiled headers run to hundreds of megabytes) are fingerprinted by their
+    // The size and fingerprint of a file (the records of older builds hold it); empty when it
+    // cannot be read. Large files (precompiled headers run to hundreds of megabytes) are fingerprinted by their
     // size and evenly spread samples, which a file cut short or written over does not keep.
     static QByteArray fingerprint(const QString &path);
+    // As fingerprint, with smaller samples of files above a megabyte: every build checks each
+    // entry it takes (precompiled headers and the runtime's object among them), and the
+    // records are written in this form, marked "quick ". A sound entry with a record in the older
+    // form gets one in this form when taken.
+    static QByteArray quickFingerprint(const QString &path);
     // Drops the objects beyond the bound.
     void prune() const;
 

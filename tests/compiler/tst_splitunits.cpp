@@ -4,6 +4,7 @@
 #include "FrameworkDeclHeader.h"
 #include "ObjectCache.h"
 #include "SplitUnits.h"
+#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -626,6 +627,21 @@ private slots:
             written.close();
             QVERIFY(!cache.takeHeader(QStringLiteral("k")));
             QVERIFY(!QFile::exists(entry));
+        }
+        // A record in the older, whole form is checked so and then written in the quick form.
+        for (const bool sound : {true, false}) {
+            QFile file(part);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(3 * 1024 * 1024));
+            file.close();
+            QVERIFY(ObjectCache::store(part, entry));
+            const QByteArray whole = ObjectCache::fingerprint(entry);
+            TestFiles::write(entry + QStringLiteral(".sum"), sound ? whole : whole + "0");
+            QCOMPARE(cache.takeHeader(QStringLiteral("k")), sound);
+            QFile record(entry + QStringLiteral(".sum"));
+            QCOMPARE(record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray(),
+                     sound ? ObjectCache::quickFingerprint(entry) : QByteArray());
+            QVERIFY(!sound || record.size() > 0);
         }
         QFile bare(cache.objectPath(QStringLiteral("bare")));
         QVERIFY(bare.open(QIODevice::WriteOnly));
