@@ -51,10 +51,10 @@ void removeFiles(const QString &folder, const QStringList &names)
     }
 }
 
-// Removes the chunk units of the user's functions numbered beyond kept.
-void removeUserChunks(const QString &folder, int kept)
+// Removes the chunk units of a pattern (the user's functions, the windows) numbered beyond kept.
+void removeChunks(const QString &folder, const char *chunkPattern, int kept)
 {
-    const QString pattern = QLatin1String(userChunkPattern);
+    const QString pattern = QLatin1String(chunkPattern);
     const int numberAt = pattern.indexOf(QLatin1Char('*'));
     const int suffix = pattern.size() - numberAt - 1;
     for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files)) {
@@ -514,7 +514,8 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
         m_splitUnits.clear();
         m_heldDriverErrors.clear();
         removeFiles(buildFolder(), splitUnitFiles());
-        removeUserChunks(buildFolder(), 0);
+        removeChunks(buildFolder(), userChunkPattern, 0);
+        removeChunks(buildFolder(), windowChunkPattern, 0);
         if (!writeGeneratedFile(m_generatedSourcePath, m_wholeProgramText)) {
             addError(QStringLiteral("无法创建C++文件"), 0);
             return Outcome::Failed;
@@ -797,7 +798,8 @@ bool Compiler::writeMainFile(const QString &text)
     removeFiles(folder, leftoverUnitFiles());
     if (!split) {
         removeFiles(folder, splitUnitFiles());
-        removeUserChunks(folder, 0);
+        removeChunks(folder, userChunkPattern, 0);
+        removeChunks(folder, windowChunkPattern, 0);
     }
     m_splitUnits.clear();
     m_frameworkHeader.clear();
@@ -837,6 +839,7 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
     if (m_useMinGW) {
         addRuntimeCut(&files, cut, pchPrefix);
         addUserChunks(&files);
+        addWindowChunks(&files);
         narrowDeclarationHeaders(&files);
         // The declaration headers repeat the program's leading includes, as "pch.h" does.
         if (withoutStreams) {
@@ -862,7 +865,8 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
                  {"generated_framework_windows.cpp", files.windowsUnit},
                  {"generated_framework_pch.h", files.frameworkHeader},
                  {"generated_framework_lean.h", files.leanHeader},
-                 {"generated_framework_user_head.h", files.userHeadHeader}};
+                 {"generated_framework_user_head.h", files.userHeadHeader},
+                 {"generated_framework_windows_head.h", files.windowsHeadHeader}};
     for (const auto &unit : units) {
         if (unit.text.isEmpty()) {
             removeFiles(folder, {QLatin1String(unit.name)});
@@ -876,14 +880,21 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
         }
     }
     QStringList chunks;
-    for (int i = 0; i < files.userChunks.size(); ++i) {
-        chunks.append(folder + QStringLiteral("/generated_framework_user_%1.cpp").arg(i + 1));
-        if (!writeGeneratedFile(chunks.last(), files.userChunks.at(i))) {
-            addError(QStringLiteral("无法创建 %1").arg(QFileInfo(chunks.last()).fileName()), 0);
-            return false;
+    QStringList windowChunks;
+    QHash<QString, const QString *> chunkTexts;
+    for (const auto &kind : {qMakePair(&files.userChunks, &chunks), qMakePair(&files.windowChunks, &windowChunks)}) {
+        const QString pattern = QLatin1String(kind.first == &files.userChunks ? userChunkPattern : windowChunkPattern);
+        for (int i = 0; i < kind.first->size(); ++i) {
+            kind.second->append(folder + QLatin1Char('/') + QString(pattern).replace(QLatin1Char('*'), QString::number(i + 1)));
+            chunkTexts.insert(kind.second->last(), &kind.first->at(i));
+            if (!writeGeneratedFile(kind.second->last(), kind.first->at(i))) {
+                addError(QStringLiteral("无法创建 %1").arg(QFileInfo(kind.second->last()).fileName()), 0);
+                return false;
+            }
         }
     }
-    removeUserChunks(folder, chunks.size());
+    removeChunks(folder, userChunkPattern, chunks.size());
+    removeChunks(folder, windowChunkPattern, windowChunks.size());
     const QString core = unitHash(files.frameworkUnit);
     const QString controls = unitHash(files.controlsUnit);
     const QString dispatch = unitHash(QString());
@@ -908,6 +919,7 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
                        + chunks;
     if (!files.windowsUnit.isEmpty())
         m_splitUnits.append(folder + QStringLiteral("/generated_framework_windows.cpp"));
+    m_splitUnits += windowChunks;
     m_frameworkHeader.clear();
     m_leanFrameworkHeader.clear();
     if (!files.controlsUnit.isEmpty())
@@ -926,8 +938,8 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
             {folder + QStringLiteral("/generated_framework_user.cpp"), &files.userUnit},
             {folder + QStringLiteral("/generated_framework_windows.cpp"), &files.windowsUnit},
             {folder + QStringLiteral("/generated_framework_controls.cpp"), &files.controlsUnit}};
-        for (int i = 0; i < chunks.size(); ++i)
-            texts.insert(chunks.at(i), &files.userChunks.at(i));
+        for (auto it = chunkTexts.cbegin(); it != chunkTexts.cend(); ++it)
+            texts.insert(it.key(), it.value());
         for (const QString &unit : qAsConst(m_frameworkHeaderUnits)) {
             const QString *text = texts.value(unit);
             if (text && readsLeanHeader(*text))

@@ -149,7 +149,7 @@ bool Compiler::isBuildFileName(const QString &name) const
                                       QStringLiteral(".dll")};
     if (names.contains(name) || (!m_projectPath.isEmpty() && name == QDir(m_projectPath).dirName() + QStringLiteral(".exe")))
         return true;
-    if (QDir::match(QLatin1String(userChunkPattern), name))
+    if (QDir::match(QLatin1String(userChunkPattern), name) || QDir::match(QLatin1String(windowChunkPattern), name))
         return true;
     for (const QString &suffix : suffixes) {
         if (name.endsWith(suffix, Qt::CaseInsensitive))

@@ -262,16 +262,52 @@ void addUserChunks(SplitFiles *files)
         files->userChunks.append(opening + QStringLiteral("#include \"generated_framework_user_head.h\"\n\n") + chunks.at(i));
 }
 
+const char windowChunkPattern[] = "generated_framework_window_*.cpp";
+
+void addWindowChunks(SplitFiles *files)
+{
+    if (files->windowsUnit.isEmpty())
+        return;
+    const QString prefix = files->windowsUnit.startsWith(pchInclude) ? pchInclude : QString();
+    const QString opening = prefix + runtimeDeclInclude + userDeclInclude;
+    if (!files->windowsUnit.startsWith(opening))
+        return;
+    const QString part = files->windowsUnit.mid(opening.size());
+    // Each window after the main one opens with the declaration of its creation handler.
+    static const QRegularExpression windowStart(QStringLiteral("^void On_\\w+_Create\\(\\);  // decl$"),
+                                                QRegularExpression::MultilineOption);
+    QList<int> starts;
+    for (auto it = windowStart.globalMatch(part); it.hasNext();)
+        starts.append(it.next().capturedStart());
+    if (starts.isEmpty() || starts.first() == 0)
+        return;
+    const QString head = part.left(starts.first());
+    QStringList chunks;
+    for (int i = 0; i < starts.size(); ++i)
+        chunks.append(part.mid(starts.at(i), i + 1 < starts.size() ? starts.at(i + 1) - starts.at(i) : -1));
+    const RuntimeUnitCut cut = runtimeUnitHeader(head, chunks.join(QString()));
+    if (!cut.possible)
+        return;
+    files->windowsUnit = opening + head;
+    files->windowsHeadHeader = QStringLiteral("#pragma once\n") + cut.header;
+    for (const QString &chunk : qAsConst(chunks))
+        files->windowChunks.append(opening + QStringLiteral("#include \"generated_framework_windows_head.h\"\n\n") + chunk);
+}
+
 void narrowDeclarationHeaders(SplitFiles *files)
 {
     files->declHeader = reachedDeclarations(files->declHeader,
                                             files->guaranteeHeader + files->controlsUnit + files->mainUnit);
+    const QString windows = files->windowsUnit + files->windowChunks.join(QString());
     if (!files->runtimeHeader.isEmpty())
-        files->runtimeHeader = reachedDeclarations(files->runtimeHeader, files->userUnit + files->userHeader
-                                                                             + files->windowsUnit
+        files->runtimeHeader = reachedDeclarations(files->runtimeHeader, files->userUnit + files->userHeader + windows
                                                                              + files->userChunks.join(QString()));
     if (!files->userHeader.isEmpty())
-        files->userHeader = reachedDeclarations(files->userHeader, files->windowsUnit);
+        files->userHeader = reachedDeclarations(files->userHeader, windows);
+    // The main window's part draws its title bar with GDI+: the other windows' units leave that
+    // out, and so read the lean header.
+    if (!files->windowsHeadHeader.isEmpty())
+        files->windowsHeadHeader = reachedDeclarations(files->windowsHeadHeader, files->windowChunks.join(QString()));
 }
 
 void addFrameworkHeader(SplitFiles *files, int prefixLength)
@@ -283,6 +319,8 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
     const QString guardedPch = QStringLiteral("#ifndef %1\n").arg(macro) + pchLine + QStringLiteral("#endif\n");
     QList<QString *> units{&files->mainUnit, &files->controlsUnit, &files->userUnit, &files->windowsUnit};
     for (QString &chunk : files->userChunks)
+        units.append(&chunk);
+    for (QString &chunk : files->windowChunks)
         units.append(&chunk);
     for (QString *unit : qAsConst(units)) {
         if (!unit->isEmpty() && !unit->startsWith(pchInclude))
@@ -459,6 +497,7 @@ const QStringList &splitUnitFiles()
         QStringLiteral("generated_framework_user_decl.h"), QStringLiteral("generated_framework_windows.cpp"),
         QStringLiteral("generated_framework_pch.h.gch"), QStringLiteral("generated_framework_lean.h"),
         QStringLiteral("generated_framework_lean.h.gch"), QStringLiteral("generated_framework_user_head.h"),
+        QStringLiteral("generated_framework_windows_head.h"),
         QStringLiteral("generated_framework_decl.h"),  QStringLiteral("generated_framework_guarantee.h"),
         QStringLiteral("framework.hash"),              QStringLiteral("framework_core.hash"),
         QStringLiteral("framework_controls.hash"),     QStringLiteral("framework_dispatch.hash"),

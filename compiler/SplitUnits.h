@@ -44,9 +44,17 @@ struct SplitFiles
     // "generated_framework_user_1.cpp" on, each reading the declarations of the user unit's head.
     QStringList userChunks;
     QString userHeadHeader;   // "generated_framework_user_head.h"; empty: no chunks
+    // The second window on, each in a unit of its own ("generated_framework_window_1.cpp" on)
+    // beside the windows unit, which keeps the main window; each reads the declarations of the
+    // windows unit's part (see addWindowChunks).
+    QStringList windowChunks;
+    QString windowsHeadHeader;  // "generated_framework_windows_head.h"; empty: no chunks
 
     // The declaration headers, for what is done to each of them.
-    QList<QString *> declarationHeaders() { return {&declHeader, &runtimeHeader, &userHeader, &userHeadHeader}; }
+    QList<QString *> declarationHeaders()
+    {
+        return {&declHeader, &runtimeHeader, &userHeader, &userHeadHeader, &windowsHeadHeader};
+    }
     // "generated_framework_pch.h": "pch.h" and the system headers, for GCC to precompile; empty:
     // none.
     QString frameworkHeader;
@@ -81,6 +89,12 @@ QStringList cutUserFunctions(const QString &text, int minimum, QString *head);
 // chunks would need a copy of.
 void addUserChunks(SplitFiles *files);
 extern const char userChunkPattern[];  // the chunk units' file names, as a wildcard
+// Cuts the windows unit of files before each window after the main one (its handler declarations
+// open it), when the part before them holds no state a window would need a copy of: a change to
+// one window (its size, a control) then compiles that window alone, and only the main window's
+// unit reads the framework header for its self-drawn title bar.
+void addWindowChunks(SplitFiles *files);
+extern const char windowChunkPattern[];  // the window units' file names, as a wildcard
 
 // The declaration headers of files cut down to what the units that read them reach, so that a small
 // unit compiles in a fraction of the time the whole runtime's declarations take.

@@ -468,6 +468,64 @@ private slots:
         QCOMPARE(guarded.windowsUnit.count(QLatin1Char('\n')), files.windowsUnit.count(QLatin1Char('\n')));
     }
 
+    // Each window after the main one becomes a unit of its own, which reads the declarations of
+    // the main window's part it reaches (not the title bar drawn with GDI+); a window that names
+    // state of that part keeps the windows whole.
+    void windowsAreCutApart_data()
+    {
+        QTest::addColumn<QString>("secondWindowUse");
+        QTest::addColumn<bool>("possible");
+        QTest::newRow("a scaling function") << QStringLiteral("NQ_ScaleX(hwnd, 10)") << true;
+        QTest::newRow("a static variable of the main window's part") << QStringLiteral("g_captionHot") << false;
+    }
+    void windowsAreCutApart()
+    {
+        QFETCH(QString, secondWindowUse);
+        QFETCH(bool, possible);
+        const QString user = QStringLiteral("// User-defined functions\nvoid count() {\n}\n");
+        const QString mainWindow = QStringLiteral(
+            "// Event handler declarations\nvoid On_MainWindow_Create();\nstatic int g_captionHot = 0;\n"
+            "static void NQ_DrawGlyph(HDC hdc) {\n    Gdiplus::Graphics graphics(hdc);\n}\n"
+            "LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {\n"
+            "    NQ_DrawGlyph(NULL);\n    count();\n    return g_captionHot;\n}\n"
+            "int NQ_ScaleX(HWND hwnd, int x) { return x; }\n");
+        const auto window = [&](const char *name, const QString &use) {
+            return QStringLiteral("void On_%1_Create();  // decl\nvoid On_%1_Close();\n\n// %1 window\n"
+                                  "LRESULT CALLBACK WndProc_%1(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {\n"
+                                  "    return %2;\n}\nvoid CreateWindow_%1() {\n}\n")
+                .arg(QLatin1String(name), use);
+        };
+        const QString second = window("second", secondWindowUse);
+        const QString third = window("third", QStringLiteral("0"));
+        const QString program = QStringLiteral("#include <windows.h>\nint a;\n") + user + mainWindow + second + third
+                                + QStringLiteral("int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n");
+        const SplitProgram cut = cutSplitProgram(program);
+        SplitFiles files = splitFiles(cut, QString(), QString(), QString(), 21);
+        addRuntimeCut(&files, cut, 21);
+        const QString opening = QStringLiteral("#include \"pch.h\"\n\n#include \"generated_framework_runtime_decl.h\"\n\n"
+                                               "#include \"generated_framework_user_decl.h\"\n");
+        QCOMPARE(files.windowsUnit, opening + mainWindow + second + third);
+        addWindowChunks(&files);
+        if (!possible) {
+            QCOMPARE(files.windowsUnit, opening + mainWindow + second + third);
+            QVERIFY(files.windowChunks.isEmpty() && files.windowsHeadHeader.isEmpty());
+            return;
+        }
+        QCOMPARE(files.windowsUnit, opening + mainWindow);
+        const QString headInclude = QStringLiteral("#include \"generated_framework_windows_head.h\"\n\n");
+        QCOMPARE(files.windowChunks, (QStringList{opening + headInclude + second, opening + headInclude + third}));
+        narrowDeclarationHeaders(&files);
+        QVERIFY2(files.windowsHeadHeader.contains(QStringLiteral("int NQ_ScaleX(HWND hwnd, int x);")),
+                 qPrintable(files.windowsHeadHeader));
+        QVERIFY2(!files.windowsHeadHeader.contains(QStringLiteral("Gdiplus")), qPrintable(files.windowsHeadHeader));
+        QVERIFY(readsLeanHeader(files.windowChunks.first()) && !readsLeanHeader(files.windowsUnit));
+        // The user's declarations stay for what the windows' units name.
+        QVERIFY2(files.userHeader.contains(QStringLiteral("void count();")), qPrintable(files.userHeader));
+        addFrameworkHeader(&files, 21);
+        for (const QString &chunk : qAsConst(files.windowChunks))
+            QVERIFY(chunk.startsWith(QStringLiteral("#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n#endif\n")));
+    }
+
     void runtimeCutFallsBackToTheEventDeclarations()
     {
         const SplitProgram cut = cutSplitProgram(QStringLiteral(
