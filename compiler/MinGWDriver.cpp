@@ -7,7 +7,7 @@
 #include "PrivateBuildFolder.h"
 #include "SafeFiles.h"
 #include "ShortImportCache.h"
-#include "ToolProcess.h"
+#include "SpawnedTool.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
 
@@ -451,7 +451,7 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
     qint64 counted = 0;
     int running = 0;
     const auto finish = [&](Task &task) {
-        ToolProcess &process = *task.process;
+        SpawnedTool &process = *task.process;
         task.output = decodeOutput(process.readAllStandardOutput());
         process.killGroup();
         task.exitCode = process.exitCode();
@@ -525,11 +525,9 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
                 task.step.arguments.insert(source, task.forced);
                 task.step.arguments.insert(source, QStringLiteral("-include"));
             }
-            task.process = std::make_unique<ToolProcess>();
+            task.process = std::make_unique<SpawnedTool>();
             task.process->setProcessEnvironment(environment);
-            task.process->setProcessChannelMode(QProcess::MergedChannels);
-            QObject::connect(task.process.get(), QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
-                             &QEventLoop::quit);
+            task.process->setFinishedHandler([&loop] { loop.quit(); });
             reporter.output(task.step.before);
             {
                 QMutexLocker lock(&m_processesLock);
@@ -606,15 +604,14 @@ bool MinGWDriver::quickLink(const BuildStep &link, const QStringList &objects, c
         return false;
     const auto runDriver = [](const QString &program, const QStringList &arguments) {
         // A tool like every other of the build: a driver that hangs is ended with what it started.
-        ToolProcess driver;
-        driver.setProcessChannelMode(QProcess::MergedChannels);
+        SpawnedTool driver;
         driver.start(program, arguments);
         if (!driver.waitForFinished(30000) || driver.exitStatus() != QProcess::NormalExit || driver.exitCode() != 0) {
             driver.killGroup();
             driver.waitForFinished();
             return QString();
         }
-        return QString::fromLocal8Bit(driver.readAll());
+        return QString::fromLocal8Bit(driver.readAllStandardOutput());
     };
     BuildStep step = LinkLineCache(cacheFolder).lldStep(link, objects, executable, lld, runDriver);
     if (step.program.isEmpty())
@@ -632,12 +629,11 @@ bool MinGWDriver::quickLink(const BuildStep &link, const QStringList &objects, c
 
 int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
 {
-    ToolProcess process;
+    SpawnedTool process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // GCC then quotes names with ASCII quotes, which the message mapping reads.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
     QString collected;
     const auto read = [&] {
         const QString text = decodeOutput(process.readAllStandardOutput());
@@ -682,6 +678,6 @@ void MinGWDriver::stop()
     if (m_process)
         m_process->killGroup();
     QMutexLocker lock(&m_processesLock);
-    for (ToolProcess *process : qAsConst(m_processes))
+    for (SpawnedTool *process : qAsConst(m_processes))
         process->killGroup();
 }

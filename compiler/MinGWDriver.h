@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class ToolProcess;
+class SpawnedTool;
 class ToolchainOutputParser;
 
 // Builds a program with the MinGW-w64 tool chain: finds the tools of the job's platform, writes
@@ -57,7 +57,7 @@ private:
         bool retried = false;
         QString assembly;     // the assembly the tool writes, made link-once (linkOnceSections) when it succeeds
         bool needsAfter = false;  // runs only when the task it waits for succeeded
-        std::unique_ptr<ToolProcess> process;
+        std::unique_ptr<SpawnedTool> process;
         QString output;
         int exitCode = 0;
         bool finished = false;
@@ -72,9 +72,9 @@ private:
     QString m_configuredPrefix;
     int m_timeLimit = TimeLimitSeconds;
     int m_seconds = 0;  // the seconds waited for tools in this build
-    ToolProcess *m_process = nullptr;
+    SpawnedTool *m_process = nullptr;
     QMutex m_processesLock;  // stop() may come from another thread
-    QList<ToolProcess *> m_processes;
+    QList<SpawnedTool *> m_processes;
     bool m_stopped = false;
     bool m_timedOut = false;
 };

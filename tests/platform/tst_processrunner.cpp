@@ -115,14 +115,22 @@ private slots:
     }
 
     // A tool outlives nothing that started it, even when the owner dies while a child of its own,
-    // forked but not yet at its exec, still holds every descriptor it had.
+    // forked but not yet at its exec, still holds every descriptor it had: a tool started through
+    // QProcess, and one spawned (SpawnedTool).
+    void killedOwnerEndsItsToolsThoughAForkHoldsItsFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("forked") << QString();
+        QTest::newRow("spawned") << QStringLiteral("spawned");
+    }
     void killedOwnerEndsItsToolsThoughAForkHoldsItsFiles()
     {
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString toolChild = dir.filePath(QStringLiteral("tool-child"));
         const QString heldChild = dir.filePath(QStringLiteral("held-child"));
         QProcess owner;
-        owner.start(TestPlaces::killedToolOwner(), {toolChild, heldChild});
+        owner.start(TestPlaces::killedToolOwner(), QStringList{toolChild, heldChild} + (kind.isEmpty() ? QStringList() : QStringList{kind}));
         QVERIFY(owner.waitForFinished(30000));
         QCOMPARE(owner.exitStatus(), QProcess::CrashExit);
         const QByteArray sleeper = readAll(toolChild);
