@@ -44,7 +44,7 @@ BuildStep LinkLineCache::lldStep(const BuildStep &link, const QStringList &objec
     hash.addData(QStringLiteral("link line 1\n%1\n%2\n%3\n%4\n")
                      .arg(driver.absoluteFilePath(), driver.canonicalFilePath())
                      .arg(driver.size())
-                     .arg(driver.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch())
+                     .arg(ObjectCache::modifiedTime(driver.absoluteFilePath()))
                      .toUtf8());
     // The driver looks for its parts and libraries along these as well.
     for (const char *variable : {"GCC_EXEC_PREFIX", "COMPILER_PATH", "LIBRARY_PATH"})

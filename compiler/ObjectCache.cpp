@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // The start of a record in the quick form.
@@ -107,8 +111,21 @@ bool ObjectCache::takeFile(const QString &path) const
     if (!quick)
         SafeFiles::write(path + QStringLiteral(".sum"), quickFingerprint(path));
     if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
     return true;
+}
+
+qint64 ObjectCache::modifiedTime(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+#else
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+#endif
 }
 
 bool ObjectCache::sightedBefore(const QString &key) const
@@ -195,10 +212,10 @@ int ObjectCache::entryBound()
 
 void ObjectCache::prune() const
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 oldest = now.addDays(-MaxAgeDays).toMSecsSinceEpoch();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 oldest = now - qint64(MaxAgeDays) * 24 * 3600 * 1000;
     // What a killed build left half-written goes once no build can still be writing it.
-    const qint64 hourAgo = now.addSecs(-3600).toMSecsSinceEpoch();
+    const qint64 hourAgo = now - 3600 * 1000;
     // The folder read once (every build prunes), its times read once each and sorted newest
     // first: sorting by QDir::Time converts two times to local time for every comparison.
     struct Entry
@@ -209,7 +226,7 @@ void ObjectCache::prune() const
     std::vector<Entry> entries;
     for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files, QDir::NoSort)) {
         if (!file.fileName().endsWith(QLatin1String(".sum")))
-            entries.push_back({file.lastModified().toMSecsSinceEpoch(), file});
+            entries.push_back({modifiedTime(file.absoluteFilePath()), file});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.time > b.time; });
     const std::pair<QLatin1String, int> kinds[] = {{QLatin1String(".o"), entryBound()},

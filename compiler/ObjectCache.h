@@ -60,6 +60,10 @@ public:
     // records are written in this form, marked "quick ". A sound entry with a record in the older
     // form gets one in this form when taken.
     static QByteArray quickFingerprint(const QString &path);
+    // The time a file was last written, in milliseconds since the epoch (UTC); -1 when it is not
+    // there. Read without QDateTime: its local time makes the C library look at the time zone
+    // file on every conversion, four times per entry of a build's pruning.
+    static qint64 modifiedTime(const QString &path);
     // Drops the objects beyond the bound.
     void prune() const;
 

@@ -25,7 +25,7 @@ void markUsed(const QString &path)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -136,7 +136,7 @@ QString ShortImportCache::shortForm(const QString &path) const
                      .arg(ConverterVersion)
                      .arg(info.absoluteFilePath())
                      .arg(info.size())
-                     .arg(info.lastModified().toMSecsSinceEpoch())
+                     .arg(ObjectCache::modifiedTime(info.absoluteFilePath()))
                      .toUtf8());
     const QString key = QString::fromLatin1(hash.result().toHex());
     const QString entry = m_folder + QLatin1Char('/') + key + QStringLiteral(".a");
