@@ -3,6 +3,10 @@
 
 #include <QCoreApplication>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 static void printUsage()
 {
     QString text = QStringLiteral("usage: narvoc COMMAND [ARGS]\ncommands:");
@@ -13,6 +17,14 @@ static void printUsage()
 
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // A build makes and drops texts of hundreds of kilobytes again and again; memory handed back
+    // to the system faults anew when it is taken again (some 600 faults of a one-line build). A
+    // run of narvoc is short: what it freed stays with it.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+#endif
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
