@@ -126,14 +126,20 @@ QString takeProgramLines(QString *runtime)
     static const QRegularExpression handle(QStringLiteral("^HWND (\\w+)(?: = NULL)?;$"));
     static const QRegularExpression prototype(QStringLiteral("^[^(]*?(\\w+)\\([^;{}]*\\);$"));
     // The blocks that hold them, each up to its blank line; the fixed globals the runtime uses
-    // stay.
+    // stay. The runtime runs to hundreds of kilobytes: its lines are looked at in place, and only
+    // those of the blocks are matched.
     enum Block { None, ControlIds, Globals, Prototypes };
-    const QStringList lines = runtime->split(QLatin1Char('\n'));
-    QStringList kept;
+    const QString &text = *runtime;
+    QVector<QStringRef> kept;
     QString taken;
     QSet<QString> declared;
     Block block = None;
-    for (const QString &line : lines) {
+    for (int start = 0; start <= text.size();) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QStringRef line = text.midRef(start, end - start);
+        start = end + 1;
         if (line.isEmpty())
             block = None;
         else if (line == QLatin1String("// Control IDs"))
@@ -144,7 +150,7 @@ QString takeProgramLines(QString *runtime)
             block = Prototypes;
         const QRegularExpression *const shape =
             block == ControlIds ? &controlId : block == Globals ? &handle : block == Prototypes ? &prototype : nullptr;
-        const QRegularExpressionMatch match = shape ? shape->match(line) : QRegularExpressionMatch();
+        const QRegularExpressionMatch match = shape ? shape->match(line.toString()) : QRegularExpressionMatch();
         if (!match.hasMatch() || match.captured(1) == QLatin1String("g_hWndMain")) {
             kept.append(line);
             continue;
@@ -154,7 +160,13 @@ QString takeProgramLines(QString *runtime)
     }
     if (taken.isEmpty())
         return QString();
-    const QString rest = kept.join(QLatin1Char('\n'));
+    QString rest;
+    rest.reserve(text.size());
+    for (int i = 0; i < kept.size(); ++i) {
+        if (i > 0)
+            rest += QLatin1Char('\n');
+        rest += kept.at(i);
+    }
     if (namesAnyWord(rest, declared))
         return QString();
     *runtime = rest;
