@@ -24,6 +24,29 @@ namespace {
 // The start of a record in the quick form.
 const QByteArray quickMark = QByteArrayLiteral("quick ");
 
+// The size and SHA-1 of a file: of the whole when it is no larger than whole, else of 33 samples
+// of sample bytes spread evenly over it, the last one at its end.
+QByteArray sampledFingerprint(const QString &path, qint64 whole, qint64 sample)
+{
+    constexpr int Samples = 32;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const qint64 size = file.size();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (size <= whole) {
+        if (!hash.addData(&file))
+            return QByteArray();
+    } else {
+        for (int i = 0; i <= Samples; ++i) {
+            if (!file.seek((size - sample) * i / Samples))
+                return QByteArray();
+            hash.addData(file.read(sample));
+        }
+    }
+    return QByteArray::number(size) + ' ' + hash.result().toHex();
+}
+
 void addSource(QCryptographicHash &hash, const QString &path, QSet<QString> &seen)
 {
     if (seen.contains(path))
@@ -161,48 +184,13 @@ bool ObjectCache::store(const QString &part, const QString &entryPath)
 
 QByteArray ObjectCache::fingerprint(const QString &path)
 {
-    constexpr qint64 Whole = 8 * 1024 * 1024;
-    constexpr qint64 Sample = 64 * 1024;
-    constexpr int Samples = 32;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const qint64 size = file.size();
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (size <= Whole) {
-        if (!hash.addData(&file))
-            return QByteArray();
-    } else {
-        for (int i = 0; i <= Samples; ++i) {
-            if (!file.seek((size - Sample) * i / Samples))
-                return QByteArray();
-            hash.addData(file.read(Sample));
-        }
-    }
-    return QByteArray::number(size) + ' ' + hash.result().toHex();
+    return sampledFingerprint(path, 8 * 1024 * 1024, 64 * 1024);
 }
 
 QByteArray ObjectCache::quickFingerprint(const QString &path)
 {
-    constexpr qint64 Whole = 1024 * 1024;
-    constexpr qint64 Sample = 16 * 1024;
-    constexpr int Samples = 32;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const qint64 size = file.size();
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (size <= Whole) {
-        if (!hash.addData(&file))
-            return QByteArray();
-    } else {
-        for (int i = 0; i <= Samples; ++i) {
-            if (!file.seek((size - Sample) * i / Samples))
-                return QByteArray();
-            hash.addData(file.read(Sample));
-        }
-    }
-    return quickMark + QByteArray::number(size) + ' ' + hash.result().toHex();
+    const QByteArray print = sampledFingerprint(path, 1024 * 1024, 16 * 1024);
+    return print.isEmpty() ? print : quickMark + print;
 }
 
 int ObjectCache::entryBound()
