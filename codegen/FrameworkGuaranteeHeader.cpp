@@ -1,6 +1,7 @@
 #include "FrameworkGuaranteeHeader.h"
 
 #include "FrameworkDeclHeader.h"
+#include "TextLines.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -19,10 +20,11 @@ void appendAbsent(QString &d, const QString &line)
 }
 
 // The extern declaration of a handle-variable line ("HWND hwnd_x = NULL;"), else empty.
-QString handleExtern(const QString &trimmed)
+QString handleExtern(const QStringRef &line)
 {
-    if (!trimmed.startsWith(QLatin1String("HWND ")))
+    if (!line.startsWith(QLatin1String("HWND ")))
         return QString();
+    const QString trimmed = line.toString();
     const int semicolon = trimmed.indexOf(QLatin1Char(';'));
     if (semicolon < 0)
         return QString();
@@ -92,16 +94,16 @@ QString buildControlsGuaranteeHeader(const QString &w)
         end = text.indexOf(QLatin1String("// NQ_IDE_CREATECONTROLS_BEGIN"));
     const QString part = end < 0 ? text : text.left(end);
     QString result;
-    for (const QString &line : part.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
+    forEachLine(part, [&](const QStringRef &line) {
+        const QStringRef trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_"))) {
             result += trimmed + QLatin1Char('\n');
-            continue;
+            return;
         }
         const QString declaration = handleExtern(trimmed);
         if (!declaration.isEmpty())
             appendAbsent(result, declaration);
-    }
+    });
     return result;
 }
 
@@ -131,26 +133,26 @@ QString mainExternFallbackBlock(const QString &headers)
 
 void appendHandleExternsFromText(QString &d, const QString &text)
 {
-    for (const QString &line : withoutMark(text).split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
+    forEachLine(withoutMark(text), [&d](const QStringRef &line) {
+        const QStringRef trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_"))) {
-            appendAbsent(d, trimmed);
-            continue;
+            appendAbsent(d, trimmed.toString());
+            return;
         }
         const QString declaration = handleExtern(trimmed);
         if (!declaration.isEmpty())
             appendAbsent(d, declaration);
-    }
+    });
 }
 
 void appendControlHandleDeclarations(QString &d, const QString &e, const QString &f)
 {
     appendHandleExternsFromText(d, e);
-    for (const QString &line : withoutMark(f).split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
+    forEachLine(withoutMark(f), [&d](const QStringRef &line) {
+        const QStringRef trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_")))
-            appendAbsent(d, trimmed);
-    }
+            appendAbsent(d, trimmed.toString());
+    });
 }
 
 void appendHwndExtern(QString &d, const QString &name)
@@ -161,40 +163,77 @@ void appendHwndExtern(QString &d, const QString &name)
 
 bool hasGlobalHwndDefinition(const QString &w, const QString &name)
 {
-    for (const QString &line : w.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("//")))
-            continue;
-        if (!trimmed.startsWith(QLatin1String("static "))
-            && (trimmed.startsWith(QStringLiteral("HWND %1;").arg(name))
-                || trimmed.startsWith(QStringLiteral("HWND %1 = NULL;").arg(name))
-                || trimmed.startsWith(QStringLiteral("HWND %1 = nullptr;").arg(name))))
-            return true;
-        if (trimmed.contains(name + QStringLiteral(" = CreateWindow")))
-            return true;
+    const QString plain = QStringLiteral("HWND %1;").arg(name);
+    const QString null = QStringLiteral("HWND %1 = NULL;").arg(name);
+    const QString nullPointer = QStringLiteral("HWND %1 = nullptr;").arg(name);
+    const QString created = name + QStringLiteral(" = CreateWindow");
+    // Only a line with the name can define it: each such line is looked at, once.
+    for (int at = w.indexOf(name); at >= 0;) {
+        const int lineStart = w.lastIndexOf(QLatin1Char('\n'), at) + 1;
+        int lineEnd = w.indexOf(QLatin1Char('\n'), at);
+        if (lineEnd < 0)
+            lineEnd = w.size();
+        const QStringRef trimmed = w.midRef(lineStart, lineEnd - lineStart).trimmed();
+        if (!trimmed.startsWith(QLatin1String("//"))) {
+            if (!trimmed.startsWith(QLatin1String("static "))
+                && (trimmed.startsWith(plain) || trimmed.startsWith(null) || trimmed.startsWith(nullPointer)))
+                return true;
+            if (trimmed.contains(created))
+                return true;
+        }
+        at = lineEnd < w.size() ? w.indexOf(name, lineEnd + 1) : -1;
     }
     return false;
 }
+
+namespace {
+
+bool isAsciiWordCharacter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+}
+
+// The words of text that start with "hwnd" and go on, in order, repeats kept.
+QStringList handleNames(const QString &text)
+{
+    QStringList names;
+    const QLatin1String prefix("hwnd");
+    const int n = text.size();
+    int at = text.indexOf(prefix);
+    while (at >= 0) {
+        int end = at + prefix.size();
+        while (end < n && isAsciiWordCharacter(text.at(end)))
+            ++end;
+        if ((at > 0 && isAsciiWordCharacter(text.at(at - 1))) || end == at + prefix.size()) {
+            at = text.indexOf(prefix, at + 1);
+            continue;
+        }
+        names.append(text.mid(at, end - at));
+        at = text.indexOf(prefix, end);
+    }
+    return names;
+}
+
+} // namespace
 
 void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
 {
     static const QRegularExpression handleLine(
         QStringLiteral("^HWND\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:=\\s*(?:NULL|nullptr)\\s*)?;\\s*$"));
-    static const QRegularExpression handleName(QStringLiteral("\\b(hwnd[a-zA-Z0-9_]+)\\b"));
     const QString program = withoutMark(w);
-    for (const QString &line : program.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('#')))
-            continue;
-        const QRegularExpressionMatch match = handleLine.match(trimmed);
+    forEachLine(program, [&d](const QStringRef &line) {
+        const QStringRef trimmed = line.trimmed();
+        // Only a line that starts so matches.
+        if (!trimmed.startsWith(QLatin1String("HWND")))
+            return;
+        const QRegularExpressionMatch match = handleLine.match(trimmed.toString());
         if (match.hasMatch()
             && (match.captured(1).startsWith(QLatin1String("hwnd")) || match.captured(1).startsWith(QLatin1String("g_hWnd"))))
             appendHwndExtern(d, match.captured(1));
-    }
+    });
     QSet<QString> seen;
-    QRegularExpressionMatchIterator it = handleName.globalMatch(m);
-    while (it.hasNext()) {
-        const QString name = it.next().captured(1);
+    for (const QString &name : handleNames(m)) {
         if (seen.contains(name))
             continue;
         seen.insert(name);
@@ -231,17 +270,21 @@ void appendUserDeclarations(QString &d, const QString &e)
                                           globalsAt < 0 ? 0 : globalsAt);
     if (globalsAt >= 0 && prototypesAt > globalsAt) {
         const int from = text.indexOf(QLatin1Char('\n'), globalsAt) + 1;
-        for (const QString &line : text.mid(from, prototypesAt - from).split(QLatin1Char('\n'))) {
-            const QString trimmed = line.trimmed();
+        forEachLine(text.mid(from, prototypesAt - from), [&d](const QStringRef &line) {
+            const QStringRef trimmed = line.trimmed();
             if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("//")))
-                addUserGlobalDeclaration(d, trimmed);
-        }
+                addUserGlobalDeclaration(d, trimmed.toString());
+        });
     }
     if (prototypesAt >= 0) {
+        // The prototypes run up to the first blank line after one of them, or the first line
+        // that is none: the lines after that are not looked at.
         const int from = text.indexOf(QLatin1Char('\n'), prototypesAt);
         bool taken = false;
-        for (const QString &line : text.mid(from < 0 ? text.size() : from + 1).split(QLatin1Char('\n'))) {
-            const QString trimmed = line.trimmed();
+        for (int start = from < 0 ? text.size() : from + 1; start >= 0;) {
+            const int lf = text.indexOf(QLatin1Char('\n'), start);
+            const QStringRef trimmed = text.midRef(start, (lf < 0 ? text.size() : lf) - start).trimmed();
+            start = lf < 0 ? -1 : lf + 1;
             if (trimmed.isEmpty()) {
                 if (taken)
                     break;
@@ -251,7 +294,7 @@ void appendUserDeclarations(QString &d, const QString &e)
             if (trimmed.startsWith(QLatin1String("//")) || trimmed.contains(QLatin1Char('{'))
                 || !trimmed.endsWith(QLatin1Char(';')) || open < 0 || trimmed.indexOf(QLatin1Char(')'), open) < 0)
                 break;
-            appendAbsent(d, trimmed);
+            appendAbsent(d, trimmed.toString());
             taken = true;
         }
     }
