@@ -9,12 +9,24 @@
 #include <QSet>
 #include <QVector>
 
+namespace {
+
+// skipLiteralOrComment for the scanners' loops: most characters start neither, and are passed
+// over without the call.
+inline int skipFrom(const QString &text, int position, int end)
+{
+    const ushort c = text.at(position).unicode();
+    return c == '"' || c == '\'' || c == '/' || c == 'L' ? skipLiteralOrComment(text, position, end) : position;
+}
+
+} // namespace
+
 int matchingClose(const QString &text, int open, QChar opening, QChar closing)
 {
     int depth = 0;
     int i = open;
     while (i < text.size()) {
-        const int skipped = skipLiteralOrComment(text, i, text.size());
+        const int skipped = skipFrom(text, i, text.size());
         if (skipped != i) {
             i = skipped;
             continue;
@@ -145,7 +157,7 @@ QStringList topLevelStatements(const QString &text)
                 continue;
             }
         }
-        const int skipped = skipLiteralOrComment(text, i, n);
+        const int skipped = skipFrom(text, i, n);
         if (skipped != i) {
             blank = false;
             i = skipped;
@@ -351,7 +363,7 @@ int parenDepthBefore(const QString &text, int position)
     int i = 0;
     const int end = qMin(position, text.size());
     while (i < end) {
-        const int skipped = skipLiteralOrComment(text, i, end);
+        const int skipped = skipFrom(text, i, end);
         if (skipped != i) {
             i = skipped;
             continue;
@@ -369,7 +381,7 @@ int findNextParen(const QString &text, int start)
 {
     int i = qMax(0, start);
     while (i < text.size()) {
-        const int skipped = skipLiteralOrComment(text, i, text.size());
+        const int skipped = skipFrom(text, i, text.size());
         if (skipped != i) {
             // A literal left open runs to the end: no parenthesis after it counts.
             if (skipped >= text.size())
@@ -451,7 +463,7 @@ QString prototypeFromDefinition(const QString &text)
     int i = 0;
     int depth = 0;
     while (i < trimmed.size()) {
-        const int skipped = skipLiteralOrComment(trimmed, i, trimmed.size());
+        const int skipped = skipFrom(trimmed, i, trimmed.size());
         if (skipped != i) {
             i = skipped;
             continue;
@@ -1017,7 +1029,7 @@ QStringList wholeDeclarations(const QString &text)
             start = i;
             bodyStart = -1;
         }
-        const int skipped = skipLiteralOrComment(text, i, n);
+        const int skipped = skipFrom(text, i, n);
         if (skipped != i) {
             i = skipped;
             continue;

@@ -3,6 +3,7 @@
 #include "FrameworkDeclHeader.h"
 #include "TextLines.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -14,6 +15,101 @@ QString withoutMark(const QString &text)
 }
 
 void appendAbsent(QString &d, const QString &line)
+{
+    if (!d.contains(line))
+        d += line + QLatin1Char('\n');
+}
+
+// A header body being completed, and where each word of it starts: whether the body holds a line
+// already is asked hundreds of times of some 100 KB of text, and the places of one word of the
+// line answer it without reading the rest. The body only grows while it is asked; what was
+// appended to the text since the last question is read before the next.
+class HeaderBody
+{
+public:
+    explicit HeaderBody(QString &text) : m_text(text) {}
+
+    QString &text() { return m_text; }
+    HeaderBody &operator+=(const QString &more)
+    {
+        m_text += more;
+        return *this;
+    }
+    bool contains(QLatin1String needle) { return m_text.contains(needle); }
+    bool contains(const QString &needle);
+
+private:
+    static bool isWordCharacter(QChar c)
+    {
+        const ushort u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+    }
+    void readNewText();
+
+    QString &m_text;
+    int m_read = 0;
+    QHash<uint, QVector<int>> m_wordStarts;  // by the hash of the word: a collision only costs a look
+};
+
+void HeaderBody::readNewText()
+{
+    const int n = m_text.size();
+    int i = m_read;
+    // A word cut by the last question's end is read again whole.
+    while (i > 0 && i < n && isWordCharacter(m_text.at(i)) && isWordCharacter(m_text.at(i - 1)))
+        --i;
+    const QChar *data = m_text.constData();
+    while (i < n) {
+        if (!isWordCharacter(data[i])) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && isWordCharacter(data[i]))
+            ++i;
+        m_wordStarts[qHash(QStringView(data + start, i - start))].append(start);
+    }
+    m_read = n;
+}
+
+bool HeaderBody::contains(const QString &needle)
+{
+    // A word with another character on each side in the needle is a whole word where the needle
+    // stands in the text: the word's places with the fewest starts are the only ones to look at.
+    readNewText();
+    const QVector<int> *fewest = nullptr;
+    int offset = 0;
+    const int n = needle.size();
+    int i = 0;
+    while (i < n) {
+        if (!isWordCharacter(needle.at(i))) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && isWordCharacter(needle.at(i)))
+            ++i;
+        if (start == 0 || i == n)
+            continue;
+        const auto found = m_wordStarts.constFind(qHash(QStringView(needle.constData() + start, i - start)));
+        if (found == m_wordStarts.constEnd())
+            return false;
+        if (!fewest || found->size() < fewest->size()) {
+            fewest = &*found;
+            offset = start;
+        }
+    }
+    if (!fewest)
+        return m_text.contains(needle);
+    for (const int start : *fewest) {
+        const int at = start - offset;
+        if (at >= 0 && at + n <= m_text.size() && m_text.midRef(at, n) == needle)
+            return true;
+    }
+    return false;
+}
+
+void appendAbsent(HeaderBody &d, const QString &line)
 {
     if (!d.contains(line))
         d += line + QLatin1Char('\n');
@@ -131,7 +227,7 @@ QString mainExternFallbackBlock(const QString &headers)
     return block + QLatin1Char('\n');
 }
 
-void appendHandleExternsFromText(QString &d, const QString &text)
+static void appendHandleExternsFromText(HeaderBody &d, const QString &text)
 {
     forEachLine(withoutMark(text), [&d](const QStringRef &line) {
         const QStringRef trimmed = line.trimmed();
@@ -145,7 +241,7 @@ void appendHandleExternsFromText(QString &d, const QString &text)
     });
 }
 
-void appendControlHandleDeclarations(QString &d, const QString &e, const QString &f)
+static void appendControlHandleDeclarations(HeaderBody &d, const QString &e, const QString &f)
 {
     appendHandleExternsFromText(d, e);
     forEachLine(withoutMark(f), [&d](const QStringRef &line) {
@@ -155,7 +251,7 @@ void appendControlHandleDeclarations(QString &d, const QString &e, const QString
     });
 }
 
-void appendHwndExtern(QString &d, const QString &name)
+static void appendHwndExtern(HeaderBody &d, const QString &name)
 {
     if (!name.isEmpty())
         appendAbsent(d, QStringLiteral("extern HWND %1;").arg(name));
@@ -217,7 +313,7 @@ QStringList handleNames(const QString &text)
 
 } // namespace
 
-void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
+static void appendReferencedHwndExterns(HeaderBody &d, const QString &w, const QString &m)
 {
     static const QRegularExpression handleLine(
         QStringLiteral("^HWND\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:=\\s*(?:NULL|nullptr)\\s*)?;\\s*$"));
@@ -243,7 +339,7 @@ void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
     }
 }
 
-void addUserGlobalDeclaration(QString &d, const QString &line)
+static void addUserGlobalDeclaration(HeaderBody &d, const QString &line)
 {
     const int semicolon = line.indexOf(QLatin1Char(';'));
     if (semicolon < 0)
@@ -262,7 +358,7 @@ void addUserGlobalDeclaration(QString &d, const QString &line)
         appendAbsent(d, QStringLiteral("extern ") + declaration + QLatin1Char(';'));
 }
 
-void appendUserDeclarations(QString &d, const QString &e)
+static void appendUserDeclarations(HeaderBody &d, const QString &e)
 {
     const QString text = withoutMark(e);
     const int globalsAt = text.indexOf(QLatin1String("// User global variables"));
@@ -302,17 +398,17 @@ void appendUserDeclarations(QString &d, const QString &e)
         d += QStringLiteral("#include <functional>\n");
     if (!d.contains(QLatin1String("// __NQ_IDE_CTXMENU_DECL__"))) {
         d += QStringLiteral("// __NQ_IDE_CTXMENU_DECL__\n");
-        appendMissingDeclarations(d, contextMenuDeclarations());
+        appendMissingDeclarations(d.text(), contextMenuDeclarations());
     }
     if (!d.contains(QLatin1String("void __NQ_InitGlobalVariables();")))
         d += QStringLiteral("void __NQ_InitGlobalVariables();\n");
     if (!d.contains(QLatin1String("// __NQ_IDE_PRINT_ARRAY_DECL__"))) {
         d += QStringLiteral("// __NQ_IDE_PRINT_ARRAY_DECL__\n");
-        appendMissingDeclarations(d, printDeclarations());
+        appendMissingDeclarations(d.text(), printDeclarations());
     }
 }
 
-void appendUserFunctionPrototypes(QString &d, const QString &m)
+static void appendUserFunctionPrototypes(HeaderBody &d, const QString &m)
 {
     static const QRegularExpression definition(
         QStringLiteral("(?m)^\\s*((?:void|bool|int|intptr_t|double|float|std::wstring|LRESULT|HWND|HBITMAP)\\s+"
@@ -421,7 +517,7 @@ QStringList collectDeclarationsOf(const QString &source, const QString &name)
     return found;
 }
 
-void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, const QString &x)
+static void ensureRuntimeDeclarations(HeaderBody &d, const QString &m, const QString &e, const QString &x)
 {
     if (m.isEmpty() || (e.isEmpty() && x.isEmpty()))
         return;
@@ -436,7 +532,7 @@ void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, c
     for (const QString &name : names) {
         const QRegularExpression declared(
             QStringLiteral("\\b%1\\s*\\([^;]*\\)\\s*;").arg(QRegularExpression::escape(name)));
-        if (declared.match(d).hasMatch())
+        if (declared.match(d.text()).hasMatch())
             continue;
         QStringList declarations = collectDeclarationsOf(withoutMark(e), name);
         if (declarations.isEmpty())
@@ -446,7 +542,7 @@ void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, c
     }
 }
 
-void appendPrototypeLines(QString &d, const QString &prototypes)
+static void appendPrototypeLines(HeaderBody &d, const QString &prototypes)
 {
     for (const QString &line : prototypes.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
@@ -485,16 +581,71 @@ void dedupeExternHwndLines(QString &text)
     text = kept.join(QLatin1Char('\n'));
 }
 
+void appendHandleExternsFromText(QString &d, const QString &text)
+{
+    HeaderBody body(d);
+    appendHandleExternsFromText(body, text);
+}
+
+void appendControlHandleDeclarations(QString &d, const QString &e, const QString &f)
+{
+    HeaderBody body(d);
+    appendControlHandleDeclarations(body, e, f);
+}
+
+void appendHwndExtern(QString &d, const QString &name)
+{
+    HeaderBody body(d);
+    appendHwndExtern(body, name);
+}
+
+void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
+{
+    HeaderBody body(d);
+    appendReferencedHwndExterns(body, w, m);
+}
+
+void addUserGlobalDeclaration(QString &d, const QString &line)
+{
+    HeaderBody body(d);
+    addUserGlobalDeclaration(body, line);
+}
+
+void appendUserDeclarations(QString &d, const QString &e)
+{
+    HeaderBody body(d);
+    appendUserDeclarations(body, e);
+}
+
+void appendUserFunctionPrototypes(QString &d, const QString &m)
+{
+    HeaderBody body(d);
+    appendUserFunctionPrototypes(body, m);
+}
+
+void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, const QString &x)
+{
+    HeaderBody body(d);
+    ensureRuntimeDeclarations(body, m, e, x);
+}
+
+void appendPrototypeLines(QString &d, const QString &prototypes)
+{
+    HeaderBody body(d);
+    appendPrototypeLines(body, prototypes);
+}
+
 QString completeFrameworkDeclHeader(const QString &w, const QString &f, const QString &m, const QString &e,
                                     const QString &x, const QString &prototypes)
 {
     QString d = buildFrameworkDeclHeader(e);
-    appendControlHandleDeclarations(d, e, f);
-    appendReferencedHwndExterns(d, w, m);
-    appendUserDeclarations(d, e);
-    appendUserFunctionPrototypes(d, m);
-    ensureRuntimeDeclarations(d, m, e, x);
-    appendPrototypeLines(d, prototypes);
+    HeaderBody body(d);
+    appendControlHandleDeclarations(body, e, f);
+    appendReferencedHwndExterns(body, w, m);
+    appendUserDeclarations(body, e);
+    appendUserFunctionPrototypes(body, m);
+    ensureRuntimeDeclarations(body, m, e, x);
+    appendPrototypeLines(body, prototypes);
     stripControlIdDefines(d);
     dedupeExternHwndLines(d);
     d.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\r\n"));
