@@ -398,16 +398,16 @@ int findNextParen(const QString &text, int start)
 
 namespace {
 
-// Whether text has an "L" that a '"' follows, blanks or line breaks between allowed: all that
-// normalizeWideLiterals changes starts so.
-bool hasWideLiteral(const QString &text)
+// Whether text has an "L" that a '"' follows with at least minimumBlanks blanks or line breaks
+// between: all that normalizeWideLiterals changes starts so.
+bool hasWideLiteral(const QString &text, int minimumBlanks)
 {
     const int n = text.size();
     for (int at = text.indexOf(QLatin1Char('L')); at >= 0; at = text.indexOf(QLatin1Char('L'), at + 1)) {
         int after = at + 1;
         while (after < n && QStringLiteral(" \t\r\n").contains(text.at(after)))
             ++after;
-        if (after < n && text.at(after) == QLatin1Char('"'))
+        if (after - at - 1 >= minimumBlanks && after < n && text.at(after) == QLatin1Char('"'))
             return true;
     }
     return false;
@@ -417,14 +417,16 @@ bool hasWideLiteral(const QString &text)
 
 QString normalizeWideLiterals(const QString &text)
 {
-    if (text.isEmpty() || !hasWideLiteral(text))
+    if (text.isEmpty() || !hasWideLiteral(text, 0))
         return text;
     static const QRegularExpression spaced(QStringLiteral("L[ \\t\\r\\n]+\""));
     QString out = text;
-    out.replace(QStringLiteral("L\n\""), QStringLiteral("L\""));
-    out.replace(QStringLiteral("L\r\n\""), QStringLiteral("L\""));
-    out.replace(QStringLiteral("L\r\""), QStringLiteral("L\""));
-    out.replace(spaced, QStringLiteral("L\""));
+    if (hasWideLiteral(text, 1)) {
+        out.replace(QStringLiteral("L\n\""), QStringLiteral("L\""));
+        out.replace(QStringLiteral("L\r\n\""), QStringLiteral("L\""));
+        out.replace(QStringLiteral("L\r\""), QStringLiteral("L\""));
+        out.replace(spaced, QStringLiteral("L\""));
+    }
     int from = 0;
     while ((from = out.indexOf(QLatin1String("L\""), from)) >= 0) {
         int i = from + 2;
@@ -1152,35 +1154,72 @@ QStringList definitionNames(const QString &declaration)
 
 QString reachedDeclarations(const QString &header, const QString &unitText)
 {
+    return reachedDeclarations(header, QStringList{unitText});
+}
+
+QString reachedDeclarations(const QString &header, const QStringList &unitTexts)
+{
     const QStringList declarations = wholeDeclarations(header);
     QVector<bool> kept(declarations.size(), false);
     QHash<QString, QList<int>> byName;
-    QSet<QString> reached = wordsOf(unitText).all;
     for (int i = 0; i < declarations.size(); ++i) {
         const QStringList names = definitionNames(declarations.at(i));
-        if (names.isEmpty()) {
+        if (names.isEmpty())
             kept[i] = true;
-            reached.unite(wordsOf(declarations.at(i)).all);
-        }
         for (const QString &name : names)
             byName[name].append(i);
     }
-    QStringList pending = reached.values();
+    // Only the names of definitions matter among the words reached: each is noted once, the first
+    // time a word of a unit or of a kept declaration names it.
+    QSet<QString> reached;
+    QStringList pending;
+    const auto reach = [&](const QString &text) {
+        const QChar *data = text.constData();
+        const int n = text.size();
+        int i = 0;
+        while (i < n) {
+            if (!isWordCharacter(data[i])) {
+                ++i;
+                continue;
+            }
+            const int start = i;
+            while (i < n && isWordCharacter(data[i]))
+                ++i;
+            const QString word = QString::fromRawData(data + start, i - start);
+            if (byName.contains(word) && !reached.contains(word)) {
+                const QString copy(word.constData(), word.size());
+                reached.insert(copy);
+                pending.append(copy);
+            }
+        }
+    };
+    // The texts are read as one: a word that runs from the end of one into the next is one word.
+    QString joined;
+    for (const QString &text : unitTexts) {
+        if (text.isEmpty())
+            continue;
+        if (!joined.isEmpty() && !(isWordCharacter(joined.back()) && isWordCharacter(text.front()))) {
+            reach(joined);
+            joined.clear();
+        }
+        joined += text;
+    }
+    reach(joined);
+    for (int i = 0; i < declarations.size(); ++i) {
+        if (kept.at(i))
+            reach(declarations.at(i));
+    }
     while (!pending.isEmpty()) {
         const QString word = pending.takeLast();
         for (const int i : byName.value(word)) {
             if (kept.at(i))
                 continue;
             kept[i] = true;
-            for (const QString &used : wordsOf(declarations.at(i)).all) {
-                if (!reached.contains(used)) {
-                    reached.insert(used);
-                    pending.append(used);
-                }
-            }
+            reach(declarations.at(i));
         }
     }
     QString out;
+    out.reserve(header.size());
     for (int i = 0; i < declarations.size(); ++i) {
         if (kept.at(i))
             out += declarations.at(i).trimmed() + QLatin1Char('\n');
@@ -1195,6 +1234,9 @@ QString buildFrameworkDeclHeader(const QString &frameworkText)
         text.remove(0, 1);
     QString r = QStringLiteral("#include <string>\n#include <vector>\n#include <map>\n#include <functional>\n"
                                "#include <ctime>\nusing namespace std;\n\n");
+    // The header grows to a good part of the framework's size: room made once is not copied at
+    // each doubling.
+    r.reserve(text.size() + 16384);
 
     // Leading lines: preprocessor, comments and using-directives, as they are.
     const int bodyStart = leadingLinesEnd(text);

@@ -184,13 +184,13 @@ const QStringList &printDeclarations()
 
 QString buildControlsGuaranteeHeader(const QString &w)
 {
-    const QString text = withoutMark(w);
-    int end = text.indexOf(QLatin1String("void CreateControls(HWND hwnd)"));
+    // The program is read in place, after its byte-order mark.
+    const int from = w.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    int end = w.indexOf(QLatin1String("void CreateControls(HWND hwnd)"), from);
     if (end < 0)
-        end = text.indexOf(QLatin1String("// NQ_IDE_CREATECONTROLS_BEGIN"));
-    const QString part = end < 0 ? text : text.left(end);
+        end = w.indexOf(QLatin1String("// NQ_IDE_CREATECONTROLS_BEGIN"), from);
     QString result;
-    forEachLine(part, [&](const QStringRef &line) {
+    forEachLine(w, from, end < 0 ? w.size() : end, [&](const QStringRef &line) {
         const QStringRef trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_"))) {
             result += trimmed + QLatin1Char('\n');

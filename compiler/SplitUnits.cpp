@@ -247,11 +247,11 @@ void addUserChunks(SplitFiles *files)
 void narrowDeclarationHeaders(SplitFiles *files)
 {
     files->declHeader = reachedDeclarations(files->declHeader,
-                                            files->guaranteeHeader + files->controlsUnit + files->mainUnit);
+                                            QStringList{files->guaranteeHeader, files->controlsUnit, files->mainUnit});
     if (!files->runtimeHeader.isEmpty())
-        files->runtimeHeader = reachedDeclarations(files->runtimeHeader, files->userUnit + files->userHeader
-                                                                             + files->windowsUnit
-                                                                             + files->userChunks.join(QString()));
+        files->runtimeHeader = reachedDeclarations(files->runtimeHeader, QStringList{files->userUnit, files->userHeader,
+                                                                                     files->windowsUnit}
+                                                                             + files->userChunks);
     if (!files->userHeader.isEmpty())
         files->userHeader = reachedDeclarations(files->userHeader, files->windowsUnit);
 }
