@@ -1234,7 +1234,7 @@ QString buildFrameworkDeclHeader(const QString &frameworkText)
         text.remove(0, 1);
     QString r = QStringLiteral("#include <string>\n#include <vector>\n#include <map>\n#include <functional>\n"
                                "#include <ctime>\nusing namespace std;\n\n");
-    // The header grows to a good part of the framework's size: room made once is not copied at
+    // The header grows to much of the framework's size: room made once is not copied at
     // each doubling.
     r.reserve(text.size() + 16384);
 

@@ -6,7 +6,7 @@
 // Calls visit with each line of text (split at '\n', the last one too, even when empty) as a
 // reference into text: the passes over a whole program look at a few of its thousands of lines,
 // and a copy of each would cost more than the look.
-// Those of the part of text from from up to to, as its lines would be were the part copied out.
+// Those of text from from up to to, as the lines of that stretch would be were it copied out.
 template<typename Visit>
 void forEachLine(const QString &text, int from, int to, Visit visit)
 {
