@@ -1,6 +1,7 @@
 #include "FrameworkDeclHeader.h"
 
 #include "RuntimeLibrary.h"
+#include "TextLines.h"
 
 #include <QHash>
 #include <QMutex>
@@ -8,12 +9,24 @@
 #include <QSet>
 #include <QVector>
 
+namespace {
+
+// skipLiteralOrComment for the scanners' loops: most characters start neither, and are passed
+// over without the call.
+inline int skipFrom(const QString &text, int position, int end)
+{
+    const ushort c = text.at(position).unicode();
+    return c == '"' || c == '\'' || c == '/' || c == 'L' ? skipLiteralOrComment(text, position, end) : position;
+}
+
+} // namespace
+
 int matchingClose(const QString &text, int open, QChar opening, QChar closing)
 {
     int depth = 0;
     int i = open;
     while (i < text.size()) {
-        const int skipped = skipLiteralOrComment(text, i, text.size());
+        const int skipped = skipFrom(text, i, text.size());
         if (skipped != i) {
             i = skipped;
             continue;
@@ -30,7 +43,7 @@ int matchingClose(const QString &text, int open, QChar opening, QChar closing)
 
 namespace {
 
-bool opensConditional(const QString &trimmedLine)
+bool opensConditional(const QStringRef &trimmedLine)
 {
     return trimmedLine.startsWith(QLatin1String("#if ")) || trimmedLine.startsWith(QLatin1String("#ifdef "))
            || trimmedLine.startsWith(QLatin1String("#ifndef "));
@@ -41,13 +54,13 @@ int surplusEndifs(const QString &text)
 {
     int opened = 0;
     int closed = 0;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
+    forEachLine(text, [&](const QStringRef &line) {
+        const QStringRef trimmed = line.trimmed();
         if (opensConditional(trimmed))
             ++opened;
         else if (trimmed.startsWith(QLatin1String("#endif")))
             ++closed;
-    }
+    });
     return closed - opened;
 }
 
@@ -83,9 +96,12 @@ QString definitionsToPrototypes(const QString &body)
         }
         if (body.at(next) == QLatin1Char('{')) {
             const int end = matchingClose(body, next, QLatin1Char('{'), QLatin1Char('}'));
-            const QString skipped = end < 0 ? body.mid(next) : body.mid(next, end + 1 - next);
             out += QStringLiteral(");");
-            for (int extra = surplusEndifs(skipped); extra > 0; --extra)
+            // Only a body with a preprocessor line can close a condition.
+            const int bodyEnd = end < 0 ? body.size() : end + 1;
+            const int hash = body.indexOf(QLatin1Char('#'), next);
+            const int extra = hash >= 0 && hash < bodyEnd ? surplusEndifs(body.mid(next, bodyEnd - next)) : 0;
+            for (int endif = extra; endif > 0; --endif)
                 out += QStringLiteral("\n#endif\n");
             p = end < 0 ? body.size() : end + 1;
         } else {
@@ -120,7 +136,7 @@ QStringList topLevelStatements(const QString &text)
             const int lf = text.indexOf(QLatin1Char('\n'), end);
             if (lf < 0)
                 return n;
-            if (text.mid(end, lf - end).trimmed().endsWith(QLatin1Char('\\'))) {
+            if (text.midRef(end, lf - end).trimmed().endsWith(QLatin1Char('\\'))) {
                 end = lf + 1;
                 continue;
             }
@@ -141,7 +157,7 @@ QStringList topLevelStatements(const QString &text)
                 continue;
             }
         }
-        const int skipped = skipLiteralOrComment(text, i, n);
+        const int skipped = skipFrom(text, i, n);
         if (skipped != i) {
             blank = false;
             i = skipped;
@@ -347,7 +363,7 @@ int parenDepthBefore(const QString &text, int position)
     int i = 0;
     const int end = qMin(position, text.size());
     while (i < end) {
-        const int skipped = skipLiteralOrComment(text, i, end);
+        const int skipped = skipFrom(text, i, end);
         if (skipped != i) {
             i = skipped;
             continue;
@@ -365,7 +381,7 @@ int findNextParen(const QString &text, int start)
 {
     int i = qMax(0, start);
     while (i < text.size()) {
-        const int skipped = skipLiteralOrComment(text, i, text.size());
+        const int skipped = skipFrom(text, i, text.size());
         if (skipped != i) {
             // A literal left open runs to the end: no parenthesis after it counts.
             if (skipped >= text.size())
@@ -380,16 +396,37 @@ int findNextParen(const QString &text, int start)
     return -1;
 }
 
+namespace {
+
+// Whether text has an "L" that a '"' follows with at least minimumBlanks blanks or line breaks
+// between: all that normalizeWideLiterals changes starts so.
+bool hasWideLiteral(const QString &text, int minimumBlanks)
+{
+    const int n = text.size();
+    for (int at = text.indexOf(QLatin1Char('L')); at >= 0; at = text.indexOf(QLatin1Char('L'), at + 1)) {
+        int after = at + 1;
+        while (after < n && QStringLiteral(" \t\r\n").contains(text.at(after)))
+            ++after;
+        if (after - at - 1 >= minimumBlanks && after < n && text.at(after) == QLatin1Char('"'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString normalizeWideLiterals(const QString &text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !hasWideLiteral(text, 0))
         return text;
     static const QRegularExpression spaced(QStringLiteral("L[ \\t\\r\\n]+\""));
     QString out = text;
-    out.replace(QStringLiteral("L\n\""), QStringLiteral("L\""));
-    out.replace(QStringLiteral("L\r\n\""), QStringLiteral("L\""));
-    out.replace(QStringLiteral("L\r\""), QStringLiteral("L\""));
-    out.replace(spaced, QStringLiteral("L\""));
+    if (hasWideLiteral(text, 1)) {
+        out.replace(QStringLiteral("L\n\""), QStringLiteral("L\""));
+        out.replace(QStringLiteral("L\r\n\""), QStringLiteral("L\""));
+        out.replace(QStringLiteral("L\r\""), QStringLiteral("L\""));
+        out.replace(spaced, QStringLiteral("L\""));
+    }
     int from = 0;
     while ((from = out.indexOf(QLatin1String("L\""), from)) >= 0) {
         int i = from + 2;
@@ -426,14 +463,20 @@ QString prototypeFromDefinition(const QString &text)
 {
     const QString trimmed = text.trimmed();
     int i = 0;
+    int depth = 0;
     while (i < trimmed.size()) {
-        const int skipped = skipLiteralOrComment(trimmed, i, trimmed.size());
+        const int skipped = skipFrom(trimmed, i, trimmed.size());
         if (skipped != i) {
             i = skipped;
             continue;
         }
-        if (trimmed.at(i) == QLatin1Char('{') && parenDepthBefore(trimmed, i) == 0)
+        const QChar c = trimmed.at(i);
+        if (c == QLatin1Char('{') && depth == 0)
             break;
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
         ++i;
     }
     if (i >= trimmed.size())
@@ -529,7 +572,8 @@ namespace {
 // Words as C++ and the header's searches see them: runs of ASCII letters, digits and '_'.
 bool isWordCharacter(QChar c)
 {
-    return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
 }
 
 bool isBlank(QChar c)
@@ -546,28 +590,107 @@ struct Words
     QSet<QString> called;
 };
 
-Words wordsOf(const QString &text)
+// A set holds its own copy of a word; the lookup before it reads the word in place, since most
+// words of a text recur.
+void insertWord(QSet<QString> &set, const QString &word)
+{
+    if (!set.contains(word))
+        set.insert(QString(word.constData(), word.size()));
+}
+
+// The words of text, or only those of them in wanted when it is given.
+Words wordsOf(const QString &text, const QSet<QString> *wanted = nullptr)
 {
     Words words;
+    const QChar *data = text.constData();
     const int n = text.size();
     int i = 0;
     while (i < n) {
-        if (!isWordCharacter(text.at(i))) {
+        if (!isWordCharacter(data[i])) {
             ++i;
             continue;
         }
         const int start = i;
-        while (i < n && isWordCharacter(text.at(i)))
+        while (i < n && isWordCharacter(data[i]))
             ++i;
-        const QString word = text.mid(start, i - start);
-        words.all.insert(word);
+        const QString word = QString::fromRawData(data + start, i - start);
+        if (wanted && !wanted->contains(word))
+            continue;
+        insertWord(words.all, word);
         int after = i;
-        while (after < n && isBlank(text.at(after)))
+        while (after < n && isBlank(data[after]))
             ++after;
-        if (after < n && text.at(after) == QLatin1Char('('))
-            words.called.insert(word);
+        if (after < n && data[after] == QLatin1Char('('))
+            insertWord(words.called, word);
     }
     return words;
+}
+
+// Whether text has a word of names.
+bool mentionsAny(const QString &text, const QSet<QString> &names)
+{
+    if (names.isEmpty())
+        return false;
+    const QChar *data = text.constData();
+    const int n = text.size();
+    int i = 0;
+    while (i < n) {
+        if (!isWordCharacter(data[i])) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && isWordCharacter(data[i]))
+            ++i;
+        if (names.contains(QString::fromRawData(data + start, i - start)))
+            return true;
+    }
+    return false;
+}
+
+// The identifier of a declaration line that names a function: the first word (without leading
+// digits) that a "(" follows, blanks between allowed; empty when none.
+QString calledName(const QString &line)
+{
+    const int n = line.size();
+    int i = 0;
+    while (i < n) {
+        if (!isWordCharacter(line.at(i))) {
+            ++i;
+            continue;
+        }
+        int start = i;
+        while (i < n && isWordCharacter(line.at(i)))
+            ++i;
+        while (start < i && line.at(start).isDigit())
+            ++start;
+        int after = i;
+        while (after < n && isBlank(line.at(after)))
+            ++after;
+        if (start < i && after < n && line.at(after) == QLatin1Char('('))
+            return line.mid(start, i - start);
+    }
+    return QString();
+}
+
+// The identifier before the ";" that ends a declaration line (blanks around it allowed), without
+// leading digits; empty when none.
+QString variableBeforeSemicolon(const QString &line)
+{
+    int end = line.size();
+    while (end > 0 && isBlank(line.at(end - 1)))
+        --end;
+    if (end == 0 || line.at(end - 1) != QLatin1Char(';'))
+        return QString();
+    --end;
+    while (end > 0 && isBlank(line.at(end - 1)))
+        --end;
+    int start = end;
+    while (start > 0 && isWordCharacter(line.at(start - 1)))
+        --start;
+    while (start < end && line.at(start).isDigit())
+        ++start;
+    return line.mid(start, end - start);
 }
 
 } // namespace
@@ -589,20 +712,31 @@ bool declaresFunction(const QString &text, const QString &name)
 
 void appendMissingDeclarations(QString &out, const QStringList &lines)
 {
-    static const QRegularExpression functionName(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*\\("));
-    static const QRegularExpression variableName(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*;\\s*$"));
-    // Overloads of one block all go in: only what was there before counts as declared.
-    const Words before = wordsOf(out);
+    // A line declares a function when a word of it is called, unless it is an extern variable.
+    struct Declared
+    {
+        QString name;
+        bool function;
+    };
+    QVector<Declared> declared;
+    declared.reserve(lines.size());
+    QSet<QString> names;
     for (const QString &line : lines) {
-        const QRegularExpressionMatch function = functionName.match(line);
-        if (function.hasMatch() && !line.startsWith(QLatin1String("extern "))) {
-            if (!before.called.contains(function.captured(1)))
-                out += line + QLatin1Char('\n');
+        QString name = calledName(line);
+        const bool function = !name.isEmpty() && !line.startsWith(QLatin1String("extern "));
+        if (!function)
+            name = variableBeforeSemicolon(line);
+        declared.append({name, function});
+        names.insert(name);
+    }
+    // Overloads of one block all go in: only what was there before counts as declared.
+    const Words before = wordsOf(out, &names);
+    for (int i = 0; i < lines.size(); ++i) {
+        const Declared &line = declared.at(i);
+        if (line.name.isEmpty())
             continue;
-        }
-        const QRegularExpressionMatch variable = variableName.match(line);
-        if (variable.hasMatch() && !before.all.contains(variable.captured(1)))
-            out += line + QLatin1Char('\n');
+        if (!(line.function ? before.called : before.all).contains(line.name))
+            out += lines.at(i) + QLatin1Char('\n');
     }
 }
 
@@ -630,7 +764,7 @@ int leadingLinesEnd(const QString &text)
     while (bodyStart < text.size()) {
         int end = text.indexOf(QLatin1Char('\n'), bodyStart);
         end = end < 0 ? text.size() : end + 1;
-        const QString trimmed = text.mid(bodyStart, end - bodyStart).trimmed();
+        const QStringRef trimmed = text.midRef(bodyStart, end - bodyStart).trimmed();
         if (!(trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1String("//"))
               || trimmed.startsWith(QLatin1String("using "))))
             break;
@@ -706,14 +840,30 @@ struct RuntimeAnalysis
     QString header;
 };
 
+// Whether text has the word "namespace" that a "{" follows, blanks between allowed.
+bool hasAnonymousNamespace(const QString &text)
+{
+    const QLatin1String keyword("namespace");
+    const int n = text.size();
+    for (int at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1)) {
+        if (at > 0 && isWordCharacter(text.at(at - 1)))
+            continue;
+        int after = at + keyword.size();
+        while (after < n && isBlank(text.at(after)))
+            ++after;
+        if (after < n && text.at(after) == QLatin1Char('{'))
+            return true;
+    }
+    return false;
+}
+
 RuntimeAnalysis analyseRuntime(const QString &runtimePart)
 {
     RuntimeAnalysis analysis;
     QString text = runtimePart;
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    static const QRegularExpression anonymous(QStringLiteral("\\bnamespace\\s*\\{"));
-    if (text.contains(anonymous))
+    if (hasAnonymousNamespace(text))
         return analysis;
     const int bodyStart = leadingLinesEnd(text);
     const QStringList statements = topLevelStatements(text.mid(bodyStart));
@@ -793,7 +943,7 @@ RuntimeUnitCut runtimeUnitHeader(const QString &runtimePart, const QString &user
             kept.removeLast();
     }
     RuntimeUnitCut cut;
-    if (!analysis.possible || wordsOf(userPart).all.intersects(analysis.stateful))
+    if (!analysis.possible || mentionsAny(userPart, analysis.stateful))
         return cut;
     cut.possible = true;
     cut.header = analysis.header;
@@ -881,7 +1031,7 @@ QStringList wholeDeclarations(const QString &text)
             start = i;
             bodyStart = -1;
         }
-        const int skipped = skipLiteralOrComment(text, i, n);
+        const int skipped = skipFrom(text, i, n);
         if (skipped != i) {
             i = skipped;
             continue;
@@ -1004,35 +1154,72 @@ QStringList definitionNames(const QString &declaration)
 
 QString reachedDeclarations(const QString &header, const QString &unitText)
 {
+    return reachedDeclarations(header, QStringList{unitText});
+}
+
+QString reachedDeclarations(const QString &header, const QStringList &unitTexts)
+{
     const QStringList declarations = wholeDeclarations(header);
     QVector<bool> kept(declarations.size(), false);
     QHash<QString, QList<int>> byName;
-    QSet<QString> reached = wordsOf(unitText).all;
     for (int i = 0; i < declarations.size(); ++i) {
         const QStringList names = definitionNames(declarations.at(i));
-        if (names.isEmpty()) {
+        if (names.isEmpty())
             kept[i] = true;
-            reached.unite(wordsOf(declarations.at(i)).all);
-        }
         for (const QString &name : names)
             byName[name].append(i);
     }
-    QStringList pending = reached.values();
+    // Only the names of definitions matter among the words reached: each is noted once, the first
+    // time a word of a unit or of a kept declaration names it.
+    QSet<QString> reached;
+    QStringList pending;
+    const auto reach = [&](const QString &text) {
+        const QChar *data = text.constData();
+        const int n = text.size();
+        int i = 0;
+        while (i < n) {
+            if (!isWordCharacter(data[i])) {
+                ++i;
+                continue;
+            }
+            const int start = i;
+            while (i < n && isWordCharacter(data[i]))
+                ++i;
+            const QString word = QString::fromRawData(data + start, i - start);
+            if (byName.contains(word) && !reached.contains(word)) {
+                const QString copy(word.constData(), word.size());
+                reached.insert(copy);
+                pending.append(copy);
+            }
+        }
+    };
+    // The texts are read as one: a word that runs from the end of one into the next is one word.
+    QString joined;
+    for (const QString &text : unitTexts) {
+        if (text.isEmpty())
+            continue;
+        if (!joined.isEmpty() && !(isWordCharacter(joined.back()) && isWordCharacter(text.front()))) {
+            reach(joined);
+            joined.clear();
+        }
+        joined += text;
+    }
+    reach(joined);
+    for (int i = 0; i < declarations.size(); ++i) {
+        if (kept.at(i))
+            reach(declarations.at(i));
+    }
     while (!pending.isEmpty()) {
         const QString word = pending.takeLast();
         for (const int i : byName.value(word)) {
             if (kept.at(i))
                 continue;
             kept[i] = true;
-            for (const QString &used : wordsOf(declarations.at(i)).all) {
-                if (!reached.contains(used)) {
-                    reached.insert(used);
-                    pending.append(used);
-                }
-            }
+            reach(declarations.at(i));
         }
     }
     QString out;
+    out.reserve(header.size());
     for (int i = 0; i < declarations.size(); ++i) {
         if (kept.at(i))
             out += declarations.at(i).trimmed() + QLatin1Char('\n');
@@ -1047,6 +1234,9 @@ QString buildFrameworkDeclHeader(const QString &frameworkText)
         text.remove(0, 1);
     QString r = QStringLiteral("#include <string>\n#include <vector>\n#include <map>\n#include <functional>\n"
                                "#include <ctime>\nusing namespace std;\n\n");
+    // The header grows to much of the framework's size: room made once is not copied at
+    // each doubling.
+    r.reserve(text.size() + 16384);
 
     // Leading lines: preprocessor, comments and using-directives, as they are.
     const int bodyStart = leadingLinesEnd(text);
@@ -1068,13 +1258,20 @@ QString buildFrameworkDeclHeader(const QString &frameworkText)
         QStringLiteral("^HWND\\s+(hwnd_[A-Za-z0-9_]+)\\s*(?:=\\s*(?:NULL|nullptr)\\s*)?;\\s*$"));
     static const QRegularExpression windowHandle(
         QStringLiteral("^HWND\\s+(g_hWnd_[A-Za-z0-9_]+)\\s*=\\s*(?:NULL|nullptr)\\s*;\\s*$"));
-    const QStringList lines = text.split(QLatin1Char('\n'));
     const auto appendAbsent = [&r](const QString &line) {
         if (!r.contains(line))
             r += line + QLatin1Char('\n');
     };
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
+    // Only lines that start so can add anything below.
+    QVector<QStringRef> candidates;
+    forEachLine(text, [&](const QStringRef &line) {
+        const QStringRef trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_")) || trimmed.startsWith(QLatin1String("HWND"))
+            || trimmed.startsWith(QLatin1String("static HWND hwnd_")) || trimmed.startsWith(QLatin1String("void CreateWindow_")))
+            candidates.append(trimmed);
+    });
+    for (const QStringRef &candidate : qAsConst(candidates)) {
+        const QString trimmed = candidate.toString();
         if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_"))) {
             appendAbsent(trimmed);
         } else if ((trimmed.startsWith(QLatin1String("HWND hwnd_")) || trimmed.startsWith(QLatin1String("static HWND hwnd_")))
@@ -1095,8 +1292,10 @@ QString buildFrameworkDeclHeader(const QString &frameworkText)
             appendAbsent(trimmed.left(trimmed.indexOf(QLatin1Char('('))) + QStringLiteral("();"));
         }
     }
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
+    for (const QStringRef &candidate : qAsConst(candidates)) {
+        if (!candidate.startsWith(QLatin1String("HWND")))
+            continue;
+        const QString trimmed = candidate.toString();
         QRegularExpressionMatch match = handleVariable.match(trimmed);
         if (!match.hasMatch())
             match = windowHandle.match(trimmed);
@@ -1113,18 +1312,28 @@ QString buildFrameworkDeclHeader(const QString &frameworkText)
 
     // Quoted words of comment lines go; code keeps its literals, so every unit sees the same
     // default arguments and the same bodies.
-    QStringList rebuilt = r.split(QLatin1Char('\n'));
+    QString rebuilt;
+    rebuilt.reserve(r.size() + 4096);
     bool inTypes = false;
-    for (QString &line : rebuilt) {
-        const QString trimmed = line.trimmed();
+    bool first = true;
+    forEachLine(r, [&](const QStringRef &line) {
+        if (!first)
+            rebuilt += QLatin1Char('\n');
+        first = false;
+        const QStringRef trimmed = line.trimmed();
+        bool comment = false;
         if (trimmed.startsWith(QLatin1String("// __NQ_EMBEDDED_RUNTIME_TYPES_BEGIN__")))
             inTypes = true;
         else if (trimmed.startsWith(QLatin1String("// __NQ_EMBEDDED_RUNTIME_TYPES_END__")))
             inTypes = false;
-        else if (!inTypes && trimmed.startsWith(QLatin1String("//")))
-            line = emptyStringLiterals(line);
-    }
-    r = rebuilt.join(QLatin1Char('\n'));
+        else
+            comment = !inTypes && trimmed.startsWith(QLatin1String("//")) && line.contains(QLatin1Char('"'));
+        if (comment)
+            rebuilt += emptyStringLiterals(line.toString());
+        else
+            rebuilt += line;
+    });
+    r = rebuilt;
 
     r += QStringLiteral("\n// ----- 文件与目录 API（framework TU 实现，供 main.cpp 链接） -----\n");
     appendMissingDeclarations(r, unitDeclarations());

@@ -43,6 +43,8 @@ void appendMissingDeclarations(QString &out, const QStringList &lines);
 // be told apart by a name stay. A small unit thus compiles without instantiating every template
 // the whole runtime uses, which is most of what a one-line change costs.
 QString reachedDeclarations(const QString &header, const QString &unitText);
+// The same for a unit whose text is the texts one after another, without joining them.
+QString reachedDeclarations(const QString &header, const QStringList &unitTexts);
 
 // The runtime cut apart from the user's part of a framework: the runtime part (from the program's
 // start up to the user's declarations) compiled as a unit of its own, and the user's part against

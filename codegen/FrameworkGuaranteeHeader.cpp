@@ -1,7 +1,9 @@
 #include "FrameworkGuaranteeHeader.h"
 
 #include "FrameworkDeclHeader.h"
+#include "TextLines.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -18,11 +20,107 @@ void appendAbsent(QString &d, const QString &line)
         d += line + QLatin1Char('\n');
 }
 
-// The extern declaration of a handle-variable line ("HWND hwnd_x = NULL;"), else empty.
-QString handleExtern(const QString &trimmed)
+// A header body being completed, and where each word of it starts: whether the body holds a line
+// already is asked hundreds of times of some 100 KB of text, and the places of one word of the
+// line answer it without reading the rest. The body only grows while it is asked; what was
+// appended to the text since the last question is read before the next.
+class HeaderBody
 {
-    if (!trimmed.startsWith(QLatin1String("HWND ")))
+public:
+    explicit HeaderBody(QString &text) : m_text(text) {}
+
+    QString &text() { return m_text; }
+    HeaderBody &operator+=(const QString &more)
+    {
+        m_text += more;
+        return *this;
+    }
+    bool contains(QLatin1String needle) { return m_text.contains(needle); }
+    bool contains(const QString &needle);
+
+private:
+    static bool isWordCharacter(QChar c)
+    {
+        const ushort u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+    }
+    void readNewText();
+
+    QString &m_text;
+    int m_read = 0;
+    QHash<uint, QVector<int>> m_wordStarts;  // by the hash of the word: a collision only costs a look
+};
+
+void HeaderBody::readNewText()
+{
+    const int n = m_text.size();
+    int i = m_read;
+    // A word cut by the last question's end is read again whole.
+    while (i > 0 && i < n && isWordCharacter(m_text.at(i)) && isWordCharacter(m_text.at(i - 1)))
+        --i;
+    const QChar *data = m_text.constData();
+    while (i < n) {
+        if (!isWordCharacter(data[i])) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && isWordCharacter(data[i]))
+            ++i;
+        m_wordStarts[qHash(QStringView(data + start, i - start))].append(start);
+    }
+    m_read = n;
+}
+
+bool HeaderBody::contains(const QString &needle)
+{
+    // A word with another character on each side in the needle is a whole word where the needle
+    // stands in the text: the word's places with the fewest starts are the only ones to look at.
+    readNewText();
+    const QVector<int> *fewest = nullptr;
+    int offset = 0;
+    const int n = needle.size();
+    int i = 0;
+    while (i < n) {
+        if (!isWordCharacter(needle.at(i))) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && isWordCharacter(needle.at(i)))
+            ++i;
+        if (start == 0 || i == n)
+            continue;
+        const auto found = m_wordStarts.constFind(qHash(QStringView(needle.constData() + start, i - start)));
+        if (found == m_wordStarts.constEnd())
+            return false;
+        if (!fewest || found->size() < fewest->size()) {
+            fewest = &*found;
+            offset = start;
+        }
+    }
+    if (!fewest)
+        return m_text.contains(needle);
+    for (const int start : *fewest) {
+        const int at = start - offset;
+        if (at >= 0 && at + n <= m_text.size() && m_text.midRef(at, n) == needle)
+            return true;
+    }
+    return false;
+}
+
+void appendAbsent(HeaderBody &d, const QString &line)
+{
+    if (!d.contains(line))
+        d += line + QLatin1Char('\n');
+}
+
+// The extern declaration of a handle-variable line ("HWND hwnd_x = NULL;"), else empty.
+QString handleExtern(const QStringRef &line)
+{
+    if (!line.startsWith(QLatin1String("HWND ")))
         return QString();
+    const QString trimmed = line.toString();
     const int semicolon = trimmed.indexOf(QLatin1Char(';'));
     if (semicolon < 0)
         return QString();
@@ -86,22 +184,22 @@ const QStringList &printDeclarations()
 
 QString buildControlsGuaranteeHeader(const QString &w)
 {
-    const QString text = withoutMark(w);
-    int end = text.indexOf(QLatin1String("void CreateControls(HWND hwnd)"));
+    // The program is read in place, after its byte-order mark.
+    const int from = w.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    int end = w.indexOf(QLatin1String("void CreateControls(HWND hwnd)"), from);
     if (end < 0)
-        end = text.indexOf(QLatin1String("// NQ_IDE_CREATECONTROLS_BEGIN"));
-    const QString part = end < 0 ? text : text.left(end);
+        end = w.indexOf(QLatin1String("// NQ_IDE_CREATECONTROLS_BEGIN"), from);
     QString result;
-    for (const QString &line : part.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
+    forEachLine(w, from, end < 0 ? w.size() : end, [&](const QStringRef &line) {
+        const QStringRef trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_"))) {
             result += trimmed + QLatin1Char('\n');
-            continue;
+            return;
         }
         const QString declaration = handleExtern(trimmed);
         if (!declaration.isEmpty())
             appendAbsent(result, declaration);
-    }
+    });
     return result;
 }
 
@@ -129,31 +227,31 @@ QString mainExternFallbackBlock(const QString &headers)
     return block + QLatin1Char('\n');
 }
 
-void appendHandleExternsFromText(QString &d, const QString &text)
+static void appendHandleExternsFromText(HeaderBody &d, const QString &text)
 {
-    for (const QString &line : withoutMark(text).split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
+    forEachLine(withoutMark(text), [&d](const QStringRef &line) {
+        const QStringRef trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_"))) {
-            appendAbsent(d, trimmed);
-            continue;
+            appendAbsent(d, trimmed.toString());
+            return;
         }
         const QString declaration = handleExtern(trimmed);
         if (!declaration.isEmpty())
             appendAbsent(d, declaration);
-    }
+    });
 }
 
-void appendControlHandleDeclarations(QString &d, const QString &e, const QString &f)
+static void appendControlHandleDeclarations(HeaderBody &d, const QString &e, const QString &f)
 {
     appendHandleExternsFromText(d, e);
-    for (const QString &line : withoutMark(f).split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
+    forEachLine(withoutMark(f), [&d](const QStringRef &line) {
+        const QStringRef trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("#define IDC_CTRL_")))
-            appendAbsent(d, trimmed);
-    }
+            appendAbsent(d, trimmed.toString());
+    });
 }
 
-void appendHwndExtern(QString &d, const QString &name)
+static void appendHwndExtern(HeaderBody &d, const QString &name)
 {
     if (!name.isEmpty())
         appendAbsent(d, QStringLiteral("extern HWND %1;").arg(name));
@@ -161,40 +259,77 @@ void appendHwndExtern(QString &d, const QString &name)
 
 bool hasGlobalHwndDefinition(const QString &w, const QString &name)
 {
-    for (const QString &line : w.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("//")))
-            continue;
-        if (!trimmed.startsWith(QLatin1String("static "))
-            && (trimmed.startsWith(QStringLiteral("HWND %1;").arg(name))
-                || trimmed.startsWith(QStringLiteral("HWND %1 = NULL;").arg(name))
-                || trimmed.startsWith(QStringLiteral("HWND %1 = nullptr;").arg(name))))
-            return true;
-        if (trimmed.contains(name + QStringLiteral(" = CreateWindow")))
-            return true;
+    const QString plain = QStringLiteral("HWND %1;").arg(name);
+    const QString null = QStringLiteral("HWND %1 = NULL;").arg(name);
+    const QString nullPointer = QStringLiteral("HWND %1 = nullptr;").arg(name);
+    const QString created = name + QStringLiteral(" = CreateWindow");
+    // Only a line with the name can define it: each such line is looked at, once.
+    for (int at = w.indexOf(name); at >= 0;) {
+        const int lineStart = w.lastIndexOf(QLatin1Char('\n'), at) + 1;
+        int lineEnd = w.indexOf(QLatin1Char('\n'), at);
+        if (lineEnd < 0)
+            lineEnd = w.size();
+        const QStringRef trimmed = w.midRef(lineStart, lineEnd - lineStart).trimmed();
+        if (!trimmed.startsWith(QLatin1String("//"))) {
+            if (!trimmed.startsWith(QLatin1String("static "))
+                && (trimmed.startsWith(plain) || trimmed.startsWith(null) || trimmed.startsWith(nullPointer)))
+                return true;
+            if (trimmed.contains(created))
+                return true;
+        }
+        at = lineEnd < w.size() ? w.indexOf(name, lineEnd + 1) : -1;
     }
     return false;
 }
 
-void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
+namespace {
+
+bool isAsciiWordCharacter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+}
+
+// The words of text that start with "hwnd" and go on, in order, repeats kept.
+QStringList handleNames(const QString &text)
+{
+    QStringList names;
+    const QLatin1String prefix("hwnd");
+    const int n = text.size();
+    int at = text.indexOf(prefix);
+    while (at >= 0) {
+        int end = at + prefix.size();
+        while (end < n && isAsciiWordCharacter(text.at(end)))
+            ++end;
+        if ((at > 0 && isAsciiWordCharacter(text.at(at - 1))) || end == at + prefix.size()) {
+            at = text.indexOf(prefix, at + 1);
+            continue;
+        }
+        names.append(text.mid(at, end - at));
+        at = text.indexOf(prefix, end);
+    }
+    return names;
+}
+
+} // namespace
+
+static void appendReferencedHwndExterns(HeaderBody &d, const QString &w, const QString &m)
 {
     static const QRegularExpression handleLine(
         QStringLiteral("^HWND\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:=\\s*(?:NULL|nullptr)\\s*)?;\\s*$"));
-    static const QRegularExpression handleName(QStringLiteral("\\b(hwnd[a-zA-Z0-9_]+)\\b"));
     const QString program = withoutMark(w);
-    for (const QString &line : program.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('#')))
-            continue;
-        const QRegularExpressionMatch match = handleLine.match(trimmed);
+    forEachLine(program, [&d](const QStringRef &line) {
+        const QStringRef trimmed = line.trimmed();
+        // Only a line that starts so matches.
+        if (!trimmed.startsWith(QLatin1String("HWND")))
+            return;
+        const QRegularExpressionMatch match = handleLine.match(trimmed.toString());
         if (match.hasMatch()
             && (match.captured(1).startsWith(QLatin1String("hwnd")) || match.captured(1).startsWith(QLatin1String("g_hWnd"))))
             appendHwndExtern(d, match.captured(1));
-    }
+    });
     QSet<QString> seen;
-    QRegularExpressionMatchIterator it = handleName.globalMatch(m);
-    while (it.hasNext()) {
-        const QString name = it.next().captured(1);
+    for (const QString &name : handleNames(m)) {
         if (seen.contains(name))
             continue;
         seen.insert(name);
@@ -204,7 +339,7 @@ void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
     }
 }
 
-void addUserGlobalDeclaration(QString &d, const QString &line)
+static void addUserGlobalDeclaration(HeaderBody &d, const QString &line)
 {
     const int semicolon = line.indexOf(QLatin1Char(';'));
     if (semicolon < 0)
@@ -223,7 +358,7 @@ void addUserGlobalDeclaration(QString &d, const QString &line)
         appendAbsent(d, QStringLiteral("extern ") + declaration + QLatin1Char(';'));
 }
 
-void appendUserDeclarations(QString &d, const QString &e)
+static void appendUserDeclarations(HeaderBody &d, const QString &e)
 {
     const QString text = withoutMark(e);
     const int globalsAt = text.indexOf(QLatin1String("// User global variables"));
@@ -231,17 +366,21 @@ void appendUserDeclarations(QString &d, const QString &e)
                                           globalsAt < 0 ? 0 : globalsAt);
     if (globalsAt >= 0 && prototypesAt > globalsAt) {
         const int from = text.indexOf(QLatin1Char('\n'), globalsAt) + 1;
-        for (const QString &line : text.mid(from, prototypesAt - from).split(QLatin1Char('\n'))) {
-            const QString trimmed = line.trimmed();
+        forEachLine(text.mid(from, prototypesAt - from), [&d](const QStringRef &line) {
+            const QStringRef trimmed = line.trimmed();
             if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("//")))
-                addUserGlobalDeclaration(d, trimmed);
-        }
+                addUserGlobalDeclaration(d, trimmed.toString());
+        });
     }
     if (prototypesAt >= 0) {
+        // The prototypes run up to the first blank line after one of them, or the first line
+        // that is none: the lines after that are not looked at.
         const int from = text.indexOf(QLatin1Char('\n'), prototypesAt);
         bool taken = false;
-        for (const QString &line : text.mid(from < 0 ? text.size() : from + 1).split(QLatin1Char('\n'))) {
-            const QString trimmed = line.trimmed();
+        for (int start = from < 0 ? text.size() : from + 1; start >= 0;) {
+            const int lf = text.indexOf(QLatin1Char('\n'), start);
+            const QStringRef trimmed = text.midRef(start, (lf < 0 ? text.size() : lf) - start).trimmed();
+            start = lf < 0 ? -1 : lf + 1;
             if (trimmed.isEmpty()) {
                 if (taken)
                     break;
@@ -251,7 +390,7 @@ void appendUserDeclarations(QString &d, const QString &e)
             if (trimmed.startsWith(QLatin1String("//")) || trimmed.contains(QLatin1Char('{'))
                 || !trimmed.endsWith(QLatin1Char(';')) || open < 0 || trimmed.indexOf(QLatin1Char(')'), open) < 0)
                 break;
-            appendAbsent(d, trimmed);
+            appendAbsent(d, trimmed.toString());
             taken = true;
         }
     }
@@ -259,17 +398,17 @@ void appendUserDeclarations(QString &d, const QString &e)
         d += QStringLiteral("#include <functional>\n");
     if (!d.contains(QLatin1String("// __NQ_IDE_CTXMENU_DECL__"))) {
         d += QStringLiteral("// __NQ_IDE_CTXMENU_DECL__\n");
-        appendMissingDeclarations(d, contextMenuDeclarations());
+        appendMissingDeclarations(d.text(), contextMenuDeclarations());
     }
     if (!d.contains(QLatin1String("void __NQ_InitGlobalVariables();")))
         d += QStringLiteral("void __NQ_InitGlobalVariables();\n");
     if (!d.contains(QLatin1String("// __NQ_IDE_PRINT_ARRAY_DECL__"))) {
         d += QStringLiteral("// __NQ_IDE_PRINT_ARRAY_DECL__\n");
-        appendMissingDeclarations(d, printDeclarations());
+        appendMissingDeclarations(d.text(), printDeclarations());
     }
 }
 
-void appendUserFunctionPrototypes(QString &d, const QString &m)
+static void appendUserFunctionPrototypes(HeaderBody &d, const QString &m)
 {
     static const QRegularExpression definition(
         QStringLiteral("(?m)^\\s*((?:void|bool|int|intptr_t|double|float|std::wstring|LRESULT|HWND|HBITMAP)\\s+"
@@ -378,7 +517,7 @@ QStringList collectDeclarationsOf(const QString &source, const QString &name)
     return found;
 }
 
-void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, const QString &x)
+static void ensureRuntimeDeclarations(HeaderBody &d, const QString &m, const QString &e, const QString &x)
 {
     if (m.isEmpty() || (e.isEmpty() && x.isEmpty()))
         return;
@@ -393,7 +532,7 @@ void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, c
     for (const QString &name : names) {
         const QRegularExpression declared(
             QStringLiteral("\\b%1\\s*\\([^;]*\\)\\s*;").arg(QRegularExpression::escape(name)));
-        if (declared.match(d).hasMatch())
+        if (declared.match(d.text()).hasMatch())
             continue;
         QStringList declarations = collectDeclarationsOf(withoutMark(e), name);
         if (declarations.isEmpty())
@@ -403,7 +542,7 @@ void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, c
     }
 }
 
-void appendPrototypeLines(QString &d, const QString &prototypes)
+static void appendPrototypeLines(HeaderBody &d, const QString &prototypes)
 {
     for (const QString &line : prototypes.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
@@ -442,16 +581,71 @@ void dedupeExternHwndLines(QString &text)
     text = kept.join(QLatin1Char('\n'));
 }
 
+void appendHandleExternsFromText(QString &d, const QString &text)
+{
+    HeaderBody body(d);
+    appendHandleExternsFromText(body, text);
+}
+
+void appendControlHandleDeclarations(QString &d, const QString &e, const QString &f)
+{
+    HeaderBody body(d);
+    appendControlHandleDeclarations(body, e, f);
+}
+
+void appendHwndExtern(QString &d, const QString &name)
+{
+    HeaderBody body(d);
+    appendHwndExtern(body, name);
+}
+
+void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
+{
+    HeaderBody body(d);
+    appendReferencedHwndExterns(body, w, m);
+}
+
+void addUserGlobalDeclaration(QString &d, const QString &line)
+{
+    HeaderBody body(d);
+    addUserGlobalDeclaration(body, line);
+}
+
+void appendUserDeclarations(QString &d, const QString &e)
+{
+    HeaderBody body(d);
+    appendUserDeclarations(body, e);
+}
+
+void appendUserFunctionPrototypes(QString &d, const QString &m)
+{
+    HeaderBody body(d);
+    appendUserFunctionPrototypes(body, m);
+}
+
+void ensureRuntimeDeclarations(QString &d, const QString &m, const QString &e, const QString &x)
+{
+    HeaderBody body(d);
+    ensureRuntimeDeclarations(body, m, e, x);
+}
+
+void appendPrototypeLines(QString &d, const QString &prototypes)
+{
+    HeaderBody body(d);
+    appendPrototypeLines(body, prototypes);
+}
+
 QString completeFrameworkDeclHeader(const QString &w, const QString &f, const QString &m, const QString &e,
                                     const QString &x, const QString &prototypes)
 {
     QString d = buildFrameworkDeclHeader(e);
-    appendControlHandleDeclarations(d, e, f);
-    appendReferencedHwndExterns(d, w, m);
-    appendUserDeclarations(d, e);
-    appendUserFunctionPrototypes(d, m);
-    ensureRuntimeDeclarations(d, m, e, x);
-    appendPrototypeLines(d, prototypes);
+    HeaderBody body(d);
+    appendControlHandleDeclarations(body, e, f);
+    appendReferencedHwndExterns(body, w, m);
+    appendUserDeclarations(body, e);
+    appendUserFunctionPrototypes(body, m);
+    ensureRuntimeDeclarations(body, m, e, x);
+    appendPrototypeLines(body, prototypes);
     stripControlIdDefines(d);
     dedupeExternHwndLines(d);
     d.remove(QStringLiteral("#define _CRT_SECURE_NO_WARNINGS\r\n"));

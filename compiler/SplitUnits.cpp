@@ -309,17 +309,17 @@ void addWindowChunks(SplitFiles *files)
 void narrowDeclarationHeaders(SplitFiles *files)
 {
     files->declHeader = reachedDeclarations(files->declHeader,
-                                            files->guaranteeHeader + files->controlsUnit + files->mainUnit);
-    const QString windows = files->windowsUnit + files->windowChunks.join(QString());
+                                            QStringList{files->guaranteeHeader, files->controlsUnit, files->mainUnit});
+    const QStringList windows = QStringList{files->windowsUnit} + files->windowChunks;
     if (!files->runtimeHeader.isEmpty())
-        files->runtimeHeader = reachedDeclarations(files->runtimeHeader, files->userUnit + files->userHeader + windows
-                                                                             + files->userChunks.join(QString()));
+        files->runtimeHeader = reachedDeclarations(files->runtimeHeader, QStringList{files->userUnit, files->userHeader}
+                                                                             + windows + files->userChunks);
     if (!files->userHeader.isEmpty())
         files->userHeader = reachedDeclarations(files->userHeader, windows);
     // The main window's part draws its title bar with GDI+: the other windows' units leave that
     // out, and so read the lean header.
     if (!files->windowsHeadHeader.isEmpty())
-        files->windowsHeadHeader = reachedDeclarations(files->windowsHeadHeader, files->windowChunks.join(QString()));
+        files->windowsHeadHeader = reachedDeclarations(files->windowsHeadHeader, files->windowChunks);
 }
 
 void addFrameworkHeader(SplitFiles *files, int prefixLength)
