@@ -569,13 +569,6 @@ QString emptyStringLiterals(const QString &line)
 
 namespace {
 
-// Words as C++ and the header's searches see them: runs of ASCII letters, digits and '_'.
-bool isWordCharacter(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
-}
-
 bool isBlank(QChar c)
 {
     const ushort u = c.unicode();
@@ -602,50 +595,21 @@ void insertWord(QSet<QString> &set, const QString &word)
 Words wordsOf(const QString &text, const QSet<QString> *wanted = nullptr)
 {
     Words words;
-    const QChar *data = text.constData();
+    const QChar *const data = text.constData();
     const int n = text.size();
-    int i = 0;
-    while (i < n) {
-        if (!isWordCharacter(data[i])) {
-            ++i;
-            continue;
-        }
-        const int start = i;
-        while (i < n && isWordCharacter(data[i]))
-            ++i;
-        const QString word = QString::fromRawData(data + start, i - start);
+    forEachWord(text, 0, [&](int start, int end) {
+        const QString word = QString::fromRawData(data + start, end - start);
         if (wanted && !wanted->contains(word))
-            continue;
+            return true;
         insertWord(words.all, word);
-        int after = i;
+        int after = end;
         while (after < n && isBlank(data[after]))
             ++after;
         if (after < n && data[after] == QLatin1Char('('))
             insertWord(words.called, word);
-    }
+        return true;
+    });
     return words;
-}
-
-// Whether text has a word of names.
-bool mentionsAny(const QString &text, const QSet<QString> &names)
-{
-    if (names.isEmpty())
-        return false;
-    const QChar *data = text.constData();
-    const int n = text.size();
-    int i = 0;
-    while (i < n) {
-        if (!isWordCharacter(data[i])) {
-            ++i;
-            continue;
-        }
-        const int start = i;
-        while (i < n && isWordCharacter(data[i]))
-            ++i;
-        if (names.contains(QString::fromRawData(data + start, i - start)))
-            return true;
-    }
-    return false;
 }
 
 // The identifier of a declaration line that names a function: the first word (without leading

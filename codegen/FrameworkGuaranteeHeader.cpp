@@ -39,11 +39,6 @@ public:
     bool contains(const QString &needle);
 
 private:
-    static bool isWordCharacter(QChar c)
-    {
-        const ushort u = c.unicode();
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
-    }
     void readNewText();
 
     QString &m_text;
@@ -58,17 +53,11 @@ void HeaderBody::readNewText()
     // A word cut by the last question's end is read again whole.
     while (i > 0 && i < n && isWordCharacter(m_text.at(i)) && isWordCharacter(m_text.at(i - 1)))
         --i;
-    const QChar *data = m_text.constData();
-    while (i < n) {
-        if (!isWordCharacter(data[i])) {
-            ++i;
-            continue;
-        }
-        const int start = i;
-        while (i < n && isWordCharacter(data[i]))
-            ++i;
-        m_wordStarts[qHash(QStringView(data + start, i - start))].append(start);
-    }
+    const QChar *const data = m_text.constData();
+    forEachWord(m_text, i, [&](int start, int end) {
+        m_wordStarts[qHash(QStringView(data + start, end - start))].append(start);
+        return true;
+    });
     m_read = n;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringRef>
 
@@ -26,4 +27,44 @@ template<typename Visit>
 void forEachLine(const QString &text, Visit visit)
 {
     forEachLine(text, 0, text.size(), visit);
+}
+
+// Words as C++ and the header's searches see them: runs of ASCII letters, digits and '_'.
+inline bool isWordCharacter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+}
+
+// Calls visit(start, end) with each word of text from from on, where it starts and where it ends,
+// until visit returns false. The words are looked at in place, not copied.
+template<typename Visit>
+void forEachWord(const QString &text, int from, Visit visit)
+{
+    const QChar *const data = text.constData();
+    const int n = text.size();
+    for (int i = from; i < n;) {
+        if (!isWordCharacter(data[i])) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && isWordCharacter(data[i]))
+            ++i;
+        if (!visit(start, i))
+            return;
+    }
+}
+
+// Whether text has a word of names.
+inline bool mentionsAny(const QString &text, const QSet<QString> &names)
+{
+    bool found = false;
+    if (names.isEmpty())
+        return found;
+    forEachWord(text, 0, [&](int start, int end) {
+        found = names.contains(QString::fromRawData(text.constData() + start, end - start));
+        return !found;
+    });
+    return found;
 }

@@ -3,6 +3,7 @@
 #include "FrameworkDeclHeader.h"
 #include "FrameworkGuaranteeHeader.h"
 #include "SafeFiles.h"
+#include "TextLines.h"
 
 #include <QFile>
 #include <QHash>
@@ -36,27 +37,6 @@ bool namesRegexOrStream(const QString &text)
     static const QRegularExpression named(QStringLiteral(
         "\\bstd::(?:w?regex|w?[cs]match|regex_\\w+|basic_regex|w?[io]stream|basic_[io]stream|w?(?:cin|cout|cerr|clog)\\b)"));
     return text.contains(named);
-}
-
-// Whether text names one of words as a whole word (a run of letters, digits and '_'). The
-// runtime runs to hundreds of kilobytes: its words are looked up in place, not matched one by one.
-bool namesAnyWord(const QString &text, const QSet<QString> &words)
-{
-    const auto inWord = [](QChar c) { return c == QLatin1Char('_') || c.isLetterOrNumber(); };
-    const QChar *const data = text.constData();
-    const int size = text.size();
-    for (int i = 0; i < size;) {
-        if (!inWord(data[i])) {
-            ++i;
-            continue;
-        }
-        const int start = i;
-        while (i < size && inWord(data[i]))
-            ++i;
-        if (words.contains(QString::fromRawData(data + start, i - start)))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -134,12 +114,7 @@ QString takeProgramLines(QString *runtime)
     QString taken;
     QSet<QString> declared;
     Block block = None;
-    for (int start = 0; start <= text.size();) {
-        int end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        const QStringRef line = text.midRef(start, end - start);
-        start = end + 1;
+    forEachLine(text, [&](const QStringRef &line) {
         if (line.isEmpty())
             block = None;
         else if (line == QLatin1String("// Control IDs"))
@@ -153,11 +128,11 @@ QString takeProgramLines(QString *runtime)
         const QRegularExpressionMatch match = shape ? shape->match(line.toString()) : QRegularExpressionMatch();
         if (!match.hasMatch() || match.captured(1) == QLatin1String("g_hWndMain")) {
             kept.append(line);
-            continue;
+            return;
         }
         declared.insert(match.captured(1));
         taken += line + QLatin1Char('\n');
-    }
+    });
     if (taken.isEmpty())
         return QString();
     QString rest;
@@ -167,7 +142,7 @@ QString takeProgramLines(QString *runtime)
             rest += QLatin1Char('\n');
         rest += kept.at(i);
     }
-    if (namesAnyWord(rest, declared))
+    if (mentionsAny(rest, declared))
         return QString();
     *runtime = rest;
     return taken + QLatin1Char('\n');
