@@ -1138,24 +1138,15 @@ QString reachedDeclarations(const QString &header, const QStringList &unitTexts)
     QSet<QString> reached;
     QStringList pending;
     const auto reach = [&](const QString &text) {
-        const QChar *data = text.constData();
-        const int n = text.size();
-        int i = 0;
-        while (i < n) {
-            if (!isWordCharacter(data[i])) {
-                ++i;
-                continue;
-            }
-            const int start = i;
-            while (i < n && isWordCharacter(data[i]))
-                ++i;
-            const QString word = QString::fromRawData(data + start, i - start);
+        forEachWord(text, 0, [&](int start, int end) {
+            const QString word = QString::fromRawData(text.constData() + start, end - start);
             if (byName.contains(word) && !reached.contains(word)) {
                 const QString copy(word.constData(), word.size());
                 reached.insert(copy);
                 pending.append(copy);
             }
-        }
+            return true;
+        });
     };
     // The texts are read as one: a word that runs from the end of one into the next is one word.
     QString joined;
