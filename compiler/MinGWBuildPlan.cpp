@@ -292,6 +292,54 @@ BuildStep minGWAssembleStep(const QString &compiler, const QString &source, cons
     return step;
 }
 
+BuildStep minGWSummaryStep(const QString &compiler, const QStringList &flags, const QString &source,
+                           const QString &summary)
+{
+    BuildStep step;
+    step.before = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(source).fileName());
+    step.program = compiler;
+    step.arguments = flags + QStringList{QStringLiteral("-flto"), QStringLiteral("-c"), source, QStringLiteral("-o"), summary};
+    return step;
+}
+
+BuildStep minGWPartitionStep(const QString &compiler, const QStringList &flags, const QString &source,
+                             const QString &summary, const QString &list, int parts)
+{
+    BuildStep step;
+    step.before = QStringLiteral("[G++] Dividing %1 into %2 parts...").arg(QFileInfo(source).fileName()).arg(parts);
+    step.program = compiler;
+    // Parts of about equal size, as many as asked for however small the unit, and no more
+    // however large (the steps after are made for that many).
+    step.arguments = flags + QStringList{QStringLiteral("-x"), QStringLiteral("lto"), QStringLiteral("-c"),
+                                         QStringLiteral("-fwpa"), QStringLiteral("-flto-partition=balanced"),
+                                         QStringLiteral("--param"), QStringLiteral("lto-partitions=%1").arg(parts),
+                                         QStringLiteral("--param"), QStringLiteral("lto-min-partition=1"),
+                                         QStringLiteral("--param"), QStringLiteral("lto-max-partition=2147483647"),
+                                         QStringLiteral("-fltrans-output-list=") + list, summary};
+    return step;
+}
+
+BuildStep minGWPartStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &part,
+                        const QString &assembly, int index, int parts)
+{
+    BuildStep step;
+    step.before = QStringLiteral("[G++] Optimizing %1, part %2 of %3...").arg(QFileInfo(source).fileName()).arg(index + 1).arg(parts);
+    step.program = compiler;
+    step.arguments = flags + QStringList{QStringLiteral("-x"), QStringLiteral("lto"), QStringLiteral("-S"),
+                                         QStringLiteral("-fltrans"), part, QStringLiteral("-o"), assembly};
+    return step;
+}
+
+BuildStep minGWJoinStep(const QString &compiler, const QString &source, const QStringList &objects, const QString &object)
+{
+    BuildStep step;
+    step.before = QStringLiteral("[G++] Joining the parts of %1...").arg(QFileInfo(source).fileName());
+    step.program = compiler;
+    step.arguments = QStringList{QStringLiteral("-r"), QStringLiteral("-nostdlib")} + objects
+                     + QStringList{QStringLiteral("-o"), object};
+    return step;
+}
+
 BuildStep lldLinkStep(const QString &driverOutput, const QString &lld)
 {
     BuildStep step;

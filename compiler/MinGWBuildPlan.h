@@ -89,6 +89,23 @@ QByteArray linkOnceSections(const QByteArray &assembly);
 // The assembly of source (minGWUnitStep with assembly) made into the object.
 BuildStep minGWAssembleStep(const QString &compiler, const QString &source, const QString &assembly, const QString &object);
 
+// The runtime unit's optimizing back end, run on several processors: GCC compiles one unit's
+// functions one after another, and the runtime (a single unit, some 15 seconds at -O2) is the
+// longest compile of a cold build. Its front end writes GCC's intermediate form (-flto); GCC's
+// whole-program pass cuts that into parts, promoting what one part names of another's internal
+// functions and data, so no state gets a second copy; each part is compiled to assembly on its
+// own (made link-once and assembled as any link-once unit), and the objects joined into the one
+// object the unit would have had (ld -r, which keeps each section and its link-once kind).
+// partition: the file list the whole-program pass writes (part i is list + i + ".o").
+BuildStep minGWSummaryStep(const QString &compiler, const QStringList &flags, const QString &source,
+                           const QString &summary);
+BuildStep minGWPartitionStep(const QString &compiler, const QStringList &flags, const QString &source,
+                             const QString &summary, const QString &list, int parts);
+BuildStep minGWPartStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &part,
+                        const QString &assembly, int index, int parts);
+BuildStep minGWJoinStep(const QString &compiler, const QString &source, const QStringList &objects,
+                        const QString &object);
+
 // The link of step (a g++ link) run by LLVM's linker: the linker line that g++ prints for it with
 // "-###" (driverOutput), its linker program replaced by lld and the options of GCC's LTO plugin
 // left out. Debian's MinGW g++ always runs GNU ld, whatever "-fuse-ld" says. An empty program

@@ -5,6 +5,7 @@
 #include "LinkLineCache.h"
 #include "ObjectCache.h"
 #include "PrivateBuildFolder.h"
+#include "Processors.h"
 #include "SafeFiles.h"
 #include "ShortImportCache.h"
 #include "SpawnedTool.h"
@@ -17,11 +18,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -261,6 +264,36 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     return true;
 }
 
+int MinGWDriver::runtimeParts(const QString &compiler, const QStringList &flags) const
+{
+    if (!flags.contains(QStringLiteral("-O2")) || m_wholeOnly.contains(compiler))
+        return 0;
+    // Whether GCC has its whole-program compiler, asked once per compiler (as it stands on disk)
+    // in a process.
+    static QMutex lock;
+    static QHash<QString, bool> known;
+    const QFileInfo file(compiler);
+    const QString key = QStringLiteral("%1|%2|%3").arg(file.canonicalFilePath()).arg(file.size()).arg(ObjectCache::modifiedTime(compiler));
+    QMutexLocker locker(&lock);
+    auto found = known.find(key);
+    if (found == known.end()) {
+        SpawnedTool query;
+        query.start(compiler, {QStringLiteral("-print-prog-name=lto1")});
+        bool has = false;
+        if (query.waitForFinished(10000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0) {
+            const QFileInfo program(QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed());
+            has = program.isAbsolute() && program.isFile();
+        }
+        query.killGroup();
+        found = known.insert(key, has);
+    }
+    if (!found.value())
+        return 0;
+    // A part for each processor, and at least two: the parts together take about as long as the
+    // whole, and the front end runs beside the other units' compiles.
+    return qBound(2, usableProcessors(), 8);
+}
+
 // The compiles of a build, run side by side: the units not in the object cache, each into it. A
 // header in the cache precompiled is linked beside its header in the build folder ("pch.h.gch";
 // a stale link is removed first, so one can never stand in for another). One that is not is
@@ -288,6 +321,19 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
     // lean one; as the headers' indexes.
     enum Head { Pch = 0, Full = 1, Lean = 2 };
     QList<Unit> toCompile;
+    // Asked only of a build that compiles a link-once unit.
+    int parts = -1;
+    const auto partsFor = [&] { return parts < 0 ? (parts = runtimeParts(compiler, flags)) : parts; };
+    // A unit compiled in parts: the index of its front end's task and of its join's, and the start
+    // of the names of the files between.
+    struct Chain
+    {
+        int front;
+        int join;
+        Unit unit;
+        QString work;
+    };
+    std::vector<Chain> chains;
     // The units that did not compile against the lean header read the framework header.
     const QString fullHeaderList = job.buildFolder + QStringLiteral("/.nq_full_header_units");
     QStringList needFull;
@@ -375,6 +421,53 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         if (unit.object.isEmpty()) {
             task.step = plan.compileStep;
             QFile::remove(plan.outputPath);
+        } else if (unit.linkOnce && partsFor() > 0) {
+            const int front = int(tasks.size());
+            const int join = front + 2 + 2 * parts;
+            const QString work = ObjectCache::partPath(unit.object);
+            const QString summary = work + QStringLiteral(".lto.o");
+            const QString list = work + QStringLiteral(".parts");
+            chains.push_back({front, join, unit, work});
+            task.step = minGWSummaryStep(compiler, flags, unit.path, summary);
+            tasks.push_back(std::move(task));
+            Task divide;
+            divide.step = minGWPartitionStep(compiler, flags, unit.path, summary, list, parts);
+            divide.after = front;
+            divide.needsAfter = true;
+            divide.chainEnd = join;
+            tasks.push_back(std::move(divide));
+            Task joined;
+            joined.entry = unit.object;
+            joined.part = ObjectCache::partPath(unit.object);
+            QStringList partObjects;
+            for (int i = 0; i < parts; ++i) {
+                Task optimize;
+                optimize.assembly = work + QStringLiteral(".%1.s").arg(i);
+                optimize.step = minGWPartStep(compiler, flags, unit.path, list + QString::number(i) + QStringLiteral(".o"),
+                                              optimize.assembly, i, parts);
+                // A unit too small for every part asked for has fewer.
+                optimize.optionalInputs = QStringList{list + QString::number(i) + QStringLiteral(".o")};
+                optimize.after = front + 1;
+                optimize.needsAfter = true;
+                optimize.chainEnd = join;
+                Task assemble;
+                partObjects << work + QStringLiteral(".%1.o").arg(i);
+                assemble.step = minGWAssembleStep(compiler, unit.path, optimize.assembly, partObjects.last());
+                assemble.optionalInputs = QStringList{optimize.assembly};
+                assemble.after = int(tasks.size());
+                assemble.needsAfter = true;
+                assemble.chainEnd = join;
+                joined.alsoAfter.push_back(int(tasks.size()) + 1);
+                tasks.push_back(std::move(optimize));
+                tasks.push_back(std::move(assemble));
+            }
+            joined.step = minGWJoinStep(compiler, unit.path, partObjects, joined.part);
+            joined.optionalInputs = partObjects;
+            joined.after = joined.alsoAfter.back();
+            joined.needsAfter = true;
+            joined.chainEnd = join;
+            tasks.push_back(std::move(joined));
+            continue;
         } else if (unit.linkOnce) {
             Task assemble;
             assemble.entry = unit.object;
@@ -404,7 +497,31 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         }
         tasks.push_back(std::move(task));
     }
-    const int exitCode = runTasks(tasks, parser, reporter, timedOut);
+    int exitCode = runTasks(tasks, parser, reporter, timedOut);
+    for (const Chain &chain : chains) {
+        const QFileInfo work(chain.work);
+        for (const QString &name : work.dir().entryList({work.fileName() + QStringLiteral(".*")}, QDir::Files))
+            QFile::remove(work.dir().filePath(name));
+        if (exitCode != 0 || *timedOut || m_stopped || tasks[size_t(chain.front)].exitCode != 0
+            || tasks[size_t(chain.join)].exitCode == 0)
+            continue;
+        // The front end took the unit, a later step failed: the unit is compiled whole, as it is
+        // from now on with this compiler.
+        m_wholeOnly.append(compiler);
+        reporter.output(QStringLiteral("[G++] %1 compiled whole").arg(QFileInfo(chain.unit.path).fileName()));
+        std::vector<Task> whole(2);
+        whole[0].assembly = ObjectCache::partPath(chain.unit.object) + QStringLiteral(".s");
+        whole[0].step = minGWUnitStep(compiler, flags, chain.unit.path, whole[0].assembly, true);
+        const int head = reads(chain.unit);
+        if (head != Pch && QFileInfo::exists(headers.at(head) + QStringLiteral(".gch")))
+            whole[0].forced = headers.at(head);
+        whole[1].entry = chain.unit.object;
+        whole[1].part = ObjectCache::partPath(chain.unit.object);
+        whole[1].step = minGWAssembleStep(compiler, chain.unit.path, whole[0].assembly, whole[1].part);
+        whole[1].after = 0;
+        whole[1].needsAfter = true;
+        exitCode = runTasks(whole, parser, reporter, timedOut);
+    }
     QStringList learnt;
     for (const Task &task : tasks) {
         if (task.retried && task.exitCode == 0 && !needFull.contains(task.leanUnit))
@@ -437,7 +554,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
 int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parser, ToolchainReporter &reporter,
                           bool *timedOut)
 {
-    const int parallel = qMax(1, QThread::idealThreadCount());
+    const int parallel = usableProcessors();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // GCC then quotes names with ASCII quotes, which the message mapping reads.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
@@ -499,7 +616,7 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
             if (task.exitCode != 0)
                 QFile::remove(task.assembly);
         }
-        if (task.needsAfter)
+        if (task.needsAfter && !tasks[size_t(task.after)].assembly.isEmpty())
             QFile::remove(tasks[size_t(task.after)].assembly);
         if (task.exitCode != 0 && !task.output.isEmpty() && !task.header)
             logToolchainSession(QStringLiteral("mingw"), task.output);
@@ -507,12 +624,34 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
     while (true) {
         for (size_t i = 0; i < tasks.size() && running < parallel && !m_stopped && !*timedOut; ++i) {
             Task &task = tasks[i];
-            if (task.process || task.finished || (task.after >= 0 && !tasks[size_t(task.after)].finished))
+            if (task.process || task.finished || (task.after >= 0 && !tasks[size_t(task.after)].finished)
+                || std::any_of(task.alsoAfter.begin(), task.alsoAfter.end(), [&](int other) { return !tasks[size_t(other)].finished; }))
                 continue;
-            if (task.needsAfter && tasks[size_t(task.after)].exitCode != 0) {
-                task.exitCode = tasks[size_t(task.after)].exitCode;
-                task.finished = true;
-                continue;
+            if (task.needsAfter) {
+                int failed = tasks[size_t(task.after)].exitCode;
+                for (const int other : task.alsoAfter)
+                    failed = failed != 0 ? failed : tasks[size_t(other)].exitCode;
+                if (failed != 0) {
+                    task.exitCode = failed;
+                    task.finished = true;
+                    continue;
+                }
+            }
+            if (!task.optionalInputs.isEmpty()) {
+                // What is not there is left out; a task with none of them has nothing to do, which
+                // fails it when it is to make an entry.
+                int there = 0;
+                for (const QString &input : qAsConst(task.optionalInputs)) {
+                    if (QFileInfo::exists(input))
+                        ++there;
+                    else
+                        task.step.arguments.removeAll(input);
+                }
+                if (there == 0) {
+                    task.exitCode = task.part.isEmpty() ? 0 : 1;
+                    task.finished = true;
+                    continue;
+                }
             }
             // A unit whose lean header could not be made reads every header as it stands: a failure
             // then is the unit's own.
@@ -570,6 +709,11 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
     for (const Task &task : tasks) {
         if (task.header)
             continue;
+        if (task.chainEnd >= 0) {
+            if (tasks[size_t(task.chainEnd)].exitCode == 0)
+                parser.feed(task.output);
+            continue;
+        }
         parser.feed(task.output);
         if (exitCode == 0)
             exitCode = task.exitCode;

@@ -57,11 +57,20 @@ private:
         bool retried = false;
         QString assembly;     // the assembly the tool writes, made link-once (linkOnceSections) when it succeeds
         bool needsAfter = false;  // runs only when the task it waits for succeeded
+        std::vector<int> alsoAfter;  // more tasks it waits for, each of which must succeed
+        QStringList optionalInputs;  // arguments left out when no such file is there at its start
+        // In the chain of a unit compiled in parts (minGWSummaryStep), the index of the chain's last
+        // task: what the task says is the build's only when that succeeded, and its failure is not
+        // the build's (the unit is compiled again whole).
+        int chainEnd = -1;
         std::unique_ptr<SpawnedTool> process;
         QString output;
         int exitCode = 0;
         bool finished = false;
     };
+    // How many parts a link-once unit's optimization is cut into (minGWSummaryStep) by compiler
+    // with flags; 0 when it is compiled whole: not optimized, or no whole-program pass with GCC.
+    int runtimeParts(const QString &compiler, const QStringList &flags) const;
     int compileAll(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan, const QString &cacheFolder,
                    ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut, QStringList *objects);
     int runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
@@ -77,4 +86,5 @@ private:
     QList<SpawnedTool *> m_processes;
     bool m_stopped = false;
     bool m_timedOut = false;
+    QStringList m_wholeOnly;  // compilers whose parts failed once: their link-once units are compiled whole
 };

@@ -306,6 +306,129 @@ private slots:
         QVERIFY(QDir(objects).entryList({QStringLiteral("*.s")}).isEmpty());
     }
 
+    // A link-once unit of an optimized build is compiled in parts: its front end once, GCC's
+    // whole-program pass, each part to assembly made link-once and assembled, and the parts'
+    // objects joined into the unit's one object. When a step after the front end fails, the unit
+    // is compiled whole, in that build and the next; an error in the unit's text is the build's.
+    void linkOnceUnitIsCompiledInParts_data()
+    {
+        QTest::addColumn<QString>("configuration");
+        QTest::addColumn<QString>("division");  // what the whole-program pass does: asked, one, fails
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("compiled");  // parts, whole, failed
+
+        QTest::newRow("parts") << "release" << "asked" << QByteArray("int f() { return 0; }\n") << "parts";
+        QTest::newRow("fewer parts than asked") << "release" << "one" << QByteArray("int f() { return 0; }\n") << "parts";
+        QTest::newRow("division fails") << "release" << "fails" << QByteArray("int f() { return 0; }\n") << "whole";
+        QTest::newRow("error in the text") << "release" << "asked" << QByteArray("int f() { return broken; }\n") << "failed";
+        QTest::newRow("not optimized") << "debug" << "asked" << QByteArray("int f() { return 0; }\n") << "whole";
+    }
+
+    void linkOnceUnitIsCompiledInParts()
+    {
+        QFETCH(QString, configuration);
+        QFETCH(QString, division);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, compiled);
+        const QString prefix = m_dir.filePath(QStringLiteral("parts-tools/cross-"));
+        const QString calls = m_dir.filePath(QStringLiteral("parts-calls"));
+        const QString objects = m_dir.filePath(QStringLiteral("parts-objects"));
+        for (const QString &folder : {calls, objects})
+            QDir(folder).removeRecursively();
+        QDir().mkpath(calls);
+        qputenv("CALLS", QFile::encodeName(calls));
+        qputenv("DIVISION", division.toUtf8());
+        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(objects));
+        // Each call is logged under its mode. The front end fails on "broken"; the whole-program
+        // pass writes the parts asked for, one, or fails; part i's assembly defines p<i>, a whole
+        // unit's f; "-x assembler" copies the assembly into the object and "-r" joins objects, so
+        // the unit's object shows what was compiled.
+        TestFiles::write(prefix + QStringLiteral("g++"),
+                         "#!/bin/sh\n[ \"$1\" = -print-prog-name=lto1 ] && echo \"$0\" && exit 0\n"
+                         "out=; prev=; src=; mode=link; n=0; list=\n"
+                         "for a in \"$@\"; do\n"
+                         "  case $a in -flto) mode=front;; -fwpa) mode=divide;; -fltrans) mode=part;; -r) mode=join;;\n"
+                         "    lto-partitions=*) n=${a#lto-partitions=};; -fltrans-output-list=*) list=${a#-fltrans-output-list=};; esac\n"
+                         "  [ \"$prev\" = -o ] && out=$a; [ \"$prev\" = -S ] && [ $mode != part ] && mode=whole && src=$a\n"
+                         "  [ \"$prev\" = -fltrans ] && src=$a; [ \"$prev\" = assembler ] && mode=as && src=$a\n"
+                         "  [ \"$prev\" = -c ] && [ $mode = front ] && src=$a; prev=$a\ndone\n"
+                         "[ \"$1\" = '-###' ] && exit 0\n"
+                         "echo \"$*\" >> \"$CALLS/$mode\"\n"
+                         "case $mode in\n"
+                         "  front) grep -q broken \"$src\" && echo \"$src:1:1: error: 'broken' was not declared in this scope\" && exit 1\n"
+                         "         : > \"$out\";;\n"
+                         "  divide) [ \"$DIVISION\" = fails ] && echo 'lto1: internal compiler error' && exit 1\n"
+                         "          [ \"$DIVISION\" = one ] && n=1; i=0\n"
+                         "          while [ $i -lt $n ]; do : > \"$list$i.o\"; i=$((i+1)); done;;\n"
+                         "  part) i=${src%.o}; i=${i##*.parts}; printf '\\t.section\\t.text$p%s,\"x\"\\np%s:\\n\\tret\\n' $i $i > \"$out\";;\n"
+                         "  whole) printf '\\t.section\\t.text$f,\"x\"\\nf:\\n\\tret\\n' > \"$out\";;\n"
+                         "  as) cp \"$src\" \"$out\";;\n"
+                         "  join) : > \"$out\"; for a in \"$@\"; do case $a in *.o) [ \"$a\" != \"$out\" ] && cat \"$a\" >> \"$out\";; esac; done;;\n"
+                         "  *) : > \"$out\";;\nesac\n");
+        TestFiles::write(prefix + QStringLiteral("windres"),
+                         "#!/bin/sh\nwhile [ $# -gt 0 ]; do\n  if [ \"$1\" = -o ]; then shift; : > \"$1\"; fi; shift\ndone\n");
+        for (const char *tool : {"g++", "windres"})
+            QFile::setPermissions(prefix + QLatin1String(tool), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ToolchainJob split = job();
+        split.configuration = configuration;
+        const QString runtime = split.buildFolder + QStringLiteral("/runtime.cpp");
+        split.units = QStringList{runtime, split.mainSourcePath};
+        split.linkOnceUnits = QStringList{runtime};
+        TestFiles::write(runtime, source);
+        TestFiles::write(split.mainSourcePath, "int main() { return 0; }\n");
+        const auto callsOf = [&](const char *mode) {
+            QFile log(calls + QLatin1Char('/') + QLatin1String(mode));
+            return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                                 : QStringList();
+        };
+        MinGWDriver driver(prefix);
+        Reporter reporter;
+        const bool built = driver.build(split, reporter);
+        QCOMPARE(built, compiled != QLatin1String("failed"));
+        if (!built) {
+            QVERIFY2(reporter.errors.join(QLatin1Char('\n')).contains(QStringLiteral("broken")),
+                     qPrintable(reporter.errors.join(QLatin1Char('\n'))));
+            QVERIFY(callsOf("divide").isEmpty() && callsOf("as").isEmpty());
+        } else {
+            const int asked = callsOf("divide").isEmpty() ? 0
+                : callsOf("divide").constFirst().section(QStringLiteral("lto-partitions="), 1).section(QLatin1Char(' '), 0, 0).toInt();
+            QByteArray expected;
+            if (compiled == QLatin1String("parts")) {
+                QVERIFY2(asked >= 2, qPrintable(callsOf("divide").join(QLatin1Char('\n'))));
+                const int made = division == QLatin1String("one") ? 1 : asked;
+                QCOMPARE(callsOf("part").size(), made);
+                for (int i = 0; i < made; ++i)
+                    expected += QStringLiteral("\t.section\t.text$p%1,\"x\"\n\t.linkonce discard\np%1:\n\tret\n").arg(i).toUtf8();
+            } else {
+                QCOMPARE(callsOf("whole").size(), 1);
+                QVERIFY(callsOf("part").isEmpty());
+                expected = "\t.section\t.text$f,\"x\"\n\t.linkonce discard\nf:\n\tret\n";
+            }
+            QVERIFY2(!reporter.outputs.filter(QStringLiteral("internal compiler error")).size(),
+                     qPrintable(reporter.outputs.join(QLatin1Char('\n'))));
+            QByteArray objectBytes;
+            for (const QString &name : QDir(objects).entryList({QStringLiteral("*.o")})) {
+                QFile object(objects + QLatin1Char('/') + name);
+                QVERIFY(object.open(QIODevice::ReadOnly));
+                objectBytes += object.readAll();
+            }
+            QCOMPARE(objectBytes, expected);
+        }
+        // Nothing of the steps between is left beside the cache's entries.
+        const QStringList left = QDir(objects).entryList(QDir::Files).filter(QStringLiteral(".part-"));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+
+        if (division == QLatin1String("fails")) {
+            // The next build of this compiler compiles the unit whole at once.
+            QFile::remove(calls + QStringLiteral("/front"));
+            TestFiles::write(runtime, "int f() { return 1; }\n");
+            Reporter next;
+            QVERIFY(driver.build(split, next));
+            QVERIFY(callsOf("front").isEmpty());
+            QCOMPARE(callsOf("whole").size(), 2);
+        }
+    }
+
     // Objects and the resource object are kept per platform: an x86 build of the units an x64
     // build left in the cache compiles its own (the x64 ones do not link), and reuses them later.
     void objectsAreKeptPerPlatform()
