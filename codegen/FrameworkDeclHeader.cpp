@@ -1061,11 +1061,66 @@ QStringList variableName(QString head)
     return trailingName(head);
 }
 
+// The name of a plain function's prototype ("type name(parameters);", "const" or "noexcept"
+// after them): a runtime declares a thousand functions, and a unit that names none of them need
+// not read them. Empty for anything else: a variable, a type, a pointer to a function, a
+// template, a qualified or an operator's name, a linkage, friend or type word, or a head with
+// words after its parameters.
+QStringList prototypeNames(const QString &declaration)
+{
+    QString s = withoutTemplateArguments(declaration);
+    if (!s.endsWith(QLatin1Char(';')) || s.startsWith(QLatin1String("template")))
+        return {};
+    s.chop(1);
+    const int open = topLevelIndexOf(s, QLatin1Char('('));
+    if (open <= 0)
+        return {};
+    const int close = matchingClose(s, open, QLatin1Char('('), QLatin1Char(')'));
+    if (close < 0)
+        return {};
+    static const QSet<QString> after{QStringLiteral("const"), QStringLiteral("noexcept")};
+    bool plainTail = true;
+    const QString tail = s.mid(close + 1);
+    forEachWord(tail, 0, [&](int start, int end) {
+        plainTail = after.contains(tail.mid(start, end - start));
+        return plainTail;
+    });
+    for (const QChar c : tail) {
+        if (!isBlank(c) && !isWordCharacter(c))
+            plainTail = false;
+    }
+    if (!plainTail)
+        return {};
+    static const QSet<QString> refused{
+        QStringLiteral("operator"), QStringLiteral("typedef"), QStringLiteral("using"), QStringLiteral("extern"),
+        QStringLiteral("friend"), QStringLiteral("namespace"), QStringLiteral("enum"), QStringLiteral("struct"),
+        QStringLiteral("class"), QStringLiteral("union"), QStringLiteral("static_assert"), QStringLiteral("decltype"),
+        QStringLiteral("__declspec"), QStringLiteral("__attribute__"), QStringLiteral("alignas"), QStringLiteral("sizeof")};
+    const QString head = s.left(open);
+    bool refusedWord = false;
+    forEachWord(head, 0, [&](int start, int end) {
+        refusedWord = refused.contains(head.mid(start, end - start));
+        return !refusedWord;
+    });
+    if (refusedWord)
+        return {};
+    const QStringList names = trailingName(head);
+    static const QSet<QString> typeWords{QStringLiteral("void"), QStringLiteral("int"), QStringLiteral("char"),
+                                         QStringLiteral("bool"), QStringLiteral("short"), QStringLiteral("long"),
+                                         QStringLiteral("float"), QStringLiteral("double"), QStringLiteral("unsigned"),
+                                         QStringLiteral("signed"), QStringLiteral("auto"), QStringLiteral("const"),
+                                         QStringLiteral("volatile")};
+    // A name qualified by a class, or a word that is no name (a pointer to a function's type).
+    if (names.size() != 1 || typeWords.contains(names.first()))
+        return {};
+    return names;
+}
+
 // The names under which a unit reaches a definition (a declaration with a body, or a variable of
-// internal linkage); empty when it must stay whatever the unit says: any other declaration
-// (cheap, and what the kept ones may name), a preprocessor line, an operator, an explicit
-// specialisation, a namespace or linkage block, an enumeration (its enumerators are its names)
-// and any head not understood.
+// internal linkage) or a function's prototype; empty when it must stay whatever the unit says:
+// any other declaration (cheap, and what the kept ones may name), a preprocessor line, an
+// operator, an explicit specialisation, a namespace or linkage block, an enumeration (its
+// enumerators are its names) and any head not understood.
 QStringList definitionNames(const QString &declaration)
 {
     QString s = withoutAttributes(declaration.trimmed());
@@ -1075,7 +1130,7 @@ QStringList definitionNames(const QString &declaration)
         // A variable of internal linkage is a definition too: its constructor and destructor
         // instantiate what its type needs.
         if (!s.startsWith(QLatin1String("static ")))
-            return {};
+            return prototypeNames(s);
         QString head = withoutTemplateArguments(s);
         if (head.endsWith(QLatin1Char(';')))
             head.chop(1);
