@@ -83,6 +83,16 @@ std::string stepName(const std::string &tool, int argc, char **argv)
         const std::string argument = argv[i];
         if (argument == "-###")
             return "link line (g++ -###)";
+        // The runtime unit compiled in parts: whether the compiler can, the whole-program pass that
+        // cuts it, each part's optimization and the join of the parts' objects.
+        if (argument == "-print-prog-name=lto1")
+            return "ask for lto1 (g++)";
+        if (argument == "-fwpa")
+            return "cut runtime into parts (g++ -fwpa)";
+        if (argument == "-fltrans")
+            return "optimize a part (g++ -fltrans)";
+        if (argument == "-r")
+            return "join the parts (g++ -r)";
         if (argument == "c++-header")
             header = true;
         // The runtime unit: compiled to assembly (-S), then assembled (-x assembler).
@@ -97,6 +107,9 @@ std::string stepName(const std::string &tool, int argc, char **argv)
     if (source.empty())
         return "link (g++)";
     const std::string name = source.substr(source.find_last_of('/') + 1);
+    // A part's assembly is named after the cache entry it is made for.
+    if (assembly && name.find(".part-") != std::string::npos)
+        return "assemble a part";
     return (assembly ? "assemble " : header ? "precompile " : "compile ") + name;
 }
 
