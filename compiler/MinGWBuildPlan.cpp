@@ -99,6 +99,16 @@ QStringList libraryArguments(const QStringList &libraries)
     return arguments;
 }
 
+// A run of the compiler driver, announced by before.
+BuildStep gxxStep(const QString &before, const QString &compiler, const QStringList &arguments)
+{
+    BuildStep step;
+    step.before = before;
+    step.program = compiler;
+    step.arguments = arguments;
+    return step;
+}
+
 } // namespace
 
 const QStringList &minGWDefaultLibraries()
@@ -214,20 +224,14 @@ QStringList minGWLinkFlags(const ToolchainJob &job)
 BuildStep minGWUnitStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &object,
                         bool assembly)
 {
-    BuildStep step;
-    step.before = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(source).fileName());
-    step.program = compiler;
-    step.arguments = flags + QStringList{assembly ? QStringLiteral("-S") : QStringLiteral("-c"), source, QStringLiteral("-o"), object};
-    return step;
+    return gxxStep(QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(source).fileName()), compiler,
+                   flags + QStringList{assembly ? QStringLiteral("-S") : QStringLiteral("-c"), source, QStringLiteral("-o"), object});
 }
 
 BuildStep minGWHeaderStep(const QString &compiler, const QStringList &flags, const QString &header, const QString &compiled)
 {
-    BuildStep step;
-    step.before = QStringLiteral("[G++] Precompiling %1...").arg(QFileInfo(header).fileName());
-    step.program = compiler;
-    step.arguments = flags + QStringList{QStringLiteral("-x"), QStringLiteral("c++-header"), header, QStringLiteral("-o"), compiled};
-    return step;
+    return gxxStep(QStringLiteral("[G++] Precompiling %1...").arg(QFileInfo(header).fileName()), compiler,
+                   flags + QStringList{QStringLiteral("-x"), QStringLiteral("c++-header"), header, QStringLiteral("-o"), compiled});
 }
 
 BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const QStringList &objects,
@@ -284,60 +288,46 @@ QByteArray linkOnceSections(const QByteArray &assembly)
 
 BuildStep minGWAssembleStep(const QString &compiler, const QString &source, const QString &assembly, const QString &object)
 {
-    BuildStep step;
-    step.before = QStringLiteral("[G++] Assembling %1...").arg(QFileInfo(source).fileName());
-    step.program = compiler;
-    step.arguments = QStringList{QStringLiteral("-c"), QStringLiteral("-x"), QStringLiteral("assembler"), assembly,
-                                 QStringLiteral("-o"), object};
-    return step;
+    return gxxStep(QStringLiteral("[G++] Assembling %1...").arg(QFileInfo(source).fileName()), compiler,
+                   QStringList{QStringLiteral("-c"), QStringLiteral("-x"), QStringLiteral("assembler"), assembly,
+                               QStringLiteral("-o"), object});
 }
 
 BuildStep minGWSummaryStep(const QString &compiler, const QStringList &flags, const QString &source,
                            const QString &summary)
 {
-    BuildStep step;
-    step.before = QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(source).fileName());
-    step.program = compiler;
-    step.arguments = flags + QStringList{QStringLiteral("-flto"), QStringLiteral("-c"), source, QStringLiteral("-o"), summary};
-    return step;
+    return gxxStep(QStringLiteral("[G++] Compiling %1...").arg(QFileInfo(source).fileName()), compiler,
+                   flags + QStringList{QStringLiteral("-flto"), QStringLiteral("-c"), source, QStringLiteral("-o"), summary});
 }
 
 BuildStep minGWPartitionStep(const QString &compiler, const QStringList &flags, const QString &source,
                              const QString &summary, const QString &list, int parts)
 {
-    BuildStep step;
-    step.before = QStringLiteral("[G++] Dividing %1 into %2 parts...").arg(QFileInfo(source).fileName()).arg(parts);
-    step.program = compiler;
     // Parts of about equal size, as many as asked for however small the unit, and no more
     // however large (the steps after are made for that many).
-    step.arguments = flags + QStringList{QStringLiteral("-x"), QStringLiteral("lto"), QStringLiteral("-c"),
-                                         QStringLiteral("-fwpa"), QStringLiteral("-flto-partition=balanced"),
-                                         QStringLiteral("--param"), QStringLiteral("lto-partitions=%1").arg(parts),
-                                         QStringLiteral("--param"), QStringLiteral("lto-min-partition=1"),
-                                         QStringLiteral("--param"), QStringLiteral("lto-max-partition=2147483647"),
-                                         QStringLiteral("-fltrans-output-list=") + list, summary};
-    return step;
+    return gxxStep(QStringLiteral("[G++] Dividing %1 into %2 parts...").arg(QFileInfo(source).fileName()).arg(parts), compiler,
+                   flags + QStringList{QStringLiteral("-x"), QStringLiteral("lto"), QStringLiteral("-c"),
+                                       QStringLiteral("-fwpa"), QStringLiteral("-flto-partition=balanced"),
+                                       QStringLiteral("--param"), QStringLiteral("lto-partitions=%1").arg(parts),
+                                       QStringLiteral("--param"), QStringLiteral("lto-min-partition=1"),
+                                       QStringLiteral("--param"), QStringLiteral("lto-max-partition=2147483647"),
+                                       QStringLiteral("-fltrans-output-list=") + list, summary});
 }
 
 BuildStep minGWPartStep(const QString &compiler, const QStringList &flags, const QString &source, const QString &part,
                         const QString &assembly, int index, int parts)
 {
-    BuildStep step;
-    step.before = QStringLiteral("[G++] Optimizing %1, part %2 of %3...").arg(QFileInfo(source).fileName()).arg(index + 1).arg(parts);
-    step.program = compiler;
-    step.arguments = flags + QStringList{QStringLiteral("-x"), QStringLiteral("lto"), QStringLiteral("-S"),
-                                         QStringLiteral("-fltrans"), part, QStringLiteral("-o"), assembly};
-    return step;
+    return gxxStep(QStringLiteral("[G++] Optimizing %1, part %2 of %3...").arg(QFileInfo(source).fileName()).arg(index + 1).arg(parts),
+                   compiler,
+                   flags + QStringList{QStringLiteral("-x"), QStringLiteral("lto"), QStringLiteral("-S"),
+                                       QStringLiteral("-fltrans"), part, QStringLiteral("-o"), assembly});
 }
 
 BuildStep minGWJoinStep(const QString &compiler, const QString &source, const QStringList &objects, const QString &object)
 {
-    BuildStep step;
-    step.before = QStringLiteral("[G++] Joining the parts of %1...").arg(QFileInfo(source).fileName());
-    step.program = compiler;
-    step.arguments = QStringList{QStringLiteral("-r"), QStringLiteral("-nostdlib")} + objects
-                     + QStringList{QStringLiteral("-o"), object};
-    return step;
+    return gxxStep(QStringLiteral("[G++] Joining the parts of %1...").arg(QFileInfo(source).fileName()), compiler,
+                   QStringList{QStringLiteral("-r"), QStringLiteral("-nostdlib")} + objects
+                       + QStringList{QStringLiteral("-o"), object});
 }
 
 BuildStep lldLinkStep(const QString &driverOutput, const QString &lld)
