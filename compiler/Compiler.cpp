@@ -840,6 +840,7 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
         addRuntimeCut(&files, cut, pchPrefix);
         addUserChunks(&files);
         addWindowChunks(&files);
+        addHandlersUnit(&files);
         narrowDeclarationHeaders(&files);
         // The declaration headers repeat the program's leading includes, as "pch.h" does.
         if (withoutStreams) {
@@ -866,7 +867,9 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
                  {"generated_framework_pch.h", files.frameworkHeader},
                  {"generated_framework_lean.h", files.leanHeader},
                  {"generated_framework_user_head.h", files.userHeadHeader},
-                 {"generated_framework_windows_head.h", files.windowsHeadHeader}};
+                 {"generated_framework_windows_head.h", files.windowsHeadHeader},
+                 {"generated_framework_handlers.cpp", files.handlersUnit},
+                 {"generated_framework_main_head.h", files.mainHeadHeader}};
     for (const auto &unit : units) {
         if (unit.text.isEmpty()) {
             removeFiles(folder, {QLatin1String(unit.name)});
@@ -925,6 +928,9 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
     if (!files.controlsUnit.isEmpty())
         m_splitUnits.append(folder + QStringLiteral("/generated_framework_controls.cpp"));
     m_splitUnits.append(m_generatedSourcePath);
+    const QString handlers = folder + QStringLiteral("/generated_framework_handlers.cpp");
+    if (!files.handlersUnit.isEmpty())
+        m_splitUnits.append(handlers);
     // Every unit after the framework's first (the runtime, or the whole framework) reads the
     // framework header.
     m_frameworkHeaderUnits = m_splitUnits.mid(1);
@@ -937,7 +943,8 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
             {m_generatedSourcePath, &files.mainUnit},
             {folder + QStringLiteral("/generated_framework_user.cpp"), &files.userUnit},
             {folder + QStringLiteral("/generated_framework_windows.cpp"), &files.windowsUnit},
-            {folder + QStringLiteral("/generated_framework_controls.cpp"), &files.controlsUnit}};
+            {folder + QStringLiteral("/generated_framework_controls.cpp"), &files.controlsUnit},
+            {handlers, &files.handlersUnit}};
         for (auto it = chunkTexts.cbegin(); it != chunkTexts.cend(); ++it)
             texts.insert(it.key(), it.value());
         for (const QString &unit : qAsConst(m_frameworkHeaderUnits)) {

@@ -281,10 +281,38 @@ void addWindowChunks(SplitFiles *files)
         files->windowChunks.append(opening + QStringLiteral("#include \"generated_framework_windows_head.h\"\n\n") + chunk);
 }
 
+void addHandlersUnit(SplitFiles *files)
+{
+    const QString prefix = files->mainUnit.startsWith(pchInclude) ? pchInclude : QString();
+    const QString opening = prefix + splitMarker + declInclude;
+    if (!files->mainUnit.startsWith(opening))
+        return;
+    static const QString handlersLine = QStringLiteral("\n// Event handler implementations\n");
+    const int at = files->mainUnit.indexOf(handlersLine, opening.size());
+    if (at < 0)
+        return;
+    const QString head = files->mainUnit.mid(opening.size(), at + 1 - opening.size());
+    const QString handlers = files->mainUnit.mid(at + 1);
+    if (!handlers.contains(QLatin1Char('{')))
+        return;
+    const RuntimeUnitCut cut = runtimeUnitHeader(head, handlers);
+    if (!cut.possible)
+        return;
+    files->mainUnit = opening + head;
+    // The handlers' header holds the program's declarations as well, so that it is cut down to
+    // what the handlers alone reach, not what wWinMain does.
+    const QString pragma = QStringLiteral("#pragma once\n");
+    const QString declarations = files->declHeader.startsWith(pragma) ? files->declHeader.mid(pragma.size()) : files->declHeader;
+    files->mainHeadHeader = pragma + declarations + QLatin1Char('\n') + cut.header;
+    files->handlersUnit = prefix + QStringLiteral("#include \"generated_framework_main_head.h\"\n\n") + handlers;
+}
+
 void narrowDeclarationHeaders(SplitFiles *files)
 {
     files->declHeader = reachedDeclarations(files->declHeader,
                                             QStringList{files->guaranteeHeader, files->controlsUnit, files->mainUnit});
+    if (!files->mainHeadHeader.isEmpty())
+        files->mainHeadHeader = reachedDeclarations(files->mainHeadHeader, files->handlersUnit);
     const QStringList windows = QStringList{files->windowsUnit} + files->windowChunks;
     if (!files->runtimeHeader.isEmpty())
         files->runtimeHeader = reachedDeclarations(files->runtimeHeader, QStringList{files->userUnit, files->userHeader}
@@ -304,7 +332,8 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
     const QString macro = QLatin1String(frameworkHeaderMacro);
     const QString pchLine = QStringLiteral("#include \"pch.h\"\n");
     const QString guardedPch = QStringLiteral("#ifndef %1\n").arg(macro) + pchLine + QStringLiteral("#endif\n");
-    QList<QString *> units{&files->mainUnit, &files->controlsUnit, &files->userUnit, &files->windowsUnit};
+    QList<QString *> units{&files->mainUnit, &files->controlsUnit, &files->userUnit, &files->windowsUnit,
+                           &files->handlersUnit};
     for (QString &chunk : files->userChunks)
         units.append(&chunk);
     for (QString &chunk : files->windowChunks)
@@ -484,7 +513,8 @@ const QStringList &splitUnitFiles()
         QStringLiteral("generated_framework_user_decl.h"), QStringLiteral("generated_framework_windows.cpp"),
         QStringLiteral("generated_framework_pch.h.gch"), QStringLiteral("generated_framework_lean.h"),
         QStringLiteral("generated_framework_lean.h.gch"), QStringLiteral("generated_framework_user_head.h"),
-        QStringLiteral("generated_framework_windows_head.h"),
+        QStringLiteral("generated_framework_windows_head.h"), QStringLiteral("generated_framework_handlers.cpp"),
+        QStringLiteral("generated_framework_main_head.h"),
         QStringLiteral("generated_framework_decl.h"),  QStringLiteral("generated_framework_guarantee.h"),
         QStringLiteral("framework.hash"),              QStringLiteral("framework_core.hash"),
         QStringLiteral("framework_controls.hash"),     QStringLiteral("framework_dispatch.hash"),

@@ -49,11 +49,15 @@ struct SplitFiles
     // windows unit's part (see addWindowChunks).
     QStringList windowChunks;
     QString windowsHeadHeader;  // "generated_framework_windows_head.h"; empty: no chunks
+    // The event handlers after wWinMain, in a unit of their own beside the main unit, which keeps
+    // wWinMain; they read the declarations of the main unit's part (see addHandlersUnit).
+    QString handlersUnit;       // "generated_framework_handlers.cpp"; empty: none
+    QString mainHeadHeader;     // "generated_framework_main_head.h"; empty: no handlers unit
 
     // The declaration headers, for what is done to each of them.
     QList<QString *> declarationHeaders()
     {
-        return {&declHeader, &runtimeHeader, &userHeader, &userHeadHeader, &windowsHeadHeader};
+        return {&declHeader, &runtimeHeader, &userHeader, &userHeadHeader, &windowsHeadHeader, &mainHeadHeader};
     }
     // "generated_framework_pch.h": "pch.h" and the system headers, for GCC to precompile; empty:
     // none.
@@ -94,6 +98,10 @@ extern const char userChunkPattern[];  // the chunk units' file names, as a wild
 // one window (its size, a control) then compiles that window alone, and only the main window's
 // unit reads the framework header for its self-drawn title bar.
 void addWindowChunks(SplitFiles *files);
+// The event handlers cut from the main unit into "generated_framework_handlers.cpp", so an edit of
+// a handler compiles the handlers alone, not wWinMain with them; not when a handler names state
+// of the main unit's part.
+void addHandlersUnit(SplitFiles *files);
 extern const char windowChunkPattern[];  // the window units' file names, as a wildcard
 
 // The declaration headers of files cut down to what the units that read them reach, so that a small

@@ -50,7 +50,8 @@ private slots:
                                     tmp + QStringLiteral("/nq_debug.txt"), projectBuild + QStringLiteral("/工程.exe"),
                                     projectBuild + QStringLiteral("/.pch_hash"),
                                     projectBuild + QStringLiteral("/generated_framework_user_2.cpp"),
-                                    projectBuild + QStringLiteral("/generated_framework_window_1.cpp")})
+                                    projectBuild + QStringLiteral("/generated_framework_window_1.cpp"),
+                                    projectBuild + QStringLiteral("/generated_framework_handlers.cpp")})
             touch(file);
         touch(privateBuildFolder(tempBuild) + QStringLiteral("/app_resource.o"));
         touch(privateBuildFolder(projectBuild) + QStringLiteral("/app.manifest"));
@@ -74,7 +75,7 @@ private slots:
         QSignalSpy progress(&compiler, &Compiler::compileProgress);
         compiler.clean();
         QCOMPARE(outputs.size(), 2);
-        QCOMPARE(outputs.at(1).at(0).toString(), QStringLiteral("清理完成，共删除 9 个文件"));
+        QCOMPARE(outputs.at(1).at(0).toString(), QStringLiteral("清理完成，共删除 10 个文件"));
         QCOMPARE(progress.size(), 5);
         QCOMPARE(progress.last().at(1).toString(), QStringLiteral("清理完成"));
         for (const QString &file : kept)

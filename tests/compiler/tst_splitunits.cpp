@@ -526,6 +526,55 @@ private slots:
             QVERIFY(chunk.startsWith(QStringLiteral("#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n#endif\n")));
     }
 
+    // The event handlers after wWinMain become a unit of their own, which reads the program's
+    // declarations and those of the main unit's part it reaches; a handler that names state of
+    // that part keeps the main unit whole.
+    void handlersAreCutFromTheMainUnit_data()
+    {
+        QTest::addColumn<QString>("handlerUse");
+        QTest::addColumn<bool>("possible");
+        QTest::newRow("a function of the main part") << QStringLiteral("NQ_Title()") << true;
+        QTest::newRow("a static variable of the main part") << QStringLiteral("g_started") << false;
+    }
+    void handlersAreCutFromTheMainUnit()
+    {
+        QFETCH(QString, handlerUse);
+        QFETCH(bool, possible);
+        const QString mainPart = QStringLiteral(
+            "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nCmdShow) {\n"
+            "    return 0;\n}\nstatic int g_started = 0;\nint NQ_Title() { return g_started; }\n");
+        const QString handlers = QStringLiteral("// Event handler implementations\nvoid On_MainWindow_Create() {\n    int x = %1;\n}\n")
+                                     .arg(handlerUse);
+        const QString program = QStringLiteral("#include <windows.h>\nint a;\n// User-defined functions\nvoid count() {\n}\n")
+                                + QStringLiteral("// Event handler declarations\nvoid On_MainWindow_Create();\n") + mainPart
+                                + QLatin1Char('\n') + handlers;
+        const SplitProgram cut = cutSplitProgram(program);
+        SplitFiles files = splitFiles(cut, QString(), QStringLiteral("void NQ_Unreached(int x);\nvoid On_MainWindow_Create();\n"),
+                                      QString(), 21);
+        QVERIFY2(files.mainUnit.endsWith(mainPart + QLatin1Char('\n') + handlers), qPrintable(files.mainUnit));
+        const QString whole = files.mainUnit;
+        addHandlersUnit(&files);
+        if (!possible) {
+            QCOMPARE(files.mainUnit, whole);
+            QVERIFY(files.handlersUnit.isEmpty() && files.mainHeadHeader.isEmpty());
+            return;
+        }
+        QCOMPARE(files.mainUnit + handlers, whole);
+        QCOMPARE(files.handlersUnit,
+                 QStringLiteral("#include \"pch.h\"\n\n#include \"generated_framework_main_head.h\"\n\n") + handlers);
+        narrowDeclarationHeaders(&files);
+        QVERIFY2(files.mainHeadHeader.contains(QStringLiteral("int NQ_Title();")), qPrintable(files.mainHeadHeader));
+        QVERIFY2(files.mainHeadHeader.contains(QStringLiteral("void On_MainWindow_Create();")), qPrintable(files.mainHeadHeader));
+        QVERIFY2(!files.mainHeadHeader.contains(QStringLiteral("NQ_Unreached")), qPrintable(files.mainHeadHeader));
+        QVERIFY2(!files.mainHeadHeader.contains(QStringLiteral("wWinMain")), qPrintable(files.mainHeadHeader));
+        // Like every unit, it reads "pch.h" forced ahead, each line keeping its number.
+        addFrameworkHeader(&files, 21);
+        QVERIFY(files.handlersUnit.startsWith(QStringLiteral("#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n#endif\n")));
+        QVERIFY(files.handlersUnit.endsWith(handlers));
+        QCOMPARE(files.handlersUnit.count(QLatin1Char('\n')),
+                 (QStringLiteral("#include \"pch.h\"\n\n#include \"generated_framework_main_head.h\"\n\n") + handlers).count(QLatin1Char('\n')));
+    }
+
     void runtimeCutFallsBackToTheEventDeclarations()
     {
         const SplitProgram cut = cutSplitProgram(QStringLiteral(
