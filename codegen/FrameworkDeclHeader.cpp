@@ -616,25 +616,35 @@ Words wordsOf(const QString &text, const QSet<QString> *wanted = nullptr)
 // digits) that a "(" follows, blanks between allowed; empty when none.
 QString calledName(const QString &line)
 {
-    const int n = line.size();
-    int i = 0;
-    while (i < n) {
-        if (!isWordCharacter(line.at(i))) {
-            ++i;
-            continue;
-        }
-        int start = i;
-        while (i < n && isWordCharacter(line.at(i)))
-            ++i;
-        while (start < i && line.at(start).isDigit())
+    QString name;
+    forEachWord(line, 0, [&](int start, int end) {
+        while (start < end && line.at(start).isDigit())
             ++start;
-        int after = i;
-        while (after < n && isBlank(line.at(after)))
+        int after = end;
+        while (after < line.size() && isBlank(line.at(after)))
             ++after;
-        if (start < i && after < n && line.at(after) == QLatin1Char('('))
-            return line.mid(start, i - start);
+        if (start < end && after < line.size() && line.at(after) == QLatin1Char('('))
+            name = line.mid(start, end - start);
+        return name.isEmpty();
+    });
+    return name;
+}
+
+// Whether text has word, not as the end of a longer word, with next after it (blanks between
+// allowed).
+bool wordFollowedBy(const QString &text, const QString &word, QChar next)
+{
+    const int n = text.size();
+    for (int at = text.indexOf(word); at >= 0 && !word.isEmpty(); at = text.indexOf(word, at + 1)) {
+        if (at > 0 && isWordCharacter(text.at(at - 1)) && isWordCharacter(word.at(0)))
+            continue;
+        int after = at + word.size();
+        while (after < n && isBlank(text.at(after)))
+            ++after;
+        if (after < n && text.at(after) == next)
+            return true;
     }
-    return QString();
+    return false;
 }
 
 // The identifier before the ";" that ends a declaration line (blanks around it allowed), without
@@ -661,17 +671,7 @@ QString variableBeforeSemicolon(const QString &line)
 
 bool declaresFunction(const QString &text, const QString &name)
 {
-    const int n = text.size();
-    for (int at = text.indexOf(name); at >= 0 && !name.isEmpty(); at = text.indexOf(name, at + 1)) {
-        if (at > 0 && isWordCharacter(text.at(at - 1)) && isWordCharacter(name.at(0)))
-            continue;
-        int after = at + name.size();
-        while (after < n && isBlank(text.at(after)))
-            ++after;
-        if (after < n && text.at(after) == QLatin1Char('('))
-            return true;
-    }
-    return false;
+    return wordFollowedBy(text, name, QLatin1Char('('));
 }
 
 void appendMissingDeclarations(QString &out, const QStringList &lines)
@@ -807,18 +807,7 @@ struct RuntimeAnalysis
 // Whether text has the word "namespace" that a "{" follows, blanks between allowed.
 bool hasAnonymousNamespace(const QString &text)
 {
-    const QLatin1String keyword("namespace");
-    const int n = text.size();
-    for (int at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1)) {
-        if (at > 0 && isWordCharacter(text.at(at - 1)))
-            continue;
-        int after = at + keyword.size();
-        while (after < n && isBlank(text.at(after)))
-            ++after;
-        if (after < n && text.at(after) == QLatin1Char('{'))
-            return true;
-    }
-    return false;
+    return wordFollowedBy(text, QStringLiteral("namespace"), QLatin1Char('{'));
 }
 
 RuntimeAnalysis analyseRuntime(const QString &runtimePart)

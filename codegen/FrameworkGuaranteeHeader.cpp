@@ -69,25 +69,20 @@ bool HeaderBody::contains(const QString &needle)
     const QVector<int> *fewest = nullptr;
     int offset = 0;
     const int n = needle.size();
-    int i = 0;
-    while (i < n) {
-        if (!isWordCharacter(needle.at(i))) {
-            ++i;
-            continue;
-        }
-        const int start = i;
-        while (i < n && isWordCharacter(needle.at(i)))
-            ++i;
-        if (start == 0 || i == n)
-            continue;
-        const auto found = m_wordStarts.constFind(qHash(QStringView(needle.constData() + start, i - start)));
-        if (found == m_wordStarts.constEnd())
-            return false;
-        if (!fewest || found->size() < fewest->size()) {
+    bool absent = false;
+    forEachWord(needle, 0, [&](int start, int end) {
+        if (start == 0 || end == n)
+            return true;
+        const auto found = m_wordStarts.constFind(qHash(QStringView(needle.constData() + start, end - start)));
+        absent = found == m_wordStarts.constEnd();
+        if (!absent && (!fewest || found->size() < fewest->size())) {
             fewest = &*found;
             offset = start;
         }
-    }
+        return !absent;
+    });
+    if (absent)
+        return false;
     if (!fewest)
         return m_text.contains(needle);
     for (const int start : *fewest) {
@@ -570,11 +565,6 @@ void dedupeExternHwndLines(QString &text)
     text = kept.join(QLatin1Char('\n'));
 }
 
-void appendHandleExternsFromText(QString &d, const QString &text)
-{
-    HeaderBody body(d);
-    appendHandleExternsFromText(body, text);
-}
 
 void appendControlHandleDeclarations(QString &d, const QString &e, const QString &f)
 {
@@ -582,11 +572,6 @@ void appendControlHandleDeclarations(QString &d, const QString &e, const QString
     appendControlHandleDeclarations(body, e, f);
 }
 
-void appendHwndExtern(QString &d, const QString &name)
-{
-    HeaderBody body(d);
-    appendHwndExtern(body, name);
-}
 
 void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
 {
@@ -594,11 +579,6 @@ void appendReferencedHwndExterns(QString &d, const QString &w, const QString &m)
     appendReferencedHwndExterns(body, w, m);
 }
 
-void addUserGlobalDeclaration(QString &d, const QString &line)
-{
-    HeaderBody body(d);
-    addUserGlobalDeclaration(body, line);
-}
 
 void appendUserDeclarations(QString &d, const QString &e)
 {

@@ -25,9 +25,6 @@ void appendPrototypeLines(QString &d, const QString &prototypes);
 void stripControlIdDefines(QString &text);
 void dedupeExternHwndLines(QString &text);
 
-void appendHandleExternsFromText(QString &d, const QString &text);
-void addUserGlobalDeclaration(QString &d, const QString &line);
-void appendHwndExtern(QString &d, const QString &name);
 bool hasGlobalHwndDefinition(const QString &w, const QString &name);
 // The declarations source makes of the function name (a template's whole definition, with its
 // head: a unit that calls it instantiates it).

@@ -357,7 +357,7 @@ private slots:
                          "case $mode in\n"
                          "  front) grep -q broken \"$src\" && echo \"$src:1:1: error: 'broken' was not declared in this scope\" && exit 1\n"
                          "         : > \"$out\";;\n"
-                         "  divide) [ \"$DIVISION\" = fails ] && echo 'lto1: internal compiler error' && exit 1\n"
+                         "  divide) [ \"$DIVISION\" = fails ] && echo \"$list:1:1: error: internal compiler error\" && exit 1\n"
                          "          [ \"$DIVISION\" = one ] && n=1; i=0\n"
                          "          while [ $i -lt $n ]; do : > \"$list$i.o\"; i=$((i+1)); done;;\n"
                          "  part) i=${src%.o}; i=${i##*.parts}; printf '\\t.section\\t.text$p%s,\"x\"\\np%s:\\n\\tret\\n' $i $i > \"$out\";;\n"
@@ -404,8 +404,8 @@ private slots:
                 QVERIFY(callsOf("part").isEmpty());
                 expected = "\t.section\t.text$f,\"x\"\n\t.linkonce discard\nf:\n\tret\n";
             }
-            QVERIFY2(!reporter.outputs.filter(QStringLiteral("internal compiler error")).size(),
-                     qPrintable(reporter.outputs.join(QLatin1Char('\n'))));
+            // What a failed step after the front end said is not the build's.
+            QVERIFY2(reporter.errors.isEmpty(), qPrintable(reporter.errors.join(QLatin1Char('\n'))));
             QByteArray objectBytes;
             for (const QString &name : QDir(objects).entryList({QStringLiteral("*.o")})) {
                 QFile object(objects + QLatin1Char('/') + name);
