@@ -4,6 +4,7 @@
 #include "ToolchainDriver.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -383,6 +384,21 @@ BuildStep lldLinkStep(const QString &driverOutput, const QString &lld)
     step.before = QStringLiteral("[G++] Linking...");
     step.program = lld;
     return step;
+}
+
+QByteArray gnuResponseFileText(const QStringList &arguments)
+{
+    QByteArray text;
+    for (const QString &argument : arguments) {
+        text += '"';
+        for (const char c : QFile::encodeName(argument)) {
+            if (c == '"' || c == '\\')
+                text += '\\';
+            text += c;
+        }
+        text += "\"\n";
+    }
+    return text;
 }
 
 QString renderMinGWBatch(const MinGWBuildPlan &plan)

@@ -112,6 +112,10 @@ BuildStep minGWJoinStep(const QString &compiler, const QString &source, const QS
 // when driverOutput holds no linker line.
 BuildStep lldLinkStep(const QString &driverOutput, const QString &lld);
 
+// The arguments as the GNU tools read them from a response file ("@file"): each in double quotes,
+// its backslashes and quotes escaped, in the local encoding of file names.
+QByteArray gnuResponseFileText(const QStringList &arguments);
+
 // The plan as a Windows batch file with the same steps, exit codes and echo lines. '%' in values
 // is written as "%%"; the text is meant to be saved as UTF-8 (the file switches the console to
 // code page 65001).

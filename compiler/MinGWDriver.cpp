@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -86,6 +87,8 @@ MinGWDriver::MinGWDriver(const QString &configuredPrefix) : m_configuredPrefix(c
     if (ok && configured > 0)
         m_timeLimit = configured;
 }
+
+MinGWDriver::~MinGWDriver() = default;
 
 ProgramVersionInfo MinGWDriver::versionInfo(const ToolchainJob &job) const
 {
@@ -176,6 +179,8 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
                                                    resourceScript, libraries);
 
     reporter.progress(70, QStringLiteral("正在调用 MinGW 编译器..."));
+    startWaitingLinker(effective);
+    const auto linkerDropped = qScopeGuard([this] { dropWaitingLinker(); });
     bool timedOut = false;
     int exitCode = 0;
     const QString cacheFolder = ObjectCache::folderFor(buildFolder);
@@ -743,8 +748,8 @@ int MinGWDriver::linkUnits(const ToolchainJob &job, const QString &compiler, con
 bool MinGWDriver::quickLink(const BuildStep &link, const QStringList &objects, const QString &executable,
                             const QString &cacheFolder, ToolchainReporter &reporter, bool *timedOut)
 {
-    const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
-    if (lld.isEmpty() || qEnvironmentVariableIntValue("NARVO_MINGW_GNU_LD") == 1)
+    const QString lld = quickLinker();
+    if (lld.isEmpty())
         return false;
     const auto runDriver = [](const QString &program, const QStringList &arguments) {
         // A tool like every other of the build: a driver that hangs is ended with what it started.
@@ -763,7 +768,13 @@ bool MinGWDriver::quickLink(const BuildStep &link, const QStringList &objects, c
     step.arguments = ShortImportCache(cacheFolder).apply(step.arguments);
     SilentReporter silent;
     ToolchainOutputParser quiet(ToolchainOutputParser::Dialect::Gcc, CppBindingTable(), QString(), SourceLineMap(), silent);
-    if (runStep(step, quiet, reporter, timedOut) == 0 && QFileInfo(executable).isFile()) {
+    std::unique_ptr<SpawnedTool> waiting;
+    {
+        QMutexLocker lock(&m_processesLock);
+        if (m_waitingLinkerProgram == step.program)
+            waiting = std::move(m_waitingLinker);
+    }
+    if (runStep(step, quiet, reporter, timedOut, std::move(waiting)) == 0 && QFileInfo(executable).isFile()) {
         reporter.output(QStringLiteral("[G++] Linked with ld.lld"));
         return true;
     }
@@ -771,13 +782,68 @@ bool MinGWDriver::quickLink(const BuildStep &link, const QStringList &objects, c
     return false;
 }
 
-int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
+QString MinGWDriver::quickLinker()
 {
-    SpawnedTool process;
+    if (qEnvironmentVariableIntValue("NARVO_MINGW_GNU_LD") == 1)
+        return QString();
+    return QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
+}
+
+namespace {
+
+QProcessEnvironment toolEnvironment()
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // GCC then quotes names with ASCII quotes, which the message mapping reads.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+} // namespace
+
+void MinGWDriver::startWaitingLinker(const ToolchainJob &job)
+{
+    dropWaitingLinker();
+    const QString input = SpawnedTool::inputFileName();
+    const QString lld = quickLinker();
+    if (job.units.isEmpty() || input.isEmpty() || lld.isEmpty())
+        return;
+    auto linker = std::make_unique<SpawnedTool>();
+    linker->setProcessEnvironment(toolEnvironment());
+    linker->keepInputOpen();
+    // ld.lld picks its MinGW driver by the emulation before it reads a response file: it stands
+    // on the command line, and the line read later names the link's own after it.
+    const QString emulation = job.platform == QLatin1String("x86") ? QStringLiteral("i386pe") : QStringLiteral("i386pep");
+    linker->start(lld, {QStringLiteral("-m"), emulation, QLatin1Char('@') + input});
+    if (linker->state() != QProcess::Running)
+        return;
+    QMutexLocker lock(&m_processesLock);
+    m_waitingLinker = std::move(linker);
+    m_waitingLinkerProgram = lld;
+}
+
+void MinGWDriver::dropWaitingLinker()
+{
+    std::unique_ptr<SpawnedTool> linker;
+    {
+        QMutexLocker lock(&m_processesLock);
+        linker = std::move(m_waitingLinker);
+        m_waitingLinkerProgram.clear();
+    }
+    // Ends its group.
+    linker.reset();
+}
+
+int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut,
+                         std::unique_ptr<SpawnedTool> waiting)
+{
+    if (waiting && (waiting->state() != QProcess::Running || !waiting->writeInput(gnuResponseFileText(step.arguments))))
+        waiting.reset();
+    const bool handedOver = waiting != nullptr;
+    if (handedOver)
+        waiting->closeInput();
+    std::unique_ptr<SpawnedTool> started = handedOver ? std::move(waiting) : std::make_unique<SpawnedTool>();
+    SpawnedTool &process = *started;
     QString collected;
     const auto read = [&] {
         const QString text = decodeOutput(process.readAllStandardOutput());
@@ -786,8 +852,14 @@ int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, T
         collected += text;
         parser.feed(text);
     };
-    m_process = &process;
-    process.start(step.program, step.arguments);
+    {
+        QMutexLocker lock(&m_processesLock);
+        m_process = &process;
+    }
+    if (!handedOver) {
+        process.setProcessEnvironment(toolEnvironment());
+        process.start(step.program, step.arguments);
+    }
     while (!process.waitForFinished(1000) && process.state() != QProcess::NotRunning) {
         read();
         ++m_seconds;
@@ -803,7 +875,10 @@ int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, T
     read();
     // Whatever the tool left running goes with it.
     process.killGroup();
-    m_process = nullptr;
+    {
+        QMutexLocker lock(&m_processesLock);
+        m_process = nullptr;
+    }
     int exitCode = process.exitCode();
     if (process.error() == QProcess::FailedToStart) {
         reporter.output(QStringLiteral("%1: %2").arg(step.program, process.errorString()));
@@ -819,9 +894,11 @@ int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, T
 void MinGWDriver::stop()
 {
     m_stopped = true;
+    QMutexLocker lock(&m_processesLock);
     if (m_process)
         m_process->killGroup();
-    QMutexLocker lock(&m_processesLock);
+    if (m_waitingLinker)
+        m_waitingLinker->killGroup();
     for (SpawnedTool *process : qAsConst(m_processes))
         process->killGroup();
 }

@@ -21,6 +21,7 @@ class MinGWDriver : public ToolchainDriver
 public:
     // configuredPrefix: a tool prefix to use instead of searching PATH (see findMinGWTools).
     explicit MinGWDriver(const QString &configuredPrefix = QString());
+    ~MinGWDriver() override;
 
     bool build(const ToolchainJob &job, ToolchainReporter &reporter) override;
     void stop() override;
@@ -36,7 +37,17 @@ public:
 private:
     bool quickLink(const BuildStep &link, const QStringList &objects, const QString &executable,
                    const QString &cacheFolder, ToolchainReporter &reporter, bool *timedOut);
-    int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
+    // LLVM's linker, when there is one and GNU ld is not asked for.
+    static QString quickLinker();
+    // Starts the linker of a split build ahead of its objects (m_waitingLinker): loading LLVM
+    // takes it some 70 ms before it reads an argument, which it then spends while the units
+    // compile, and it waits for the rest of its line on its input.
+    void startWaitingLinker(const ToolchainJob &job);
+    void dropWaitingLinker();
+    // Runs step; a tool already started for it (waiting) is handed its arguments instead, and one
+    // that does not take them is replaced by a fresh start.
+    int runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut,
+                std::unique_ptr<SpawnedTool> waiting = nullptr);
     ProgramVersionInfo versionInfo(const ToolchainJob &job) const;
     // A tool run of the compiles that run side by side.
     struct Task
@@ -84,6 +95,8 @@ private:
     SpawnedTool *m_process = nullptr;
     QMutex m_processesLock;  // stop() may come from another thread
     QList<SpawnedTool *> m_processes;
+    std::unique_ptr<SpawnedTool> m_waitingLinker;  // under m_processesLock
+    QString m_waitingLinkerProgram;
     bool m_stopped = false;
     bool m_timedOut = false;
     QStringList m_wholeOnly;  // compilers whose parts failed once: their link-once units are compiled whole

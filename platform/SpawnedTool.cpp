@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -117,6 +118,30 @@ pid_t startWatcher()
     return watcher;
 }
 
+// write() to a pipe whose reader may have ended: the SIGPIPE that would end this process is
+// taken back, and only EPIPE tells.
+ssize_t writeWithoutBrokenPipeSignal(int fd, const char *data, size_t size)
+{
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &previous);
+    const ssize_t written = ::write(fd, data, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !pendingBefore) {
+        const timespec none{0, 0};
+        while (sigtimedwait(&brokenPipe, nullptr, &none) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
+}
+
 int openExitWatch(pid_t pid)
 {
 #ifdef SYS_pidfd_open
@@ -144,6 +169,7 @@ SpawnedTool::~SpawnedTool()
         reap(true);
     if (m_output >= 0)
         ::close(m_output);
+    closeInput();
     if (m_exitWatch >= 0)
         ::close(m_exitWatch);
 }
@@ -157,6 +183,11 @@ void SpawnedTool::setProcessEnvironment(const QProcessEnvironment &environment)
 void SpawnedTool::setFinishedHandler(std::function<void()> handler)
 {
     m_finished = std::move(handler);
+}
+
+void SpawnedTool::keepInputOpen()
+{
+    m_keepInput = true;
 }
 
 void SpawnedTool::start(const QString &program, const QStringList &arguments)
@@ -177,9 +208,19 @@ void SpawnedTool::start(const QString &program, const QStringList &arguments)
         failed(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
+    int input[2] = {-1, -1};
+    if (m_keepInput && ::pipe2(input, O_CLOEXEC) != 0) {
+        ::close(output[0]);
+        ::close(output[1]);
+        failed(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
     const pid_t watcher = startWatcher();
     SpawnActions actions;
-    posix_spawn_file_actions_addopen(&actions.actions, 0, "/dev/null", O_RDONLY, 0);
+    if (m_keepInput)
+        posix_spawn_file_actions_adddup2(&actions.actions, input[0], 0);
+    else
+        posix_spawn_file_actions_addopen(&actions.actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions.actions, output[1], 1);
     posix_spawn_file_actions_adddup2(&actions.actions, output[1], 2);
     SpawnAttributes attributes(watcher);
@@ -191,8 +232,14 @@ void SpawnedTool::start(const QString &program, const QStringList &arguments)
     const int result = posix_spawn(&pid, QFile::encodeName(path).constData(), &actions.actions, &attributes.attributes,
                                    argv.data(), envp ? envp->data() : environ);
     ::close(output[1]);
+    if (m_keepInput) {
+        ::close(input[0]);
+        m_input = input[1];
+        ::fcntl(m_input, F_SETFL, ::fcntl(m_input, F_GETFL) | O_NONBLOCK);
+    }
     if (result != 0) {
         ::close(output[0]);
+        closeInput();
         if (watcher > 0) {
             ::kill(-watcher, SIGKILL);
             ::waitpid(watcher, nullptr, 0);
@@ -221,6 +268,43 @@ void SpawnedTool::start(const QString &program, const QStringList &arguments)
                 finish();
         });
     }
+}
+
+bool SpawnedTool::writeInput(const QByteArray &bytes, int msecs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 done = 0;
+    while (m_input >= 0 && done < bytes.size()) {
+        const ssize_t written = writeWithoutBrokenPipeSignal(m_input, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written > 0) {
+            done += written;
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno != EAGAIN)
+            return false;
+        // The pipe is full: the tool has not read yet.
+        const qint64 left = msecs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        struct pollfd writable = {m_input, POLLOUT, 0};
+        ::poll(&writable, 1, int(qMin<qint64>(left, 1000)));
+    }
+    return m_input >= 0;
+}
+
+void SpawnedTool::closeInput()
+{
+    if (m_input >= 0)
+        ::close(m_input);
+    m_input = -1;
+}
+
+QString SpawnedTool::inputFileName()
+{
+    return QStringLiteral("/dev/stdin");
 }
 
 void SpawnedTool::readOutput()
@@ -381,9 +465,35 @@ void SpawnedTool::setFinishedHandler(std::function<void()> handler)
                      [handler](int, QProcess::ExitStatus) { handler(); });
 }
 
+void SpawnedTool::keepInputOpen()
+{
+    // QProcess always gives the tool a pipe for its input.
+}
+
 void SpawnedTool::start(const QString &program, const QStringList &arguments)
 {
     m_process->start(program, arguments);
+}
+
+bool SpawnedTool::writeInput(const QByteArray &bytes, int msecs)
+{
+    if (m_process->write(bytes) != bytes.size())
+        return false;
+    while (m_process->bytesToWrite() > 0) {
+        if (!m_process->waitForBytesWritten(msecs))
+            return false;
+    }
+    return true;
+}
+
+void SpawnedTool::closeInput()
+{
+    m_process->closeWriteChannel();
+}
+
+QString SpawnedTool::inputFileName()
+{
+    return QString();
 }
 
 bool SpawnedTool::waitForFinished(int msecs)

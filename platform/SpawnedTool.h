@@ -32,7 +32,17 @@ public:
     void setProcessEnvironment(const QProcessEnvironment &environment);
     // Called (on this thread, from its event loop) once the tool has ended and its output is read.
     void setFinishedHandler(std::function<void()> handler);
+    // Asked for before start: the tool's standard input is a pipe that writeInput fills and
+    // closeInput ends, instead of nothing.
+    void keepInputOpen();
     void start(const QString &program, const QStringList &arguments);
+    // Writes bytes to the tool's input, waiting at most msecs for a tool that does not read: false
+    // when it did not take them all (it ended, or never read).
+    bool writeInput(const QByteArray &bytes, int msecs = 30000);
+    void closeInput();
+    // The name by which a tool opens its standard input as a file (a response file "@name", say);
+    // empty where there is none.
+    static QString inputFileName();
     // Waits until the tool ended (false when msecs passed first or it never started).
     bool waitForFinished(int msecs = 30000);
     QProcess::ProcessState state();
@@ -60,6 +70,8 @@ private:
     QAtomicInteger<qint64> m_group = 0;
     QAtomicInteger<qint64> m_watcher = 0;
     int m_output = -1;
+    bool m_keepInput = false;
+    int m_input = -1;        // the writing end of the tool's input, while kept open
     int m_exitWatch = -1;   // a descriptor that becomes readable when the tool ends (pidfd)
     std::unique_ptr<QSocketNotifier> m_outputNotifier;
     std::unique_ptr<QSocketNotifier> m_exitNotifier;

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 class Reporter : public ToolchainReporter
@@ -465,15 +467,19 @@ private slots:
         QDir().mkpath(calls);
         qputenv("CALLS", QFile::encodeName(calls));
         qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("link-objects"))));
-        // "-###" prints a collect2 line of its arguments; ld.lld writes its program and records
-        // its arguments, one per line.
+        // "-###" prints a collect2 line of its arguments; ld.lld notes its process and its command
+        // line, reads its response files, writes its program and records its arguments, one per
+        // line.
         writeGxx("#!/bin/sh\nif [ \"$1\" = '-###' ]; then shift; echo x >> \"$CALLS/driver\"\n"
                  "  echo \"Using built-in specs.\"; echo \" \\\"/opt/gcc/collect2\\\" -m i386pep $*\" >&2; exit 0\nfi\n"
                  "prev=\nfor a in \"$@\"; do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n");
         const QString lldFolder = m_dir.filePath(QStringLiteral("lld"));
         TestFiles::write(lldFolder + QStringLiteral("/ld.lld"),
-                         "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$CALLS/lld.$(ls \"$CALLS\" | grep -c lld)\"\n"
-                         "prev=\nfor a in \"$@\"; do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done\n");
+                         "#!/bin/sh\necho $$ > \"$CALLS/pid\"\nn=$(ls \"$CALLS\" | grep -c lld)\n"
+                         "printf '%s\\n' \"$@\" > \"$CALLS/raw.$n\"\n"
+                         "for a in \"$@\"; do case \"$a\" in @*) xargs printf '%s\\n' < \"${a#@}\";; *) printf '%s\\n' \"$a\";; esac; done"
+                         " > \"$CALLS/lld.$n\"\n"
+                         "prev=\nwhile IFS= read -r a; do [ \"$prev\" = -o ] && : > \"$a\"; prev=$a; done < \"$CALLS/lld.$n\"\n");
         QFile::setPermissions(lldFolder + QStringLiteral("/ld.lld"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(lldFolder) + ':' + path);
@@ -518,6 +524,27 @@ private slots:
         QVERIFY(third.first);
         QCOMPARE(driverRuns(), 2);
         QVERIFY(third.second.contains(QStringLiteral("-lsqlite3")));
+        // Each linker was started ahead of the objects and read the line from its input.
+        for (int run = 0; run < 3; ++run) {
+            QFile raw(calls + QStringLiteral("/raw.%1").arg(run));
+            QVERIFY(raw.open(QIODevice::ReadOnly));
+            QCOMPARE(raw.readAll(), QByteArray("-m\ni386pep\n@/dev/stdin\n"));
+        }
+
+        // A build that fails before its link ends the linker that waited for it.
+        QFile::remove(calls + QStringLiteral("/pid"));
+        writeGxx("#!/bin/sh\nfor i in $(seq 100); do [ -s \"$CALLS/pid\" ] && break; sleep 0.1; done\nexit 1\n");
+        qputenv("PATH", QFile::encodeName(lldFolder) + ':' + path);
+        TestFiles::write(split.mainSourcePath, "int main() { return 2; }\n");
+        MinGWDriver driver(tools());
+        Reporter reporter;
+        QVERIFY(!driver.build(split, reporter));
+        qputenv("PATH", path);
+        QFile pidFile(calls + QStringLiteral("/pid"));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const pid_t waited = pid_t(pidFile.readAll().trimmed().toInt());
+        QVERIFY(waited > 0);
+        QVERIFY(::kill(waited, 0) != 0);
     }
 
 private:

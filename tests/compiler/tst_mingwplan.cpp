@@ -5,6 +5,8 @@
 #include "MinGWBuildPlan.h"
 #include "ToolchainDriver.h"
 
+#include "SpawnedTool.h"
+
 #include <QtTest>
 
 namespace {
@@ -86,6 +88,30 @@ private slots:
                               QStringLiteral("--gc-sections"), QStringLiteral("/tmp/a b.o"), QStringLiteral("-lstdc++"),
                               QStringLiteral("-lgdi32")}));
         QVERIFY(lldLinkStep(QStringLiteral("Using built-in specs.\n"), QStringLiteral("ld.lld")).program.isEmpty());
+    }
+
+    // The link's line handed to ld.lld on its input (the linker waits there while the units
+    // compile): every argument arrives whole, blanks, quotes, backslashes and Chinese in it, as
+    // the names of the inputs it cannot open show.
+    void linkerReadsItsLineFromItsInput()
+    {
+        const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
+        if (lld.isEmpty())
+            QSKIP("ld.lld is not installed");
+        QTemporaryDir dir;
+        const QStringList inputs{dir.filePath(QStringLiteral("a b.o")), dir.filePath(QStringLiteral("q\"uote'.o")),
+                                 dir.filePath(QStringLiteral("back\\slash.o")), dir.filePath(QStringLiteral("程序 一.o"))};
+        SpawnedTool linker;
+        linker.keepInputOpen();
+        linker.start(lld, {QStringLiteral("-m"), QStringLiteral("i386pep"), QLatin1Char('@') + SpawnedTool::inputFileName()});
+        QVERIFY(linker.writeInput(gnuResponseFileText(QStringList{QStringLiteral("-o"), dir.filePath(QStringLiteral("p.exe"))}
+                                                      + inputs)));
+        linker.closeInput();
+        QVERIFY(linker.waitForFinished(20000));
+        const QString said = QString::fromLocal8Bit(linker.readAllStandardOutput());
+        QCOMPARE(linker.exitCode(), 1);
+        for (const QString &input : inputs)
+            QVERIFY2(said.contains(QStringLiteral("'%1'").arg(input)), qPrintable(said));
     }
 
     // The sections of one function or variable become link-once, each once, so the link can drop

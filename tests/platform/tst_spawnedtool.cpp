@@ -84,6 +84,36 @@ private slots:
         }
     }
 
+    // A tool whose input is kept open reads what is written to it, later and more than a pipe
+    // holds, as a file by its input's name, until the input is closed; writing to a tool that ended
+    // without reading fails, and this process goes on.
+    void inputKeptOpen()
+    {
+        QVERIFY(!SpawnedTool::inputFileName().isEmpty());
+        SpawnedTool reader;
+        reader.keepInputOpen();
+        reader.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.2; wc -c < '%1'")
+                                                                          .arg(SpawnedTool::inputFileName())});
+        const QByteArray bytes(300000, 'x');
+        QVERIFY(reader.writeInput(bytes));
+        QVERIFY(reader.writeInput("tail"));
+        reader.closeInput();
+        QVERIFY(reader.waitForFinished(20000));
+        QCOMPARE(reader.readAllStandardOutput().trimmed(), QByteArray::number(bytes.size() + 4));
+
+        SpawnedTool ended;
+        ended.keepInputOpen();
+        ended.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")});
+        QVERIFY(ended.waitForFinished(20000));
+        QVERIFY(!ended.writeInput(bytes, 2000));
+
+        // Without it, the tool reads nothing.
+        SpawnedTool plain;
+        plain.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("wc -c")});
+        QVERIFY(plain.waitForFinished(20000));
+        QCOMPARE(plain.readAllStandardOutput().trimmed(), QByteArray("0"));
+    }
+
     // Ending the group ends what the tool started (a compiler driver's cc1plus), also after the
     // tool itself is gone, and leaves no process of ours behind.
     void killGroupEndsWhatTheToolStarted()
