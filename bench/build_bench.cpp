@@ -113,8 +113,24 @@ std::string stepName(const std::string &tool, int argc, char **argv)
     return (assembly ? "assemble " : header ? "precompile " : "compile ") + name;
 }
 
+// Reads all of descriptor fd.
+std::string readAll(int fd)
+{
+    std::string bytes;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got > 0)
+            bytes.append(chunk, size_t(got));
+        else if (got == 0 || errno != EINTR)
+            return bytes;
+    }
+}
+
 // Runs the real tool of this name (found on the PATH the bench was started with), writes
-// "step<TAB>wall<TAB>cpu" to the log and ends as the tool ended.
+// "step<TAB>wall<TAB>cpu" to the log and ends as the tool ended. A tool that reads the rest of
+// its line from its input ("@/dev/stdin": the linker started ahead of the objects) is handed that
+// input through a pipe of its own, and its wall time runs from the moment the input was all there.
 int standInForTool(const std::string &tool, int argc, char **argv)
 {
     const char *folders = std::getenv(realPathVariable);
@@ -131,12 +147,40 @@ int standInForTool(const std::string &tool, int argc, char **argv)
         std::fprintf(stderr, "build_bench: %s not found\n", tool.c_str());
         return 127;
     }
-    const double start = monotonicSeconds();
+    bool readsInput = false;
+    for (int i = 1; i < argc; ++i)
+        readsInput = readsInput || std::strcmp(argv[i], "@/dev/stdin") == 0;
+    int input[2] = {-1, -1};
+    if (readsInput && pipe(input) != 0)
+        return 127;
+    double start = monotonicSeconds();
     const pid_t child = fork();
     if (child == 0) {
+        if (readsInput) {
+            dup2(input[0], 0);
+            close(input[0]);
+            close(input[1]);
+        }
         argv[0] = const_cast<char *>(real.c_str());
         execv(real.c_str(), argv);
         _exit(127);
+    }
+    if (readsInput) {
+        close(input[0]);
+        // A tool that ended without reading fails as it would have.
+        std::signal(SIGPIPE, SIG_IGN);
+        const std::string line = readAll(0);
+        start = monotonicSeconds();
+        size_t written = 0;
+        while (written < line.size()) {
+            const ssize_t put = write(input[1], line.data() + written, line.size() - written);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                break;
+            written += size_t(put);
+        }
+        close(input[1]);
     }
     int status = 0;
     rusage usage{};

@@ -34,28 +34,38 @@ SectionIndex readSections()
             index.problems.append(QStringLiteral("无法读取运行库文件：%1").arg(file));
             continue;
         }
-        QString current;
-        QString text;
-        const auto store = [&] {
-            if (current.isEmpty())
-                return;
-            if (index.sections.contains(current))
-                index.problems.append(QStringLiteral("运行库段重复：%1").arg(current));
-            index.sections.insert(current, text);
-        };
-        for (const QString &line : QString::fromUtf8(resource.readAll()).split(QLatin1Char('\n'))) {
-            if (line.startsWith(kSectionMarker)) {
-                store();
-                current = line.mid(kSectionMarker.size()).trimmed();
-                text.clear();
-            } else if (!current.isEmpty()) {
-                text += line + QLatin1Char('\n');
+        // A section runs from the line after its marker line to the next marker line; the text
+        // runs to hundreds of kilobytes, so it is cut, not taken apart line by line.
+        const QString text = QString::fromUtf8(resource.readAll());
+        const auto markerAt = [&](int from) {
+            for (int at = text.indexOf(kSectionMarker, from); at >= 0; at = text.indexOf(kSectionMarker, at + 1)) {
+                if (at == 0 || text.at(at - 1) == QLatin1Char('\n'))
+                    return at;
             }
+            return -1;
+        };
+        for (int marker = markerAt(0); marker >= 0;) {
+            const int lineEnd = text.indexOf(QLatin1Char('\n'), marker);
+            const QString name = text.mid(marker + kSectionMarker.size(),
+                                          (lineEnd < 0 ? text.size() : lineEnd) - marker - kSectionMarker.size())
+                                     .trimmed();
+            const int next = lineEnd < 0 ? -1 : markerAt(lineEnd + 1);
+            QString section;
+            if (next >= 0) {
+                section = text.mid(lineEnd + 1, next - lineEnd - 1);
+            } else if (lineEnd >= 0) {
+                // The file's final line break is no line of the last section.
+                section = text.mid(lineEnd + 1) + QLatin1Char('\n');
+                if (section.endsWith(QLatin1String("\n\n")))
+                    section.chop(1);
+            }
+            if (!name.isEmpty()) {
+                if (index.sections.contains(name))
+                    index.problems.append(QStringLiteral("运行库段重复：%1").arg(name));
+                index.sections.insert(name, section);
+            }
+            marker = next;
         }
-        // The file's final line break is no line of the last section.
-        if (text.endsWith(QLatin1String("\n\n")))
-            text.chop(1);
-        store();
     }
     return index;
 }
