@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <future>
+
 namespace {
 
 const QString backendDuiLib = QStringLiteral("nqui");
@@ -829,15 +831,20 @@ bool Compiler::writeMainFile(const QString &text)
 bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int pchPrefix, bool withoutStreams)
 {
     const QString folder = buildFolder();
+    // MinGW compiles the runtime apart from the user's part of the framework, so that an edit of
+    // a function compiles a small unit and every program with the same runtime shares its object.
+    // Finding that cut reads the whole runtime, as the declaration header does: the two are made
+    // side by side.
+    std::future<RuntimeCut> runtimeCut;
+    if (m_useMinGW)
+        runtimeCut = std::async(std::launch::async, [&cut, pchPrefix] { return findRuntimeCut(cut, pchPrefix); });
     QString guarantee = buildControlsGuaranteeHeader(text);
     m_generator->appendControlDeclarations(guarantee);
     const QString declaration =
         completeFrameworkDeclHeader(text, cut.framework, cut.main, cut.core, m_runtimeText, m_functionPrototypes);
     SplitFiles files = splitFiles(cut, guarantee, declaration, m_functionPrototypes, pchPrefix);
-    // MinGW compiles the runtime apart from the user's part of the framework, so that an edit of
-    // a function compiles a small unit and every program with the same runtime shares its object.
     if (m_useMinGW) {
-        addRuntimeCut(&files, cut, pchPrefix);
+        addRuntimeCut(&files, runtimeCut.get());
         addUserChunks(&files);
         addWindowChunks(&files);
         addHandlersUnit(&files);

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <future>
+#include <vector>
 #include <QSet>
 
 namespace {
@@ -148,32 +151,51 @@ QString takeProgramLines(QString *runtime)
     return taken + QLatin1Char('\n');
 }
 
-void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLength)
+RuntimeCut findRuntimeCut(const SplitProgram &program, int prefixLength)
 {
+    RuntimeCut found;
     if (program.runtime.size() <= prefixLength)
-        return;
+        return found;
     QString runtime = program.runtime.mid(prefixLength);
     const QString user = takeProgramLines(&runtime) + program.user;
     const RuntimeUnitCut cut = runtimeUnitHeader(runtime, user);
     if (!cut.possible)
-        return;
+        return found;
     const QString pch = prefixLength > 0 ? pchInclude : QString();
-    files->runtimeUnit = pch + runtime;
-    files->runtimeHeader = QStringLiteral("#pragma once\n") + cut.header;
-    files->userUnit = pch + runtimeDeclInclude + user;
+    found.possible = true;
+    found.runtimeUnit = pch + runtime;
+    found.runtimeHeader = QStringLiteral("#pragma once\n") + cut.header;
+    found.userUnit = pch + runtimeDeclInclude + user;
     // The user's functions and the windows apart, when no state crosses that cut either: an edit
     // of a function then compiles no window procedure, and a window's change no function.
     const int windows = user.indexOf(windowPartLine);
     if (windows <= 0)
-        return;
+        return found;
     const QString functions = user.left(windows + 1);
     const QString windowPart = user.mid(windows + 1);
     const RuntimeUnitCut userCut = runtimeUnitHeader(functions, windowPart);
     if (!userCut.possible)
+        return found;
+    found.userUnit = pch + runtimeDeclInclude + functions;
+    found.userHeader = QStringLiteral("#pragma once\n") + userCut.header;
+    found.windowsUnit = pch + runtimeDeclInclude + userDeclInclude + windowPart;
+    return found;
+}
+
+void addRuntimeCut(SplitFiles *files, const RuntimeCut &cut)
+{
+    if (!cut.possible)
         return;
-    files->userUnit = pch + runtimeDeclInclude + functions;
-    files->userHeader = QStringLiteral("#pragma once\n") + userCut.header;
-    files->windowsUnit = pch + runtimeDeclInclude + userDeclInclude + windowPart;
+    files->runtimeUnit = cut.runtimeUnit;
+    files->runtimeHeader = cut.runtimeHeader;
+    files->userUnit = cut.userUnit;
+    files->userHeader = cut.userHeader;
+    files->windowsUnit = cut.windowsUnit;
+}
+
+void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLength)
+{
+    addRuntimeCut(files, findRuntimeCut(program, prefixLength));
 }
 
 const char userChunkPattern[] = "generated_framework_user_*.cpp";
@@ -309,20 +331,33 @@ void addHandlersUnit(SplitFiles *files)
 
 void narrowDeclarationHeaders(SplitFiles *files)
 {
-    files->declHeader = reachedDeclarations(files->declHeader,
-                                            QStringList{files->guaranteeHeader, files->controlsUnit, files->mainUnit});
-    if (!files->mainHeadHeader.isEmpty())
-        files->mainHeadHeader = reachedDeclarations(files->mainHeadHeader, files->handlersUnit);
     const QStringList windows = QStringList{files->windowsUnit} + files->windowChunks;
-    if (!files->runtimeHeader.isEmpty())
-        files->runtimeHeader = reachedDeclarations(files->runtimeHeader, QStringList{files->userUnit, files->userHeader}
-                                                                             + windows + files->userChunks);
-    if (!files->userHeader.isEmpty())
-        files->userHeader = reachedDeclarations(files->userHeader, windows);
     // The main window's part draws its title bar with GDI+: the other windows' units leave that
     // out, and so read the lean header.
-    if (!files->windowsHeadHeader.isEmpty())
-        files->windowsHeadHeader = reachedDeclarations(files->windowsHeadHeader, files->windowChunks);
+    const struct
+    {
+        QString *header;
+        QStringList readers;
+    } headers[] = {{&files->declHeader, {files->guaranteeHeader, files->controlsUnit, files->mainUnit}},
+                   {&files->mainHeadHeader, {files->handlersUnit}},
+                   {&files->runtimeHeader, QStringList{files->userUnit, files->userHeader} + windows + files->userChunks},
+                   {&files->userHeader, windows},
+                   {&files->windowsHeadHeader, files->windowChunks}};
+    // Each header is read apart from the others: they are narrowed side by side.
+    std::vector<std::future<QString>> narrowed;
+    for (const auto &header : headers) {
+        if (header.header->isEmpty() && header.header != &files->declHeader)
+            continue;
+        narrowed.push_back(std::async(std::launch::async, [&header] {
+            return reachedDeclarations(*header.header, header.readers);
+        }));
+    }
+    size_t next = 0;
+    for (const auto &header : headers) {
+        if (header.header->isEmpty() && header.header != &files->declHeader)
+            continue;
+        *header.header = narrowed.at(next++).get();
+    }
 }
 
 void addFrameworkHeader(SplitFiles *files, int prefixLength)

@@ -78,6 +78,19 @@ SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody,
 // forward declarations) go to the head of the user's unit when the runtime names none of them, so
 // the runtime unit's text is the same for every program with the same runtime.
 void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLength);
+// The same in two steps: the cut found (which reads the whole runtime, and needs nothing but the
+// program, so it may run while the declaration header is made), then filled into files.
+struct RuntimeCut
+{
+    bool possible = false;
+    QString runtimeUnit;
+    QString runtimeHeader;
+    QString userUnit;
+    QString userHeader;
+    QString windowsUnit;
+};
+RuntimeCut findRuntimeCut(const SplitProgram &program, int prefixLength);
+void addRuntimeCut(SplitFiles *files, const RuntimeCut &cut);
 // The program's own lines of a runtime part, taken out of it (see addRuntimeCut); none are taken
 // when the rest of the runtime names what one of them declares.
 QString takeProgramLines(QString *runtime);
