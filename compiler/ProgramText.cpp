@@ -72,17 +72,34 @@ QStringList removedLibraryNotices(const QString &code)
                                               "NQ_GZIPDecompress", "NQ_7ZCompress", "NQ_7ZDecompress"};
     static const char *const database[] = {"NQ_SQLite", "NQ_MySQL", "NQ_ODBC"};
 
+    // One pass over the program (hundreds of kilobytes) for all the names, instead of one per
+    // name. No name is part of another, or ends where another begins: the matches are the names.
+    static const QRegularExpression anyName = [] {
+        QStringList names;
+        const auto add = [&names](const auto &list) {
+            for (const char *name : list)
+                names << QRegularExpression::escape(QLatin1String(name));
+        };
+        add(encryption);
+        add(compression);
+        add(database);
+        return QRegularExpression(names.join(QLatin1Char('|')));
+    }();
+    QSet<QString> found;
+    for (auto match = anyName.globalMatch(code); match.hasNext();)
+        found.insert(match.next().captured());
+    const auto named = [&found](const char *name) { return found.contains(QLatin1String(name)); };
     QStringList notices;
     for (const char *name : encryption) {
-        if (code.contains(QLatin1String(name)))
+        if (named(name))
             notices.append(QStringLiteral("警告: 代码中使用了 %1，该功能需要外部加密库支持，当前版本已移除").arg(QLatin1String(name)));
     }
     for (const char *name : compression) {
-        if (code.contains(QLatin1String(name)))
+        if (named(name))
             notices.append(QStringLiteral("警告: 代码中使用了 %1，该功能需要外部压缩库支持，当前版本已移除").arg(QLatin1String(name)));
     }
     for (const char *name : database) {
-        if (code.contains(QLatin1String(name))) {
+        if (named(name)) {
             notices.append(QStringLiteral("提示: 代码中使用了数据库功能，需要确保目标系统有相应的数据库驱动"));
             break;
         }
@@ -104,6 +121,9 @@ bool usesJsEngine(const QString &code)
 {
     static const QRegularExpression use(
         QStringLiteral("(NQ_JSEngine\\s+\\w+|NQ_JSEngine\\s*[*&]|new\\s+NQ_JSEngine|NQ_JSEngine\\s*\\()"));
+    // Most programs never name it: their comments need not go first.
+    if (!code.contains(QLatin1String("NQ_JSEngine")))
+        return false;
     const QString text = withoutComments(code);
     return text.contains(QLatin1String("NQ_JSEngine")) && use.match(text).hasMatch();
 }
@@ -150,10 +170,17 @@ QString frameworkStubs(const QString &code)
     };
     // A prototype is no definition: the window procedure declares the hooks it calls, and a stub
     // is still owed unless a body follows the parameter list somewhere.
-    const auto defined = [&code](const char *prefix) {
-        const QRegularExpression definition(QRegularExpression::escape(QLatin1String(prefix))
-                                            + QStringLiteral("[^;{}]*\\)\\s*\\{"));
-        return definition.match(code).hasMatch();
+    // Looked for where the prefix stands, not by a search of the whole program for each.
+    static const QRegularExpression definitionTail(QStringLiteral("[^;{}]*\\)\\s*\\{"));
+    const auto defined = [&code](const char *declared) {
+        const QLatin1String prefix(declared);
+        for (int at = code.indexOf(prefix); at >= 0; at = code.indexOf(prefix, at + 1)) {
+            if (definitionTail.match(code, at + prefix.size(), QRegularExpression::NormalMatch,
+                                     QRegularExpression::AnchoredMatchOption)
+                    .hasMatch())
+                return true;
+        }
+        return false;
     };
     QString result;
     for (const auto &stub : stubs) {

@@ -153,8 +153,17 @@ void TestProgramText::stubsFrameworkFunctions()
              QStringLiteral("void NQ_ContextMenu_DestroyAll() {}\n"));
     QCOMPARE(frameworkStubs(QStringLiteral("void NQ_ContextMenu_DestroyAll() {\n}\nNQ_ContextMenu_DestroyAll();\n")),
              QString());
+    // The definition after a prototype of the same name counts.
+    QCOMPARE(frameworkStubs(QStringLiteral("void NQ_ContextMenu_DestroyAll();\nNQ_ContextMenu_DestroyAll();\n"
+                                           "void NQ_ContextMenu_DestroyAll() {\n}\n")),
+             QString());
     QCOMPARE(removedLibraryNotices(QStringLiteral("NQ_ZIPCompress(a); NQ_SQLite(); NQ_MySQL();")),
              (QStringList{QStringLiteral("警告: 代码中使用了 NQ_ZIPCompress，该功能需要外部压缩库支持，当前版本已移除"),
+                          QStringLiteral("提示: 代码中使用了数据库功能，需要确保目标系统有相应的数据库驱动")}));
+    // In the order of the lists, each name once, wherever and however often it stands.
+    QCOMPARE(removedLibraryNotices(QStringLiteral("NQ_RSASign(); NQ_AESEncrypt(); NQ_RSASign(); x = NQ_ODBCHandle;")),
+             (QStringList{QStringLiteral("警告: 代码中使用了 NQ_AESEncrypt，该功能需要外部加密库支持，当前版本已移除"),
+                          QStringLiteral("警告: 代码中使用了 NQ_RSASign，该功能需要外部加密库支持，当前版本已移除"),
                           QStringLiteral("提示: 代码中使用了数据库功能，需要确保目标系统有相应的数据库驱动")}));
 }
 
