@@ -248,15 +248,28 @@ BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const 
 
 QByteArray linkOnceSections(const QByteArray &assembly)
 {
-    // A label is defined at the start of its line: "name:".
+    // A label is defined at the start of its line: "name:". Only a symbol's counts: a function's
+    // (".def name") or a global's (".globl name"). The compiler's own labels are no symbols, and an
+    // x86 one ("LDFCM0", the personality routine's pointer) bears the very name of its section;
+    // a static variable's section holds no unwind table to keep it.
     QSet<QByteArray> labels;
+    QSet<QByteArray> symbols;
     const QList<QByteArray> lines = assembly.split('\n');
     for (const QByteArray &line : lines) {
         const int colon = line.indexOf(':');
         if (colon > 0 && !std::isspace(static_cast<unsigned char>(line.at(0))) && line.at(0) != '.'
-            && line.indexOf(' ') < 0 && line.indexOf('\t') < 0)
+            && line.indexOf(' ') < 0 && line.indexOf('\t') < 0) {
             labels.insert(line.left(colon));
+            continue;
+        }
+        const int start = line.indexOf('.');
+        if (start < 0 || (line.mid(start, 5) != ".def\t" && line.mid(start, 5) != ".def " && line.mid(start, 6) != ".globl"))
+            continue;
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() >= 2 && (words.at(0) == ".def" || words.at(0) == ".globl"))
+            symbols.insert(words.at(1).split(';').value(0));
     }
+    const auto symbolLabel = [&](const QByteArray &name) { return labels.contains(name) && symbols.contains(name); };
     static const QByteArray kinds[] = {".text$", ".data$", ".rdata$", ".bss$"};
     QSet<QByteArray> seen;
     QByteArray result;
@@ -278,7 +291,7 @@ QByteArray linkOnceSections(const QByteArray &assembly)
         // x86 names carry a '_' that their sections' names do not.
         const QByteArray name = section.mid(dollar + 1);
         if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds)
-            || !(labels.contains(name) || labels.contains('_' + name)))
+            || !(symbolLabel(name) || symbolLabel('_' + name)))
             continue;
         if (i + 1 < lines.size() && lines.at(i + 1).trimmed().startsWith(".linkonce"))
             continue;

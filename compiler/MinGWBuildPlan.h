@@ -81,10 +81,11 @@ BuildStep minGWLinkStep(const ToolchainJob &job, const QString &compiler, const 
 
 // The assembly GCC wrote for a unit compiled with -ffunction-sections -fdata-sections, with every
 // section of one function or one variable (".text$name", ".data$name", ".rdata$name",
-// ".bss$name", where name is a label the text defines) made a link-once section, as GCC makes
-// those of inline functions. A linker drops an unreferenced link-once section with its unwind
-// tables, where it keeps every other section; so a program links only the part of a unit it
-// reaches. Sections that are link-once already, or hold no label of their name, stay as they are.
+// ".bss$name", where name is a function or a global variable the text defines, "_name" on x86)
+// made a link-once section, as GCC makes those of inline functions. A linker drops an
+// unreferenced link-once section with its unwind tables, where it keeps every other section; so a
+// program links only the part of a unit it reaches. Sections that are link-once already, or hold
+// no such symbol of their name (a static variable, a label of the compiler's own), stay as they are.
 QByteArray linkOnceSections(const QByteArray &assembly);
 // The assembly of source (minGWUnitStep with assembly) made into the object.
 BuildStep minGWAssembleStep(const QString &compiler, const QString &source, const QString &assembly, const QString &object);

@@ -351,8 +351,10 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
     // of their link order, and so they run in the order of the program text, as in one file.
     for (const QString &unit : job.units) {
         const bool linkOnce = job.linkOnceUnits.contains(unit);
-        // A link-once object is not the object of the same flags and text.
-        const QString key = ObjectCache::unitKey(linkOnce ? keyFlags + QStringList{QStringLiteral(".linkonce")} : keyFlags, unit);
+        // A link-once object is not the object of the same flags and text, nor one made link-once
+        // by an older rule.
+        const QString key =
+            ObjectCache::unitKey(linkOnce ? keyFlags + QStringList{QStringLiteral(".linkonce-symbols")} : keyFlags, unit);
         const QString object = cache.objectPath(key);
         objects->prepend(object);
         if (cache.take(key)) {

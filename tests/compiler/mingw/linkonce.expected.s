@@ -30,6 +30,7 @@ _Z8NQ_Valuei:
 	.def	_ZN7Inlined3getEv;	.scl	2;	.type	32;	.endef
 _ZN7Inlined3getEv:
 	ret
+	.globl	g_counter
 	.section	.data$g_counter,"w"
 	.linkonce discard
 	.align 4
@@ -59,7 +60,15 @@ _GLOBAL__sub_I_g_counter:
 	.globl	__Z3fooi
 __Z3fooi:
 	ret
+	.globl	_bar
 	.section	.data$bar,"w"
 	.linkonce discard
 _bar:
 	.long	3
+	.section	.data$_ZL7s_count,"w"
+_ZL7s_count:
+	.long	0
+	.section	.data$LDFCM0,"w"
+	.align 4
+LDFCM0:
+	.long	___gxx_personality_v0
