@@ -276,7 +276,7 @@ private slots:
                  "echo \"$*\" >> \"$CALLS/$mode\"\n"
                  "case $mode in\n"
                  "  asm) grep -q broken \"$src\" && echo \"$src:1:1: error: 'broken' was not declared in this scope\" && exit 1\n"
-                 "       printf '\\t.section\\t.text$f,\"x\"\\nf:\\n\\tret\\n' > \"$out\";;\n"
+                 "       printf '\\t.section\\t.text$f,\"x\"\\n\\t.globl\\tf\\nf:\\n\\tret\\n' > \"$out\";;\n"
                  "  as) cp \"$src\" \"$out\";;\n"
                  "  *) : > \"$out\";;\nesac\n");
         ToolchainJob split = job();
@@ -295,7 +295,7 @@ private slots:
             QVERIFY(object.open(QIODevice::ReadOnly));
             objectBytes += object.readAll();
         }
-        QCOMPARE(objectBytes, QByteArray("\t.section\t.text$f,\"x\"\n\t.linkonce discard\nf:\n\tret\n"));
+        QCOMPARE(objectBytes, QByteArray("\t.section\t.text$f,\"x\"\n\t.linkonce discard\n\t.globl\tf\nf:\n\tret\n"));
         // No assembly is left beside the objects.
         QVERIFY(QDir(objects).entryList({QStringLiteral("*.s")}).isEmpty());
 
@@ -362,8 +362,8 @@ private slots:
                          "  divide) [ \"$DIVISION\" = fails ] && echo \"$list:1:1: error: internal compiler error\" && exit 1\n"
                          "          [ \"$DIVISION\" = one ] && n=1; i=0\n"
                          "          while [ $i -lt $n ]; do : > \"$list$i.o\"; i=$((i+1)); done;;\n"
-                         "  part) i=${src%.o}; i=${i##*.parts}; printf '\\t.section\\t.text$p%s,\"x\"\\np%s:\\n\\tret\\n' $i $i > \"$out\";;\n"
-                         "  whole) printf '\\t.section\\t.text$f,\"x\"\\nf:\\n\\tret\\n' > \"$out\";;\n"
+                         "  part) i=${src%.o}; i=${i##*.parts}; printf '\\t.section\\t.text$p%s,\"x\"\\n\\t.globl\\tp%s\\np%s:\\n\\tret\\n' $i $i $i > \"$out\";;\n"
+                         "  whole) printf '\\t.section\\t.text$f,\"x\"\\n\\t.globl\\tf\\nf:\\n\\tret\\n' > \"$out\";;\n"
                          "  as) cp \"$src\" \"$out\";;\n"
                          "  join) : > \"$out\"; for a in \"$@\"; do case $a in *.o) [ \"$a\" != \"$out\" ] && cat \"$a\" >> \"$out\";; esac; done;;\n"
                          "  *) : > \"$out\";;\nesac\n");
@@ -400,11 +400,11 @@ private slots:
                 const int made = division == QLatin1String("one") ? 1 : asked;
                 QCOMPARE(callsOf("part").size(), made);
                 for (int i = 0; i < made; ++i)
-                    expected += QStringLiteral("\t.section\t.text$p%1,\"x\"\n\t.linkonce discard\np%1:\n\tret\n").arg(i).toUtf8();
+                    expected += QStringLiteral("\t.section\t.text$p%1,\"x\"\n\t.linkonce discard\n\t.globl\tp%1\np%1:\n\tret\n").arg(i).toUtf8();
             } else {
                 QCOMPARE(callsOf("whole").size(), 1);
                 QVERIFY(callsOf("part").isEmpty());
-                expected = "\t.section\t.text$f,\"x\"\n\t.linkonce discard\nf:\n\tret\n";
+                expected = "\t.section\t.text$f,\"x\"\n\t.linkonce discard\n\t.globl\tf\nf:\n\tret\n";
             }
             // What a failed step after the front end said is not the build's.
             QVERIFY2(reporter.errors.isEmpty(), qPrintable(reporter.errors.join(QLatin1Char('\n'))));
