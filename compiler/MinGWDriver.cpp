@@ -56,6 +56,15 @@ bool placeCompiledHeader(const QString &cached, const QString &compiled)
     return QFile::link(cached, compiled) || QFile::copy(cached, compiled);
 }
 
+// The environment of the build's tools.
+QProcessEnvironment toolEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // GCC then quotes names with ASCII quotes, which the message mapping reads.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    return environment;
+}
+
 // The assembly a compile wrote, rewritten in place with its sections link-once.
 bool makeLinkOnce(const QString &path)
 {
@@ -562,9 +571,7 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
                           bool *timedOut)
 {
     const int parallel = usableProcessors();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // GCC then quotes names with ASCII quotes, which the message mapping reads.
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    const QProcessEnvironment environment = toolEnvironment();
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(100);
@@ -773,8 +780,7 @@ bool MinGWDriver::quickLink(const BuildStep &link, const QStringList &objects, c
     std::unique_ptr<SpawnedTool> waiting;
     {
         QMutexLocker lock(&m_processesLock);
-        if (m_waitingLinkerProgram == step.program)
-            waiting = std::move(m_waitingLinker);
+        waiting = std::move(m_waitingLinker);
     }
     if (runStep(step, quiet, reporter, timedOut, std::move(waiting)) == 0 && QFileInfo(executable).isFile()) {
         reporter.output(QStringLiteral("[G++] Linked with ld.lld"));
@@ -790,18 +796,6 @@ QString MinGWDriver::quickLinker()
         return QString();
     return QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
 }
-
-namespace {
-
-QProcessEnvironment toolEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // GCC then quotes names with ASCII quotes, which the message mapping reads.
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    return environment;
-}
-
-} // namespace
 
 void MinGWDriver::startWaitingLinker(const ToolchainJob &job)
 {
@@ -821,7 +815,6 @@ void MinGWDriver::startWaitingLinker(const ToolchainJob &job)
         return;
     QMutexLocker lock(&m_processesLock);
     m_waitingLinker = std::move(linker);
-    m_waitingLinkerProgram = lld;
 }
 
 void MinGWDriver::dropWaitingLinker()
@@ -830,7 +823,6 @@ void MinGWDriver::dropWaitingLinker()
     {
         QMutexLocker lock(&m_processesLock);
         linker = std::move(m_waitingLinker);
-        m_waitingLinkerProgram.clear();
     }
     // Ends its group.
     linker.reset();
@@ -839,12 +831,14 @@ void MinGWDriver::dropWaitingLinker()
 int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut,
                          std::unique_ptr<SpawnedTool> waiting)
 {
-    if (waiting && (waiting->state() != QProcess::Running || !waiting->writeInput(gnuResponseFileText(step.arguments))))
-        waiting.reset();
-    const bool handedOver = waiting != nullptr;
+    std::unique_ptr<SpawnedTool> started = std::move(waiting);
+    if (started && (started->state() != QProcess::Running || !started->writeInput(gnuResponseFileText(step.arguments))))
+        started.reset();
+    const bool handedOver = started != nullptr;
     if (handedOver)
-        waiting->closeInput();
-    std::unique_ptr<SpawnedTool> started = handedOver ? std::move(waiting) : std::make_unique<SpawnedTool>();
+        started->closeInput();
+    else
+        started = std::make_unique<SpawnedTool>();
     SpawnedTool &process = *started;
     QString collected;
     const auto read = [&] {

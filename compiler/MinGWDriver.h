@@ -95,8 +95,7 @@ private:
     SpawnedTool *m_process = nullptr;
     QMutex m_processesLock;  // stop() may come from another thread
     QList<SpawnedTool *> m_processes;
-    std::unique_ptr<SpawnedTool> m_waitingLinker;  // under m_processesLock
-    QString m_waitingLinkerProgram;
+    std::unique_ptr<SpawnedTool> m_waitingLinker;  // under m_processesLock; ld.lld (quickLinker)
     bool m_stopped = false;
     bool m_timedOut = false;
     QStringList m_wholeOnly;  // compilers whose parts failed once: their link-once units are compiled whole

@@ -8,10 +8,11 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <future>
+#include <utility>
 #include <vector>
-#include <QSet>
 
 namespace {
 
@@ -343,21 +344,17 @@ void narrowDeclarationHeaders(SplitFiles *files)
                    {&files->runtimeHeader, QStringList{files->userUnit, files->userHeader} + windows + files->userChunks},
                    {&files->userHeader, windows},
                    {&files->windowsHeadHeader, files->windowChunks}};
-    // Each header is read apart from the others: they are narrowed side by side.
-    std::vector<std::future<QString>> narrowed;
+    // Each header is read apart from the others: they are narrowed side by side. An empty one
+    // stays empty.
+    std::vector<std::pair<QString *, std::future<QString>>> narrowed;
     for (const auto &header : headers) {
-        if (header.header->isEmpty() && header.header != &files->declHeader)
-            continue;
-        narrowed.push_back(std::async(std::launch::async, [&header] {
-            return reachedDeclarations(*header.header, header.readers);
-        }));
+        if (!header.header->isEmpty())
+            narrowed.emplace_back(header.header, std::async(std::launch::async, [&header] {
+                                      return reachedDeclarations(*header.header, header.readers);
+                                  }));
     }
-    size_t next = 0;
-    for (const auto &header : headers) {
-        if (header.header->isEmpty() && header.header != &files->declHeader)
-            continue;
-        *header.header = narrowed.at(next++).get();
-    }
+    for (auto &header : narrowed)
+        *header.first = header.second.get();
 }
 
 void addFrameworkHeader(SplitFiles *files, int prefixLength)

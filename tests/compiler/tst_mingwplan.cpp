@@ -95,9 +95,9 @@ private slots:
     // the names of the inputs it cannot open show.
     void linkerReadsItsLineFromItsInput()
     {
+        // A dependency of the build: its absence is a failure.
         const QString lld = QStandardPaths::findExecutable(QStringLiteral("ld.lld"));
-        if (lld.isEmpty())
-            QSKIP("ld.lld is not installed");
+        QVERIFY2(!lld.isEmpty(), "ld.lld is not installed");
         QTemporaryDir dir;
         const QStringList inputs{dir.filePath(QStringLiteral("a b.o")), dir.filePath(QStringLiteral("q\"uote'.o")),
                                  dir.filePath(QStringLiteral("back\\slash.o")), dir.filePath(QStringLiteral("程序 一.o"))};
