@@ -66,6 +66,22 @@ Run runNarvoc(const Options &options, const QStringList &arguments, const QStrin
     return run;
 }
 
+// The seconds a narvoc run may take: a build a little more than its tools have together
+// (NARVO_MINGW_TIME_LIMIT, 120 when not set, as for the driver), so the build itself reports that
+// it ran out of time; a run, which builds first, a third of that more for the program.
+int buildSeconds()
+{
+    bool ok = false;
+    const int configured = qEnvironmentVariableIntValue("NARVO_MINGW_TIME_LIMIT", &ok);
+    const int limit = ok && configured > 0 ? configured : 120;
+    return limit + limit / 30 + 30;
+}
+
+int runSeconds()
+{
+    return buildSeconds() + buildSeconds() / 3;
+}
+
 bool writeText(const QString &path, const QString &text)
 {
     QFile file(path);
@@ -77,7 +93,7 @@ bool writeText(const QString &path, const QString &text)
 // with that line: every later change of such a program would compile it whole.
 QString buildError(const Options &options, const QString &source, const QString &temporary)
 {
-    const Run build = runNarvoc(options, {QStringLiteral("build"), QStringLiteral("--json"), source}, temporary, 600);
+    const Run build = runNarvoc(options, {QStringLiteral("build"), QStringLiteral("--json"), source}, temporary, buildSeconds());
     const QJsonObject result = QJsonDocument::fromJson(build.out).object();
     if (build.exitCode == 0 && result.value(QStringLiteral("success")).toBool()) {
         for (const QJsonValue &line : result.value(QStringLiteral("output")).toArray()) {
@@ -96,7 +112,7 @@ QString buildError(const Options &options, const QString &source, const QString 
 
 bool passesChecks(const Options &options, const QString &source, const QString &temporary, QString *messages)
 {
-    const Run check = runNarvoc(options, {QStringLiteral("check"), source}, temporary, 120);
+    const Run check = runNarvoc(options, {QStringLiteral("check"), source}, temporary, buildSeconds());
     if (messages)
         *messages = QString::fromUtf8(check.out + check.err).trimmed();
     return check.exitCode == 0;
@@ -179,7 +195,7 @@ void soakOne(const Options &options, const QList<RandomProgram::Command> &comman
                           .arg(seed).arg(error, reduced));
         return;
     }
-    const Run run = runNarvoc(options, {QStringLiteral("run"), source}, workspace, 300);
+    const Run run = runNarvoc(options, {QStringLiteral("run"), source}, workspace, runSeconds());
     if (run.exitCode != 0) {
         keep(program);
         {

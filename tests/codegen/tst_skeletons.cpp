@@ -1,5 +1,6 @@
 #include "CheckLines.h"
 #include "ProgramSkeletons.h"
+#include "TestTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ private slots:
         gxx.setProcessChannelMode(QProcess::MergedChannels);
         gxx.start(compiler, {QStringLiteral("-municode"), QStringLiteral("-mwindows"), source, QStringLiteral("-o"),
                              m_root.filePath(QStringLiteral("minimal.exe")), QStringLiteral("-lcomctl32")});
-        QVERIFY(gxx.waitForFinished(120000));
+        QVERIFY(gxx.waitForFinished(TestTime::toolRun()));
         QVERIFY2(gxx.exitStatus() == QProcess::NormalExit && gxx.exitCode() == 0, gxx.readAll().constData());
         QVERIFY(QFileInfo::exists(m_root.filePath(QStringLiteral("minimal.exe"))));
     }

@@ -1,6 +1,7 @@
 // narvoc build: a project folder built headless, its messages at their own files and lines.
 
 #include "NarvocProcess.h"
+#include "TestTime.h"
 
 #include <QtTest>
 
@@ -32,7 +33,8 @@ int peMachine(const QString &path)
 } // namespace
 
 // The builds of this test run beside many others: each gets more than its usual two minutes.
-[[maybe_unused]] static const bool buildTimeGiven = qputenv("NARVO_MINGW_TIME_LIMIT", "900");
+[[maybe_unused]] static const bool buildTimeGiven =
+    qputenv("NARVO_MINGW_TIME_LIMIT", QByteArray::number(TestTime::limitSeconds()));
 
 class TestNarvocBuild : public QObject
 {
@@ -52,7 +54,7 @@ void TestNarvocBuild::buildsA32BitProgram()
 
     const NarvocRun run = runNarvoc({QStringLiteral("build"), project, QStringLiteral("--platform"), QStringLiteral("x86"),
                                      QStringLiteral("--config"), QStringLiteral("debug")},
-                                    600000);
+                                    TestTime::toolRun());
     QCOMPARE(run.exitCode, 0);
     const QString exe = project + QStringLiteral("/build/x86/debug/演示.exe");
     QVERIFY(run.out.startsWith(QStringLiteral("[10%] 解析源代码...\n")));
@@ -65,7 +67,7 @@ void TestNarvocBuild::buildsA32BitProgram()
     // Built, but not run: this host runs 64-bit programs only.
     const NarvocRun programRun = runNarvoc({QStringLiteral("run"), project, QStringLiteral("--platform"), QStringLiteral("x86"),
                                             QStringLiteral("--config"), QStringLiteral("debug")},
-                                           600000);
+                                           TestTime::toolRun());
     QCOMPARE(programRun.exitCode, 1);
     QVERIFY2(programRun.out.contains(QStringLiteral("32 位程序已生成，但本机的 Wine 不能运行 32 位程序，未运行：%1").arg(exe)),
              qPrintable(programRun.out + programRun.err));

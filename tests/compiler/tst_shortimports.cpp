@@ -4,6 +4,7 @@
 
 #include "ImportLibrary.h"
 #include "ShortImportCache.h"
+#include "TestTime.h"
 
 #include <QtTest>
 
@@ -35,7 +36,7 @@ bool run(const QString &program, const QStringList &arguments, const QString &fo
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    const bool finished = process.waitForFinished(60000);
+    const bool finished = process.waitForFinished(TestTime::toolRun());
     *output = QString::fromLocal8Bit(process.readAll());
     if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         *output = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(":\n") + *output;
@@ -354,7 +355,7 @@ private slots:
         // binutils reads the kept member back by its long name, as it was.
         QProcess extract;
         extract.start(x64Prefix + QStringLiteral("ar"), {QStringLiteral("p"), shortPath, QStringLiteral("helper_code_member.o")});
-        QVERIFY(extract.waitForFinished(60000) && extract.exitStatus() == QProcess::NormalExit && extract.exitCode() == 0);
+        QVERIFY(extract.waitForFinished(TestTime::soon()) && extract.exitStatus() == QProcess::NormalExit && extract.exitCode() == 0);
         QVERIFY(extract.readAllStandardOutput() == code);
         QString output;
         const QStringList index = archiveIndex(shortPath, &output);

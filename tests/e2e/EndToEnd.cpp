@@ -2,6 +2,7 @@
 
 #include "MinGWDriver.h"
 #include "TestPlaces.h"
+#include "TestTime.h"
 
 #include <unistd.h>
 #include <QCoreApplication>
@@ -19,7 +20,8 @@
 namespace EndToEnd {
 
 // Test programs build many programs side by side: each build gets more than its usual two minutes.
-[[maybe_unused]] static const bool buildTimeGiven = qputenv("NARVO_MINGW_TIME_LIMIT", "900");
+[[maybe_unused]] static const bool buildTimeGiven =
+    qputenv("NARVO_MINGW_TIME_LIMIT", QByteArray::number(TestTime::limitSeconds()));
 // Every build of the test run shares one object cache, as a user's builds share theirs: the
 // precompiled header and the runtime objects of programs with the same runtime are made once. The
 // sanitizer tree is given the normal tree's cache, whose objects its programs' texts find again.
@@ -46,10 +48,6 @@ QString windowWinePrefix()
 
 namespace {
 
-// A MinGW compile on a machine busy with a parallel test run can take minutes, and so can a
-// program's first start under Wine on a display of its own.
-const int kToolTimeout = 300000;
-const int kProgramTimeout = 180000;
 
 const QString kArray3DLine =
     QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;");
@@ -155,7 +153,7 @@ bool insertModuleRuntime(const QString &searchFile, QString *cpp, QStringList *l
     }
     const ToolRun modules = run(TestPlaces::narvoc(),
                                 {QStringLiteral("runtime"), searchFile, QStringLiteral("--program"), programFile.fileName()},
-                                kToolTimeout);
+                                TestTime::toolRun());
     if (!modules.ok || modules.exitCode != 0) {
         *failure = toolFailure(QStringLiteral("narvoc runtime ") + searchFile, modules);
         return false;
@@ -198,7 +196,7 @@ bool insertModuleRuntime(const QString &searchFile, QString *cpp, QStringList *l
 bool generateProgram(const QString &narvoFile, QString *cpp, QStringList *libraries, QString *failure)
 {
     const ToolRun generated =
-        run(TestPlaces::narvoc(), {QStringLiteral("gen"), narvoFile}, kToolTimeout);
+        run(TestPlaces::narvoc(), {QStringLiteral("gen"), narvoFile}, TestTime::toolRun());
     if (!generated.ok || generated.exitCode != 0) {
         *failure = toolFailure(QStringLiteral("narvoc gen ") + narvoFile, generated);
         return false;
@@ -294,7 +292,7 @@ QString precompiledPrelude(const QString &prelude, const QString &compiler, cons
     const QString part = compiled + QStringLiteral(".part");
     const ToolRun gxx = run(compiler, QStringList(arguments) << QStringLiteral("-x") << QStringLiteral("c++-header") << header
                                                              << QStringLiteral("-o") << part,
-                            kToolTimeout);
+                            TestTime::toolRun());
     if (!gxx.ok || gxx.exitCode != 0 || !QFile::rename(part, compiled)) {
         QFile::remove(part);
         return QString();
@@ -386,7 +384,7 @@ bool checkSyntax(const QString &cpp, const QString &name, Target target, QString
                         : cpp;
     if (!writeSource(source, text, failure))
         return false;
-    const ToolRun gxx = run(compiler(target), QStringList(arguments) << source, kToolTimeout);
+    const ToolRun gxx = run(compiler(target), QStringList(arguments) << source, TestTime::toolRun());
     if (!gxx.ok || gxx.exitCode != 0) {
         *failure = toolFailure(compiler(target) + QLatin1Char(' ') + source, gxx);
         return false;
@@ -406,17 +404,20 @@ QProcessEnvironment wineEnvironment(const QString &prefix = QStringLiteral(E2E_W
     environment.insert(QStringLiteral("WINEPREFIX"), prefix);
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    // A program that waits for something of its own (a dialog it answers) waits this long.
+    environment.insert(QStringLiteral("NARVO_TEST_SOON_MS"), QString::number(TestTime::soon()));
     return environment;
 }
 
-// Runs inside xvfb-run: starts the program, waits for its window, reports it, takes the actions
-// of E2E_ACTIONS ("capture" or "click X Y", one a line; the captures go to E2E_SHOT.1, .2 ...)
+// Runs inside xvfb-run: starts the program, waits for its window (E2E_WAIT seconds), reports
+// it, takes the actions of E2E_ACTIONS ("capture" or "click X Y", one a line; the captures go to
+// E2E_SHOT.1, .2 ..., each once two dumps a second apart agree or E2E_SOON seconds have passed)
 // and waits for the program's end, whose status becomes the script's. A last click that a
 // program still starting up did not take is given again after ten seconds.
 const char kWindowScript[] =
     "wine \"$E2E_EXE\" > \"$E2E_OUT\" &\n"
     "pid=$!\n"
-    "win=$(timeout 120 xdotool search --sync --onlyvisible --name \"$E2E_TITLE\" | head -1)\n"
+    "win=$(find_window \"$E2E_TITLE\" \"$E2E_WAIT\")\n"
     "if [ -z \"$win\" ]; then kill $pid; echo 'no window titled' \"$E2E_TITLE\" >&2; exit 90; fi\n"
     "xwininfo -id \"$win\" > \"$E2E_INFO\"\n"
     "shot=0\n"
@@ -426,11 +427,13 @@ const char kWindowScript[] =
     "  capture)\n"
     "    shot=$((shot + 1))\n"
     "    out=\"$E2E_SHOT.$shot\"\n"
-    "    for try in 1 2 3 4 5 6 7 8 9 10; do\n"
+    "    end=$(( $(date +%s) + $E2E_SOON ))\n"
+    "    while :; do\n"
     "      sleep 1\n"
     "      xwd -id \"$win\" -silent -out \"$out.next\"\n"
     "      if [ -f \"$out\" ] && cmp -s \"$out\" \"$out.next\"; then break; fi\n"
     "      mv \"$out.next\" \"$out\"\n"
+    "      [ \"$(date +%s)\" -lt \"$end\" ] || break\n"
     "    done\n"
     "    rm -f \"$out.next\";;\n"
     "  click)\n"
@@ -488,7 +491,7 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
     environment.insert(QStringLiteral("TMPDIR"), temporary);
     const ToolRun build = run(TestPlaces::narvoc(),
                               {QStringLiteral("build"), target, QStringLiteral("--config"), QStringLiteral("debug")},
-                              kToolTimeout, environment);
+                              TestTime::toolRun(), environment);
     // The last line names the program: "成功: <path>" (a project's program lies in its folder).
     const QStringList lines = QString::fromUtf8(build.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString success = QStringLiteral("成功: ");
@@ -521,6 +524,37 @@ int pixelsOfHue(const QImage &image, const QRect &region, const QColor &colour)
         }
     }
     return count;
+}
+
+QString windowSearchScript()
+{
+    return QStringLiteral("find_window() {\n"
+                          "  end=$(( $(date +%s) + $2 ))\n"
+                          "  while :; do\n"
+                          "    found=$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null | head -1)\n"
+                          "    if [ -n \"$found\" ]; then echo \"$found\"; return 0; fi\n"
+                          "    [ \"$(date +%s)\" -lt \"$end\" ] || return 1\n"
+                          "    sleep 0.2\n"
+                          "  done\n"
+                          "}\n");
+}
+
+QString visibleWindow(const QString &title)
+{
+    // xdotool matches names with an extended regular expression: the title must match whole.
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : title) {
+        if (QStringLiteral(".[]{}()\\*+?^$|").contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    pattern += QLatin1Char('$');
+    const ToolRun search = run(QStringLiteral("xdotool"),
+                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern},
+                               TestTime::soon());
+    if (!search.ok || search.exitCode != 0)
+        return QString();
+    return QString::fromLatin1(search.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
 }
 
 QImage readXwd(const QByteArray &bytes)
@@ -588,12 +622,15 @@ WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, c
     environment.insert(QStringLiteral("E2E_SHOT"), shotBase);
     environment.insert(QStringLiteral("E2E_TITLE"), title);
     environment.insert(QStringLiteral("E2E_ACTIONS"), actionLines.join(QLatin1Char('\n')));
+    environment.insert(QStringLiteral("E2E_WAIT"), QString::number(TestTime::programRun() / 2000));
+    environment.insert(QStringLiteral("E2E_SOON"), QString::number(TestTime::soon() / 1000));
     for (int shot = 1; shot <= captures; ++shot)
         QFile::remove(shotBase + QStringLiteral(".%1").arg(shot));
     const ToolRun program = run(QStringLiteral("xvfb-run"),
                                 {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                                 QStringLiteral("sh"), QStringLiteral("-c"), QLatin1String(kWindowScript)},
-                                kToolTimeout, environment);
+                                 QStringLiteral("sh"), QStringLiteral("-c"),
+                                 windowSearchScript() + QLatin1String(kWindowScript)},
+                                TestTime::programRun(), environment);
     outcome.exitCode = program.exitCode;
     outcome.ran = program.ok;
     if (!program.ok || program.exitCode == 90)
@@ -625,7 +662,7 @@ Outcome runProgram(const QString &exe)
         run(QStringLiteral("xvfb-run"),
             {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
              QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("wine"), exe},
-            kProgramTimeout, environment);
+            TestTime::programRun(), environment);
     outcome.output = program.output;
     outcome.exitCode = program.exitCode;
     outcome.ran = program.ok;
@@ -636,7 +673,7 @@ Outcome runProgram(const QString &exe)
 
 bool checkProgram(const QString &narvoFile, QString *failure)
 {
-    const ToolRun check = run(TestPlaces::narvoc(), {QStringLiteral("check"), narvoFile}, kToolTimeout);
+    const ToolRun check = run(TestPlaces::narvoc(), {QStringLiteral("check"), narvoFile}, TestTime::toolRun());
     if (check.ok && check.exitCode == 0)
         return true;
     *failure = toolFailure(QStringLiteral("narvoc check ") + narvoFile, check);

@@ -107,6 +107,18 @@ WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, c
 // the hue of its colour.
 int pixelsOfHue(const QImage &image, const QRect &region, const QColor &colour);
 
+// Windows come and go on a program's display: a search that reads a window which vanished meanwhile
+// dies of an X error ("BadWindow"), and xdotool's own waiting search (--sync) with it. The
+// searches below are single ones that ignore such errors; their callers ask again until their
+// own deadline.
+// The X window id of a visible window titled `title` (the whole title) on the current display;
+// empty while there is none, or when the search failed.
+QString visibleWindow(const QString &title);
+// A shell function for the scripts run on a program's display: `find_window PATTERN SECONDS`
+// prints the id of a visible window whose name matches PATTERN (xdotool's), searching again
+// until SECONDS have passed; it fails when none showed.
+QString windowSearchScript();
+
 // The image of an X window dump (xwd's format, 24 or 32 bits per pixel); null when it is none.
 QImage readXwd(const QByteArray &bytes);
 // compileProgram and runProgram of a C++ program text.

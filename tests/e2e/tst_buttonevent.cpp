@@ -14,11 +14,12 @@
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
 #include "PropertyPanelWiring.h"
+#include "TestTime.h"
 
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -37,7 +38,7 @@ QByteArray runTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(TestTime::soon()) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
         return QByteArray();
@@ -45,21 +46,13 @@ QByteArray runTool(const QString &program, const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
-// The X window of the program's visible window titled `title` (the whole title: the environment's
-// own title holds the project's name too), empty while there is none.
-QString programWindow(const QString &title)
-{
-    const QString whole = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
-    const QByteArray found = runTool(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), whole});
-    return QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
-}
-
 // The window's picture once two dumps a moment apart agree (the program has painted).
 QImage capture(const QString &window)
 {
     QImage previous;
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!clock.hasExpired(TestTime::soon())) {
         QTest::qWait(500);
         const QImage image = EndToEnd::readXwd(runTool(QStringLiteral("xwd"), {QStringLiteral("-id"), window, QStringLiteral("-silent")}));
         if (!image.isNull() && image == previous)
@@ -167,9 +160,10 @@ private slots:
         QTest::keyClick(editor, Qt::Key_F5);
         QVERIFY(window->isBuilding());
         QString windowId;
-        QTRY_VERIFY2_WITH_TIMEOUT(!(windowId = programWindow(title)).isEmpty()
+        // The whole title: the environment's own title holds the project's name too.
+        QTRY_VERIFY2_WITH_TIMEOUT(!(windowId = EndToEnd::visibleWindow(title)).isEmpty()
                                       || compileText(window.window.get()).contains(QStringLiteral("编译失败")),
-                                  qPrintable(compileText(window.window.get())), 500000);
+                                  qPrintable(compileText(window.window.get())), TestTime::toolRun() + TestTime::programRun());
         QVERIFY2(!windowId.isEmpty(), qPrintable(compileText(window.window.get())));
         const QString built = compileText(window.window.get());
         QVERIFY2(built.contains(QStringLiteral("  主窗口使用当前设计画布中的组件（共 2 个），未保存的修改将参与编译。")), qPrintable(built));
@@ -207,7 +201,7 @@ private slots:
         save(window->outputPanel(), QStringLiteral("output"));
 
         window->onStopRun();
-        QTRY_VERIFY_WITH_TIMEOUT(compileText(window.window.get()).contains(QStringLiteral("程序已退出")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(compileText(window.window.get()).contains(QStringLiteral("程序已退出")), TestTime::soon());
     }
 
     void cleanupTestCase()
@@ -218,7 +212,7 @@ private slots:
         environment.insert(QStringLiteral("WINEPREFIX"), qEnvironmentVariable("NARVO_WINEPREFIX"));
         server.setProcessEnvironment(environment);
         server.start(QStringLiteral("wineserver"), {QStringLiteral("-k")});
-        server.waitForFinished(20000);
+        server.waitForFinished(TestTime::soon());
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "EndToEnd.h"
 #include "GoldenCases.h"
 #include "TestPlaces.h"
+#include "TestTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,7 +214,7 @@ private slots:
         QVERIFY(!refusedFile.isEmpty());
         QProcess check;
         check.start(TestPlaces::narvoc(), {QStringLiteral("gen"), refusedFile});
-        QVERIFY(check.waitForFinished(120000));
+        QVERIFY(check.waitForFinished(TestTime::toolRun()));
         QCOMPARE(check.exitCode(), 1);
         const QString messages = QString::fromUtf8(check.readAllStandardError());
         int index = 0;

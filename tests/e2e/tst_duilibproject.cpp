@@ -5,6 +5,7 @@
 
 #include "DuilibFixture.h"
 #include "NarvocProcess.h"
+#include "TestTime.h"
 
 #include <QDir>
 #include <QProcess>
@@ -69,7 +70,7 @@ void TestDuilibProject::editedSkinBuilds()
     QCOMPARE(fresh.rootElement()->size(), QSizeF(1000, 700));
     QCOMPARE(QSize(fresh.windowWidth(), fresh.windowHeight()), QSize(1000, 700));
 
-    const NarvocRun build = runNarvoc({QStringLiteral("build"), project}, 120000);
+    const NarvocRun build = runNarvoc({QStringLiteral("build"), project}, TestTime::toolRun());
     QCOMPARE(build.exitCode, 1);
     QVERIFY2(build.err.contains(QString::fromUtf8(duilibStop)), qPrintable(build.err));
     QVERIFY2(!build.err.contains(QStringLiteral("链接失败")), qPrintable(build.err));
@@ -84,7 +85,7 @@ void TestDuilibProject::editedSkinBuilds()
     compiler.start(QStringLiteral("x86_64-w64-mingw32-g++-posix"),
                    {QStringLiteral("-fsyntax-only"), QStringLiteral("-std=c++17"),
                     QStringLiteral("-I") + QStringLiteral(CASES_DIR "/duilib_stub"), folder + QStringLiteral("/nqui_main.cpp")});
-    QVERIFY(compiler.waitForFinished(120000));
+    QVERIFY(compiler.waitForFinished(TestTime::toolRun()));
     QVERIFY2(compiler.exitCode() == 0, compiler.readAllStandardError().constData());
 }
 
@@ -93,7 +94,7 @@ void TestDuilibProject::wxWidgetsBuildStops()
     QTemporaryDir dir;
     const QString project = newProject(dir, QStringLiteral("wx"), QStringLiteral("wxwidgets"));
     QVERIFY(!project.isEmpty());
-    const NarvocRun build = runNarvoc({QStringLiteral("build"), project}, 120000);
+    const NarvocRun build = runNarvoc({QStringLiteral("build"), project}, TestTime::toolRun());
     QCOMPARE(build.exitCode, 1);
     QVERIFY2(build.err.contains(QString::fromUtf8(wxStop)), qPrintable(build.err));
     QVERIFY2(!build.err.contains(QStringLiteral("链接失败")), qPrintable(build.err));

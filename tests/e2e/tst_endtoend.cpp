@@ -1,6 +1,7 @@
 #include "EndToEnd.h"
 #include "GoldenCases.h"
 #include "ProgramLayout.h"
+#include "TestTime.h"
 #include "UiDocument.h"
 
 #include <QDir>
@@ -87,14 +88,14 @@ public:
         const QString script =
             QFileInfo(peerFile).dir().filePath(GoldenCases::readUtf8(peerFile).trimmed());
         m_process.start(QStringLiteral("python3"), {script});
-        if (!m_process.waitForStarted(10000)) {
+        if (!m_process.waitForStarted(TestTime::soon())) {
             m_failure = QStringLiteral("the peer %1 did not start").arg(script);
             return;
         }
         QElapsedTimer clock;
         clock.start();
         QByteArray announced;
-        while (!announced.contains("\n\n") && clock.elapsed() < 30000) {
+        while (!announced.contains("\n\n") && !clock.hasExpired(TestTime::soon())) {
             m_process.waitForReadyRead(1000);
             announced += m_process.readAllStandardOutput();
         }

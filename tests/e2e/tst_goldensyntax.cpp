@@ -1,5 +1,6 @@
 #include "EndToEnd.h"
 #include "TestPlaces.h"
+#include "TestTime.h"
 
 #include <QDir>
 #include <QProcess>
@@ -67,7 +68,7 @@ private slots:
 
         QProcess check;
         check.start(TestPlaces::narvoc(), {QStringLiteral("check"), copy});
-        QVERIFY(check.waitForFinished(60000));
+        QVERIFY(check.waitForFinished(TestTime::toolRun()));
         const bool refused = check.exitCode() != 0;
         QVERIFY2(refused == refusedCases().contains(tag),
                  qPrintable(refused ? QStringLiteral("the checks refuse it and golden_refused.txt does not list it:\n")

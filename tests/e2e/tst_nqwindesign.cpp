@@ -7,6 +7,7 @@
 #include "NqwinDesigner.h"
 #include "NqwinTestSupport.h"
 #include "TestPlaces.h"
+#include "TestTime.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -105,7 +106,7 @@ QString newProject(const QString &work, const QString &name)
     QProcess narvoc;
     narvoc.start(TestPlaces::narvoc(), {QStringLiteral("new"), work, name, QStringLiteral("--backend"),
                                                QStringLiteral("nqwin")});
-    if (!narvoc.waitForFinished(60000) || narvoc.exitCode() != 0)
+    if (!narvoc.waitForFinished(TestTime::toolRun()) || narvoc.exitCode() != 0)
         return QString();
     return work + QLatin1Char('/') + name;
 }

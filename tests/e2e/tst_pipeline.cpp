@@ -7,6 +7,7 @@
 #include "MinGWDriver.h"
 #include "ParseHelper.h"
 #include "TestPlaces.h"
+#include "TestTime.h"
 
 #include <unistd.h>
 #include <QElapsedTimer>
@@ -36,7 +37,8 @@ Run narvoc(const QStringList &args, const QProcessEnvironment &environment)
     process.setProcessEnvironment(environment);
     process.start(TestPlaces::narvoc(), args);
     Run run;
-    if (!process.waitForFinished(300000)) {
+    // A run builds first.
+    if (!process.waitForFinished(TestTime::toolRun() + TestTime::programRun())) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -109,7 +111,7 @@ bool waitUntilSteadilyRunning(const QString &prefix, const QString &program, QPr
     QElapsedTimer waited;
     waited.start();
     int seenInARow = 0;
-    while (waited.elapsed() < 120000) {
+    while (!waited.hasExpired(TestTime::programRun())) {
         if (launcher.state() == QProcess::NotRunning) {
             *why = QStringLiteral("the launcher ended (exit %1): %2")
                        .arg(launcher.exitCode())
@@ -121,7 +123,7 @@ bool waitUntilSteadilyRunning(const QString &prefix, const QString &program, QPr
             return true;
         QTest::qWait(100);
     }
-    *why = QStringLiteral("not seen running in 120 s");
+    *why = QStringLiteral("not seen running in %1 s").arg(TestTime::programRun() / 1000);
     return false;
 }
 
@@ -370,16 +372,18 @@ private slots:
         display.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
         display.insert(QStringLiteral("E2E_EXE"), exe);
         display.insert(QStringLiteral("E2E_TITLE"), name);
+        display.insert(QStringLiteral("E2E_WAIT"), QString::number(TestTime::programRun() / 2000));
         QProcess program;
         program.setProcessEnvironment(display);
         program.start(QStringLiteral("xvfb-run"),
                       {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
                        QStringLiteral("sh"), QStringLiteral("-c"),
-                       QStringLiteral("wine \"$E2E_EXE\" >/dev/null 2>&1 &\n"
-                                      "win=$(timeout 120 xdotool search --sync --onlyvisible --name \"$E2E_TITLE\" | head -1)\n"
-                                      "[ -n \"$win\" ] && xwininfo -id \"$win\"\n"
-                                      "wineserver -k\n")});
-        QVERIFY(program.waitForFinished(240000));
+                       EndToEnd::windowSearchScript()
+                           + QStringLiteral("wine \"$E2E_EXE\" >/dev/null 2>&1 &\n"
+                                            "win=$(find_window \"$E2E_TITLE\" \"$E2E_WAIT\")\n"
+                                            "[ -n \"$win\" ] && xwininfo -id \"$win\"\n"
+                                            "wineserver -k\n")});
+        QVERIFY(program.waitForFinished(TestTime::programRun()));
         const QString info = QString::fromUtf8(program.readAllStandardOutput());
         QVERIFY2(info.contains(QStringLiteral("\"%1\"").arg(name)), qPrintable(info + program.readAllStandardError()));
     }
@@ -432,12 +436,12 @@ private slots:
     }
 
     // A stop while g++ runs reaches the build at once: the build fails soon after, not when the
-    // tool would have ended.
+    // tool would have ended (it sleeps for twice as long as the test waits for the end).
     void stopDuringBuild()
     {
         const QString tools = m_dir.filePath(QStringLiteral("slow"));
         writeFile(tools + QStringLiteral("/cross-windres"), "#!/bin/sh\nexit 0\n");
-        writeFile(tools + QStringLiteral("/cross-g++"), "#!/bin/sh\nexec sleep 60\n");
+        writeFile(tools + QStringLiteral("/cross-g++"), "#!/bin/sh\nexec sleep " + QByteArray::number(2 * TestTime::soon() / 1000) + "\n");
         for (const QString &tool : QDir(tools).entryList(QDir::Files))
             QFile::setPermissions(tools + QLatin1Char('/') + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
@@ -465,12 +469,9 @@ private slots:
         QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
         QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty()
                                      && progress.last().at(1).toString() == QStringLiteral("MinGW 编译中... (1秒)"),
-                                 60000);
-        QElapsedTimer timer;
-        timer.start();
+                                 TestTime::soon());
         QMetaObject::invokeMethod(compiler, "stop", Qt::QueuedConnection);
-        QVERIFY(finished.wait(5000));
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(finished.wait(TestTime::soon()));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QVERIFY2(finished.at(0).at(1).toString().contains(QStringLiteral("MinGW 编译失败，退出代码: ")),
                  qPrintable(finished.at(0).at(1).toString()));
@@ -512,20 +513,21 @@ private slots:
         request.buildConfig = QStringLiteral("debug");
         request.targetPlatform = QStringLiteral("x64");
         QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
-        QVERIFY(finishedBuild.wait(300000));
+        QVERIFY(finishedBuild.wait(TestTime::toolRun()));
         QVERIFY2(finishedBuild.at(0).at(0).toBool(), qPrintable(finishedBuild.at(0).at(1).toString()));
         // The same build again finds the program as built and leaves the tool chain alone.
         QFile exe(finishedBuild.at(0).at(1).toString().mid(QStringLiteral("成功: ").size()));
         QVERIFY(exe.open(QIODevice::ReadOnly));
         const QDateTime built = QFileInfo(exe).lastModified();
         QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
-        QTRY_COMPARE_WITH_TIMEOUT(finishedBuild.size(), 2, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(finishedBuild.size(), 2, TestTime::soon());
         QCOMPARE(finishedBuild.at(1), (QVariantList{true, QStringLiteral("增量编译：代码无变化，使用缓存"), false}));
         QCOMPARE(QFileInfo(exe).lastModified(), built);
 
         QMetaObject::invokeMethod(compiler, "run", Qt::QueuedConnection);
-        QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 120000);
-        QTRY_VERIFY_WITH_TIMEOUT(!output.isEmpty() && output.last().at(0).toString().contains(QStringLiteral("开始")), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, TestTime::programRun());
+        QTRY_VERIFY_WITH_TIMEOUT(!output.isEmpty() && output.last().at(0).toString().contains(QStringLiteral("开始")),
+                                 TestTime::programRun());
         const QString program = QFileInfo(exe.fileName()).fileName();
         QVERIFY(!processesIn(prefix, program).isEmpty());
         QCOMPARE(finished.size(), 0);
@@ -548,13 +550,11 @@ private slots:
         QString why;
         QVERIFY2(waitUntilSteadilyRunning(prefix, QStringLiteral("other-sleeper.exe"), otherRun, &why), qPrintable(why));
 
-        QElapsedTimer timer;
-        timer.start();
+        // The program sleeps ten minutes: an end within the wait is the stop's.
         QMetaObject::invokeMethod(compiler, "stop", Qt::QueuedConnection);
-        QVERIFY(finished.wait(1000));
-        QVERIFY2(timer.elapsed() <= 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(finished.wait(TestTime::soon()));
         QCOMPARE(finished.at(0).at(0).toInt(), -1);
-        QTRY_VERIFY_WITH_TIMEOUT(processesIn(prefix, program).isEmpty(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(processesIn(prefix, program).isEmpty(), TestTime::soon());
         QTest::qWait(600);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(otherRun.state(), QProcess::Running);

@@ -7,6 +7,7 @@
 #include "OutputPanel.h"
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
+#include "TestTime.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -78,7 +79,8 @@ private slots:
         QVERIFY2(editor->toPlainText().count(QLatin1Char('}')) == 1, qPrintable(editor->toPlainText()));
         QTest::keyClick(editor, Qt::Key_F5);
         QVERIFY(window->isBuilding());
-        QTRY_VERIFY_WITH_TIMEOUT(compileText(window.window.get()).contains(QStringLiteral("程序已退出，退出码: 0")), 500000);
+        QTRY_VERIFY_WITH_TIMEOUT(compileText(window.window.get()).contains(QStringLiteral("程序已退出，退出码: 0")),
+                                 TestTime::toolRun() + TestTime::programRun());
         const QString output = compileText(window.window.get());
         QVERIFY2(output.contains(QStringLiteral("端到端的问候")), qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("编译成功！")), qPrintable(output));
@@ -87,7 +89,7 @@ private slots:
         // A call with an argument of the wrong kind: the error row names main.nc at line 3.
         retype(editor, QStringLiteral("函数 主函数() 整数 {\n变量 甲 = \"abc\"\n延时(甲)\n返回 0\n"));
         QTest::keyClick(editor, Qt::Key_F7);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), 500000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), TestTime::toolRun());
         OutputPanel *panel = window->outputPanel();
         ErrorListWidget *list = panel->errorList();
         QCOMPARE(panel->tabWidget()->currentIndex(), 2);

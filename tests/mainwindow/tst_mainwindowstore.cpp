@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "Compiler.h"
+#include "TestTime.h"
 
 #include <cstdio>
 
@@ -142,7 +143,7 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--busy-shutdown"), folder.path()});
         // The window waits 8 s for its thread; the bound here only keeps a hung child from
         // hanging the suite.
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.waitForFinished(TestTime::soon()));
         qInfo("the child ended after %lld ms", static_cast<long long>(clock.elapsed()));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 1);

@@ -7,6 +7,7 @@
 
 #include "CodeEditor.h"
 #include "ProjectManager.h"
+#include "TestTime.h"
 #include "WelcomeWidget.h"
 
 #include <QAbstractButton>
@@ -195,7 +196,7 @@ private slots:
         user->menuEntry = QStringLiteral("新建代码文件...");
         rightClickAt(tree, treeNode(tree, QStringLiteral("源代码")));
         QVERIFY(user->menusSeen.contains(QStringLiteral("新建类文件...")));
-        QTRY_VERIFY(QFileInfo::exists(dir + QStringLiteral("/source/helper.nc")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir + QStringLiteral("/source/helper.nc")), TestTime::soon());
         auto *editor = qobject_cast<CodeEditor *>(window.editorTabs()->currentWidget());
         QCOMPARE(editor->m_filePath, dir + QStringLiteral("/source/helper.nc"));
 
@@ -203,7 +204,7 @@ private slots:
         user->typed = QStringList{QStringLiteral("tools.nc")};
         user->menuEntry = QStringLiteral("重命名...");
         rightClickAt(tree, treeNode(tree, QStringLiteral("helper.nc")));
-        QTRY_COMPARE(editor->m_filePath, dir + QStringLiteral("/source/tools.nc"));
+        QTRY_COMPARE_WITH_TIMEOUT(editor->m_filePath, dir + QStringLiteral("/source/tools.nc"), TestTime::soon());
         QCOMPARE(window.editorTabs()->tabText(window.editorTabs()->indexOf(editor)), QStringLiteral("tools.nc"));
 
         // Typed into, then the project closed with "全部保存".

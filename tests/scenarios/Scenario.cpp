@@ -8,6 +8,7 @@
 #include "NarvodeskApplication.h"
 #include "OutputPanel.h"
 #include "TestPlaces.h"
+#include "TestTime.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -60,7 +61,7 @@ ToolRun runTool(const QString &program, const QStringList &arguments, const QPro
         process.setProcessEnvironment(environment);
     process.start(program, arguments);
     ToolRun run;
-    if (!process.waitForFinished(20000)) {
+    if (!process.waitForFinished(TestTime::soon())) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -68,25 +69,6 @@ ToolRun runTool(const QString &program, const QStringList &arguments, const QPro
     run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     run.output = process.readAllStandardOutput();
     return run;
-}
-
-// xdotool matches names with an extended regular expression: the title must match whole.
-QString titlePattern(const QString &title)
-{
-    QString pattern = QStringLiteral("^");
-    for (const QChar c : title) {
-        if (QStringLiteral(".[]{}()\\*+?^$|").contains(c))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return pattern + QLatin1Char('$');
-}
-
-QString searchWindow(const QString &title)
-{
-    const ToolRun search = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                               QStringLiteral("--name"), titlePattern(title)});
-    return search.ok ? QString::fromLatin1(search.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0) : QString();
 }
 
 } // namespace
@@ -443,9 +425,9 @@ ProgramWindow waitForProgramWindow(const QString &title, int ms)
     QElapsedTimer clock;
     clock.start();
     // Asked again and again rather than with --sync, which now and then misses a window that is
-    // mapped while it sets up its watch.
+    // mapped while it sets up its watch, and dies of one that vanishes while it reads it.
     for (;;) {
-        const QString id = searchWindow(title);
+        const QString id = EndToEnd::visibleWindow(title);
         if (!id.isEmpty())
             return ProgramWindow{id};
         if (clock.elapsed() > ms)
@@ -456,13 +438,15 @@ ProgramWindow waitForProgramWindow(const QString &title, int ms)
 
 bool programWindowShown(const QString &title)
 {
-    return !searchWindow(title).isEmpty();
+    return !EndToEnd::visibleWindow(title).isEmpty();
 }
 
 QImage captureProgramWindow(const ProgramWindow &window)
 {
     QByteArray previous;
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!clock.hasExpired(TestTime::soon())) {
         const ToolRun capture = runTool(QStringLiteral("xwd"), {QStringLiteral("-id"), window.id, QStringLiteral("-silent")});
         if (!capture.ok)
             return QImage();

@@ -21,6 +21,7 @@
 #include "ProjectManager.h"
 #include "SettingsDialog.h"
 #include "SyntaxColors.h"
+#include "TestTime.h"
 #include "ToolBox.h"
 #include "WelcomeWidget.h"
 
@@ -54,8 +55,8 @@ namespace {
 
 const QString guiKind = QStringLiteral("创建带有窗口界面的应用程序");
 const QString standardWindow = QStringLiteral("标准窗口");
-// A build on a loaded machine, with a cold object cache, and a Wine start.
-const int buildTimeout = 240000;
+// A build on a loaded machine, with a cold object cache.
+const int buildTimeout = TestTime::toolRun();
 
 QString readFile(const QString &path)
 {
@@ -292,7 +293,7 @@ private slots:
         QVERIFY2(built.contains(QStringLiteral("开始编译...")) && built.contains(QStringLiteral("编译成功！")), qPrintable(built));
         screenshot(window, scene, QStringLiteral("6-built"));
 
-        const ProgramWindow program = waitForProgramWindow(name, 60000);
+        const ProgramWindow program = waitForProgramWindow(name, TestTime::programRun());
         QVERIFY2(program.isValid(), qPrintable(compileText(window)));
         const QImage before = captureProgramWindow(program);
         QVERIFY(!before.isNull());
@@ -302,7 +303,7 @@ private slots:
         QVERIFY(before.rect().contains(buttonRect) && before.rect().contains(labelRect));
         QVERIFY(clickProgramWindow(program, buttonRect.center()));
         QImage after;
-        QTRY_VERIFY_WITH_TIMEOUT((after = captureProgramWindow(program)).copy(labelRect) != before.copy(labelRect), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((after = captureProgramWindow(program)).copy(labelRect) != before.copy(labelRect), TestTime::soon());
         after.save(outputFolder(scene) + QStringLiteral("/8-program-clicked.png"));
         // Only the label changed: the rest of the window (the button aside, which shows its
         // press) is as it was.
@@ -316,7 +317,7 @@ private slots:
         QCOMPARE(unchangedAfter, unchangedBefore);
 
         QVERIFY(pressKeysOnProgramWindow(program, QStringLiteral("alt+F4")));
-        QVERIFY2(waitForCompileText(window, QStringLiteral("程序已退出，退出码: 0"), 30000), qPrintable(compileText(window)));
+        QVERIFY2(waitForCompileText(window, QStringLiteral("程序已退出，退出码: 0"), TestTime::soon()), qPrintable(compileText(window)));
         QVERIFY(!programWindowShown(name));
         QVERIFY(environment.activate());
         screenshot(window, scene, QStringLiteral("9-exited"));
@@ -389,7 +390,7 @@ private slots:
         screenshot(window, scene, QStringLiteral("4-mended"));
 
         QTest::keyClick(editor, Qt::Key_F5);
-        QVERIFY2(waitForCompileText(window, QStringLiteral("程序已退出，退出码: 0"), buildTimeout),
+        QVERIFY2(waitForCompileText(window, QStringLiteral("程序已退出，退出码: 0"), buildTimeout + TestTime::programRun()),
                  qPrintable(compileText(window)));
         const QString output = compileText(window);
         QVERIFY2(output.contains(QStringLiteral("编译成功！")), qPrintable(output));
@@ -455,7 +456,7 @@ private slots:
         QVERIFY(window->isBuilding());
         QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), buildTimeout);
         QVERIFY2(compileText(window).contains(QStringLiteral("编译成功！")), qPrintable(compileText(window)));
-        const ProgramWindow program = waitForProgramWindow(selfDrawnName, 60000);
+        const ProgramWindow program = waitForProgramWindow(selfDrawnName, TestTime::programRun());
         QVERIFY2(program.isValid(), qPrintable(compileText(window)));
         const QImage picture = captureProgramWindow(program);
         QVERIFY(!picture.isNull());
@@ -465,7 +466,7 @@ private slots:
                  qPrintable(QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height())));
         screenshot(window, scene, QStringLiteral("4-self-drawn-running"));
         QVERIFY(pressKeysOnProgramWindow(program, QStringLiteral("alt+F4")));
-        QVERIFY2(waitForCompileText(window, QStringLiteral("程序已退出，退出码: 0"), 30000), qPrintable(compileText(window)));
+        QVERIFY2(waitForCompileText(window, QStringLiteral("程序已退出，退出码: 0"), TestTime::soon()), qPrintable(compileText(window)));
         QVERIFY(environment.activate());
 
         // The DuiLib skin: a button dropped as its tag name.

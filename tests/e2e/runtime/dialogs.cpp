@@ -15,9 +15,18 @@
             *(HWND*)found = window;
             return FALSE;
         }
+        // How long a dialog may take to show: the test harness says (NARVO_TEST_SOON_MS), a minute
+        // otherwise.
+        static ULONGLONG patience() {
+            wchar_t value[32] = {0};
+            const DWORD length = GetEnvironmentVariableW(L"NARVO_TEST_SOON_MS", value, 32);
+            const long milliseconds = length > 0 && length < 32 ? wcstol(value, NULL, 10) : 0;
+            return milliseconds > 0 ? (ULONGLONG)milliseconds : 60000;
+        }
         static DWORD WINAPI wait(LPVOID self) {
             Answer* answer = (Answer*)self;
-            for (int attempt = 0; attempt < 1000; ++attempt) {
+            const ULONGLONG deadline = GetTickCount64() + patience();
+            while (GetTickCount64() < deadline) {
                 HWND window = NULL;
                 EnumThreadWindows(answer->dialogThread, take, (LPARAM)&window);
                 if (window && IsWindowVisible(window)) {
