@@ -81,6 +81,9 @@ void PropertyEditor::setComponent(ComponentWidget *component)
         delete item;
     }
 
+    for (const QMetaObject::Connection &connection : qAsConst(m_componentConnections))
+        disconnect(connection);
+    m_componentConnections.clear();
     m_component = component;
     if (!m_component) {
         m_typeLabel->setText(QStringLiteral("无"));
@@ -90,6 +93,20 @@ void PropertyEditor::setComponent(ComponentWidget *component)
     m_typeLabel->setText(m_component->typeDisplayName());
     m_nameLabel->setText(m_component->name());
     buildEditors();
+    m_componentConnections = {
+        connect(component, &QObject::destroyed, this, [this] { setComponent(nullptr); }),
+        // A drag, a resize handle, the arrow keys or an undo move it without the panel.
+        connect(component, &QGraphicsWidget::geometryChanged, this, [this] {
+            refreshRows({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"), QStringLiteral("height")});
+        }),
+        // A rename from the panel, the component list or an undo.
+        connect(component, &ComponentWidget::propertyChanged, this, [this] {
+            if (m_component && m_nameLabel->text() != m_component->name()) {
+                m_nameLabel->setText(m_component->name());
+                showNameInRow(m_component->name());
+            }
+        }),
+    };
 }
 
 void PropertyEditor::buildEditors()
@@ -164,23 +181,30 @@ void PropertyEditor::onPropertyValueChanged(const QString &propertyName, const Q
     if (!m_component->scene())
         return;
     m_component->setComponentProperty(propertyName, applied);
-    if (propertyName == QLatin1String(kNameKey))
-        showNameInRow(applied.toString());
     emit propertyChanged(propertyName, applied);
 }
 
 void PropertyEditor::refreshValues()
 {
+    refreshRows(m_editors.keys());
+    if (m_component)
+        m_nameLabel->setText(m_component->name());
+}
+
+void PropertyEditor::refreshRows(const QStringList &keys)
+{
     if (!m_component)
         return;
-    for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
-        const QVariant current = m_component->componentProperty(it.key());
-        if (!current.isValid())
+    for (const QString &key : keys) {
+        PropertyEditorWidget *editor = m_editors.value(key);
+        const QVariant current = m_component->componentProperty(key);
+        // A row that already shows the value is left alone: the user may be typing in it.
+        if (!editor || !current.isValid() || editor->value() == current)
             continue;
         // Filling a row is no edit: announcing it would write display values (such as a whole
         // number for a fractional position) back into the component.
-        const QSignalBlocker blocker(it.value());
-        it.value()->setValue(current);
+        const QSignalBlocker blocker(editor);
+        editor->setValue(current);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMap>
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -14,7 +16,8 @@ class QVBoxLayout;
 // The form designer's property panel: the kind and name of one component and one editor row per
 // property of its kind. Every edit goes into the component at once, through its own setter, and is
 // announced with propertyChanged; the panel never calls the canvas. The owner sets the component
-// (null before deleting it) and asks for refreshValues after changing the component by other means.
+// and asks for refreshValues after changing it by other means; a component that goes (a canvas
+// cleared for another document) empties the panel, and its place, size and name follow the canvas.
 class PropertyEditor : public QWidget
 {
     Q_OBJECT
@@ -38,6 +41,8 @@ private:
     void setupUi();
     void buildEditors();
     QWidget *createPropertyRow(const QString &label, PropertyEditorWidget *editor);
+    // Puts the component's current values into the rows of these keys, silently.
+    void refreshRows(const QStringList &keys);
     // Shows text in the name row without announcing it.
     void showNameInRow(const QString &name);
     // Another component of the component's canvas already has the name (compared case-sensitively).
@@ -49,6 +54,7 @@ private:
     QVBoxLayout *m_editorsLayout = nullptr;
     QLabel *m_typeLabel = nullptr;
     QLabel *m_nameLabel = nullptr;
-    ComponentWidget *m_component = nullptr;
+    QPointer<ComponentWidget> m_component;
+    QList<QMetaObject::Connection> m_componentConnections;
     QMap<QString, PropertyEditorWidget *> m_editors;
 };

@@ -224,6 +224,12 @@ void CodeEditor::inputMethodEvent(QInputMethodEvent *event)
 
 void CodeEditor::focusOutEvent(QFocusEvent *event)
 {
+    // A popup taking the keyboard (the completion list, a menu) is no leaving: the user is still
+    // on the line, and rewriting it would change what is being typed.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QPlainTextEdit::focusOutEvent(event);
+        return;
+    }
     const int line = textCursor().blockNumber();
     checkVariableNameOnLine(line, false);
     // The focus is leaving, so the cursor's line counts as finished.
@@ -945,7 +951,7 @@ void CodeEditor::normalizeBlock(int line, bool focusLeaving)
             if (position < blockStart)
                 return position;
             if (position <= blockEnd)
-                return blockStart + qMin(position - blockStart, int(text.size()));
+                return blockStart + LineNormaliser::mappedColumn(old, text, position - blockStart);
             return position + delta;
         };
         const int anchor = moved(editorCursor.anchor());

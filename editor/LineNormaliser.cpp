@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <vector>
+
 namespace {
 
 const QHash<QChar, QChar> &punctuationMap()
@@ -314,4 +316,41 @@ QString LineNormaliser::keywordUsedAsName(const QString &line)
     if (!match.hasMatch() || !keywords.contains(match.captured(2)))
         return QString();
     return match.captured(2);
+}
+
+int LineNormaliser::mappedColumn(const QString &line, const QString &normalised, int column)
+{
+    const int oldSize = line.size();
+    const int newSize = normalised.size();
+    if (column <= 0)
+        return 0;
+    if (column >= oldSize)
+        return newSize;
+    // The longest common subsequence pairs the characters the normaliser kept; a line is short,
+    // so the table costs little.
+    std::vector<int> table(size_t(oldSize + 1) * size_t(newSize + 1), 0);
+    const auto at = [&](int i, int j) -> int & { return table[size_t(i) * size_t(newSize + 1) + size_t(j)]; };
+    for (int i = oldSize - 1; i >= 0; --i) {
+        for (int j = newSize - 1; j >= 0; --j)
+            at(i, j) = line.at(i) == normalised.at(j) ? at(i + 1, j + 1) + 1 : qMax(at(i + 1, j), at(i, j + 1));
+    }
+    std::vector<int> partner(size_t(oldSize), -1);
+    for (int i = 0, j = 0; i < oldSize && j < newSize;) {
+        if (line.at(i) == normalised.at(j)) {
+            partner[size_t(i)] = j;
+            ++i;
+            ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    if (partner[size_t(column - 1)] >= 0)
+        return partner[size_t(column - 1)] + 1;
+    for (int i = column; i < oldSize; ++i) {
+        if (partner[size_t(i)] >= 0)
+            return partner[size_t(i)];
+    }
+    return newSize;
 }

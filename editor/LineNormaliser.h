@@ -21,6 +21,10 @@ public:
 
     // Replaces the full-width punctuation outside string literals; the length never changes.
     static QString convertPunctuation(const QString &line);
+    // Where a place (a column) of line lies in its normalised text: after the same character it
+    // followed, or before the one it preceded; a place inside rewritten text goes to the end of
+    // what replaced it.
+    static int mappedColumn(const QString &line, const QString &normalised, int column);
     // The declared name when the line declares a variable named by a language keyword; else empty.
     static QString keywordUsedAsName(const QString &line);
 

@@ -13,6 +13,7 @@
 #include "ProjectManager.h"
 #include "StdlibLoader.h"
 
+#include <QDockWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLockFile>
@@ -162,19 +163,19 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return false;
     }
-    // Select All anywhere outside the output panel, while the panel shows its error list, selects
-    // the error rows; read-only text views keep their own Select All.
+    // Select All inside the output dock, while the panel shows its error list, selects the error
+    // rows; read-only text views keep their own Select All, and so does every widget outside the
+    // dock (an editor's Select All is the user's).
     if (event->type() != QEvent::KeyPress || !m_outputPanel || !m_outputPanel->isVisible()
         || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll))
         return QMainWindow::eventFilter(watched, event);
     QWidget *focus = QApplication::focusWidget();
-    if (focus) {
-        const auto *plain = qobject_cast<QPlainTextEdit *>(focus);
-        const auto *rich = qobject_cast<QTextEdit *>(focus);
-        if ((plain && plain->isReadOnly()) || (rich && rich->isReadOnly()) || qobject_cast<QTextBrowser *>(focus)
-            || m_outputPanel->isAncestorOf(focus))
-            return false;
-    }
+    if (!focus || !m_outputDock || !m_outputDock->isAncestorOf(focus))
+        return QMainWindow::eventFilter(watched, event);
+    const auto *plain = qobject_cast<QPlainTextEdit *>(focus);
+    const auto *rich = qobject_cast<QTextEdit *>(focus);
+    if ((plain && plain->isReadOnly()) || (rich && rich->isReadOnly()) || qobject_cast<QTextBrowser *>(focus))
+        return false;
     ErrorListWidget *list = m_outputPanel->errorList();
     if (m_outputPanel->tabWidget()->currentIndex() == 2 && focus != list && !(focus && list->isAncestorOf(focus))) {
         QTimer::singleShot(0, this, [this] {

@@ -120,6 +120,8 @@ public:
     CodeEditor *createCodeEditor();
     CodeEditor *currentEditor() const;
     void updateWindowTitle();
+    // Some open editor or design holds changes not yet written.
+    bool hasUnsavedChanges() const;
     void updateRecentFilesMenu();
     void addRecentFile(const QString &path);
     void updateActions();
@@ -335,6 +337,8 @@ public slots:
     void onWindowFileRemoved(QString windowName);
     // Saving.
     void saveCurrentUIFile();
+    // Save on the design page: the window's code file when it has unsaved edits, then the design.
+    void saveDesignPage();
     void commitNqwinPropertyPanelEdits();
     bool saveNqwinProjectCanvasIfModified(bool showStatus);
     void finishSaveAllPostWrite(int savedCount, bool projectSaved);

@@ -60,6 +60,9 @@ DesignCanvas *MainWindow::createDesignCanvas()
     connect(canvas, &DesignCanvas::componentRemoved, this, componentsChanged);
     connect(canvas, &DesignCanvas::gotoCommandLibraryRequested, this, &MainWindow::showCommandLibraryCategory);
     connect(canvas, &DesignCanvas::uiLoaded, this, [this] {
+        // The panel's component belonged to the document just replaced.
+        if (m_propertyEditor)
+            m_propertyEditor->setComponent(nullptr);
         updateComponentList();
         syncComponentNamesToEditor();
     });

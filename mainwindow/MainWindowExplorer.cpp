@@ -473,6 +473,20 @@ void MainWindow::deleteWindowFromExplorer(QString windowName)
                  QMessageBox::No)
         != QMessageBox::Yes)
         return;
+    // The window's code goes with it: its tabs close first, asking about unsaved edits as closing
+    // a tab does, so that no later save writes the deleted file back into the project.
+    const QDir projectDir(m_projectManager->currentProject().projectDir);
+    for (const QString &folder : {QStringLiteral("source/"), QStringLiteral("src/")}) {
+        const QString code = QFileInfo(projectDir.filePath(folder + windowName + QStringLiteral(".nc"))).absoluteFilePath();
+        for (int i = m_editorTabs->count() - 1; i >= 0; --i) {
+            auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
+            if (!editor || editor->m_filePath.isEmpty() || QFileInfo(editor->m_filePath).absoluteFilePath() != code)
+                continue;
+            onTabCloseRequested(i);
+            if (m_editorTabs->indexOf(editor) >= 0)
+                return;
+        }
+    }
     if (m_projectManager->removeWindowFile(windowName))
         refreshProjectTree(m_projectManager->currentProject());
 }

@@ -6,6 +6,7 @@
 #include "CodeEditor.h"
 #include "DesignCanvas.h"
 #include "DesktopShell.h"
+#include "EventHandlers.h"
 #include "MainWindowPresenter.h"
 #include "ProjectClasses.h"
 #include "ProjectCreation.h"
@@ -252,6 +253,13 @@ void MainWindow::onSave()
     NQ::writeSaveTrace("onSave: enter");
     commitNqwinPropertyPanelEdits();
     NQ::writeSaveTrace("onSave: after commitNqwinPropertyPanelEdits");
+    // Save writes what the user is looking at: on the design page that is the design, whatever
+    // the code tabs hold.
+    if (m_centralTabs->currentIndex() == 1 && m_projectManager->hasProject()) {
+        saveDesignPage();
+        NQ::writeSaveTrace("onSave: leave");
+        return;
+    }
     if (CodeEditor *editor = currentEditor()) {
         if (editor->m_filePath.isEmpty() && m_projectManager->hasProject()) {
             const QString name = askSourceFileName(QStringLiteral("保存文件"), QStringLiteral("未命名"));
@@ -282,11 +290,26 @@ void MainWindow::onSave()
             saveNqwinProjectCanvasIfModified(true);
             NQ::writeSaveTrace("onSave: after saveNqwin");
         }
-    } else if (m_centralTabs->currentIndex() == 1 && m_projectManager->hasProject()) {
-        NQ::writeSaveTrace("onSave: design tab branch -> saveCurrentUIFile");
-        saveCurrentUIFile();
     }
     NQ::writeSaveTrace("onSave: leave");
+}
+
+void MainWindow::saveDesignPage()
+{
+    NQ::writeSaveTrace("saveDesignPage: enter");
+    const NQ::ProjectInfo project = m_projectManager->currentProject();
+    const QString windowFile = m_designCanvas ? m_designCanvas->currentFilePath() : QString();
+    QString codePath = NQ::windowCodeFilePath(project, windowFile.isEmpty() ? QString() : QFileInfo(windowFile).baseName());
+    if (codePath.isEmpty())
+        codePath = NQ::mainCodeFilePath(project);
+    for (int i = 0; i < m_editorTabs->count() && !codePath.isEmpty(); ++i) {
+        auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
+        if (editor && editor->document()->isModified()
+            && QDir::cleanPath(editor->m_filePath).compare(QDir::cleanPath(codePath), Qt::CaseInsensitive) == 0)
+            saveCodeFile(editor->m_filePath, editor, true, true, true);
+    }
+    saveCurrentUIFile();
+    updateWindowTitle();
 }
 
 bool MainWindow::saveCodeFile(const QString &path, CodeEditor *editor, bool syncFunctions, bool refreshTabs,

@@ -4,6 +4,7 @@
 #include "AutoCompleter.h"
 #include "CodeEditor.h"
 #include "CommandLibrary.h"
+#include "DesignBuildRecords.h"
 #include "DesignCanvas.h"
 #include "ErrorListWidget.h"
 #include "LineNumberArea.h"
@@ -77,10 +78,8 @@ void MainWindow::onEditorDiagnostics(const QString &filePath, const QList<NqSynt
     m_outputPanel->errorList()->removeItemsForFile(filePath, prefix);
     for (const NqSyntaxIssue &issue : issues)
         m_outputPanel->addError(filePath, issue.line, issue.column, prefix + issue.message);
-    if (!issues.isEmpty()) {
-        m_outputPanel->tabWidget()->setCurrentIndex(2);
-        m_outputPanel->errorList()->setFocus();
-    }
+    if (!issues.isEmpty())
+        m_outputPanel->showErrorListQuietly();
 }
 
 void MainWindow::onCodeModified()
@@ -191,6 +190,16 @@ void MainWindow::closeEditorTabForFile(QString filePath)
     }
 }
 
+bool MainWindow::hasUnsavedChanges() const
+{
+    for (int i = 0; m_editorTabs && i < m_editorTabs->count(); ++i) {
+        auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
+        if (editor && editor->document()->isModified())
+            return true;
+    }
+    return DesignBuild::designersModified(m_designCanvas, m_nqwinCanvas, m_duilibCanvas);
+}
+
 void MainWindow::updateWindowTitle()
 {
     QStringList parts;
@@ -211,6 +220,8 @@ void MainWindow::updateWindowTitle()
         applicationName = QStringLiteral("Narvodesk 全中文可视化开发环境");
     parts.append(applicationName);
     QString title = parts.join(QStringLiteral(" - "));
+    // The mark follows the documents themselves: a failed save leaves it, an opened project has none.
+    m_isModified = hasUnsavedChanges();
     if (m_isModified)
         title.prepend(QStringLiteral("* "));
     setWindowTitle(title);

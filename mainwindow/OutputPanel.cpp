@@ -291,12 +291,21 @@ void OutputPanel::connectSignals()
     connect(m_wordWrapAction, &QAction::toggled, this, &OutputPanel::onWordWrapToggled);
     connect(m_errorList, &ErrorListWidget::itemLocationClicked, this, &OutputPanel::errorItemClicked);
     connect(m_tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_switchingQuietly)
+            return;
         if (index == 2)
             m_errorList->setFocus();
         else if (index == 4)
             m_helpBrowser->setFocus();
     });
     m_tabWidget->tabBar()->installEventFilter(this);
+}
+
+void OutputPanel::showErrorListQuietly()
+{
+    m_switchingQuietly = true;
+    m_tabWidget->setCurrentIndex(2);
+    m_switchingQuietly = false;
 }
 
 bool OutputPanel::eventFilter(QObject *watched, QEvent *event)

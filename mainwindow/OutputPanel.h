@@ -119,6 +119,9 @@ public:
     // An "错误" row, counted and announced; the current tab stays.
     void addError(const QString &file, int line, int column, const QString &message);
     void clearAll();
+    // Makes the error tab current without taking the keyboard focus: rows that come while the
+    // user types must not take the keys that follow.
+    void showErrorListQuietly();
     // An empty tool tip leaves the previous one.
     void setStatusText(const QString &text, const QString &toolTip);
 
@@ -157,4 +160,5 @@ private:
     QAction *m_copyAction = nullptr;
     QAction *m_wordWrapAction = nullptr;
     QLabel *m_statusLabel = nullptr;
+    bool m_switchingQuietly = false;
 };

@@ -638,7 +638,8 @@ private slots:
         QCOMPARE(lineText(editor.get(), 0), QStringLiteral("取文本 (1)"));
     }
 
-    void cursorKeepsItsColumn()
+    // The cursor stays after the character it followed, not at the same column.
+    void cursorKeepsItsPlaceInTheText()
     {
         auto editor = makeEditor(QStringLiteral("a\n输出(x,y)"));
         QTextCursor cursor = editor->textCursor();
@@ -646,7 +647,7 @@ private slots:
         editor->setTextCursor(cursor);
         editor->normalizeLine(1);
         QCOMPARE(lineText(editor.get(), 1), QStringLiteral("输出 (x, y)"));
-        QCOMPARE(editor->textCursor().positionInBlock(), 4);
+        QCOMPARE(editor->textCursor().positionInBlock(), 5);
     }
 
     void focusedCursorLineIsLeftAlone()

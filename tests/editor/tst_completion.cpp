@@ -6,11 +6,13 @@
 #include "EditorFixture.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QPainter>
 #include <QStringListModel>
+#include <QTextBlock>
 #include <QScrollBar>
 #include <QTest>
 
@@ -260,6 +262,50 @@ private slots:
         QCoreApplication::sendEvent(editor.get(), &commit);
         QTRY_VERIFY(editor->completer()->popup()->isVisible());
         QCOMPARE(editor->completer()->completionPrefix(), QStringLiteral("取文"));
+    }
+
+    // A user typing slowly in a shown editor: every key opens or refreshes the popup, which takes
+    // the focus for a moment. The line being typed stays as typed, the cursor where it was.
+    void slowTypingBesideThePopup_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("after"); // the cursor's line
+        QTest::newRow("indented line") << "函数 文本框1.文本改变() {\n    |\n}"
+                                       << "wbk" << "    wbk|";
+        QTest::newRow("tab indent") << "函数 文本框1.文本改变() {\n\t|\n}"
+                                    << "wbk" << "\twbk|";
+        QTest::newRow("between brackets") << "函数 甲() {\n    到小数(|)\n}"
+                                          << "wbk" << "    到小数(wbk|)";
+        QTest::newRow("abbreviation") << "|" << "dxs" << "dxs|";
+    }
+
+    void slowTypingBesideThePopup()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        QWidget window;
+        auto editor = makeEditor();
+        editor->setParent(&window);
+        editor->resize(600, 300);
+        window.resize(600, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        editor->setFocus();
+        setMarkedText(editor.get(), before);
+        for (const QChar key : keys) {
+            // The key goes where the system sends it: to the open popup, which hands it on.
+            QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                : QApplication::focusWidget();
+            QVERIFY(target);
+            QTest::keyClicks(target, QString(key));
+            QTest::qWait(200);
+        }
+        QVERIFY(editor->completer()->popup()->isVisible());
+        const QTextCursor cursor = editor->textCursor();
+        QCOMPARE(cursor.block().text().insert(cursor.positionInBlock(), QLatin1Char('|')), after);
     }
 
     void rowDrawing()

@@ -43,6 +43,32 @@ private slots:
         QCOMPARE(LineNormaliser::keywordUsedAsName(QStringLiteral("// 整数 如果 = 1")), QString());
         QCOMPARE(LineNormaliser::keywordUsedAsName(QStringLiteral("如果 = 1")), QString());
     }
+
+    // The cursor keeps its place in the text when its line is normalised: "|" marks it before
+    // and after.
+    void cursorPlace_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("tab to spaces") << "\tx|y" << "    x|y";
+        QTest::newRow("between brackets") << "到小数(|)" << "到小数 (|)";
+        QTest::newRow("expanded word") << "    sc|(1)" << "    输出 |(1)";
+        QTest::newRow("before the line") << "|\tsc" << "|    输出";
+        QTest::newRow("at the end") << "  a=1|" << "  a = 1|";
+    }
+
+    void cursorPlace()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const LineNormaliser normaliser(4, [](const QString &word) {
+            return word == QLatin1String("sc") ? QStringLiteral("输出") : QString();
+        });
+        const int column = before.indexOf(QLatin1Char('|'));
+        const QString line = QString(before).remove(column, 1);
+        const QString text = normaliser.normalise(line);
+        QCOMPARE(QString(text).insert(LineNormaliser::mappedColumn(line, text, column), QLatin1Char('|')), after);
+    }
 };
 
 QTEST_MAIN(TestLineNormaliser)

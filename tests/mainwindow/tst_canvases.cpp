@@ -4,6 +4,7 @@
 // the designers' documents through the project commands.
 #include "MainWindowFixture.h"
 
+#include "CodeEditor.h"
 #include "ComponentWidget.h"
 #include "DesignCanvas.h"
 #include "DuilibComponentWidget.h"
@@ -14,11 +15,15 @@
 #include "NQWinToolBox.h"
 #include "ProjectManager.h"
 #include "PropertyEditor.h"
+#include "PropertyEditorWidget.h"
 #include "ToolBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -71,6 +76,21 @@ QLineEdit *propertyLineEdit(PropertyEditor *editor, const QString &text)
             return edit;
     }
     return nullptr;
+}
+
+// The panel's row of a property.
+PropertyEditorWidget *propertyRow(PropertyEditor *editor, const QString &name)
+{
+    for (PropertyEditorWidget *row : editor->findChildren<PropertyEditorWidget *>()) {
+        if (row->isVisible() && row->descriptor().name == name)
+            return row;
+    }
+    return nullptr;
+}
+
+QPoint viewportPointOf(DesignCanvas *canvas, ComponentWidget *component)
+{
+    return canvas->mapFromScene(component->sceneBoundingRect().center());
 }
 
 } // namespace
@@ -540,6 +560,132 @@ private slots:
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已切换至主窗口"));
         // The removed window's edits are not written back.
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/窗口2.nui")) || !readAll(dir + QStringLiteral("/ui/窗口2.nui")).contains(QStringLiteral("按钮")));
+    }
+
+    // Ctrl+S on the design page writes the design the user looks at (and the window's code when it
+    // holds edits), says so, and leaves no mark behind.
+    void saveOnTheDesignPageWritesTheDesign()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(showActive(window.window.get()));
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        const QString dir = folder.path() + QStringLiteral("/表单");
+        CodeEditor *code = currentEditorOf(window.window.get());
+        QVERIFY(code);
+        code->setFocus();
+        typeText(code, QStringLiteral("// 说明\n"));
+        QVERIFY(code->document()->isModified());
+        clickCentralTab(window.window.get(), 1);
+        DesignCanvas *canvas = window->designCanvas();
+        QVERIFY(canvas->addComponent(NQ::Button, QPoint(60, 80)));
+        QVERIFY(canvas->addComponent(NQ::Label, QPoint(60, 160)));
+        QVERIFY(window->windowTitle().startsWith(QStringLiteral("* ")));
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(readAll(dir + QStringLiteral("/ui/主窗口.nui")).contains(QStringLiteral("标签1")));
+        QVERIFY(!canvas->isModified());
+        QVERIFY(readAll(code->m_filePath).contains(QStringLiteral("// 说明")));
+        QVERIFY(!code->document()->isModified());
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("界面已保存: 主窗口.nui"));
+        QVERIFY(!window->windowTitle().startsWith(QStringLiteral("* ")));
+    }
+
+    // The panel follows its component on the canvas: a drag moves the position rows, a rename
+    // the header; a new project's document empties it instead of leaving the freed window there.
+    void propertyPanelFollowsTheCanvas()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(showActive(window.window.get()));
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        clickCentralTab(window.window.get(), 1);
+        DesignCanvas *canvas = window->designCanvas();
+        ComponentWidget *button = canvas->addComponent(NQ::Button, QPoint(60, 80));
+        QVERIFY(button);
+        PropertyEditor *panel = window->propertyEditor();
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, viewportPointOf(canvas, button));
+        QCOMPARE(panel->component(), button);
+        QTRY_VERIFY(propertyRow(panel, QStringLiteral("x")));
+
+        const QPoint from = viewportPointOf(canvas, button);
+        const QPoint to = from + QPoint(40, 30);
+        QTest::mousePress(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 4; ++step) {
+            QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(canvas->viewport(), &move);
+        }
+        QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        QVERIFY(button->componentProperty(QStringLiteral("x")).toInt() > 60);
+        QCOMPARE(propertyRow(panel, QStringLiteral("x"))->value().toInt(), button->componentProperty(QStringLiteral("x")).toInt());
+        QCOMPARE(propertyRow(panel, QStringLiteral("y"))->value().toInt(), button->componentProperty(QStringLiteral("y")).toInt());
+
+        QLineEdit *name = propertyRow(panel, QStringLiteral("name"))->findChild<QLineEdit *>();
+        QVERIFY(name);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        typeText(name, QStringLiteral("确定\n"));
+        QCOMPARE(button->name(), QStringLiteral("确定"));
+        bool headerShowsIt = false;
+        for (QLabel *label : panel->findChildren<QLabel *>())
+            headerShowsIt = headerShowsIt || label->text() == QStringLiteral("确定");
+        QVERIFY(headerShowsIt);
+
+        // The window selected, then another project: its document replaces the canvas's.
+        ComponentWidget *form = canvas->mainWindowComponent();
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          canvas->mapFromScene(form->sceneBoundingRect().topLeft() + QPointF(60, 10)));
+        QCOMPARE(panel->component(), form);
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("第二"), QStringLiteral("win32")));
+        QTest::qWait(20);
+        QVERIFY(!panel->component() || canvas->components().contains(panel->component()));
+        // Typing into whatever title row shows reaches a live component only.
+        if (PropertyEditorWidget *title = propertyRow(panel, QStringLiteral("title"))) {
+            if (QLineEdit *edit = title->findChild<QLineEdit *>()) {
+                QTest::mouseClick(edit, Qt::LeftButton);
+                typeText(edit, QStringLiteral("温度\n"));
+            }
+        }
+    }
+
+    // Deleting a window closes its code tab, asking about its unsaved edits as closing a tab does;
+    // nothing writes the deleted file back.
+    void deletingAWindowClosesItsCode()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(showActive(window.window.get()));
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        window.presenter->textAnswers = QStringList{QStringLiteral("win2")};
+        window.presenter->answers = {QMessageBox::No};
+        window->onAddNewWindow();
+        const QString dir = folder.path() + QStringLiteral("/表单");
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/ui/win2.nui")));
+        const QString code = dir + QStringLiteral("/source/win2.nc");
+        if (!QFileInfo::exists(code))
+            writeFile(code, QStringLiteral("// win2\n"));
+        QVERIFY(window->openFileByPath(code));
+        CodeEditor *editor = currentEditorOf(window.window.get());
+        QCOMPARE(editor->m_filePath, code);
+        editor->setFocus();
+        typeText(editor, QStringLiteral("// 改\n"));
+        QTreeWidget *tree = window->projectTree();
+
+        // Cancelled at the save question: the window and its tab stay.
+        window.presenter->answers = {QMessageBox::Yes, QMessageBox::Cancel};
+        window.presenter->menuChoice = QStringLiteral("删除窗口");
+        rightClick(tree, treeNode(tree, QStringLiteral("win2")));
+        QVERIFY(QFileInfo::exists(code));
+        QVERIFY(window->editorTabs()->indexOf(editor) >= 0);
+
+        QPointer<CodeEditor> guard(editor);
+        window.presenter->answers = {QMessageBox::Yes, QMessageBox::Discard};
+        window.presenter->menuChoice = QStringLiteral("删除窗口");
+        rightClick(tree, treeNode(tree, QStringLiteral("win2")));
+        QVERIFY(!QFileInfo::exists(code));
+        QVERIFY(!guard || window->editorTabs()->indexOf(guard) < 0);
+        QTest::keyClick(window->window(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!QFileInfo::exists(code));
     }
 
 private:

@@ -6,6 +6,8 @@
 
 #include "CodeEditor.h"
 #include "Compiler.h"
+#include "ErrorListWidget.h"
+#include "OutputPanel.h"
 #include "FindReplaceDialog.h"
 #include "GoldenCases.h"
 #include "ProjectManager.h"
@@ -240,6 +242,42 @@ private slots:
         QVERIFY(editor->m_breakpoints.isEmpty());
     }
 
+    // Rows of the live check fill and show the error list while the user types; the keys stay in
+    // the editor, and Select All there selects the editor's text, not the rows.
+    void liveDiagnosticsLeaveTheKeysToTheEditor()
+    {
+        WindowUnderTest window;
+        CodeEditor *editor = shownWithFocusedEditor(window);
+        QVERIFY(editor);
+        ErrorListWidget *list = window->outputPanel()->errorList();
+        typeText(editor, QStringLiteral("输()"));
+        if (editor->completer()->popup()->isVisible())
+            QTest::keyClick(editor->completer()->popup(), Qt::Key_Escape);
+        typeText(editor, QStringLiteral("x1"));
+        if (editor->completer()->popup()->isVisible())
+            QTest::keyClick(editor->completer()->popup(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(list->topLevelItemCount() > 0);
+        QCOMPARE(window->outputPanel()->tabWidget()->currentIndex(), 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        typeText(QApplication::focusWidget(), QStringLiteral("y2"));
+        QVERIFY2(editor->toPlainText().endsWith(QStringLiteral("\ny2")), qPrintable(editor->toPlainText()));
+        if (editor->completer()->popup()->isVisible())
+            QTest::keyClick(editor->completer()->popup(), Qt::Key_Escape);
+
+        // The offscreen platform does not give the window back its activation after a popup.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.window.get()));
+        editor->setFocus();
+        QCOMPARE(window->outputPanel()->tabWidget()->currentIndex(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        QCOMPARE(editor->textCursor().selectedText().size(), editor->toPlainText().size());
+        typeText(QApplication::focusWidget(), QStringLiteral("z"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("z"));
+    }
+
     // Escape closes the editor's completion list; the window's own Escape (for the find dialog)
     // leaves it the key.
     void escapeClosesTheCompletionList()
@@ -363,7 +401,9 @@ private slots:
         QCOMPARE(window->editorTabs()->tabText(0), QStringLiteral("*main.nc"));
         editor->undo();
         QCOMPARE(window->editorTabs()->tabText(0), QStringLiteral("main.nc"));
-        QVERIFY(window->isWindowModified());
+        // Back to the saved text, no document holds changes: the title has no mark either.
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(window->windowTitle(), QStringLiteral("main.nc - 示例项目 - Narvodesk 全中文可视化开发环境"));
 
         const QString second = folder.path() + QStringLiteral("/乙项目");
         QVERIFY(window->projectManager()->openProject(writeProject(second, QStringLiteral("乙项目"))));
@@ -445,6 +485,8 @@ private slots:
         QTest::mouseClick(closeButton, Qt::LeftButton);
         QVERIFY(window->editorTabs()->indexOf(editor) >= 0);
         QVERIFY(editor->document()->isModified());
+        // The failed save does not look done.
+        QVERIFY(window->windowTitle().startsWith(QStringLiteral("* ")));
         QCOMPARE(editor->toPlainText(), QStringLiteral("整数 甲 = 1"));
     }
 
