@@ -110,6 +110,7 @@ private slots:
         ComponentWidget *button = f.add(NQ::Button, QStringLiteral("按钮1"));
         button->setComponentProperty(QStringLiteral("text"), QStringLiteral("确定"));
         QVERIFY(!button->properties().contains(QStringLiteral("cursor")));
+        const QVariantMap before = button->properties();
         f.show(button);
         const QList<QLabel *> labels = f.panel.findChildren<QLabel *>();
         QStringList header;
@@ -119,9 +120,10 @@ private slots:
         QVERIFY(header.contains(QStringLiteral("按钮1")));
         QCOMPARE(rowsByLabel(f.panel).size(), 24);
         QCOMPARE(lineFor(f.panel, QStringLiteral("text"))->text(), QStringLiteral("确定"));
-        // An enumeration the component lacks gets the first option, in the row and the component.
-        QCOMPARE(button->componentProperty(QStringLiteral("cursor")).toString(), QStringLiteral("默认"));
+        // An enumeration the component lacks shows its first option; showing stores nothing, so
+        // the window file and the build input stay as they were.
         QCOMPARE(editorFor(f.panel, QStringLiteral("cursor"))->value().toString(), QStringLiteral("默认"));
+        QCOMPARE(button->properties(), before);
 
         QSignalSpy spy(&f.panel, &PropertyEditor::propertyChanged);
         Typing::retype(lineFor(f.panel, QStringLiteral("text")), QStringLiteral("取消"));
