@@ -5,7 +5,7 @@
 // ("expect:"). The project proj/P.nqproj is opened, a component is dropped on its designer, then
 // Ctrl+S and F7 are pressed with every question answered "no": every file that was there before,
 // but the opened project's own record, must be as it was, and nothing may appear outside the
-// project folder.
+// project folder. The last test shows the message box itself.
 
 #include "DesignCanvas.h"
 #include "DuilibDesignCanvas.h"
@@ -18,9 +18,11 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QDragEnterEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -236,6 +238,37 @@ private slots:
             QVERIFY2(before.contains(it.key()) || it.key().startsWith(QLatin1String("proj/")),
                      qPrintable(it.key() + QStringLiteral(" written outside the project")));
         }
+    }
+
+    // The box as the user sees it, with the window's own presenter: the file and the reader's
+    // reason with its line. NARVO_SCREENSHOTS=DIR saves it there as unreadable_skin.png.
+    void theMessageBoxNamesTheFileAndTheReason()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        clearStore();
+        QVERIFY(copyTree(QStringLiteral(CASES_DIR "/hostile/utf8_skin"), dir.path()));
+        auto window = std::make_unique<MainWindow>(nullptr, std::make_unique<NoToolchain>());
+        QVERIFY(showOnScreenActive(window.get()));
+        QString shownText;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            shownText = box->windowTitle() + QLatin1Char('\n') + box->text();
+            const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
+            if (!folder.isEmpty())
+                box->grab().save(folder + QStringLiteral("/unreadable_skin.png"));
+            box->accept();
+        });
+        poll.start(20);
+        window->openPathByKind(dir.filePath(QStringLiteral("proj/P.nqproj")));
+        QVERIFY2(shownText.startsWith(QStringLiteral("无法读取界面文件\n界面文件未能读取，设计器中没有打开它：\n")), qPrintable(shownText));
+        QVERIFY(shownText.contains(dir.filePath(QStringLiteral("proj/ui/主窗口.xml"))));
+        QVERIFY(shownText.endsWith(QStringLiteral("第 3 行：文件含有无效的 UTF-8 字节，请以 UTF-8 编码保存")));
     }
 };
 
