@@ -104,6 +104,37 @@ class TestPropertyPanel : public QObject
     Q_OBJECT
 
 private slots:
+    // A window file opened, every component clicked and shown in the panel, and saved: the file
+    // is what it was. Showing a component stores none of the defaults its rows show.
+    void lookingChangesNoWindowFile()
+    {
+        QTemporaryDir dir;
+        WiredPanel wired;
+        DesignCanvas &canvas = wired.canvas;
+        CanvasFixture::place(canvas, NQ::Button, QPointF(100, 100));
+        CanvasFixture::place(canvas, NQ::Label, QPointF(300, 300));
+        CanvasFixture::place(canvas, NQ::TextBox, QPointF(300, 100));
+        const QString path = dir.filePath(QStringLiteral("窗口.nui"));
+        QVERIFY(canvas.saveToFile(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        file.close();
+        QVERIFY(canvas.loadFromFile(path));
+        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        for (ComponentWidget *component : canvas.components()) {
+            const QPointF centre = component->sceneBoundingRect().center();
+            CanvasFixture::press(canvas, centre);
+            CanvasFixture::release(canvas, centre);
+            QCOMPARE(wired.panel.component(), component);
+            settle();
+        }
+        QVERIFY(!canvas.isModified());
+        QVERIFY(canvas.saveToFile(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), saved);
+    }
+
     void rowsFollowTheSchemaAndTheComponent()
     {
         Fixture f;
