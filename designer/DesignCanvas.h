@@ -2,6 +2,7 @@
 
 #include "ComponentWidget.h"
 #include "DesignComponent.h"
+#include "UnreadFileGuard.h"
 
 #include <QGraphicsView>
 #include <QHash>
@@ -108,7 +109,10 @@ public:
     bool fromJson(const QString &text, QString *error = nullptr);
     bool saveToFile(const QString &path, QString *error = nullptr);
     bool save(QString *error = nullptr);
+    // Reads through the build's reader (regular files only, size limit, UTF-8 only). A file it
+    // refused is not overwritten by a later save unless the user confirms it (unreadGuard()).
     bool loadFromFile(const QString &path, QString *error = nullptr);
+    UnreadFileGuard &unreadGuard() { return m_unreadGuard; }
 
     // Undo commands find their components by a key that is unique on this canvas for its whole
     // life (never saved), so a command never acts on a component that is gone: 0 for none.
@@ -252,6 +256,7 @@ private:
     int m_pasteCounter = 0;
     bool m_modified = false;
     QString m_currentFilePath;
+    UnreadFileGuard m_unreadGuard;
     QList<NQ::DesignComponent> m_clipboard;
 
     quint64 m_nextKey = 1;

@@ -2,6 +2,7 @@
 // and the guard against an empty overwrite, and loading.
 #include "DesignCanvas.h"
 
+#include "ProjectFiles.h"
 #include "TabWidgetComponent.h"
 #include "UiDocument.h"
 
@@ -103,6 +104,8 @@ bool DesignCanvas::saveToFile(const QString &path, QString *error)
         return fail(QStringLiteral("没有文件路径"));
     if (isXmlPath(target))
         return fail(QStringLiteral("XML 文件属于 DuiLib 设计器：%1").arg(target));
+    if (!m_unreadGuard.maySave(target))
+        return fail(QStringLiteral("未能读取的界面文件未被覆盖：%1").arg(target));
     const QFileInfo info(target);
     QDir().mkpath(info.absolutePath());
 
@@ -158,14 +161,22 @@ bool DesignCanvas::loadFromFile(const QString &path, QString *error)
         return fail(QStringLiteral("XML 文件属于 DuiLib 设计器：%1").arg(path));
     if (m_modified && !m_currentFilePath.isEmpty() && !m_components.isEmpty())
         saveToFile(m_currentFilePath);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("无法打开 %1").arg(path));
-    const QString text = QString::fromUtf8(file.readAll());
+    const auto refuse = [this, &path, &fail](const QString &why) {
+        m_unreadGuard.refused(path, why);
+        return fail(why);
+    };
+    // The build's reader: a FIFO, a device or a huge file is refused, not waited on, and bytes
+    // that are no UTF-8 are reported rather than replaced.
+    QString text;
+    QString readError;
+    if (!NQ::readWindowText(path, &text, &readError))
+        return refuse(readError);
     if (text.isEmpty())
-        return fail(QStringLiteral("文件为空：%1").arg(path));
-    if (!fromJson(text, error))
-        return false;
+        return refuse(QStringLiteral("文件为空"));
+    QString jsonError;
+    if (!fromJson(text, &jsonError))
+        return refuse(jsonError);
+    m_unreadGuard.loaded();
     // Pictures named by relative paths are found beside the document; they load when painted.
     ComponentWidget::setImageFolder(m_scene, QFileInfo(path).absolutePath());
     m_currentFilePath = path;

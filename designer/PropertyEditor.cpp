@@ -120,9 +120,9 @@ void PropertyEditor::buildEditors()
         if (current.isValid()) {
             editor->setValue(current);
         } else if (descriptor.type == PropertyType::Enum && !descriptor.options.isEmpty()) {
-            // The file then says what the panel shows, and the build does what the file says.
+            // Shown, not stored: looking at a component must not change its window file or what
+            // the build reads. Only an edit stores a value.
             editor->setValue(descriptor.options.first());
-            m_component->setComponentProperty(descriptor.name, descriptor.options.first());
         }
         if (descriptor.readOnly)
             editor->setReadOnly(true);

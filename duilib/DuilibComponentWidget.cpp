@@ -126,12 +126,27 @@ QPainterPath DuilibComponentWidget::roundedRectPath(const QRectF &rect, qreal ra
 int DuilibComponentWidget::intAttribute(const QString &name) const
 {
     bool ok = false;
-    const int value = m_attributes.value(name).toInt(&ok, 10);
+    const int value = attribute(name).toInt(&ok, 10);
     return ok ? value : -1;
+}
+
+QStringList DuilibComponentWidget::attributeNames() const
+{
+    QStringList names;
+    for (const QString &name : m_attributeOrder) {
+        if (m_attributes.contains(name) && !names.contains(name))
+            names.append(name);
+    }
+    for (auto it = m_attributes.constBegin(); it != m_attributes.constEnd(); ++it) {
+        if (!m_attributeOrder.contains(it.key()))
+            names.append(it.key());
+    }
+    return names;
 }
 
 void DuilibComponentWidget::setAttribute(const QString &name, const QString &value)
 {
+    m_shownAttributes.remove(name);
     m_attributes.insert(name, value);
     update();
     emit attributeChanged(this, name, value);
@@ -293,6 +308,8 @@ void DuilibComponentWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         if (m_type == 0) {
             m_attributes.insert(QStringLiteral("size"), width + QLatin1Char(',') + height);
         } else {
+            m_shownAttributes.remove(QStringLiteral("width"));
+            m_shownAttributes.remove(QStringLiteral("height"));
             m_attributes.insert(QStringLiteral("width"), width);
             m_attributes.insert(QStringLiteral("height"), height);
         }

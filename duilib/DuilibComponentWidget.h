@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPainterPath>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,11 +44,36 @@ public:
     QString tagName() const;
     void setReadTag(const QString &tag) { m_readTag = tag; }
 
+    // The attributes the file holds (and the user set), which are what a save writes.
     const QMap<QString, QString> &attributes() const { return m_attributes; }
-    // Fills the whole map at once, as the reader does; no signal, no repaint.
-    void setAttributes(const QMap<QString, QString> &attributes) { m_attributes = attributes; }
-    QString attribute(const QString &name) const { return m_attributes.value(name); }
+    // Fills the whole map at once, as the reader does; no signal, no repaint. order is the order
+    // the names stood in the file, which a save keeps.
+    void setAttributes(const QMap<QString, QString> &attributes, const QStringList &order = QStringList())
+    {
+        m_attributes = attributes;
+        m_attributeOrder = order;
+    }
+    // The names in the order a save writes them: as they stood in the file, then those added since
+    // in name order.
+    QStringList attributeNames() const;
+    // The value shown: what the designer shows in place of the file's value (setShownAttribute),
+    // else the file's.
+    QString attribute(const QString &name) const
+    {
+        const auto shown = m_shownAttributes.constFind(name);
+        return shown != m_shownAttributes.constEnd() ? shown.value() : m_attributes.value(name);
+    }
     void setAttribute(const QString &name, const QString &value);
+    // A value the designer shows and lays out with (the caption buttons' glyphs and sizes) but never
+    // writes: the skin file is what the DuiLib runtime reads, and the user did not change it.
+    void setShownAttribute(const QString &name, const QString &value) { m_shownAttributes.insert(name, value); }
+
+    // Comments that stood before the element's start tag, and (for an element with children) those
+    // after its last child; a save writes them back in their places.
+    QStringList &commentsBefore() { return m_commentsBefore; }
+    const QStringList &commentsBefore() const { return m_commentsBefore; }
+    QStringList &commentsAtEnd() { return m_commentsAtEnd; }
+    const QStringList &commentsAtEnd() const { return m_commentsAtEnd; }
     QString elementName() const { return attribute(QStringLiteral("name")); }
     QString elementText() const { return attribute(QStringLiteral("text")); }
     int attrWidth() const { return intAttribute(QStringLiteral("width")); }
@@ -114,6 +140,10 @@ private:
 
     int m_type;
     QMap<QString, QString> m_attributes;
+    QStringList m_attributeOrder;
+    QMap<QString, QString> m_shownAttributes;
+    QStringList m_commentsBefore;
+    QStringList m_commentsAtEnd;
     DuilibComponentWidget *m_parentElement;
     QList<DuilibComponentWidget *> m_children;
     bool m_selected = false;

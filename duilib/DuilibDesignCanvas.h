@@ -1,9 +1,12 @@
 #pragma once
 
+#include "UnreadFileGuard.h"
+
 #include <QGraphicsView>
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class DuilibComponentWidget;
 class QGraphicsScene;
@@ -22,10 +25,21 @@ class DuilibDesignCanvas : public QGraphicsView
 public:
     DuilibDesignCanvas();
 
+    // Elements nest at most this deep; a deeper skin is refused. No real skin comes near it.
+    static constexpr int MaxDepth = 256;
+
+    // False, with the reason in loadError(), when the file is refused (by the build's reader, as
+    // malformed XML or as nested too deep); a later save over that file must be confirmed
+    // (unreadGuard()).
     bool loadFromFile(const QString &path);
     // An empty path saves to the current file.
     bool saveToFile(const QString &path);
     bool parseXml(const QString &text);
+    // Why the last load failed, in the build's words; empty after a successful one.
+    QString loadError() const { return m_loadError; }
+    UnreadFileGuard &unreadGuard() { return m_unreadGuard; }
+    // No document, no file, nothing to save.
+    void clearDocument();
 
     DuilibComponentWidget *rootElement() const { return m_rootElement; }
     QList<DuilibComponentWidget *> selectedElements() const { return m_selection; }
@@ -68,6 +82,7 @@ protected:
 
 private:
     void readChildren(QXmlStreamReader &reader, DuilibComponentWidget *parent);
+    void failParse(const QXmlStreamReader &reader);
     void writeElement(QTextStream &out, DuilibComponentWidget *element, int depth);
     void fixTitleBarButtons(DuilibComponentWidget *element);
     void lockDescendants(DuilibComponentWidget *element);
@@ -93,4 +108,10 @@ private:
     QList<DuilibComponentWidget *> m_selection;
     bool m_panning = false;
     QPoint m_lastPanPos;
+    QString m_loadError;
+    UnreadFileGuard m_unreadGuard;
+    // The document's root was no window: the designer put one around it.
+    bool m_addedRoot = false;
+    // Comments after the root element.
+    QStringList m_tailComments;
 };

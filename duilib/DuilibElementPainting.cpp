@@ -249,7 +249,7 @@ void DuilibComponentWidget::paintEdit(QPainter *painter)
 
 int DuilibComponentWidget::percentValue() const
 {
-    const QString text = m_attributes.value(QStringLiteral("value"), QStringLiteral("50"));
+    const QString text = m_attributes.contains(QStringLiteral("value")) ? attribute(QStringLiteral("value")) : QStringLiteral("50");
     return qBound(0, text.toInt(), 100);
 }
 

@@ -1,11 +1,11 @@
-// Reading and writing of the skin file: the XML tree becomes element items with the load-time
-// rewrites the designer relies on (caption buttons, client height, window size, locking), and
-// goes back out as indented XML with the attributes in name order.
+// Reading and writing of the skin file: the XML tree becomes element items with what the designer
+// shows beside the file (caption buttons, client height, window size, locking), and goes back out
+// as indented XML that keeps every tag, attribute and comment the file held, in their order.
 
 #include "DuilibComponentWidget.h"
 #include "DuilibDesignCanvas.h"
+#include "ProjectFiles.h"
 
-#include <QFile>
 #include <QGraphicsScene>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -15,12 +15,24 @@
 
 namespace {
 
-QMap<QString, QString> attributesOf(const QXmlStreamReader &reader)
+// The attributes of the start tag, and their names in the order they stand.
+QMap<QString, QString> attributesOf(const QXmlStreamReader &reader, QStringList *order)
 {
     QMap<QString, QString> attributes;
-    for (const QXmlStreamAttribute &attribute : reader.attributes())
-        attributes.insert(attribute.name().toString(), attribute.value().toString());
+    for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+        const QString name = attribute.name().toString();
+        attributes.insert(name, attribute.value().toString());
+        if (!order->contains(name))
+            order->append(name);
+    }
     return attributes;
+}
+
+void takeAttributes(const QXmlStreamReader &reader, DuilibComponentWidget *element)
+{
+    QStringList order;
+    const QMap<QString, QString> attributes = attributesOf(reader, &order);
+    element->setAttributes(attributes, order);
 }
 
 // The width and height of a "size" value of exactly two positive numbers; an invalid size else.
@@ -42,17 +54,19 @@ DuilibComponentWidget *newElement(const QXmlStreamReader &reader, DuilibComponen
         new DuilibComponentWidget(type == DuilibComponentWidget::NoType ? DuilibComponentWidget::GenericControlType : type, parent);
     if (type == DuilibComponentWidget::NoType)
         element->setReadTag(tag);
-    element->setAttributes(attributesOf(reader));
+    takeAttributes(reader, element);
     return element;
 }
 
-// A tree that never reached the scene: its elements are not items of one another yet.
-void deleteDetachedTree(DuilibComponentWidget *element)
+// A tree that never reached the scene: its elements are not items of one another yet. Taken apart
+// from the leaves up without recursion, whatever its depth.
+void deleteDetachedTree(DuilibComponentWidget *root)
 {
-    const QList<DuilibComponentWidget *> children = element->childElements();
-    for (DuilibComponentWidget *child : children)
-        deleteDetachedTree(child);
-    delete element;
+    QList<DuilibComponentWidget *> order{root};
+    for (int i = 0; i < order.size(); ++i)
+        order += order.at(i)->childElements();
+    for (int i = order.size() - 1; i >= 0; --i)
+        delete order.at(i);
 }
 
 QString escapeValue(QString value)
@@ -64,32 +78,41 @@ QString escapeValue(QString value)
     return value;
 }
 
-void warnParseError(const QXmlStreamReader &reader)
+void writeComments(QTextStream &out, const QString &indent, const QStringList &comments)
 {
-    qWarning().noquote() << "DuilibDesignCanvas: XML parse error:" << reader.errorString() << "line"
-                         << reader.lineNumber() << "col" << reader.columnNumber();
+    for (const QString &comment : comments)
+        out << indent << "<!--" << comment << "-->\n";
 }
 
 } // namespace
 
+void DuilibDesignCanvas::failParse(const QXmlStreamReader &reader)
+{
+    qWarning().noquote() << "DuilibDesignCanvas: XML parse error:" << reader.errorString() << "line"
+                         << reader.lineNumber() << "col" << reader.columnNumber();
+    m_loadError = QStringLiteral("第 %1 行：XML 格式错误：%2").arg(reader.lineNumber()).arg(reader.errorString());
+}
+
 bool DuilibDesignCanvas::loadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    m_loadError.clear();
+    QString text;
+    QString error;
+    // The build's reader: a FIFO, a device or a huge file is refused, not waited on, and bytes
+    // that are no UTF-8 are reported rather than replaced.
+    if (!NQ::readWindowText(path, &text, &error)) {
         qWarning().noquote() << "DuilibDesignCanvas: Failed to open" << path;
+        m_loadError = error;
+        m_unreadGuard.refused(path, error);
         return false;
     }
-    QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QString text = QString::fromUtf8(bytes);
     static const QRegularExpression spaceAfterBracket(QStringLiteral("<\\s+"));
-    static const QRegularExpression roundCorner(QStringLiteral("\\s*roundcorner=\"[^\"]*\""));
     text.replace(spaceAfterBracket, QStringLiteral("<"));
-    text.replace(roundCorner, QString());
-    if (!parseXml(text))
+    if (!parseXml(text)) {
+        m_unreadGuard.refused(path, m_loadError);
         return false;
+    }
+    m_unreadGuard.loaded();
     m_currentFile = path;
     m_modified = false;
     return true;
@@ -97,54 +120,90 @@ bool DuilibDesignCanvas::loadFromFile(const QString &path)
 
 bool DuilibDesignCanvas::parseXml(const QString &text)
 {
+    m_loadError.clear();
     QXmlStreamReader reader(text);
-    while (!reader.atEnd() && !reader.isStartElement())
+    QStringList comments;
+    while (!reader.atEnd() && !reader.isStartElement()) {
         reader.readNext();
+        if (reader.isComment())
+            comments.append(reader.text().toString());
+    }
     if (!reader.isStartElement()) {
         qWarning().noquote() << "DuilibDesignCanvas: XML parse error: no root element found";
+        m_loadError = QStringLiteral("文件中没有 XML 元素");
         return false;
     }
     if (reader.hasError()) {
-        warnParseError(reader);
+        failParse(reader);
         return false;
     }
 
     // The new tree is built apart and replaces the document only when the whole file was read,
     // so a file broken inside its root leaves the open document, unsaved edits included, alone.
-    DuilibComponentWidget *root = nullptr;
-    if (reader.name().compare(QLatin1String("Window"), Qt::CaseInsensitive) == 0) {
-        root = new DuilibComponentWidget(0, nullptr);
-        root->setAttributes(attributesOf(reader));
+    DuilibComponentWidget *root = new DuilibComponentWidget(0, nullptr);
+    const bool windowRoot = reader.name().compare(QLatin1String("Window"), Qt::CaseInsensitive) == 0;
+    if (windowRoot) {
+        takeAttributes(reader, root);
+        root->commentsBefore() = comments;
         const QSize size = parseSize(root->attribute(QStringLiteral("size")));
         if (size.isValid())
             root->resize(size);
         readChildren(reader, root);
     } else {
-        root = new DuilibComponentWidget(0, nullptr);
         root->resize(m_windowWidth, m_windowHeight);
         DuilibComponentWidget *element = newElement(reader, root);
+        element->commentsBefore() = comments;
         root->childElements().append(element);
         readChildren(reader, element);
     }
+    QStringList tail;
+    while (!reader.hasError() && !reader.atEnd()) {
+        reader.readNext();
+        if (reader.isComment())
+            tail.append(reader.text().toString());
+    }
     if (reader.hasError()) {
-        warnParseError(reader);
+        failParse(reader);
         deleteDetachedTree(root);
         return false;
     }
     discardDocument();
+    m_addedRoot = !windowRoot;
+    m_tailComments = tail;
     installDocument(root);
     return true;
 }
 
 void DuilibDesignCanvas::readChildren(QXmlStreamReader &reader, DuilibComponentWidget *parent)
 {
-    while (!reader.atEnd()) {
+    // Without recursion, and no deeper than MaxDepth: a skin nested a hundred thousand deep must
+    // neither exhaust the stack here nor give the scene a tree it handles level by level.
+    int parentLevel = 1;
+    for (DuilibComponentWidget *above = parent->parentElement(); above; above = above->parentElement())
+        ++parentLevel;
+    QList<DuilibComponentWidget *> open{parent};
+    QStringList comments;
+    while (!reader.atEnd() && !open.isEmpty()) {
         reader.readNext();
-        if (reader.isEndElement())
-            return;
+        if (reader.isComment()) {
+            comments.append(reader.text().toString());
+            continue;
+        }
+        if (reader.isEndElement()) {
+            open.last()->commentsAtEnd() += comments;
+            comments.clear();
+            open.removeLast();
+            continue;
+        }
         if (!reader.isStartElement())
             continue;
-        DuilibComponentWidget *element = newElement(reader, parent);
+        if (parentLevel + open.size() > MaxDepth) {
+            reader.raiseError(QStringLiteral("元素嵌套超过 %1 层，设计器不打开这样的皮肤").arg(MaxDepth));
+            return;
+        }
+        DuilibComponentWidget *element = newElement(reader, open.last());
+        element->commentsBefore() = comments;
+        comments.clear();
         if (element->elementType() != 0) {
             if (element->attrWidth() > 0)
                 element->resize(element->attrWidth(), element->size().height());
@@ -155,9 +214,8 @@ void DuilibDesignCanvas::readChildren(QXmlStreamReader &reader, DuilibComponentW
             if (size.isValid())
                 element->resize(size);
         }
-        if (!parent->childElements().contains(element))
-            parent->childElements().append(element);
-        readChildren(reader, element);
+        open.last()->childElements().append(element);
+        open.append(element);
     }
 }
 
@@ -180,10 +238,10 @@ void DuilibDesignCanvas::installDocument(DuilibComponentWidget *root)
     const QList<DuilibComponentWidget *> &top = root->childElements();
     if (!top.isEmpty() && top.first()->elementType() == 1 && top.first()->childElements().size() > 1) {
         DuilibComponentWidget *client = top.first()->childElements().at(1);
-        // The DuiLib runtime gives a layout of height -1 what its parent has left: the client
-        // area below the title bar fills the window.
+        // The DuiLib runtime gives a layout without a height what its parent has left: the client
+        // area below the title bar fills the window, and the designer shows it so.
         if (client->elementType() == 1 && client->attribute(QStringLiteral("height")).isEmpty())
-            client->setAttribute(QStringLiteral("height"), QStringLiteral("-1"));
+            client->setShownAttribute(QStringLiteral("height"), QStringLiteral("-1"));
     }
 
     const QSize size = parseSize(root->attribute(QStringLiteral("size")));
@@ -209,15 +267,15 @@ void DuilibDesignCanvas::fixTitleBarButtons(DuilibComponentWidget *element)
     const QString name = element->elementName();
     for (const auto &button : captionButtons) {
         if (name == QLatin1String(button.name)) {
-            element->setAttribute(QStringLiteral("width"), QStringLiteral("52"));
-            element->setAttribute(QStringLiteral("height"), QStringLiteral("38"));
-            element->setAttribute(QStringLiteral("text"), QString(button.glyph));
+            element->setShownAttribute(QStringLiteral("width"), QStringLiteral("52"));
+            element->setShownAttribute(QStringLiteral("height"), QStringLiteral("38"));
+            element->setShownAttribute(QStringLiteral("text"), QString(button.glyph));
         }
     }
     if (element->elementType() == 2) {
         for (DuilibComponentWidget *child : element->childElements()) {
             if (child->elementName() == QLatin1String("minbtn")) {
-                element->setAttribute(QStringLiteral("height"), QStringLiteral("38"));
+                element->setShownAttribute(QStringLiteral("height"), QStringLiteral("38"));
                 break;
             }
         }
@@ -250,11 +308,22 @@ bool DuilibDesignCanvas::saveToFile(const QString &path)
     const QString target = path.isEmpty() ? m_currentFile : path;
     if (target.isEmpty() || !m_rootElement)
         return false;
+    if (!m_unreadGuard.maySave(target)) {
+        qWarning().noquote() << "DuilibDesignCanvas: not saved over the unread file" << target;
+        return false;
+    }
     QString text;
     {
         QTextStream out(&text);
         out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-        writeElement(out, m_rootElement, 0);
+        // A file whose root was a layout is written as it was, without the window the designer
+        // put around it, as long as that window holds nothing of its own.
+        const QList<DuilibComponentWidget *> &top = m_rootElement->childElements();
+        if (m_addedRoot && m_rootElement->attributes().isEmpty() && top.size() == 1)
+            writeElement(out, top.first(), 0);
+        else
+            writeElement(out, m_rootElement, 0);
+        writeComments(out, QString(), m_tailComments);
     }
     // Written beside the old file and put in its place only when complete: a full disk or a
     // lost drive leaves the skin as it was.
@@ -277,17 +346,26 @@ bool DuilibDesignCanvas::saveToFile(const QString &path)
 void DuilibDesignCanvas::writeElement(QTextStream &out, DuilibComponentWidget *element, int depth)
 {
     const QString indent(depth * 2, QLatin1Char(' '));
+    writeComments(out, indent, element->commentsBefore());
     const QString tag = element->tagName();
     out << indent << '<' << tag;
     const QMap<QString, QString> &attributes = element->attributes();
-    for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it)
-        out << ' ' << it.key() << "=\"" << escapeValue(it.value()) << '"';
-    if (element->childElements().isEmpty() && !element->isContainer()) {
+    for (const QString &name : element->attributeNames())
+        out << ' ' << name << "=\"" << escapeValue(attributes.value(name)) << '"';
+    if (element->childElements().isEmpty() && element->commentsAtEnd().isEmpty() && !element->isContainer()) {
         out << " />\n";
         return;
     }
     out << ">\n";
     for (DuilibComponentWidget *child : element->childElements())
         writeElement(out, child, depth + 1);
+    writeComments(out, QString((depth + 1) * 2, QLatin1Char(' ')), element->commentsAtEnd());
     out << indent << "</" << tag << ">\n";
+}
+
+void DuilibDesignCanvas::clearDocument()
+{
+    discardDocument();
+    m_currentFile.clear();
+    m_modified = false;
 }

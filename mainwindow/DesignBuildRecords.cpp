@@ -24,19 +24,6 @@ bool sameFile(const QString &canvasPath, const QString &projectFile)
     return !shown.isEmpty() && shown == listed;
 }
 
-// The "size" attribute as two numbers ("800,600", blanks allowed); false when it is none.
-bool sizeAttribute(const QString &text, int *width, int *height)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 2)
-        return false;
-    bool wide = false;
-    bool high = false;
-    *width = parts.at(0).trimmed().toInt(&wide);
-    *height = parts.at(1).trimmed().toInt(&high);
-    return wide && high;
-}
-
 QSize shownSize(const DuilibComponentWidget *root)
 {
     return QSize(qRound(root->size().width()), qRound(root->size().height()));
@@ -93,14 +80,7 @@ QList<NQ::DesignComponent> formDesignerComponents(const DesignCanvas *form)
 
 bool skinNeedsSaving(const QString &backend, const DuilibDesignCanvas *skin)
 {
-    if (backend != QLatin1String("nqui") || !skin || !skin->rootElement())
-        return false;
-    if (skin->isModified())
-        return true;
-    int width = 0;
-    int height = 0;
-    return !sizeAttribute(skin->rootElement()->attribute(QStringLiteral("size")), &width, &height)
-           || QSize(width, height) != shownSize(skin->rootElement());
+    return backend == QLatin1String("nqui") && skin && skin->rootElement() && skin->isModified();
 }
 
 bool saveSkin(DuilibDesignCanvas *skin)

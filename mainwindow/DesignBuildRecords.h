@@ -31,8 +31,8 @@ QList<OpenWindowRecords> openMainWindowRecords(const NQ::ProjectInfo &project, c
 QList<NQ::DesignComponent> formDesignerComponents(const DesignCanvas *form);
 
 // Whether a build of a project of `backend` must write the skin first: only a DuiLib ("nqui")
-// project, and only when the skin is modified or the root's "size" is not the size it shows. A
-// skin written needlessly would lose what the writer does not keep (comments).
+// project, and only when the user changed the skin. The skin is what the DuiLib runtime reads: a
+// build leaves a file the user did not change as it is.
 bool skinNeedsSaving(const QString &backend, const DuilibDesignCanvas *skin);
 // Writes the root's shown size into its "size" and saves the skin to its file; false when it
 // could not be written.

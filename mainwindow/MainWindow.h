@@ -442,7 +442,16 @@ private:
     // Writes the work; returns the number of designer files written, and sets *projectSaved.
     int writeDesignerSaveWork(const DesignerSaveWork &work, const char *tracePrefix, bool *projectSaved);
     // Loads a window file into the designer of its kind (".nui", ".nqwin", ".xml").
+    // windowEntry, when given, is the project's entry of the file: one that leaves the project
+    // folder is refused as the build refuses it. A file that cannot be read leaves its designer
+    // empty, says why, and is not overwritten unless the user confirms it.
     void loadWindowIntoDesigner(const QString &path, const QString &windowEntry);
+    void reportUnreadDesignFile(const QString &path, const QString &reason);
+    // Whether the designer of the file's kind shows it already, or it is the file refused last.
+    bool designerHoldsFile(const QString &path) const;
+    // Lets the designers ask the user before a save replaces a file they could not read.
+    void guardUnreadDesignFiles();
+    void emptySelfDrawnCanvas();
     // Empties the form designer (its path, ids of other windows, the property editor and the
     // component list) and, with selfDrawnToo, the self-drawn canvas.
     void clearDesigners(bool selfDrawnToo);
@@ -596,6 +605,8 @@ private:
     QString m_pendingBreakpointsKey;
     // The main source of the request sent last, for the Compiler's file-less errors.
     QString m_lastMainSourcePath;
+    // The window file whose loading was refused last (cleared by the next load).
+    QString m_refusedDesignFile;
     std::unique_ptr<QTemporaryDir> m_buildScratch;
     // Held while the window lives: the pruning of old private folders leaves the folder alone.
     std::unique_ptr<QLockFile> m_buildScratchLock;

@@ -240,6 +240,7 @@ void MainWindow::createCentralArea()
     // Without a project the form designer shows; a project's back end picks its page later.
     designStack->setCurrentWidget(m_designCanvas);
     designLayout->addWidget(designStack, 1);
+    guardUnreadDesignFiles();
     m_nqwinPropertyPanel = new NQWinPropertyPanel(m_nqwinCanvas);
     m_propertiesStack->addWidget(m_nqwinPropertyPanel);
     connectSelfDrawnCanvas();

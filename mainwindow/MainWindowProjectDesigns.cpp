@@ -5,9 +5,11 @@
 #include "CodeEditor.h"
 #include "DesignCanvas.h"
 #include "DuilibDesignCanvas.h"
+#include "MainWindowPresenter.h"
 #include "NQWinDesignCanvas.h"
 #include "NQWinPropertyPanel.h"
 #include "NQWinToolBox.h"
+#include "ProjectFiles.h"
 #include "ProjectManager.h"
 #include "ProjectSymbols.h"
 #include "PropertyEditor.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -38,20 +41,45 @@ void trace(const char *prefix, const char *step)
 
 void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &windowEntry)
 {
+    m_refusedDesignFile.clear();
+    // A window the build would refuse (an entry out of the project folder) is neither read nor
+    // written: its designer would otherwise save over a file that is not the project's.
+    if (!windowEntry.isEmpty() && m_projectManager->hasProject()) {
+        QString inside;
+        QList<NQ::FileProblem> refused;
+        if (!NQ::projectEntryPath(m_projectManager->currentProject().projectDir, windowEntry, &inside, &refused)) {
+            // The designer shows nothing and stands on no file.
+            const QString kind = QFileInfo(path).suffix().toLower();
+            if (kind == QLatin1String("nqwin") && m_nqwinCanvas)
+                clearDesigners(true);
+            else if (kind == QLatin1String("xml") && m_duilibCanvas)
+                m_duilibCanvas->clearDocument();
+            else if (m_designCanvas)
+                clearDesigners(false);
+            reportUnreadDesignFile(path, refused.value(0).text);
+            return;
+        }
+    }
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool exists = QFileInfo(path).isFile();
+    // Anything at the path, a FIFO or a link included, is read (and refused by the reader) rather
+    // than taken for a file still to be made, which the first save would replace.
+    const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     if (suffix == QLatin1String("nqwin")) {
         if (!m_nqwinCanvas)
             return;
-        if (exists)
-            m_nqwinCanvas->loadFromFile(path);
+        if (exists && !m_nqwinCanvas->loadFromFile(path)) {
+            emptySelfDrawnCanvas();
+            reportUnreadDesignFile(path, m_nqwinCanvas->loadError());
+        }
         // A window file still to be made keeps its path, so that the first save creates it.
         m_nqwinCanvas->setFilePath(path);
         return;
     }
     if (suffix == QLatin1String("xml")) {
-        if (m_duilibCanvas && exists)
-            m_duilibCanvas->loadFromFile(path);
+        if (m_duilibCanvas && exists && !m_duilibCanvas->loadFromFile(path)) {
+            m_duilibCanvas->clearDocument();
+            reportUnreadDesignFile(path, m_duilibCanvas->loadError());
+        }
         return;
     }
     if (!m_designCanvas)
@@ -69,8 +97,54 @@ void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &wind
     // Default names stay unique across the project's windows.
     if (!windowEntry.isEmpty())
         m_designCanvas->otherWindowIds = scanWindowComponents(windowEntry);
-    m_designCanvas->loadFromFile(path);
+    QString error;
+    if (!m_designCanvas->loadFromFile(path, &error)) {
+        clearDesigners(false);
+        // The canvas stands on the file it could not read, which its guard keeps from being
+        // overwritten unasked.
+        m_designCanvas->setCurrentFilePath(path);
+        reportUnreadDesignFile(path, error);
+    }
     updateComponentList();
+}
+
+void MainWindow::reportUnreadDesignFile(const QString &path, const QString &reason)
+{
+    m_refusedDesignFile = path;
+    showStatus(QStringLiteral("界面文件未能读取: %1").arg(QFileInfo(path).fileName()), 10000);
+    m_presenter->warning(this, QStringLiteral("无法读取界面文件"),
+                         QStringLiteral("界面文件未能读取，设计器中没有打开它：\n%1\n\n%2")
+                             .arg(QDir::toNativeSeparators(path), reason));
+}
+
+bool MainWindow::designerHoldsFile(const QString &path) const
+{
+    const auto same = [&path](const QString &shown) {
+        return !shown.isEmpty()
+               && QDir::cleanPath(QFileInfo(shown).absoluteFilePath()) == QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    };
+    if (same(m_refusedDesignFile))
+        return true;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("nqwin"))
+        return m_nqwinCanvas && same(m_nqwinCanvas->filePath());
+    if (suffix == QLatin1String("xml"))
+        return m_duilibCanvas && same(m_duilibCanvas->currentFile());
+    return m_designCanvas && same(m_designCanvas->currentFilePath());
+}
+
+void MainWindow::guardUnreadDesignFiles()
+{
+    const UnreadFileGuard::Confirm confirm = [this](const QString &path, const QString &reason) {
+        return m_presenter->question(this, QStringLiteral("覆盖未能读取的界面文件"),
+                                     QStringLiteral("界面文件未能读取（%1）：\n%2\n\n保存将用设计器中的内容替换它，文件原有的内容会丢失。是否覆盖？")
+                                         .arg(reason, QDir::toNativeSeparators(path)),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    m_designCanvas->unreadGuard().setConfirm(confirm);
+    m_nqwinCanvas->unreadGuard().setConfirm(confirm);
+    m_duilibCanvas->unreadGuard().setConfirm(confirm);
 }
 
 void MainWindow::emptyFormCanvas()
@@ -93,12 +167,17 @@ void MainWindow::clearDesigners(bool selfDrawnToo)
         m_componentTree->clear();
     if (!selfDrawnToo || !m_nqwinCanvas)
         return;
+    emptySelfDrawnCanvas();
+    m_nqwinCanvas->setFilePath(QString());
+}
+
+void MainWindow::emptySelfDrawnCanvas()
+{
     // The panel must let go of its item before the item goes.
     if (m_nqwinPropertyPanel)
         m_nqwinPropertyPanel->clearTarget();
     const QSignalBlocker blocker(m_nqwinCanvas);
     m_nqwinCanvas->clear();
-    m_nqwinCanvas->setFilePath(QString());
     m_nqwinCanvas->setModified(false);
 }
 

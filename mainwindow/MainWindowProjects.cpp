@@ -169,7 +169,9 @@ void MainWindow::onActiveProjectChanged(QString)
     updateWindowTitle();
     if (m_projectManager->hasProject()) {
         const QString path = resolveMainWindowFile(info, false);
-        if (QFileInfo::exists(path))
+        // Opening a project has just loaded (or refused) it: reading it again would only repeat
+        // the reading and its message.
+        if (QFileInfo::exists(path) && !designerHoldsFile(path))
             loadWindowIntoDesigner(path, QDir(info.projectDir).relativeFilePath(path));
         if (info.uiBackend == QLatin1String("nqwin"))
             putSelfDrawnToolboxIntoDock(false);

@@ -140,8 +140,9 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
         NQ::ProjectFileError error = NQ::ProjectFileError::None;
         if (!NQ::readProjectFile(projectFile, &project, &error)) {
             writeError(QStringLiteral("narvoc: cannot read %1: %2")
-                           .arg(projectFile, error == NQ::ProjectFileError::CannotOpen
-                                                 ? QStringLiteral("cannot open the file")
+                           .arg(projectFile, error == NQ::ProjectFileError::CannotOpen ? QStringLiteral("cannot open the file")
+                                             : error == NQ::ProjectFileError::NotUtf8
+                                                 ? QStringLiteral("the file holds a NUL or bytes that are no UTF-8")
                                                  : QStringLiteral("no project file (a JSON object)")));
             return ExitUsage;
         }

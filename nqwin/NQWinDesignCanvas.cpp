@@ -2,6 +2,7 @@
 
 #include "NQWinCommands.h"
 #include "NQWinComponents.h"
+#include "NQWinRecords.h"
 
 #include <QGraphicsScene>
 #include <QJsonArray>
@@ -192,6 +193,7 @@ void NQWinDesignCanvas::clear()
     m_components.clear();
     m_windowItem = nullptr;
     m_nameCounters.clear();
+    m_keptEntries = QJsonArray();
 }
 
 QPointF NQWinDesignCanvas::findFreePosition(int kind) const
@@ -384,6 +386,7 @@ QJsonObject NQWinDesignCanvas::componentToJson(NQWinComponentWidget *item) const
     snapshot.insert(QStringLiteral("width"), safeRound(item->size().width()));
     snapshot.insert(QStringLiteral("height"), safeRound(item->size().height()));
     snapshot.insert(QStringLiteral("z"), item->zValue());
+    snapshot.insert(QStringLiteral("locked"), item->isLocked());
     QJsonObject properties;
     for (auto it = item->properties().cbegin(); it != item->properties().cend(); ++it)
         properties.insert(it.key(), variantToJsonValue(it.value()));
@@ -405,7 +408,8 @@ NQWinComponentWidget *NQWinDesignCanvas::itemFromEntry(const QJsonObject &entry)
     const QString instance = entry.value(QStringLiteral("_nqwin_instance")).toString();
     if (!instance.isEmpty())
         item->setInstanceId(instance);
-    item->resize(entry.value(QStringLiteral("width")).toInt(100), entry.value(QStringLiteral("height")).toInt(30));
+    item->resize(NQ::nqwinWholeNumber(entry.value(QStringLiteral("width")), 100),
+                 NQ::nqwinWholeNumber(entry.value(QStringLiteral("height")), 30));
     const QJsonObject properties = entry.value(QStringLiteral("properties")).toObject();
     for (auto it = properties.begin(); it != properties.end(); ++it)
         item->setComponentProperty(it.key(), it.value().toVariant());
@@ -416,6 +420,7 @@ void NQWinDesignCanvas::finishItemFromEntry(NQWinComponentWidget *item, const QJ
 {
     if (entry.contains(QStringLiteral("z")))
         item->setZValue(entry.value(QStringLiteral("z")).toDouble());
+    item->setLocked(entry.value(QStringLiteral("locked")).toBool());
     const QJsonObject handlers = entry.value(QStringLiteral("eventHandlers")).toObject();
     for (auto it = handlers.begin(); it != handlers.end(); ++it) {
         if (!it.key().isEmpty())

@@ -2,8 +2,10 @@
 
 #include "DesignComponent.h"
 #include "NQWinKinds.h"
+#include "UnreadFileGuard.h"
 
 #include <QGraphicsView>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -78,7 +80,12 @@ public:
 
     // The window file. A failed load or save leaves the canvas, its path and its modified flag as
     // they were.
+    // False, with the reason in loadError() and the canvas unchanged, when the file is refused
+    // (by the build's reader, or as no JSON object); a later save over that file must be
+    // confirmed (unreadGuard()).
     bool loadFromFile(const QString &path);
+    QString loadError() const { return m_loadError; }
+    UnreadFileGuard &unreadGuard() { return m_unreadGuard; }
     bool saveToFile(const QString &path = QString());
     void save();
     NQWinComponentWidget *createComponentFromJson(const QJsonObject &entry, const QString &coordSpace);
@@ -159,6 +166,10 @@ private:
 
     QGraphicsScene *m_scene = nullptr;
     QString m_filePath;
+    QString m_loadError;
+    UnreadFileGuard m_unreadGuard;
+    // Entries of the window file of a kind the canvas has no item for, written back as read.
+    QJsonArray m_keptEntries;
     bool m_modified = false;
     int m_gridSize = 10;
     bool m_snapToGrid = true;

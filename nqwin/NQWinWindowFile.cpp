@@ -5,6 +5,7 @@
 #include "NQWinCommands.h"
 #include "NQWinComponents.h"
 #include "NQWinRecords.h"
+#include "ProjectFiles.h"
 #include "SaveTrace.h"
 
 #include <QDateTime>
@@ -41,7 +42,8 @@ NQWinComponentWidget *NQWinDesignCanvas::createComponentFromJson(const QJsonObje
     NQWinComponentWidget *item = itemFromEntry(entry);
     if (!item)
         return nullptr;
-    QPointF position(entry.value(QStringLiteral("x")).toInt(), entry.value(QStringLiteral("y")).toInt());
+    QPointF position(NQ::nqwinWholeNumber(entry.value(QStringLiteral("x"))),
+                     NQ::nqwinWholeNumber(entry.value(QStringLiteral("y"))));
     if (item->kind() != NQWin::Window && m_windowItem && coordSpace != QLatin1String("local"))
         position -= m_windowItem->scenePos();
     placeItem(item, position);
@@ -58,16 +60,28 @@ NQWinComponentWidget *NQWinDesignCanvas::createComponentFromJson(const QJsonObje
 
 bool NQWinDesignCanvas::loadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const auto refuse = [this, &path](const QString &reason) {
+        m_loadError = reason;
+        m_unreadGuard.refused(path, reason);
         return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return false;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
+    };
+    QString text;
+    QString error;
+    // The build's reader: a FIFO, a device or a huge file is refused, not waited on, and bytes
+    // that are no UTF-8 are reported rather than replaced.
+    if (!NQ::readWindowText(path, &text, &error))
+        return refuse(error);
+    if (text.trimmed().isEmpty())
+        return refuse(QStringLiteral("文件为空"));
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return refuse(QStringLiteral("JSON 格式错误（第 %1 个字符）：%2").arg(parseError.offset).arg(parseError.errorString()));
+    if (!document.isObject())
+        return refuse(QStringLiteral("文件不是 JSON 对象"));
+    if (document.object().contains(QStringLiteral("components"))
+        && !document.object().value(QStringLiteral("components")).isArray())
+        return refuse(QStringLiteral("\"components\" 不是数组"));
     const QJsonObject root = document.object();
     const QJsonArray entries = root.value(QStringLiteral("components")).toArray();
     const QString coordSpace = root.value(QStringLiteral("coordSpace")).toString();
@@ -79,8 +93,12 @@ bool NQWinDesignCanvas::loadFromFile(const QString &path)
     for (const QJsonValue &value : entries) {
         const QJsonObject entry = value.toObject();
         const int kind = entry.value(QStringLiteral("_nqwin_type")).toInt(-1);
-        if (kind < 0)
+        // An entry this designer cannot show (a kind of a newer version, or none) is written
+        // back as it stands rather than lost at the next save.
+        if (kind < NQWin::Window || kind > NQWin::TextArea) {
+            m_keptEntries.append(value);
             continue;
+        }
         stacked = stacked || entry.contains(QStringLiteral("z"));
         (kind == NQWin::Window ? windows : controls).append(entry);
     }
@@ -98,6 +116,8 @@ bool NQWinDesignCanvas::loadFromFile(const QString &path)
     }
     rebuildNameCounters();
     m_filePath = path;
+    m_loadError.clear();
+    m_unreadGuard.loaded();
     m_undoStack->clear();
     setModified(false);
     emit uiLoaded();
@@ -129,6 +149,10 @@ bool NQWinDesignCanvas::saveToFile(const QString &requestedPath)
     const QString path = requestedPath.isEmpty() ? m_filePath : requestedPath;
     if (path.isEmpty()) {
         trace("nqwin_canvas: saveToFile abort empty path");
+        return false;
+    }
+    if (!m_unreadGuard.maySave(path)) {
+        trace("nqwin_canvas: saveToFile refused, the file could not be read");
         return false;
     }
     const QFileInfo info(path);
@@ -188,6 +212,7 @@ bool NQWinDesignCanvas::saveToFile(const QString &requestedPath)
         entry.insert(QStringLiteral("width"), width);
         entry.insert(QStringLiteral("height"), height);
         entry.insert(QStringLiteral("z"), item->zValue());
+        entry.insert(QStringLiteral("locked"), item->isLocked());
         trace("nqwin_canvas: loop G props");
         QJsonObject properties;
         for (auto it = item->properties().cbegin(); it != item->properties().cend(); ++it)
@@ -201,6 +226,8 @@ bool NQWinDesignCanvas::saveToFile(const QString &requestedPath)
         array.append(entry);
         trace("nqwin_canvas: loop I append ok");
     }
+    for (const QJsonValue &kept : qAsConst(m_keptEntries))
+        array.append(kept);
     root.insert(QStringLiteral("components"), array);
     trace("nqwin_canvas: json array built");
     const QJsonDocument document(root);

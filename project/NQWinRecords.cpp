@@ -1,6 +1,10 @@
 #include "NQWinRecords.h"
 
+#include <climits>
+#include <cmath>
+
 #include <QJsonArray>
+#include <QtNumeric>
 #include <QJsonValue>
 
 namespace NQ {
@@ -70,6 +74,14 @@ QVariant derivedDefault(const DesignComponent &record, const QString &key, const
 
 } // namespace
 
+int nqwinWholeNumber(const QJsonValue &value, int fallback)
+{
+    const double number = value.toDouble(qQNaN());
+    if (!std::isfinite(number) || number > INT_MAX || number < INT_MIN)
+        return fallback;
+    return qRound(number);
+}
+
 int nqwinComponentType(int nqwinKind)
 {
     if (nqwinKind < 0 || nqwinKind >= int(sizeof kComponentTypes / sizeof kComponentTypes[0]))
@@ -90,10 +102,10 @@ QList<DesignComponent> nqwinComponentsFromJson(const QJsonObject &file)
         record.id = entry.value(QStringLiteral("id")).toString();
         record.originalName = entry.value(QStringLiteral("originalName")).toString();
         record.type = nqwinComponentType(kind);
-        record.x = entry.value(QStringLiteral("x")).toInt();
-        record.y = entry.value(QStringLiteral("y")).toInt();
-        record.width = entry.value(QStringLiteral("width")).toInt();
-        record.height = entry.value(QStringLiteral("height")).toInt();
+        record.x = nqwinWholeNumber(entry.value(QStringLiteral("x")));
+        record.y = nqwinWholeNumber(entry.value(QStringLiteral("y")));
+        record.width = nqwinWholeNumber(entry.value(QStringLiteral("width")));
+        record.height = nqwinWholeNumber(entry.value(QStringLiteral("height")));
         record.locked = entry.value(QStringLiteral("locked")).toBool();
         const QJsonObject properties = entry.value(QStringLiteral("properties")).toObject();
         for (auto it = properties.begin(); it != properties.end(); ++it)

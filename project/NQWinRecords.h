@@ -3,12 +3,17 @@
 #include "DesignComponent.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 
 // The build records of self-drawn (".nqwin") windows, made without any window: the compiler reads
 // window files with these, and the self-drawn designer's canvas forwards to them, so what the
 // canvas saves is what a build reads.
 namespace NQ {
+
+// A coordinate or size of a window-file entry: any number, rounded to the nearest whole pixel
+// (23.5 is 24, not 0); fallback when the value is no finite number.
+int nqwinWholeNumber(const QJsonValue &value, int fallback = 0);
 
 // The component type of a self-drawn kind (0 window ... 6 text area); None for any other value.
 int nqwinComponentType(int nqwinKind);

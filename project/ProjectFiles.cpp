@@ -30,6 +30,18 @@ bool readBuildText(const QString &path, QString *text, QList<FileProblem> *probl
     return faults.isEmpty();
 }
 
+bool readWindowText(const QString &path, QString *text, QString *error)
+{
+    QList<FileProblem> problems;
+    if (readBuildText(path, text, &problems))
+        return true;
+    QStringList lines;
+    for (const FileProblem &problem : qAsConst(problems))
+        lines.append(problem.text);
+    *error = lines.join(QLatin1Char('\n'));
+    return false;
+}
+
 bool projectEntryPath(const QString &projectDir, const QString &entry, QString *path, QList<FileProblem> *problems)
 {
     const QString root = QDir::cleanPath(QFileInfo(projectDir).absoluteFilePath());

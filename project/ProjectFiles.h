@@ -32,6 +32,11 @@ struct FileProblem
 // line of a NUL or of bytes that are no UTF-8) when the file is refused.
 bool readBuildText(const QString &path, QString *text, QList<FileProblem> *problems);
 
+// Reads a window file (a ".nui" or ".nqwin" window, a DuiLib skin) for a designer through the
+// reader a build uses. False with the build's reason in error (several lines when there are
+// several), and an empty text, when the file is refused.
+bool readWindowText(const QString &path, QString *text, QString *error);
+
 // The absolute path of an entry of a project file (relative to the project folder), when it
 // names something inside that folder: not absolute, no way up out of it, and no link out of it.
 // Otherwise false with a problem that names the entry as written.

@@ -83,7 +83,8 @@ QStringList ProjectInfo::windowFileList() const
 
 QJsonObject projectInfoToJson(const ProjectInfo &info)
 {
-    QJsonObject object;
+    // Keys written by a newer version or by hand survive a save; the record's own keys win.
+    QJsonObject object = info.otherKeys;
     object.insert(QStringLiteral("name"), info.name);
     object.insert(QStringLiteral("version"), info.version);
     object.insert(QStringLiteral("author"), info.author);
@@ -153,11 +154,18 @@ ProjectInfo projectInfoFromJson(const QJsonObject &object)
         info.beautificationScheme = 3;
     info.created = QDateTime::fromString(object.value(QStringLiteral("created")).toString(), Qt::ISODate);
     info.modified = QDateTime::fromString(object.value(QStringLiteral("modified")).toString(), Qt::ISODate);
+    const QJsonObject known = projectInfoToJson(ProjectInfo());
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (!known.contains(it.key()))
+            info.otherKeys.insert(it.key(), it.value());
+    }
     return info;
 }
 
 QString projectFilePath(const ProjectInfo &info)
 {
+    if (!info.projectFile.isEmpty() && info.name == info.projectFileName)
+        return info.projectFile;
     return info.projectDir + QLatin1Char('/') + info.name + QStringLiteral(".nqproj");
 }
 
@@ -194,12 +202,17 @@ bool isSafeFileBaseName(const QString &name)
     return true;
 }
 
-bool readProjectFile(const QString &path, ProjectInfo *info, ProjectFileError *error)
+bool readProjectFile(const QString &path, ProjectInfo *info, ProjectFileError *error, QString *message)
 {
     QString text;
-    if (!readProjectText(path, &text)) {
+    QList<FileProblem> problems;
+    if (!readBuildText(path, &text, &problems)) {
+        // A file that is no UTF-8 would come back from the next save with its bytes replaced.
+        const bool read = problems.value(0).line > 0;
         if (error)
-            *error = ProjectFileError::CannotOpen;
+            *error = read ? ProjectFileError::NotUtf8 : ProjectFileError::CannotOpen;
+        if (message)
+            *message = problems.value(0).text;
         return false;
     }
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
@@ -213,6 +226,8 @@ bool readProjectFile(const QString &path, ProjectInfo *info, ProjectFileError *e
     // Saves write "<name>.nqproj" beside the file.
     if (!isSafeFileBaseName(info->name))
         info->name = QFileInfo(path).completeBaseName();
+    info->projectFile = QFileInfo(path).absoluteFilePath();
+    info->projectFileName = info->name;
     if (error)
         *error = ProjectFileError::None;
     return true;

@@ -40,6 +40,13 @@ struct ProjectInfo
     int beautificationScheme = 3;
     QDateTime created;
     QDateTime modified;
+    // The file the record was read from, and the name it held then: a project is saved to the file
+    // it came from (another project's file may bear the name it holds), until it is renamed.
+    // Neither is stored in the project file.
+    QString projectFile;
+    QString projectFileName;
+    // Keys of the project file this record does not know, written back as they were read.
+    QJsonObject otherKeys;
 
     // The windows in the order the main window, the explorer and the build iterate them: the
     // window files (or the UI files when there are none), the main window moved to the front.
@@ -54,18 +61,21 @@ QJsonObject projectInfoToJson(const ProjectInfo &info);
 // old files without a window list take their windows from "uiFiles". projectDir stays empty.
 ProjectInfo projectInfoFromJson(const QJsonObject &object);
 
-enum class ProjectFileError { None, CannotOpen, NotAnObject };
+enum class ProjectFileError { None, CannotOpen, NotAnObject, NotUtf8 };
 
 // Reads the project file at path into *info: projectDir becomes the file's folder, and a name that
 // could not name files in it ("", "/", "..") gives way to the file's base name. False, with the
-// reason in *error, when the file cannot be read or holds no JSON object; *info is then unchanged.
-bool readProjectFile(const QString &path, ProjectInfo *info, ProjectFileError *error = nullptr);
+// reason in *error, when the file cannot be read, holds a NUL or bytes that are no UTF-8 (the line in
+// *message, when given) or holds no JSON object; *info is then unchanged.
+bool readProjectFile(const QString &path, ProjectInfo *info, ProjectFileError *error = nullptr,
+                     QString *message = nullptr);
 
 // Lists the source files of the project's "source" folder and the window files of its "ui" folder
 // that the record does not list yet (missing files stay listed), and makes the first window the
 // main and startup window when the record names none. True when the record changed.
 bool scanProjectFolder(ProjectInfo *info);
 
+// The file the record was read from while it keeps the name it had there, else
 // "<projectDir>/<name>.nqproj".
 QString projectFilePath(const ProjectInfo &info);
 

@@ -77,9 +77,13 @@ bool ProjectManager::openProject(const QString &projectFilePath)
 
     NQ::ProjectInfo record;
     NQ::ProjectFileError error = NQ::ProjectFileError::None;
-    if (!NQ::readProjectFile(projectFilePath, &record, &error)) {
-        emit errorOccurred(error == NQ::ProjectFileError::CannotOpen ? tr("Failed to open project file")
-                                                                      : tr("Invalid project file format"));
+    QString reason;
+    if (!NQ::readProjectFile(projectFilePath, &record, &error, &reason)) {
+        if (error == NQ::ProjectFileError::NotUtf8)
+            emit errorOccurred(tr("Invalid project file encoding") + QStringLiteral("\n%1\n%2").arg(projectFilePath, reason));
+        else
+            emit errorOccurred(error == NQ::ProjectFileError::CannotOpen ? tr("Failed to open project file")
+                                                                          : tr("Invalid project file format"));
         return false;
     }
 

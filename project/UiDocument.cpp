@@ -62,8 +62,18 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
         *error = parseError.errorString();
         return false;
     }
-    *document = UiDocument();
+    // A document that holds something else than a window would read as an empty window, and a
+    // save would then replace what the file held.
+    if (!parsed.isObject()) {
+        *error = QStringLiteral("文件不是 JSON 对象");
+        return false;
+    }
     const QJsonObject root = parsed.object();
+    if (root.contains(QStringLiteral("components")) && !root.value(QStringLiteral("components")).isArray()) {
+        *error = QStringLiteral("\"components\" 不是数组");
+        return false;
+    }
+    *document = UiDocument();
     document->canvasWidth = root.value(QStringLiteral("canvas_width")).toInt(800);
     document->canvasHeight = root.value(QStringLiteral("canvas_height")).toInt(600);
     const QJsonArray components = root.value(QStringLiteral("components")).toArray();

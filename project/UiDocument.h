@@ -32,7 +32,7 @@ struct UiDocument
 
 // Reads the JSON text of a ".nui" file. Missing or mistyped members take their defaults; a
 // component of a kind the designer does not know is dropped. False, with the reason in `error`,
-// when the text is no JSON.
+// when the text is no JSON, no JSON object, or its "components" is no array.
 bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error);
 
 // The text of a ".nui" file: indented JSON (four blanks), members in code-point order, components

@@ -215,8 +215,11 @@ private slots:
         QCOMPARE(tabs->titles(), (QStringList{"一", "二", "三"}));
         QCOMPARE(tabs->currentIndex(), 2);
 
-        // A root that is an array: an empty 800 by 600 canvas; an element that is no object: a window.
-        QVERIFY(canvas.fromJson(QStringLiteral("[]")));
+        // A root that is an array is refused and changes nothing; an empty object is an empty 800
+        // by 600 canvas; an element that is no object: a window.
+        QVERIFY(!canvas.fromJson(QStringLiteral("[]")));
+        QCOMPARE(canvas.components().size(), 1);
+        QVERIFY(canvas.fromJson(QStringLiteral("{}")));
         QVERIFY(canvas.components().isEmpty());
         QCOMPARE(QSize(canvas.canvasWidth(), canvas.canvasHeight()), QSize(800, 600));
         QVERIFY(canvas.fromJson(QStringLiteral("{\"components\": [1]}")));

@@ -104,12 +104,44 @@ class TestPropertyPanel : public QObject
     Q_OBJECT
 
 private slots:
+    // A window file opened, every component clicked and shown in the panel, and saved: the file
+    // is what it was. Showing a component stores none of the defaults its rows show.
+    void lookingChangesNoWindowFile()
+    {
+        QTemporaryDir dir;
+        WiredPanel wired;
+        DesignCanvas &canvas = wired.canvas;
+        CanvasFixture::place(canvas, NQ::Button, QPointF(100, 100));
+        CanvasFixture::place(canvas, NQ::Label, QPointF(300, 300));
+        CanvasFixture::place(canvas, NQ::TextBox, QPointF(300, 100));
+        const QString path = dir.filePath(QStringLiteral("窗口.nui"));
+        QVERIFY(canvas.saveToFile(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        file.close();
+        QVERIFY(canvas.loadFromFile(path));
+        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        for (ComponentWidget *component : canvas.components()) {
+            const QPointF centre = component->sceneBoundingRect().center();
+            CanvasFixture::press(canvas, centre);
+            CanvasFixture::release(canvas, centre);
+            QCOMPARE(wired.panel.component(), component);
+            settle();
+        }
+        QVERIFY(!canvas.isModified());
+        QVERIFY(canvas.saveToFile(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), saved);
+    }
+
     void rowsFollowTheSchemaAndTheComponent()
     {
         Fixture f;
         ComponentWidget *button = f.add(NQ::Button, QStringLiteral("按钮1"));
         button->setComponentProperty(QStringLiteral("text"), QStringLiteral("确定"));
         QVERIFY(!button->properties().contains(QStringLiteral("cursor")));
+        const QVariantMap before = button->properties();
         f.show(button);
         const QList<QLabel *> labels = f.panel.findChildren<QLabel *>();
         QStringList header;
@@ -119,9 +151,10 @@ private slots:
         QVERIFY(header.contains(QStringLiteral("按钮1")));
         QCOMPARE(rowsByLabel(f.panel).size(), 24);
         QCOMPARE(lineFor(f.panel, QStringLiteral("text"))->text(), QStringLiteral("确定"));
-        // An enumeration the component lacks gets the first option, in the row and the component.
-        QCOMPARE(button->componentProperty(QStringLiteral("cursor")).toString(), QStringLiteral("默认"));
+        // An enumeration the component lacks shows its first option; showing stores nothing, so
+        // the window file and the build input stay as they were.
         QCOMPARE(editorFor(f.panel, QStringLiteral("cursor"))->value().toString(), QStringLiteral("默认"));
+        QCOMPARE(button->properties(), before);
 
         QSignalSpy spy(&f.panel, &PropertyEditor::propertyChanged);
         Typing::retype(lineFor(f.panel, QStringLiteral("text")), QStringLiteral("取消"));

@@ -59,6 +59,12 @@ private slots:
     void newProjectSkin();
     void malformedInsideRootKeepsDocument();
     void readFailures();
+    void refusedFiles_data();
+    void refusedFiles();
+    void nestingDepth_data();
+    void nestingDepth();
+    void editedSkinKeepsWhatTheFileHeld();
+    void unreadFileIsNotOverwrittenUnasked();
     void failedWriteKeepsFile();
 };
 
@@ -184,6 +190,134 @@ void TestDuilibSkinFile::readFailures()
     QCOMPARE(canvas.rootElement(), root);
     QCOMPARE(canvas.currentFile(), dir.filePath(QStringLiteral("skin.xml")));
     QCOMPARE(canvas.elements().size(), 2);
+}
+
+// The build's reader refuses what a designer must not read, with the line of the fault.
+void TestDuilibSkinFile::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("skin");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("NUL") << QByteArray("<Window>\n  <Button text=\"a#b\" />\n</Window>\n").replace('#', '\0')
+                         << QStringLiteral("第 2 行：文件含有空字符（NUL），源代码中不能出现该字符");
+    QTest::newRow("no UTF-8") << QByteArray("<Window>\n\n  <Button text=\"\xff\" />\n</Window>\n")
+                              << QStringLiteral("第 3 行：文件含有无效的 UTF-8 字节，请以 UTF-8 编码保存");
+    QTest::newRow("malformed") << QByteArray("<Window>\n  <Button>\n</Window>\n")
+                               << QStringLiteral("第 3 行：XML 格式错误：");
+}
+
+void TestDuilibSkinFile::refusedFiles()
+{
+    QFETCH(QByteArray, skin);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    DuilibDesignCanvas canvas;
+    WarningCatcher catcher;
+    QVERIFY(!loadText(canvas, dir, skin));
+    QVERIFY2(canvas.loadError().startsWith(reason), qPrintable(canvas.loadError()));
+    QVERIFY(!canvas.rootElement());
+    // The link to a device and the FIFO the reader refuses too are made in the window's test of
+    // hostile files.
+    QVERIFY(loadText(canvas, dir, "<Window><Button /></Window>", QStringLiteral("good.xml")));
+    QVERIFY(canvas.loadError().isEmpty());
+}
+
+// At most MaxDepth elements nest; a deeper skin is refused with the line of the element that goes
+// too deep, read without recursion however deep it is.
+void TestDuilibSkinFile::nestingDepth_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("the limit") << DuilibDesignCanvas::MaxDepth << true;
+    QTest::newRow("one more") << DuilibDesignCanvas::MaxDepth + 1 << false;
+    QTest::newRow("100000") << 100000 << false;
+}
+
+void TestDuilibSkinFile::nestingDepth()
+{
+    QFETCH(int, levels);
+    QFETCH(bool, loads);
+    QByteArray skin = "<Window>\n";
+    for (int level = 1; level < levels; ++level)
+        skin += "<VerticalLayout>\n";
+    skin += QByteArray("</VerticalLayout>").repeated(levels - 1) + "</Window>\n";
+    QTemporaryDir dir;
+    DuilibDesignCanvas canvas;
+    WarningCatcher catcher;
+    QCOMPARE(loadText(canvas, dir, skin), loads);
+    if (loads) {
+        QCOMPARE(canvas.elements().size(), levels);
+        return;
+    }
+    QCOMPARE(canvas.loadError(), QStringLiteral("第 %1 行：XML 格式错误：元素嵌套超过 256 层，设计器不打开这样的皮肤")
+                                     .arg(DuilibDesignCanvas::MaxDepth + 1));
+    QVERIFY(!canvas.rootElement());
+}
+
+// A skin as a user writes it: comments, attributes in the user's order, roundcorner, a tag the
+// designer does not know, caption buttons. Opened, the window resized by its handle, saved with
+// Ctrl+S: everything stays as written, and only the window's size changes its value.
+void TestDuilibSkinFile::editedSkinKeepsWhatTheFileHeld()
+{
+    const QByteArray skin = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<!-- 主窗口的皮肤 -->\n"
+                            "<Window size=\"400,300\" roundcorner=\"4,4\" caption=\"0,0,0,36\">\n"
+                            "  <Font id=\"1\" name=\"微软雅黑\" size=\"12\" />\n"
+                            "  <VerticalLayout>\n"
+                            "    <!-- title bar -->\n"
+                            "    <HorizontalLayout height=\"36\">\n"
+                            "      <Control />\n"
+                            "      <Button name=\"minbtn\" width=\"30\" text=\"_\" />\n"
+                            "      <Button name=\"closebtn\" width=\"30\" text=\"X\" roundcorner=\"2,2\" />\n"
+                            "    </HorizontalLayout>\n"
+                            "    <VerticalLayout>\n"
+                            "      <Include source=\"body.xml\" count=\"1\" />\n"
+                            "      <!-- the end of the client area -->\n"
+                            "    </VerticalLayout>\n"
+                            "  </VerticalLayout>\n"
+                            "</Window>\n"
+                            "<!-- after the window -->\n";
+    QTemporaryDir dir;
+    DuilibDesignCanvas canvas;
+    showCanvas(canvas);
+    QVERIFY(loadText(canvas, dir, skin));
+    // The caption buttons show as the designer draws them, without that reaching the file.
+    const DuilibComponentWidget *close = canvas.elements().at(6);
+    QCOMPARE(close->attribute(QStringLiteral("text")), QString(QChar(0x2715)));
+    QCOMPARE(close->attributes().value(QStringLiteral("text")), QStringLiteral("X"));
+
+    click(canvas, QPointF(200, 150));
+    drag(canvas, QPointF(397, 297), QPointF(497, 347));
+    QVERIFY(canvas.isModified());
+    key(canvas, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!canvas.isModified());
+    QByteArray expected = skin;
+    expected.replace("size=\"400,300\"", "size=\"500,350\"");
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("skin.xml"))), expected);
+}
+
+// A file the designer could not read is not replaced by what it shows unless the user says so.
+void TestDuilibSkinFile::unreadFileIsNotOverwrittenUnasked()
+{
+    QTemporaryDir dir;
+    DuilibDesignCanvas canvas;
+    WarningCatcher catcher;
+    const QByteArray broken = "<Window size=\"300,200\">\n  <Button>\n</Window>\n";
+    QVERIFY(!loadText(canvas, dir, broken));
+    QVERIFY(loadText(canvas, dir, "<Window><Label /></Window>", QStringLiteral("other.xml")));
+    const QString unread = dir.filePath(QStringLiteral("skin.xml"));
+    QVERIFY(!loadText(canvas, dir, broken));
+    QStringList asked;
+    bool answer = false;
+    canvas.unreadGuard().setConfirm([&](const QString &path, const QString &) {
+        asked.append(path);
+        return answer;
+    });
+    QVERIFY(!canvas.saveToFile(unread));
+    QCOMPARE(readFile(unread), broken);
+    answer = true;
+    QVERIFY(canvas.saveToFile(unread));
+    QCOMPARE(asked, (QStringList{unread, unread}));
+    QVERIFY(readFile(unread).contains("<Label />"));
 }
 
 void TestDuilibSkinFile::failedWriteKeepsFile()

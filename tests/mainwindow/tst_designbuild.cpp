@@ -220,8 +220,8 @@ private slots:
         QCOMPARE(DesignBuild::formDesignerComponents(&canvas).size(), 2);
     }
 
-    // A skin is written before a build only in a DuiLib project, and only when it changed or its
-    // stored size is not the size it shows; an untouched skin keeps its comments.
+    // A skin is written before a build only in a DuiLib project, and only when the user changed
+    // it; an untouched skin stays as it is, also without a "size" of its own.
     void aSkinIsWrittenOnlyWhenItChanged()
     {
         QTemporaryDir dir;
@@ -250,8 +250,11 @@ private slots:
         QCOMPARE(skin.rootElement()->attribute(QStringLiteral("size")), QStringLiteral("420,260"));
         QVERIFY(readBytes(path).contains("size=\"420,260\""));
         QVERIFY(!DesignBuild::skinNeedsSaving(QStringLiteral("nqui"), &skin));
-        skin.rootElement()->resize(500, 260);
-        QVERIFY(DesignBuild::skinNeedsSaving(QStringLiteral("nqui"), &skin));
+
+        const QByteArray sizeless = "<Window>\n  <Button name=\"甲\" />\n</Window>\n";
+        QVERIFY(writeBytes(path, sizeless));
+        QVERIFY(skin.loadFromFile(path));
+        QVERIFY(!DesignBuild::skinNeedsSaving(QStringLiteral("nqui"), &skin));
     }
 
     // In the window: Build with a button dropped on the unsaved main window builds the canvas's
@@ -280,8 +283,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), 120000);
     }
 
-    // In the window: a build of a DuiLib project leaves an untouched skin as it is, comments and
-    // all; an edited skin is written.
+    // In the window: a build of a DuiLib project leaves an untouched skin as it is; an edited
+    // skin is written, its comments kept.
     void theWindowLeavesAnUntouchedSkinAlone()
     {
         QTemporaryDir dir;
@@ -308,7 +311,8 @@ private slots:
         window->onBuild();
         QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), 120000);
         QVERIFY(!skin->isModified());
-        QVERIFY(!readBytes(skinPath).contains("用户的注释"));
+        // Written as the user left it: the comment stays.
+        QVERIFY(readBytes(skinPath).contains("用户的注释"));
     }
 
     void anyModifiedDesignerIsDirty()

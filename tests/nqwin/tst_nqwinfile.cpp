@@ -180,6 +180,8 @@ private slots:
         QTest::newRow("array") << QByteArray("[1, 2]");
         QTest::newRow("broken") << QByteArray("{\"components\": [");
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("components no array") << QByteArray("{\"components\": {\"_nqwin_type\": 1}}");
+        QTest::newRow("NUL") << QByteArray("{\"components\": [#]}").replace('#', '\0');
     }
 
     void badFilesLeaveTheCanvas()
@@ -192,11 +194,48 @@ private slots:
         writeAll(path("坏.nqwin"), bytes);
         const QStringList before = describe(canvas);
         QVERIFY(!canvas.loadFromFile(path("坏.nqwin")));
+        QVERIFY(!canvas.loadError().isEmpty());
         QVERIFY(!canvas.loadFromFile(path("不存在.nqwin")));
         QCOMPARE(describe(canvas), before);
         QCOMPARE(canvas.currentFilePath(), path("好.nqwin"));
         QVERIFY(canvas.isModified());
         QCOMPARE(canvas.undoStack()->count(), 2);
+    }
+
+    // What this designer has no item for is kept as written; the lock comes back; a position that
+    // is no whole number is read as the number it is.
+    void theFileKeepsWhatTheCanvasDoesNotShow()
+    {
+        writeAll(path("保留.nqwin"), R"({"format":"nqwin","coordSpace":"local","components":[
+            {"id":"主窗口","originalName":"主窗口","_nqwin_type":0,"x":10,"y":10,"width":640,"height":480},
+            {"id":"按钮1","originalName":"按钮1","_nqwin_type":1,"x":23.5,"y":40,"width":80.4,"height":30,"locked":true},
+            {"id":"滑块1","_nqwin_type":9,"x":5,"future":{"step":2}},
+            {"note":"no kind at all"}]})");
+        NQWinDesignCanvas canvas;
+        QVERIFY(canvas.loadFromFile(path("保留.nqwin")));
+        QCOMPARE(canvas.components().size(), 2);
+        NQWinComponentWidget *button = canvas.components().at(1);
+        QVERIFY(button->isLocked());
+        QCOMPARE(button->pos(), QPointF(24, 40));
+        QCOMPARE(button->size(), QSizeF(80, 30));
+        // Records for the build read the same numbers.
+        const QList<NQ::DesignComponent> records =
+            NQWinDesignCanvas::componentsFromJson(QJsonDocument::fromJson(readAll(path("保留.nqwin"))).object());
+        QCOMPARE(records.at(1).x, 24);
+        QVERIFY(records.at(1).locked);
+
+        canvas.addComponent(NQWin::Label, QPointF(100, 100), true);
+        QVERIFY(canvas.saveToFile(path("保留.nqwin")));
+        const QJsonArray saved = QJsonDocument::fromJson(readAll(path("保留.nqwin"))).object().value(QStringLiteral("components")).toArray();
+        QCOMPARE(saved.size(), 5);
+        QCOMPARE(saved.at(3).toObject(), QJsonDocument::fromJson(R"({"id":"滑块1","_nqwin_type":9,"x":5,"future":{"step":2}})").object());
+        QCOMPARE(saved.at(4).toObject(), QJsonDocument::fromJson(R"({"note":"no kind at all"})").object());
+
+        NQWinDesignCanvas again;
+        QVERIFY(again.loadFromFile(path("保留.nqwin")));
+        QVERIFY(again.findComponentById(button->instanceId())->isLocked());
+        QVERIFY(!again.windowItem()->isLocked());
+        QCOMPARE(again.findComponentById(button->instanceId())->pos(), QPointF(24, 40));
     }
 
     void newProjectWindowLoads()

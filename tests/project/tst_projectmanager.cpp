@@ -333,6 +333,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Evil.nqproj")));
     }
 
+    // A project is saved to the file it was opened from, also when its "name" is the name of
+    // another project's file beside it; keys the record does not know are written back; a file
+    // that is no UTF-8 is refused with its line rather than rewritten with its bytes replaced.
+    void savesKeepTheFileAndWhatItHeld()
+    {
+        const QString folder = freshFolder();
+        const QString other = folder + QStringLiteral("/Other.nqproj");
+        const QByteArray otherText = "{\"name\": \"Other\", \"author\": \"not P\"}\n";
+        TestFiles::write(other, otherText);
+        const QString projectFile = folder + QStringLiteral("/P.nqproj");
+        TestFiles::write(projectFile, QStringLiteral("{\"name\": \"Other\", \"x-future\": {\"kept\": [1, 2]}}"));
+        TestFiles::write(folder + QStringLiteral("/source/extra.nc"), QStringLiteral("// x\n"));
+        ProjectManager manager;
+        QVERIFY(manager.openProject(projectFile));
+        QVERIFY(manager.saveProject());
+        QFile otherFile(other);
+        QVERIFY(otherFile.open(QIODevice::ReadOnly));
+        QCOMPARE(otherFile.readAll(), otherText);
+        const QJsonObject written = readJson(projectFile);
+        QCOMPARE(jsonList(written, QStringLiteral("sourceFiles")), QStringList{QStringLiteral("source/extra.nc")});
+        QCOMPARE(written.value(QStringLiteral("x-future")).toObject().value(QStringLiteral("kept")).toArray().size(), 2);
+        manager.closeProject(folder);
+
+        const QByteArray invalid = "{\n  \"name\": \"P\",\n  \"author\": \"\xe4\xb8\"\n}\n";
+        TestFiles::write(projectFile, invalid);
+        QFile file(projectFile);
+        QSignalSpy errors(&manager, &ProjectManager::errorOccurred);
+        QVERIFY(!manager.openProject(projectFile));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().first().toString().contains(QStringLiteral("第 3 行：文件含有无效的 UTF-8 字节")),
+                 qPrintable(errors.first().first().toString()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), invalid);
+    }
+
     // A change to the active record survives a switch to another project and back, and a save
     // after the switch writes it; opening an open project only makes it active.
     void switchingKeepsChanges()

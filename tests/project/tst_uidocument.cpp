@@ -68,11 +68,16 @@ private slots:
     {
         NQ::UiDocument document;
         QString error;
-        QVERIFY(NQ::readUiDocument("[]", &document, &error));
+        QVERIFY(NQ::readUiDocument("{}", &document, &error));
         QCOMPARE(QSize(document.canvasWidth, document.canvasHeight), QSize(800, 600));
         QVERIFY(document.components.isEmpty());
         QVERIFY(!NQ::readUiDocument("{\"components\": [", &document, &error));
         QVERIFY(!error.isEmpty());
+        // What would read as an empty window, and be replaced by the next save, is refused.
+        QVERIFY(!NQ::readUiDocument("[]", &document, &error));
+        QCOMPARE(error, QStringLiteral("文件不是 JSON 对象"));
+        QVERIFY(!NQ::readUiDocument("{\"components\": \"按钮1\"}", &document, &error));
+        QCOMPARE(error, QStringLiteral("\"components\" 不是数组"));
     }
 
     void writesWhatItReads()

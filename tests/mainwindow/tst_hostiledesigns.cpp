@@ -1,0 +1,276 @@
+// Hostile design and project files opened in the window, offscreen: each folder of hostile/ is a
+// case, copied to a temporary folder. Its "case" file names the designer the project uses
+// ("designer:"), the files made at run time that no repository should hold ("make:": a FIFO, a
+// link, a file of a given size, a skin nested a given depth) and the message the window must show
+// ("expect:"). The project proj/P.nqproj is opened, a component is dropped on its designer, then
+// Ctrl+S and F7 are pressed with every question answered "no": every file that was there before,
+// but the opened project's own record, must be as it was, and nothing may appear outside the
+// project folder. The last test shows the message box itself.
+
+#include "DesignCanvas.h"
+#include "DuilibDesignCanvas.h"
+#include "MainWindowFixture.h"
+#include "NQWinDesignCanvas.h"
+#include "OutputPanel.h"
+#include "ToolBox.h"
+#include "ToolchainDriver.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Builds nothing: a build ends at the tool chain.
+class NoToolchain : public ToolchainDriver
+{
+public:
+    bool build(const ToolchainJob &, ToolchainReporter &) override { return false; }
+    void stop() override {}
+};
+
+struct HostileCase
+{
+    QString designer;
+    QStringList makes;
+    QString expect;
+};
+
+HostileCase readCase(const QString &path)
+{
+    HostileCase hostile;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return hostile;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("designer: ")))
+            hostile.designer = line.mid(10);
+        else if (line.startsWith(QLatin1String("make: ")))
+            hostile.makes.append(line.mid(6));
+        else if (line.startsWith(QLatin1String("expect: ")))
+            hostile.expect = line.mid(8);
+    }
+    return hostile;
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+// The files a case makes at run time, inside root: "fifo PATH", "link TARGET PATH", "big PATH
+// BYTES", "deep PATH LEVELS".
+bool make(const QString &root, const QString &recipe)
+{
+    const QStringList words = recipe.split(QLatin1Char(' '));
+    if (words.size() < 2)
+        return false;
+    const QString kind = words.at(0);
+    const QString path = root + QLatin1Char('/') + (kind == QLatin1String("link") ? words.value(2) : words.at(1));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (kind == QLatin1String("fifo"))
+        return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (kind == QLatin1String("link"))
+        return QFile::link(words.at(1), path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (kind == QLatin1String("big"))
+        return file.resize(words.value(2).toLongLong());
+    if (kind == QLatin1String("deep")) {
+        const int levels = words.value(2).toInt();
+        const QByteArray text = "<Window size=\"400,300\">\n" + QByteArray("<VerticalLayout>").repeated(levels)
+                                + QByteArray("</VerticalLayout>").repeated(levels) + "\n</Window>\n";
+        return file.write(text) == text.size();
+    }
+    return false;
+}
+
+// What each entry under root is, without reading a FIFO or following a link: a link by its target,
+// a regular file by its size and digest.
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QByteArray what;
+        struct stat status;
+        if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+            what = "gone";
+        else if (S_ISLNK(status.st_mode))
+            what = "link " + QFile::encodeName(info.symLinkTarget());
+        else if (S_ISFIFO(status.st_mode))
+            what = "fifo";
+        else if (S_ISDIR(status.st_mode))
+            what = "folder";
+        else {
+            QFile file(path);
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            what = file.open(QIODevice::ReadOnly) && hash.addData(&file) ? QByteArray::number(qint64(status.st_size)) + ' '
+                                                                          + hash.result().toHex()
+                                                                    : QByteArray("unreadable");
+        }
+        entries.insert(QDir(root).relativeFilePath(path), what);
+    }
+    return entries;
+}
+
+// Drags a component of the toolbox onto the canvas, as the user does.
+bool dropOn(QGraphicsView *canvas, const QString &format, const QByteArray &payload)
+{
+    QMimeData data;
+    data.setData(format, payload);
+    const QPoint at = canvas->mapFromScene(QPointF(60, 80));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &dropped);
+    return dropped.isAccepted();
+}
+
+QGraphicsView *editDesigner(MainWindow *window, const QString &designer)
+{
+    if (designer == QLatin1String("form")) {
+        const std::unique_ptr<QMimeData> data(ToolBox::makeDragData(NQ::Button));
+        dropOn(window->designCanvas(), QString::fromLatin1(ToolBox::kMimeType), data->data(QString::fromLatin1(ToolBox::kMimeType)));
+        return window->designCanvas();
+    }
+    if (designer == QLatin1String("nqwin")) {
+        dropOn(window->nqwinCanvas(), QString::fromLatin1(kNqwinComponentMimeType), "1");
+        return window->nqwinCanvas();
+    }
+    if (designer == QLatin1String("duilib")) {
+        dropOn(window->duilibCanvas(), QStringLiteral("text/plain"), "Button");
+        return window->duilibCanvas();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestHostileDesigns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openSaveAndBuild_data()
+    {
+        QTest::addColumn<QString>("folder");
+        const QDir cases(QStringLiteral(CASES_DIR "/hostile"));
+        const QStringList names = cases.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names)
+            QTest::newRow(qPrintable(name)) << cases.filePath(name);
+    }
+
+    void openSaveAndBuild()
+    {
+        QFETCH(QString, folder);
+        const HostileCase hostile = readCase(folder + QStringLiteral("/case"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        clearStore();
+        const QString root = dir.filePath(QStringLiteral("case"));
+        QVERIFY(copyTree(folder, root));
+        QFile::remove(root + QStringLiteral("/case"));
+        for (const QString &recipe : hostile.makes)
+            QVERIFY2(make(root, recipe), qPrintable(recipe));
+        const QString record = QStringLiteral("proj/P.nqproj");
+        const QMap<QString, QByteArray> before = snapshot(root);
+
+        auto window = std::make_unique<MainWindow>(nullptr, std::make_unique<NoToolchain>());
+        auto recorder = std::make_unique<RecordingPresenter>();
+        RecordingPresenter *presenter = recorder.get();
+        window->setPresenter(std::move(recorder));
+        QVERIFY(showOnScreenActive(window.get()));
+        window->openPathByKind(root + QLatin1Char('/') + record);
+        window->showWorkArea();
+
+        QStringList shown;
+        for (const RecordingPresenter::Call &call : qAsConst(presenter->calls))
+            shown.append(call.kind + QLatin1Char(' ') + call.title + QLatin1Char(' ') + call.text);
+        if (hostile.expect.isEmpty()) {
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+        } else {
+            // Shown once, though opening a project reaches the designer twice.
+            QVERIFY2(shown.filter(hostile.expect).size() == 1, qPrintable(shown.join(QLatin1Char('\n'))));
+        }
+
+        // An edit, saved and built: the presenter answers "no" to overwriting what was not read.
+        window->centralTabs()->setCurrentIndex(1);
+        QWidget *target = editDesigner(window.get(), hostile.designer);
+        if (!target)
+            target = window->centralTabs();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_F7);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), 120000);
+        // Saves the window defers run first.
+        QTest::qWait(200);
+        window.reset();
+
+        const QMap<QString, QByteArray> after = snapshot(root);
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+            if (it.key() != record)
+                QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" changed")));
+        }
+        for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+            QVERIFY2(before.contains(it.key()) || it.key().startsWith(QLatin1String("proj/")),
+                     qPrintable(it.key() + QStringLiteral(" written outside the project")));
+        }
+    }
+
+    // The box as the user sees it, with the window's own presenter: the file and the reader's
+    // reason with its line. NARVO_SCREENSHOTS=DIR saves it there as unreadable_skin.png.
+    void theMessageBoxNamesTheFileAndTheReason()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        clearStore();
+        QVERIFY(copyTree(QStringLiteral(CASES_DIR "/hostile/utf8_skin"), dir.path()));
+        auto window = std::make_unique<MainWindow>(nullptr, std::make_unique<NoToolchain>());
+        QVERIFY(showOnScreenActive(window.get()));
+        QString shownText;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            shownText = box->windowTitle() + QLatin1Char('\n') + box->text();
+            const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
+            if (!folder.isEmpty())
+                box->grab().save(folder + QStringLiteral("/unreadable_skin.png"));
+            box->accept();
+        });
+        poll.start(20);
+        window->openPathByKind(dir.filePath(QStringLiteral("proj/P.nqproj")));
+        QVERIFY2(shownText.startsWith(QStringLiteral("无法读取界面文件\n界面文件未能读取，设计器中没有打开它：\n")), qPrintable(shownText));
+        QVERIFY(shownText.contains(dir.filePath(QStringLiteral("proj/ui/主窗口.xml"))));
+        QVERIFY(shownText.endsWith(QStringLiteral("第 3 行：文件含有无效的 UTF-8 字节，请以 UTF-8 编码保存")));
+    }
+};
+
+QTEST_MAIN(TestHostileDesigns)
+#include "tst_hostiledesigns.moc"
