@@ -69,6 +69,18 @@ QString RandomProgram::freshName(const QString &stem)
     return stem + QString::number(++m_names);
 }
 
+QString RandomProgram::variableName(const QString &stem)
+{
+    if (chance(20) && !m_commands.isEmpty()) {
+        const QString name = m_commands.at(pick(m_commands.size())).name;
+        if (!m_commandNamesTaken.contains(name)) {
+            m_commandNamesTaken.insert(name);
+            return name;
+        }
+    }
+    return freshName(stem);
+}
+
 QString RandomProgram::variableOf(const QString &type, bool assignable)
 {
     QStringList names;
@@ -187,7 +199,7 @@ QString RandomProgram::intExpression(int depth)
 
 QString RandomProgram::doubleExpression(int depth)
 {
-    switch (depth > 3 ? pick(2) : pick(6)) {
+    switch (depth > 3 ? pick(2) : pick(7)) {
     case 1: {
         const QString variable = variableOf(QStringLiteral("小数"));
         if (!variable.isEmpty())
@@ -205,6 +217,18 @@ QString RandomProgram::doubleExpression(int depth)
             return call;
         break;
     }
+    case 5: {
+        // A decimal element with an integer computes in decimals.
+        const QString array = variableOf(QStringLiteral("小数组"));
+        if (array.isEmpty())
+            break;
+        static const QStringList operators = {QStringLiteral(" * "), QStringLiteral(" + "), QStringLiteral(" - ")};
+        const QString element = array + QLatin1Char('[') + QString::number(pick(2)) + QLatin1Char(']');
+        if (chance(25))
+            return QLatin1Char('(') + element + QStringLiteral(" / ") + QString::number(1 + pick(9)) + QLatin1Char(')');
+        return chance(50) ? QLatin1Char('(') + element + operators.at(pick(operators.size())) + intExpression(depth + 1) + QLatin1Char(')')
+                          : QLatin1Char('(') + intExpression(depth + 1) + operators.at(pick(operators.size())) + element + QLatin1Char(')');
+    }
     default:
         break;
     }
@@ -213,7 +237,7 @@ QString RandomProgram::doubleExpression(int depth)
 
 QString RandomProgram::textExpression(int depth)
 {
-    switch (depth > 3 ? pick(2) : pick(8)) {
+    switch (depth > 3 ? pick(2) : pick(9)) {
     case 1: {
         const QString variable = variableOf(QStringLiteral("文本"));
         if (!variable.isEmpty())
@@ -248,6 +272,10 @@ QString RandomProgram::textExpression(int depth)
             return array + QStringLiteral("[数组长度(") + array + QStringLiteral(") - 1]");
         break;
     }
+    case 8:
+        // A truth value joined to text, on either side.
+        return chance(50) ? QLatin1Char('(') + textExpression(depth + 1) + QStringLiteral(" + ") + boolExpression(depth + 1) + QLatin1Char(')')
+                          : QLatin1Char('(') + boolExpression(depth + 1) + QStringLiteral(" + ") + textExpression(depth + 1) + QLatin1Char(')');
     default:
         break;
     }
@@ -323,9 +351,11 @@ QString RandomProgram::statement(int depth, int indent)
     case 0:
     case 1: {
         const QString type = valueTypes.at(pick(valueTypes.size()));
-        const QString name = freshName(QStringLiteral("量"));
-        const QString line = pad + type + QLatin1Char(' ') + name + QStringLiteral(" = ") + expression(type, 0) + QLatin1Char('\n');
+        const QString name = variableName(QStringLiteral("量"));
+        QString line = pad + type + QLatin1Char(' ') + name + QStringLiteral(" = ") + expression(type, 0) + QLatin1Char('\n');
         m_scopes.last().append({name, type});
+        if (type == QStringLiteral("整数") && chance(30))
+            line += pad + name + QStringLiteral("++\n");
         return line + pad + QStringLiteral("输出(") + name + QStringLiteral(")\n");
     }
     case 2: {
@@ -343,6 +373,9 @@ QString RandomProgram::statement(int depth, int indent)
         if (type == QStringLiteral("整数") && chance(40))
             return pad + variable + (chance(50) ? QStringLiteral(" += ") : QStringLiteral(" -= ")) + intExpression(1)
                    + QLatin1Char('\n') + pad + QStringLiteral("输出(") + variable + QStringLiteral(")\n");
+        if (type == QStringLiteral("文本") && chance(30))
+            return pad + variable + QStringLiteral(" += ") + boolExpression(1) + QLatin1Char('\n') + pad
+                   + QStringLiteral("输出(") + variable + QStringLiteral(")\n");
         return pad + variable + QStringLiteral(" = ") + expression(type, 0) + QLatin1Char('\n') + pad
                + QStringLiteral("输出(") + variable + QStringLiteral(")\n");
     }
@@ -385,6 +418,17 @@ QString RandomProgram::statement(int depth, int indent)
                + QStringLiteral("++\n") + body + pad + QStringLiteral("}\n");
     }
     case 8: {
+        if (chance(30)) {
+            const QString array = variableName(QStringLiteral("分"));
+            QStringList elements;
+            const int count = 2 + pick(3);
+            for (int i = 0; i < count; ++i)
+                elements.append(QString::number(pick(20)) + QLatin1Char('.') + QString::number(1 + pick(9)));
+            m_scopes.last().append({array, QStringLiteral("小数组")});
+            return pad + QStringLiteral("数组 ") + array + QStringLiteral("[] = [") + elements.join(QStringLiteral(", "))
+                   + QStringLiteral("]\n") + pad + QStringLiteral("输出(") + array + QStringLiteral(", ") + doubleExpression(1)
+                   + QStringLiteral(")\n");
+        }
         const QString array = freshName(QStringLiteral("组"));
         QStringList elements;
         const int count = 1 + pick(4);
@@ -452,14 +496,17 @@ QString RandomProgram::classDeclaration()
     m_className = QStringLiteral("样本");
     m_classConstructor = chance(50);
     const bool holdsPart = chance(50);
-    QString text = QStringLiteral("类 样本 {\n    属性 整数 计数 = ") + QString::number(pick(10)) + QStringLiteral("\n    属性 文本 标签 = ")
+    // The globals the class's methods use stand before it.
+    QString text = QStringLiteral("整数 全计 = ") + QString::number(pick(10)) + QStringLiteral("\n文本 全名 = ") + textLiteral()
+                   + QStringLiteral("\n\n");
+    text += QStringLiteral("类 样本 {\n    属性 整数 计数 = ") + QString::number(pick(10)) + QStringLiteral("\n    属性 文本 标签 = ")
                    + textLiteral() + QLatin1Char('\n');
     if (holdsPart)
         text += QStringLiteral("    属性 部件 零件\n");
     if (m_classConstructor)
         text += QStringLiteral("    方法 构造(整数 初值) {\n        计数 = 初值\n    }\n");
-    text += QStringLiteral("    方法 加(整数 n) 整数 {\n        计数 = 计数 + n\n        返回 计数\n    }\n"
-                           "    方法 说明() 文本 {\n        返回 标签 + 到文本(计数)");
+    text += QStringLiteral("    方法 加(整数 n) 整数 {\n        计数 = 计数 + n\n        全计 = 全计 + n\n        返回 计数\n    }\n"
+                           "    方法 说明() 文本 {\n        返回 全名 + 标签 + 到文本(计数) + 到文本(全计)");
     if (holdsPart)
         text += QStringLiteral(" + 零件.名称");
     text += QStringLiteral("\n    }\n}\n\n");

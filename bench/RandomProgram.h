@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,7 +37,7 @@ private:
     struct Variable
     {
         QString name;
-        QString type;  // 整数, 小数, 文本, 逻辑, 数组, or the class name
+        QString type;  // 整数, 小数, 文本, 逻辑, 数组, 小数组 (decimals only), or the class name
         bool counter = false;  // a loop's counter: read, never assigned, so every loop ends
     };
     struct Function
@@ -50,6 +51,9 @@ private:
     int pick(int count);
     bool chance(int percent);
     QString freshName(const QString &stem);
+    // A name for a new variable of the type: now and then that of a command (which the variable
+    // shadows in its scope), each at most once in the program.
+    QString variableName(const QString &stem);
 
     QString expression(const QString &type, int depth);
     QString intExpression(int depth);
@@ -74,5 +78,6 @@ private:
     QString m_className;
     bool m_classConstructor = false;
     int m_names = 0;
+    QSet<QString> m_commandNamesTaken;
     int m_loopDepth = 0;
 };

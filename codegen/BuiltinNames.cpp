@@ -618,7 +618,7 @@ const BuiltinName kBuiltinNames[] = {
     {"文本计数", "NQ_StrCount"},
     {"取长度Ex", "NQ_LengthEx"},
     {"首字母大写", "NQ_StrCapitalize"},
-    {"单词首大写", "NQ_StrCapitalize"},
+    {"单词首大写", "NQ_StrCapitalizeWords"},
     {"标题格式", "NQ_StrTitle"},
     // Configuration files and addresses (6)
     {"读配置", "NQ_ReadIni"},

@@ -154,7 +154,9 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                     m_build.currentClassMembers.insert(property.key());
                 m_build.currentResultType = constructor ? QString()
                                                         : resultCppType(nodeAttribute(member, QStringLiteral("returnType"), QStringLiteral("void")));
+                m_build.userNames = userNamesIn(member);
                 buffer += generateBlock(body, 2);
+                m_build.userNames = m_build.globalNames;
                 m_build.currentResultType.clear();
                 m_build.currentClass.clear();
                 m_build.currentClassMembers.clear();

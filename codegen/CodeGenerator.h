@@ -3,6 +3,7 @@
 #include "CompilerWindowBuildSpec.h"
 #include "DesignComponent.h"
 #include "Parser.h"
+#include "SourceLineMap.h"
 
 #include <QList>
 #include <QMap>
@@ -52,6 +53,9 @@ public:
     // of every build, before the windows are registered.
     void beginBuild();
     void setSourceText(const QString &text);
+    // Where each line of a merged source comes from: a fault the program reports at run time names
+    // the line in the user's own file. Empty for a source of one file.
+    void setSourceLineMap(const SourceLineMap &lineMap) { m_sourceLineMap = lineMap; }
 
     // Registers the component list of the single window of a build that has no project.
     void setMainWindowComponents(const QList<NQ::DesignComponent> &components);
@@ -170,6 +174,10 @@ private:
         QString currentClass;                    // the user class whose methods are being written
         QSet<QString> currentClassMembers;       // that class's property names
         QStringList eachElements;                // the 遍历 element names in scope: values of any type
+        // The user's globals, and with them the variables and parameters of the function being
+        // written: each stands for itself there, not for a command of the same name.
+        QSet<QString> globalNames;
+        QSet<QString> userNames;
         QString currentResultType;               // the C++ result type of the function being written
     };
 
@@ -182,13 +190,23 @@ private:
     QString generateUnary(const Parser::ASTNode *node);
     QString generateTernary(const Parser::ASTNode *node);
     QString generateIdentifier(const Parser::ASTNode *node);
+    // The globals' names with those of the variables and parameters function declares.
+    QSet<QString> userNamesIn(const Parser::ASTNode *function) const;
     QString generateArrayLiteral(const Parser::ASTNode *node);
     QString nestedArrayLiteral(const Parser::ASTNode *node, int depth);
     QString generateCall(const Parser::ASTNode *node);
     QString generateMemberAccess(const Parser::ASTNode *node);
     QString generateAssignment(const Parser::ASTNode *node);
     QString generateParameterList(const Parser::ASTNode *function);
-    QString generateGlobalVariables(const Parser::ASTNode *root);
+    // The declarations of the globals, before and after the user classes, and the function that
+    // gives those initialised by a call their values.
+    struct GlobalVariables
+    {
+        QString beforeClasses;
+        QString afterClasses;
+        QString initialization;
+    };
+    GlobalVariables generateGlobalVariables(const Parser::ASTNode *root);
     QList<const Parser::ASTNode *> classesInDeclarationOrder(const Parser::ASTNode *root) const;
     // Struct names of the user classes of the tree and of the registry (m_userClassTypes).
     void collectUserClassTypes(const Parser::ASTNode *root);
@@ -255,6 +273,9 @@ private:
     QMap<QString, QStringList> m_defaultArguments;
     // The built-in names by the NFKC form of their keys.
     QMap<QString, QString> m_builtinNamesByForm;
+    SourceLineMap m_sourceLineMap;
+    // The line in the user's file of a line of the source as parsed.
+    int userLine(int line) const;
 
     // The settings, kept from build to build.
     QString m_uiBackend = QStringLiteral("win32");

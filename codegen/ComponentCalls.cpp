@@ -150,7 +150,10 @@ const std::vector<ComponentCallRow> kCallRows = {
     // Items, continued. getItemText and getSelectedText reach their rows only for a designed
     // item control: on an unknown object the tree and text rules above take them.
     {"insertItem", "插入项目", "", T::None, kItemKinds, false, {from(2, "NQ_InsertItem(%O, %0, %1)")}},
-    {"removeItem deleteItem", "删除项目", "", T::None, kItemKinds, false, {from(1, "NQ_DeleteItem(%O, %0)")}},
+    // A list view's rows go by its own message: the list box's would leave them standing.
+    {"removeItem deleteItem", "删除项目", "", T::None, kComboOrList, false, {from(1, "NQ_DeleteItem(%O, %0)")}},
+    {"removeItem deleteItem", "删除项目", "", T::None, kListView, false,
+     {from(1, "SendMessageW(%O, LVM_DELETEITEM, (WPARAM)(%0), 0)")}},
     {"getItemText", "", "取项目文本", T::None, kItemKinds, false,
      {exactly(1, "NQ_GetComboOrListItemText(%O, %0)"), from(2, "NQ_ListView_GetItemText(%O, %0, %1)")}},
     {"isSelected", "是否选中", "", T::None, kListBox, false, {from(1, "(SendMessageW(%O, LB_GETSEL, %0, 0) > 0)")}},

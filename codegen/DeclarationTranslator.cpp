@@ -1,5 +1,6 @@
 #include "CodeGenerator.h"
 
+#include "CallSite.h"
 #include "CodeText.h"
 #include "TranslationHelpers.h"
 #include "TreeWalk.h"
@@ -45,7 +46,36 @@ QList<const Node *> parametersOf(const Node *function)
     return parameters;
 }
 
+// The names node and the nodes below it declare: variables, parameters and the 遍历 names.
+void collectDeclaredNames(const Node *node, QSet<QString> *names)
+{
+    if (!node)
+        return;
+    if (node->type == Parser::VarDecl)
+        names->insert(node->value.trimmed());
+    if (node->type == Parser::ForEach) {
+        for (const char *key : {"indexVar", "elementVar"})
+            names->insert(nodeAttribute(node, QLatin1String(key)).trimmed());
+    }
+    for (const Node *child : node->children) {
+        if (child && child->type == Parser::Identifier && node->type == Parser::FunctionDecl)
+            names->insert(child->value.trimmed());
+        else
+            collectDeclaredNames(child, names);
+    }
+}
+
 } // namespace
+
+QSet<QString> CodeGenerator::userNamesIn(const Parser::ASTNode *function) const
+{
+    QSet<QString> names;
+    collectDeclaredNames(function, &names);
+    names.remove(QString());
+    for (const QString &name : QSet<QString>(names))
+        names.insert(nfkcForm(name));
+    return names + m_build.globalNames;
+}
 
 QString CodeGenerator::userClassStruct(const QString &cppType) const
 {
@@ -145,22 +175,28 @@ void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
 // the runtime, which is ready only once the program runs. Its declaration then has no value to
 // take the type from, so a global of 变量 takes the type of its initialiser's expression (the
 // prototypes of the user functions come before it).
-QString CodeGenerator::generateGlobalVariables(const Parser::ASTNode *root)
+CodeGenerator::GlobalVariables CodeGenerator::generateGlobalVariables(const Parser::ASTNode *root)
 {
-    QString declarations;
+    GlobalVariables globals;
     QString assignments;
+    // A method of a class may use a global, so the globals stand before the classes; those from
+    // the first one that needs a class (an object of it, or a type taken from a call's result) on
+    // stand after them, in their source order.
+    bool afterClasses = false;
     for (const Node *variable : root->children) {
         if (!variable || variable->type != Parser::VarDecl)
             continue;
-        if (declarations.isEmpty())
-            declarations = QStringLiteral("// User global variables\n");
         const Node *initializer = variable->children.isEmpty() ? nullptr : variable->children.at(0);
-        if (initializer && containsCall(initializer)) {
+        const bool call = initializer && containsCall(initializer);
+        const QString varType = nodeAttribute(variable, QStringLiteral("varType"), QStringLiteral("auto"));
+        const bool classInstance = nodeAttribute(variable, QStringLiteral("isClassInstance")) == QLatin1String("true");
+        afterClasses = afterClasses || classInstance || (call && varType == QLatin1String("auto"));
+        QString &declarations = afterClasses ? globals.afterClasses : globals.beforeClasses;
+        if (call) {
             const QString mangled = mangleIdentifier(variable->value);
             const QString value = generateExpression(initializer);
-            const QString varType = nodeAttribute(variable, QStringLiteral("varType"), QStringLiteral("auto"));
             QString typePart;
-            if (nodeAttribute(variable, QStringLiteral("isClassInstance")) == QLatin1String("true"))
+            if (classInstance)
                 typePart = declareClassInstance(variable) + QLatin1Char(' ');
             else if (varType == QLatin1String("auto"))
                 typePart = QStringLiteral("std::decay_t<decltype(") + value + QStringLiteral(")> ");
@@ -172,21 +208,32 @@ QString CodeGenerator::generateGlobalVariables(const Parser::ASTNode *root)
             declarations += generateVariableDeclaration(variable, 0);
         }
     }
-    if (!declarations.isEmpty())
-        declarations += QLatin1Char('\n');
-    return declarations + QStringLiteral("// Global variables initialization function\n")
-           + QStringLiteral("void __NQ_InitGlobalVariables() {\n") + assignments + QStringLiteral("}\n\n");
+    globals.initialization = QStringLiteral("// Global variables initialization function\n")
+                             + QStringLiteral("void __NQ_InitGlobalVariables() {\n") + assignments + QStringLiteral("}\n\n");
+    return globals;
 }
 
 QString CodeGenerator::generateDeclarations(const Parser::ASTNode *root)
 {
     if (!root)
         return QString();
-    QString text;
+    for (const Node *variable : root->children) {
+        if (variable && variable->type == Parser::VarDecl)
+            m_build.globalNames += {variable->value.trimmed(), nfkcForm(variable->value.trimmed())};
+    }
+    m_build.userNames = m_build.globalNames;
     const QString classes = generateClass(root);
-    if (!classes.isEmpty())
-        text += QStringLiteral("// User-defined classes\n") + classes + QLatin1Char('\n');
-    text += generateGlobalVariables(root);
+    const GlobalVariables globals = generateGlobalVariables(root);
+    const auto globalsBlock = [](const QString &declarations) {
+        return declarations.isEmpty() ? QString() : QStringLiteral("// User global variables\n") + declarations + QLatin1Char('\n');
+    };
+    QString text;
+    if (classes.isEmpty())
+        text = globalsBlock(globals.beforeClasses + globals.afterClasses);
+    else
+        text = globalsBlock(globals.beforeClasses) + QStringLiteral("// User-defined classes\n") + classes + QLatin1Char('\n')
+               + globalsBlock(globals.afterClasses);
+    text += globals.initialization;
 
     QList<const Node *> functions;
     for (const Node *child : root->children) {
@@ -228,7 +275,9 @@ QString CodeGenerator::generateDeclarations(const Parser::ASTNode *root)
             }
         }
         m_build.currentResultType = resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void")));
+        m_build.userNames = userNamesIn(function);
         text += generateBlock(bodyOf(function), 1);
+        m_build.userNames = m_build.globalNames;
         m_build.currentResultType.clear();
         for (const QString &key : recorded)
             m_build.objectTypes.remove(key);
@@ -260,7 +309,9 @@ QString CodeGenerator::generateFunctionDefinition(const Parser::ASTNode *functio
     QString text = result + QLatin1Char(' ') + mangleIdentifier(function->value) + QLatin1Char('(')
                    + generateParameterList(function) + QStringLiteral(") {\n");
     m_build.currentResultType = result;
+    m_build.userNames = userNamesIn(function);
     text += generateBlock(bodyOf(function), 1) + QStringLiteral("}\n");
+    m_build.userNames = m_build.globalNames;
     m_build.currentResultType.clear();
     return text;
 }

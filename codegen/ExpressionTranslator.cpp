@@ -135,7 +135,7 @@ QString CodeGenerator::generateExpression(const Parser::ASTNode *node)
             return QString();
         // Checked: an index outside the array stops the program at this line.
         return QStringLiteral("NQ_At(") + generateExpression(node->children.at(0)) + QStringLiteral(", ")
-               + generateExpression(node->children.at(1)) + QStringLiteral(", ") + QString::number(faultLine(node))
+               + generateExpression(node->children.at(1)) + QStringLiteral(", ") + QString::number(userLine(faultLine(node)))
                + QLatin1Char(')');
     case Parser::Assign: return generateAssignment(node);
     case Parser::Identifier: return generateIdentifier(node);
@@ -153,7 +153,7 @@ QString CodeGenerator::generateBinary(const Parser::ASTNode *node)
     const char *checked = node->value == QLatin1String("/") ? "NQ_Div(" : node->value == QLatin1String("%") ? "NQ_Rem(" : nullptr;
     if (checked)
         return QLatin1String(checked) + generateExpression(node->children.at(0)) + QStringLiteral(", ")
-               + generateExpression(node->children.at(1)) + QStringLiteral(", ") + QString::number(faultLine(node))
+               + generateExpression(node->children.at(1)) + QStringLiteral(", ") + QString::number(userLine(faultLine(node)))
                + QLatin1Char(')');
     return QLatin1Char('(') + generateExpression(node->children.at(0)) + QLatin1Char(' ') + node->value
            + QLatin1Char(' ') + generateExpression(node->children.at(1)) + QLatin1Char(')');
@@ -181,6 +181,12 @@ QString CodeGenerator::generateUnary(const Parser::ASTNode *node)
         && (x.startsWith(QLatin1Char('-')) || x.startsWith(QLatin1Char('+'))))
         return node->value + QLatin1Char('(') + x + QLatin1Char(')');
     return node->value + x;
+}
+
+int CodeGenerator::userLine(int line) const
+{
+    const auto origin = m_sourceLineMap.constFind(line);
+    return origin != m_sourceLineMap.constEnd() ? origin->line : line;
 }
 
 QString CodeGenerator::generateTernary(const Parser::ASTNode *node)
@@ -212,6 +218,9 @@ QString CodeGenerator::generateIdentifier(const Parser::ASTNode *node)
     const QString mainWindow = QStringLiteral("主窗口");
     if ((norm == nfkcForm(mainWindow) || raw == mainWindow) && m_build.controlHandles.contains(mainWindow))
         return m_build.controlHandles.value(mainWindow);
+    // A variable or parameter of the user's shadows a command of its name, as a user function does.
+    if (m_build.userNames.contains(raw.trimmed()) || m_build.userNames.contains(norm))
+        return mangleIdentifier(raw);
     for (const QString &key : {raw, norm}) {
         const auto builtin = m_builtinNames.constFind(key);
         if (builtin != m_builtinNames.constEnd())

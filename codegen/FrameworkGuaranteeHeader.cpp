@@ -345,12 +345,17 @@ static void addUserGlobalDeclaration(HeaderBody &d, const QString &line)
 static void appendUserDeclarations(HeaderBody &d, const QString &e)
 {
     const QString text = withoutMark(e);
-    const int globalsAt = text.indexOf(QLatin1String("// User global variables"));
+    const QLatin1String globalsMark("// User global variables");
+    const int globalsAt = text.indexOf(globalsMark);
     const int prototypesAt = text.indexOf(QLatin1String("// User function forward declarations"),
                                           globalsAt < 0 ? 0 : globalsAt);
-    if (globalsAt >= 0 && prototypesAt > globalsAt) {
-        const int from = text.indexOf(QLatin1Char('\n'), globalsAt) + 1;
-        forEachLine(text.mid(from, prototypesAt - from), [&d](const QStringRef &line) {
+    // The globals stand before the user classes and after them; the members of the classes
+    // between are no globals.
+    for (int at = globalsAt; at >= 0 && prototypesAt > at; at = text.indexOf(globalsMark, at + 1)) {
+        const int classesAt = text.indexOf(QLatin1String("// User-defined classes"), at);
+        const int to = classesAt >= 0 && classesAt < prototypesAt ? classesAt : prototypesAt;
+        const int from = text.indexOf(QLatin1Char('\n'), at) + 1;
+        forEachLine(text.mid(from, to - from), [&d](const QStringRef &line) {
             const QStringRef trimmed = line.trimmed();
             if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("//")))
                 addUserGlobalDeclaration(d, trimmed.toString());

@@ -361,26 +361,31 @@ void Compiler::destroyNow()
 
 void Compiler::addError(const QString &text, int mergedLine)
 {
-    m_errors.append(text);
     if (mergedLine > 0 && m_lineMap.contains(mergedLine)) {
         const SourceLineOrigin origin = m_lineMap.value(mergedLine);
-        emit compileErrorWithFile(origin.fileName, origin.line, text);
-    } else if (!m_mainSourcePath.isEmpty()) {
-        emit compileErrorWithFile(m_mainSourcePath, mergedLine, text);
-    } else {
-        emit compileError(mergedLine, text);
+        const QString told = messageWithItsLine(text, mergedLine, origin.line);
+        m_errors.append(told);
+        emit compileErrorWithFile(origin.fileName, origin.line, told);
+        return;
     }
+    m_errors.append(text);
+    if (!m_mainSourcePath.isEmpty())
+        emit compileErrorWithFile(m_mainSourcePath, mergedLine, text);
+    else
+        emit compileError(mergedLine, text);
 }
 
 void Compiler::addWarning(const QString &text, int mergedLine)
 {
-    m_warnings.append(text);
     if (mergedLine > 0 && m_lineMap.contains(mergedLine)) {
         const SourceLineOrigin origin = m_lineMap.value(mergedLine);
-        emit compileWarning(origin.fileName, origin.line, text);
-    } else {
-        emit compileWarning(m_mainSourcePath, mergedLine, text);
+        const QString told = messageWithItsLine(text, mergedLine, origin.line);
+        m_warnings.append(told);
+        emit compileWarning(origin.fileName, origin.line, told);
+        return;
     }
+    m_warnings.append(text);
+    emit compileWarning(m_mainSourcePath, mergedLine, text);
 }
 
 // ---- The build ----
@@ -467,6 +472,7 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
 
     emit compileProgress(50, QStringLiteral("生成C++代码..."));
     m_generator->setClassRegistry(classRegistry());
+    m_generator->setSourceLineMap(m_lineMap);
     if (m_uiBackend == backendDuiLib || m_uiBackend == backendWx) {
         // These windows are not translated: the program is a fixed skeleton around the project's
         // skin or window size.

@@ -53,15 +53,24 @@ int messageLine(const QString &text)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-QString messageInItsFile(const QString &text, const SourceLineMap &lineMap, const QString &mainFile)
+QString messageWithItsLine(const QString &text, int mergedLine, int line)
 {
     const QRegularExpressionMatch match = lineMention().match(text);
-    if (!match.hasMatch())
-        return text;
-    const auto origin = lineMap.constFind(match.captured(1).toInt());
-    if (origin == lineMap.constEnd() || origin->fileName == mainFile)
+    if (!match.hasMatch() || match.captured(1).toInt() != mergedLine || mergedLine == line)
         return text;
     QString told = text;
-    told.replace(match.capturedStart(), match.capturedLength(), QStringLiteral("第 %1 行").arg(origin->line));
+    told.replace(match.capturedStart(), match.capturedLength(), QStringLiteral("第 %1 行").arg(line));
+    return told;
+}
+
+QString messageInItsFile(const QString &text, const SourceLineMap &lineMap, const QString &mainFile)
+{
+    const int mergedLine = messageLine(text);
+    const auto origin = lineMap.constFind(mergedLine);
+    if (mergedLine == 0 || origin == lineMap.constEnd())
+        return text;
+    const QString told = messageWithItsLine(text, mergedLine, origin->line);
+    if (origin->fileName == mainFile)
+        return told;
     return QFileInfo(origin->fileName).fileName() + QStringLiteral(": ") + told;
 }

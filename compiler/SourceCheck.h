@@ -47,7 +47,10 @@ QStringList runSourceSemanticChecks(const Parser::ASTNode *root, const ClassRegi
 // The merged-source line a message names with its "第 N 行" prefix; 0 without one.
 int messageLine(const QString &text);
 
-// A message about a merged source told in the terms of the file its line comes from: when the
-// line it names maps to a file other than mainFile, "第 N 行" becomes that file's line and the
-// file's name leads the message ("点.npp: 第 3 行：…"). Other messages come back as they are.
+// The message with its "第 mergedLine 行" told as "第 line 行", the line in the user's own file.
+QString messageWithItsLine(const QString &text, int mergedLine, int line);
+
+// A message about a merged source told in the terms of the file its line comes from: "第 N 行"
+// becomes that file's line, and when the file is not mainFile its name leads the message
+// ("点.npp: 第 3 行：…"). Messages without a mapped line come back as they are.
 QString messageInItsFile(const QString &text, const SourceLineMap &lineMap, const QString &mainFile);

@@ -100,6 +100,8 @@ bool containsAny(const QString &text, std::initializer_list<const char *> fragme
 // empty when it takes anything.
 QString commandParameterWord(const QString &type)
 {
+    if (containsAny(type, {"数组"}))
+        return QStringLiteral("数组");
     if (containsAny(type, {"整数", "int", "long"}))
         return QStringLiteral("整数");
     if (containsAny(type, {"文本", "string", "str"}))
@@ -116,6 +118,9 @@ bool refusesArgument(const QString &word, const QString &actual)
 {
     const bool text = actual == QStringLiteral("文本");
     const bool number = actual == QStringLiteral("整数") || actual == QStringLiteral("小数");
+    // An array is made of no single value.
+    if (word == QStringLiteral("数组"))
+        return text || number || actual == QStringLiteral("逻辑");
     if (word == QStringLiteral("文本"))
         return number;
     if (word == QStringLiteral("逻辑"))
@@ -360,6 +365,14 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
                                      {line(), name, QString::number(given), QString::number(counts.parameters)}));
     }
 
+    // A parameter holds one value: an array passed by its name would leave the program unbuilt.
+    for (int i = 0; i < given && i < counts.parameters; ++i) {
+        const Node *argument = argumentAt(call, i);
+        if (namesArray(argument))
+            m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2() 函数 %3不能是数组「%4」：函数的参数只能接受单个值"),
+                                         {line(), name, parameterOrdinalName(i + 1), argument->value.trimmed()}));
+    }
+
     for (int i = 0; i < shape.expectedWords.size() && i < given; ++i) {
         const QString &expected = shape.expectedWords.at(i);
         // 通用 takes every value, and a parameter that may be left out may be left out.
@@ -372,6 +385,21 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
             continue;
         m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {line(), name, parameterOrdinalName(i + 1), expected}));
     }
+}
+
+bool SemanticChecker::namesArray(const Node *argument) const
+{
+    if (!isType(argument, Parser::Identifier))
+        return false;
+    const QString name = argument->value.trimmed();
+    const auto index = m_run.nameIndex.constFind(name);
+    if (index != m_run.nameIndex.constEnd()) {
+        const NameEntry &entry = m_run.names[size_t(index.value())];
+        // The innermost declaration decides: a parameter or a 遍历 name has no declaration node.
+        if (!entry.scopes.isEmpty())
+            return isArrayDeclaration(entry.scopes.last().firstDeclaration);
+    }
+    return m_run.globalArrayNames.contains(name);
 }
 
 void SemanticChecker::checkConstructorCall(const Node *call, const QString &name)
@@ -548,11 +576,19 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
     }
 }
 
+bool SemanticChecker::isArrayDeclaration(const Node *node)
+{
+    if (!isType(node, Parser::VarDecl))
+        return false;
+    const QString varType = node->attribute(NodeAttribute::varType);
+    return varType == QLatin1String("array") || varType == QLatin1String("NQ_Array2D") || varType == QLatin1String("NQ_Array3D");
+}
+
 void SemanticChecker::checkArrayDeclaration(const Node *declaration)
 {
-    const QString varType = declaration->attribute(NodeAttribute::varType);
-    if (varType != QLatin1String("array") && varType != QLatin1String("NQ_Array2D") && varType != QLatin1String("NQ_Array3D"))
+    if (!isArrayDeclaration(declaration))
         return;
+    const QString varType = declaration->attribute(NodeAttribute::varType);
     const Node *init = declaration->children.isEmpty() ? nullptr : declaration->children.first();
     if (!init)
         return;

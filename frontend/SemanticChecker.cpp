@@ -155,6 +155,8 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
         if (!isGlobalDeclaration(child))
             continue;
         m_run.globalVariableNames.insert(child->value);
+        if (isArrayDeclaration(child))
+            m_run.globalArrayNames.insert(child->value);
         globalDeclarations.append({child->value, child->line});
         globalDeclarationLines[child->value].append(child->line);
     }

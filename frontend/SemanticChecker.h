@@ -102,6 +102,10 @@ private:
     // or a call the list documents but no translation serves.
     void checkComponentMember(const Node *member, const Node *parent);
     void checkUserFunctionCall(const Node *call, const QString &name);
+    // Whether argument is the name of an array variable in scope.
+    bool namesArray(const Node *argument) const;
+    // Whether node declares an array of one, two or three dimensions.
+    static bool isArrayDeclaration(const Node *node);
     void checkConstructorCall(const Node *call, const QString &name);
     // A command's syntax text as the call checks read it; read once per process.
     struct ParsedSyntax;
@@ -221,6 +225,7 @@ private:
         QSet<QString> componentNames;
         QMap<QString, QString> componentTypeWords;
         QSet<QString> globalVariableNames;
+        QSet<QString> globalArrayNames;
         QSet<QString> classPropertyNames;
 
         // The message lists, joined in this order.

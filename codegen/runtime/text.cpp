@@ -167,10 +167,11 @@ std::wstring NQ_StrRepeat(const std::wstring& s, int count) {
     return result;
 }
 
-std::wstring NQ_StrPad(const std::wstring& s, int padCount, const std::wstring& padChar = L" ", bool leftPad = true) {
-    if (padCount <= 0)
+// The text made up to `length` characters (文本填充("7", 3, "0") is 007); a longer text stays.
+std::wstring NQ_StrPad(const std::wstring& s, int length, const std::wstring& padChar = L" ", bool leftPad = true) {
+    if (length <= 0 || (size_t)length <= s.size())
         return s;
-    const std::wstring pad((size_t)padCount, padChar.empty() ? L' ' : padChar[0]);
+    const std::wstring pad((size_t)length - s.size(), padChar.empty() ? L' ' : padChar[0]);
     return leftPad ? pad + s : s + pad;
 }
 
@@ -275,10 +276,29 @@ std::wstring NQ_StrDelete(const std::wstring& s, int pos, int len = 1) {
     return result;
 }
 
+static bool NQ_IsLatinLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
+// The first English letter upper-cased (首字母大写), the rest unchanged.
 std::wstring NQ_StrCapitalize(const std::wstring& s) {
     std::wstring result(s);
-    if (!result.empty())
-        result[0] = (wchar_t)towupper(result[0]);
+    for (wchar_t& c : result) {
+        if (NQ_IsLatinLetter(c)) {
+            c = (wchar_t)towupper(c);
+            break;
+        }
+    }
+    return result;
+}
+
+// The first letter of every English word upper-cased (单词首大写), the rest unchanged.
+std::wstring NQ_StrCapitalizeWords(const std::wstring& s) {
+    std::wstring result(s);
+    bool wordStart = true;
+    for (wchar_t& c : result) {
+        if (wordStart && NQ_IsLatinLetter(c))
+            c = (wchar_t)towupper(c);
+        wordStart = !NQ_IsLatinLetter(c) && !iswdigit(c) && c != L'\'';
+    }
     return result;
 }
 
@@ -296,22 +316,23 @@ std::wstring NQ_StrTitle(const std::wstring& s) {
     return result;
 }
 
-bool NQ_StrIsEmpty(const std::wstring& s) {
-    for (wchar_t c : s) {
-        if (!iswspace(c))
-            return false;
-    }
-    return true;
-}
+// Empty is of length 0 (文本空判断): a blank is text.
+bool NQ_StrIsEmpty(const std::wstring& s) { return s.empty(); }
 
-// Each %s, %d or %f takes the next of the five values; %% is one percent sign; any other %
-// sequence, and every placeholder after the fifth value, stays as written.
+// {0} to {4} stand for the value of that number (as 文本格式化 documents them); each %s, %d or %f
+// takes the next of the five values; %% is one percent sign; any other % sequence, and every
+// placeholder after the fifth value, stays as written.
 std::wstring NQ_StrFormat(const std::wstring& fmt, const NQ_Any& a1 = NQ_Any(), const NQ_Any& a2 = NQ_Any(),
                           const NQ_Any& a3 = NQ_Any(), const NQ_Any& a4 = NQ_Any(), const NQ_Any& a5 = NQ_Any()) {
     const NQ_Any* values[] = {&a1, &a2, &a3, &a4, &a5};
     size_t next = 0;
     std::wstring result;
     for (size_t i = 0; i < fmt.size(); ++i) {
+        if (fmt[i] == L'{' && i + 2 < fmt.size() && fmt[i + 1] >= L'0' && fmt[i + 1] <= L'4' && fmt[i + 2] == L'}') {
+            result += values[fmt[i + 1] - L'0']->toStr();
+            i += 2;
+            continue;
+        }
         if (fmt[i] != L'%' || i + 1 >= fmt.size()) {
             result += fmt[i];
             continue;

@@ -239,28 +239,32 @@ std::wstring NQ_Str(bool b) { return b ? L"\x771f" : L"\x5047"; }
 std::wstring NQ_Str(const NQ_Any& v) { return v.toStr(); }
 std::wstring NQ_AnyToString(const NQ_Any& v) { return v.toStr(); }
 
-// A plain number with a dynamic value computes in the number's kind; division by zero gives 0.
-// Narvo integers are intptr_t, so the integer forms exist for int and for long long.
-long long operator+(int a, const NQ_Any& b) { return a + b.toInt(); }
-long long operator-(int a, const NQ_Any& b) { return a - b.toInt(); }
-long long operator*(int a, const NQ_Any& b) { return a * b.toInt(); }
-long long operator/(int a, const NQ_Any& b) { return b.toInt() == 0 ? 0 : a / b.toInt(); }
-long long operator+(const NQ_Any& a, int b) { return a.toInt() + b; }
-long long operator-(const NQ_Any& a, int b) { return a.toInt() - b; }
-long long operator*(const NQ_Any& a, int b) { return a.toInt() * b; }
-long long operator/(const NQ_Any& a, int b) { return b == 0 ? 0 : a.toInt() / b; }
-long long operator+(long long a, const NQ_Any& b) { return a + b.toInt(); }
-long long operator-(long long a, const NQ_Any& b) { return a - b.toInt(); }
-long long operator*(long long a, const NQ_Any& b) { return a * b.toInt(); }
-long long operator/(long long a, const NQ_Any& b) { return b.toInt() == 0 ? 0 : a / b.toInt(); }
-long long operator+(const NQ_Any& a, long long b) { return a.toInt() + b; }
-long long operator-(const NQ_Any& a, long long b) { return a.toInt() - b; }
-long long operator*(const NQ_Any& a, long long b) { return a.toInt() * b; }
-long long operator/(const NQ_Any& a, long long b) { return b == 0 ? 0 : a.toInt() / b; }
+// A whole number with a dynamic value computes as the value's own kind says: in decimals when the
+// value holds a decimal (数[0] * 2 of 2.5 is 5), else in integers, where division by zero gives 0.
+// The result is a dynamic value again, which a typed place converts (NQ_As). Narvo integers are
+// intptr_t, so the forms exist for int and for long long.
+NQ_Any operator+(int a, const NQ_Any& b) { return NQ_Any(a) + b; }
+NQ_Any operator-(int a, const NQ_Any& b) { return NQ_Any(a) - b; }
+NQ_Any operator*(int a, const NQ_Any& b) { return NQ_Any(a) * b; }
+NQ_Any operator/(int a, const NQ_Any& b) { return NQ_Any(a) / b; }
+NQ_Any operator+(const NQ_Any& a, int b) { return a + NQ_Any(b); }
+NQ_Any operator-(const NQ_Any& a, int b) { return a - NQ_Any(b); }
+NQ_Any operator*(const NQ_Any& a, int b) { return a * NQ_Any(b); }
+NQ_Any operator/(const NQ_Any& a, int b) { return a / NQ_Any(b); }
+NQ_Any operator+(long long a, const NQ_Any& b) { return NQ_Any(a) + b; }
+NQ_Any operator-(long long a, const NQ_Any& b) { return NQ_Any(a) - b; }
+NQ_Any operator*(long long a, const NQ_Any& b) { return NQ_Any(a) * b; }
+NQ_Any operator/(long long a, const NQ_Any& b) { return NQ_Any(a) / b; }
+NQ_Any operator+(const NQ_Any& a, long long b) { return a + NQ_Any(b); }
+NQ_Any operator-(const NQ_Any& a, long long b) { return a - NQ_Any(b); }
+NQ_Any operator*(const NQ_Any& a, long long b) { return a * NQ_Any(b); }
+NQ_Any operator/(const NQ_Any& a, long long b) { return a / NQ_Any(b); }
+// The remainder is of integers.
 long long operator%(int a, const NQ_Any& b) { return b.toInt() == 0 ? 0 : a % b.toInt(); }
 long long operator%(const NQ_Any& a, int b) { return b == 0 ? 0 : a.toInt() % b; }
 long long operator%(long long a, const NQ_Any& b) { return b.toInt() == 0 ? 0 : a % b.toInt(); }
 long long operator%(const NQ_Any& a, long long b) { return b == 0 ? 0 : a.toInt() % b; }
+// A decimal with a dynamic value computes in decimals; division by zero gives 0.
 double operator+(double a, const NQ_Any& b) { return a + b.toDouble(); }
 double operator-(double a, const NQ_Any& b) { return a - b.toDouble(); }
 double operator*(double a, const NQ_Any& b) { return a * b.toDouble(); }
@@ -298,6 +302,10 @@ std::wstring operator+(const std::wstring& a, long long b) { return a + NQ_Str(b
 std::wstring operator+(long long a, const std::wstring& b) { return NQ_Str(a) + b; }
 std::wstring operator+(const std::wstring& a, double b) { return a + NQ_Str(b); }
 std::wstring operator+(double a, const std::wstring& b) { return NQ_Str(a) + b; }
+// A truth value joined to text reads 真 or 假, as 输出 and 到文本 write it, not 1 or 0.
+std::wstring operator+(const std::wstring& a, bool b) { return a + NQ_Str(b); }
+std::wstring operator+(bool a, const std::wstring& b) { return NQ_Str(a) + b; }
+std::wstring& operator+=(std::wstring& a, bool b) { return a += NQ_Str(b); }
 
 // NQ_RUNTIME_SECTION: output
 

@@ -57,12 +57,12 @@ private slots:
         // 921 names, 6 maths commands of the command list spelled as the list spells them, the 116
         // other commands of the list that the first table and the library modules lack, and the 44
         // constants of the command list the first table lacks. 761 values, 27 that only the 116
-        // commands use, and 7 functions that take and give what the list says for commands of the
-        // first table (数组连接, 取三维尺寸, 取窗口位置, 取窗口大小, 取剪贴板图片, 注册窗口 and 取窗口),
-        // 4 of whose old functions no name uses now.
+        // commands use, and 8 functions that take and give what the list says for commands of the
+        // first table (数组连接, 取三维尺寸, 取窗口位置, 取窗口大小, 取剪贴板图片, 注册窗口, 取窗口 and
+        // 单词首大写), 4 of whose old functions no name uses now.
         QCOMPARE(names.size(), 1087);
         const QList<QString> values = names.values();
-        QCOMPARE(QSet<QString>(values.begin(), values.end()).size(), 791);
+        QCOMPARE(QSet<QString>(values.begin(), values.end()).size(), 792);
         int constants = 0;
         int latinConstants = 0;
         int latinCommands = 0;

@@ -365,8 +365,9 @@ void TestCompiler::reportsAtTheLineMapOrigin()
     build(buildRequest);
 
     QCOMPARE(m_errorsWithFile->size(), 1);
+    // The text names the line of the file as well.
     QCOMPARE(m_errorsWithFile->at(0), (QVariantList{m_project + QStringLiteral("/source/b.nc"), 7,
-                                                    QStringLiteral("第 3 行：缺少右双引号")}));
+                                                    QStringLiteral("第 7 行：缺少右双引号")}));
 }
 
 void TestCompiler::buildFolderFollowsPlatformAndConfiguration_data()

@@ -88,9 +88,10 @@ void TestNarvocBuild::reportsErrorsAtTheirFiles()
     const QJsonObject message = messages.at(0).toObject();
     QCOMPARE(message.value(QStringLiteral("kind")).toString(), QStringLiteral("error"));
     QCOMPARE(message.value(QStringLiteral("file")).toString(), project + QStringLiteral("/source/b.nc"));
-    // Line 3 of b.nc is line 4 of the merged source, after the file's banner line.
+    // Line 3 of b.nc is line 4 of the merged source, after the file's banner line; the text names
+    // the line of the file too.
     QCOMPARE(message.value(QStringLiteral("line")).toInt(), 3);
-    QCOMPARE(message.value(QStringLiteral("text")).toString(), QStringLiteral("第 4 行：缺少右双引号"));
+    QCOMPARE(message.value(QStringLiteral("text")).toString(), QStringLiteral("第 3 行：缺少右双引号"));
     QVERIFY(!QFile::exists(project + QStringLiteral("/build/x64/release/main.cpp")));
 }
 

@@ -334,6 +334,38 @@ private slots:
         QCOMPARE(messagesOf(folderBuild), messagesOf(build));
     }
 
+    // A project's program names the lines of its own files: a fault at run time and a message of
+    // the checks say the line in the user's file, not in the build's merge of the files.
+    void projectLines()
+    {
+        const QProcessEnvironment environment = environmentIn(m_dir.path());
+        QCOMPARE(narvoc({QStringLiteral("new"), m_dir.path(), QStringLiteral("行号"), QStringLiteral("--kind"),
+                         QStringLiteral("console")},
+                        environment)
+                     .exitCode,
+                 0);
+        const QString project = m_dir.filePath(QStringLiteral("行号"));
+        writeFile(project + QStringLiteral("/source/main.nc"),
+                  "函数 主函数() 整数 {\n    整数 零 = 0\n    输出(\"前\")\n    输出(7 / 零)\n    返回 0\n}\n");
+        QProcessEnvironment programEnvironment = environment;
+        programEnvironment.insert(QStringLiteral("NARVO_WINEPREFIX"), EndToEnd::windowWinePrefix());
+        const Run run = narvoc({QStringLiteral("run"), project}, programEnvironment);
+        QVERIFY2(run.out.contains(QStringLiteral("运行错误：第 4 行：整数除以零")), qPrintable(run.out + run.err));
+        QCOMPARE(run.exitCode, 3);
+
+        writeFile(project + QStringLiteral("/source/main.nc"), "函数 主函数() 整数 {\n    整数 零 = 0\n    返回 未定义\n}\n");
+        const Run build = narvoc({QStringLiteral("build"), QStringLiteral("--json"), project}, environment);
+        QCOMPARE(build.exitCode, 1);
+        QStringList texts;
+        for (const QJsonValue &value : messagesOf(build)) {
+            const QJsonObject message = value.toObject();
+            if (message.value(QStringLiteral("kind")).toString() == QLatin1String("error"))
+                texts.append(QStringLiteral("%1: %2").arg(message.value(QStringLiteral("line")).toInt())
+                                 .arg(message.value(QStringLiteral("text")).toString().section(QChar(0xFF1A), 0, 0)));
+        }
+        QVERIFY2(texts == QStringList{QStringLiteral("3: 第 3 行")}, qPrintable(build.out));
+    }
+
     // A new project of each kind builds as it is created and runs: its window shows under Wine.
     void newProjects_data()
     {

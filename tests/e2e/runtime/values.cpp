@@ -18,8 +18,13 @@
     NQ_Print((int)text.type, text);
     NQ_Print((int)decimal.type, decimal);
     NQ_Print((int)quotient.type, quotient);
-    // Plain numbers with a value compute in the number's kind.
+    // A decimal on either side computes in decimals, whole numbers in integers.
     NQ_Print(5 + NQ_Any(2), NQ_Any(2) * 1.5, 10 / NQ_Any(0), std::wstring(L"n=") + NQ_Any(4));
+    NQ_Print(NQ_Any(2.5) * 2, NQ_Any(2.5) + 1, NQ_Any(2.5) / (long long)2, 5 / NQ_Any(2.5), 7 / NQ_Any(2));
+    // A truth value joined to text reads as 输出 writes it.
+    std::wstring joined = std::wstring(L"b=") + true;
+    joined += false;
+    NQ_Print(joined + L"," + (false + std::wstring(L"!")));
 
     // 64-bit integers and the integer types of Win32 calls.
     NQ_Any big((intptr_t)9000000000LL);
