@@ -14,7 +14,10 @@ struct Axis
     float cross = 0;      // preferred cross size
     float minMain = 0, maxMain = 0, minCross = 0, maxCross = 0;
     float grow = 0, shrink = 0;
-    float margin = 0;
+    float margin = 0;        // both main-axis margins
+    float leading = 0;       // the one at the main axis's start
+    float crossMargin = 0;   // both cross-axis margins
+    float crossLeading = 0;  // the one at the cross axis's start
     float target = 0;     // resolved main size
     float unclamped = 0;  // its share before the limits
     bool frozen = false;
@@ -88,16 +91,31 @@ void resolveLine(std::vector<Axis *> &line, float innerMain)
 
 std::vector<Box> layout(const Container &container, const std::vector<Item> &items)
 {
-    const bool row = container.direction == Direction::Row;
-    const float padding = std::max(0.0f, container.padding);
-    const float innerMain = std::max(0.0f, (row ? container.width : container.height) - 2 * padding);
-    const float innerCross = std::max(0.0f, (row ? container.height : container.width) - 2 * padding);
+    const bool row = container.direction == Direction::Row || container.direction == Direction::RowReverse;
+    const bool reversed = container.direction == Direction::RowReverse || container.direction == Direction::ColumnReverse;
+    // The sides at the start and the end of each axis; a reversed main axis starts at the right or
+    // the bottom.
+    const auto mainStart = [&](const Edges &edges) {
+        return std::max(0.0f, row ? (reversed ? edges.right : edges.left) : (reversed ? edges.bottom : edges.top));
+    };
+    const auto mainEnd = [&](const Edges &edges) {
+        return std::max(0.0f, row ? (reversed ? edges.left : edges.right) : (reversed ? edges.top : edges.bottom));
+    };
+    const auto crossStart = [&](const Edges &edges) { return std::max(0.0f, row ? edges.top : edges.left); };
+    const auto crossEnd = [&](const Edges &edges) { return std::max(0.0f, row ? edges.bottom : edges.right); };
+
+    const float outerMain = row ? container.width : container.height;
+    const float paddingMainStart = mainStart(container.padding);
+    const float paddingCrossStart = crossStart(container.padding);
+    const float innerMain = std::max(0.0f, outerMain - paddingMainStart - mainEnd(container.padding));
+    const float innerCross =
+        std::max(0.0f, (row ? container.height : container.width) - paddingCrossStart - crossEnd(container.padding));
 
     std::vector<Axis> axes(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         const Item &item = items[i];
         Axis &axis = axes[i];
-        axis.base = row ? item.width : item.height;
+        axis.base = item.basis >= 0 ? item.basis : (row ? item.width : item.height);
         axis.cross = row ? item.height : item.width;
         axis.minMain = row ? item.minWidth : item.minHeight;
         axis.maxMain = row ? item.maxWidth : item.maxHeight;
@@ -105,7 +123,10 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
         axis.maxCross = row ? item.maxHeight : item.maxWidth;
         axis.grow = std::max(0.0f, item.grow);
         axis.shrink = std::max(0.0f, item.shrink);
-        axis.margin = std::max(0.0f, item.leadingMargin);
+        axis.leading = mainStart(item.margin);
+        axis.margin = axis.leading + mainEnd(item.margin);
+        axis.crossLeading = crossStart(item.margin);
+        axis.crossMargin = axis.crossLeading + crossEnd(item.margin);
     }
 
     // Lines: a new one starts when the next item would not fit and the line is not empty.
@@ -130,7 +151,7 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
 
         float lineCross = 0;
         for (Axis *item : line)
-            lineCross = std::max(lineCross, clampTo(item->cross, item->minCross, item->maxCross));
+            lineCross = std::max(lineCross, item->crossMargin + clampTo(item->cross, item->minCross, item->maxCross));
         if (!container.wrap)
             lineCross = innerCross;
 
@@ -165,23 +186,25 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
 
         float mainPos = offset;
         for (Axis *item : line) {
-            mainPos += item->margin;
+            mainPos += item->leading;
+            const float room = lineCross - item->crossMargin;
             float crossSize = clampTo(item->cross, item->minCross, item->maxCross);
             if (container.align == Align::Stretch)
-                crossSize = clampTo(lineCross, item->minCross, item->maxCross);
-            float crossPos = 0;
+                crossSize = clampTo(std::max(0.0f, room), item->minCross, item->maxCross);
+            float crossPos = item->crossLeading;
             if (container.align == Align::Center)
-                crossPos = (lineCross - crossSize) / 2;
+                crossPos += (room - crossSize) / 2;
             else if (container.align == Align::End)
-                crossPos = lineCross - crossSize;
+                crossPos += room - crossSize;
             Box &box = boxes[static_cast<size_t>(item - axes.data())];
-            const float mainAt = padding + mainPos;
-            const float crossAt = padding + crossOffset + crossPos;
+            const float fromStart = paddingMainStart + mainPos;
+            const float mainAt = reversed ? outerMain - fromStart - item->target : fromStart;
+            const float crossAt = paddingCrossStart + crossOffset + crossPos;
             box.left = row ? mainAt : crossAt;
             box.top = row ? crossAt : mainAt;
             box.width = row ? item->target : crossSize;
             box.height = row ? crossSize : item->target;
-            mainPos += item->target + spacing;
+            mainPos += item->target + (item->margin - item->leading) + spacing;
         }
         crossOffset += lineCross;
     }
