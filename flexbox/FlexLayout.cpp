@@ -1,14 +1,13 @@
 #include "FlexLayout.h"
 
 #include <algorithm>
-#include <cmath>
 
-namespace Flex {
-
-namespace {
+// The definitions stand outside the namespace and the helpers are static, not in an unnamed
+// namespace: generated programs carry this text, and their split build copies a namespace's
+// block whole into every unit's declarations, and keeps no unit of a text with an unnamed one.
 
 // An item seen along the container's axes.
-struct Axis
+struct FlexAxis
 {
     float base = 0;       // preferred main size
     float cross = 0;      // preferred cross size
@@ -23,7 +22,7 @@ struct Axis
     bool frozen = false;
 };
 
-float clampTo(float value, float minimum, float maximum)
+static float flexClampTo(float value, float minimum, float maximum)
 {
     if (maximum > 0 && value > maximum)
         value = maximum;
@@ -34,14 +33,14 @@ float clampTo(float value, float minimum, float maximum)
 
 // CSS "resolve flexible lengths" for one line: grow or shrink the unfrozen items into the free
 // space, freeze those that hit a limit, and repeat until nothing changes.
-void resolveLine(std::vector<Axis *> &line, float innerMain)
+static void flexResolveLine(std::vector<FlexAxis *> &line, float innerMain)
 {
     float hypothetical = 0;
-    for (Axis *item : line)
-        hypothetical += item->margin + clampTo(item->base, item->minMain, item->maxMain);
+    for (FlexAxis *item : line)
+        hypothetical += item->margin + flexClampTo(item->base, item->minMain, item->maxMain);
     const bool growing = hypothetical < innerMain;
-    for (Axis *item : line) {
-        const float clamped = clampTo(item->base, item->minMain, item->maxMain);
+    for (FlexAxis *item : line) {
+        const float clamped = flexClampTo(item->base, item->minMain, item->maxMain);
         const float factor = growing ? item->grow : item->shrink;
         item->frozen = factor <= 0 || (growing && item->base > clamped) || (!growing && item->base < clamped);
         item->target = item->frozen ? clamped : item->base;
@@ -49,7 +48,7 @@ void resolveLine(std::vector<Axis *> &line, float innerMain)
     for (;;) {
         float used = 0, factors = 0;
         bool anyOpen = false;
-        for (Axis *item : line) {
+        for (FlexAxis *item : line) {
             used += item->margin + (item->frozen ? item->target : item->base);
             if (!item->frozen) {
                 anyOpen = true;
@@ -62,18 +61,18 @@ void resolveLine(std::vector<Axis *> &line, float innerMain)
         // Each open item's share of the free space, then clamped; the sum of the clamping decides
         // which items freeze: all when it is 0, else those clamped the way the sum went.
         float violation = 0;
-        for (Axis *item : line) {
+        for (FlexAxis *item : line) {
             if (item->frozen)
                 continue;
             float size = item->base;
             if (factors > 0)
                 size += free * (growing ? item->grow : item->shrink * item->base) / factors;
-            item->target = clampTo(std::max(size, 0.0f), item->minMain, item->maxMain);
+            item->target = flexClampTo(std::max(size, 0.0f), item->minMain, item->maxMain);
             item->unclamped = size;
             violation += item->target - size;
         }
         bool froze = false;
-        for (Axis *item : line) {
+        for (FlexAxis *item : line) {
             if (item->frozen)
                 continue;
             const float diff = item->target - item->unclamped;
@@ -87,9 +86,7 @@ void resolveLine(std::vector<Axis *> &line, float innerMain)
     }
 }
 
-} // namespace
-
-std::vector<Box> layout(const Container &container, const std::vector<Item> &items)
+std::vector<Flex::Box> Flex::layout(const Flex::Container &container, const std::vector<Flex::Item> &items)
 {
     const bool row = container.direction == Direction::Row || container.direction == Direction::RowReverse;
     const bool reversed = container.direction == Direction::RowReverse || container.direction == Direction::ColumnReverse;
@@ -111,10 +108,10 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
     const float innerCross =
         std::max(0.0f, (row ? container.height : container.width) - paddingCrossStart - crossEnd(container.padding));
 
-    std::vector<Axis> axes(items.size());
+    std::vector<FlexAxis> axes(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         const Item &item = items[i];
-        Axis &axis = axes[i];
+        FlexAxis &axis = axes[i];
         axis.base = item.basis >= 0 ? item.basis : (row ? item.width : item.height);
         axis.cross = row ? item.height : item.width;
         axis.minMain = row ? item.minWidth : item.minHeight;
@@ -130,10 +127,10 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
     }
 
     // Lines: a new one starts when the next item would not fit and the line is not empty.
-    std::vector<std::vector<Axis *>> lines(1);
+    std::vector<std::vector<FlexAxis *>> lines(1);
     float lineUsed = 0;
-    for (Axis &axis : axes) {
-        const float outer = axis.margin + clampTo(axis.base, axis.minMain, axis.maxMain);
+    for (FlexAxis &axis : axes) {
+        const float outer = axis.margin + flexClampTo(axis.base, axis.minMain, axis.maxMain);
         if (container.wrap && !lines.back().empty() && lineUsed + outer > innerMain) {
             lines.emplace_back();
             lineUsed = 0;
@@ -142,21 +139,21 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
         lineUsed += outer;
     }
 
-    std::vector<Box> boxes(items.size());
+    std::vector<Flex::Box> boxes(items.size());
     float crossOffset = 0;
-    for (std::vector<Axis *> &line : lines) {
+    for (std::vector<FlexAxis *> &line : lines) {
         if (line.empty())
             continue;
-        resolveLine(line, innerMain);
+        flexResolveLine(line, innerMain);
 
         float lineCross = 0;
-        for (Axis *item : line)
-            lineCross = std::max(lineCross, item->crossMargin + clampTo(item->cross, item->minCross, item->maxCross));
+        for (FlexAxis *item : line)
+            lineCross = std::max(lineCross, item->crossMargin + flexClampTo(item->cross, item->minCross, item->maxCross));
         if (!container.wrap)
             lineCross = innerCross;
 
         float used = 0;
-        for (Axis *item : line)
+        for (FlexAxis *item : line)
             used += item->margin + item->target;
         const float remaining = innerMain - used;
         const float count = static_cast<float>(line.size());
@@ -185,18 +182,18 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
         }
 
         float mainPos = offset;
-        for (Axis *item : line) {
+        for (FlexAxis *item : line) {
             mainPos += item->leading;
             const float room = lineCross - item->crossMargin;
-            float crossSize = clampTo(item->cross, item->minCross, item->maxCross);
+            float crossSize = flexClampTo(item->cross, item->minCross, item->maxCross);
             if (container.align == Align::Stretch)
-                crossSize = clampTo(std::max(0.0f, room), item->minCross, item->maxCross);
+                crossSize = flexClampTo(std::max(0.0f, room), item->minCross, item->maxCross);
             float crossPos = item->crossLeading;
             if (container.align == Align::Center)
                 crossPos += (room - crossSize) / 2;
             else if (container.align == Align::End)
                 crossPos += room - crossSize;
-            Box &box = boxes[static_cast<size_t>(item - axes.data())];
+            Flex::Box &box = boxes[static_cast<size_t>(item - axes.data())];
             const float fromStart = paddingMainStart + mainPos;
             const float mainAt = reversed ? outerMain - fromStart - item->target : fromStart;
             const float crossAt = paddingCrossStart + crossOffset + crossPos;
@@ -210,5 +207,3 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
     }
     return boxes;
 }
-
-} // namespace Flex
