@@ -1,4 +1,5 @@
 #include "CodeGenerator.h"
+#include "RuntimeLibrary.h"
 
 #include "BuiltinTables.h"
 #include "CallSite.h"
@@ -115,7 +116,8 @@ QString CodeGenerator::generateProgramSource(const Parser::ASTNode *root)
 {
     m_build.errors.clear();
     m_build.externHwnds.clear();
-    return m_build.hasGui ? generateFrameworkSource(root) : generateWindowlessProgram(root);
+    const QString program = m_build.hasGui ? generateFrameworkSource(root) : generateWindowlessProgram(root);
+    return withFlexKit(program, &m_build.errors);
 }
 
 void CodeGenerator::recordObjectType(const QString &name, const QString &className)

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 // Resources of a static library are only linked in when something refers to them.
 static void initRuntimeResources()
 {
@@ -227,4 +229,77 @@ bool hasHandleOverloads(const QString &function)
 {
     static const QSet<QString> names = readHandleOverloads();
     return names.contains(function);
+}
+
+// The kit's first line, by which a program that has it is known.
+const QString kFlexKitBanner = QStringLiteral("// ========== Flex layout kit ==========\n");
+
+QString flexKitText(QString *error)
+{
+    initRuntimeResources();
+    // The engine's files are pasted as one text: the header's once-guard would be one in the main
+    // file, and the source's include of the header names a file the program does not have.
+    const auto engineFile = [error](const QString &name, const QString &dropLine) {
+        QFile file(QStringLiteral(":/runtime/flexkit/") + name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("无法读取运行库文件：%1").arg(name);
+            return QString();
+        }
+        QString text = QString::fromUtf8(file.readAll());
+        const int at = text.indexOf(dropLine);
+        if (at >= 0)
+            text.remove(at, dropLine.size());
+        return text;
+    };
+    const QString header = engineFile(QStringLiteral("FlexLayout.h"), QStringLiteral("#pragma once\n"));
+    const QString source = engineFile(QStringLiteral("FlexLayout.cpp"), QStringLiteral("#include \"FlexLayout.h\"\n"));
+    if (header.isEmpty() || source.isEmpty())
+        return QString();
+    const QString functions = runtimeSection(QStringLiteral("flex-layout"), error);
+    if (functions.isEmpty())
+        return QString();
+    return kFlexKitBanner + QStringLiteral("#ifndef TAITANK_AVAILABLE\n#define TAITANK_AVAILABLE\n#endif\n") + header
+           + source + functions;
+}
+
+bool usesFlexLayout(const QString &program)
+{
+    static const QStringList calls = {
+        QStringLiteral("NQ_Layout_"),           QStringLiteral("NQ_EnableFlexLayout("),
+        QStringLiteral("NQ_RefreshFlexLayout("), QStringLiteral("NQ_ApplyFlexLayout("),
+        QStringLiteral("NQ_SetFlexDirection("),  QStringLiteral("NQ_SetJustifyContent("),
+        QStringLiteral("NQ_SetAlignItems("),     QStringLiteral("NQ_SetFlexWrap("),
+        QStringLiteral("NQ_SetFlex("),           QStringLiteral("NQ_SetFlexGrow("),
+        QStringLiteral("NQ_SetFlexShrink("),     QStringLiteral("NQ_SetPadding("),
+        QStringLiteral("NQ_SetMargin("),         QStringLiteral("NQ_SetMinWidth("),
+        QStringLiteral("NQ_SetMaxWidth("),       QStringLiteral("NQ_SetMinHeight("),
+        QStringLiteral("NQ_SetMaxHeight("),
+    };
+    return std::any_of(calls.cbegin(), calls.cend(), [&program](const QString &call) {
+        for (int at = program.indexOf(call); at >= 0; at = program.indexOf(call, at + 1)) {
+            // "NQ_Tab_SetPadding(" is no call of NQ_SetPadding.
+            if (at == 0 || !(program.at(at - 1).isLetterOrNumber() || program.at(at - 1) == QLatin1Char('_')))
+                return true;
+        }
+        return false;
+    });
+}
+
+QString withFlexKit(const QString &program, QStringList *errors)
+{
+    if (!usesFlexLayout(program) || program.contains(kFlexKitBanner))
+        return program;
+    const QString typedefLine = QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;");
+    const int at = program.indexOf(typedefLine);
+    if (at < 0)
+        return program;
+    QString error;
+    const QString kit = flexKitText(&error);
+    if (kit.isEmpty()) {
+        errors->append(error);
+        return program;
+    }
+    QString result = program;
+    result.insert(at, kit + QLatin1Char('\n'));
+    return result;
 }

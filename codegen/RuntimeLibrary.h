@@ -52,3 +52,15 @@ QString runtimeLibraryText(const QSet<int> &usedKinds, QString *error);
 // Whether the runtime defines `function` twice, taking a window handle first as HWND in one form
 // and as intptr_t in the other: a literal 0 for that handle fits both equally.
 bool hasHandleOverloads(const QString &function);
+
+// The layout kit of the programs that lay out: TAITANK_AVAILABLE defined, the text of the
+// flexbox engine (flexbox/FlexLayout.h and FlexLayout.cpp, as the designer compiles them), then
+// the section "flex-layout" with the window layout functions that build on it. Empty, with the
+// reason in `error`, when a part is missing.
+QString flexKitText(QString *error);
+// Whether a program text calls a window layout function or a binding of the layout module.
+bool usesFlexLayout(const QString &program);
+// The program with the kit inserted before its NQ_Array3D typedef, ahead of the runtime of the
+// library modules (the layout module's bindings build on it), when the program lays out; other
+// programs are returned as they are.
+QString withFlexKit(const QString &program, QStringList *errors);

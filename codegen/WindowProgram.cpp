@@ -8,6 +8,10 @@
 #include "WindowEvents.h"
 #include "WindowProgramParts.h"
 
+#include <QRect>
+
+#include <algorithm>
+
 // The program of a build with a designed main window: the program head (ProgramLayout), the
 // event declarations, the window procedure, CreateControls, the other windows of the build
 // (AdditionalWindows.cpp), the entry wWinMain, the user's event handlers and the event stubs that
@@ -113,6 +117,132 @@ QString plainHandle(const DesignComponent &component, int index)
     return hwndVariableName(mangleIdentifier(controlBaseName(component, index)));
 }
 
+// The growth and shrink factors of a child window, when set.
+QString flexFactorLines(const DesignComponent &component, const QString &handle)
+{
+    QString text;
+    const int grow = intProperty(component, QStringLiteral("flexGrow"), 0);
+    const int shrink = intProperty(component, QStringLiteral("flexShrink"), 0);
+    if (grow > 0)
+        text += QStringLiteral("    NQ_SetFlexGrow(%1, %2.0f);\n").arg(handle).arg(grow);
+    if (shrink > 0)
+        text += QStringLiteral("    NQ_SetFlexShrink(%1, %2.0f);\n").arg(handle).arg(shrink);
+    return text;
+}
+
+// Whether a component creates no window of its own: the layouts and the spacers. In a flex window
+// each is a group of the layout (a box that takes part like a child and lays out its members).
+bool isWindowless(const DesignComponent &component)
+{
+    return component.type >= NQ::HorizontalLayout && component.type <= NQ::VerticalSpacer;
+}
+
+// The lines that lay out the window's layout components and spacers as groups, numbered from 1 in
+// list order, and the members of each: a group stands before the next control of its container in
+// list order, as the designer's flex pass takes children in list order. Settings are read as the
+// designer's flex pass reads them, so that the program lays out as the design showed.
+QString flexGroupLines(const QList<DesignComponent> &components, int gap, const QMap<QString, int> &justifyCodes,
+                       const QMap<QString, int> &alignCodes)
+{
+    QMap<QString, int> groups;  // component id to group number
+    for (const DesignComponent &component : components) {
+        if (isWindowless(component) && !onTabPage(component))
+            groups.insert(component.id, groups.size() + 1);
+    }
+    if (groups.isEmpty())
+        return QString();
+    const auto containerOf = [&](const DesignComponent &component) {
+        return groups.value(component.properties.value(NQ::parentLayoutKey()).toString(), 0);
+    };
+    QString text;
+    for (int i = 0; i < components.size(); ++i) {
+        const DesignComponent &component = components.at(i);
+        if (!isWindowless(component) || onTabPage(component))
+            continue;
+        const int container = containerOf(component);
+        QString before = QStringLiteral("NULL");
+        for (int j = i + 1; j < components.size(); ++j) {
+            const DesignComponent &next = components.at(j);
+            if (next.type != NQ::Window && !isWindowless(next) && !onTabPage(next) && containerOf(next) == container) {
+                before = plainHandle(next, j);
+                break;
+            }
+        }
+        const int number = groups.value(component.id);
+        text += QStringLiteral("    NQ_AddFlexGroup(g_hWndMain, %1, %2, %3, %4, %5, %6);\n")
+                    .arg(container)
+                    .arg(before)
+                    .arg(component.x - 10)
+                    .arg(component.y - 40)
+                    .arg(component.width)
+                    .arg(component.height);
+        if (NQ::isLayoutKind(component.type) && component.type != NQ::GridLayout
+            && boolProperty(component, QStringLiteral("flexLayout"), false)) {
+            const QString direction = component.properties.value(QStringLiteral("flexDirection")).toString();
+            text += QStringLiteral("    NQ_SetFlexGroupLayout(g_hWndMain, %1, %2, %3, %4, %5, %6.0f, %7.0f);\n")
+                        .arg(number)
+                        .arg(direction == QStringLiteral("水平") ? 0 : 1)
+                        .arg(justifyCodes.value(component.properties.value(QStringLiteral("justifyContent")).toString(), 1))
+                        .arg(alignCodes.value(component.properties.value(QStringLiteral("alignItems")).toString(), 1))
+                        .arg(boolProperty(component, QStringLiteral("flexWrap"), false) ? QStringLiteral("true")
+                                                                                        : QStringLiteral("false"))
+                        .arg(qMax(0, intProperty(component, QStringLiteral("flexPadding"), 0)))
+                        .arg(qMax(0, intProperty(component, QStringLiteral("flexGap"), 0)));
+        }
+        const int grow = qMax(0, intProperty(component, QStringLiteral("flexGrow"), 0));
+        const int shrink = qMax(0, intProperty(component, QStringLiteral("flexShrink"), 0));
+        const int margin = container == 0 ? gap / 2 : 0;
+        if (grow > 0 || shrink > 0 || margin > 0)
+            text += QStringLiteral("    NQ_SetFlexGroupItem(g_hWndMain, %1, %2.0f, %3.0f, %4.0f);\n")
+                        .arg(number)
+                        .arg(grow)
+                        .arg(shrink)
+                        .arg(margin);
+    }
+    for (int i = 0; i < components.size(); ++i) {
+        const DesignComponent &component = components.at(i);
+        const int container = containerOf(component);
+        if (component.type == NQ::Window || isWindowless(component) || onTabPage(component) || container == 0)
+            continue;
+        const QString handle = plainHandle(component, i);
+        text += QStringLiteral("    NQ_SetFlexGroup(%1, %2);\n").arg(handle).arg(container) + flexFactorLines(component, handle);
+    }
+    // A control that names another container, or lies inside a layout component's box without
+    // naming it, belongs to no container here: the designer's pass leaves it where it is.
+    const auto box = [](const DesignComponent &component) {
+        return QRect(component.x, component.y, component.width, component.height);
+    };
+    for (int i = 0; i < components.size(); ++i) {
+        const DesignComponent &component = components.at(i);
+        if (component.type == NQ::Window || isWindowless(component) || onTabPage(component) || containerOf(component) != 0)
+            continue;
+        const bool namesOther = !component.properties.value(NQ::parentLayoutKey()).toString().isEmpty();
+        const bool inside = std::any_of(components.cbegin(), components.cend(), [&](const DesignComponent &layout) {
+            return (layout.type == NQ::HorizontalLayout || layout.type == NQ::VerticalLayout) && !onTabPage(layout)
+                   && box(layout).contains(box(component));
+        });
+        if (namesOther || inside)
+            text += QStringLiteral("    NQ_SetFlexGroup(%1, -1);\n").arg(plainHandle(component, i));
+    }
+    return text;
+}
+
+// The limits of a child as the designer's flex pass sets them.
+QString flexLimitLines(const DesignComponent &component, const QString &handle)
+{
+    static const QList<QPair<QString, QString>> limits = {{QStringLiteral("flexMinWidth"), QStringLiteral("NQ_SetMinWidth")},
+                                                          {QStringLiteral("flexMaxWidth"), QStringLiteral("NQ_SetMaxWidth")},
+                                                          {QStringLiteral("flexMinHeight"), QStringLiteral("NQ_SetMinHeight")},
+                                                          {QStringLiteral("flexMaxHeight"), QStringLiteral("NQ_SetMaxHeight")}};
+    QString text;
+    for (const auto &limit : limits) {
+        const int value = intProperty(component, limit.first, 0);
+        if (value > 0)
+            text += QStringLiteral("    %1(%2, %3.0f);\n").arg(limit.second, handle).arg(value);
+    }
+    return text;
+}
+
 QString flexLines(const QList<DesignComponent> &components, const DesignComponent &window)
 {
     const QString direction = window.properties.value(QStringLiteral("flexDirection"), QStringLiteral("垂直")).toString();
@@ -133,17 +263,20 @@ QString flexLines(const QList<DesignComponent> &components, const DesignComponen
         text += QStringLiteral("    NQ_SetPadding(g_hWndMain, %1.0f, %1.0f, %1.0f, %1.0f);\n").arg(padding);
     for (int i = 0; i < components.size(); ++i) {
         const DesignComponent &component = components.at(i);
-        if (component.type == NQ::Window || onTabPage(component) || component.properties.contains(QStringLiteral("_parentLayout")))
+        // Layouts and spacers have no window to name: they are the groups below.
+        if (component.type == NQ::Window || isWindowless(component) || onTabPage(component)
+            || component.properties.contains(QStringLiteral("_parentLayout")))
             continue;
         const QString handle = plainHandle(component, i);
-        const int grow = intProperty(component, QStringLiteral("flexGrow"), 0);
-        const int shrink = intProperty(component, QStringLiteral("flexShrink"), 0);
-        if (grow > 0)
-            text += QStringLiteral("    NQ_SetFlexGrow(%1, %2.0f);\n").arg(handle).arg(grow);
-        if (shrink > 0)
-            text += QStringLiteral("    NQ_SetFlexShrink(%1, %2.0f);\n").arg(handle).arg(shrink);
+        text += flexFactorLines(component, handle);
         if (gap > 0)
             text += QStringLiteral("    NQ_SetMargin(%1, %2.0f, %2.0f, %2.0f, %2.0f);\n").arg(handle).arg(gap / 2);
+    }
+    text += flexGroupLines(components, gap, justifyCodes, alignCodes);
+    for (int i = 0; i < components.size(); ++i) {
+        const DesignComponent &component = components.at(i);
+        if (component.type != NQ::Window && !isWindowless(component) && !onTabPage(component))
+            text += flexLimitLines(component, plainHandle(component, i));
     }
     return text + QStringLiteral("    NQ_ApplyFlexLayout(g_hWndMain);\n#endif // TAITANK_AVAILABLE\n");
 }

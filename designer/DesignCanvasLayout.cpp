@@ -156,7 +156,8 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
                  : alignItems == QStringLiteral("拉伸") ? Flex::Align::Stretch
                                                         : Flex::Align::Start;
     root.wrap = container->componentProperty(QStringLiteral("flexWrap")).toBool();
-    root.padding = static_cast<float>(padding);
+    const float inner = static_cast<float>(padding);
+    root.padding = {inner, inner, inner, inner};
 
     std::vector<Flex::Item> items;
     items.reserve(static_cast<size_t>(children.size()));
@@ -170,8 +171,9 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
         item.maxWidth = positive(child->componentProperty(QStringLiteral("flexMaxWidth")));
         item.minHeight = positive(child->componentProperty(QStringLiteral("flexMinHeight")));
         item.maxHeight = positive(child->componentProperty(QStringLiteral("flexMaxHeight")));
+        // The gap lies between consecutive children only: a margin before each but the first.
         if (!items.empty())
-            item.leadingMargin = static_cast<float>(gap);
+            (root.direction == Flex::Direction::Row ? item.margin.left : item.margin.top) = static_cast<float>(gap);
         items.push_back(item);
     }
     const std::vector<Flex::Box> boxes = Flex::layout(root, items);

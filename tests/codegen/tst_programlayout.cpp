@@ -225,8 +225,9 @@ private slots:
     // procedure's fixed parts are placed by the program writer of windowed programs.
     void runtimeSectionsExist()
     {
-        QStringList placed{"constants", "faults", "images", "memory-blocks", "preamble", "values", "wndproc-head",
-                           "wndproc-tail"};
+        // "flex-layout" is pasted with the layout kit (withFlexKit), not by a row.
+        QStringList placed{"constants", "faults", "flex-layout", "images", "memory-blocks", "preamble", "values",
+                           "wndproc-head", "wndproc-tail"};
         for (const RuntimeRow &row : runtimeRows())
             placed += row.sections;
         placed.sort();
@@ -244,6 +245,31 @@ private slots:
         QVERIFY(text.indexOf(output) < text.indexOf(conversions));
         // The section markers and the files' own comments never reach a program.
         QVERIFY(!text.contains(QStringLiteral("NQ_RUNTIME_SECTION")));
+    }
+
+    // A program lays out when it calls a window layout function or a layout module binding; a
+    // name that only ends like one is no call of it.
+    void flexLayoutUse_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("uses");
+        QTest::newRow("window function") << QStringLiteral("    NQ_SetFlexGrow(hwnd_a, 1.0f);\n") << true;
+        QTest::newRow("first in the text") << QStringLiteral("NQ_ApplyFlexLayout(g_hWndMain);") << true;
+        QTest::newRow("module binding") << QStringLiteral("intptr_t r = NQ_Layout_CreateRoot(1, 2);") << true;
+        QTest::newRow("tab padding") << QStringLiteral("NQ_Tab_SetPadding(hTab, 1, 2);") << false;
+        QTest::newRow("no call") << QStringLiteral("int NQ_SetFlexGrowth = 0;") << false;
+    }
+    void flexLayoutUse()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, uses);
+        QCOMPARE(usesFlexLayout(program), uses);
+        const QString text = QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;\n") + program;
+        QStringList errors;
+        const QString withKit = withFlexKit(text, &errors);
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(withKit.startsWith(QLatin1String("// ========== Flex layout kit ==========")), uses);
+        QCOMPARE(withFlexKit(withKit, &errors), withKit);
     }
 
     // A family's stubs stand in for it in programs without its kinds: they have the same

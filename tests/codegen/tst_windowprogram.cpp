@@ -164,6 +164,87 @@ private slots:
         QVERIFY2(report.isEmpty(), qPrintable(report));
     }
 
+    // Layout components and spacers of a flex window have no window: each is a group of the
+    // program's layout, numbered in list order, standing before the next control of its container,
+    // with its members named by their "_parentLayout"; settings are read as the designer's flex
+    // pass reads them. Only a program that lays out carries the layout kit.
+    void flexLayoutGroups()
+    {
+        NQ::DesignComponent window;
+        window.id = QStringLiteral("主窗口");
+        window.type = NQ::Window;
+        window.x = 10;
+        window.y = 10;
+        window.properties = {{"flexLayout", true}, {"flexGap", 0}, {"flexPadding", 8}};
+        NQ::DesignComponent row;
+        row.id = QStringLiteral("行");
+        row.type = NQ::HorizontalLayout;
+        row.x = 20;
+        row.y = 50;
+        row.width = 300;
+        row.height = 40;
+        row.properties = {{"flexLayout", true}, {"flexDirection", QStringLiteral("水平")}, {"flexPadding", 5},
+                          {"flexGap", 4}, {"alignItems", QStringLiteral("拉伸")}, {"justifyContent", QStringLiteral("等分")},
+                          {"flexGrow", 1}};
+        NQ::DesignComponent first;
+        first.id = QStringLiteral("a");
+        first.type = NQ::Button;
+        first.properties = {{"_parentLayout", QStringLiteral("行")}, {"flexGrow", 2}, {"flexMinWidth", 30}};
+        NQ::DesignComponent spacer;
+        spacer.id = QStringLiteral("空");
+        spacer.type = NQ::HorizontalSpacer;
+        spacer.width = 20;
+        spacer.height = 10;
+        spacer.properties = {{"_parentLayout", QStringLiteral("行")}, {"flexGrow", 1}};
+        NQ::DesignComponent below;
+        below.id = QStringLiteral("b");
+        below.type = NQ::Button;
+        // Claimed by no container: inside the layout's box without naming it, or naming another.
+        NQ::DesignComponent inside;
+        inside.id = QStringLiteral("c");
+        inside.type = NQ::Label;
+        inside.x = 30;
+        inside.y = 55;
+        inside.width = 40;
+        inside.height = 20;
+        NQ::DesignComponent elsewhere;
+        elsewhere.id = QStringLiteral("d");
+        elsewhere.type = NQ::Label;
+        elsewhere.properties = {{"_parentLayout", QStringLiteral("网格")}};
+        CodeGenerator generator;
+        generator.setMainWindowComponents({window, row, first, spacer, below, inside, elsewhere});
+        const QString program = generator.generateProgramSource(nullptr);
+        QCOMPARE(generator.errors(), QStringList());
+        const QString checks = QStringLiteral(
+            "CHECK: // ========== Flex layout kit ==========\n"
+            "CHECK-NEXT: #ifndef TAITANK_AVAILABLE\n"
+            "CHECK: std::vector<Flex::Box> Flex::layout(\n"
+            "CHECK: void NQ_ApplyFlexLayout(HWND hwnd)\n"
+            "CHECK: typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;\n"
+            "CHECK: NQ_SetPadding(g_hWndMain, 8.0f, 8.0f, 8.0f, 8.0f);\n"
+            "CHECK-NOT: NQ_SetMargin(\n"
+            "CHECK: NQ_AddFlexGroup(g_hWndMain, 0, hwnd_b, 10, 10, 300, 40);\n"
+            "CHECK-NEXT: NQ_SetFlexGroupLayout(g_hWndMain, 1, 0, 6, 4, false, 5.0f, 4.0f);\n"
+            "CHECK-NEXT: NQ_SetFlexGroupItem(g_hWndMain, 1, 1.0f, 0.0f, 0.0f);\n"
+            "CHECK-NEXT: NQ_AddFlexGroup(g_hWndMain, 1, NULL, -10, -40, 20, 10);\n"
+            "CHECK-NEXT: NQ_SetFlexGroupItem(g_hWndMain, 2, 1.0f, 0.0f, 0.0f);\n"
+            "CHECK-NEXT: NQ_SetFlexGroup(hwnd_a, 1);\n"
+            "CHECK-NEXT: NQ_SetFlexGrow(hwnd_a, 2.0f);\n"
+            "CHECK-NEXT: NQ_SetFlexGroup(hwnd_c, -1);\n"
+            "CHECK-NEXT: NQ_SetFlexGroup(hwnd_d, -1);\n"
+            "CHECK-NEXT: NQ_SetMinWidth(hwnd_a, 30.0f);\n"
+            "CHECK-NEXT: NQ_ApplyFlexLayout(g_hWndMain);\n");
+        const QString report = CheckLines::verify(program, checks, QStringLiteral("flex groups"));
+        QVERIFY2(report.isEmpty(), qPrintable(report));
+
+        // Without layout no kit: the same window without its flex layout.
+        window.properties.insert(QStringLiteral("flexLayout"), false);
+        generator.setMainWindowComponents({window, row, first, spacer, below, inside, elsewhere});
+        const QString plain = generator.generateProgramSource(nullptr);
+        QVERIFY(!plain.contains(QLatin1String("Flex layout kit")));
+        QVERIFY(!plain.contains(QLatin1String("NQ_AddFlexGroup(")));
+    }
+
     // Text inputs under the self-drawn back end: the dark look unless the design gives colours
     // (an invalid colour counts as none), then the white background of the common lines; rounded
     // corners from the radius.

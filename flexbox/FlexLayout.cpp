@@ -1,26 +1,28 @@
 #include "FlexLayout.h"
 
 #include <algorithm>
-#include <cmath>
 
-namespace Flex {
-
-namespace {
+// The definitions stand outside the namespace and the helpers are static, not in an unnamed
+// namespace: generated programs carry this text, and their split build copies a namespace's
+// block whole into every unit's declarations, and keeps no unit of a text with an unnamed one.
 
 // An item seen along the container's axes.
-struct Axis
+struct FlexAxis
 {
     float base = 0;       // preferred main size
     float cross = 0;      // preferred cross size
     float minMain = 0, maxMain = 0, minCross = 0, maxCross = 0;
     float grow = 0, shrink = 0;
-    float margin = 0;
+    float margin = 0;        // both main-axis margins
+    float leading = 0;       // the one at the main axis's start
+    float crossMargin = 0;   // both cross-axis margins
+    float crossLeading = 0;  // the one at the cross axis's start
     float target = 0;     // resolved main size
     float unclamped = 0;  // its share before the limits
     bool frozen = false;
 };
 
-float clampTo(float value, float minimum, float maximum)
+static float flexClampTo(float value, float minimum, float maximum)
 {
     if (maximum > 0 && value > maximum)
         value = maximum;
@@ -31,14 +33,14 @@ float clampTo(float value, float minimum, float maximum)
 
 // CSS "resolve flexible lengths" for one line: grow or shrink the unfrozen items into the free
 // space, freeze those that hit a limit, and repeat until nothing changes.
-void resolveLine(std::vector<Axis *> &line, float innerMain)
+static void flexResolveLine(std::vector<FlexAxis *> &line, float innerMain)
 {
     float hypothetical = 0;
-    for (Axis *item : line)
-        hypothetical += item->margin + clampTo(item->base, item->minMain, item->maxMain);
+    for (FlexAxis *item : line)
+        hypothetical += item->margin + flexClampTo(item->base, item->minMain, item->maxMain);
     const bool growing = hypothetical < innerMain;
-    for (Axis *item : line) {
-        const float clamped = clampTo(item->base, item->minMain, item->maxMain);
+    for (FlexAxis *item : line) {
+        const float clamped = flexClampTo(item->base, item->minMain, item->maxMain);
         const float factor = growing ? item->grow : item->shrink;
         item->frozen = factor <= 0 || (growing && item->base > clamped) || (!growing && item->base < clamped);
         item->target = item->frozen ? clamped : item->base;
@@ -46,7 +48,7 @@ void resolveLine(std::vector<Axis *> &line, float innerMain)
     for (;;) {
         float used = 0, factors = 0;
         bool anyOpen = false;
-        for (Axis *item : line) {
+        for (FlexAxis *item : line) {
             used += item->margin + (item->frozen ? item->target : item->base);
             if (!item->frozen) {
                 anyOpen = true;
@@ -59,18 +61,18 @@ void resolveLine(std::vector<Axis *> &line, float innerMain)
         // Each open item's share of the free space, then clamped; the sum of the clamping decides
         // which items freeze: all when it is 0, else those clamped the way the sum went.
         float violation = 0;
-        for (Axis *item : line) {
+        for (FlexAxis *item : line) {
             if (item->frozen)
                 continue;
             float size = item->base;
             if (factors > 0)
                 size += free * (growing ? item->grow : item->shrink * item->base) / factors;
-            item->target = clampTo(std::max(size, 0.0f), item->minMain, item->maxMain);
+            item->target = flexClampTo(std::max(size, 0.0f), item->minMain, item->maxMain);
             item->unclamped = size;
             violation += item->target - size;
         }
         bool froze = false;
-        for (Axis *item : line) {
+        for (FlexAxis *item : line) {
             if (item->frozen)
                 continue;
             const float diff = item->target - item->unclamped;
@@ -84,20 +86,33 @@ void resolveLine(std::vector<Axis *> &line, float innerMain)
     }
 }
 
-} // namespace
-
-std::vector<Box> layout(const Container &container, const std::vector<Item> &items)
+std::vector<Flex::Box> Flex::layout(const Flex::Container &container, const std::vector<Flex::Item> &items)
 {
-    const bool row = container.direction == Direction::Row;
-    const float padding = std::max(0.0f, container.padding);
-    const float innerMain = std::max(0.0f, (row ? container.width : container.height) - 2 * padding);
-    const float innerCross = std::max(0.0f, (row ? container.height : container.width) - 2 * padding);
+    const bool row = container.direction == Direction::Row || container.direction == Direction::RowReverse;
+    const bool reversed = container.direction == Direction::RowReverse || container.direction == Direction::ColumnReverse;
+    // The sides at the start and the end of each axis; a reversed main axis starts at the right or
+    // the bottom.
+    const auto mainStart = [&](const Edges &edges) {
+        return std::max(0.0f, row ? (reversed ? edges.right : edges.left) : (reversed ? edges.bottom : edges.top));
+    };
+    const auto mainEnd = [&](const Edges &edges) {
+        return std::max(0.0f, row ? (reversed ? edges.left : edges.right) : (reversed ? edges.top : edges.bottom));
+    };
+    const auto crossStart = [&](const Edges &edges) { return std::max(0.0f, row ? edges.top : edges.left); };
+    const auto crossEnd = [&](const Edges &edges) { return std::max(0.0f, row ? edges.bottom : edges.right); };
 
-    std::vector<Axis> axes(items.size());
+    const float outerMain = row ? container.width : container.height;
+    const float paddingMainStart = mainStart(container.padding);
+    const float paddingCrossStart = crossStart(container.padding);
+    const float innerMain = std::max(0.0f, outerMain - paddingMainStart - mainEnd(container.padding));
+    const float innerCross =
+        std::max(0.0f, (row ? container.height : container.width) - paddingCrossStart - crossEnd(container.padding));
+
+    std::vector<FlexAxis> axes(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         const Item &item = items[i];
-        Axis &axis = axes[i];
-        axis.base = row ? item.width : item.height;
+        FlexAxis &axis = axes[i];
+        axis.base = item.basis >= 0 ? item.basis : (row ? item.width : item.height);
         axis.cross = row ? item.height : item.width;
         axis.minMain = row ? item.minWidth : item.minHeight;
         axis.maxMain = row ? item.maxWidth : item.maxHeight;
@@ -105,14 +120,17 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
         axis.maxCross = row ? item.maxHeight : item.maxWidth;
         axis.grow = std::max(0.0f, item.grow);
         axis.shrink = std::max(0.0f, item.shrink);
-        axis.margin = std::max(0.0f, item.leadingMargin);
+        axis.leading = mainStart(item.margin);
+        axis.margin = axis.leading + mainEnd(item.margin);
+        axis.crossLeading = crossStart(item.margin);
+        axis.crossMargin = axis.crossLeading + crossEnd(item.margin);
     }
 
     // Lines: a new one starts when the next item would not fit and the line is not empty.
-    std::vector<std::vector<Axis *>> lines(1);
+    std::vector<std::vector<FlexAxis *>> lines(1);
     float lineUsed = 0;
-    for (Axis &axis : axes) {
-        const float outer = axis.margin + clampTo(axis.base, axis.minMain, axis.maxMain);
+    for (FlexAxis &axis : axes) {
+        const float outer = axis.margin + flexClampTo(axis.base, axis.minMain, axis.maxMain);
         if (container.wrap && !lines.back().empty() && lineUsed + outer > innerMain) {
             lines.emplace_back();
             lineUsed = 0;
@@ -121,21 +139,21 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
         lineUsed += outer;
     }
 
-    std::vector<Box> boxes(items.size());
+    std::vector<Flex::Box> boxes(items.size());
     float crossOffset = 0;
-    for (std::vector<Axis *> &line : lines) {
+    for (std::vector<FlexAxis *> &line : lines) {
         if (line.empty())
             continue;
-        resolveLine(line, innerMain);
+        flexResolveLine(line, innerMain);
 
         float lineCross = 0;
-        for (Axis *item : line)
-            lineCross = std::max(lineCross, clampTo(item->cross, item->minCross, item->maxCross));
+        for (FlexAxis *item : line)
+            lineCross = std::max(lineCross, item->crossMargin + flexClampTo(item->cross, item->minCross, item->maxCross));
         if (!container.wrap)
             lineCross = innerCross;
 
         float used = 0;
-        for (Axis *item : line)
+        for (FlexAxis *item : line)
             used += item->margin + item->target;
         const float remaining = innerMain - used;
         const float count = static_cast<float>(line.size());
@@ -164,28 +182,28 @@ std::vector<Box> layout(const Container &container, const std::vector<Item> &ite
         }
 
         float mainPos = offset;
-        for (Axis *item : line) {
-            mainPos += item->margin;
-            float crossSize = clampTo(item->cross, item->minCross, item->maxCross);
+        for (FlexAxis *item : line) {
+            mainPos += item->leading;
+            const float room = lineCross - item->crossMargin;
+            float crossSize = flexClampTo(item->cross, item->minCross, item->maxCross);
             if (container.align == Align::Stretch)
-                crossSize = clampTo(lineCross, item->minCross, item->maxCross);
-            float crossPos = 0;
+                crossSize = flexClampTo(std::max(0.0f, room), item->minCross, item->maxCross);
+            float crossPos = item->crossLeading;
             if (container.align == Align::Center)
-                crossPos = (lineCross - crossSize) / 2;
+                crossPos += (room - crossSize) / 2;
             else if (container.align == Align::End)
-                crossPos = lineCross - crossSize;
-            Box &box = boxes[static_cast<size_t>(item - axes.data())];
-            const float mainAt = padding + mainPos;
-            const float crossAt = padding + crossOffset + crossPos;
+                crossPos += room - crossSize;
+            Flex::Box &box = boxes[static_cast<size_t>(item - axes.data())];
+            const float fromStart = paddingMainStart + mainPos;
+            const float mainAt = reversed ? outerMain - fromStart - item->target : fromStart;
+            const float crossAt = paddingCrossStart + crossOffset + crossPos;
             box.left = row ? mainAt : crossAt;
             box.top = row ? crossAt : mainAt;
             box.width = row ? item->target : crossSize;
             box.height = row ? crossSize : item->target;
-            mainPos += item->target + spacing;
+            mainPos += item->target + (item->margin - item->leading) + spacing;
         }
         crossOffset += lineCross;
     }
     return boxes;
 }
-
-} // namespace Flex
