@@ -198,8 +198,11 @@ void TestHostileBuild::plantedProgramIsNotReused()
     writeFile(lone, QByteArray(program).replace("你好", "另一个程序"));
     const NarvocRun first = build(lone);
     QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
-    const QString exe = m_tmp + QStringLiteral("/narvodesk-build-%1/NQ_IDE_Build/x64/release/program.exe").arg(::getuid());
-    QVERIFY2(first.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)), qPrintable(first.out));
+    // The file's own folder: its name beside a hash of its path.
+    const QString exe = first.out.trimmed().section(QStringLiteral("成功: "), -1);
+    QVERIFY2(exe.startsWith(m_tmp + QStringLiteral("/narvodesk-build-%1/NQ_IDE_Build/程序-").arg(::getuid()))
+                 && exe.endsWith(QStringLiteral("/x64/release/program.exe")) && QFileInfo(exe).isFile(),
+             qPrintable(first.out));
     QVERIFY(!QFileInfo::exists(m_tmp + QStringLiteral("/NQ_IDE_Build")));
 
     const NarvocRun unchanged = build(lone);
