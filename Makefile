@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build build-sanitize
+.PHONY: run test deps build build-sanitize prepared
 
 deps:
 	./scripts/install-deps.sh
@@ -20,7 +20,11 @@ build-sanitize: deps
 	  -DNARVO_TEST_OBJECT_CACHE=$(abspath $(BUILD_DIR))/tests/e2e/work/object-cache
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
-run: build
+# The objects every new program shares, compiled ahead of the user's first build.
+prepared: build
+	cmake --build $(BUILD_DIR) --target prepared_objects
+
+run: build prepared
 	./scripts/run-main.sh $(BUILD_DIR)
 
 test: build build-sanitize

@@ -3,7 +3,10 @@
 // nothing cached at all, the first build of a second project of the same kind once the first has
 // filled the cache, the first build of the project again (empty build folder, the objects of
 // earlier builds kept), a build with no change, and builds after a one-line change in a handler,
-// in a plain function, in 主函数 and in the second window's width, each the median of several runs.
+// in a plain function, in 主函数 and in the second window's width, each the median of several runs;
+// then a user's first builds right after `make` (a new window and a new console project on the
+// build tree's prepared objects and an empty user cache, and the console program's first one-line
+// change), on every processor and on two.
 // Each figure is printed beside its goal, as wall time and as CPU time (user + system of narvoc and
 // every tool it ran): on a machine that others load, the wall time says little and the CPU time
 // stays what the build costs. The cold build and the one-line changes are followed by their steps
@@ -259,12 +262,18 @@ bool standInForTools(Bench &bench)
     return true;
 }
 
+// A command narvoc is started through (taskset, for the rows on two processors); none when empty.
+QStringList g_launcher;
+
 bool runNarvoc(const Bench &bench, const QStringList &arguments, QString *output)
 {
     QProcess process;
     process.setProcessEnvironment(bench.environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(NARVOC_PATH), arguments);
+    if (g_launcher.isEmpty())
+        process.start(QStringLiteral(NARVOC_PATH), arguments);
+    else
+        process.start(g_launcher.first(), g_launcher.mid(1) + QStringList{QStringLiteral(NARVOC_PATH)} + arguments);
     const bool finished = process.waitForFinished(600000);
     *output = QString::fromUtf8(process.readAll());
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
@@ -620,6 +629,64 @@ QString loadAverage()
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2) : QStringLiteral("?");
 }
 
+// A user's first builds right after `make`: the build tree's prepared objects are there (narvoc
+// seeds its cache from them), the user's own cache and build folders are empty. A new window and
+// a new console project, each built as a first build, then the console program's first one-line
+// change, on every processor and on two (taskset -c 0,1).
+void preparedRows(Bench &bench, int runs)
+{
+    const QString prepared = QFileInfo(QStringLiteral(NARVOC_PATH)).absolutePath() + QStringLiteral("/../prepared-objects");
+    out << "right after make (prepared objects, empty user cache)\n";
+    if (!QFileInfo::exists(prepared + QStringLiteral("/.prepared"))) {
+        out << "  not measured: no prepared objects (cmake --build BUILD --target prepared_objects, or make run)\n";
+        return;
+    }
+    const auto emptyUserCache = [&] {
+        QDir(bench.root + QStringLiteral("/tmp")).removeRecursively();
+        QDir().mkpath(bench.root + QStringLiteral("/tmp"));
+    };
+    const auto newProject = [&](const QString &name, const char *kind) {
+        QDir(bench.root + QLatin1Char('/') + name).removeRecursively();
+        QString output;
+        runNarvoc(bench, {QStringLiteral("new"), bench.root, name, QStringLiteral("--kind"), QLatin1String(kind)}, &output);
+        return bench.root + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".nqproj");
+    };
+    for (const bool two : {false, true}) {
+        g_launcher = two ? QStringList{QStringLiteral("taskset"), QStringLiteral("-c"), QStringLiteral("0,1")} : QStringList();
+        const QString on = two ? QStringLiteral(" (2 cpus)") : QString();
+        // A new project each run: nothing of the user's is built yet.
+        int made = 0;
+        const auto firstBuild = [&](const char *kind) {
+            QString projectFile;
+            QList<Run> done;
+            for (int run = 0; run < runs; ++run) {
+                emptyUserCache();
+                projectFile = newProject(QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(++made), kind);
+                const Run result = timedBuild(bench, projectFile);
+                if (result.wall < 0)
+                    return std::make_pair(Run(), projectFile);
+                done.append(result);
+            }
+            std::sort(done.begin(), done.end(), [](const Run &a, const Run &b) { return a.wall < b.wall; });
+            return std::make_pair(done.value(done.size() / 2), projectFile);
+        };
+        report(QStringLiteral("new window project") + on, firstBuild("gui").first, two ? 3.0 : 2.0, true);
+        const auto console = firstBuild("console");
+        report(QStringLiteral("new console project") + on, console.first, 1.5, true);
+        // The console program's first one-line change: after its first build, 主函数 prints
+        // another text each run.
+        const QString mainSource = QFileInfo(console.second).absolutePath() + QStringLiteral("/source/main.nc");
+        const QString base = readText(mainSource);
+        const Run change = measure(bench, console.second, runs, [&](int run) {
+            writeText(mainSource, QString(base).replace(QStringLiteral("你好，世界！"), QStringLiteral("改动 %1").arg(run)));
+        });
+        report(QStringLiteral("console one-line change") + on, change, two ? 1.5 : 1.0, true);
+    }
+    g_launcher.clear();
+    out << "  load (uptime): " << loadAverage() << "\n";
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -680,6 +747,7 @@ int main(int argc, char **argv)
             out << "  " << note << "\n";
         out.flush();
     }
+    preparedRows(bench, runs);
     QString note;
     const Run wine = wineStart(bench, runs, &note);
     out << "console program under Wine, its server warm\n";

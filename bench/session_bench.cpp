@@ -7,6 +7,9 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/session_bench
 // Builds share the object cache of the end-to-end tests (build/tests/e2e/work/object-cache): run
 // it twice to see a first build with the runtime units already compiled.
+// With --fresh it is a fresh machine right after `make`: no Wine prefix (a new one in a temporary
+// folder), an empty object cache of the user's that the build tree's prepared objects seed; the
+// first F5 to the program's window is its "fresh machine" row.
 #include "ResidentMemory.h"
 #include "Scenario.h"
 
@@ -97,6 +100,11 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QTemporaryDir folder;
     qputenv("TMPDIR", QFile::encodeName(folder.path()));
+    const bool fresh = QCoreApplication::arguments().contains(QStringLiteral("--fresh"));
+    if (fresh) {
+        qunsetenv("NARVO_OBJECT_CACHE");
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(folder.path() + QStringLiteral("/wineprefix")));
+    }
     qputenv("NQ_IDE_SKIP_AUTO_UPDATE", "1");
     SettingsScope settings;
     endWineServer();
@@ -175,7 +183,8 @@ int main(int argc, char *argv[])
     report("drop of a component", dropped, "");
     report("first build: F5 to build done", first.build, "");
     report("first build: Wine start to window shown", first.start, "");
-    report("first build: F5 to window shown", first.start < 0 ? -1 : first.build + first.start, "");
+    report(fresh ? "fresh machine: F5 to window shown" : "first build: F5 to window shown",
+           first.start < 0 ? -1 : first.build + first.start, fresh ? "goal <= 5000 ms" : "");
     for (int round = 0; round < 2; ++round) {
         const QByteArray label = round == 0 ? "one-line change" : "second one-line change";
         report(label + ": F5 to build done", changed[round].build, "goal <= 1500 ms");

@@ -20,6 +20,7 @@
 #include "ToolchainOutput.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
 #include <QFile>
@@ -164,8 +165,27 @@ QString Compiler::buildFolder() const
         return m_projectPath + QStringLiteral("/build/") + tail;
     // Not the shared temporary folder, where another user could plant the program a later build
     // would take as its own.
+    const QString root = loneFileBuildRoot(loneSource());
+    return root.isEmpty() ? QString() : root + QLatin1Char('/') + tail;
+}
+
+QString loneFileBuildRoot(const QString &sourceFile)
+{
     const QString root = privateBuildRoot();
-    return root.isEmpty() ? QString() : root + QStringLiteral("/NQ_IDE_Build/") + tail;
+    if (root.isEmpty())
+        return QString();
+    // Each file its own folder, so that its program, its skip record and its units are its own:
+    // a readable stem beside a short hash of the full path.
+    const QString path = sourceFile.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(sourceFile).absoluteFilePath());
+    QString stem = QFileInfo(path).completeBaseName().left(40);
+    for (QChar &c : stem) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    }
+    if (stem.isEmpty())
+        stem = QStringLiteral("program");
+    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(10);
+    return root + QStringLiteral("/NQ_IDE_Build/") + stem + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
 // The build folder of a project must be a folder of the project: one that is a link (or lies
@@ -189,19 +209,36 @@ bool Compiler::checkBuildFolder()
 // first and says so once.
 bool Compiler::lockBuildFolder()
 {
-    const QString privateFolder = privateBuildFolder(buildFolder());
-    if (privateFolder.isEmpty()) {
-        addError(QStringLiteral("无法取得私有构建目录"), 0);
+    // A lock kept for a run that never came: this process would otherwise wait for itself.
+    m_programLock.reset();
+    QString problem;
+    m_buildLock = waitForFolderLock(buildFolder(), &problem);
+    if (!m_buildLock) {
+        addError(problem, 0);
         return false;
     }
-    m_buildLock = std::make_unique<QLockFile>(privateFolder + QStringLiteral("/build.lock"));
+    // The private folders of builds and windows nobody has used for as long as the object cache
+    // keeps an entry would otherwise pile up for ever.
+    const QString privateFolder = privateBuildFolder(buildFolder());
+    pruneStalePrivateFolders(QFileInfo(privateFolder).absolutePath(), privateFolder, ObjectCache::MaxAgeDays);
+    return true;
+}
+
+std::unique_ptr<QLockFile> Compiler::waitForFolderLock(const QString &folder, QString *problem)
+{
+    const QString privateFolder = privateBuildFolder(folder);
+    if (privateFolder.isEmpty()) {
+        *problem = QStringLiteral("无法取得私有构建目录");
+        return nullptr;
+    }
+    auto lock = std::make_unique<QLockFile>(privateFolder + QStringLiteral("/build.lock"));
     // A build that was killed leaves its lock behind; its process is gone, so the lock is stale.
-    m_buildLock->setStaleLockTime(0);
+    lock->setStaleLockTime(0);
     bool told = false;
-    while (!m_buildLock->tryLock(200)) {
-        if (m_buildLock->error() != QLockFile::LockFailedError) {
-            addError(QStringLiteral("无法锁定构建目录：%1").arg(QDir::toNativeSeparators(privateFolder)), 0);
-            return false;
+    while (!lock->tryLock(200)) {
+        if (lock->error() != QLockFile::LockFailedError) {
+            *problem = QStringLiteral("无法锁定构建目录：%1").arg(QDir::toNativeSeparators(privateFolder));
+            return nullptr;
         }
         if (!told) {
             emit compileOutput(QStringLiteral("同一构建目录正在编译，等待其结束..."));
@@ -209,14 +246,11 @@ bool Compiler::lockBuildFolder()
         }
         QCoreApplication::sendPostedEvents();
         if (m_abortRequested || m_shutdownRequested || m_lockWaitStopped) {
-            addError(QStringLiteral("已停止等待"), 0);
-            return false;
+            *problem = QStringLiteral("已停止等待");
+            return nullptr;
         }
     }
-    // The private folders of builds and windows nobody has used for as long as the object cache
-    // keeps an entry would otherwise pile up for ever.
-    pruneStalePrivateFolders(QFileInfo(privateFolder).absolutePath(), privateFolder, ObjectCache::MaxAgeDays);
-    return true;
+    return lock;
 }
 
 QString Compiler::executablePath() const
@@ -273,7 +307,15 @@ void Compiler::applyBuildAndCompile(const CompilerBuildRequest &request)
     m_refusedFiles = request.refusedFiles;
     m_sourceText = request.sourceText;
     m_generator->setSourceText(request.sourceText);
+    const QString lastLoneSource = loneSource();
     m_mainSourcePath = request.mainSourcePath;
+    m_sourceFile = request.sourceFile;
+    m_runAfterBuild = request.runAfterBuild;
+    // Another lone file has its own folder: the keys and the program of this one are not its.
+    if (request.projectPath.isEmpty() && loneSource() != lastLoneSource) {
+        m_lastExePath.clear();
+        clearBuildKeys();
+    }
     if (request.buildConfig != m_buildConfig) {
         m_buildConfig = request.buildConfig;
         m_lastExePath.clear();
@@ -400,11 +442,16 @@ bool Compiler::compile(const QString &sourceFile)
     m_warnings.clear();
     emit compileStarted();
 
+    m_sourceFile = sourceFile;
     const Outcome outcome = runBuild(sourceFile);
-    m_buildLock.reset();
     m_activeDriver = nullptr;
     m_building = false;
     const bool built = outcome == Outcome::Built || outcome == Outcome::Skipped;
+    m_lastExeFingerprint = built ? QString::fromLatin1(ObjectCache::fingerprint(m_lastExePath)) : QString();
+    if (built && m_runAfterBuild)
+        m_programLock = std::move(m_buildLock);
+    m_buildLock.reset();
+    m_runAfterBuild = false;
     if (outcome == Outcome::Skipped) {
         emit compileFinished(true, m_skipMessage, false);
     } else if (built) {

@@ -22,6 +22,11 @@ class QLockFile;
 class QTimer;
 class StdlibLoader;
 
+// The folder that holds the build folders (one per platform and configuration) of a file built
+// without a project: "NQ_IDE_Build/<stem>-<hash of the full path>" in the user's private build
+// folder. Empty when there is no private build folder.
+QString loneFileBuildRoot(const QString &sourceFile);
+
 // The build object. It lives on the compile thread and is driven only through its slots and
 // invokable methods (invoked by name, queued) and its signals. It receives one build as a
 // CompilerBuildRequest, runs the front end, the checks and the generator, prepares and writes the
@@ -140,6 +145,11 @@ private:
     bool checkBuildFolder();
     bool isBuildFileName(const QString &name) const;
     bool lockBuildFolder();
+    // The lock of a build folder, waited for as long as another build holds it; null, with why,
+    // when it cannot be had or the wait was stopped.
+    std::unique_ptr<QLockFile> waitForFolderLock(const QString &folder, QString *problem);
+    // The lone file (or, untitled, the merged text's file) whose build folder this is.
+    QString loneSource() const { return m_mainSourcePath.isEmpty() ? m_sourceFile : m_mainSourcePath; }
     bool prepareProgramText(const QString &source);
     bool chooseJsEngineRoot();
     bool hasJsImportLibrary() const;
@@ -197,6 +207,12 @@ private:
     SourceLineMap m_lineMap;
     QList<NQ::FileProblem> m_refusedFiles;
     std::unique_ptr<QLockFile> m_buildLock;
+    // A build followed by a run keeps its folder's lock until the program has started, so that no
+    // other build replaces the program in between.
+    bool m_runAfterBuild = false;
+    std::unique_ptr<QLockFile> m_programLock;
+    QString m_lastExeFingerprint;  // of the program this Compiler built or reused
+    QString m_sourceFile;
     bool m_lockWaitStopped = false;
     QString m_cachedLexSource;
     QList<Lexer::Token> m_cachedTokens;

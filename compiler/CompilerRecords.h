@@ -46,6 +46,9 @@ struct CompilerBuildRequest
     // Files the assembly of the request refused (outside the project, no regular file, too large,
     // no UTF-8): the build fails with their messages before anything else.
     QList<NQ::FileProblem> refusedFiles;
+    // A run follows a successful build: the build holds its folder until the run has started the
+    // program it made.
+    bool runAfterBuild = false;
 };
 
 Q_DECLARE_METATYPE(SourceLineOrigin)

@@ -3,6 +3,7 @@
 #include "Compiler.h"
 
 #include "DuiLibRuntime.h"
+#include "ObjectCache.h"
 #include "PrivateBuildFolder.h"
 #include "ProgramHost.h"
 #include "SafeFiles.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -28,7 +30,28 @@ QString decodeProgramOutput(const QByteArray &bytes)
 
 bool Compiler::run()
 {
+    // The lock the build kept for this run, else the folder's lock waited for now: held until the
+    // program has started, so no other build of the folder (another window, narvoc) replaces it.
+    std::unique_ptr<QLockFile> lock = std::move(m_programLock);
     if (m_lastExePath.isEmpty() || !QFileInfo(m_lastExePath).isFile()) {
+        emit runFinished(-1);
+        return false;
+    }
+    if (!lock) {
+        QString problem;
+        m_lockWaitStopped = false;
+        lock = waitForFolderLock(QFileInfo(m_lastExePath).absolutePath(), &problem);
+        if (!lock) {
+            emit debugOutput(problem);
+            emit runFinished(-1);
+            return false;
+        }
+    }
+    // Only the program this Compiler built or reused: one another build made since is not it.
+    if (m_lastExeFingerprint.isEmpty()
+        || QString::fromLatin1(ObjectCache::fingerprint(m_lastExePath)) != m_lastExeFingerprint) {
+        emit debugOutput(QStringLiteral("程序已被另一次编译替换，请重新编译后再运行：%1")
+                             .arg(QDir::toNativeSeparators(m_lastExePath)));
         emit runFinished(-1);
         return false;
     }
@@ -53,6 +76,7 @@ bool Compiler::run()
     m_runProcess->setProcessEnvironment(launch.environment);
     m_runProcess->setWorkingDirectory(launch.workingFolder);
     m_runProcess->start(launch.program, launch.arguments, QIODevice::ReadWrite);
+    m_runProcess->waitForStarted();
     if (!m_runWatchTimer) {
         m_runWatchTimer = new QTimer(this);
         connect(m_runWatchTimer, &QTimer::timeout, this, &Compiler::onRunWatchTick);
@@ -103,7 +127,9 @@ void Compiler::onRunWatchTick()
 
 void Compiler::stop()
 {
-    m_lockWaitStopped = m_building;
+    // Also a run waiting for its folder; a build and a run clear it when they begin.
+    m_lockWaitStopped = true;
+    m_programLock.reset();
     if (m_activeDriver) {
         m_driverStopped = true;
         m_activeDriver->stop();
@@ -181,10 +207,11 @@ void Compiler::clean()
     emit compileProgress(5, QStringLiteral("清理中... 1/4"));
     emit compileOutput(QStringLiteral("开始清理编译缓存与输出文件..."));
     int removed = 0;
+    // The lone file's own build folders.
+    const QString lone = loneFileBuildRoot(loneSource());
     for (const QString &architecture : architectures) {
         for (const QString &configuration : configurations)
-            removed += removeBuildFiles(root, root + QStringLiteral("/NQ_IDE_Build/") + architecture + QLatin1Char('/')
-                                                  + configuration);
+            removed += removeBuildFiles(root, lone + QLatin1Char('/') + architecture + QLatin1Char('/') + configuration);
     }
 
     emit compileProgress(35, QStringLiteral("清理中... 2/4"));

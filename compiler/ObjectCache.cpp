@@ -71,6 +71,17 @@ void addSource(QCryptographicHash &hash, const QString &path, QSet<QString> &see
     }
 }
 
+// Whether the entry's record matches it (a record of an older build holds the whole
+// fingerprint, a newer one the quick form).
+bool matchesRecord(const QString &path, bool *quick)
+{
+    QFile record(path + QStringLiteral(".sum"));
+    const QByteArray recorded = record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray();
+    *quick = recorded.startsWith(quickMark);
+    return !recorded.isEmpty()
+           && recorded == (*quick ? ObjectCache::quickFingerprint(path) : ObjectCache::fingerprint(path));
+}
+
 } // namespace
 
 ObjectCache::ObjectCache(const QString &folder) : m_folder(folder)
@@ -115,18 +126,45 @@ bool ObjectCache::takeHeader(const QString &key) const
     return takeFile(headerPath(key));
 }
 
+QString ObjectCache::seedFolder()
+{
+    const QString configured = qEnvironmentVariable("NARVO_OBJECT_SEED");
+    if (!configured.isEmpty())
+        return configured;
+    if (!qEnvironmentVariableIsEmpty("NARVO_OBJECT_CACHE") || !QCoreApplication::instance())
+        return QString();
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/../prepared-objects");
+    return QFileInfo(shipped).isDir() ? QDir::cleanPath(shipped) : QString();
+}
+
+// Takes the entry at path from the seed folder when it is sound there: hard-linked where the two
+// lie on one file system (a precompiled header runs to hundreds of megabytes), else copied.
+bool ObjectCache::seed(const QString &path) const
+{
+    const QString seeds = seedFolder();
+    const QString relative = QDir(m_folder).relativeFilePath(path);
+    if (seeds.isEmpty() || relative.startsWith(QLatin1String("..")))
+        return false;
+    const QString source = seeds + QLatin1Char('/') + relative;
+    bool quick = false;
+    if (!QFileInfo(source).isFile() || !matchesRecord(source, &quick))
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString part = partPath(path);
+    if (!SafeFiles::hardLink(source, part) && !QFile::copy(source, part))
+        return false;
+    return store(part, path);
+}
+
 bool ObjectCache::takeFile(const QString &path) const
 {
     QFile file(path);
-    if (!file.exists())
+    if (!file.exists() && !seed(path))
         return false;
-    QFile record(path + QStringLiteral(".sum"));
-    const QByteArray recorded = record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray();
-    record.close();
     // A record of an older build holds the whole fingerprint: checked so once, and kept in the
     // quick form from then on.
-    const bool quick = recorded.startsWith(quickMark);
-    if (recorded.isEmpty() || recorded != (quick ? quickFingerprint(path) : fingerprint(path))) {
+    bool quick = false;
+    if (!matchesRecord(path, &quick)) {
         QFile::remove(path);
         QFile::remove(path + QStringLiteral(".sum"));
         return false;

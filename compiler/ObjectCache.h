@@ -32,6 +32,13 @@ public:
     // "objects" in the folder that holds every private build folder (buildFolder is one of them).
     static QString folderFor(const QString &buildFolder);
 
+    // The prepared objects of a build tree, which `make` fills for the default tool chain (the
+    // runtime's objects, the precompiled headers, the short import libraries and the link lines
+    // of a new project's programs): NARVO_OBJECT_SEED when set, else "prepared-objects" above the
+    // program's folder unless NARVO_OBJECT_CACHE names a cache of its own. An entry a build does
+    // not find in its cache is taken from there (linked, or copied) when it is sound there.
+    static QString seedFolder();
+
     // The key of a unit: flags, and the bytes of the source with the local headers it includes
     // ("#include \"name\"", found beside it), followed through the headers they include.
     static QString unitKey(const QStringList &flags, const QString &sourcePath);
@@ -68,5 +75,7 @@ public:
     void prune() const;
 
 private:
+    bool seed(const QString &path) const;
+
     QString m_folder;
 };

@@ -325,6 +325,7 @@ void MainWindow::onBuild()
     if (!m_stdlibLoader->isLoaded())
         m_stdlibLoader->loadAll(QString());
     request.sourceFile = temporary;
+    request.runAfterBuild = m_runAfterCompile;
     m_lastMainSourcePath = request.mainSourcePath;
     postToCompiler("applyBuildAndCompile", Q_ARG(CompilerBuildRequest, request));
 }

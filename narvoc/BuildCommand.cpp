@@ -159,6 +159,7 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
                              : projectPlatform == QLatin1String("x86") ? QStringLiteral("x86")
                                                                         : QStringLiteral("x64");
     request.buildConfig = parsed.configuration;
+    request.runAfterBuild = run;
     if (projectFile.isEmpty() && target.isDir()) {
         request.hasProject = true;
         request.projectPath = target.absoluteFilePath();

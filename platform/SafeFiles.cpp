@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace SafeFiles {
 
 bool write(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)
@@ -68,6 +72,17 @@ bool removeEntry(const QString &path)
     if (!info.isSymLink() && !info.isFile())
         return false;
     return QFile::remove(path);
+}
+
+bool hardLink(const QString &path, const QString &link)
+{
+#ifdef Q_OS_UNIX
+    return QFileInfo(path).isFile() && ::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0;
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(link)
+    return false;
+#endif
 }
 
 } // namespace SafeFiles

@@ -25,4 +25,8 @@ bool isPlainFolderInside(const QString &root, const QString &folder);
 // is nothing of that kind.
 bool removeEntry(const QString &path);
 
+// Gives the regular file at path a second name, link (no copy); false when link exists, the two
+// lie on different file systems or the system has no hard links.
+bool hardLink(const QString &path, const QString &link);
+
 } // namespace SafeFiles

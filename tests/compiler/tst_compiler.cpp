@@ -4,8 +4,11 @@
 
 #include "BuildCache.h"
 #include "Compiler.h"
+#include "PrivateBuildFolder.h"
 #include "ParseHelper.h"
 
+#include <QLockFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <atomic>
@@ -89,6 +92,7 @@ private slots:
     void reportsAtTheLineMapOrigin();
     void buildFolderFollowsPlatformAndConfiguration_data();
     void buildFolderFollowsPlatformAndConfiguration();
+    void loneFilesRunTheirOwnPrograms();
     void refusesChangesDuringABuild();
     void shutdownDuringABuildWaitsForTheBuild();
     void breakpointsShowTheirOwnFile();
@@ -393,6 +397,47 @@ void TestCompiler::buildFolderFollowsPlatformAndConfiguration()
     build(buildRequest);
     QCOMPARE(m_driver.job.buildFolder, m_project + QStringLiteral("/build/") + folder);
     QCOMPARE(m_driver.job.platform + QLatin1Char('/') + m_driver.job.configuration, folder);
+}
+
+// Each lone file builds in a folder of its own; a build followed by a run keeps that folder locked
+// until the run has started the program, and a run never starts a program another build put there.
+void TestCompiler::loneFilesRunTheirOwnPrograms()
+{
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", savedTemporary); });
+    makeCompiler();
+    QSignalSpy runs(m_compiler, &Compiler::runFinished);
+    QSignalSpy printed(m_compiler, &Compiler::debugOutput);
+    const auto lone = [&](const char *file) {
+        CompilerBuildRequest lone = request(program);
+        lone.hasProject = false;
+        lone.projectPath.clear();
+        lone.mainSourcePath = m_dir->filePath(QLatin1String(file));
+        lone.runAfterBuild = true;
+        return lone;
+    };
+    build(lone("a.nc"));
+    const QString first = m_driver.job.executablePath;
+    // Held for the run: another build of the folder would wait.
+    QLockFile other(privateBuildFolder(QFileInfo(first).absolutePath()) + QStringLiteral("/build.lock"));
+    QVERIFY(!other.tryLock(0));
+    build(lone("b.nc"));
+    const QString second = m_driver.job.executablePath;
+    QVERIFY2(first != second && QFileInfo(first).fileName() == QStringLiteral("program.exe"), qPrintable(first + second));
+    QVERIFY(first.contains(QStringLiteral("/NQ_IDE_Build/a-")) && second.contains(QStringLiteral("/NQ_IDE_Build/b-")));
+    QVERIFY(other.tryLock(0));
+    other.unlock();
+
+    // b's program was replaced since its build: the run refuses it.
+    QFile replaced(second);
+    QVERIFY(replaced.open(QIODevice::WriteOnly));
+    replaced.write("MZ another build");
+    replaced.close();
+    post("run");
+    QTRY_COMPARE_WITH_TIMEOUT(runs.size(), 1, 30000);
+    QCOMPARE(runs.at(0).at(0).toInt(), -1);
+    QVERIFY(!printed.isEmpty() && printed.last().at(0).toString().startsWith(QStringLiteral("程序已被另一次编译替换")));
 }
 
 void TestCompiler::refusesChangesDuringABuild()

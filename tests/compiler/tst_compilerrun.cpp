@@ -44,7 +44,8 @@ private slots:
             QVERIFY(source.open(QIODevice::WriteOnly));
             source.write("函数 主函数()\n{\n    输出(\"x)\n}\n");
         }
-        const QString tempBuild = privateBuildRoot() + QStringLiteral("/NQ_IDE_Build/x64/release");
+        // A request without a file names the lone build folder of no file.
+        const QString tempBuild = loneFileBuildRoot(QString()) + QStringLiteral("/x64/release");
         const QString projectBuild = project + QStringLiteral("/build/x64/debug");
         for (const QString &file : {tempBuild + QStringLiteral("/program.exe"), tempBuild + QStringLiteral("/main.cpp"),
                                     tmp + QStringLiteral("/nq_debug.txt"), projectBuild + QStringLiteral("/工程.exe"),
@@ -55,7 +56,7 @@ private slots:
             touch(file);
         touch(privateBuildFolder(tempBuild) + QStringLiteral("/app_resource.o"));
         touch(privateBuildFolder(projectBuild) + QStringLiteral("/app.manifest"));
-        const QStringList kept{privateBuildRoot() + QStringLiteral("/NQ_IDE_Build/x86/debug/skin/ui.xml"),
+        const QStringList kept{loneFileBuildRoot(QString()) + QStringLiteral("/x86/debug/skin/ui.xml"),
                                tempBuild + QStringLiteral("/notes.txt"), projectBuild + QStringLiteral("/readme.txt"),
                                tmp + QStringLiteral("/elsewhere/main.cpp")};
         for (const QString &file : kept)

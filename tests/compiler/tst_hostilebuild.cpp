@@ -5,6 +5,7 @@
 
 #include "NarvocProcess.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <csignal>
@@ -54,6 +55,7 @@ private slots:
     void plantedProgramIsNotReused();
     void foreignPrivateFolderFallsBack();
     void concurrentBuildsOfOneProject();
+    void preparedObjectsLeaveOnlyTheUsersUnits();
     void killedBuildEndsItsTools();
 
 private:
@@ -198,8 +200,11 @@ void TestHostileBuild::plantedProgramIsNotReused()
     writeFile(lone, QByteArray(program).replace("你好", "另一个程序"));
     const NarvocRun first = build(lone);
     QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
-    const QString exe = m_tmp + QStringLiteral("/narvodesk-build-%1/NQ_IDE_Build/x64/release/program.exe").arg(::getuid());
-    QVERIFY2(first.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)), qPrintable(first.out));
+    // The file's own folder: its name beside a hash of its path.
+    const QString exe = first.out.trimmed().section(QStringLiteral("成功: "), -1);
+    QVERIFY2(exe.startsWith(m_tmp + QStringLiteral("/narvodesk-build-%1/NQ_IDE_Build/程序-").arg(::getuid()))
+                 && exe.endsWith(QStringLiteral("/x64/release/program.exe")) && QFileInfo(exe).isFile(),
+             qPrintable(first.out));
     QVERIFY(!QFileInfo::exists(m_tmp + QStringLiteral("/NQ_IDE_Build")));
 
     const NarvocRun unchanged = build(lone);
@@ -257,6 +262,47 @@ void TestHostileBuild::concurrentBuildsOfOneProject()
     QVERIFY2(third.out.contains(QStringLiteral("precompiled header reused"))
                  && third.out.contains(QStringLiteral("generated_framework_runtime.cpp unchanged, object reused")),
              qPrintable(third.out));
+}
+
+// A first build that finds the prepared objects of the build tree (NARVO_OBJECT_SEED here)
+// compiles only the user's own units: the runtime's object and the precompiled header are taken
+// from them, and the set stays as it was.
+void TestHostileBuild::preparedObjectsLeaveOnlyTheUsersUnits()
+{
+    const QString prepared = m_dir.filePath(QStringLiteral("prepared-objects"));
+    const QString log = m_dir.filePath(QStringLiteral("tools.log"));
+    const auto restore = qScopeGuard([] {
+        qunsetenv("NARVO_OBJECT_CACHE");
+        qunsetenv("NARVO_OBJECT_SEED");
+    });
+    // Made as scripts/prepare-objects.sh makes them: a new program built, changed by a line and
+    // built again, which has its header precompiled.
+    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(prepared));
+    const QString first = newProject(QStringLiteral("prepared-first"));
+    QCOMPARE(build(first).exitCode, 0);
+    writeFile(first + QStringLiteral("/source/main.nc"), QByteArray(program) + "\n函数 预备() 整数 {\n    返回 1\n}\n");
+    QCOMPARE(build(first).exitCode, 0);
+    const QStringList preparedEntries = QDir(prepared).entryList(QDir::Files);
+
+    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("user-objects"))));
+    qputenv("NARVO_OBJECT_SEED", QFile::encodeName(prepared));
+    const QString second = newProject(QStringLiteral("prepared-second"));
+    writeFile(second + QStringLiteral("/source/main.nc"), QByteArray(program).replace("你好", "用户的程序"));
+    QFile::remove(log);
+    const NarvocRun run = build(second);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QStringList compiles;
+    for (const QString &line : QString::fromUtf8(readFile(log)).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String(" -c ")) || line.contains(QLatin1String(" -S ")))
+            compiles.append(line);
+    }
+    const QString said = run.out + QLatin1Char('\n') + compiles.join(QLatin1Char('\n'));
+    QVERIFY2(!compiles.isEmpty() && !compiles.join(QLatin1Char('\n')).contains(QLatin1String("generated_framework_runtime")),
+             qPrintable(said));
+    QVERIFY2(run.out.contains(QStringLiteral("[G++] generated_framework_runtime.cpp unchanged, object reused"))
+                 && run.out.contains(QStringLiteral("precompiled header reused")),
+             qPrintable(said));
+    QCOMPARE(QDir(prepared).entryList(QDir::Files), preparedEntries);
 }
 
 // A build killed outright takes its tools with it: what g++ started does not go on writing.

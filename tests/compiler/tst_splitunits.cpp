@@ -6,6 +6,7 @@
 #include "SplitUnits.h"
 #include "TestFiles.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cstring>
@@ -754,6 +755,42 @@ private slots:
         QVERIFY(bare.open(QIODevice::WriteOnly));
         bare.close();
         QVERIFY(!cache.take(QStringLiteral("bare")));
+    }
+
+    // An entry the cache lacks is taken from the prepared objects when it is sound there (in a
+    // sub-folder as well), and the prepared one stays; one that does not match its record there
+    // is not taken, nor removed.
+    void missingEntriesComeFromThePreparedObjects()
+    {
+        QTemporaryDir dir;
+        const QString prepared = dir.filePath(QStringLiteral("prepared"));
+        const ObjectCache seed(prepared);
+        const ObjectCache cache(dir.filePath(QStringLiteral("objects")));
+        qputenv("NARVO_OBJECT_SEED", QFile::encodeName(prepared));
+        const auto restore = qScopeGuard([] { qunsetenv("NARVO_OBJECT_SEED"); });
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const auto prepare = [](const QString &entry, const QByteArray &bytes) {
+            QDir().mkpath(QFileInfo(entry).absolutePath());
+            const QString part = ObjectCache::partPath(entry);
+            TestFiles::write(part, bytes);
+            return ObjectCache::store(part, entry);
+        };
+        QVERIFY(prepare(seed.objectPath(QStringLiteral("runtime")), "runtime object"));
+        QVERIFY(prepare(prepared + QStringLiteral("/imports/libuser32.a"), "short imports"));
+        QVERIFY(prepare(seed.objectPath(QStringLiteral("spoilt")), "spoilt object"));
+        TestFiles::write(seed.objectPath(QStringLiteral("spoilt")), "written over");
+
+        QVERIFY(cache.take(QStringLiteral("runtime")));
+        QCOMPARE(read(cache.objectPath(QStringLiteral("runtime"))), QByteArray("runtime object"));
+        QVERIFY(cache.takeFile(dir.filePath(QStringLiteral("objects/imports/libuser32.a"))));
+        QVERIFY(!cache.take(QStringLiteral("spoilt")));
+        QVERIFY(!cache.take(QStringLiteral("absent")));
+        QVERIFY(!QFile::exists(cache.objectPath(QStringLiteral("spoilt"))));
+        QCOMPARE(read(seed.objectPath(QStringLiteral("spoilt"))), QByteArray("written over"));
+        QVERIFY(seed.take(QStringLiteral("runtime")));
     }
 };
 

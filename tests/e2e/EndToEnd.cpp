@@ -478,7 +478,7 @@ bool buildWithNarvoc(const QString &narvoFile, const QString &name, QString *exe
     QDir(temporary).removeRecursively();
     QDir().mkpath(temporary);
     QString target = narvoFile;
-    *exe = temporary + QStringLiteral("/narvodesk-build-%1/NQ_IDE_Build/x64/debug/program.exe").arg(::getuid());
+    exe->clear();
     if (QFileInfo(narvoFile).isDir()) {
         const QString project = workPath(name + QStringLiteral("-project"));
         QDir(project).removeRecursively();

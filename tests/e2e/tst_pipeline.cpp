@@ -127,6 +127,25 @@ bool waitUntilSteadilyRunning(const QString &prefix, const QString &program, QPr
     return false;
 }
 
+// The program narvoc builds of the lone file source with the temporary folder of
+// environmentIn(folder).
+QString loneProgram(const QString &folder, const QString &source)
+{
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder + QStringLiteral("/tmp")));
+    const QString root = loneFileBuildRoot(source);
+    qputenv("TMPDIR", saved);
+    return root + QStringLiteral("/x64/release/program.exe");
+}
+
+// The program a build names in its last line.
+QString builtProgram(const Run &build)
+{
+    const QString success = QStringLiteral("成功: ");
+    const QString last = build.out.trimmed().split(QLatin1Char('\n')).last();
+    return last.startsWith(success) ? last.mid(success.size()) : QString();
+}
+
 QJsonArray messagesOf(const Run &run)
 {
     return QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("messages")).toArray();
@@ -164,7 +183,7 @@ private slots:
 
         const Run build = narvoc({QStringLiteral("build"), source}, environment);
         QVERIFY2(build.exitCode == 0, qPrintable(build.out + build.err));
-        const QString exe = m_dir.filePath(QStringLiteral("tmp/narvodesk-build-%1/NQ_IDE_Build/x64/release/program.exe").arg(::getuid()));
+        const QString exe = loneProgram(m_dir.path(), source);
         QVERIFY(build.out.endsWith(QStringLiteral("成功: %1\n").arg(exe)));
         QFile file(exe);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -220,7 +239,7 @@ private slots:
         QCOMPARE(splitRun.exitCode, 4);
         QCOMPARE(wholeRun.exitCode, 4);
 
-        QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("分离/tmp/narvodesk-build-%1/NQ_IDE_Build/x64/release/program.exe").arg(::getuid()))));
+        QVERIFY(QFile::remove(loneProgram(m_dir.filePath(QStringLiteral("分离")), source)));
         QString reusedBuild;
         QCOMPARE(programOutput(buildAndRun(split, &reusedBuild)), programOutput(wholeRun));
         for (const char *unit : {"generated_framework_runtime.cpp", "generated_framework_user.cpp", "main.cpp"})
@@ -420,6 +439,56 @@ private slots:
         QVERIFY2(info.contains(QStringLiteral("\"%1\"").arg(name)), qPrintable(info + program.readAllStandardError()));
     }
 
+    // Lone files beside each other build apart: each program, skip record and run is its file's
+    // own, also when two runs start at once, and an edit of one leaves the other's build
+    // skipped.
+    void loneFilesBuildApart()
+    {
+        const QProcessEnvironment environment = environmentIn(m_dir.filePath(QStringLiteral("lone")));
+        const QString first = m_dir.filePath(QStringLiteral("lone/a.nc"));
+        const QString second = m_dir.filePath(QStringLiteral("lone/b.nc"));
+        const auto printing = [](const QString &text) {
+            return QStringLiteral("函数 主函数() 整数 {\n    输出(\"%1\")\n    返回 0\n}\n").arg(text).toUtf8();
+        };
+        writeFile(first, printing(QStringLiteral("p1")));
+        writeFile(second, printing(QStringLiteral("p2")));
+
+        const Run buildFirst = narvoc({QStringLiteral("build"), first}, environment);
+        const Run buildSecond = narvoc({QStringLiteral("build"), second}, environment);
+        QVERIFY2(buildFirst.exitCode == 0 && buildSecond.exitCode == 0, qPrintable(buildFirst.err + buildSecond.err));
+        const QString firstProgram = builtProgram(buildFirst);
+        const QString secondProgram = builtProgram(buildSecond);
+        const QString lone = m_dir.filePath(QStringLiteral("lone/tmp/narvodesk-build-%1/NQ_IDE_Build/").arg(::getuid()));
+        QVERIFY2(firstProgram.startsWith(lone + QStringLiteral("a-")) && secondProgram.startsWith(lone + QStringLiteral("b-")),
+                 qPrintable(firstProgram + QLatin1Char(' ') + secondProgram));
+        QVERIFY(QFileInfo(firstProgram).isFile() && QFileInfo(secondProgram).isFile());
+
+        writeFile(second, printing(QStringLiteral("p2 again")));
+        const Run unchanged = narvoc({QStringLiteral("build"), first}, environment);
+        QVERIFY2(unchanged.out.contains(QStringLiteral("代码未改变，跳过编译")), qPrintable(unchanged.out));
+
+        // Both files change before every round, so the two runs build at once as well.
+        for (int round = 0; round < 3; ++round) {
+            const QString firstText = QStringLiteral("p1 %1").arg(round);
+            const QString secondText = QStringLiteral("p2 %1").arg(round);
+            writeFile(first, printing(firstText));
+            writeFile(second, printing(secondText));
+            QProcess firstRun;
+            QProcess secondRun;
+            for (QProcess *process : {&firstRun, &secondRun})
+                process->setProcessEnvironment(environment);
+            firstRun.start(TestPlaces::narvoc(), {QStringLiteral("run"), first});
+            secondRun.start(TestPlaces::narvoc(), {QStringLiteral("run"), second});
+            QVERIFY(firstRun.waitForFinished(300000) && secondRun.waitForFinished(300000));
+            const QString firstOut = QString::fromUtf8(firstRun.readAllStandardOutput()).remove(QLatin1Char('\r')).trimmed();
+            const QString secondOut = QString::fromUtf8(secondRun.readAllStandardOutput()).remove(QLatin1Char('\r')).trimmed();
+            QVERIFY2(firstRun.exitCode() == 0 && firstOut == firstText,
+                     qPrintable(firstOut + QLatin1Char('\n') + QString::fromUtf8(firstRun.readAllStandardError())));
+            QVERIFY2(secondRun.exitCode() == 0 && secondOut == secondText,
+                     qPrintable(secondOut + QLatin1Char('\n') + QString::fromUtf8(secondRun.readAllStandardError())));
+        }
+    }
+
     // Tool chains that fail in other ways: none on PATH, a linker that misses a symbol, a
     // compiler that ends with an error code and says nothing.
     void toolchainFailures_data()
@@ -434,7 +503,7 @@ private slots:
             << QStringLiteral("链接错误：找不到函数或变量的定义\n  未定义符号：WinHttpMissing\n  💡 提示：请确保所有使用的函数都已正确定义；若为 WinHTTP 等系统 API，请检查链接库（如 -lwinhttp）");
         QTest::newRow("success without program")
             << QStringLiteral("fake") << QStringLiteral("noexe") << QStringLiteral("编译器返回成功但输出文件未生成：%1")
-                                                                     .arg(m_dir.filePath(QStringLiteral("tmp/narvodesk-build-%1/NQ_IDE_Build/x64/release/program.exe").arg(::getuid())));
+                                                                     .arg(loneProgram(m_dir.path(), m_dir.filePath(QStringLiteral("fail.nc"))));
         QTest::newRow("silent failure")
             << QStringLiteral("fake") << QStringLiteral("silent")
             << QStringLiteral("编译失败：工具链进程异常结束（退出码 3）。请检查工程与编译环境后重试。");

@@ -1,0 +1,64 @@
+#!/bin/sh
+# Usage: scripts/prepare-objects.sh BUILD_DIR
+#
+# Makes the prepared objects of a build tree, BUILD_DIR/prepared-objects: what every program of
+# the default tool chain (x64, release and debug) shares, compiled once here so that a user's
+# first build takes it instead of compiling it (builds seed their object cache from this folder).
+# A new window project and a new console project are built, then built again after a one-line
+# change, which has the precompiled headers made as well; their object cache (the runtime's
+# objects, the precompiled headers, the short import libraries and the link lines) becomes the
+# folder. The user's own units of these projects stay in it too, at no cost.
+set -eu
+
+build=$(cd "$1" && pwd)
+narvoc="$build/narvoc/narvoc"
+target="$build/prepared-objects"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+export NARVO_OBJECT_CACHE="$scratch/objects"
+export TMPDIR="$scratch/tmp"
+export XDG_CONFIG_HOME="$scratch/config"
+# A loaded machine (make runs it beside other builds) must not make a build run out of time.
+export NARVO_MINGW_TIME_LIMIT=900
+unset NARVO_MINGW_PREFIX NQ_IDE_ENABLE_FRAMEWORK_SPLIT || true
+# What an earlier run prepared and is still the same is linked from there, not compiled again.
+if [ -d "$target" ]; then
+    export NARVO_OBJECT_SEED="$target"
+else
+    unset NARVO_OBJECT_SEED || true
+fi
+mkdir -p "$TMPDIR" "$NARVO_OBJECT_CACHE"
+
+prepare() {
+    kind=$1
+    config=$2
+    project="$scratch/$kind-$config"
+    "$narvoc" new "$scratch" "$kind-$config" --kind "$kind" >/dev/null
+    main="$project/source/main.nc"
+    cp "$main" "$scratch/$kind-$config.nc"
+    "$narvoc" build "$project" --config "$config" >"$scratch/$kind-$config.log" 2>&1 || {
+        cat "$scratch/$kind-$config.log" >&2
+        return 1
+    }
+    printf '\n函数 预备() 整数 {\n    返回 1\n}\n' >>"$main"
+    "$narvoc" build "$project" --config "$config" >>"$scratch/$kind-$config.log" 2>&1 || {
+        cat "$scratch/$kind-$config.log" >&2
+        return 1
+    }
+}
+
+# The two configurations side by side: each build uses the processors it can get.
+for kind in gui console; do
+    prepare "$kind" release &
+    release=$!
+    prepare "$kind" debug
+    wait "$release"
+done
+
+rm -rf "$target.new"
+mv "$NARVO_OBJECT_CACHE" "$target.new"
+touch "$target.new/.prepared"
+rm -rf "$target"
+mv "$target.new" "$target"
+echo "prepared objects: $target"
