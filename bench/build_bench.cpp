@@ -20,7 +20,8 @@
 // named like them first on the PATH narvoc sees, and each runs the real tool, waits for it and
 // writes its times to a log.
 //
-//   build/bench/build_bench [RUNS]     (RUNS defaults to 5)
+//   build/bench/build_bench [RUNS] [--after-make]     (RUNS defaults to 5; --after-make: those
+//   rows alone)
 
 #include <QCoreApplication>
 #include <QDir>
@@ -633,8 +634,14 @@ QString loadAverage()
 // seeds its cache from them), the user's own cache and build folders are empty. A new window and
 // a new console project, each built as a first build, then the console program's first one-line
 // change, on every processor and on two (taskset -c 0,1).
-void preparedRows(Bench &bench, int runs)
+void preparedRows(Bench measured, int runs)
 {
+    // The real tools: the compiler's path is part of an object's key, and the prepared objects
+    // were made with the real compiler's (so the steps are not itemized here).
+    Bench bench = measured;
+    bench.environment.insert(QStringLiteral("PATH"), bench.environment.value(QLatin1String(realPathVariable)));
+    bench.environment.remove(QLatin1String(toolLogVariable));
+    bench.toolLog = bench.root + QStringLiteral("/no-tool-log");
     const QString prepared = QFileInfo(QStringLiteral(NARVOC_PATH)).absolutePath() + QStringLiteral("/../prepared-objects");
     out << "right after make (prepared objects, empty user cache)\n";
     if (!QFileInfo::exists(prepared + QStringLiteral("/.prepared"))) {
@@ -714,7 +721,11 @@ int main(int argc, char **argv)
 
     out << "narvoc build, median of " << runs << " runs (goals for a quiet machine), load before: " << loadAverage() << "\n";
     int status = 0;
+    // --after-make: only the rows of a user's first builds right after make.
+    const bool afterMakeOnly = QCoreApplication::arguments().contains(QStringLiteral("--after-make"));
     for (const bool large : {false, true}) {
+        if (afterMakeOnly)
+            break;
         Figures figures;
         QString note;
         g_retried = false;
@@ -748,6 +759,8 @@ int main(int argc, char **argv)
         out.flush();
     }
     preparedRows(bench, runs);
+    if (afterMakeOnly)
+        return status;
     QString note;
     const Run wine = wineStart(bench, runs, &note);
     out << "console program under Wine, its server warm\n";

@@ -9,7 +9,8 @@
 // it twice to see a first build with the runtime units already compiled.
 // With --fresh it is a fresh machine right after `make`: no Wine prefix (a new one in a temporary
 // folder), an empty object cache of the user's that the build tree's prepared objects seed; the
-// first F5 to the program's window is its "fresh machine" row.
+// first F5 to the program's window is its "fresh machine" row (Wine's prefix is made meanwhile,
+// from the start, as narvodesk makes it).
 #include "ResidentMemory.h"
 #include "Scenario.h"
 
@@ -19,6 +20,7 @@
 #include "FramelessMainWindow.h"
 #include "MainWindow.h"
 #include "ProjectManager.h"
+#include "ProgramHost.h"
 #include "WelcomeWidget.h"
 
 #include <QAbstractButton>
@@ -117,6 +119,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     MainWindow *window = environment.window();
+    if (fresh)
+        startProgramHostPreparation(QStringLiteral(NARVODESK_PATH), {QStringLiteral("--prepare-program-host")});
     const qint64 welcome = window->centralStack()->currentWidget() == window->welcomeWidget() ? clock.elapsed() : -1;
 
     const QString name = QStringLiteral("计时项目");

@@ -447,6 +447,8 @@ private:
     // empty, says why, and is not overwritten unless the user confirms it.
     void loadWindowIntoDesigner(const QString &path, const QString &windowEntry);
     void reportUnreadDesignFile(const QString &path, const QString &reason);
+    // Whether a window entry of the active project lies inside its folder, as a build requires.
+    bool windowEntryInside(const QString &entry) const;
     // Whether the designer of the file's kind shows it already, or it is the file refused last.
     bool designerHoldsFile(const QString &path) const;
     // Lets the designers ask the user before a save replaces a file they could not read.

@@ -108,6 +108,13 @@ void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &wind
     updateComponentList();
 }
 
+bool MainWindow::windowEntryInside(const QString &entry) const
+{
+    QString inside;
+    QList<NQ::FileProblem> refused;
+    return NQ::projectEntryPath(m_projectManager->currentProject().projectDir, entry, &inside, &refused);
+}
+
 void MainWindow::reportUnreadDesignFile(const QString &path, const QString &reason)
 {
     m_refusedDesignFile = path;
@@ -381,6 +388,11 @@ void MainWindow::onWindowFileRemoved(QString windowName)
         // The removed window's edits must not write its file back.
         const QSignalBlocker blocker(m_designCanvas);
         m_designCanvas->setModified(false);
+    }
+    if (!windowEntryInside(project.mainWindowFile)) {
+        // A main window out of the project folder is neither shown nor written.
+        clearDesigners(false);
+        return;
     }
     if (QFileInfo(mainPath).isFile()) {
         m_designCanvas->otherWindowIds = scanWindowComponents(project.mainWindowFile);

@@ -119,7 +119,8 @@ void MainWindow::onProjectCreatedOrOpened(const NQ::ProjectInfo &info, bool crea
     updateWindowTitle();
     refreshProjectTree(info);
     showStatus((created ? QStringLiteral("项目已创建: %1") : QStringLiteral("项目已打开: %1")).arg(info.name));
-    addRecentFile(info.projectDir + QLatin1Char('/') + info.name + QStringLiteral(".nqproj"));
+    // The file the project came from, which need not bear its name.
+    addRecentFile(NQ::projectFilePath(info));
     if (!created)
         refreshEditorTabTitles();
     const QString mainSource = info.projectDir + QStringLiteral("/source/main.nc");

@@ -139,7 +139,9 @@ void MainWindow::onCentralTabChanged(int index)
             const QString designFile = projectWide ? project.projectDir + QLatin1Char('/') + project.mainWindowFile
                                                    : project.projectDir + QStringLiteral("/ui/") + base
                                                          + QStringLiteral(".nui");
-            if (QFileInfo(designFile).isFile() && designFile != m_designCanvas->currentFilePath())
+            // Only a window the build would read: an entry out of the project folder is not shown.
+            if (QFileInfo(designFile).isFile() && designFile != m_designCanvas->currentFilePath()
+                && windowEntryInside(QDir(project.projectDir).relativeFilePath(designFile)))
                 m_designCanvas->loadFromFile(designFile);
         }
         if (currentUiBackend() == QLatin1String("nqwin") && m_nqwinCanvas)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -100,11 +101,27 @@ bool programHostHasDisplay()
 #endif
 }
 
+// The mark names the version of the set-up: a prefix made by an older one gets the fonts again.
+static QString preparedMark()
+{
+    return winePrefix() + QStringLiteral("/.narvo-prefix-complete-2");
+}
+
 bool prepareProgramHost(QString *failure)
 {
     const QString prefix = winePrefix();
-    // The mark names the version of the set-up: a prefix made by an older one gets the fonts again.
-    const QString doneMark = prefix + QStringLiteral("/.narvo-prefix-complete-2");
+    const QString doneMark = preparedMark();
+    if (QFileInfo::exists(doneMark))
+        return true;
+    // One preparation at a time, of this process or another (the environment prepares ahead at
+    // start-up, a run may come meanwhile): the second waits for the first and finds it done.
+    QDir().mkpath(QFileInfo(prefix).absolutePath());
+    QLockFile lock(prefix + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(4 * prefixTimeout)) {
+        *failure = QStringLiteral("cannot lock %1.lock").arg(prefix);
+        return false;
+    }
     if (QFileInfo::exists(doneMark))
         return true;
     if (!QDir().mkpath(prefix)) {
@@ -156,6 +173,20 @@ static void warmProgramHost()
         server.kill();
         server.waitForFinished();
     }
+#endif
+}
+
+bool startProgramHostPreparation(const QString &program, const QStringList &arguments)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(program)
+    Q_UNUSED(arguments)
+    return false;
+#else
+    if (QFileInfo::exists(preparedMark()))
+        return false;
+    // Wine's set-up takes a processor for some seconds: it gives way to what the user does.
+    return QProcess::startDetached(QStringLiteral("nice"), QStringList{QStringLiteral("-n"), QStringLiteral("10"), program} + arguments);
 #endif
 }
 

@@ -30,3 +30,8 @@ bool programHostHasDisplay();
 // Prepares the environment programs run in when it is not ready; false with the reason when that
 // failed.
 bool prepareProgramHost(QString *failure);
+
+// Starts preparing that environment ahead of the first run, in a process of its own that outlives
+// ours, at low priority: program with arguments, which calls prepareProgramHost. False when it is
+// ready already (or needs no preparing) or could not be started.
+bool startProgramHostPreparation(const QString &program, const QStringList &arguments);

@@ -6,6 +6,7 @@
 #include "LiveDiagnostics.h"
 #include "MainWindow.h"
 #include "NarvodeskApplication.h"
+#include "ProgramHost.h"
 #include "ReleaseCheck.h"
 #include "StartupArguments.h"
 #include "UpdateRunner.h"
@@ -30,8 +31,17 @@ void openPathAtStartupAndRaise(MainWindow *mainWindow, const QString &path)
 
 } // namespace
 
+// Started by the environment at start-up (startProgramHostPreparation): makes what a built
+// program needs to run here, before the user's first F5 asks for it, and ends.
+const char prepareHostArgument[] = "--prepare-program-host";
+
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && qstrcmp(argv[1], prepareHostArgument) == 0) {
+        QCoreApplication application(argc, argv);
+        QString failure;
+        return prepareProgramHost(&failure) ? 0 : 1;
+    }
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     prepareUpdateEnvironment(argc, argv);
@@ -53,6 +63,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<FramelessMainWindow> window(createTopLevelWindow());
     window->show();
+    startProgramHostPreparation(QCoreApplication::applicationFilePath(), {QLatin1String(prepareHostArgument)});
 
     if (!qEnvironmentVariableIsSet("NQ_IDE_SKIP_AUTO_UPDATE")) {
         QPointer<QWidget> top(window.get());

@@ -132,6 +132,7 @@ bool waitUntilSteadilyRunning(const QString &prefix, const QString &program, QPr
 QString loneProgram(const QString &folder, const QString &source)
 {
     const QByteArray saved = qgetenv("TMPDIR");
+    QDir().mkpath(folder + QStringLiteral("/tmp"));
     qputenv("TMPDIR", QFile::encodeName(folder + QStringLiteral("/tmp")));
     const QString root = loneFileBuildRoot(source);
     qputenv("TMPDIR", saved);

@@ -20,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -217,7 +218,11 @@ private slots:
         }
 
         // An edit, saved and built: the presenter answers "no" to overwriting what was not read.
-        window->centralTabs()->setCurrentIndex(1);
+        // To the design page as the user goes there, from the code page.
+        QTabBar *tabs = window->centralTabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+        QCOMPARE(window->centralTabs()->currentIndex(), 1);
         QWidget *target = editDesigner(window.get(), hostile.designer);
         if (!target)
             target = window->centralTabs();
