@@ -106,6 +106,9 @@ bool DesignCanvas::saveToFile(const QString &path, QString *error)
         return fail(QStringLiteral("XML 文件属于 DuiLib 设计器：%1").arg(target));
     if (!m_unreadGuard.maySave(target))
         return fail(QStringLiteral("未能读取的界面文件未被覆盖：%1").arg(target));
+    QString notReplaceable;
+    if (!NQ::isReplaceableFile(target, &notReplaceable))
+        return fail(notReplaceable);
     const QFileInfo info(target);
     QDir().mkpath(info.absolutePath());
 

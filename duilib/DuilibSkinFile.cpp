@@ -312,6 +312,10 @@ bool DuilibDesignCanvas::saveToFile(const QString &path)
         qWarning().noquote() << "DuilibDesignCanvas: not saved over the unread file" << target;
         return false;
     }
+    if (!NQ::isReplaceableFile(target)) {
+        qWarning().noquote() << "DuilibDesignCanvas: not saved through a link or over no regular file" << target;
+        return false;
+    }
     QString text;
     {
         QTextStream out(&text);

@@ -10,6 +10,7 @@
 #include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "PrivateBuildFolder.h"
+#include "ProjectFiles.h"
 #include "ProjectBuildRequest.h"
 #include "ProjectManager.h"
 #include "ProjectSources.h"
@@ -38,6 +39,9 @@ namespace {
 // written. Empty when it was, else why not.
 QString writeWholeFile(const QString &path, const QString &text)
 {
+    QString notReplaceable;
+    if (!NQ::isReplaceableFile(path, &notReplaceable))
+        return notReplaceable;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return file.errorString();

@@ -10,6 +10,7 @@
 #include "MainWindowPresenter.h"
 #include "ProjectClasses.h"
 #include "ProjectCreation.h"
+#include "ProjectFiles.h"
 #include "ProjectManager.h"
 #include "SaveTrace.h"
 
@@ -353,8 +354,10 @@ void MainWindow::saveCurrentUIFile()
             const QString entry = !project.mainWindowFile.isEmpty() ? project.mainWindowFile
                                   : project.windowFiles.isEmpty()   ? QString()
                                                                     : project.windowFiles.first();
-            if (!entry.isEmpty())
-                path = project.projectDir + QLatin1Char('/') + entry;
+            // Only an entry a build accepts: one that leads out of the project is no file of it.
+            QList<NQ::FileProblem> problems;
+            if (!entry.isEmpty() && !NQ::projectEntryPath(project.projectDir, entry, &path, &problems))
+                path.clear();
         }
         if (!path.isEmpty() && m_designCanvas->saveToFile(path))
             showStatus(QStringLiteral("界面已保存: %1").arg(QFileInfo(path).fileName()));

@@ -155,6 +155,10 @@ bool NQWinDesignCanvas::saveToFile(const QString &requestedPath)
         trace("nqwin_canvas: saveToFile refused, the file could not be read");
         return false;
     }
+    if (!NQ::isReplaceableFile(path)) {
+        trace("nqwin_canvas: saveToFile refused, no regular file or a link");
+        return false;
+    }
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
     trace("nqwin_canvas: after mkpath");

@@ -1,5 +1,6 @@
 #include "ProjectCreation.h"
 
+#include "ProjectFiles.h"
 #include "ProjectTemplates.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,8 @@ bool writeNewTextFile(const QString &path, const QString &text, QString *error)
 
 bool writeTextFile(const QString &path, const QString &text, QString *error)
 {
+    if (!isReplaceableFile(path, error))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         *error = file.errorString();

@@ -42,6 +42,16 @@ bool readWindowText(const QString &path, QString *text, QString *error)
     return false;
 }
 
+bool isReplaceableFile(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink() && (!info.exists() || info.isFile()))
+        return true;
+    if (error)
+        *error = QStringLiteral("无法写入 %1：不是普通文件或是链接").arg(path);
+    return false;
+}
+
 bool projectEntryPath(const QString &projectDir, const QString &entry, QString *path, QList<FileProblem> *problems)
 {
     const QString root = QDir::cleanPath(QFileInfo(projectDir).absoluteFilePath());

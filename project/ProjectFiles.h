@@ -37,6 +37,12 @@ bool readBuildText(const QString &path, QString *text, QList<FileProblem> *probl
 // several), and an empty text, when the file is refused.
 bool readWindowText(const QString &path, QString *text, QString *error);
 
+// Whether a save may put a whole new file at path: nothing is there yet, or a regular file that
+// is no link. A save is written beside the file and renamed over it, which through a link would
+// replace the link's target (another project's file, or a device) instead of the link. When not,
+// error (if given) says why in the system's words.
+bool isReplaceableFile(const QString &path, QString *error = nullptr);
+
 // The absolute path of an entry of a project file (relative to the project folder), when it
 // names something inside that folder: not absolute, no way up out of it, and no link out of it.
 // Otherwise false with a problem that names the entry as written.

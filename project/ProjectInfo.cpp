@@ -171,6 +171,8 @@ QString projectFilePath(const ProjectInfo &info)
 
 bool writeProjectFile(const ProjectInfo &info, const QString &path, QString *error)
 {
+    if (!isReplaceableFile(path, error))
+        return false;
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QJsonDocument(projectInfoToJson(info)).toJson(QJsonDocument::Indented));

@@ -101,8 +101,29 @@ bool make(const QString &root, const QString &recipe)
     return false;
 }
 
-// What each entry under root is, without reading a FIFO or following a link: a link by its target,
-// a regular file by its size and digest.
+// What an entry is, without reading a FIFO or a device or following a link: a link by its
+// target, a regular file by its size and digest.
+QByteArray entryState(const QString &path)
+{
+    struct stat status;
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return "gone";
+    if (S_ISLNK(status.st_mode))
+        return "link " + QFile::encodeName(QFileInfo(path).symLinkTarget());
+    if (S_ISFIFO(status.st_mode))
+        return "fifo";
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return "device";
+    if (S_ISDIR(status.st_mode))
+        return "folder";
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file)
+               ? QByteArray::number(qint64(status.st_size)) + ' ' + hash.result().toHex()
+               : QByteArray("unreadable");
+}
+
+// Every entry under root, by its state.
 QMap<QString, QByteArray> snapshot(const QString &root)
 {
     QMap<QString, QByteArray> entries;
@@ -110,25 +131,7 @@ QMap<QString, QByteArray> snapshot(const QString &root)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QFileInfo info(path);
-        QByteArray what;
-        struct stat status;
-        if (lstat(QFile::encodeName(path).constData(), &status) != 0)
-            what = "gone";
-        else if (S_ISLNK(status.st_mode))
-            what = "link " + QFile::encodeName(info.symLinkTarget());
-        else if (S_ISFIFO(status.st_mode))
-            what = "fifo";
-        else if (S_ISDIR(status.st_mode))
-            what = "folder";
-        else {
-            QFile file(path);
-            QCryptographicHash hash(QCryptographicHash::Sha1);
-            what = file.open(QIODevice::ReadOnly) && hash.addData(&file) ? QByteArray::number(qint64(status.st_size)) + ' '
-                                                                          + hash.result().toHex()
-                                                                    : QByteArray("unreadable");
-        }
-        entries.insert(QDir(root).relativeFilePath(path), what);
+        entries.insert(QDir(root).relativeFilePath(path), entryState(path));
     }
     return entries;
 }
@@ -198,6 +201,13 @@ private slots:
             QVERIFY2(make(root, recipe), qPrintable(recipe));
         const QString record = QStringLiteral("proj/P.nqproj");
         const QMap<QString, QByteArray> before = snapshot(root);
+        // What the case's links point at lies outside the folder (a device): a save through the
+        // link would replace it.
+        QMap<QString, QByteArray> targetsBefore;
+        for (const QString &recipe : hostile.makes) {
+            if (recipe.startsWith(QLatin1String("link ")))
+                targetsBefore.insert(recipe.section(QLatin1Char(' '), 1, 1), entryState(recipe.section(QLatin1Char(' '), 1, 1)));
+        }
 
         auto window = std::make_unique<MainWindow>(nullptr, std::make_unique<NoToolchain>());
         auto recorder = std::make_unique<RecordingPresenter>();
@@ -243,6 +253,8 @@ private slots:
             QVERIFY2(before.contains(it.key()) || it.key().startsWith(QLatin1String("proj/")),
                      qPrintable(it.key() + QStringLiteral(" written outside the project")));
         }
+        for (auto it = targetsBefore.constBegin(); it != targetsBefore.constEnd(); ++it)
+            QVERIFY2(entryState(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" written through a link")));
     }
 
     // The box as the user sees it, with the window's own presenter: the file and the reader's
