@@ -19,6 +19,8 @@
 //
 //   build/bench/build_bench [RUNS]     (RUNS defaults to 5)
 
+#include "ProgramHost.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -586,6 +588,7 @@ Run wineStart(const Bench &bench, int runs, QString *note)
     environment.insert(QStringLiteral("WINEPREFIX"), prefix);
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    addProgramLocale(&environment);
     const auto start = [&](const QString &tool, const QStringList &arguments) {
         QProcess process;
         process.setProcessEnvironment(environment);

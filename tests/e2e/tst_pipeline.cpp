@@ -6,6 +6,7 @@
 #include "EndToEnd.h"
 #include "MinGWDriver.h"
 #include "ParseHelper.h"
+#include "ProgramHost.h"
 #include "TestPlaces.h"
 #include "TestTime.h"
 
@@ -370,6 +371,7 @@ private slots:
         QProcessEnvironment display = environment;
         display.insert(QStringLiteral("WINEPREFIX"), EndToEnd::windowWinePrefix());
         display.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        addProgramLocale(&display);
         display.insert(QStringLiteral("E2E_EXE"), exe);
         display.insert(QStringLiteral("E2E_TITLE"), name);
         display.insert(QStringLiteral("E2E_WAIT"), QString::number(TestTime::programRun() / 2000));
@@ -539,6 +541,7 @@ private slots:
         QProcessEnvironment otherEnvironment = QProcessEnvironment::systemEnvironment();
         otherEnvironment.insert(QStringLiteral("WINEPREFIX"), prefix);
         otherEnvironment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        addProgramLocale(&otherEnvironment);
         otherRun.setProcessEnvironment(otherEnvironment);
         otherRun.start(QStringLiteral("wine"), {other});
         const auto endOther = qScopeGuard([&] {
