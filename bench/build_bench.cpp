@@ -23,6 +23,8 @@
 //   build/bench/build_bench [RUNS] [--after-make]     (RUNS defaults to 5; --after-make: those
 //   rows alone)
 
+#include "ProgramHost.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -596,6 +598,7 @@ Run wineStart(const Bench &bench, int runs, QString *note)
     environment.insert(QStringLiteral("WINEPREFIX"), prefix);
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    addProgramLocale(&environment);
     const auto start = [&](const QString &tool, const QStringList &arguments) {
         QProcess process;
         process.setProcessEnvironment(environment);

@@ -1,6 +1,7 @@
 // Windows programs run under Wine, in a prefix of the user's own ("NARVO_WINEPREFIX", else
 // narvodesk/wineprefix in the user's data folder), made once with the font substitutes that
-// Chinese text needs. "NARVO_WINE" names another wine program.
+// Chinese text needs, with the code pages of a Chinese Windows. "NARVO_WINE" names another wine
+// program.
 
 #include "ProgramHost.h"
 
@@ -10,6 +11,11 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
+
+#ifndef Q_OS_WIN
+#include <clocale>
+#include <locale.h>
+#endif
 
 namespace {
 
@@ -35,6 +41,7 @@ QProcessEnvironment wineEnvironment()
     environment.insert(QStringLiteral("WINEPREFIX"), winePrefix());
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    addProgramLocale(&environment);
     return environment;
 }
 
@@ -57,7 +64,10 @@ bool runTool(const QString &program, const QStringList &arguments, QString *fail
     return false;
 }
 
-// Chinese names of fonts map to the installed CJK font; reg.exe reads the file as UTF-16.
+// Chinese names of fonts map to the installed CJK font; reg.exe reads the file as UTF-16. Wine
+// sets fonts of its own for a code page the first time a prefix runs in it (dialogs in SimSun,
+// which is not installed, and Tahoma linked to fonts that are not either): the dialog fonts are
+// kept as they were, and the code pages recorded as set up, so Wine leaves the links alone.
 const char fontSubstitutes[] =
     "Windows Registry Editor Version 5.00\r\n\r\n"
     "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"
@@ -65,7 +75,11 @@ const char fontSubstitutes[] =
     "\"Microsoft YaHei\"=\"WenQuanYi Micro Hei\"\r\n"
     "\"微软雅黑\"=\"WenQuanYi Micro Hei\"\r\n"
     "\"宋体\"=\"WenQuanYi Micro Hei\"\r\n"
-    "\"SimSun\"=\"WenQuanYi Micro Hei\"\r\n";
+    "\"SimSun\"=\"WenQuanYi Micro Hei\"\r\n"
+    "\"MS Shell Dlg\"=\"Tahoma\"\r\n"
+    "\"Tms Rmn\"=\"Times New Roman\"\r\n\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts]\r\n"
+    "\"Codepages\"=\"936,936\"\r\n";
 
 // The machine field of a PE file's header; 0 when the file is no PE file.
 quint16 peMachine(const QString &exe)
@@ -101,10 +115,11 @@ bool programHostHasDisplay()
 #endif
 }
 
-// The mark names the version of the set-up: a prefix made by an older one gets the fonts again.
+// The mark names the version of the set-up: a prefix made by an older one gets the fonts again
+// (and with them the code pages' fonts), in place.
 static QString preparedMark()
 {
-    return winePrefix() + QStringLiteral("/.narvo-prefix-complete-2");
+    return winePrefix() + QStringLiteral("/.narvo-prefix-complete-3");
 }
 
 bool prepareProgramHost(QString *failure)
@@ -124,13 +139,14 @@ bool prepareProgramHost(QString *failure)
     }
     if (QFileInfo::exists(doneMark))
         return true;
+    const bool madeBefore = QFileInfo::exists(prefix + QStringLiteral("/.narvo-prefix-complete-2"));
     if (!QDir().mkpath(prefix)) {
         *failure = QStringLiteral("cannot make %1").arg(prefix);
         return false;
     }
     QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString wine = wineProgram();
-    if (!runTool(QStringLiteral("wineboot"), {QStringLiteral("-i")}, failure))
+    if (!madeBefore && !runTool(QStringLiteral("wineboot"), {QStringLiteral("-i")}, failure))
         return false;
     const QString fontsFile = prefix + QStringLiteral("/narvo-fonts.reg");
     QFile fonts(fontsFile);
@@ -152,6 +168,29 @@ bool prepareProgramHost(QString *failure)
         return false;
     QFile mark(doneMark);
     return mark.open(QIODevice::WriteOnly);
+}
+
+void addProgramLocale(QProcessEnvironment *environment)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(environment);
+#else
+    static const char chineseLocale[] = "zh_CN.UTF-8";
+    static const bool installed = [] {
+        const locale_t probe = newlocale(LC_CTYPE_MASK, chineseLocale, locale_t(nullptr));
+        if (probe)
+            freelocale(probe);
+        return probe != locale_t(nullptr);
+    }();
+    if (!installed)
+        return;
+    // LC_ALL would override the character type: its value moves to LANG, the other categories' default.
+    const QString all = environment->value(QStringLiteral("LC_ALL"));
+    if (!all.isEmpty())
+        environment->insert(QStringLiteral("LANG"), all);
+    environment->remove(QStringLiteral("LC_ALL"));
+    environment->insert(QStringLiteral("LC_CTYPE"), QLatin1String(chineseLocale));
+#endif
 }
 
 // Wine's server of the prefix kept running between programs, so that a run does not pay for its

@@ -35,3 +35,10 @@ bool prepareProgramHost(QString *failure);
 // ours, at low priority: program with arguments, which calls prepareProgramHost. False when it is
 // ready already (or needs no preparing) or could not be started.
 bool startProgramHostPreparation(const QString &program, const QStringList &arguments);
+
+// Programs run as on a Chinese Windows, whose ANSI and OEM code pages are 936 (GBK): INI files,
+// the "ANSI" conversions and files without a byte-order mark are in that page. Wine takes both
+// pages from the character type of the Unix locale, so the environment of a program (and of every
+// other Wine process of its prefix) gets zh_CN.UTF-8 for it; its other categories stay. Nothing
+// changes where that locale is not installed (scripts/install-deps.sh makes it), nor on Windows.
+void addProgramLocale(QProcessEnvironment *environment);

@@ -34,6 +34,8 @@ packages=(
   python3 openssl
   # the update runner unpacks archives in-process and checks their Ed25519 signatures
   libarchive-dev libssl-dev
+  # the data of the zh_CN.UTF-8 locale, made below
+  locales
 )
 
 missing=()
@@ -43,16 +45,21 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Programs run under Wine as on a Chinese Windows (code page 936): Wine takes the code pages from
+# the locale zh_CN.UTF-8, compiled here from the locales package's data when it is missing.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+  echo "Making the locale zh_CN.UTF-8"
+  $SUDO localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi

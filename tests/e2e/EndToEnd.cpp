@@ -1,6 +1,7 @@
 #include "EndToEnd.h"
 
 #include "MinGWDriver.h"
+#include "ProgramHost.h"
 #include "TestPlaces.h"
 #include "TestTime.h"
 
@@ -406,6 +407,8 @@ QProcessEnvironment wineEnvironment(const QString &prefix = QStringLiteral(E2E_W
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
     // A program that waits for something of its own (a dialog it answers) waits this long.
     environment.insert(QStringLiteral("NARVO_TEST_SOON_MS"), QString::number(TestTime::soon()));
+    // As the environment runs programs: on a Chinese Windows.
+    addProgramLocale(&environment);
     return environment;
 }
 

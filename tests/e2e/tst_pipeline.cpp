@@ -6,6 +6,7 @@
 #include "EndToEnd.h"
 #include "MinGWDriver.h"
 #include "ParseHelper.h"
+#include "ProgramHost.h"
 #include "TestPlaces.h"
 #include "TestTime.h"
 
@@ -422,6 +423,7 @@ private slots:
         QProcessEnvironment display = environment;
         display.insert(QStringLiteral("WINEPREFIX"), EndToEnd::windowWinePrefix());
         display.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        addProgramLocale(&display);
         display.insert(QStringLiteral("E2E_EXE"), exe);
         display.insert(QStringLiteral("E2E_TITLE"), name);
         display.insert(QStringLiteral("E2E_WAIT"), QString::number(TestTime::programRun() / 2000));
@@ -641,6 +643,7 @@ private slots:
         QProcessEnvironment otherEnvironment = QProcessEnvironment::systemEnvironment();
         otherEnvironment.insert(QStringLiteral("WINEPREFIX"), prefix);
         otherEnvironment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        addProgramLocale(&otherEnvironment);
         otherRun.setProcessEnvironment(otherEnvironment);
         otherRun.start(QStringLiteral("wine"), {other});
         const auto endOther = qScopeGuard([&] {
