@@ -237,7 +237,7 @@ void MainWindow::updateRecentFilesMenu()
     for (int i = 0; i < m_recentFileActions.size(); ++i) {
         QAction *action = m_recentFileActions.at(i);
         if (i < shown) {
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(m_recentFiles.at(i)).fileName()));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(plainTabText(QFileInfo(m_recentFiles.at(i)).fileName())));
             action->setData(m_recentFiles.at(i));
         }
         action->setVisible(i < shown);
