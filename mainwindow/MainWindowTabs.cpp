@@ -7,6 +7,7 @@
 #include "DesignBuildRecords.h"
 #include "DesignCanvas.h"
 #include "ErrorListWidget.h"
+#include "FindReplaceDialog.h"
 #include "LineNumberArea.h"
 #include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
@@ -104,6 +105,9 @@ void MainWindow::onCodeModified()
 void MainWindow::onTabChanged(int index)
 {
     Q_UNUSED(index)
+    // An open find dialog searches the editor in front, also once its own editor has closed.
+    if (m_findReplaceDialog && m_findReplaceDialog->isVisible() && currentEditor())
+        m_findReplaceDialog->setEditor(currentEditor());
     updateWindowTitle();
     syncComponentNamesToEditor();
     syncProjectTreeSelection();
