@@ -141,8 +141,10 @@ void MainWindow::onProjectCreatedOrOpened(const NQ::ProjectInfo &info, bool crea
         putFormToolboxIntoDock();
     }
     updatePropertiesDockForBackend();
+    // A new project opens on its window's design; one without windows (a console program) on
+    // its code.
     if (created && m_centralTabs)
-        m_centralTabs->setCurrentIndex(1);
+        m_centralTabs->setCurrentIndex(info.mainWindowFile.isEmpty() && info.windowFiles.isEmpty() ? 0 : 1);
     selectDesignStackPage(info.uiBackend);
     pushProjectClassNames();
     // However it was opened (a drop, the recent list, the command line), its build commands

@@ -142,6 +142,7 @@ private slots:
         QVERIFY(window->projectManager()->currentProject().mainWindowFile.isEmpty());
         QVERIFY(readAll(dir + QStringLiteral("/source/main.nc")).contains(QStringLiteral("函数 主函数() 整数 {")));
         QVERIFY(!treeNode(window->projectTree(), QStringLiteral("主窗口 [主窗]")));
+        QCOMPARE(window->centralTabs()->currentIndex(), 0);
     }
 
     void cancelledDialogCreatesNothing()
