@@ -592,7 +592,7 @@ private slots:
     }
 
     // The panel follows its component on the canvas: a drag moves the position rows, a rename
-    // the header; a new project's document empties it instead of leaving the freed window there.
+    // the header.
     void propertyPanelFollowsTheCanvas()
     {
         QTemporaryDir folder;
@@ -630,8 +630,19 @@ private slots:
         for (QLabel *label : panel->findChildren<QLabel *>())
             headerShowsIt = headerShowsIt || label->text() == QStringLiteral("确定");
         QVERIFY(headerShowsIt);
+    }
 
-        // The window selected, then another project: its document replaces the canvas's.
+    // The window selected, then another project: its document replaces the canvas's, and the
+    // panel lets go of the freed window instead of editing it.
+    void propertyPanelLetsGoOfAReplacedDocument()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(showActive(window.window.get()));
+        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
+        clickCentralTab(window.window.get(), 1);
+        DesignCanvas *canvas = window->designCanvas();
+        PropertyEditor *panel = window->propertyEditor();
         ComponentWidget *form = canvas->mainWindowComponent();
         QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier,
                           canvas->mapFromScene(form->sceneBoundingRect().topLeft() + QPointF(60, 10)));
