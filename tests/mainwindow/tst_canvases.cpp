@@ -78,6 +78,15 @@ QLineEdit *propertyLineEdit(PropertyEditor *editor, const QString &text)
     return nullptr;
 }
 
+// The window shown and active, with a new form project on its design page.
+bool showFormProjectDesign(MainWindow *window, const QString &folder)
+{
+    if (!showActive(window) || !createProject(window, folder, QStringLiteral("表单"), QStringLiteral("win32")))
+        return false;
+    clickCentralTab(window, 1);
+    return window->centralTabs()->currentIndex() == 1;
+}
+
 // The panel's row of a property.
 PropertyEditorWidget *propertyRow(PropertyEditor *editor, const QString &name)
 {
@@ -597,9 +606,7 @@ private slots:
     {
         QTemporaryDir folder;
         WindowUnderTest window;
-        QVERIFY(showActive(window.window.get()));
-        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
-        clickCentralTab(window.window.get(), 1);
+        QVERIFY(showFormProjectDesign(window.window.get(), folder.path()));
         DesignCanvas *canvas = window->designCanvas();
         ComponentWidget *button = canvas->addComponent(NQ::Button, QPoint(60, 80));
         QVERIFY(button);
@@ -638,9 +645,7 @@ private slots:
     {
         QTemporaryDir folder;
         WindowUnderTest window;
-        QVERIFY(showActive(window.window.get()));
-        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
-        clickCentralTab(window.window.get(), 1);
+        QVERIFY(showFormProjectDesign(window.window.get(), folder.path()));
         DesignCanvas *canvas = window->designCanvas();
         PropertyEditor *panel = window->propertyEditor();
         ComponentWidget *form = canvas->mainWindowComponent();
