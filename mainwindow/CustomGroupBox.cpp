@@ -160,3 +160,12 @@ void CustomGroupBox::changeEvent(QEvent *event)
         update();
     QWidget::changeEvent(event);
 }
+
+CustomGroupBox *CustomGroupBox::dark(const QString &title)
+{
+    auto *box = new CustomGroupBox(title);
+    box->setBackgroundColor(QColor(56, 56, 56));
+    box->setTitleColor(QColor(240, 240, 240));
+    box->setBorderColor(QColor(106, 106, 106));
+    return box;
+}

@@ -20,6 +20,8 @@ class CustomGroupBox : public QWidget
 
 public:
     explicit CustomGroupBox(const QString &title, QWidget *parent = nullptr);
+    // A box in the colours of the window's dark dialogs, whose labels are light.
+    static CustomGroupBox *dark(const QString &title);
 
     QString title() const { return m_title; }
     QFont titleFont() const { return m_titleFont; }

@@ -166,7 +166,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // Select All inside the output dock, while the panel shows its error list, selects the error
     // rows; read-only text views keep their own Select All, and so does every widget outside the
     // dock (an editor's Select All is the user's).
-    if (event->type() != QEvent::KeyPress || !m_outputPanel || !m_outputPanel->isVisible()
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!keyEvent || !m_outputPanel || !m_outputPanel->isVisible()
         || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll))
         return QMainWindow::eventFilter(watched, event);
     QWidget *focus = QApplication::focusWidget();
@@ -177,7 +178,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if ((plain && plain->isReadOnly()) || (rich && rich->isReadOnly()) || qobject_cast<QTextBrowser *>(focus))
         return false;
     ErrorListWidget *list = m_outputPanel->errorList();
-    if (m_outputPanel->tabWidget()->currentIndex() == 2 && focus != list && !(focus && list->isAncestorOf(focus))) {
+    if (m_outputPanel->tabWidget()->currentIndex() != 2)
+        return QMainWindow::eventFilter(watched, event);
+    // The window's Select All would take the key first and select an editor's text.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return false;
+    }
+    if (focus != list && !list->isAncestorOf(focus)) {
         QTimer::singleShot(0, this, [this] {
             if (m_outputPanel->tabWidget()->currentIndex() != 2)
                 return;

@@ -212,6 +212,8 @@ public slots:
     void onNewClassFileInProject();
     void onOpenProject();
     void onOpenFile();
+    // The Save command (key, tool button, menu): the design on the design page, else the current editor.
+    void onSaveCommand();
     void onSave();
     void onSaveAs();
     void onSaveAll();
@@ -406,6 +408,8 @@ private:
     // Empty when cancelled or refused.
     QString askSourceFileName(const QString &title, const QString &defaultName);
     QString editorTabTitle(const QString &absolutePath) const;
+    // A name as a tab or menu shows it: "&" doubled so it shows as itself.
+    static QString plainTabText(const QString &name);
     void pushProjectClassNames();
     // Where a file of the explorer lies inside the active project, "" when outside it.
     bool isInsideActiveProject(const QString &path) const;

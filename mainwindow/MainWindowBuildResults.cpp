@@ -274,7 +274,7 @@ void MainWindow::onBuildSettings()
     dialog.setMinimumSize(500, 450);
     auto *layout = new QVBoxLayout(&dialog);
 
-    auto *compilerGroup = new CustomGroupBox(QStringLiteral("编译器设置"));
+    auto *compilerGroup = CustomGroupBox::dark(QStringLiteral("编译器设置"));
     auto *compilerForm = new QFormLayout(compilerGroup);
     auto *compilerCombo = new QComboBox;
     compilerCombo->setObjectName(QStringLiteral("compilerCombo"));
@@ -282,7 +282,7 @@ void MainWindow::onBuildSettings()
     compilerCombo->setCurrentText(hasProject && !project.compiler.isEmpty() ? project.compiler : storedCompiler);
     compilerForm->addRow(QStringLiteral("编译器"), compilerCombo);
 
-    auto *optionsGroup = new CustomGroupBox(QStringLiteral("编译选项"));
+    auto *optionsGroup = CustomGroupBox::dark(QStringLiteral("编译选项"));
     auto *optionsLayout = new QVBoxLayout(optionsGroup);
     auto *debugBox = new QCheckBox(QStringLiteral("生成调试信息（Debug 配置，输出到 build/<平台>/debug）"));
     debugBox->setObjectName(QStringLiteral("debugBox"));
@@ -301,7 +301,7 @@ void MainWindow::onBuildSettings()
     for (QCheckBox *box : {debugBox, optimiseBox, warningsBox, unicodeBox})
         optionsLayout->addWidget(box);
 
-    auto *outputGroup = new CustomGroupBox(QStringLiteral("输出设置"));
+    auto *outputGroup = CustomGroupBox::dark(QStringLiteral("输出设置"));
     auto *outputForm = new QFormLayout(outputGroup);
     auto *outputFolder = new QLineEdit(QStringLiteral("bin/release"));
     outputFolder->setPlaceholderText(QStringLiteral("默认: bin/release"));

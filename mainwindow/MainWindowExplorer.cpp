@@ -6,6 +6,7 @@
 #include "DesignCanvas.h"
 #include "DesktopShell.h"
 #include "MainWindowPresenter.h"
+#include "OutputPanel.h"
 #include "ProjectExplorerTree.h"
 #include "ProjectManager.h"
 
@@ -308,9 +309,15 @@ void MainWindow::cleanOutputFolder()
         return;
     const QString output = m_projectManager->currentProject().projectDir + QStringLiteral("/output");
     const QFileInfo info(output);
-    // Only the project's own folder is emptied: a link may lead anywhere.
-    if (info.isSymLink() || !info.isDir() || !isInsideActiveProject(output))
+    if (!info.exists())
         return;
+    // Only the project's own folder is emptied: a link may lead anywhere.
+    if (info.isSymLink() || !info.isDir() || !isInsideActiveProject(output)) {
+        if (m_outputPanel)
+            m_outputPanel->appendError(QStringLiteral("未清理输出目录：%1 是指向其他位置的链接，不是项目自己的文件夹")
+                                           .arg(QDir::toNativeSeparators(output)));
+        return;
+    }
     QDir(output).removeRecursively();
     QDir().mkpath(output);
     showStatus(QStringLiteral("已清理输出目录"));

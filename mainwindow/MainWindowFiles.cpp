@@ -248,19 +248,22 @@ void MainWindow::onOpenFile()
 
 // ---- Save ----
 
+void MainWindow::onSaveCommand()
+{
+    // The user's Save writes what the user is looking at: on the design page that is the design,
+    // whatever the code tabs hold.
+    if (m_centralTabs->currentIndex() == 1 && m_projectManager->hasProject())
+        saveDesignPage();
+    else
+        onSave();
+}
+
 void MainWindow::onSave()
 {
     SaveOperation operation;
     NQ::writeSaveTrace("onSave: enter");
     commitNqwinPropertyPanelEdits();
     NQ::writeSaveTrace("onSave: after commitNqwinPropertyPanelEdits");
-    // Save writes what the user is looking at: on the design page that is the design, whatever
-    // the code tabs hold.
-    if (m_centralTabs->currentIndex() == 1 && m_projectManager->hasProject()) {
-        saveDesignPage();
-        NQ::writeSaveTrace("onSave: leave");
-        return;
-    }
     if (CodeEditor *editor = currentEditor()) {
         if (editor->m_filePath.isEmpty() && m_projectManager->hasProject()) {
             const QString name = askSourceFileName(QStringLiteral("保存文件"), QStringLiteral("未命名"));
@@ -476,17 +479,23 @@ void MainWindow::finishSaveAllPostWrite(int savedCount, bool projectSaved)
 
 // ---- A file by its path ----
 
+QString MainWindow::plainTabText(const QString &name)
+{
+    // A tab or menu text reads "&" as the mark of a shortcut letter.
+    return QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 QString MainWindow::editorTabTitle(const QString &absolutePath) const
 {
     const QString fileName = QFileInfo(absolutePath).fileName();
     if (m_projectManager->openProjectCount() <= 1)
-        return fileName;
+        return plainTabText(fileName);
     for (const QString &dir : m_projectManager->openProjectDirs()) {
         const QString prefix = QDir::cleanPath(QFileInfo(dir).absoluteFilePath()) + QLatin1Char('/');
         if (QDir::cleanPath(absolutePath).startsWith(prefix, DesktopShell::pathCaseSensitivity()))
-            return m_projectManager->projectInfoForDir(dir).name + QStringLiteral(" - ") + fileName;
+            return plainTabText(m_projectManager->projectInfoForDir(dir).name + QStringLiteral(" - ") + fileName);
     }
-    return fileName;
+    return plainTabText(fileName);
 }
 
 bool MainWindow::openFileByPath(const QString &path)

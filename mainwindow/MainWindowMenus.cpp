@@ -110,7 +110,7 @@ void MainWindow::createMenus()
 
     addEntries(fileMenu, this,
                {separator,
-                {"保存当前文件(&S)", ":/icons/save.png", nullptr, QKeySequence::Save, "actionSave", &MainWindow::onSave},
+                {"保存当前文件(&S)", ":/icons/save.png", nullptr, QKeySequence::Save, "actionSave", &MainWindow::onSaveCommand},
                 {"另存为(&A)...", nullptr, nullptr, QKeySequence::SaveAs, "actionSaveAs", &MainWindow::onSaveAs},
                 {"保存项目(&L)", ":/icons/save_all.png", "Ctrl+Shift+S", noKey, "actionSaveAll", &MainWindow::onSaveAllFromUi},
                 separator,

@@ -8,6 +8,7 @@
 #include "NewProjectDialog.h"
 #include "ProjectClasses.h"
 #include "ProjectManager.h"
+#include "ProjectTemplates.h"
 #include "WelcomeWidget.h"
 
 #include <QAction>
@@ -22,9 +23,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-const char singleFileTemplate[] =
-    "// 新建 Narvo 文件\n\n函数 主函数() 整数 {\n    输出(\"你好，世界！\")\n    返回(0)\n}\n";
 
 // The back end's main window, relative to the project folder.
 QString defaultMainWindowFile(const QString &backend)
@@ -45,9 +43,9 @@ void MainWindow::onNewProject()
         return;
     const NQ::ProjectInfo info = dialog.projectInfo();
     if (dialog.isSingleFile())
-        m_projectManager->startNewSingleFile(QString::fromUtf8(singleFileTemplate));
+        m_projectManager->startNewSingleFile(NQ::singleFileTemplate());
     else
-        m_projectManager->createProject(info);
+        m_projectManager->createProject(info, !dialog.isConsole());
 
     const QString architecture = info.targetPlatform.isEmpty() ? QStringLiteral("x64") : info.targetPlatform;
     if (m_platformCombo) {
@@ -144,8 +142,10 @@ void MainWindow::onProjectCreatedOrOpened(const NQ::ProjectInfo &info, bool crea
         putFormToolboxIntoDock();
     }
     updatePropertiesDockForBackend();
+    // A new project opens on its window's design; one without windows (a console program) on
+    // its code.
     if (created && m_centralTabs)
-        m_centralTabs->setCurrentIndex(1);
+        m_centralTabs->setCurrentIndex(info.mainWindowFile.isEmpty() && info.windowFiles.isEmpty() ? 0 : 1);
     selectDesignStackPage(info.uiBackend);
     pushProjectClassNames();
     // However it was opened (a drop, the recent list, the command line), its build commands

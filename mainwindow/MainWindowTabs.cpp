@@ -7,6 +7,7 @@
 #include "DesignBuildRecords.h"
 #include "DesignCanvas.h"
 #include "ErrorListWidget.h"
+#include "FindReplaceDialog.h"
 #include "LineNumberArea.h"
 #include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
@@ -104,6 +105,9 @@ void MainWindow::onCodeModified()
 void MainWindow::onTabChanged(int index)
 {
     Q_UNUSED(index)
+    // An open find dialog searches the editor in front, also once its own editor has closed.
+    if (m_findReplaceDialog && m_findReplaceDialog->isVisible() && currentEditor())
+        m_findReplaceDialog->setEditor(currentEditor());
     updateWindowTitle();
     syncComponentNamesToEditor();
     syncProjectTreeSelection();
@@ -239,7 +243,7 @@ void MainWindow::updateRecentFilesMenu()
     for (int i = 0; i < m_recentFileActions.size(); ++i) {
         QAction *action = m_recentFileActions.at(i);
         if (i < shown) {
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(m_recentFiles.at(i)).fileName()));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(plainTabText(QFileInfo(m_recentFiles.at(i)).fileName())));
             action->setData(m_recentFiles.at(i));
         }
         action->setVisible(i < shown);

@@ -32,6 +32,7 @@ const struct
     {2, "控制台应用", "创建命令行控制台程序", ":/icons/project_console.svg", 1, 0},
     {3, "单文件 (.nq)", "创建单个脚本文件", ":/icons/project_single.svg", 1, 1},
 };
+const int consoleKind = 2;
 const int singleFileKind = 3;
 
 const struct
@@ -203,6 +204,7 @@ void NewProjectDialog::onTemplateButtonClicked(QAbstractButton *button)
         return;
     const int id = m_kindGroup->id(button);
     m_singleFile = id == singleFileKind;
+    m_console = id == consoleKind;
     m_windowTypeRow->setVisible(id == 0);
     updateLocationPreview();
 }

@@ -26,6 +26,8 @@ public:
 
     NQ::ProjectInfo projectInfo() const { return m_projectInfo; }
     bool isSingleFile() const { return m_singleFile; }
+    // A console program: no window, its 主函数 prints to the console.
+    bool isConsole() const { return m_console; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -59,4 +61,5 @@ private:
     QPushButton *m_cancelButton = nullptr;
     NQ::ProjectInfo m_projectInfo;
     bool m_singleFile = false;
+    bool m_console = false;
 };

@@ -24,15 +24,6 @@ QString settingsGroup(const NQ::ProjectInfo &project)
     return QStringLiteral("ProjectSettings/") + project.name;
 }
 
-CustomGroupBox *darkGroupBox(const QString &title)
-{
-    auto *box = new CustomGroupBox(title);
-    box->setBackgroundColor(QColor(56, 56, 56));
-    box->setTitleColor(QColor(240, 240, 240));
-    box->setBorderColor(QColor(106, 106, 106));
-    return box;
-}
-
 } // namespace
 
 ProjectSettingsDialog::ProjectSettingsDialog(const NQ::ProjectInfo &project, const QString &platformText,
@@ -50,7 +41,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(const NQ::ProjectInfo &project, con
     setStyleSheet(QString::fromUtf8(dialogStyleSheet));
 
     auto *layout = new QVBoxLayout(this);
-    CustomGroupBox *buildBox = darkGroupBox(QStringLiteral("编译设置"));
+    CustomGroupBox *buildBox = CustomGroupBox::dark(QStringLiteral("编译设置"));
     auto *buildForm = new QFormLayout(buildBox);
     buildForm->addRow(QStringLiteral("目标平台:"),
                       new QLabel(QStringLiteral("当前: %1（请在工具栏「平台」下拉框修改）")
@@ -60,7 +51,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(const NQ::ProjectInfo &project, con
     buildForm->addRow(m_unicodeCheck);
     layout->addWidget(buildBox);
 
-    CustomGroupBox *infoBox = darkGroupBox(QStringLiteral("程序信息（写入可执行文件）"));
+    CustomGroupBox *infoBox = CustomGroupBox::dark(QStringLiteral("程序信息（写入可执行文件）"));
     auto *infoForm = new QFormLayout(infoBox);
     QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
     store.beginGroup(settingsGroup(project));

@@ -89,7 +89,7 @@ bool createProjectFiles(ProjectInfo *info, QString *error, bool withMainWindow)
     QList<TemplateFile> templates = {
         {QStringLiteral("source/globals.nc"), globalsTemplate()},
         {QStringLiteral("source/constants.nc"), constantsTemplate()},
-        {QStringLiteral("source/main.nc"), mainSourceTemplate(info->name, info->created)},
+        {QStringLiteral("source/main.nc"), mainSourceTemplate(info->name, info->created, !withMainWindow)},
     };
     if (withMainWindow)
         templates.append({mainWindowFile, windowFileTemplate(info->uiBackend, {mainWindowName(), info->name, true})});

@@ -43,7 +43,7 @@ ProjectManager::~ProjectManager()
     saveRecentProjects();
 }
 
-bool ProjectManager::createProject(const NQ::ProjectInfo &info)
+bool ProjectManager::createProject(const NQ::ProjectInfo &info, bool withMainWindow)
 {
     storeActiveRecord();
     // A failed creation leaves the active record as it was, so no later save writes the record
@@ -51,7 +51,7 @@ bool ProjectManager::createProject(const NQ::ProjectInfo &info)
     const NQ::ProjectInfo previous = m_currentProject;
     m_currentProject = info;
     QString error;
-    if (!NQ::createProjectFiles(&m_currentProject, &error)) {
+    if (!NQ::createProjectFiles(&m_currentProject, &error, withMainWindow)) {
         m_currentProject = previous;
         emit errorOccurred(error);
         return false;

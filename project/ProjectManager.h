@@ -33,7 +33,8 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 
-    bool createProject(const NQ::ProjectInfo &info);
+    // A project without a main window (a console program) runs its 主函数 in a console.
+    bool createProject(const NQ::ProjectInfo &info, bool withMainWindow = true);
     bool openProject(const QString &projectFilePath);
     bool saveProject();
     bool closeProject(const QString &projectDir);

@@ -126,7 +126,7 @@ QString globalsTemplate()
                           "// 在此文件中定义的变量可在所有源文件中使用\n"
                           "// ============================================\n"
                           "\n"
-                          "// 示例: 全局 整数 全局计数 = 0\n"
+                          "// 示例: 整数 全局计数 = 0\n"
                           "\n");
 }
 
@@ -137,16 +137,17 @@ QString constantsTemplate()
                           "// 在此文件中定义的常量可在所有源文件中使用\n"
                           "// ============================================\n"
                           "\n"
-                          "// 示例: 常量 文本 版本号 = \"1.0.0\"\n"
+                          "// 示例: 文本 版本号 = \"1.0.0\"\n"
                           "\n");
 }
 
-QString mainSourceTemplate(const QString &projectName, const QDateTime &created)
+QString mainSourceTemplate(const QString &projectName, const QDateTime &created, bool withMainFunction)
 {
-    return QStringLiteral("// %1 - 主程序\n"
-                          "// 创建时间: %2\n"
-                          "\n")
-        .arg(projectName, created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    const QString header = QStringLiteral("// %1 - 主程序\n"
+                                          "// 创建时间: %2\n"
+                                          "\n")
+                               .arg(projectName, created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    return withMainFunction ? header + mainFunctionTemplate() : header;
 }
 
 QString windowCodeTemplate(const QString &windowName)
@@ -176,9 +177,14 @@ QString windowFileTemplate(const QString &uiBackend, const WindowTemplate &windo
     return formWindowTemplate(window);
 }
 
+QString mainFunctionTemplate()
+{
+    return QStringLiteral("函数 主函数() 整数 {\n    输出(\"你好，世界！\")\n    返回(0)\n}\n");
+}
+
 QString singleFileTemplate()
 {
-    return QStringLiteral("// 新建 Narvo 文件\n\n函数 主函数() 整数 {\n    输出(\"你好，世界！\")\n    返回(0)\n}\n");
+    return QStringLiteral("// 新建 Narvo 文件\n\n") + mainFunctionTemplate();
 }
 
 } // namespace NQ

@@ -9,8 +9,9 @@ namespace NQ {
 
 QString globalsTemplate();
 QString constantsTemplate();
-// The main source file: the project name and the creation time in its two comment lines.
-QString mainSourceTemplate(const QString &projectName, const QDateTime &created);
+// The main source file: the project name and the creation time in its two comment lines, then,
+// for a program without windows (a console project), the 主函数 it runs.
+QString mainSourceTemplate(const QString &projectName, const QDateTime &created, bool withMainFunction = false);
 // The code file of a window other than the main window.
 QString windowCodeTemplate(const QString &windowName);
 
@@ -27,6 +28,8 @@ struct WindowTemplate
 // form-designer file for every other back end (see windowFileExtension).
 QString windowFileTemplate(const QString &uiBackend, const WindowTemplate &window);
 
+// The 主函数 a program without windows starts with: it prints a greeting and returns 0.
+QString mainFunctionTemplate();
 // The text of a new single-file program.
 QString singleFileTemplate();
 

@@ -460,9 +460,8 @@ void SettingsDialog::createGeneralPage()
     assocRow->addSpacing(12);
     assocRow->addWidget(m_removeAssocButton);
     assocRow->addStretch();
+    // Associations are written for the current user only: no administrator rights are needed.
     groupLayout(assocGroup)->addLayout(assocRow);
-    groupLayout(assocGroup)->addWidget(hintLabel(QStringLiteral("⚠️ 注意：应用/取消文件关联需要管理员权限"),
-                                                 QStringLiteral("color: #ff9800; font-size: 11px;"), assocGroup));
 
     layout->addStretch();
     m_pages->addWidget(page);

@@ -387,25 +387,43 @@ private slots:
         QVERIFY2(texts == QStringList{QStringLiteral("3: 第 3 行")}, qPrintable(build.out));
     }
 
-    // A new project of each kind builds as it is created and runs: its window shows under Wine.
+    // A new project of each kind and MinGW back end builds as it is created and runs: its window
+    // shows under Wine, a console program prints its greeting. The examples its templates give
+    // in comments pass the checks once written out.
     void newProjects_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("gui") << QStringLiteral("gui");
-        QTest::newRow("console") << QStringLiteral("console");
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("gui") << QStringLiteral("gui") << QStringLiteral("win32");
+        QTest::newRow("gui self-drawn") << QStringLiteral("gui") << QStringLiteral("nqwin");
+        QTest::newRow("empty") << QStringLiteral("empty") << QString();
+        QTest::newRow("console") << QStringLiteral("console") << QString();
     }
     void newProjects()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, backend);
         const QProcessEnvironment environment = environmentIn(m_dir.path());
-        const QString name = QStringLiteral("新项目") + kind;
-        QCOMPARE(narvoc({QStringLiteral("new"), m_dir.path(), name, QStringLiteral("--kind"), kind}, environment).exitCode, 0);
+        const QString name = QStringLiteral("新项目") + kind + backend;
+        QStringList arguments{QStringLiteral("new"), m_dir.path(), name, QStringLiteral("--kind"), kind};
+        if (!backend.isEmpty())
+            arguments << QStringLiteral("--backend") << backend;
+        QCOMPARE(narvoc(arguments, environment).exitCode, 0);
         const bool console = kind == QLatin1String("console");
-        // A console project runs the 主函数 it is given, without a window.
-        if (console) {
-            QFile main(m_dir.filePath(name + QStringLiteral("/source/main.nc")));
-            QVERIFY(main.open(QIODevice::Append));
-            main.write("函数 主函数() 整数 {\n    输出(\"控制台程序\")\n    返回 0\n}\n");
+        for (const char *file : {"globals.nc", "constants.nc"}) {
+            QFile source(m_dir.filePath(name + QStringLiteral("/source/") + QLatin1String(file)));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(source.readAll());
+            const int at = text.indexOf(QStringLiteral("// 示例: "));
+            QVERIFY(at >= 0);
+            const QString example = text.mid(at + 7).section(QLatin1Char('\n'), 0, 0);
+            const QString exampleFile = m_dir.filePath(name + QStringLiteral("-example.nc"));
+            QFile written(exampleFile);
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            written.write(example.toUtf8() + "\n");
+            written.close();
+            const Run check = narvoc({QStringLiteral("check"), exampleFile}, environment);
+            QVERIFY2(check.exitCode == 0, qPrintable(example + QLatin1Char('\n') + check.out + check.err));
         }
         const Run build = narvoc({QStringLiteral("build"), m_dir.filePath(name)}, environment);
         QVERIFY2(build.exitCode == 0, qPrintable(build.out + build.err));
@@ -415,7 +433,7 @@ private slots:
             QProcessEnvironment programEnvironment = environment;
             programEnvironment.insert(QStringLiteral("NARVO_WINEPREFIX"), EndToEnd::windowWinePrefix());
             const Run run = narvoc({QStringLiteral("run"), m_dir.filePath(name)}, programEnvironment);
-            QVERIFY2(run.exitCode == 0 && run.out.contains(QStringLiteral("控制台程序")), qPrintable(run.out + run.err));
+            QVERIFY2(run.exitCode == 0 && run.out.contains(QStringLiteral("你好，世界！")), qPrintable(run.out + run.err));
             return;
         }
 

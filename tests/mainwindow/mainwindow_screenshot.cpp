@@ -3,9 +3,12 @@
 // editor and saves a picture of the whole window as DIR/mainwindow.png, whose path it prints.
 // With --designs it then makes a project of each back end in a temporary folder, puts a button on
 // its window and saves the design page as DIR/design_win32.png, design_nqwin.png and
-// design_nqui.png.
+// design_nqui.png. With --console it makes a console project and saves console.png, then the
+// new-project, project-settings and build-settings dialogs as dialog_new.png, dialog_project.png and
+// dialog_build.png.
 #include "FramelessMainWindow.h"
 #include "MainWindow.h"
+#include "MainWindowPresenter.h"
 #include "DesignCanvas.h"
 #include "DuilibComponentWidget.h"
 #include "DuilibDesignCanvas.h"
@@ -14,6 +17,7 @@
 #include "ProjectManager.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -27,11 +31,35 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+// Shows each dialog the window asks for, saves its picture as DIR/dialog_NAME.png, and cancels it.
+class PicturePresenter : public MainWindowPresenter
+{
+public:
+    QString folder;
+    QString name;
+    int execDialog(QDialog *dialog) override
+    {
+        dialog->show();
+        QTest::qWaitForWindowExposed(dialog);
+        QTest::qWait(200);
+        const QString path = QDir(folder).absoluteFilePath(QStringLiteral("dialog_%1.png").arg(name));
+        if (dialog->grab().save(path))
+            std::printf("%s\n", qPrintable(path));
+        dialog->hide();
+        return QDialog::Rejected;
+    }
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     const bool designs = arguments.removeAll(QStringLiteral("--designs")) > 0;
+    const bool console = arguments.removeAll(QStringLiteral("--console")) > 0;
     const QString folder = arguments.isEmpty() ? QDir::currentPath() : arguments.first();
     QTemporaryDir settingsFolder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
@@ -59,6 +87,30 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
+    if (console) {
+        QTemporaryDir projects;
+        NQ::ProjectInfo info;
+        info.name = QStringLiteral("控制台示例");
+        info.projectDir = projects.path() + QLatin1Char('/') + info.name;
+        if (!window->projectManager()->createProject(info, false)) {
+            std::fprintf(stderr, "mainwindow_screenshot: no console project\n");
+            return 1;
+        }
+        QTest::qWait(300);
+        const QString consolePath = QDir(folder).absoluteFilePath(QStringLiteral("console.png"));
+        if (frame->grab().save(consolePath))
+            std::printf("%s\n", qPrintable(consolePath));
+        auto presenter = std::make_unique<PicturePresenter>();
+        PicturePresenter *pictures = presenter.get();
+        pictures->folder = folder;
+        window->setPresenter(std::move(presenter));
+        pictures->name = QStringLiteral("new");
+        window->onNewProject();
+        pictures->name = QStringLiteral("project");
+        window->onProjectSettings();
+        pictures->name = QStringLiteral("build");
+        window->onBuildSettings();
+    }
     if (!designs)
         return 0;
 

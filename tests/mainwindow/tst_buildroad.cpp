@@ -478,10 +478,17 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(panel->errorList()->selectedItems().size(), 0);
         QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("文本"));
-        // From an editor: the rows are selected.
+        // From an editor: its own text, the rows stay as they are.
         editor->setReadOnly(false);
         editor->moveCursor(QTextCursor::End);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->errorList()->selectedItems().size(), 0);
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("文本"));
+        // From the error list: the rows are selected.
+        editor->moveCursor(QTextCursor::End);
+        panel->errorList()->setFocus();
+        QTest::keyClick(panel->errorList(), Qt::Key_A, Qt::ControlModifier);
         QTRY_COMPARE(panel->errorList()->selectedItems().size(), 2);
         QVERIFY(!editor->textCursor().hasSelection());
         // With the panel hidden the editor selects its text.

@@ -78,6 +78,15 @@ QLineEdit *propertyLineEdit(PropertyEditor *editor, const QString &text)
     return nullptr;
 }
 
+// The window shown and active, with a new form project on its design page.
+bool showFormProjectDesign(MainWindow *window, const QString &folder)
+{
+    if (!showActive(window) || !createProject(window, folder, QStringLiteral("表单"), QStringLiteral("win32")))
+        return false;
+    clickCentralTab(window, 1);
+    return window->centralTabs()->currentIndex() == 1;
+}
+
 // The panel's row of a property.
 PropertyEditorWidget *propertyRow(PropertyEditor *editor, const QString &name)
 {
@@ -592,14 +601,12 @@ private slots:
     }
 
     // The panel follows its component on the canvas: a drag moves the position rows, a rename
-    // the header; a new project's document empties it instead of leaving the freed window there.
+    // the header.
     void propertyPanelFollowsTheCanvas()
     {
         QTemporaryDir folder;
         WindowUnderTest window;
-        QVERIFY(showActive(window.window.get()));
-        QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("表单"), QStringLiteral("win32")));
-        clickCentralTab(window.window.get(), 1);
+        QVERIFY(showFormProjectDesign(window.window.get(), folder.path()));
         DesignCanvas *canvas = window->designCanvas();
         ComponentWidget *button = canvas->addComponent(NQ::Button, QPoint(60, 80));
         QVERIFY(button);
@@ -630,8 +637,17 @@ private slots:
         for (QLabel *label : panel->findChildren<QLabel *>())
             headerShowsIt = headerShowsIt || label->text() == QStringLiteral("确定");
         QVERIFY(headerShowsIt);
+    }
 
-        // The window selected, then another project: its document replaces the canvas's.
+    // The window selected, then another project: its document replaces the canvas's, and the
+    // panel lets go of the freed window instead of editing it.
+    void propertyPanelLetsGoOfAReplacedDocument()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(showFormProjectDesign(window.window.get(), folder.path()));
+        DesignCanvas *canvas = window->designCanvas();
+        PropertyEditor *panel = window->propertyEditor();
         ComponentWidget *form = canvas->mainWindowComponent();
         QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier,
                           canvas->mapFromScene(form->sceneBoundingRect().topLeft() + QPointF(60, 10)));

@@ -150,6 +150,8 @@ private slots:
         QVERIFY(window->projectManager()->openProject(writeProject(m_folder.path() + QStringLiteral("/另一"), QStringLiteral("另一"))));
         QVERIFY(window->projectManager()->setActiveProject(m_dir));
         window->showWorkArea();
+        // The user types on the code page, where Save saves the editor.
+        window->centralTabs()->setCurrentIndex(0);
         CodeEditor *editor = currentEditorOf(window.window.get());
         typeText(editor, QStringLiteral("整数 甲 = 1"));
 

@@ -409,6 +409,12 @@ private slots:
         QVERIFY(window->projectManager()->openProject(writeProject(second, QStringLiteral("乙项目"))));
         window->refreshEditorTabTitles();
         QCOMPARE(window->editorTabs()->tabText(0), QStringLiteral("示例项目 - main.nc"));
+        // A "&" of a name is shown as itself, not as the mark of a shortcut letter.
+        const QString third = folder.path() + QStringLiteral("/甲&乙");
+        QVERIFY(window->projectManager()->openProject(writeProject(third, QStringLiteral("甲&乙"))));
+        writeFile(third + QStringLiteral("/a.nc"), QStringLiteral("// a\n"));
+        QVERIFY(window->openFileByPath(third + QStringLiteral("/a.nc")));
+        QCOMPARE(window->editorTabs()->tabText(window->editorTabs()->currentIndex()), QStringLiteral("甲&&乙 - a.nc"));
     }
 
     void closeEditorTabForFile()
@@ -679,6 +685,16 @@ private slots:
         QTest::qWait(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window->findReplaceDialog()->editor());
+
+        // With another editor behind it, the open dialog goes on with that one.
+        CodeEditor *first = addEditor(window.window.get(), QStringLiteral("/t/b.nc"), QStringLiteral("丙丁"));
+        CodeEditor *second = addEditor(window.window.get(), QStringLiteral("/t/c.nc"), QStringLiteral("戊己"));
+        menuAction(window.window.get(), QStringLiteral("查找(&F)..."))->trigger();
+        QCOMPARE(window->findReplaceDialog()->editor(), second);
+        emit window->editorTabs()->tabCloseRequested(window->editorTabs()->indexOf(second));
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(window->findReplaceDialog()->editor(), first);
     }
 
 private:

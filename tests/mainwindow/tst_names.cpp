@@ -238,7 +238,8 @@ private slots:
         QVERIFY(second->scenePos() != before);
     }
 
-    // A designer that reports itself saved leaves the window's mark alone: other work may be open.
+    // A designer that reports itself saved leaves the window's mark while other work is unsaved,
+    // and takes it away when nothing else is.
     void savedDesignKeepsTheMark()
     {
         QTemporaryDir folder;
@@ -250,6 +251,14 @@ private slots:
         QVERIFY(window->isWindowModified());
         QVERIFY(canvas->saveToFile(folder.filePath(QStringLiteral("窗口.nui"))));
         QVERIFY(!canvas->isModified());
+        QVERIFY(!window->isWindowModified());
+        QVERIFY(!window->windowTitle().startsWith(QStringLiteral("* ")));
+
+        CodeEditor *editor = currentEditorOf(window.window.get());
+        QVERIFY(editor);
+        typeText(editor, QStringLiteral("a"));
+        canvas->addComponent(NQ::Button, QPoint(60, 160));
+        QVERIFY(canvas->saveToFile(folder.filePath(QStringLiteral("窗口.nui"))));
         QVERIFY(window->isWindowModified());
         QVERIFY(window->windowTitle().startsWith(QStringLiteral("* ")));
     }

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "CodeEditor.h"
+#include "OutputPanel.h"
 #include "ProjectManager.h"
 
 #include <QApplication>
@@ -330,6 +331,8 @@ private slots:
         window.presenter->menuChoice = QStringLiteral("清理输出文件");
         rightClick(tree, treeNode(tree, QStringLiteral("全")));
         QVERIFY(QFileInfo::exists(elsewhere + QStringLiteral("/留着.txt")));
+        // The refusal is said, not silent.
+        QVERIFY(window->outputPanel()->compileOutput()->toPlainText().contains(QStringLiteral("未清理输出目录")));
     }
 
     void windowsFromTheExplorer()

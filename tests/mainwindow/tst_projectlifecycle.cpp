@@ -121,6 +121,30 @@ private slots:
         QCOMPARE(window->welcomeWidget()->recentList()->item(0)->data(Qt::UserRole).toString(), projectFile);
     }
 
+    // A console project is what "narvoc new --kind console" makes: no window, a main.nc whose
+    // 主函数 prints, and the code page in front.
+    void newConsoleProjectHasNoWindow()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        const auto fill = fillNewProject(folder.path(), QStringLiteral("控制台"));
+        window.presenter->dialogHandler = [fill](QDialog *dialog) {
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->toolTip() == QStringLiteral("创建命令行控制台程序"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+            return fill(dialog);
+        };
+        window->onNewProject();
+        const QString dir = folder.path() + QStringLiteral("/控制台");
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/控制台.nqproj")));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/主窗口.nui")));
+        QVERIFY(window->projectManager()->currentProject().mainWindowFile.isEmpty());
+        QVERIFY(readAll(dir + QStringLiteral("/source/main.nc")).contains(QStringLiteral("函数 主函数() 整数 {")));
+        QVERIFY(!treeNode(window->projectTree(), QStringLiteral("主窗口 [主窗]")));
+        QCOMPARE(window->centralTabs()->currentIndex(), 0);
+    }
+
     void cancelledDialogCreatesNothing()
     {
         QTemporaryDir folder;

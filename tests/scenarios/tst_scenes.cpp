@@ -260,6 +260,17 @@ private slots:
         QCOMPARE(label->componentProperty(QStringLiteral("text")).toString(), QStringLiteral("等待点击"));
         screenshot(window, scene, QStringLiteral("3-designed"));
 
+        // Ctrl+S on the design page writes the design and says which file.
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          canvas->mapFromScene(label->sceneBoundingRect().center()));
+        QTest::keyClick(canvas->viewport(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!canvas->isModified());
+        QFile design(canvas->currentFilePath());
+        QVERIFY(design.open(QIODevice::ReadOnly));
+        const QString saved = QString::fromUtf8(design.readAll());
+        QVERIFY(saved.contains(QStringLiteral("按钮1")) && saved.contains(QStringLiteral("等待点击")));
+        QCOMPARE(QFileInfo(design).fileName(), QStringLiteral("主窗口.nui"));
+
         // The button's double click: the code page at its new handler.
         doubleClick(canvas->viewport(), canvas->mapFromScene(button->sceneBoundingRect().center()));
         QCOMPARE(window->centralTabs()->currentIndex(), 0);
@@ -270,9 +281,16 @@ private slots:
         QVERIFY2(header >= 0, qPrintable(editor->toPlainText()));
         screenshot(window, scene, QStringLiteral("4-handler"));
 
-        // 标签1. opens the member list; 标 narrows it, Return takes 标题.
+        // 标签1. typed slowly, the popup coming and going between the keys: the line stays as
+        // typed. Then the member list; 标 narrows it, Return takes 标题.
         editor->setFocus();
-        typeText(editor, QStringLiteral("标签1."));
+        const QString indent = editor->textCursor().block().text();
+        for (const QChar c : QStringLiteral("标签1.")) {
+            QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : editor;
+            typeText(target, QString(c));
+            QTest::qWait(400);
+        }
+        QCOMPARE(editor->textCursor().block().text(), indent + QStringLiteral("标签1."));
         QWidget *popup = editor->completer()->popup();
         QTRY_VERIFY(popup->isVisible());
         typeText(editor, QStringLiteral("标"));
