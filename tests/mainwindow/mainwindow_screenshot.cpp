@@ -42,7 +42,9 @@ public:
     int execDialog(QDialog *dialog) override
     {
         dialog->show();
-        QTest::qWaitForWindowExposed(dialog);
+        // A dialog that never shows is still grabbed: the picture then says what went wrong.
+        if (!QTest::qWaitForWindowExposed(dialog))
+            std::fprintf(stderr, "dialog %s was not exposed\n", qPrintable(name));
         QTest::qWait(200);
         const QString path = QDir(folder).absoluteFilePath(QStringLiteral("dialog_%1.png").arg(name));
         if (dialog->grab().save(path))
