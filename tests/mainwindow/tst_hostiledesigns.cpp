@@ -5,7 +5,8 @@
 // ("expect:"). The project proj/P.nqproj is opened, a component is dropped on its designer, then
 // Ctrl+S and F7 are pressed with every question answered "no": every file that was there before,
 // but the opened project's own record, must be as it was, and nothing may appear outside the
-// project folder. The last test shows the message box itself.
+// project folder, and the case may not take the process 300 MB above its earlier peak (a link to
+// /dev/zero read whole would). The last test shows the message box itself.
 
 #include "DesignCanvas.h"
 #include "DuilibDesignCanvas.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -136,6 +138,14 @@ QMap<QString, QByteArray> snapshot(const QString &root)
     return entries;
 }
 
+// The most memory the process has held so far, in bytes.
+qint64 peakMemory()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
 // Drags a component of the toolbox onto the canvas, as the user does.
 bool dropOn(QGraphicsView *canvas, const QString &format, const QByteArray &payload)
 {
@@ -209,6 +219,7 @@ private slots:
                 targetsBefore.insert(recipe.section(QLatin1Char(' '), 1, 1), entryState(recipe.section(QLatin1Char(' '), 1, 1)));
         }
 
+        const qint64 peakBefore = peakMemory();
         auto window = std::make_unique<MainWindow>(nullptr, std::make_unique<NoToolchain>());
         auto recorder = std::make_unique<RecordingPresenter>();
         RecordingPresenter *presenter = recorder.get();
@@ -243,6 +254,8 @@ private slots:
         // Saves the window defers run first.
         QTest::qWait(200);
         window.reset();
+        QVERIFY2(peakMemory() - peakBefore < 300 * 1024 * 1024,
+                 qPrintable(QStringLiteral("the case took %1 MB").arg((peakMemory() - peakBefore) >> 20)));
 
         const QMap<QString, QByteArray> after = snapshot(root);
         for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
