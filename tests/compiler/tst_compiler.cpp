@@ -2,6 +2,7 @@
 // name, answers through signals. The real front end and generator run; the tool chain is a
 // counting driver.
 
+#include "TestTime.h"
 #include "BuildCache.h"
 #include "Compiler.h"
 #include "PrivateBuildFolder.h"
@@ -435,7 +436,7 @@ void TestCompiler::loneFilesRunTheirOwnPrograms()
     replaced.write("MZ another build");
     replaced.close();
     post("run");
-    QTRY_COMPARE_WITH_TIMEOUT(runs.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(runs.size(), 1, TestTime::soon());
     QCOMPARE(runs.at(0).at(0).toInt(), -1);
     QVERIFY(!printed.isEmpty() && printed.last().at(0).toString().startsWith(QStringLiteral("程序已被另一次编译替换")));
 }

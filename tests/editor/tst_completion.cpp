@@ -4,6 +4,7 @@
 #include "AutoCompleter.h"
 #include "CompletionDelegate.h"
 #include "EditorFixture.h"
+#include "TestTime.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -301,9 +302,9 @@ private slots:
                                                                 : QApplication::focusWidget();
             QVERIFY(target);
             QTest::keyClicks(target, QString(key));
-            QTest::qWait(200);
+            // The user waits for the list each key opens before typing the next.
+            QTRY_VERIFY_WITH_TIMEOUT(editor->completer()->popup()->isVisible(), TestTime::soon());
         }
-        QVERIFY(editor->completer()->popup()->isVisible());
         const QTextCursor cursor = editor->textCursor();
         QCOMPARE(cursor.block().text().insert(cursor.positionInBlock(), QLatin1Char('|')), after);
     }

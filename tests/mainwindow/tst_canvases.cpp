@@ -2,6 +2,7 @@
 // presenter: the fresh form canvas, the design page chosen by the back end, the design tab's
 // Delete and Backspace, edit and alignment routing, the close question over the canvases and
 // the designers' documents through the project commands.
+#include "TestTime.h"
 #include "MainWindowFixture.h"
 
 #include "CodeEditor.h"
@@ -653,8 +654,8 @@ private slots:
                           canvas->mapFromScene(form->sceneBoundingRect().topLeft() + QPointF(60, 10)));
         QCOMPARE(panel->component(), form);
         QVERIFY(createProject(window.window.get(), folder.path(), QStringLiteral("第二"), QStringLiteral("win32")));
-        QTest::qWait(20);
-        QVERIFY(!panel->component() || canvas->components().contains(panel->component()));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->component() || canvas->components().contains(panel->component()),
+                                 TestTime::soon());
         // Typing into whatever title row shows reaches a live component only.
         if (PropertyEditorWidget *title = propertyRow(panel, QStringLiteral("title"))) {
             if (QLineEdit *edit = title->findChild<QLineEdit *>()) {

@@ -8,6 +8,7 @@
 // project folder, and the case may not take the process 300 MB above its earlier peak (a link to
 // /dev/zero read whole would). The last test shows the message box itself.
 
+#include "TestTime.h"
 #include "DesignCanvas.h"
 #include "DuilibDesignCanvas.h"
 #include "MainWindowFixture.h"
@@ -250,9 +251,10 @@ private slots:
         target->setFocus();
         QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
         QTest::keyClick(target, Qt::Key_F7);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), 120000);
-        // Saves the window defers run first.
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), TestTime::toolRun());
+        // The saves the window defers (zero timers, due at once) run before it goes.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         window.reset();
         QVERIFY2(peakMemory() - peakBefore < 300 * 1024 * 1024,
                  qPrintable(QStringLiteral("the case took %1 MB").arg((peakMemory() - peakBefore) >> 20)));

@@ -2,6 +2,7 @@
 // bars, docks and status bar, the enabled state of its actions, the editor tabs and the title,
 // the recent files, closing with unsaved work, the hooks of the program entry and the commands
 // of the edit and view menus.
+#include "TestTime.h"
 #include "MainWindowFixture.h"
 
 #include "CodeEditor.h"
@@ -271,9 +272,8 @@ private slots:
         editor->setFocus();
         QCOMPARE(window->outputPanel()->tabWidget()->currentIndex(), 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::qWait(20);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->textCursor().selectedText().size(), editor->toPlainText().size(), TestTime::soon());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
-        QCOMPARE(editor->textCursor().selectedText().size(), editor->toPlainText().size());
         typeText(QApplication::focusWidget(), QStringLiteral("z"));
         QCOMPARE(editor->toPlainText(), QStringLiteral("z"));
     }

@@ -288,7 +288,8 @@ private slots:
         for (const QChar c : QStringLiteral("标签1.")) {
             QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : editor;
             typeText(target, QString(c));
-            QTest::qWait(400);
+            // The user waits for the list each key opens before typing the next.
+            QTRY_VERIFY_WITH_TIMEOUT(editor->completer()->popup()->isVisible(), TestTime::soon());
         }
         QCOMPARE(editor->textCursor().block().text(), indent + QStringLiteral("标签1."));
         QWidget *popup = editor->completer()->popup();
