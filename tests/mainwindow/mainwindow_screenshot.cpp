@@ -34,6 +34,14 @@
 namespace {
 
 // Shows each dialog the window asks for, saves its picture as DIR/dialog_NAME.png, and cancels it.
+// Lets what a show or a switch posted (layouts, polish, zero timers) run before a picture is
+// taken; grab() paints the widget itself.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 class PicturePresenter : public MainWindowPresenter
 {
 public:
@@ -45,7 +53,7 @@ public:
         // A dialog that never shows is still grabbed: the picture then says what went wrong.
         if (!QTest::qWaitForWindowExposed(dialog))
             std::fprintf(stderr, "dialog %s was not exposed\n", qPrintable(name));
-        QTest::qWait(200);
+        settle();
         const QString path = QDir(folder).absoluteFilePath(QStringLiteral("dialog_%1.png").arg(name));
         if (dialog->grab().save(path))
             std::printf("%s\n", qPrintable(path));
@@ -82,7 +90,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "mainwindow_screenshot: the window was never shown\n");
         return 1;
     }
-    QTest::qWait(300);
+    settle();
     const QString path = QDir(folder).absoluteFilePath(QStringLiteral("mainwindow.png"));
     if (!frame->grab().save(path)) {
         std::fprintf(stderr, "mainwindow_screenshot: cannot write %s\n", qPrintable(path));
@@ -98,7 +106,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "mainwindow_screenshot: no console project\n");
             return 1;
         }
-        QTest::qWait(300);
+        settle();
         const QString consolePath = QDir(folder).absoluteFilePath(QStringLiteral("console.png"));
         if (frame->grab().save(consolePath))
             std::printf("%s\n", qPrintable(consolePath));
@@ -135,7 +143,7 @@ int main(int argc, char *argv[])
                                                  QPointF(60, 80));
         window->onSwitchToCode();
         window->onSwitchToDesign();
-        QTest::qWait(300);
+        settle();
         const QString designPath = QDir(folder).absoluteFilePath(QStringLiteral("design_%1.png").arg(backend));
         if (!frame->grab().save(designPath)) {
             std::fprintf(stderr, "mainwindow_screenshot: cannot write %s\n", qPrintable(designPath));
