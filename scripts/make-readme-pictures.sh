@@ -20,25 +20,30 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/readme-pictures.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$images"
 
-# An X window dump (xwd's ZPixmap of 32 bits a pixel, as Xvfb's 24-bit screens give) as an RGB
-# PNG, with Python's standard library only.
+# An X window dump (xwd's ZPixmap of a true-colour window, three or four bytes a pixel) as an
+# RGB PNG, with Python's standard library only.
 xwd_to_png() {
     python3 - "$1" "$2" <<'PYTHON'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
 fields = struct.unpack('>25I', data[:100])
 header_size, pixmap_format, width, height = fields[0], fields[2], fields[4], fields[5]
-byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+byte_order, bytes_per_line, visual_class = fields[7], fields[12], fields[13]
 masks, ncolors = fields[14:17], fields[19]
-if pixmap_format != 2 or bits_per_pixel != 32:
-    sys.exit('xwd_to_png: only ZPixmap dumps of 32 bits a pixel')
+# Xvfb's root window reports 24 bits a pixel in four bytes, and its visual is no TrueColor (4):
+# the bytes a line tell the step, and only a true-colour window's pixels are their colours.
+step = bytes_per_line // width if width else 0
+if pixmap_format != 2 or visual_class != 4 or step not in (3, 4):
+    sys.exit('xwd_to_png: only ZPixmap dumps of a true-colour window, three or four bytes a pixel')
 pixels = data[header_size + 12 * ncolors:]
-order = '<' if byte_order == 0 else '>'
+order = 'little' if byte_order == 0 else 'big'
 shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
 rows = bytearray()
 for y in range(height):
     rows.append(0)
-    for value in struct.unpack_from(order + '%dI' % width, pixels, y * bytes_per_line):
+    line = pixels[y * bytes_per_line:y * bytes_per_line + width * step]
+    for x in range(0, width * step, step):
+        value = int.from_bytes(line[x:x + step], order)
         rows += bytes((value & mask) >> shift for mask, shift in zip(masks, shifts))
 def chunk(kind, body):
     return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
