@@ -230,6 +230,31 @@ void CodeEditor::focusOutEvent(QFocusEvent *event)
     QPlainTextEdit::focusOutEvent(event);
 }
 
+void CodeEditor::setTabWidth(int width)
+{
+    m_tabWidth = width;
+    setTabStopDistance(QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')) * m_tabWidth);
+}
+
+void CodeEditor::setWordWrap(bool on)
+{
+    m_wordWrap = on;
+    setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+bool CodeEditor::lineNumbersShown() const
+{
+    return m_lineNumberArea && !m_lineNumberArea->isHidden();
+}
+
+void CodeEditor::setLineNumbersShown(bool shown)
+{
+    if (!m_lineNumberArea)
+        return;
+    m_lineNumberArea->setVisible(shown);
+    updateLineNumberAreaWidth(0);
+}
+
 void CodeEditor::setProjectClassNames(const QStringList &names)
 {
     m_projectClasses = names;
