@@ -139,8 +139,8 @@ SourceRegions SourceRegions::read(const QString &text, Options options, Carry en
             region.lineComment = comment.closed && part.at(comment.start + 1) == QLatin1Char('/');
             regions.append(region);
         }
-        if (!again && lastIsR && onlySpaceFrom(part, lastEnd)
-            && (lexer.comments().isEmpty() || lexer.comments().last().start < lastStart))
+        // An "r" with nothing after it but blanks may open a raw string whose quote comes later.
+        if (!again && lastIsR && onlySpaceFrom(part, lastEnd))
             result.m_rawPrefixStart = from + lastStart;
     }
     std::sort(regions.begin(), regions.end(), [](const Region &a, const Region &b) { return a.start < b.start; });
