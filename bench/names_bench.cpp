@@ -52,7 +52,7 @@ double timedSwitch(QApplication &app, QTabWidget *tabs, int index)
     QElapsedTimer timer;
     timer.start();
     tabs->setCurrentIndex(index);
-    while (editor->m_projectFunctions.isEmpty() && timer.elapsed() < 10000)
+    while (editor->projectFunctions().isEmpty() && timer.elapsed() < 10000)
         app.processEvents();
     return timer.nsecsElapsed() / 1e6;
 }
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     // The scan that reads every file; the switches after it find them cached.
     const double firstScan = timedSwitch(app, tabs, first);
     // Five functions in each file but the current one.
-    if (!editor || editor->m_projectFunctions.size() != (files - 1) * 5) {
+    if (!editor || editor->projectFunctions().size() != (files - 1) * 5) {
         std::fprintf(stderr, "the names were not pushed\n");
         return 1;
     }
@@ -108,8 +108,8 @@ int main(int argc, char **argv)
         times.push_back(timedSwitch(app, tabs, i % 2 == 0 ? first + 1 : first));
     std::sort(times.begin(), times.end());
     std::printf("source files: %d, functions pushed: %lld, globals pushed: %lld\n", files,
-                static_cast<long long>(editor->m_projectFunctions.size()),
-                static_cast<long long>(editor->m_projectGlobals.size()));
+                static_cast<long long>(editor->projectFunctions().size()),
+                static_cast<long long>(editor->projectGlobals().size()));
     std::printf("first scan (switch): %.1f ms\nswitch after it: median %.1f ms, slowest %.1f ms (%d switches)\n",
                 firstScan, times[times.size() / 2], times.back(), switches);
     return 0;

@@ -5,6 +5,7 @@
 #include "LanguageVocabulary.h"
 #include "LineNormaliser.h"
 #include "LineNumberArea.h"
+#include "SourceRegions.h"
 #include "StdlibLoader.h"
 #include "SyntaxHighlighter.h"
 
@@ -36,11 +37,6 @@ bool isCommandWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() > 0x7F;
 }
 
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'') || c.unicode() == 0xFF07;
-}
-
 bool isOpeningParenthesis(QChar c)
 {
     return c == QLatin1Char('(') || c.unicode() == 0xFF08;
@@ -49,11 +45,6 @@ bool isOpeningParenthesis(QChar c)
 bool isClosingParenthesis(QChar c)
 {
     return c == QLatin1Char(')') || c.unicode() == 0xFF09;
-}
-
-bool isEscaped(const QString &text, int i)
-{
-    return i > 0 && text.at(i - 1) == QLatin1Char('\\');
 }
 
 // The run of word characters that ends just before end.
@@ -239,6 +230,31 @@ void CodeEditor::focusOutEvent(QFocusEvent *event)
     QPlainTextEdit::focusOutEvent(event);
 }
 
+void CodeEditor::setTabWidth(int width)
+{
+    m_tabWidth = width;
+    setTabStopDistance(QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')) * m_tabWidth);
+}
+
+void CodeEditor::setWordWrap(bool on)
+{
+    m_wordWrap = on;
+    setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+bool CodeEditor::lineNumbersShown() const
+{
+    return m_lineNumberArea && !m_lineNumberArea->isHidden();
+}
+
+void CodeEditor::setLineNumbersShown(bool shown)
+{
+    if (!m_lineNumberArea)
+        return;
+    m_lineNumberArea->setVisible(shown);
+    updateLineNumberAreaWidth(0);
+}
+
 void CodeEditor::setProjectClassNames(const QStringList &names)
 {
     m_projectClasses = names;
@@ -380,25 +396,13 @@ QString CodeEditor::commandNameAtCursor() const
         return word;
     }
 
-    int quotes = 0;
-    for (int i = 0; i < at; ++i) {
-        if (isQuote(text.at(i)) && !isEscaped(text, i))
-            ++quotes;
-    }
-    QChar openQuote = quotes % 2 == 1 ? QLatin1Char('"') : QChar();
+    // Parentheses in strings and comments do not count; quotes typed by a Chinese input method
+    // count as the quotes they become.
+    const SourceRegions regions = SourceRegions::read(text, SourceRegions::ChineseQuotes);
     int depth = 0;
     for (int i = at - 1; i >= 0; --i) {
         const QChar c = text.at(i);
-        if (isQuote(c) && isEscaped(text, i))
-            continue;
-        if (isQuote(c)) {
-            if (openQuote.isNull())
-                openQuote = c;
-            else if (c == openQuote)
-                openQuote = QChar();
-            continue;
-        }
-        if (!openQuote.isNull())
+        if (regions.kindAt(i) != SourceRegions::Code)
             continue;
         if (isClosingParenthesis(c)) {
             ++depth;

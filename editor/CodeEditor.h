@@ -117,49 +117,53 @@ public:
     SyntaxHighlighter *highlighter() const { return m_highlighter; }
     AutoCompleter *autoCompleter() const { return m_autoCompleter; }
 
-    LineNumberArea *m_lineNumberArea = nullptr;
-    SyntaxHighlighter *m_highlighter = nullptr;
-    AutoCompleter *m_autoCompleter = nullptr;
-    QString m_filePath;
-    int m_fontSize = 12;
-    int m_tabWidth = 4;
-    bool m_indentWithSpaces = true;
-    bool m_wordWrap = true;
-    bool m_matchBrackets = true;
-    bool m_highlightCurrentLine = true;
-    EditorColors m_colors;
-    QList<int> m_bookmarks;
-    QList<int> m_breakpoints;
-    int m_bracketPos = -1;
-    int m_matchingBracketPos = -1;
-    QSet<int> m_errorLines;
-    QSet<int> m_diagnosticLines;
-    // What the document declares, as the last scan found it.
-    QStringList m_documentVariables;
-    QStringList m_documentFunctions;
-    QStringList m_documentClasses;
-    QMap<QString, QStringList> m_functionLocals;
-    QMap<QString, QStringList> m_functionParams;
-    // Pushed in by the main window: the project's functions and globals, and the current window's
-    // components, plain ("按钮1") or qualified by their window ("主窗口.按钮1").
-    QStringList m_projectFunctions;
-    QStringList m_projectClasses;
-    QStringList m_projectGlobals;
-    QStringList m_componentNames;
-    QCompleter *m_completer = nullptr;
-    QAbstractItemDelegate *m_completionDelegate = nullptr;
-    QLabel *m_paramHintLabel = nullptr;
-    QString m_lastHintCommand;
-    QString m_selectedWord;
-    QColor m_wordMatchColor{70, 70, 40, 150};
-    QColor m_wordSelectionColor{75, 125, 175, 180};
-    int m_lastCursorLine = -1;
-    bool m_normalizing = false;
-    bool m_undoRedoInProgress = false;
-    QMap<int, QString> m_normalizedLines;
-    QSet<int> m_linesAwaitingNormaliser;
-    int m_lastNameWarningLine = -1;
-    QString m_lastNameWarning;
+    // The file shown; empty for a document never saved.
+    const QString &filePath() const { return m_filePath; }
+    int fontSize() const { return m_fontSize; }
+    // Indentation width in spaces; setting it sets the tab stop to as many space widths.
+    int tabWidth() const { return m_tabWidth; }
+    void setTabWidth(int width);
+    // Whether the cursor's line gets a background; the owner calls highlightCurrentLine after.
+    bool highlightsCurrentLine() const { return m_highlightCurrentLine; }
+    void setHighlightsCurrentLine(bool on) { m_highlightCurrentLine = on; }
+    // Lines wrap at the widget's width when on; the editor keeps the choice for its owner's settings.
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on);
+    // The gutter with the line numbers, breakpoints and bookmarks.
+    LineNumberArea *lineNumberArea() const { return m_lineNumberArea; }
+    bool lineNumbersShown() const;
+    void setLineNumbersShown(bool shown);
+    // The display colours; the owner repaints (highlightCurrentLine, the gutter) after a change.
+    const EditorColors &colors() const { return m_colors; }
+    void setColors(const EditorColors &colors) { m_colors = colors; }
+
+    // The marks, 1-based lines: bookmarks and breakpoints set in the gutter, the lines of the
+    // error list's entry the user opened, and the lines the last live diagnostics flagged.
+    const QList<int> &bookmarks() const { return m_bookmarks; }
+    const QList<int> &breakpoints() const { return m_breakpoints; }
+    void setBreakpoints(const QList<int> &lines) { m_breakpoints = lines; }
+    const QSet<int> &errorLines() const { return m_errorLines; }
+    // Replaces the error marks; the owner calls highlightCurrentLine after.
+    void setErrorLines(const QSet<int> &lines) { m_errorLines = lines; }
+    const QSet<int> &diagnosticLines() const { return m_diagnosticLines; }
+
+    // What the document declares, as the last scan (parseCurrentDocument) found it.
+    const QStringList &documentVariables() const { return m_documentVariables; }
+    const QStringList &documentFunctions() const { return m_documentFunctions; }
+    const QMap<QString, QStringList> &functionLocals() const { return m_functionLocals; }
+    const QMap<QString, QStringList> &functionParams() const { return m_functionParams; }
+    // The project's names, as the setters above last replaced them.
+    const QStringList &componentNames() const { return m_componentNames; }
+    const QStringList &projectFunctions() const { return m_projectFunctions; }
+    const QStringList &projectGlobals() const { return m_projectGlobals; }
+    const QStringList &projectClasses() const { return m_projectClasses; }
+
+    // Lines (0-based) with the text they had after their last normaliser pass.
+    const QMap<int, QString> &normalizedLines() const { return m_normalizedLines; }
+    // The word whose occurrences are marked; empty when none is.
+    const QString &selectedWord() const { return m_selectedWord; }
+    // True only while an Undo or Redo key is being carried out.
+    bool undoRedoInProgress() const { return m_undoRedoInProgress; }
 
 signals:
     void cursorPositionInfo(int line, int column);
@@ -229,6 +233,50 @@ private:
     bool isKnownName(const QString &word);
     void forgetKnownNames();
     void normalizeBlock(int line, bool focusLeaving);
+
+    LineNumberArea *m_lineNumberArea = nullptr;
+    SyntaxHighlighter *m_highlighter = nullptr;
+    AutoCompleter *m_autoCompleter = nullptr;
+    QString m_filePath;
+    int m_fontSize = 12;
+    int m_tabWidth = 4;
+    bool m_indentWithSpaces = true;
+    bool m_wordWrap = true;
+    bool m_matchBrackets = true;
+    bool m_highlightCurrentLine = true;
+    EditorColors m_colors;
+    QList<int> m_bookmarks;
+    QList<int> m_breakpoints;
+    int m_bracketPos = -1;
+    int m_matchingBracketPos = -1;
+    QSet<int> m_errorLines;
+    QSet<int> m_diagnosticLines;
+    // What the document declares, as the last scan found it.
+    QStringList m_documentVariables;
+    QStringList m_documentFunctions;
+    QStringList m_documentClasses;
+    QMap<QString, QStringList> m_functionLocals;
+    QMap<QString, QStringList> m_functionParams;
+    // Pushed in by the main window: the project's functions and globals, and the current window's
+    // components, plain ("按钮1") or qualified by their window ("主窗口.按钮1").
+    QStringList m_projectFunctions;
+    QStringList m_projectClasses;
+    QStringList m_projectGlobals;
+    QStringList m_componentNames;
+    QCompleter *m_completer = nullptr;
+    QAbstractItemDelegate *m_completionDelegate = nullptr;
+    QLabel *m_paramHintLabel = nullptr;
+    QString m_lastHintCommand;
+    QString m_selectedWord;
+    QColor m_wordMatchColor{70, 70, 40, 150};
+    QColor m_wordSelectionColor{75, 125, 175, 180};
+    int m_lastCursorLine = -1;
+    bool m_normalizing = false;
+    bool m_undoRedoInProgress = false;
+    QMap<int, QString> m_normalizedLines;
+    QSet<int> m_linesAwaitingNormaliser;
+    int m_lastNameWarningLine = -1;
+    QString m_lastNameWarning;
 
     WarningPresenter m_warningPresenter;
     StdlibLoader *m_library = nullptr;

@@ -9,6 +9,7 @@
 #include "EditorNameLists.h"
 #include "LanguageVocabulary.h"
 #include "PinyinIndex.h"
+#include "SourceRegions.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -148,63 +149,32 @@ QStringList editorTypeMembers(const QString &typeWord)
     return table.value(typeWord);
 }
 
-// A "//" outside every kind of quote: the line is a comment from there on.
-bool hasLineComment(const QString &line)
-{
-    bool doubleQuote = false, singleQuote = false, chineseDouble = false, chineseSingle = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (i == 0 || line.at(i - 1) != QLatin1Char('\\')) {
-            if (c == QLatin1Char('"'))
-                doubleQuote = !doubleQuote;
-            else if (c == QLatin1Char('\''))
-                singleQuote = !singleQuote;
-            else if (c.unicode() == 0x201C)
-                chineseDouble = true;
-            else if (c.unicode() == 0x201D)
-                chineseDouble = false;
-            else if (c.unicode() == 0x2018)
-                chineseSingle = true;
-            else if (c.unicode() == 0x2019)
-                chineseSingle = false;
-        }
-        if (!doubleQuote && !singleQuote && !chineseDouble && !chineseSingle && c == QLatin1Char('/') &&
-            i + 1 < line.size() && line.at(i + 1) == QLatin1Char('/'))
-            return true;
-    }
-    return false;
-}
-
-bool isCountedQuote(const QString &line, int i)
-{
-    return line.at(i) == QLatin1Char('"') && (i == 0 || line.at(i - 1) != QLatin1Char('\\'));
-}
-
-// A member match inside an unclosed call stands only when the innermost open "(" lies before it:
-// a string left open inside the call would otherwise offer members of words in the string.
-// Parentheses count outside double quotes.
+// A member match stands when it lies in code and, inside an unclosed call, after the innermost
+// open "(": a string left open inside the call would otherwise offer members of words in the
+// string. Parentheses count in code only.
 bool memberMatchStands(const QString &line, int position)
 {
+    const SourceRegions regions = SourceRegions::read(line, SourceRegions::ChineseQuotes);
+    if (regions.kindAt(position) != SourceRegions::Code)
+        return false;
     int opening = 0, closing = 0;
-    bool quoted = false;
     for (int i = 0; i < line.size(); ++i) {
-        if (isCountedQuote(line, i))
-            quoted = !quoted;
-        else if (!quoted && line.at(i) == QLatin1Char('('))
+        if (regions.kindAt(i) != SourceRegions::Code)
+            continue;
+        if (line.at(i) == QLatin1Char('('))
             ++opening;
-        else if (!quoted && line.at(i) == QLatin1Char(')'))
+        else if (line.at(i) == QLatin1Char(')'))
             ++closing;
     }
     if (opening <= closing)
         return true; // nothing open: the match stands
-    quoted = false;
     int depth = 0;
     for (int i = line.size() - 1; i >= 0; --i) {
-        if (isCountedQuote(line, i)) {
-            quoted = !quoted;
-        } else if (!quoted && line.at(i) == QLatin1Char(')')) {
+        if (regions.kindAt(i) != SourceRegions::Code)
+            continue;
+        if (line.at(i) == QLatin1Char(')')) {
             ++depth;
-        } else if (!quoted && line.at(i) == QLatin1Char('(')) {
+        } else if (line.at(i) == QLatin1Char('(')) {
             if (depth == 0)
                 return i < position;
             --depth;
@@ -338,7 +308,8 @@ void CodeEditor::updateCompletions()
 {
     const QTextCursor cursor = textCursor();
     const QString line = cursor.block().text().left(cursor.positionInBlock());
-    if (hasLineComment(line)) {
+    // Chinese quotes count as the quotes they become: a "//" between them is text, not a comment.
+    if (SourceRegions::read(line, SourceRegions::ChineseQuotes).cursorInComment(line.size())) {
         hideCompletionPopup();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "AutoCompleter.h"
 #include "CommandSignatures.h"
+#include "SourceRegions.h"
 #include "StdlibLoader.h"
 
 #include <QLabel>
@@ -12,11 +13,6 @@
 #include <QTextBlock>
 
 namespace {
-
-bool isQuoteCharacter(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
 
 // The library's descriptors of a command: its parameter texts, else the pieces of its call form.
 QStringList libraryParameterList(const StdlibLoader &library, const QString &name)
@@ -59,17 +55,16 @@ void CodeEditor::updateParamHint()
     const QString text = cursor.block().text().left(cursor.positionInBlock());
     int paramIndex = 0;
     int depth = 0;
-    QChar quote;
+    // Brackets and commas in strings and comments do not count. While a string argument is
+    // being typed no hint shows.
+    const SourceRegions regions = SourceRegions::read(text, SourceRegions::ChineseQuotes);
+    if (regions.cursorInString(text.size())) {
+        hideParamHint();
+        return;
+    }
     for (int i = text.size() - 1; i >= 0; --i) {
         const QChar c = text.at(i);
-        if (isQuoteCharacter(c) && (i == 0 || text.at(i - 1) != QLatin1Char('\\'))) {
-            if (quote.isNull())
-                quote = c;
-            else if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (!quote.isNull())
+        if (regions.kindAt(i) != SourceRegions::Code)
             continue;
         if (c == QLatin1Char(')') || c.unicode() == 0xFF09) {
             ++depth;

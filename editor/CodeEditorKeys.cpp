@@ -4,6 +4,7 @@
 // the parameter hint after a key.
 
 #include "CodeEditor.h"
+#include "SourceRegions.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -90,18 +91,6 @@ QString fillTemplate(const char *templateText, const QStringList &fills)
     for (int i = fills.size(); i >= 1; --i)
         text.replace(QLatin1Char('%') + QString::number(i), fills.at(i - 1));
     return text;
-}
-
-// An odd number of unescaped double quotes before the position; only the one character before a
-// quote is looked at.
-bool insideStringLiteral(const QString &line, int position)
-{
-    int quotes = 0;
-    for (int i = 0; i < position && i < line.size(); ++i) {
-        if (line.at(i) == QLatin1Char('"') && (i == 0 || line.at(i - 1) != QLatin1Char('\\')))
-            ++quotes;
-    }
-    return quotes % 2 == 1;
 }
 
 // Selects from the start of the first block to the end of the last.
@@ -319,7 +308,7 @@ bool CodeEditor::typeBracketOrQuote(QChar typed)
     QTextCursor cursor = textCursor();
     const QString line = cursor.block().text();
     const int position = cursor.positionInBlock();
-    const bool inString = insideStringLiteral(line, position);
+    const bool inString = SourceRegions::read(line).cursorInString(position);
     static const QString openers = QStringLiteral("([{\"");
     static const QString closers = QStringLiteral(")]}\"");
     const int opener = openers.indexOf(typed);

@@ -1,7 +1,7 @@
 #include "LiveDiagnostics.h"
 
 #include "LanguageVocabulary.h"
-#include "Lexer.h"
+#include "SourceRegions.h"
 #include "StdlibCommandInfo.h"
 
 #include <QRegularExpression>
@@ -24,63 +24,23 @@ bool isNameCharacter(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || (u >= 0x4E00 && u <= 0x9FFF);
 }
 
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-// The offset where each line starts, by the lexer's line ends: a line feed, or a carriage return
-// not followed by one.
-QVector<int> lineStarts(const QString &text)
-{
-    QVector<int> starts{0};
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('\n'))))
-            starts.append(i + 1);
-    }
-    return starts;
-}
-
 // The front end's lexer decides what is a string and what a comment, so the checks skip exactly
-// what a build skips. Strings are its string tokens; what it passes over between two tokens,
-// blanks aside, is comment. Only double quotes open a string here: a stray single quote (x = 'a)
+// what a build skips. Only double quotes open a string here: a stray single quote (x = 'a)
 // would otherwise swallow the rest of the file and hide every later issue, so single quotes are
 // read as blanks.
 TextKinds classifyText(const QString &text)
 {
     TextKinds result;
     result.kinds.fill(Code, text.size());
-    const QVector<int> starts = lineStarts(text);
     QString lexed = text;
     lexed.replace(QLatin1Char('\''), QLatin1Char(' '));
-    Lexer lexer;
-    lexer.setSource(lexed);
-    int previousEnd = 0;
-    for (;;) {
-        const Lexer::Token token = lexer.nextToken();
-        const int start = token.type == Lexer::End
-                              ? text.size()
-                              : qMin(int(text.size()), starts.value(token.line - 1) + token.column - 1);
-        int first = previousEnd;
-        while (first < start && isBlank(text.at(first)))
-            ++first;
-        int last = start;
-        while (last > first && isBlank(text.at(last - 1)))
-            --last;
-        for (int i = first; i < last; ++i)
-            result.kinds[i] = Comment;
-        if (token.type == Lexer::End)
-            break;
-        previousEnd = lexer.offset();
-        if (token.type == Lexer::StringLiteral) {
-            for (int i = start; i < previousEnd && i < text.size(); ++i)
-                result.kinds[i] = Literal;
-        }
+    const SourceRegions regions = SourceRegions::read(lexed);
+    for (const SourceRegions::Region &region : regions.regions()) {
+        const CharacterKind kind = region.kind == SourceRegions::String ? Literal : Comment;
+        for (int i = region.start; i < region.end; ++i)
+            result.kinds[i] = kind;
+        result.stringOpen = result.stringOpen || (region.kind == SourceRegions::String && !region.closed);
     }
-    static const QString unclosedString = QStringLiteral("字符串没有结束");
-    for (const QString &problem : lexer.problems())
-        result.stringOpen = result.stringOpen || problem.contains(unclosedString);
     return result;
 }
 

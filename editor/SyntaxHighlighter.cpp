@@ -2,6 +2,7 @@
 
 #include "EditorNameLists.h"
 #include "LanguageVocabulary.h"
+#include "SourceRegions.h"
 
 #include <QSet>
 #include <QVarLengthArray>
@@ -11,12 +12,6 @@ namespace {
 bool isIdentifierCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
-}
-
-// The lexer's name characters: a raw-string prefix "r" must not end a longer name.
-bool isLexerNameCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.unicode() >= 0x80;
 }
 
 bool keywordBoundary(const QString &text, int start, int length)
@@ -53,24 +48,6 @@ QStringList withoutEmptyWords(QStringList words)
     return words;
 }
 
-const QRegularExpression &doubleQuoted()
-{
-    static const QRegularExpression pattern(QStringLiteral("\"[^\"\\\\]*(\\\\.[^\"\\\\]*)*\""));
-    return pattern;
-}
-
-const QRegularExpression &singleQuoted()
-{
-    static const QRegularExpression pattern(QStringLiteral("'[^'\\\\]*(\\\\.[^'\\\\]*)*'"));
-    return pattern;
-}
-
-const QRegularExpression &lineComment()
-{
-    static const QRegularExpression pattern(QStringLiteral("//[^\\n]*"));
-    return pattern;
-}
-
 const QRegularExpression &number()
 {
     static const QRegularExpression pattern(QStringLiteral("\\b[0-9]+(\\.[0-9]+)?\\b"));
@@ -98,31 +75,35 @@ const QRegularExpression &comparisonSymbol()
     return pattern;
 }
 
-// The raw-string opening after a prefix: a double quote at quote, then up to 32 dashes and "(".
-// Gives the dash count, or -1 when no raw string opens there.
-int rawDelimiterAt(const QString &text, int quote)
+// The Lexer's state at the start of a line, from the line state of the line above.
+SourceRegions::Carry carryOfState(int state)
 {
-    if (quote >= text.size() || text.at(quote) != QLatin1Char('"'))
-        return -1;
-    int i = quote + 1;
-    while (i < text.size() && text.at(i) == QLatin1Char('-'))
-        ++i;
-    const int dashes = i - quote - 1;
-    if (dashes > SyntaxHighlighter::maxRawDelimiter || i >= text.size() || text.at(i) != QLatin1Char('('))
-        return -1;
-    return dashes;
+    SourceRegions::Carry carry;
+    if (state == SyntaxHighlighter::BlockCommentState) {
+        carry.state = SourceRegions::Carry::BlockComment;
+    } else if (state == SyntaxHighlighter::RawPrefixState) {
+        carry.state = SourceRegions::Carry::RawPrefix;
+    } else if (state >= SyntaxHighlighter::RawStringState
+               && state <= SyntaxHighlighter::RawStringState + SyntaxHighlighter::maxRawDelimiter) {
+        carry.state = SourceRegions::Carry::RawString;
+        carry.dashes = state - SyntaxHighlighter::RawStringState;
+    }
+    return carry;
 }
 
-QString rawTerminator(int dashes)
+int stateOfCarry(const SourceRegions::Carry &carry)
 {
-    return QLatin1Char(')') + QString(dashes, QLatin1Char('-')) + QLatin1Char('"');
-}
-
-int skipBlanks(const QString &text, int i)
-{
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    return i;
+    switch (carry.state) {
+    case SourceRegions::Carry::Code:
+        break;
+    case SourceRegions::Carry::BlockComment:
+        return SyntaxHighlighter::BlockCommentState;
+    case SourceRegions::Carry::RawString:
+        return SyntaxHighlighter::RawStringState + carry.dashes;
+    case SourceRegions::Carry::RawPrefix:
+        return SyntaxHighlighter::RawPrefixState;
+    }
+    return SyntaxHighlighter::PlainState;
 }
 
 } // namespace
@@ -205,24 +186,7 @@ void SyntaxHighlighter::highlightBlock(const QString &text)
 {
     m_stringRanges.clear();
     m_commentRanges.clear();
-    const int previous = previousBlockState();
-    setCurrentBlockState(PlainState);
-
-    if (previous == BlockCommentState) {
-        const QRegularExpressionMatch end = m_commentEnd.match(text);
-        if (!end.hasMatch()) {
-            setFormat(0, text.size(), m_commentFormat);
-            m_commentRanges.append({0, text.size()});
-            setCurrentBlockState(BlockCommentState);
-            return;
-        }
-        setFormat(0, end.capturedEnd(), m_commentFormat);
-        m_commentRanges.append({0, end.capturedEnd()});
-    }
-
-    applyRawStrings(text, previous);
-    applyQuotedStrings(text);
-    applyComments(text, previous);
+    applyStringsAndComments(text, previousBlockState());
     applyPattern(text, number(), m_numberFormat);
     applyWords(text, m_keywordIndex, m_keywordFormat, keywordBoundary);
     applyWords(text, m_commandIndex, m_functionFormat, commandBoundary);
@@ -232,125 +196,36 @@ void SyntaxHighlighter::highlightBlock(const QString &text)
     applyPattern(text, comparisonSymbol(), m_operatorFormat);
 }
 
-void SyntaxHighlighter::markString(int start, int end)
+// Strings and comments as the compiler's Lexer reads them, the line starting in the state the
+// line above ended in. A quote that does not close on its line stays uncoloured.
+void SyntaxHighlighter::applyStringsAndComments(const QString &text, int previousState)
 {
-    setFormat(start, end - start, m_stringFormat);
-    m_stringRanges.append({start, end});
-}
-
-void SyntaxHighlighter::applyRawStrings(const QString &text, int previousState)
-{
-    int scanFrom = 0;
-    if (previousState == RawPrefixState) {
-        const int first = skipBlanks(text, 0);
-        if (first >= text.size()) {
-            markString(0, text.size());
-            setCurrentBlockState(RawPrefixState);
-            return;
-        }
-        const int dashes = rawDelimiterAt(text, first);
-        if (dashes >= 0) {
-            const int open = first + dashes + 2;
-            const QString terminator = rawTerminator(dashes);
-            const int close = text.indexOf(terminator, open);
-            if (close < 0) {
-                markString(0, text.size());
-                setCurrentBlockState(RawStringState + dashes);
-                return;
-            }
-            scanFrom = close + terminator.size();
-            markString(0, scanFrom);
-        }
-    } else if (previousState >= RawStringState && previousState <= RawStringState + maxRawDelimiter) {
-        const QString terminator = rawTerminator(previousState - RawStringState);
-        const int close = text.indexOf(terminator);
-        if (close < 0) {
-            markString(0, text.size());
-            setCurrentBlockState(previousState);
-            return;
-        }
-        scanFrom = close + terminator.size();
-        markString(0, scanFrom);
-    }
-
-    int i = scanFrom;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if ((c != QLatin1Char('r') && c != QLatin1Char('R'))
-            || (i > 0 && isLexerNameCharacter(text.at(i - 1)))) {
-            ++i;
+    const SourceRegions regions =
+        SourceRegions::read(text, SourceRegions::UnclosedQuoteIsText, carryOfState(previousState));
+    int state = stateOfCarry(regions.exit());
+    for (const SourceRegions::Region &region : regions.regions()) {
+        if (region.kind == SourceRegions::String) {
+            setFormat(region.start, region.end - region.start, m_stringFormat);
+            m_stringRanges.append({region.start, region.end});
             continue;
         }
-        const int quote = skipBlanks(text, i + 1);
-        if (quote >= text.size()) {
-            markString(i, text.size());
-            setCurrentBlockState(RawPrefixState);
-            return;
-        }
-        const int dashes = rawDelimiterAt(text, quote);
-        if (dashes < 0) {
-            ++i;
-            continue;
-        }
-        const QString terminator = rawTerminator(dashes);
-        const int close = text.indexOf(terminator, quote + dashes + 2);
-        if (close < 0) {
-            markString(i, text.size());
-            setCurrentBlockState(RawStringState + dashes);
-            return;
-        }
-        markString(i, close + terminator.size());
-        i = close + terminator.size();
+        setFormat(region.start, region.end - region.start, m_commentFormat);
+        m_commentRanges.append({region.start, region.end});
+        // A "/*" left open inside a line comment carries the comment on to the lines below, as
+        // the editor has always shown it.
+        if (region.lineComment
+            && SourceRegions::read(text.mid(region.start + 2, region.end - region.start - 2),
+                                   SourceRegions::UnclosedQuoteIsText)
+                       .exit()
+                       .state
+                   == SourceRegions::Carry::BlockComment)
+            state = BlockCommentState;
     }
-}
-
-void SyntaxHighlighter::applyQuotedStrings(const QString &text)
-{
-    for (const QRegularExpression *pattern : {&doubleQuoted(), &singleQuoted()}) {
-        QRegularExpressionMatchIterator matches = pattern->globalMatch(text);
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch match = matches.next();
-            if (!insideAnyRange(match.capturedStart()))
-                markString(match.capturedStart(), match.capturedEnd());
-        }
+    if (regions.rawPrefixStart() >= 0) {
+        setFormat(regions.rawPrefixStart(), text.size() - regions.rawPrefixStart(), m_stringFormat);
+        m_stringRanges.append({regions.rawPrefixStart(), text.size()});
     }
-}
-
-void SyntaxHighlighter::applyComments(const QString &text, int previousState)
-{
-    int from = 0;
-    if (previousState == BlockCommentState) {
-        const int end = m_commentEnd.match(text).capturedEnd();
-        setFormat(0, end, m_commentFormat);
-        m_commentRanges.append({0, end});
-        from = end;
-    }
-    QRegularExpressionMatch start = m_commentStart.match(text, from);
-    while (start.hasMatch()) {
-        const int begin = start.capturedStart();
-        if (insideString(begin)) {
-            start = m_commentStart.match(text, begin + 2);
-            continue;
-        }
-        const QRegularExpressionMatch close = m_commentEnd.match(text, begin + 2);
-        int end = text.size();
-        if (close.hasMatch())
-            end = close.capturedEnd();
-        else
-            setCurrentBlockState(BlockCommentState);
-        setFormat(begin, end - begin, m_commentFormat);
-        m_commentRanges.append({begin, end});
-        start = m_commentStart.match(text, end);
-    }
-
-    QRegularExpressionMatchIterator lines = lineComment().globalMatch(text);
-    while (lines.hasNext()) {
-        const QRegularExpressionMatch match = lines.next();
-        if (insideAnyRange(match.capturedStart()))
-            continue;
-        setFormat(match.capturedStart(), match.capturedLength(), m_commentFormat);
-        m_commentRanges.append({match.capturedStart(), match.capturedEnd()});
-    }
+    setCurrentBlockState(state);
 }
 
 void SyntaxHighlighter::applyPattern(const QString &text, const QRegularExpression &pattern,

@@ -14,7 +14,8 @@ struct LanguageVocabulary;
 
 // Colours one editor's document line by line: raw strings, quoted strings, comments, numbers,
 // keywords, command names, constants, component names, declarations and comparison symbols.
-// Purely lexical: it looks at other lines only through the previous line's state.
+// Purely lexical: it looks at other lines only through the previous line's state, and finds
+// strings and comments where the compiler's Lexer does (SourceRegions).
 //
 // Line states: 0 nothing open; 1 inside a block comment; 100 + n inside a raw string closed by
 // ")", n dashes and a double quote (n at most 32); 133 the line ended with a raw-string prefix
@@ -61,14 +62,11 @@ private:
 
     void loadWordLists(const LanguageVocabulary &vocabulary);
     void rebuildCommandIndex();
-    void applyRawStrings(const QString &text, int previousState);
-    void applyQuotedStrings(const QString &text);
-    void applyComments(const QString &text, int previousState);
+    void applyStringsAndComments(const QString &text, int previousState);
     void applyPattern(const QString &text, const QRegularExpression &pattern, const QTextCharFormat &format);
     void applyWords(const QString &text, const WordIndex &index, const QTextCharFormat &format,
                     bool (*boundary)(const QString &text, int start, int length));
     void applyDeclarations(const QString &text);
-    void markString(int start, int end);
     bool insideString(int position) const;
     bool insideComment(int position) const;
     bool insideAnyRange(int position) const { return insideString(position) || insideComment(position); }
@@ -89,8 +87,6 @@ private:
     WordIndex m_keywordIndex;
     WordIndex m_commandIndex; // m_commands and m_libraryCommands
     WordIndex m_constantIndex;
-    QRegularExpression m_commentStart{QStringLiteral("/\\*")};
-    QRegularExpression m_commentEnd{QStringLiteral("\\*/")};
     QVector<Range> m_stringRanges;
     QVector<Range> m_commentRanges;
 };

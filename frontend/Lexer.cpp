@@ -333,6 +333,7 @@ void Lexer::setSource(const QString &text)
     m_lineStart = 0;
     m_problems.clear();
     m_texts.clear();
+    m_comments.clear();
 }
 
 bool Lexer::isLineEndAt(int index) const
@@ -390,8 +391,11 @@ Q_ALWAYS_INLINE Lexer::Token Lexer::readToken()
                 }
             case '/':
                 if (chars[position + 1] == '/') {
+                    const int start = position;
                     while (position < m_size && chars[position] != '\n' && chars[position] != '\r')
                         ++position;
+                    if (m_noteComments)
+                        m_comments.append({start, position, true});
                     continue;
                 }
                 if (blockCommentStartsAt(position)) {
@@ -476,6 +480,7 @@ void Lexer::skipBlockComment()
 {
     const ushort *chars = m_chars;
     const int startLine = line;
+    const int start = position;
     // Pass over the opener: the slash, the blanks and the asterisk.
     int i = position + 1;
     while (chars[i] != '*' && chars[i] != FullWidthAsterisk) {
@@ -488,12 +493,16 @@ void Lexer::skipBlockComment()
         const ushort c = chars[i];
         if ((c == '*' || c == FullWidthAsterisk) && (chars[i + 1] == '/' || chars[i + 1] == FullWidthSolidus)) {
             position = i + 2;
+            if (m_noteComments)
+                m_comments.append({start, position, true});
             return;
         }
         if (isLineEndAt(i))
             startLineAfter(i);
     }
     position = m_size;
+    if (m_noteComments)
+        m_comments.append({start, position, false});
     reportUnclosed(startLine, QStringLiteral("块注释没有结束，缺少 */，从这里到文件末尾都成了注释"));
 }
 

@@ -133,6 +133,19 @@ public:
     // "第 N 行：" messages about the text read since setSource(), in source order.
     QStringList problems() const { return m_problems; }
 
+    // A comment nextToken() passed over: [start, end) in the text; a block comment without its
+    // closer runs to the end and is not closed.
+    struct Comment
+    {
+        int start = 0;
+        int end = 0;
+        bool closed = true;
+    };
+    // Readers that show the text, not only its tokens (the editor), have the comments noted too;
+    // the compiler's reading does not pay for it. setSource() empties the list.
+    void setNoteComments(bool note) { m_noteComments = note; }
+    const QVector<Comment> &comments() const { return m_comments; }
+
     // The process-wide keyword table, longest words first.
     static const QList<Keyword> &keywords();
 
@@ -190,6 +203,8 @@ private:
     int m_lineStart = 0;
     QStringList m_problems;
     TextTable m_texts;
+    bool m_noteComments = false;
+    QVector<Comment> m_comments;
 };
 
 Q_DECLARE_TYPEINFO(Lexer::Token, Q_MOVABLE_TYPE);

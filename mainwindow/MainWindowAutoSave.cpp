@@ -13,7 +13,7 @@ bool MainWindow::hasAutoSaveWork() const
     // the user's typing.
     for (int i = 0; i < m_editorTabs->count(); ++i) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-        if (editor && !editor->m_filePath.isEmpty() && editor->document()->isModified())
+        if (editor && !editor->filePath().isEmpty() && editor->document()->isModified())
             return true;
     }
     return (m_designCanvas && m_designCanvas->isModified()) || (m_nqwinCanvas && m_nqwinCanvas->isModified());

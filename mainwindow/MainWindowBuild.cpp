@@ -148,12 +148,12 @@ bool MainWindow::saveModifiedEditorsForBuild(QString *failedPath)
         return true;
     for (int index = 0; index < m_editorTabs->count(); ++index) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(index));
-        if (!editor || !editor->document()->isModified() || editor->m_filePath.isEmpty())
+        if (!editor || !editor->document()->isModified() || editor->filePath().isEmpty())
             continue;
         // The file gets the text the editor shows once the line is left, as a save gives it.
         editor->normalizeOwedLines();
-        if (!writeWholeFile(editor->m_filePath, editor->toPlainText()).isEmpty()) {
-            *failedPath = editor->m_filePath;
+        if (!writeWholeFile(editor->filePath(), editor->toPlainText()).isEmpty()) {
+            *failedPath = editor->filePath();
             return false;
         }
         editor->markSaved();
@@ -275,11 +275,11 @@ void MainWindow::onBuild()
         request.uiBackend = QStringLiteral("win32");
         if (CodeEditor *editor = currentEditor()) {
             const QString text = editor->toPlainText();
-            if (editor->m_filePath.isEmpty()) {
+            if (editor->filePath().isEmpty()) {
                 request.sourceText = text;
             } else {
                 // The class files beside it build with it, as narvoc builds a lone file.
-                const NQ::MergedProjectSources merged = NQ::withClassFiles(editor->m_filePath, text);
+                const NQ::MergedProjectSources merged = NQ::withClassFiles(editor->filePath(), text);
                 request.sourceText = merged.sourceText;
                 request.mainSourcePath = merged.mainSourcePath;
                 request.lineMap = merged.lineMap;
@@ -380,8 +380,8 @@ void MainWindow::onDebug()
         if (!editor)
             continue;
         dirty = dirty || editor->document()->isModified();
-        if (!editor->m_breakpoints.isEmpty())
-            breakpoints.insert(editor->m_filePath, editor->m_breakpoints);
+        if (!editor->breakpoints().isEmpty())
+            breakpoints.insert(editor->filePath(), editor->breakpoints());
     }
     if (breakpoints.isEmpty()) {
         m_outputPanel->appendOutput(QStringLiteral("⚡ 调试模式：未设置断点，将以普通模式运行"));

@@ -231,7 +231,7 @@ void MainWindow::onErrorItemClicked(QString file, int line, int column, QString 
         const QString wanted = QFileInfo(path).absoluteFilePath();
         for (int index = 0; index < m_editorTabs->count() && !target; ++index) {
             auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(index));
-            if (editor && QFileInfo(editor->m_filePath).absoluteFilePath() == wanted) {
+            if (editor && QFileInfo(editor->filePath()).absoluteFilePath() == wanted) {
                 m_editorTabs->setCurrentIndex(index);
                 target = editor;
             }
@@ -244,18 +244,19 @@ void MainWindow::onErrorItemClicked(QString file, int line, int column, QString 
     if (!target || line <= 0)
         return;
     target->gotoLine(line);
-    target->m_errorLines.clear();
+    QSet<int> errorLines;
     if (message.contains(QStringLiteral("重复定义")) || message.contains(QStringLiteral("返回值类型应"))) {
         const QList<int> lines = m_outputPanel ? m_outputPanel->errorList()->relatedErrorLines(file, message) : QList<int>();
         if (lines.isEmpty())
-            target->m_errorLines.insert(line);
+            errorLines.insert(line);
         for (int related : lines) {
             if (related > 0)
-                target->m_errorLines.insert(related);
+                errorLines.insert(related);
         }
     } else {
-        target->m_errorLines.insert(line);
+        errorLines.insert(line);
     }
+    target->setErrorLines(errorLines);
     target->highlightCurrentLine();
     target->setFocus();
 }

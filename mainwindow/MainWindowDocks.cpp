@@ -326,8 +326,8 @@ QMenu *MainWindow::createEditorTabContextMenu(int tab)
         menu->addAction(QStringLiteral("关闭所有"), this, &MainWindow::closeAllEditorTabs);
     }
     menu->addSeparator();
-    if (editor && !editor->m_filePath.isEmpty()) {
-        const QString path = editor->m_filePath;
+    if (editor && !editor->filePath().isEmpty()) {
+        const QString path = editor->filePath();
         menu->addAction(QStringLiteral("在文件管理器中显示"), this, [this, path] {
             m_presenter->openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
         });

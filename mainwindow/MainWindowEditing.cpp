@@ -198,14 +198,14 @@ void MainWindow::onSwitchToDesign()
 void MainWindow::onZoomIn()
 {
     if (CodeEditor *editor = currentEditor())
-        editor->setFontSize(editor->m_fontSize + 1);
+        editor->setFontSize(editor->fontSize() + 1);
 }
 
 void MainWindow::onZoomOut()
 {
     CodeEditor *editor = currentEditor();
-    if (editor && editor->m_fontSize > 1)
-        editor->setFontSize(editor->m_fontSize - 1);
+    if (editor && editor->fontSize() > 1)
+        editor->setFontSize(editor->fontSize() - 1);
 }
 
 void MainWindow::onZoomReset()

@@ -119,7 +119,7 @@ QString MainWindow::openEventHandler(const QString &windowFile, const QString &c
     CodeEditor *editor = nullptr;
     for (int i = 0; i < m_editorTabs->count() && !path.isEmpty(); ++i) {
         auto *candidate = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-        if (candidate && QDir::cleanPath(candidate->m_filePath).compare(path, Qt::CaseInsensitive) == 0) {
+        if (candidate && QDir::cleanPath(candidate->filePath()).compare(path, Qt::CaseInsensitive) == 0) {
             m_editorTabs->setCurrentIndex(i);
             editor = candidate;
             break;

@@ -384,8 +384,8 @@ void MainWindow::renameFileFromExplorer(QString path)
     const QString oldAbsolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     for (int i = 0; i < m_editorTabs->count(); ++i) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-        if (editor && !editor->m_filePath.isEmpty()
-            && QDir::cleanPath(QFileInfo(editor->m_filePath).absoluteFilePath()) == oldAbsolute)
+        if (editor && !editor->filePath().isEmpty()
+            && QDir::cleanPath(QFileInfo(editor->filePath()).absoluteFilePath()) == oldAbsolute)
             editor->setFilePath(QFileInfo(newPath).absoluteFilePath());
     }
     refreshEditorTabTitles();
@@ -487,7 +487,7 @@ void MainWindow::deleteWindowFromExplorer(QString windowName)
         const QString code = QFileInfo(projectDir.filePath(folder + windowName + QStringLiteral(".nc"))).absoluteFilePath();
         for (int i = m_editorTabs->count() - 1; i >= 0; --i) {
             auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-            if (!editor || editor->m_filePath.isEmpty() || QFileInfo(editor->m_filePath).absoluteFilePath() != code)
+            if (!editor || editor->filePath().isEmpty() || QFileInfo(editor->filePath()).absoluteFilePath() != code)
                 continue;
             onTabCloseRequested(i);
             if (m_editorTabs->indexOf(editor) >= 0)

@@ -265,7 +265,7 @@ void MainWindow::onSave()
     commitNqwinPropertyPanelEdits();
     NQ::writeSaveTrace("onSave: after commitNqwinPropertyPanelEdits");
     if (CodeEditor *editor = currentEditor()) {
-        if (editor->m_filePath.isEmpty() && m_projectManager->hasProject()) {
+        if (editor->filePath().isEmpty() && m_projectManager->hasProject()) {
             const QString name = askSourceFileName(QStringLiteral("保存文件"), QStringLiteral("未命名"));
             if (name.isEmpty())
                 return;
@@ -276,7 +276,7 @@ void MainWindow::onSave()
                        != QMessageBox::Yes)
                 return;
             QDir().mkpath(QFileInfo(path).absolutePath());
-            const QString previousPath = editor->m_filePath;
+            const QString previousPath = editor->filePath();
             editor->setFilePath(path);
             if (!saveEditorToFile(path)) {
                 editor->setFilePath(previousPath);
@@ -285,11 +285,11 @@ void MainWindow::onSave()
             m_editorTabs->setTabText(m_editorTabs->indexOf(editor), editorTabTitle(path));
             m_projectManager->addFileToProject(QStringLiteral("source/") + name);
             saveNqwinProjectCanvasIfModified(true);
-        } else if (editor->m_filePath.isEmpty()) {
+        } else if (editor->filePath().isEmpty()) {
             onSaveAs();
         } else {
             NQ::writeSaveTrace("onSave: before saveCodeFile");
-            saveCodeFile(editor->m_filePath, editor, true, true, true);
+            saveCodeFile(editor->filePath(), editor, true, true, true);
             NQ::writeSaveTrace("onSave: after saveCodeFile, before saveNqwin");
             saveNqwinProjectCanvasIfModified(true);
             NQ::writeSaveTrace("onSave: after saveNqwin");
@@ -309,8 +309,8 @@ void MainWindow::saveDesignPage()
     for (int i = 0; i < m_editorTabs->count() && !codePath.isEmpty(); ++i) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
         if (editor && editor->document()->isModified()
-            && QDir::cleanPath(editor->m_filePath).compare(QDir::cleanPath(codePath), Qt::CaseInsensitive) == 0)
-            saveCodeFile(editor->m_filePath, editor, true, true, true);
+            && QDir::cleanPath(editor->filePath()).compare(QDir::cleanPath(codePath), Qt::CaseInsensitive) == 0)
+            saveCodeFile(editor->filePath(), editor, true, true, true);
     }
     saveCurrentUIFile();
     updateWindowTitle();
@@ -384,7 +384,7 @@ void MainWindow::onSaveAs()
         writeDesignerSaveWork(work, "onSaveAs", &projectSaved);
     }
     if (CodeEditor *editor = currentEditor())
-        m_editorTabs->setTabText(m_editorTabs->currentIndex(), editorTabTitle(editor->m_filePath));
+        m_editorTabs->setTabText(m_editorTabs->currentIndex(), editorTabTitle(editor->filePath()));
 }
 
 void MainWindow::onCloseFile()
@@ -421,12 +421,12 @@ bool MainWindow::saveAllFilesWorkerImpl(bool deferDiskPhase, bool askForUntitled
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
         if (!editor || !editor->document()->isModified())
             continue;
-        if (editor->m_filePath.isEmpty()) {
+        if (editor->filePath().isEmpty()) {
             if (!askForUntitled)
                 continue;
             m_editorTabs->setCurrentIndex(i);
             onSave();
-        } else if (saveCodeFile(editor->m_filePath, editor, false, false, false)) {
+        } else if (saveCodeFile(editor->filePath(), editor, false, false, false)) {
             ++saved;
         }
     }
@@ -503,9 +503,9 @@ bool MainWindow::openFileByPath(const QString &path)
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     for (int i = 0; i < m_editorTabs->count(); ++i) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-        if (!editor || editor->m_filePath.isEmpty())
+        if (!editor || editor->filePath().isEmpty())
             continue;
-        if (QDir::cleanPath(QFileInfo(editor->m_filePath).absoluteFilePath())
+        if (QDir::cleanPath(QFileInfo(editor->filePath()).absoluteFilePath())
                 .compare(QDir::cleanPath(absolute), DesktopShell::pathCaseSensitivity())
             == 0) {
             m_editorTabs->setCurrentIndex(i);

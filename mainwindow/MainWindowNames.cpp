@@ -41,7 +41,7 @@ void MainWindow::syncComponentNamesToEditor()
         return;
     const bool projectOpen = m_projectManager->hasProject();
     const NQ::ProjectInfo project = projectOpen ? m_projectManager->currentProject() : NQ::ProjectInfo();
-    editor->setComponentNames(NQ::editorComponentNames(projectOpen ? &project : nullptr, editor->m_filePath,
+    editor->setComponentNames(NQ::editorComponentNames(projectOpen ? &project : nullptr, editor->filePath(),
                                                        canvasComponentNames(m_designCanvas)));
     scheduleSyncProjectFunctionsToEditor();
     updateComponentList();
@@ -129,7 +129,7 @@ void MainWindow::syncProjectFunctionsToEditor()
     SymbolLists lists;
     if (m_projectManager->hasProject()) {
         const NQ::ProjectInfo project = m_projectManager->currentProject();
-        const QString ownFile = editor->m_filePath.isEmpty() ? QString() : QFileInfo(editor->m_filePath).absoluteFilePath();
+        const QString ownFile = editor->filePath().isEmpty() ? QString() : QFileInfo(editor->filePath()).absoluteFilePath();
         QHash<QString, ScannedSourceSymbols> scanned;
         for (const QString &entry : project.sourceFiles) {
             const QString path = project.projectDir + QLatin1Char('/') + entry;

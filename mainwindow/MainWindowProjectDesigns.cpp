@@ -265,7 +265,7 @@ MainWindow::DesignerSaveWork MainWindow::collectDesignerSaveWork(bool withProjec
     const CodeEditor *editor = currentEditor();
     if (!m_designCanvas || !m_designCanvas->isModified() || !editor)
         return work;
-    const QString path = editor->m_filePath;
+    const QString path = editor->filePath();
     if (!path.endsWith(QStringLiteral(".nc"), Qt::CaseInsensitive)
         && !path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive))
         return work;

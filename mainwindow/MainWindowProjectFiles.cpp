@@ -294,7 +294,7 @@ void MainWindow::onRemoveFile()
         m_projectManager->removeFileFromProject(QDir(dir).relativeFilePath(file));
         for (int i = m_editorTabs->count() - 1; i >= 0; --i) {
             auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-            if (editor && editor->m_filePath == file) {
+            if (editor && editor->filePath() == file) {
                 m_editorTabs->removeTab(i);
                 delete editor;
                 break;

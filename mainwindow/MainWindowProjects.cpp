@@ -206,8 +206,8 @@ QList<CodeEditor *> MainWindow::editorsUnder(const QString &folder) const
     const QString prefix = QDir::cleanPath(folder) + QLatin1Char('/');
     for (int i = 0; i < m_editorTabs->count(); ++i) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-        if (editor && !editor->m_filePath.isEmpty()
-            && QDir::cleanPath(editor->m_filePath).startsWith(prefix, DesktopShell::pathCaseSensitivity()))
+        if (editor && !editor->filePath().isEmpty()
+            && QDir::cleanPath(editor->filePath()).startsWith(prefix, DesktopShell::pathCaseSensitivity()))
             editors.append(editor);
     }
     return editors;
@@ -228,7 +228,7 @@ bool MainWindow::saveEditors(const QList<CodeEditor *> &editors)
 {
     for (CodeEditor *editor : editors) {
         if (editor->document()->isModified())
-            saveCodeFile(editor->m_filePath, editor, true, true, true);
+            saveCodeFile(editor->filePath(), editor, true, true, true);
     }
     for (CodeEditor *editor : editors) {
         if (editor->document()->isModified())
@@ -244,7 +244,7 @@ bool MainWindow::settleUnsavedWorkUnder(const QString &folder, bool wholeProject
     for (CodeEditor *editor : editorsUnder(folder)) {
         if (editor->document()->isModified()) {
             modified.append(editor);
-            list += QStringLiteral("\n  - ") + QFileInfo(editor->m_filePath).fileName();
+            list += QStringLiteral("\n  - ") + QFileInfo(editor->filePath()).fileName();
         }
     }
     for (const QString &design : unsavedDesignsUnder(folder, wholeProject))
@@ -319,7 +319,7 @@ void MainWindow::onCloseAllProjects()
         const QString name = m_projectManager->projectInfoForDir(dir).name;
         for (CodeEditor *editor : editorsUnder(dir)) {
             if (editor->document()->isModified())
-                list += QStringLiteral("\n  - [%1] %2").arg(name, QFileInfo(editor->m_filePath).fileName());
+                list += QStringLiteral("\n  - [%1] %2").arg(name, QFileInfo(editor->filePath()).fileName());
         }
     }
     for (const QString &design : unsavedDesignsUnder(QString(), true))

@@ -127,16 +127,11 @@ void MainWindow::applyEditorSettings(CodeEditor *editor)
     m_settings->endGroup();
 
     editor->setFontSize(fontSize);
-    editor->m_tabWidth = tabWidth;
-    editor->setTabStopDistance(QFontMetricsF(editor->font()).horizontalAdvance(QLatin1Char(' ')) * tabWidth);
-    if (editor->m_lineNumberArea) {
-        editor->m_lineNumberArea->setVisible(showLineNumbers);
-        editor->updateLineNumberAreaWidth(0);
-    }
-    editor->m_highlightCurrentLine = highlightCurrentLine;
+    editor->setTabWidth(tabWidth);
+    editor->setLineNumbersShown(showLineNumbers);
+    editor->setHighlightsCurrentLine(highlightCurrentLine);
     editor->highlightCurrentLine();
-    editor->m_wordWrap = wordWrap;
-    editor->setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    editor->setWordWrap(wordWrap);
     applySyntaxColorsTo(editor, storedSyntaxColors(*m_settings));
 }
 
@@ -156,12 +151,12 @@ void MainWindow::writeSettings()
 
     if (CodeEditor *editor = currentEditor()) {
         m_settings->beginGroup(QStringLiteral("Editor"));
-        m_settings->setValue(QStringLiteral("fontSize"), editor->m_fontSize);
-        m_settings->setValue(QStringLiteral("tabWidth"), editor->m_tabWidth);
+        m_settings->setValue(QStringLiteral("fontSize"), editor->fontSize());
+        m_settings->setValue(QStringLiteral("tabWidth"), editor->tabWidth());
         m_settings->setValue(QStringLiteral("showLineNumbers"),
-                             editor->m_lineNumberArea && !editor->m_lineNumberArea->isHidden());
-        m_settings->setValue(QStringLiteral("highlightCurrentLine"), editor->m_highlightCurrentLine);
-        m_settings->setValue(QStringLiteral("wordWrap"), editor->m_wordWrap);
+                             editor->lineNumbersShown());
+        m_settings->setValue(QStringLiteral("highlightCurrentLine"), editor->highlightsCurrentLine());
+        m_settings->setValue(QStringLiteral("wordWrap"), editor->wordWrap());
         m_settings->endGroup();
     }
 
@@ -221,7 +216,7 @@ bool MainWindow::hasUnsavedWork() const
             continue;
         if (editor->document()->isModified())
             return true;
-        if (editor->m_filePath.isEmpty() && !editor->toPlainText().trimmed().isEmpty())
+        if (editor->filePath().isEmpty() && !editor->toPlainText().trimmed().isEmpty())
             return true;
     }
     if (!m_projectManager->hasProject())

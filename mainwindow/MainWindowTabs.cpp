@@ -116,9 +116,9 @@ void MainWindow::onTabChanged(int index)
 void MainWindow::syncProjectTreeSelection()
 {
     CodeEditor *editor = currentEditor();
-    if (!editor || editor->m_filePath.isEmpty() || !m_projectTree)
+    if (!editor || editor->filePath().isEmpty() || !m_projectTree)
         return;
-    if (QTreeWidgetItem *item = ProjectExplorerTree::findProjectTreeItem(m_projectTree, QDir::cleanPath(editor->m_filePath))) {
+    if (QTreeWidgetItem *item = ProjectExplorerTree::findProjectTreeItem(m_projectTree, QDir::cleanPath(editor->filePath()))) {
         const QSignalBlocker blocker(m_projectTree);
         m_projectTree->setCurrentItem(item);
     }
@@ -135,9 +135,9 @@ void MainWindow::onCentralTabChanged(int index)
         // The design page shows the window of the current code file: the main window for the
         // project-wide files, else the ".nui" of the file's name.
         const CodeEditor *editor = currentEditor();
-        if (editor && !editor->m_filePath.isEmpty() && m_designCanvas) {
+        if (editor && !editor->filePath().isEmpty() && m_designCanvas) {
             const NQ::ProjectInfo project = m_projectManager->currentProject();
-            const QString base = QFileInfo(editor->m_filePath).baseName();
+            const QString base = QFileInfo(editor->filePath()).baseName();
             const bool projectWide = base == QLatin1String("main") || base == QLatin1String("globals")
                                      || base == QLatin1String("constants");
             const QString designFile = projectWide ? project.projectDir + QLatin1Char('/') + project.mainWindowFile
@@ -188,7 +188,7 @@ void MainWindow::closeEditorTabForFile(QString filePath)
     const QString absolute = QFileInfo(filePath).absoluteFilePath();
     for (int i = m_editorTabs->count() - 1; i >= 0; --i) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-        if (editor && !editor->m_filePath.isEmpty() && QFileInfo(editor->m_filePath).absoluteFilePath() == absolute) {
+        if (editor && !editor->filePath().isEmpty() && QFileInfo(editor->filePath()).absoluteFilePath() == absolute) {
             m_editorTabs->removeTab(i);
             editor->deleteLater();
             return;
@@ -210,7 +210,7 @@ void MainWindow::updateWindowTitle()
 {
     QStringList parts;
     if (CodeEditor *editor = currentEditor()) {
-        const QString fileName = QFileInfo(editor->m_filePath).fileName();
+        const QString fileName = QFileInfo(editor->filePath()).fileName();
         if (!fileName.isEmpty())
             parts.append(fileName);
     }
@@ -355,18 +355,20 @@ void MainWindow::applySyntaxColorsTo(CodeEditor *editor, const SyntaxColors &col
     // palette: the editor's own rule puts its scheme's colours in front.
     editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: %2; }")
                               .arg(colors.backgroundColor.name(), colors.textColor.name()));
-    editor->m_colors.background = colors.backgroundColor;
-    editor->m_colors.text = colors.textColor;
-    editor->m_colors.currentLine = colors.currentLineColor;
-    editor->m_colors.currentLineExtra = colors.currentLineColor;
+    EditorColors editorColors = editor->colors();
+    editorColors.background = colors.backgroundColor;
+    editorColors.text = colors.textColor;
+    editorColors.currentLine = colors.currentLineColor;
+    editorColors.currentLineExtra = colors.currentLineColor;
+    editor->setColors(editorColors);
     if (SyntaxHighlighter *highlighter = editor->highlighter()) {
         highlighter->m_colors = colors;
         highlighter->applyColors();
         highlighter->rehighlight();
     }
     editor->highlightCurrentLine();
-    if (editor->m_lineNumberArea)
-        editor->m_lineNumberArea->update();
+    if (editor->lineNumberArea())
+        editor->lineNumberArea()->update();
 }
 
 void MainWindow::refreshEditorTabTitles()
@@ -378,8 +380,8 @@ void MainWindow::refreshEditorTabTitles()
         if (!editor)
             continue;
         // An untitled editor keeps the name it was given.
-        QString name = editor->m_filePath.isEmpty() ? m_editorTabs->tabText(i)
-                                                    : editorTabTitle(QFileInfo(editor->m_filePath).absoluteFilePath());
+        QString name = editor->filePath().isEmpty() ? m_editorTabs->tabText(i)
+                                                    : editorTabTitle(QFileInfo(editor->filePath()).absoluteFilePath());
         if (name.startsWith(QLatin1Char('*')))
             name.remove(0, 1);
         if (editor->document()->isModified())

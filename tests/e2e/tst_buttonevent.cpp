@@ -140,7 +140,7 @@ private slots:
         QTRY_COMPARE(window->centralTabs()->currentIndex(), 0);
         CodeEditor *editor = window->currentEditor();
         QVERIFY(editor);
-        QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("main.nc"));
+        QCOMPARE(QFileInfo(editor->filePath()).fileName(), QStringLiteral("main.nc"));
         QVERIFY2(editor->toPlainText().contains(QStringLiteral("按钮1.单击")), qPrintable(editor->toPlainText()));
         editor->setFocus();
         typeText(editor, QStringLiteral("输出(\"%1\")").arg(QString::fromUtf8(kPrinted)));

@@ -68,7 +68,7 @@ private slots:
         QVERIFY(window->projectManager()->hasProject());
         CodeEditor *editor = window->currentEditor();
         QVERIFY(editor);
-        QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("main.nc"));
+        QCOMPARE(QFileInfo(editor->filePath()).fileName(), QStringLiteral("main.nc"));
 
         // The code page, as a user picks it, then the program typed.
         QTabBar *pages = window->centralTabs()->tabBar();
@@ -110,7 +110,7 @@ private slots:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
         QCOMPARE(window->currentEditor(), editor);
         QCOMPARE(editor->textCursor().blockNumber() + 1, 3);
-        QVERIFY(editor->m_errorLines.contains(3));
+        QVERIFY(editor->errorLines().contains(3));
     }
 
 private:

@@ -60,8 +60,8 @@ int main(int argc, char **argv)
 
     std::unique_ptr<CodeEditor> editor = makeEditor(QString::fromUtf8(sample));
     editor->resize(760, 520);
-    editor->m_breakpoints = {4, 14};
-    editor->m_errorLines = {6};
+    editor->setBreakpoints({4, 14});
+    editor->setErrorLines({6});
     editor->show();
     editor->gotoLine(9);
     editor->highlightCurrentLine();

@@ -90,13 +90,13 @@ private slots:
         auto editor = makeEditor();
         QCOMPARE(editor->font().family(), QStringLiteral("Consolas"));
         QCOMPARE(editor->font().pointSize(), 12);
-        QCOMPARE(editor->m_fontSize, 12);
+        QCOMPARE(editor->fontSize(), 12);
         QCOMPARE(editor->tabStopDistance(),
                  QFontMetricsF(editor->font()).horizontalAdvance(QLatin1Char(' ')) * 4);
         QCOMPARE(editor->palette().color(QPalette::Base), QColor(30, 30, 30));
         QCOMPARE(editor->palette().color(QPalette::Text), QColor(212, 212, 212));
-        QCOMPARE(editor->m_colors.gutterBackground, QColor(45, 45, 45));
-        QCOMPARE(editor->m_colors.currentLineExtra, QColor(40, 40, 40));
+        QCOMPARE(editor->colors().gutterBackground, QColor(45, 45, 45));
+        QCOMPARE(editor->colors().currentLineExtra, QColor(40, 40, 40));
         QVERIFY(editor->highlighter()->document() == editor->document());
         QVERIFY(editor->autoCompleter()->parent() == editor.get());
         QVERIFY(!editor->autoCompleter()->commandNames().isEmpty());
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(editor->viewport()->geometry().left(), editor->contentsRect().left() + 2 * nine + 20);
         editor->setPlainText(QString(99, QLatin1Char('\n')));
         QCOMPARE(editor->lineNumberAreaWidth(), 3 * nine + 20);
-        QCOMPARE(editor->m_lineNumberArea->sizeHint(), QSize(3 * nine + 20, 0));
+        QCOMPARE(editor->lineNumberArea()->sizeHint(), QSize(3 * nine + 20, 0));
     }
 
     // The cursor's row is blue, a marked row red over its breakpoint, a breakpoint elsewhere a dot.
@@ -124,10 +124,10 @@ private slots:
         auto editor = makeEditor(QStringLiteral("a\nb\nc\nd\ne"));
         editor->resize(400, 300);
         editor->show();
-        editor->m_errorLines = {3};
-        editor->m_breakpoints = {2, 3};
-        const QImage image = editor->m_lineNumberArea->grab().toImage();
-        const int right = editor->m_lineNumberArea->width() - 2;
+        editor->setErrorLines({3});
+        editor->setBreakpoints({2, 3});
+        const QImage image = editor->lineNumberArea()->grab().toImage();
+        const int right = editor->lineNumberArea()->width() - 2;
         QCOMPARE(QColor(image.pixel(right, rowCentre(editor.get(), 0))), QColor(20, 92, 170));
         QCOMPARE(QColor(image.pixel(right, rowCentre(editor.get(), 2))), QColor(170, 35, 35));
         QCOMPARE(QColor(image.pixel(8, rowCentre(editor.get(), 2))), QColor(170, 35, 35));
@@ -153,30 +153,30 @@ private slots:
         QCOMPARE(toggled.size(), 2);
         QCOMPARE(toggled.at(0), QVariantList({2, true}));
         QCOMPARE(toggled.at(1), QVariantList({2, false}));
-        QVERIFY(editor->m_breakpoints.isEmpty());
+        QVERIFY(editor->breakpoints().isEmpty());
 
         moveToLine(editor.get(), 1);
         editor->toggleBreakpoint();
-        QCOMPARE(editor->m_breakpoints, QList<int>{2});
+        QCOMPARE(editor->breakpoints(), QList<int>{2});
 
-        LineNumberArea *gutter = editor->m_lineNumberArea;
+        LineNumberArea *gutter = editor->lineNumberArea();
         QTest::mouseClick(gutter, Qt::RightButton, {}, QPoint(5, rowCentre(editor.get(), 0)));
-        QCOMPARE(editor->m_breakpoints, QList<int>{2});
+        QCOMPARE(editor->breakpoints(), QList<int>{2});
         QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(5, rowCentre(editor.get(), 0)));
-        QCOMPARE(editor->m_breakpoints, (QList<int>{2, 1}));
+        QCOMPARE(editor->breakpoints(), (QList<int>{2, 1}));
         // Below the last line the click belongs to the last line.
         QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(5, gutter->height() - 5));
-        QCOMPARE(editor->m_breakpoints, (QList<int>{2, 1, 3}));
+        QCOMPARE(editor->breakpoints(), (QList<int>{2, 1, 3}));
 
         // Marks are plain numbers: an inserted line above leaves them where they were.
         QTextCursor(editor->document()).insertText(QStringLiteral("new\n"));
-        QCOMPARE(editor->m_breakpoints, (QList<int>{2, 1, 3}));
+        QCOMPARE(editor->breakpoints(), (QList<int>{2, 1, 3}));
         moveToLine(editor.get(), 0);
         editor->toggleBookmark();
         editor->toggleBookmark();
         moveToLine(editor.get(), 3);
         editor->toggleBookmark();
-        QCOMPARE(editor->m_bookmarks, QList<int>{4});
+        QCOMPARE(editor->bookmarks(), QList<int>{4});
     }
 
     void fileAndViewOperations()
@@ -191,10 +191,11 @@ private slots:
         QCOMPARE(modified.last().first().toBool(), false);
 
         QSignalSpy path(editor.get(), &CodeEditor::filePathChanged);
-        editor->m_normalizedLines.insert(0, QStringLiteral("a"));
+        editor->normalizeLine(0);
+        QVERIFY(!editor->normalizedLines().isEmpty());
         editor->setFilePath(QStringLiteral("/p/main.nc"));
         QCOMPARE(path.size(), 1);
-        QVERIFY(editor->m_normalizedLines.isEmpty());
+        QVERIFY(editor->normalizedLines().isEmpty());
 
         editor->gotoLine(2);
         QCOMPARE(editor->textCursor().blockNumber(), 1);
@@ -203,9 +204,9 @@ private slots:
         QCOMPARE(editor->textCursor().blockNumber(), 1);
 
         editor->setFontSize(20);
-        QCOMPARE(editor->m_fontSize, 20);
+        QCOMPARE(editor->fontSize(), 20);
         editor->setFontSize(0);
-        QCOMPARE(editor->m_fontSize, 20);
+        QCOMPARE(editor->fontSize(), 20);
         QCOMPARE(editor->font().pointSize(), 20);
         QCOMPARE(editor->tabStopDistance(),
                  QFontMetricsF(editor->font()).horizontalAdvance(QLatin1Char(' ')) * 4);
@@ -220,14 +221,14 @@ private slots:
             QCoreApplication::sendEvent(editor->viewport(), &event);
         };
         wheel(QPoint(0, 120), Qt::ControlModifier);
-        QCOMPARE(editor->m_fontSize, 13);
+        QCOMPARE(editor->fontSize(), 13);
         wheel(QPoint(120, 0), Qt::ControlModifier); // a horizontal step counts as down
-        QCOMPARE(editor->m_fontSize, 12);
+        QCOMPARE(editor->fontSize(), 12);
         wheel(QPoint(0, -120), Qt::NoModifier);
-        QCOMPARE(editor->m_fontSize, 12);
+        QCOMPARE(editor->fontSize(), 12);
         editor->setFontSize(1);
         wheel(QPoint(0, -120), Qt::ControlModifier);
-        QCOMPARE(editor->m_fontSize, 1);
+        QCOMPARE(editor->fontSize(), 1);
     }
 
     void toggleComment_data()
@@ -451,17 +452,17 @@ private slots:
         cursor.setPosition(0);
         cursor.setPosition(101, QTextCursor::KeepAnchor);
         editor->setTextCursor(cursor);
-        QVERIFY(editor->m_selectedWord.isEmpty());
+        QVERIFY(editor->selectedWord().isEmpty());
         cursor.setPosition(102);
         cursor.setPosition(202, QTextCursor::KeepAnchor);
         editor->setTextCursor(cursor);
-        QCOMPARE(editor->m_selectedWord.size(), 100);
+        QCOMPARE(editor->selectedWord().size(), 100);
     }
 
     void errorLinesAndTheirClearing()
     {
         auto editor = makeEditor(QStringLiteral("a\nb\nc"));
-        editor->m_errorLines = {2, 9, 0};
+        editor->setErrorLines({2, 9, 0});
         editor->highlightCurrentLine();
         int errorRows = 0;
         for (const QTextEdit::ExtraSelection &selection : editor->extraSelections()) {
@@ -473,10 +474,10 @@ private slots:
         QCOMPARE(errorRows, 1);
         moveToLine(editor.get(), 2);
         editor->insertPlainText(QStringLiteral("x"));
-        QCOMPARE(editor->m_errorLines, (QSet<int>{2, 9, 0}));
+        QCOMPARE(editor->errorLines(), (QSet<int>{2, 9, 0}));
         moveToLine(editor.get(), 1);
         editor->insertPlainText(QStringLiteral("x"));
-        QCOMPARE(editor->m_errorLines, (QSet<int>{9, 0}));
+        QCOMPARE(editor->errorLines(), (QSet<int>{9, 0}));
     }
 
     void contextMenuEntries()
@@ -509,7 +510,7 @@ private slots:
         QCOMPARE(find.size(), 1);
         QCOMPARE(replace.size(), 1);
         QCOMPARE(editor->toPlainText(), QStringLiteral("// 整数 a = 1"));
-        QCOMPARE(editor->m_bookmarks, QList<int>{1});
+        QCOMPARE(editor->bookmarks(), QList<int>{1});
 
         std::unique_ptr<QMenu> later(editor->createContextMenu());
         for (QAction *action : later->actions()) {
@@ -561,7 +562,7 @@ private slots:
         editor->normalizeLine(0);
         QCOMPARE(lineText(editor.get(), 0), QStringLiteral("如果 (a ≠ b) {"));
         QVERIFY(editor->document()->isModified());
-        QCOMPARE(editor->m_normalizedLines.value(0), QStringLiteral("如果 (a ≠ b) {"));
+        QCOMPARE(editor->normalizedLines().value(0), QStringLiteral("如果 (a ≠ b) {"));
         editor->undo();
         QCOMPARE(lineText(editor.get(), 0), QStringLiteral("如果 (a != b) {"));
     }

@@ -131,7 +131,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         auto editor = makeEditor();
-        editor->m_componentNames = QStringList{"主窗口.按钮1", "主窗口.按钮1.x", "窗口2.标签1", "按钮1"};
+        editor->setComponentNames(QStringList{"主窗口.按钮1", "主窗口.按钮1.x", "窗口2.标签1", "按钮1"});
         setMarkedText(editor.get(), text);
         editor->updateCompletions();
         QCOMPARE(popupRows(editor.get()), expected);
@@ -140,8 +140,8 @@ private slots:
     void plainWordSources()
     {
         auto editor = makeEditor();
-        editor->m_componentNames = QStringList{"主窗口.按钮1", "按钮1"};
-        editor->m_projectGlobals = QStringList{"计费"};
+        editor->setComponentNames(QStringList{"主窗口.按钮1", "按钮1"});
+        editor->setProjectGlobals(QStringList{"计费"});
         setMarkedText(editor.get(), "整数 计数器 = 0\n函数 取文本()\n{\n    整数 计时 = 1\n    jsq|\n}");
         editor->updateCompletions();
         QVERIFY(popupRows(editor.get()).contains(QStringLiteral("○ 计数器")));
@@ -156,7 +156,7 @@ private slots:
 
         // A name the sources offer with their marker and detail keeps a row of its own marker when
         // the document or the project declares it too; the project's list adds no second ◇ row.
-        editor->m_projectFunctions = QStringList{"取文本", "输出"};
+        editor->setProjectFunctions(QStringList{"取文本", "输出"});
         setMarkedText(editor.get(), "函数 取文本()\n取文|");
         editor->updateCompletions();
         QCOMPARE(rowWords(popupRows(editor.get())).count(QStringLiteral("取文本")), 2);
@@ -164,7 +164,7 @@ private slots:
         setMarkedText(editor.get(), "输|");
         editor->updateCompletions();
         QVERIFY(popupRows(editor.get()).contains(QStringLiteral("◇ 输出")));
-        editor->m_projectFunctions.clear();
+        editor->setProjectFunctions({});
 
         // Lists are not cut: every match is offered, the document's names among them.
         setMarkedText(editor.get(), "整数 计数器 = 0\nj|");
@@ -218,7 +218,7 @@ private slots:
     {
         auto editor = makeEditor();
         editor->resize(900, 400);
-        editor->m_projectGlobals = QStringList{"计数一个非常非常非常非常非常非常长的全局变量名称"};
+        editor->setProjectGlobals(QStringList{"计数一个非常非常非常非常非常非常长的全局变量名称"});
         QAbstractItemView *popup = editor->completer()->popup();
         for (int round = 0; round < 2; ++round) {
             setMarkedText(editor.get(), "计|");
@@ -228,7 +228,7 @@ private slots:
                      qMax(220, popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width()));
             QVERIFY(popup->width() > 220);
         }
-        editor->m_projectGlobals.clear();
+        editor->setProjectGlobals({});
         setMarkedText(editor.get(), "计次|");
         editor->updateCompletions();
         QCOMPARE(popup->width(), 220);

@@ -64,10 +64,10 @@ private slots:
             DocumentSymbolScanner fresh;
             fresh.setText(editor->toPlainText());
             const DocumentSymbols expected = fresh.symbols();
-            QCOMPARE(editor->m_documentVariables, expected.variables);
-            QCOMPARE(editor->m_documentFunctions, expected.functions);
-            QCOMPARE(editor->m_functionLocals, expected.functionLocals);
-            QCOMPARE(editor->m_functionParams, expected.functionParams);
+            QCOMPARE(editor->documentVariables(), expected.variables);
+            QCOMPARE(editor->documentFunctions(), expected.functions);
+            QCOMPARE(editor->functionLocals(), expected.functionLocals);
+            QCOMPARE(editor->functionParams(), expected.functionParams);
         };
         edit(0, 0, QStringLiteral("// "));                         // the header becomes a comment
         edit(0, 3, QString());                                      // and code again
@@ -77,7 +77,7 @@ private slots:
         editor->selectAll();
         editor->insertPlainText(QStringLiteral("函数 h() {\n整数 y\n}"));
         editor->parseCurrentDocument();
-        QCOMPARE(editor->m_functionLocals.value(QStringLiteral("h")), QStringList{QStringLiteral("y")});
+        QCOMPARE(editor->functionLocals().value(QStringLiteral("h")), QStringList{QStringLiteral("y")});
     }
 
     // The editor's fields follow the text, and its lookup follows the cursor.
@@ -85,9 +85,9 @@ private slots:
     {
         auto editor = makeEditor(QStringLiteral("函数 求和(整数 a, 整数 b = 1)\n{\n    变量 结果 = a + b\n}\n整数 x"));
         editor->parseCurrentDocument();
-        QCOMPARE(editor->m_documentFunctions, QStringList{QStringLiteral("求和")});
-        QCOMPARE(editor->m_documentVariables, QStringList{QStringLiteral("x")});
-        QCOMPARE(editor->m_functionParams.value(QStringLiteral("求和")),
+        QCOMPARE(editor->documentFunctions(), QStringList{QStringLiteral("求和")});
+        QCOMPARE(editor->documentVariables(), QStringList{QStringLiteral("x")});
+        QCOMPARE(editor->functionParams().value(QStringLiteral("求和")),
                  (QStringList{QStringLiteral("整数 a"), QStringLiteral("[整数 b = 1]")}));
         QTextCursor cursor = editor->textCursor();
         cursor.setPosition(editor->document()->findBlockByNumber(2).position());

@@ -103,7 +103,7 @@ private slots:
         QTest::keyClick(editor.get(), Qt::Key_Tab);
         QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor->toPlainText(), QStringLiteral("如果"));
-        QVERIFY(!editor->m_undoRedoInProgress);
+        QVERIFY(!editor->undoRedoInProgress());
     }
 
     void f1AsksForHelpOnTheCommand()

@@ -115,7 +115,7 @@ private slots:
         const auto issues = spy.first().at(1).value<QList<NqSyntaxIssue>>();
         QCOMPARE(dump(issues), QStringLiteral("1:1: 未识别的命令或函数「甲乙丙」（请检查拼写；自定义函数需先在本项目其它 "
                                               ".nc/.npp 中定义）\n"));
-        QCOMPARE(editor->m_diagnosticLines, QSet<int>{1});
+        QCOMPARE(editor->diagnosticLines(), QSet<int>{1});
     }
 
     // The document's own functions count at once; the project's once pushed in; an empty text
@@ -128,18 +128,18 @@ private slots:
         editor->runDiagnostics();
         QCOMPARE(spy.last().at(0).toString(), QStringLiteral("/tmp/a.nc"));
         QCOMPARE(spy.last().at(1).value<QList<NqSyntaxIssue>>().size(), 1);
-        QCOMPARE(editor->m_diagnosticLines, QSet<int>{5});
+        QCOMPARE(editor->diagnosticLines(), QSet<int>{5});
 
-        editor->m_projectFunctions = QStringList{QStringLiteral("别处")};
+        editor->setProjectFunctions(QStringList{QStringLiteral("别处")});
         editor->runDiagnostics();
         QVERIFY(spy.last().at(1).value<QList<NqSyntaxIssue>>().isEmpty());
 
-        editor->m_projectFunctions.clear();
+        editor->setProjectFunctions({});
         editor->setPlainText(QString());
         editor->runDiagnostics();
         QCOMPARE(spy.size(), 3);
         QVERIFY(spy.last().at(1).value<QList<NqSyntaxIssue>>().isEmpty());
-        QVERIFY(editor->m_diagnosticLines.isEmpty());
+        QVERIFY(editor->diagnosticLines().isEmpty());
     }
 
     // Valid class code is never marked: methods and 构造 are the document's functions, a class

@@ -223,7 +223,7 @@ private slots:
         QVERIFY(editor->document()->isModified());
         window->buildAction()->trigger();
         QTRY_VERIFY(!window->isBuilding());
-        QFile main(editor->m_filePath);
+        QFile main(editor->filePath());
         QVERIFY(main.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(main.readAll()).endsWith(QStringLiteral("}\n输出 (1, 2)")));
         QVERIFY(!editor->document()->isModified());
@@ -360,9 +360,9 @@ private slots:
         };
         doubleClickRow(0);
         CodeEditor *editor = window->currentEditor();
-        QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("other.nc"));
+        QCOMPARE(QFileInfo(editor->filePath()).fileName(), QStringLiteral("other.nc"));
         QCOMPARE(editor->textCursor().blockNumber() + 1, 4);
-        QCOMPARE(editor->m_errorLines, (QSet<int>{4, 2}));
+        QCOMPARE(editor->errorLines(), (QSet<int>{4, 2}));
         // Line 0 only brings the editor forward.
         window->editorTabs()->setCurrentIndex(0);
         doubleClickRow(2);
@@ -448,12 +448,12 @@ private slots:
         MainWindow *window = w.window.get();
         CodeEditor *editor = window->currentEditor();
         OutputPanel *panel = window->outputPanel();
-        panel->addError(editor->m_filePath, 9, 0, QStringLiteral("编译错误"));
-        emit editor->editorSyntaxDiagnostics(editor->m_filePath, {{1, 2, QStringLiteral("甲")}, {3, 1, QStringLiteral("乙")}});
+        panel->addError(editor->filePath(), 9, 0, QStringLiteral("编译错误"));
+        emit editor->editorSyntaxDiagnostics(editor->filePath(), {{1, 2, QStringLiteral("甲")}, {3, 1, QStringLiteral("乙")}});
         QCOMPARE(panel->errorList()->topLevelItemCount(), 3);
         QCOMPARE(panel->tabWidget()->currentIndex(), 2);
         panel->tabWidget()->setCurrentIndex(0);
-        emit editor->editorSyntaxDiagnostics(editor->m_filePath, {});
+        emit editor->editorSyntaxDiagnostics(editor->filePath(), {});
         QCOMPARE(panel->errorList()->topLevelItemCount(), 1);
         QCOMPARE(panel->errorList()->topLevelItem(0)->text(4), QStringLiteral("编译错误"));
         QCOMPARE(panel->tabWidget()->currentIndex(), 0);

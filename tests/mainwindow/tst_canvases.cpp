@@ -595,7 +595,7 @@ private slots:
         QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(readAll(dir + QStringLiteral("/ui/主窗口.nui")).contains(QStringLiteral("标签1")));
         QVERIFY(!canvas->isModified());
-        QVERIFY(readAll(code->m_filePath).contains(QStringLiteral("// 说明")));
+        QVERIFY(readAll(code->filePath()).contains(QStringLiteral("// 说明")));
         QVERIFY(!code->document()->isModified());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("界面已保存: 主窗口.nui"));
         QVERIFY(!window->windowTitle().startsWith(QStringLiteral("* ")));
@@ -683,7 +683,7 @@ private slots:
             writeFile(code, QStringLiteral("// win2\n"));
         QVERIFY(window->openFileByPath(code));
         CodeEditor *editor = currentEditorOf(window.window.get());
-        QCOMPARE(editor->m_filePath, code);
+        QCOMPARE(editor->filePath(), code);
         editor->setFocus();
         typeText(editor, QStringLiteral("// 改\n"));
         QTreeWidget *tree = window->projectTree();

@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(window->centralTabs()->currentIndex(), 0);
         CodeEditor *editor = currentEditorOf(window.window.get());
         QVERIFY(editor);
-        QCOMPARE(QFileInfo(editor->m_filePath).canonicalFilePath(), QFileInfo(codeFile).canonicalFilePath());
+        QCOMPARE(QFileInfo(editor->filePath()).canonicalFilePath(), QFileInfo(codeFile).canonicalFilePath());
         QCOMPARE(editor->toPlainText(), kWindowFileHeader + QStringLiteral("\n函数 按钮1.单击() {\n\t\n}\n"));
         QVERIFY(editor->document()->isModified());
         QCOMPARE(restOfCursorLine(editor), QString());
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(readAll(codeFile).startsWith(kWindowFileHeader));
         QCOMPARE(window->projectManager()->currentProject().sourceFiles,
                  (QStringList{QStringLiteral("source/main.nc"), QStringLiteral("../共享/窗口2.nc")}));
-        QCOMPARE(QFileInfo(currentEditorOf(window.window.get())->m_filePath).canonicalFilePath(),
+        QCOMPARE(QFileInfo(currentEditorOf(window.window.get())->filePath()).canonicalFilePath(),
                  QFileInfo(codeFile).canonicalFilePath());
     }
 
@@ -191,7 +191,7 @@ private slots:
 
         doubleClickOn(project.canvas, project.button);
         CodeEditor *editor = currentEditorOf(window.window.get());
-        QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("main.nc"));
+        QCOMPARE(QFileInfo(editor->filePath()).fileName(), QStringLiteral("main.nc"));
         QVERIFY(editor->toPlainText().endsWith(QStringLiteral("}\n\n函数 按钮1.单击() {\n\t\n}\n")));
         QCOMPARE(statusText(window.window.get()), QStringLiteral("已在 main.nc 中为 按钮1 创建 单击 事件"));
         QVERIFY(!QFile::exists(dir + QStringLiteral("/source/主窗口.nc")));

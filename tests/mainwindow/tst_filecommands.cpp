@@ -76,7 +76,7 @@ private slots:
         // The untitled editor of the work area, then the new one, current and never on disk.
         QCOMPARE(tabTexts(window.window.get()), QStringList({QStringLiteral("未命名"), tab}));
         CodeEditor *editor = currentEditorOf(window.window.get());
-        QVERIFY(editor->m_filePath.isEmpty());
+        QVERIFY(editor->filePath().isEmpty());
         QVERIFY(!editor->document()->isModified());
         const QStringList lines = editor->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.at(0), QStringLiteral("// ============================================"));
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(readAll(path).endsWith(QStringLiteral("//     输出(\"这是一个示例函数\")\n// }\n\n")));
         QVERIFY(window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/工具.nc")));
         QVERIFY(readAll(m_dir + QStringLiteral("/项目.nqproj")).contains(QStringLiteral("source/工具.nc")));
-        QCOMPARE(currentEditorOf(window.window.get())->m_filePath, path);
+        QCOMPARE(currentEditorOf(window.window.get())->filePath(), path);
         QVERIFY(treeNode(window->projectTree(), QStringLiteral("工具.nc")));
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已创建文件: 工具.nc"));
 
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(window.presenter->titles(QStringLiteral("information")).size(), digitsNote ? 2 : 1);
         QVERIFY(window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/") + file));
         QCOMPARE(window->centralTabs()->currentIndex(), 0);
-        QCOMPARE(currentEditorOf(window.window.get())->m_filePath, m_dir + QStringLiteral("/source/") + file);
+        QCOMPARE(currentEditorOf(window.window.get())->filePath(), m_dir + QStringLiteral("/source/") + file);
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已创建类文件: %1").arg(file));
     }
 
@@ -160,13 +160,13 @@ private slots:
         window.presenter->answers = {QMessageBox::No};
         window->onSave();
         QCOMPARE(window.presenter->calls.last().text, QStringLiteral("文件 旧.nc 已经存在，是否覆盖？"));
-        QVERIFY(editor->m_filePath.isEmpty());
+        QVERIFY(editor->filePath().isEmpty());
         QCOMPARE(readAll(m_dir + QStringLiteral("/source/旧.nc")), QStringLiteral("原文"));
 
         window.presenter->textAnswers = QStringList{QStringLiteral("新")};
         window->onSave();
-        QCOMPARE(editor->m_filePath, m_dir + QStringLiteral("/source/新.nc"));
-        QCOMPARE(readAll(editor->m_filePath), QStringLiteral("整数 甲 = 1"));
+        QCOMPARE(editor->filePath(), m_dir + QStringLiteral("/source/新.nc"));
+        QCOMPARE(readAll(editor->filePath()), QStringLiteral("整数 甲 = 1"));
         // Two projects open: the tab carries the project's name.
         QCOMPARE(tabTexts(window.window.get()), QStringList{QStringLiteral("项目 - 新.nc")});
         QVERIFY(window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/新.nc")));
@@ -182,7 +182,7 @@ private slots:
         retype(editor, QStringLiteral("二"));
         QVERIFY(QFile::remove(m_dir + QStringLiteral("/a.nc")));
         QVERIFY(QDir().mkpath(m_dir + QStringLiteral("/a.nc/x")));
-        QVERIFY(!window->saveCodeFile(editor->m_filePath, editor, true, true, true));
+        QVERIFY(!window->saveCodeFile(editor->filePath(), editor, true, true, true));
         QCOMPARE(window.presenter->calls.last().title, QStringLiteral("错误"));
         QVERIFY(window.presenter->calls.last().text.startsWith(QStringLiteral("无法保存文件: ")));
         QVERIFY(editor->document()->isModified());
@@ -451,7 +451,7 @@ private slots:
         window.presenter->textAnswers = QStringList{QStringLiteral("登录")};
         window.presenter->answers = {QMessageBox::Yes};
         QMetaObject::invokeMethod(window.window.get(), "onAddNewUIFile");
-        QVERIFY(currentEditorOf(window.window.get())->m_filePath.endsWith(QStringLiteral("/source/登录.nc")));
+        QVERIFY(currentEditorOf(window.window.get())->filePath().endsWith(QStringLiteral("/source/登录.nc")));
         QTreeWidget *tree = window->projectTree();
 
         // A core file is refused.

@@ -238,9 +238,9 @@ private slots:
         QCOMPARE(formatted.count(), 1);
 
         QTest::keyClick(editor, Qt::Key_F8);
-        QCOMPARE(editor->m_breakpoints, QList<int>{1});
+        QCOMPARE(editor->breakpoints(), QList<int>{1});
         QTest::keyClick(editor, Qt::Key_F8);
-        QVERIFY(editor->m_breakpoints.isEmpty());
+        QVERIFY(editor->breakpoints().isEmpty());
     }
 
     // Rows of the live check fill and show the error list while the user types; the keys stay in
@@ -580,18 +580,18 @@ private slots:
         window->setShellHooks(hooks);
         QAction *settings = menuAction(window.window.get(), QStringLiteral("设置(&S)..."));
         settings->trigger();
-        QCOMPARE(editor->m_colors.background, SyntaxColors().backgroundColor);
+        QCOMPARE(editor->colors().background, SyntaxColors().backgroundColor);
         dialog->result = QDialog::Accepted;
         settings->trigger();
         QCOMPARE(made, 1);
-        QCOMPARE(editor->m_colors.background, QColor(1, 2, 3));
+        QCOMPARE(editor->colors().background, QColor(1, 2, 3));
 
         // What the dialog stores reaches the open editors on settingsChanged, and new ones.
         QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("Editor/fontSize"), 16);
         const std::unique_ptr<CodeEditor> fresh(window->createCodeEditor());
-        QCOMPARE(fresh->m_fontSize, 16);
+        QCOMPARE(fresh->fontSize(), 16);
         emit dialog->settingsChanged();
-        QCOMPARE(editor->m_fontSize, 16);
+        QCOMPARE(editor->fontSize(), 16);
     }
 
     void storedColourSchemeReachesNewEditors()
@@ -600,7 +600,7 @@ private slots:
         QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("Editor/color_background"), QStringLiteral("#102030"));
         WindowUnderTest window;
         std::unique_ptr<CodeEditor> editor(window->createCodeEditor());
-        QCOMPARE(editor->m_colors.background, QColor(0x10, 0x20, 0x30));
+        QCOMPARE(editor->colors().background, QColor(0x10, 0x20, 0x30));
     }
 
     void emptyHooksSayNotAvailable()
@@ -658,9 +658,9 @@ private slots:
         QAction *zoomOut = menuAction(w, QStringLiteral("缩小(&-)"));
         zoomOut->trigger();
         zoomOut->trigger();
-        QCOMPARE(first->m_fontSize, 1);
+        QCOMPARE(first->fontSize(), 1);
         menuAction(w, QStringLiteral("重置缩放(&0)"))->trigger();
-        QCOMPARE(first->m_fontSize, 12);
+        QCOMPARE(first->fontSize(), 12);
 
         w->show();
         w->activateWindow();

@@ -61,7 +61,7 @@ int tabOf(MainWindow *window, const QString &fileName)
 {
     for (int i = 0; i < window->editorTabs()->count(); ++i) {
         auto *editor = qobject_cast<CodeEditor *>(window->editorTabs()->widget(i));
-        if (editor && QFileInfo(editor->m_filePath).fileName() == fileName)
+        if (editor && QFileInfo(editor->filePath()).fileName() == fileName)
             return i;
     }
     return -1;
@@ -87,40 +87,40 @@ private slots:
         // every window's components qualified.
         doubleClick(window->projectTree(), treeNode(window->projectTree(), QStringLiteral("main.nc")));
         CodeEditor *mainEditor = currentEditorOf(window.window.get());
-        QCOMPARE(QFileInfo(mainEditor->m_filePath).fileName(), QStringLiteral("main.nc"));
+        QCOMPARE(QFileInfo(mainEditor->filePath()).fileName(), QStringLiteral("main.nc"));
         QCOMPARE(QFileInfo(window->designCanvas()->currentFilePath()).fileName(), QStringLiteral("主窗口.nui"));
-        QCOMPARE(mainEditor->m_componentNames,
+        QCOMPARE(mainEditor->componentNames(),
                  QStringList({"主窗口", "按钮1", "按钮2", "窗口2", "主窗口.按钮1", "主窗口.按钮2", "窗口2.按钮1"}));
         // Its own file is not read; the others give the functions and the top-level globals
         // only: no handler, nothing from a body or a comment.
-        QTRY_COMPARE(mainEditor->m_projectFunctions, QStringList({"自己的", "求和"}));
-        QCOMPARE(mainEditor->m_projectGlobals, QStringList({"自己的量", "计数", "甲", "PI"}));
+        QTRY_COMPARE(mainEditor->projectFunctions(), QStringList({"自己的", "求和"}));
+        QCOMPARE(mainEditor->projectGlobals(), QStringList({"自己的量", "计数", "甲", "PI"}));
 
         // A window's code file: its own components bare, the windows, the others qualified.
         doubleClick(window->projectTree(), treeNode(window->projectTree(), QStringLiteral("窗口2.nc")));
         CodeEditor *editor = currentEditorOf(window.window.get());
-        QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("窗口2.nc"));
-        QCOMPARE(editor->m_componentNames, QStringList({"按钮1", "主窗口", "窗口2", "主窗口.按钮1", "主窗口.按钮2"}));
-        QTRY_COMPARE(editor->m_projectFunctions, QStringList{"求和"});
-        QCOMPARE(editor->m_projectGlobals, QStringList({"计数", "甲", "PI"}));
+        QCOMPARE(QFileInfo(editor->filePath()).fileName(), QStringLiteral("窗口2.nc"));
+        QCOMPARE(editor->componentNames(), QStringList({"按钮1", "主窗口", "窗口2", "主窗口.按钮1", "主窗口.按钮2"}));
+        QTRY_COMPARE(editor->projectFunctions(), QStringList{"求和"});
+        QCOMPARE(editor->projectGlobals(), QStringList({"计数", "甲", "PI"}));
 
         // An open editor counts with its text, saved or not, and only the current editor is
         // refreshed: 窗口2.nc learns of the new function when it becomes current again.
         doubleClick(window->projectTree(), treeNode(window->projectTree(), QStringLiteral("globals.nc")));
         CodeEditor *globals = currentEditorOf(window.window.get());
-        QCOMPARE(QFileInfo(globals->m_filePath).fileName(), QStringLiteral("globals.nc"));
+        QCOMPARE(QFileInfo(globals->filePath()).fileName(), QStringLiteral("globals.nc"));
         // Any other file: only what the canvas shows, now 窗口2.
         QCOMPARE(QFileInfo(window->designCanvas()->currentFilePath()).fileName(), QStringLiteral("窗口2.nui"));
-        QCOMPARE(globals->m_componentNames, QStringList({"窗口2", "按钮1"}));
+        QCOMPARE(globals->componentNames(), QStringList({"窗口2", "按钮1"}));
         globals->moveCursor(QTextCursor::End);
         typeText(globals, QStringLiteral("函数 新的()\n"));
         QVERIFY(globals->document()->isModified());
-        QTRY_COMPARE(globals->m_projectFunctions, QStringList{"自己的"});
-        QCOMPARE(editor->m_projectFunctions, QStringList{"求和"});
+        QTRY_COMPARE(globals->projectFunctions(), QStringList{"自己的"});
+        QCOMPARE(editor->projectFunctions(), QStringList{"求和"});
         clickTab(window.window.get(), tabOf(window.window.get(), QStringLiteral("窗口2.nc")));
         QCOMPARE(currentEditorOf(window.window.get()), editor);
-        QTRY_COMPARE(editor->m_projectFunctions, QStringList({"求和", "新的"}));
-        QCOMPARE(mainEditor->m_projectFunctions, QStringList({"自己的", "求和"}));
+        QTRY_COMPARE(editor->projectFunctions(), QStringList({"求和", "新的"}));
+        QCOMPARE(mainEditor->projectFunctions(), QStringList({"自己的", "求和"}));
 
         // The names reach the completion: after "主窗口." the main window's buttons are offered.
         editor->setFocus();
@@ -142,15 +142,15 @@ private slots:
         QVERIFY(showOnScreen(window.window.get()));
         doubleClick(window->projectTree(), treeNode(window->projectTree(), QStringLiteral("窗口2.nc")));
         CodeEditor *editor = currentEditorOf(window.window.get());
-        QTRY_COMPARE(editor->m_projectFunctions, QStringList{"求和"});
+        QTRY_COMPARE(editor->projectFunctions(), QStringList{"求和"});
 
         // Another program changes main.nc; saving the current file reads it again.
         writeFile(folder.path() + QStringLiteral("/source/main.nc"), QStringLiteral("函数 外来的()\n{\n}\n整数 外 = 1\n"));
         typeText(editor, QStringLiteral("\n"));
         QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!editor->document()->isModified());
-        QTRY_COMPARE(editor->m_projectFunctions, QStringList({"外来的", "求和"}));
-        QCOMPARE(editor->m_projectGlobals, QStringList({"外", "计数", "甲", "PI"}));
+        QTRY_COMPARE(editor->projectFunctions(), QStringList({"外来的", "求和"}));
+        QCOMPARE(editor->projectGlobals(), QStringList({"外", "计数", "甲", "PI"}));
     }
 
     // The focused editor finishes its line as the window goes; the window's slots are gone by then.
@@ -177,9 +177,9 @@ private slots:
         DesignCanvas *canvas = window->designCanvas();
         canvas->addComponent(NQ::Button, QPoint(60, 80));
         ComponentWidget *second = canvas->addComponent(NQ::Button, QPoint(60, 160));
-        QCOMPARE(editor->m_componentNames, QStringList({"主窗口", "按钮1", "按钮2"}));
-        QTRY_COMPARE(editor->m_projectFunctions, QStringList());
-        QCOMPARE(editor->m_projectGlobals, QStringList());
+        QCOMPARE(editor->componentNames(), QStringList({"主窗口", "按钮1", "按钮2"}));
+        QTRY_COMPARE(editor->projectFunctions(), QStringList());
+        QCOMPARE(editor->projectGlobals(), QStringList());
 
         // Renamed in the property editor: the name is taken when editing finishes.
         canvas->selectComponent(second, false);
@@ -194,9 +194,9 @@ private slots:
         name->setFocus();
         name->selectAll();
         typeText(name, QStringLiteral("确定"));
-        QCOMPARE(editor->m_componentNames, QStringList({"主窗口", "按钮1", "按钮2"}));
+        QCOMPARE(editor->componentNames(), QStringList({"主窗口", "按钮1", "按钮2"}));
         QTest::keyClick(name, Qt::Key_Return);
-        QCOMPARE(editor->m_componentNames, QStringList({"主窗口", "按钮1", "确定"}));
+        QCOMPARE(editor->componentNames(), QStringList({"主窗口", "按钮1", "确定"}));
         QVERIFY(window->isWindowModified());
     }
 

@@ -197,7 +197,7 @@ private slots:
         // A file of the inactive project: that project becomes active, then the file opens.
         doubleClick(tree, treeNode(tree, QStringLiteral("点.npp")));
         QCOMPARE(window->projectManager()->currentProject().name, QStringLiteral("全"));
-        QCOMPARE(currentEditorOf(window.window.get())->m_filePath, m_dir + QStringLiteral("/source/点.npp"));
+        QCOMPARE(currentEditorOf(window.window.get())->filePath(), m_dir + QStringLiteral("/source/点.npp"));
         QCOMPARE(window->centralTabs()->currentIndex(), 0);
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已加载代码: 点.npp"));
         QCOMPARE(window->editorTabs()->count(), tabs + 1);
@@ -238,7 +238,7 @@ private slots:
         const QString renamed = m_dir + QStringLiteral("/source/坐标.npp");
         QVERIFY(QFileInfo::exists(renamed));
         QVERIFY(!QFileInfo::exists(m_dir + QStringLiteral("/source/点.npp")));
-        QCOMPARE(editor->m_filePath, renamed);
+        QCOMPARE(editor->filePath(), renamed);
         QCOMPARE(window->editorTabs()->tabText(window->editorTabs()->indexOf(editor)), QStringLiteral("坐标.npp"));
         QVERIFY(window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/坐标.npp")));
         QVERIFY(treeNode(tree, QStringLiteral("坐标.npp")));

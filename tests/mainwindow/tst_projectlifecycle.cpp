@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(tabTexts(window.window.get()), QStringList{QStringLiteral("未命名")});
         recent->actions().at(1)->trigger();
         QCOMPARE(window->editorTabs()->count(), 2);
-        QCOMPARE(qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget())->m_filePath, text);
+        QCOMPARE(qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget())->filePath(), text);
 
         // A file that went away is named, then leaves the menu and the welcome page.
         QVERIFY(QFile::remove(text));
@@ -423,10 +423,10 @@ private slots:
         auto *editor = qobject_cast<CodeEditor *>(window->editorTabs()->currentWidget());
         QVERIFY(editor != early);
         for (CodeEditor *each : {early, editor}) {
-            QCOMPARE(each->m_projectClasses, QStringList{QStringLiteral("点")});
+            QCOMPARE(each->projectClasses(), QStringList{QStringLiteral("点")});
             each->setPlainText(QStringLiteral("函数 主函数() 整数 {\n    点 甲 = 点()\n    返回(0)\n}\n"));
             each->runDiagnostics();
-            QVERIFY(each->m_diagnosticLines.isEmpty());
+            QVERIFY(each->diagnosticLines().isEmpty());
         }
     }
 

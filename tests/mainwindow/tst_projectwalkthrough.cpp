@@ -198,13 +198,13 @@ private slots:
         QVERIFY(user->menusSeen.contains(QStringLiteral("新建类文件...")));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir + QStringLiteral("/source/helper.nc")), TestTime::soon());
         auto *editor = qobject_cast<CodeEditor *>(window.editorTabs()->currentWidget());
-        QCOMPARE(editor->m_filePath, dir + QStringLiteral("/source/helper.nc"));
+        QCOMPARE(editor->filePath(), dir + QStringLiteral("/source/helper.nc"));
 
         // Renamed in the explorer; its tab follows.
         user->typed = QStringList{QStringLiteral("tools.nc")};
         user->menuEntry = QStringLiteral("重命名...");
         rightClickAt(tree, treeNode(tree, QStringLiteral("helper.nc")));
-        QTRY_COMPARE_WITH_TIMEOUT(editor->m_filePath, dir + QStringLiteral("/source/tools.nc"), TestTime::soon());
+        QTRY_COMPARE_WITH_TIMEOUT(editor->filePath(), dir + QStringLiteral("/source/tools.nc"), TestTime::soon());
         QCOMPARE(window.editorTabs()->tabText(window.editorTabs()->indexOf(editor)), QStringLiteral("tools.nc"));
 
         // Typed into, then the project closed with "全部保存".

@@ -95,7 +95,7 @@ CodeEditor *editorOf(MainWindow *window, const QString &path)
 {
     for (int i = 0; i < window->editorTabs()->count(); ++i) {
         auto *editor = qobject_cast<CodeEditor *>(window->editorTabs()->widget(i));
-        if (editor && QFileInfo(editor->m_filePath).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+        if (editor && QFileInfo(editor->filePath()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
             return editor;
     }
     return nullptr;
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(window->centralTabs()->currentIndex(), 0);
         CodeEditor *editor = window->currentEditor();
         QVERIFY(editor);
-        QCOMPARE(QFileInfo(editor->m_filePath).fileName(), QStringLiteral("main.nc"));
+        QCOMPARE(QFileInfo(editor->filePath()).fileName(), QStringLiteral("main.nc"));
         const int header = editor->textCursor().block().previous().text().indexOf(QStringLiteral("按钮1.单击"));
         QVERIFY2(header >= 0, qPrintable(editor->toPlainText()));
         screenshot(window, scene, QStringLiteral("4-handler"));
@@ -363,14 +363,14 @@ private slots:
         QCOMPARE(window->centralTabs()->currentIndex(), 0);
         CodeEditor *editor = window->currentEditor();
         QVERIFY(editor);
-        QCOMPARE(QFileInfo(editor->m_filePath).absoluteFilePath(), QFileInfo(mainFile).absoluteFilePath());
+        QCOMPARE(QFileInfo(editor->filePath()).absoluteFilePath(), QFileInfo(mainFile).absoluteFilePath());
 
         // The main window's handler writes two lines and closes the window, so the program ends by
         // itself; its third line calls a name nothing declares.
         retype(editor, QStringLiteral("函数 主窗口.创建完毕() {\n输出(\"第一行\")\n未声明的命令(1)\n主窗口.关闭()\n"));
         QVERIFY2(editor->document()->blockCount() == 5, qPrintable(editor->toPlainText()));
         QCOMPARE(editor->document()->findBlockByNumber(2).text().trimmed(), QStringLiteral("未声明的命令(1)"));
-        QTRY_VERIFY2(editor->m_diagnosticLines.contains(3), qPrintable(editor->toPlainText()));
+        QTRY_VERIFY2(editor->diagnosticLines().contains(3), qPrintable(editor->toPlainText()));
         QVERIFY(!window->isBuilding());
         QVERIFY(compileText(window).isEmpty());
         screenshot(window, scene, QStringLiteral("2-live-diagnostic"));
@@ -739,7 +739,7 @@ private slots:
                 const QImage picture = editor->viewport()->grab().toImage();
                 picture.save(outputFolder(scene) + QStringLiteral("/editor-%1.png").arg(i));
                 QVERIFY2(pixelsOf(picture, light.colors.backgroundColor) > picture.width() * picture.height() / 2,
-                         qPrintable(editor->m_filePath));
+                         qPrintable(editor->filePath()));
             }
             screenshot(window, scene, QStringLiteral("3-editors"));
             QVERIFY(environment.closeByTitleBar());

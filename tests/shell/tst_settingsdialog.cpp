@@ -294,7 +294,7 @@ private slots:
         QVERIFY2(boxPixels >= 100, qPrintable(QString::number(boxPixels)));
         auto *editor = qobject_cast<CodeEditor *>(mainWindow->editorTabs()->currentWidget());
         QVERIFY(editor);
-        QCOMPARE(editor->m_fontSize, 18);
+        QCOMPARE(editor->fontSize(), 18);
         const QImage picture = editor->viewport()->grab().toImage();
         const QColor background = lightScheme().colors.backgroundColor;
         QCOMPARE(picture.pixelColor(picture.width() - 2, picture.height() - 2).name(), background.name());
