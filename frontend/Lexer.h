@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Diagnostic.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -130,8 +132,10 @@ public:
     QList<Token> tokenize();
     // Where reading stands in the text: just past the token nextToken() returned last.
     int offset() const { return position; }
-    // "第 N 行：" messages about the text read since setSource(), in source order.
-    QStringList problems() const { return m_problems; }
+    // "第 N 行：" messages about the text read since setSource(), in source order: as records, and
+    // their texts.
+    const DiagnosticList &diagnostics() const { return m_problems; }
+    QStringList problems() const { return diagnosticTexts(m_problems); }
 
     // The process-wide keyword table, longest words first.
     static const QList<Keyword> &keywords();
@@ -188,7 +192,7 @@ private:
     int line = 1;
     // Where the current line starts: columns count from there.
     int m_lineStart = 0;
-    QStringList m_problems;
+    DiagnosticList m_problems;
     TextTable m_texts;
 };
 

@@ -88,7 +88,7 @@ private slots:
 
         NarvocRun run = runNarvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out.trimmed(), QStringLiteral("{\"errors\":[],\"warnings\":[]}"));
+        QCOMPARE(run.out.trimmed(), QStringLiteral("{\"errors\":[],\"warnings\":[],\"diagnostics\":[]}"));
 
         QVERIFY(writeUtf8(classFile, QStringLiteral("类 点 {\n    属性 整数 x\n    方法 移动(整数 d) {\n        x = 未知 + d\n    }\n}\n")));
         run = runNarvoc({QStringLiteral("check"), main});

@@ -94,10 +94,10 @@ static int treeDepth(const Parser::ASTNode *root)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QStringList decodeProblems;
+    DiagnosticList decodeProblems;
     const QString source =
         TextFile::decode(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)), &decodeProblems);
-    if (!everyMessageNamesALine(decodeProblems))
+    if (!everyMessageNamesALine(diagnosticTexts(decodeProblems)))
         __builtin_trap();
     Lexer lexer;
     lexer.setSource(source);
