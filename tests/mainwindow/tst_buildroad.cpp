@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(last.begin().fragment().charFormat().foreground().color(), QColor(255, 100, 100));
         // A warning without a file, with no project: an empty file cell.
         window->projectManager()->closeProject(window->projectManager()->projectDir());
-        emit compiler->compileWarning(QString(), 3, QStringLiteral("未使用"));
+        emit compiler->compileDiagnostic(Diagnostic::atLine(3, QStringLiteral("未使用"), Diagnostic::Warning));
         ErrorListWidget *list = panel->errorList();
         QTreeWidgetItem *row = list->topLevelItem(list->topLevelItemCount() - 1);
         QCOMPARE(row->text(0), QStringLiteral("警告"));
