@@ -9,6 +9,7 @@
 #include "OutputPanel.h"
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
+#include "TestTime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -368,6 +369,35 @@ private slots:
         doubleClickRow(2);
         QCOMPARE(window->currentEditor(), editor);
         QCOMPARE(editor->textCursor().blockNumber() + 1, 4);
+    }
+
+    // A build's problem in another file of the project is listed at that file's line, although its
+    // message quotes another line; a double click there takes the editor to that line.
+    void aProblemQuotingALineIsListedAtItsOwn()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        const QString project = window->projectManager()->projectDir();
+        QFile other(project + QStringLiteral("/source/other.nc"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("// 一\n\"第 9 行\"\n// 三\n");
+        other.close();
+        window->buildAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), TestTime::toolRun());
+
+        ErrorListWidget *list = window->outputPanel()->errorList();
+        QCOMPARE(window->outputPanel()->tabWidget()->currentIndex(), 2);
+        QVERIFY(list->topLevelItemCount() >= 1);
+        QTreeWidgetItem *row = list->topLevelItem(0);
+        QCOMPARE(QFileInfo(row->text(1)).fileName(), QStringLiteral("other.nc"));
+        QCOMPARE(row->text(2), QStringLiteral("2"));
+        QVERIFY2(row->text(4).startsWith(QStringLiteral("第 2 行：文件作用域只允许声明")), qPrintable(row->text(4)));
+        QVERIFY(row->text(4).contains(QStringLiteral("\"第 9 行\"")));
+
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
+        QVERIFY(window->editorTabs()->tabText(window->editorTabs()->currentIndex()).contains(QStringLiteral("other.nc")));
+        QCOMPARE(window->currentEditor()->textCursor().blockNumber() + 1, 2);
     }
 
     void buildSettingsDialog()
