@@ -344,11 +344,7 @@ private slots:
         QTemporaryDir folder;
         Window w(m_script, folder.path());
         MainWindow *window = w.window.get();
-        const QString project = window->projectManager()->projectDir();
-        QFile other(project + QStringLiteral("/source/other.nc"));
-        QVERIFY(other.open(QIODevice::WriteOnly));
-        other.write("// 一\n// 二\n// 三\n// 四\n// 五\n");
-        other.close();
+        QVERIFY(writeSource(window, QStringLiteral("other.nc"), "// 一\n// 二\n// 三\n// 四\n// 五\n"));
         OutputPanel *panel = window->outputPanel();
         panel->addError(QStringLiteral("source/other.nc"), 4, 0, QStringLiteral("第 4 行：变量 甲 重复定义"));
         panel->addError(QStringLiteral("source/other.nc"), 2, 0, QStringLiteral("第 2 行：变量 甲 重复定义"));
@@ -378,11 +374,7 @@ private slots:
         QTemporaryDir folder;
         Window w(m_script, folder.path());
         MainWindow *window = w.window.get();
-        const QString project = window->projectManager()->projectDir();
-        QFile other(project + QStringLiteral("/source/other.nc"));
-        QVERIFY(other.open(QIODevice::WriteOnly));
-        other.write("// 一\n\"第 9 行\"\n// 三\n");
-        other.close();
+        QVERIFY(writeSource(window, QStringLiteral("other.nc"), "// 一\n\"第 9 行\"\n// 三\n"));
         window->buildAction()->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), TestTime::toolRun());
 
@@ -558,6 +550,13 @@ private:
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         }
     };
+
+    // Writes a source file into the project's source folder.
+    static bool writeSource(MainWindow *window, const QString &name, const QByteArray &text)
+    {
+        QFile file(window->projectManager()->projectDir() + QStringLiteral("/source/") + name);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
 
     void writeScript(const QString &name, const QByteArray &text)
     {
