@@ -200,6 +200,8 @@ void MainWindow::showCompileDiagnostic(const Diagnostic &diagnostic)
         shown.file = m_lastMainSourcePath;
     if (shown.file.isEmpty() && m_projectManager->hasProject())
         shown.file = m_projectManager->projectDir() + QStringLiteral("/source/main.nc");
+    // A build's rows name no column: the list goes to a line, and the tool chain's texts know none.
+    shown.column = 0;
     ErrorListWidget *list = m_outputPanel->errorList();
     list->addDiagnostic(shown);
     ++(warning ? list->warningCount : list->errorCount);
