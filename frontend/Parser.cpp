@@ -98,10 +98,9 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &tokens)
     return program.release();
 }
 
-Diagnostic Parser::moreMessagesLine(int line, int count, const QString &kind, Diagnostic::Severity severity)
+Diagnostic Parser::moreMessagesLine(int line, int count, const QString &kind)
 {
-    return Diagnostic::atLine(line, QStringLiteral("%1过多，其后还有 %2 个%1未列出").arg(kind, QString::number(count)),
-                              severity);
+    return Diagnostic::atLine(line, QStringLiteral("%1过多，其后还有 %2 个%1未列出").arg(kind, QString::number(count)));
 }
 
 void Parser::addMessage(const Diagnostic &message)

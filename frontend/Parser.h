@@ -68,8 +68,7 @@ public:
     // last line, so that a file with a fault repeated thousands of times gives a readable report.
     static constexpr int MaxMessages = 200;
     // That last line: "第 LINE 行：" and how many more KIND (错误, 警告) there were.
-    static Diagnostic moreMessagesLine(int line, int count, const QString &kind,
-                                       Diagnostic::Severity severity = Diagnostic::Error);
+    static Diagnostic moreMessagesLine(int line, int count, const QString &kind);
 
 private:
     // Inside the parser every node has one owner; parse() hands the root over as a raw pointer.
