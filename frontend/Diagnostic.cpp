@@ -48,12 +48,6 @@ Diagnostic Diagnostic::placedAt(const QString &placeFile, int placeLine) const
     return placed;
 }
 
-bool Diagnostic::operator==(const Diagnostic &other) const
-{
-    return severity == other.severity && file == other.file && line == other.line && column == other.column
-        && text == other.text;
-}
-
 QStringList diagnosticTexts(const DiagnosticList &diagnostics)
 {
     QStringList texts;
@@ -63,14 +57,10 @@ QStringList diagnosticTexts(const DiagnosticList &diagnostics)
     return texts;
 }
 
-QString severityName(Diagnostic::Severity severity)
-{
-    return severity == Diagnostic::Warning ? QStringLiteral("warning") : QStringLiteral("error");
-}
-
 QString diagnosticJson(const Diagnostic &diagnostic)
 {
+    const QString severity = diagnostic.severity == Diagnostic::Warning ? QStringLiteral("warning") : QStringLiteral("error");
     return QStringLiteral("{\"severity\":\"%1\",\"file\":%2,\"line\":%3,\"column\":%4,\"text\":%5}")
-        .arg(severityName(diagnostic.severity), TextDump::jsonString(diagnostic.file), QString::number(diagnostic.line),
+        .arg(severity, TextDump::jsonString(diagnostic.file), QString::number(diagnostic.line),
              QString::number(diagnostic.column), TextDump::jsonString(diagnostic.text));
 }

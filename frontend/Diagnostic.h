@@ -42,17 +42,12 @@ struct Diagnostic
     QString body() const { return text.mid(bodyAt); }
     // The same problem told at file and line: the number the text writes becomes line.
     Diagnostic placedAt(const QString &placeFile, int placeLine) const;
-
-    bool operator==(const Diagnostic &other) const;
-    bool operator!=(const Diagnostic &other) const { return !(*this == other); }
 };
 
 using DiagnosticList = QList<Diagnostic>;
 
 // The texts of the records, in order.
 QStringList diagnosticTexts(const DiagnosticList &diagnostics);
-// "error" or "warning".
-QString severityName(Diagnostic::Severity severity);
 // One record as a compact JSON object: {"severity","file","line","column","text"}.
 QString diagnosticJson(const Diagnostic &diagnostic);
 
