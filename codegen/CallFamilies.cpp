@@ -382,8 +382,8 @@ bool CodeGenerator::refusesValuelessArgument(const Parser::ASTNode *argument)
     if (!valueless.contains(name) && !valueless.contains(nfkcForm(name.trimmed()))
         && !(builtin != m_builtinNames.constEnd() && valueless.contains(builtin.value())))
         return false;
-    m_build.errors.append(QStringLiteral("\"%1()\" 命令无返回值，不能作为 输出 的参数")
-                              .arg(name.isEmpty() ? QStringLiteral("调用") : name));
+    m_build.errors.append(Diagnostic::plain(QStringLiteral("\"%1()\" 命令无返回值，不能作为 输出 的参数")
+                                                .arg(name.isEmpty() ? QStringLiteral("调用") : name)));
     return true;
 }
 

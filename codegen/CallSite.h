@@ -81,9 +81,11 @@ QString nfkcForm(const QString &text);
 QString normalizedName(const QString &text);
 // "第%1行 " + message when the line is known, else the message alone; for the messages whose line
 // prefix has no spaces.
-QString withCompactLine(int line, const QString &message);
+Diagnostic withCompactLine(int line, const QString &message);
 // "第 %1 行：" + message when the line is known, else the message alone.
-QString withSpacedLine(int line, const QString &message);
+Diagnostic withSpacedLine(int line, const QString &message);
+// The texts as records without a line, after those of errors.
+void appendPlainErrors(DiagnosticList *errors, const QStringList &texts);
 // Whether the text is one C++ identifier-like word: letters, digits and "_" only.
 bool isPlainName(const QString &text);
 

@@ -82,14 +82,20 @@ QString normalizedName(const QString &text)
     return nfkcForm(text.trimmed());
 }
 
-QString withCompactLine(int line, const QString &message)
+Diagnostic withCompactLine(int line, const QString &message)
 {
-    return line > 0 ? QStringLiteral("第%1行 ").arg(line) + message : message;
+    return line > 0 ? Diagnostic::atLineCompact(line, message) : Diagnostic::plain(message);
 }
 
-QString withSpacedLine(int line, const QString &message)
+Diagnostic withSpacedLine(int line, const QString &message)
 {
-    return line > 0 ? QStringLiteral("第 %1 行：").arg(line) + message : message;
+    return line > 0 ? Diagnostic::atLine(line, message) : Diagnostic::plain(message);
+}
+
+void appendPlainErrors(DiagnosticList *errors, const QStringList &texts)
+{
+    for (const QString &text : texts)
+        errors->append(Diagnostic::plain(text));
 }
 
 bool isPlainName(const QString &text)
@@ -224,7 +230,8 @@ QString CodeGenerator::generateNamedCall(CallSite &site)
             return joinedCall(constructor, arguments);
         }
         const QString message = QStringLiteral("未定义的命令或函数「%1」。\n%2").arg(trimmed, kUnknownCommandHint);
-        m_build.errors.append(site.line() > 0 ? QStringLiteral("第%1行：").arg(site.line()) + message : message);
+        m_build.errors.append(site.line() > 0 ? Diagnostic::numbered(QStringLiteral("第"), site.line(), QStringLiteral("行：") + message, 2)
+                                              : Diagnostic::plain(message));
         return QStringLiteral("0");
     }
 

@@ -106,8 +106,7 @@ QStringList CodeGenerator::applyDefaultArguments(const QString &function, const 
     }
     if (!missing.isEmpty()) {
         const QString names = missing.join(QStringLiteral("、"));
-        m_build.errors.append(line > 0 ? QStringLiteral("第%1行 %2() 缺少参数：%3").arg(line).arg(calleeName, names)
-                                 : QStringLiteral("%1() 缺少参数：%2").arg(calleeName, names));
+        m_build.errors.append(withCompactLine(line, QStringLiteral("%1() 缺少参数：%2").arg(calleeName, names)));
     }
     return result;
 }
@@ -117,7 +116,10 @@ QString CodeGenerator::generateProgramSource(const Parser::ASTNode *root)
     m_build.errors.clear();
     m_build.externHwnds.clear();
     const QString program = m_build.hasGui ? generateFrameworkSource(root) : generateWindowlessProgram(root);
-    return withFlexKit(program, &m_build.errors);
+    QStringList flexErrors;
+    const QString withKit = withFlexKit(program, &flexErrors);
+    appendPlainErrors(&m_build.errors, flexErrors);
+    return withKit;
 }
 
 void CodeGenerator::recordObjectType(const QString &name, const QString &className)

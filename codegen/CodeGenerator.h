@@ -105,7 +105,9 @@ public:
     bool useBeautification() const { return m_useBeautification; }
     void setBeautificationScheme(int scheme) { m_beautificationScheme = scheme; }
     int beautificationScheme() const { return m_beautificationScheme; }
-    QStringList errors() const { return m_build.errors; }
+    QStringList errors() const { return diagnosticTexts(m_build.errors); }
+    // The same problems as records, each with the merged-source line it names (0: none).
+    const DiagnosticList &diagnostics() const { return m_build.errors; }
 
     bool hasGui() const { return m_build.hasGui; }
     const QMap<QString, QString> &builtinNames() const { return m_builtinNames; }
@@ -162,7 +164,7 @@ private:
         ClassRegistryMap classRegistry;
         QString sourceText;
         bool hasGui = false;
-        QStringList errors;
+        DiagnosticList errors;
 
         // What translation collects on its way through the tree.
         QMap<QString, QList<UserFunctionParam>> functionSignatures; // user function to its parameters

@@ -118,39 +118,38 @@ QString memberAccessName(const Node *target)
     return target->value;
 }
 
-// The message for a literal of the wrong kind, or empty when the value may be assigned.
-QString valueCheckMessage(PropertyValueCheck check, const QString &kind, int line, const QString &name)
+// The message for a literal of the wrong kind; one with an empty text when the value may be assigned.
+Diagnostic valueCheckMessage(PropertyValueCheck check, const QString &kind, int line, const QString &name)
 {
     if (kind.isEmpty())
-        return QString();
+        return Diagnostic();
     switch (check) {
     case PropertyValueCheck::None:
-        return QString();
+        return Diagnostic();
     case PropertyValueCheck::Text: {
         const QString word = kind == QLatin1String("int")      ? QStringLiteral("整数")
                              : kind == QLatin1String("double") ? QStringLiteral("小数")
                              : kind == QLatin1String("bool")   ? QStringLiteral("真/假")
                                                                : QString();
         if (word.isEmpty())
-            return QString();
-        return QStringLiteral("第 %1 行：「%2」为文本类属性，不能使用%3字面量赋值（请使用引号字符串或表达式）。")
-            .arg(QString::number(line), name, word);
+            return Diagnostic();
+        return Diagnostic::atLine(line, QStringLiteral("「%1」为文本类属性，不能使用%2字面量赋值（请使用引号字符串或表达式）。").arg(name, word));
     }
     case PropertyValueCheck::Numeric: {
         const QString word = kind == QLatin1String("string") ? QStringLiteral("文本")
                              : kind == QLatin1String("bool") ? QStringLiteral("真/假")
                                                              : QString();
         if (word.isEmpty())
-            return QString();
-        return QStringLiteral("第 %1 行：「%2」为数值类位置/尺寸属性，不能赋值为%3。").arg(QString::number(line), name, word);
+            return Diagnostic();
+        return Diagnostic::atLine(line, QStringLiteral("「%1」为数值类位置/尺寸属性，不能赋值为%2。").arg(name, word));
     }
     case PropertyValueCheck::Logical:
         if (kind == QLatin1String("bool"))
-            return QString();
-        return QStringLiteral("第 %1 行：「%2」为逻辑类属性，只能使用 真 或 假（当前为%3）。")
-            .arg(QString::number(line), name, kind == QLatin1String("string") ? QStringLiteral("文本") : QStringLiteral("数值"));
+            return Diagnostic();
+        return Diagnostic::atLine(line, QStringLiteral("「%1」为逻辑类属性，只能使用 真 或 假（当前为%2）。")
+                                            .arg(name, kind == QLatin1String("string") ? QStringLiteral("文本") : QStringLiteral("数值")));
     }
-    return QString();
+    return Diagnostic();
 }
 
 bool isSocketClass(const QString &className)
@@ -240,8 +239,8 @@ QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
     if (!handle.isEmpty()) {
         const PropertySetterRow setter = member ? PropertySetterRow{"", "", C::None, member->setter, member->getter}
                                                 : kSetterRows.at(row);
-        const QString message = valueCheckMessage(setter.check, literalTypeOf(source), line, memberAccessName(target));
-        if (!message.isEmpty()) {
+        const Diagnostic message = valueCheckMessage(setter.check, literalTypeOf(source), line, memberAccessName(target));
+        if (!message.text.isEmpty()) {
             m_build.errors.append(message);
             return QString();
         }

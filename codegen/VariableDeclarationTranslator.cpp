@@ -1,4 +1,5 @@
 #include "CodeGenerator.h"
+#include "CallSite.h"
 
 #include "CodeText.h"
 #include "TranslationHelpers.h"
@@ -141,8 +142,7 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
     const Node *checked = initializer;
 
     if (!node->children.isEmpty() && !initializer) {
-        m_build.errors.append(line > 0 ? QStringLiteral("第 %1 行：变量「%2」的初始化表达式缺失或无法解析。").arg(line).arg(name)
-                                 : QStringLiteral("变量「%1」的初始化表达式缺失或无法解析。").arg(name));
+        m_build.errors.append(withSpacedLine(line, QStringLiteral("变量「%1」的初始化表达式缺失或无法解析。").arg(name)));
     }
 
     if (checked && isArrayType(varType)) {
@@ -157,9 +157,7 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
             if (textValue || otherValue) {
                 const QString word = QString::fromUtf8(shape.typeWord);
                 const QString brackets = QString::fromUtf8(shape.brackets);
-                m_build.errors.append(at > 0 ? QStringLiteral("第%1行 %2 %3 不能赋值给 %4 %5 = %6")
-                                             .arg(QString::number(at), word, name, word, name, brackets)
-                                       : QStringLiteral("%1 %2 不能赋值给 %3 %4 = %5").arg(word, name, word, name, brackets));
+                m_build.errors.append(withCompactLine(at, QStringLiteral("%1 %2 不能赋值给 %3 %4 = %5").arg(word, name, word, name, brackets)));
                 checked = nullptr;
             }
         }
@@ -167,9 +165,7 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
         const int found = checked ? initialiserRank(checked) : 0;
         if (checked && found != declared && found >= 1) {
             const QString rank = QString::fromUtf8(shape.rank);
-            m_build.errors.append(at > 0 ? QStringLiteral("第 %1 行：数组「%2」声明为 %3，与初始化维度（%4）不一致。")
-                                         .arg(QString::number(at), name, rank, rankWord(found))
-                                   : QStringLiteral("数组「%1」声明为 %2，与初始化维度（%3）不一致。").arg(name, rank, rankWord(found)));
+            m_build.errors.append(withSpacedLine(at, QStringLiteral("数组「%1」声明为 %2，与初始化维度（%3）不一致。").arg(name, rank, rankWord(found))));
             checked = nullptr;
         }
     }
@@ -181,8 +177,7 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
             const int at = messageLine(checked);
             const QString declaredWord = cppTypeToTypeWord(varType);
             const QString literalWord = cppTypeToTypeWord(literalType);
-            m_build.errors.append(at > 0 ? QStringLiteral("第%1行 %2 %3 类型不匹配 %4").arg(QString::number(at), declaredWord, name, literalWord)
-                                   : QStringLiteral("%1 %2 类型不匹配 %3").arg(declaredWord, name, literalWord));
+            m_build.errors.append(withCompactLine(at, QStringLiteral("%1 %2 类型不匹配 %3").arg(declaredWord, name, literalWord)));
         }
     }
 

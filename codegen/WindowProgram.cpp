@@ -539,14 +539,16 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
     const QList<DesignComponent> &components = m_build.mainWindowComponents;
     const ProgramLayout layout(components, m_build.windows);
     QStringList declared;
-    QString text = layout.head(m_build.implicitHandles, prototypes, declarations, &declared, &m_build.errors);
+    // The writers of the program's parts report without lines.
+    QStringList partErrors;
+    QString text = layout.head(m_build.implicitHandles, prototypes, declarations, &declared, &partErrors);
     for (const QString &handle : declared)
         registerHwndVariable(handle);
     text += layout.eventDeclarations() + QLatin1Char('\n');
 
     const WindowProgramContext context{components, layout, uiBackend(), layout.isSelfDrawnMainWindow(uiBackend())};
-    text += windowProcedureText(context, &m_build.errors);
-    text += createControlsText(context, &m_build.errors);
+    text += windowProcedureText(context, &partErrors);
+    text += createControlsText(context, &partErrors);
     QList<AdditionalWindow> windows;
     for (int k = 0; k < m_build.windows.size(); ++k) {
         const CompilerWindowBuildSpec &spec = m_build.windows.at(k);
@@ -560,7 +562,7 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
         windows.append(window);
     }
     for (const AdditionalWindow &window : windows)
-        text += additionalWindowText(window, uiBackend(), components, &m_build.errors);
+        text += additionalWindowText(window, uiBackend(), components, &partErrors);
     text += entryText(components, uiBackend(), context.selfDrawn, !declarations.isEmpty(), windows);
 
     // The handlers in key order, each definition once even when stored under two keys.
@@ -573,7 +575,7 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
     }
 
     // The stubs: the main window's, the window dispatcher, then the controls' in designer order.
-    const StubWriter stubs(handlers, &m_build.errors);
+    const StubWriter stubs(handlers, &partErrors);
     const QStringList mainNames = mainWindowHandlerNames();
     const DesignComponent *window = firstWindowRecord(components);
     const bool flex = window && boolProperty(*window, QStringLiteral("flexLayout"), false);
@@ -622,5 +624,6 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
                 text += stubs.stub(window.stubName(l), event, candidates);
         }
     }
+    appendPlainErrors(&m_build.errors, partErrors);
     return text;
 }

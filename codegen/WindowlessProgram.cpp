@@ -1,4 +1,5 @@
 #include "CodeGenerator.h"
+#include "CallSite.h"
 
 #include "CodeText.h"
 #include "ProgramLayout.h"
@@ -43,7 +44,7 @@ QString CodeGenerator::generateWindowlessProgram(const Parser::ASTNode *root)
         QString error;
         const QString text = minimalWin32Program(&error);
         if (text.isEmpty())
-            m_build.errors.append(error);
+            m_build.errors.append(Diagnostic::plain(error));
         return text;
     }
 
@@ -62,9 +63,11 @@ QString CodeGenerator::generateWindowlessProgram(const Parser::ASTNode *root)
 
     const ProgramLayout layout(m_build.mainWindowComponents, m_build.windows);
     QStringList declared;
+    QStringList headErrors;
     QString text = layout.head(m_build.implicitHandles,
                                prototypes + mainResult + QLatin1Char(' ') + mainName + QStringLiteral("();\n"),
-                               declarations, &declared, &m_build.errors);
+                               declarations, &declared, &headErrors);
+    appendPlainErrors(&m_build.errors, headErrors);
     for (const QString &handle : declared)
         m_build.externHwnds.insert(handle);
     text += mainDefinition + QLatin1Char('\n');

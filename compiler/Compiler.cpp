@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <future>
@@ -84,7 +83,10 @@ public:
             m_compiler.addError(text, mergedLine);
     }
     bool abortRequested() const override { return m_compiler.m_abortRequested; }
-    void warning(const QString &text, int mergedLine) override { m_compiler.addWarning(text, mergedLine); }
+    void warning(const QString &text, int mergedLine) override
+    {
+        m_compiler.report(Diagnostic::plain(text, mergedLine, Diagnostic::Warning));
+    }
 
 private:
     Compiler &m_compiler;
@@ -97,6 +99,7 @@ void registerCompilerMetaTypes()
     qRegisterMetaType<CompilerWindowBuildSpec>("CompilerWindowBuildSpec");
     NQ::registerDesignComponentMetaTypes();
     qRegisterMetaType<CompilerDebugBreakpointsMap>("CompilerDebugBreakpointsMap");
+    qRegisterMetaType<Diagnostic>("Diagnostic");
 }
 
 Compiler::Compiler(StdlibLoader *loader)
@@ -403,31 +406,27 @@ void Compiler::destroyNow()
 
 void Compiler::addError(const QString &text, int mergedLine)
 {
-    if (mergedLine > 0 && m_lineMap.contains(mergedLine)) {
-        const SourceLineOrigin origin = m_lineMap.value(mergedLine);
-        const QString told = messageWithItsLine(text, mergedLine, origin.line);
-        m_errors.append(told);
-        emit compileErrorWithFile(origin.fileName, origin.line, told);
-        return;
-    }
-    m_errors.append(text);
-    if (!m_mainSourcePath.isEmpty())
-        emit compileErrorWithFile(m_mainSourcePath, mergedLine, text);
-    else
-        emit compileError(mergedLine, text);
+    report(Diagnostic::plain(text, mergedLine));
 }
 
-void Compiler::addWarning(const QString &text, int mergedLine)
+void Compiler::report(const Diagnostic &found)
 {
-    if (mergedLine > 0 && m_lineMap.contains(mergedLine)) {
-        const SourceLineOrigin origin = m_lineMap.value(mergedLine);
-        const QString told = messageWithItsLine(text, mergedLine, origin.line);
-        m_warnings.append(told);
-        emit compileWarning(origin.fileName, origin.line, told);
-        return;
+    reportPlaced(placedInItsFile(found, m_lineMap, m_mainSourcePath));
+}
+
+void Compiler::reportPlaced(const Diagnostic &told)
+{
+    if (told.severity == Diagnostic::Warning) {
+        m_warnings.append(told.text);
+        emit compileWarning(told.file, told.line, told.text);
+    } else {
+        m_errors.append(told.text);
+        if (!told.file.isEmpty())
+            emit compileErrorWithFile(told.file, told.line, told.text);
+        else
+            emit compileError(told.line, told.text);
     }
-    m_warnings.append(text);
-    emit compileWarning(m_mainSourcePath, mergedLine, text);
+    emit compileDiagnostic(told);
 }
 
 // ---- The build ----
@@ -478,8 +477,9 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
     emit compileProgress(14, QStringLiteral("准备源码与工程输入..."));
     const QString source = gatherSource(sourceFile);
     for (const NQ::FileProblem &problem : qAsConst(m_refusedFiles)) {
-        m_errors.append(problem.text);
-        emit compileErrorWithFile(problem.path, problem.line, problem.text);
+        Diagnostic refused = Diagnostic::plain(problem.text, problem.line);
+        refused.file = problem.path;
+        reportPlaced(refused);
     }
     if (!m_errors.isEmpty() || !checkBuildFolder())
         return Outcome::Failed;
@@ -497,10 +497,10 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
                                  .arg(m_parseHelper ? QStringLiteral("valid") : QStringLiteral("nullptr"), m_projectPath));
     writeTraceFile(QString(), false);
 
-    QStringList parserErrors;
+    DiagnosticList parserErrors;
     std::unique_ptr<Parser::ASTNode> root(parse(source, &parserErrors));
-    for (const QString &error : parserErrors)
-        addError(error, messageLine(error));
+    for (const Diagnostic &error : qAsConst(parserErrors))
+        report(error);
     // Parser errors stop the build even when the parse gave no tree.
     if (root && checkNestedFunction(root.get(), false) && m_errors.isEmpty())
         checkEventHandlerTargets(root.get());
@@ -508,12 +508,13 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
         return Outcome::Failed;
 
     emit compileProgress(45, QStringLiteral("语法检查..."));
-    QStringList semanticWarnings;
-    const QStringList semanticErrors = runSemanticChecks(root.get(), &semanticWarnings);
-    for (const QString &error : semanticErrors)
-        addError(error, qMax(messageLine(error), 1));
-    for (const QString &warning : semanticWarnings)
-        addWarning(warning, messageLine(warning));
+    DiagnosticList semanticWarnings;
+    const DiagnosticList semanticErrors = runSemanticChecks(root.get(), &semanticWarnings);
+    // A check error that names no line is shown at the first one, its text as it is.
+    for (const Diagnostic &error : semanticErrors)
+        report(error.line > 0 ? error : Diagnostic::plain(error.text, 1));
+    for (const Diagnostic &warning : qAsConst(semanticWarnings))
+        report(warning);
     if (!m_errors.isEmpty())
         return Outcome::Failed;
 
@@ -753,7 +754,7 @@ void Compiler::writeTraceFile(const QString &extra, bool append)
                      QIODevice::Text);
 }
 
-Parser::ASTNode *Compiler::parse(const QString &source, QStringList *errors)
+Parser::ASTNode *Compiler::parse(const QString &source, DiagnosticList *errors)
 {
     if (m_parseHelper) {
         m_parseHelper->setProjectPath(m_projectPath);
@@ -764,8 +765,7 @@ Parser::ASTNode *Compiler::parse(const QString &source, QStringList *errors)
         Parser::ASTNode *root = nullptr;
         QMetaObject::invokeMethod(m_parseHelper, "parseSource", Qt::DirectConnection,
                                   Q_RETURN_ARG(Parser::ASTNode *, root), Q_ARG(QString, source));
-        QMetaObject::invokeMethod(m_parseHelper, "getParserErrors", Qt::DirectConnection,
-                                  Q_RETURN_ARG(QStringList, *errors));
+        *errors = m_parseHelper->parserDiagnostics();
         return root;
     }
     if (source != m_cachedLexSource || m_cachedTokens.isEmpty()) {
@@ -779,7 +779,7 @@ Parser::ASTNode *Compiler::parse(const QString &source, QStringList *errors)
         m_parser = new Parser;
     m_parser->setChineseErrors(m_chineseError);
     Parser::ASTNode *root = m_parser->parse(m_cachedTokens);
-    *errors = m_parser->errors();
+    *errors = m_parser->diagnostics();
     return root;
 }
 
@@ -794,7 +794,7 @@ ClassRegistryMap Compiler::classRegistry()
     return registry;
 }
 
-QStringList Compiler::runSemanticChecks(const Parser::ASTNode *root, QStringList *warnings)
+DiagnosticList Compiler::runSemanticChecks(const Parser::ASTNode *root, DiagnosticList *warnings)
 {
     if (!m_builtins)
         setBuiltinCommands(BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()).checkTable());
@@ -809,14 +809,12 @@ bool Compiler::prepareProgramText(const QString &source)
     m_usesJsEngine = false;
     if (ownProgram) {
         m_generatedCode = insertClassPlaceholders(m_generatedCode, m_generator->generateClassPlaceholders());
-        for (const QString &error : m_generator->errors())
-            addError(error, messageLine(error));
+        for (const Diagnostic &error : m_generator->diagnostics())
+            report(error);
         if (!m_errors.isEmpty())
             return false;
-        for (const QString &notice : removedLibraryNotices(m_generatedCode)) {
-            m_warnings.append(notice);
-            emit compileWarning(m_mainSourcePath, 0, notice);
-        }
+        for (const QString &notice : removedLibraryNotices(m_generatedCode))
+            report(Diagnostic::plain(notice, 0, Diagnostic::Warning));
         m_usesJsEngine = usesJsEngine(m_generatedCode);
         const QStringList excluded = m_usesJsEngine ? QStringList() : QStringList{QStringLiteral("javascript")};
         m_runtimeText = m_loader->assembleRuntime(m_generatedCode, excluded, source);
@@ -1044,7 +1042,7 @@ void Compiler::copySkinFiles()
         const QString target = buildFolder() + QLatin1Char('/') + name;
         QFile::remove(target);
         if (!QFile::copy(ui.filePath(name), target))
-            emit compileWarning(QString(), 0, QStringLiteral("警告: 无法复制皮肤文件 %1 到构建目录").arg(name));
+            reportPlaced(Diagnostic::plain(QStringLiteral("警告: 无法复制皮肤文件 %1 到构建目录").arg(name), 0, Diagnostic::Warning));
     }
 }
 

@@ -75,7 +75,7 @@ public:
     bool jsEngineFromSources() const { return m_jsEngineFromSources; }
 
     // The semantic checks of the front end over a parsed tree; errors returned, warnings filled.
-    QStringList runSemanticChecks(const Parser::ASTNode *root, QStringList *warnings);
+    DiagnosticList runSemanticChecks(const Parser::ASTNode *root, DiagnosticList *warnings);
     // False when a function is defined inside another one (reported).
     bool checkNestedFunction(const Parser::ASTNode *node, bool insideFunction);
     // Reports event functions whose window or component the build does not have.
@@ -92,6 +92,9 @@ signals:
     void compileError(int line, const QString &error);
     void compileErrorWithFile(const QString &file, int line, const QString &error);
     void compileWarning(const QString &file, int line, const QString &warning);
+    // Every error and warning of a build as its record, told in the terms of its own file: emitted
+    // with each compileError, compileErrorWithFile and compileWarning, after it.
+    void compileDiagnostic(const Diagnostic &diagnostic);
     void compileOutput(const QString &output);
     void compileOutputWithStyle(const QString &text, int style);
     void runStarted();
@@ -139,7 +142,7 @@ private:
     Outcome runBuild(const QString &sourceFile);
     QString gatherSource(const QString &sourceFile);
     void writeTraceFile(const QString &extra, bool append);
-    Parser::ASTNode *parse(const QString &source, QStringList *errors);
+    Parser::ASTNode *parse(const QString &source, DiagnosticList *errors);
     ClassRegistryMap classRegistry();
     bool checkQuotes(const QString &source);
     bool checkBuildFolder();
@@ -171,8 +174,11 @@ private:
     bool refusedDuringBuild(const QString &what);
     void destroyNow();
 
+    // A problem about a line of the merged source (0: none), told where that line comes from.
     void addError(const QString &text, int mergedLine);
-    void addWarning(const QString &text, int mergedLine);
+    void report(const Diagnostic &found);
+    // A problem already told in its file's terms: listed, and emitted as its signals.
+    void reportPlaced(const Diagnostic &told);
 
     Lexer *m_lexer = nullptr;
     Parser *m_parser = nullptr;

@@ -34,7 +34,7 @@ Parser::ASTNode *ParseHelper::parseSource(const QString &sourceCode)
     scanPendingClasses(sourceCode);
     lexer->setSource(sourceCode);
     Parser::ASTNode *root = parser->parse(lexer->tokenList());
-    lexerProblems = lexer->problems();
+    lexerProblems = lexer->diagnostics();
     return root;
 }
 
@@ -49,7 +49,12 @@ Parser::ASTNode *ParseHelper::parseTokens(const QList<Lexer::Token> &tokens)
 
 QStringList ParseHelper::getParserErrors()
 {
-    return parser ? lexerProblems + parser->errors() : QStringList();
+    return diagnosticTexts(parserDiagnostics());
+}
+
+DiagnosticList ParseHelper::parserDiagnostics() const
+{
+    return parser ? lexerProblems + parser->diagnostics() : DiagnosticList();
 }
 
 ClassRegistryMap ParseHelper::getClassRegistry()

@@ -30,6 +30,8 @@ public:
 
     // Registers the meta-types that invocations by name of these slots use.
     static void registerMetaTypes();
+    // The messages of getParserErrors() as records, each with the line it names.
+    DiagnosticList parserDiagnostics() const;
 
 public slots:
     // The caller owns the returned Program node; null without a lexer or parser.
@@ -52,6 +54,6 @@ private:
     Lexer *lexer = nullptr;
     Parser *parser = nullptr;
     QString projectPath;
-    QStringList lexerProblems;
+    DiagnosticList lexerProblems;
     QStringList pendingClassTexts;
 };

@@ -18,8 +18,8 @@ class StdlibLoader;
 struct SourceCheckResult
 {
     std::unique_ptr<Parser::ASTNode> root;
-    QStringList errors;
-    QStringList warnings;
+    DiagnosticList errors;
+    DiagnosticList warnings;
 };
 
 // The front half of a build: the helper pre-scans the project folder's class and source files,
@@ -38,19 +38,8 @@ SourceCheckResult checkSource(ParseHelper &helper, StdlibLoader &loader, const B
 // The semantic checks alone, over a tree already parsed, with the class registry of the parse
 // (the helper's, or a parser's own when fromParseHelper is false) and the designed windows' names.
 // Errors returned, warnings appended.
-QStringList runSourceSemanticChecks(const Parser::ASTNode *root, const ClassRegistryMap &registry, bool fromParseHelper,
-                                    StdlibLoader &loader, const BuiltinCommandTable &builtins, QStringList *warnings,
-                                    const QMap<QString, QSet<QString>> &windowComponentNames = {},
-                                    const QMap<QString, QString> &componentTypeNames = {},
-                                    const BuiltinCommandTable *compiledLibrary = nullptr);
-
-// The merged-source line a message names with its "第 N 行" prefix; 0 without one.
-int messageLine(const QString &text);
-
-// The message with its "第 mergedLine 行" told as "第 line 行", the line in the user's own file.
-QString messageWithItsLine(const QString &text, int mergedLine, int line);
-
-// A message about a merged source told in the terms of the file its line comes from: "第 N 行"
-// becomes that file's line, and when the file is not mainFile its name leads the message
-// ("点.npp: 第 3 行：…"). Messages without a mapped line come back as they are.
-QString messageInItsFile(const QString &text, const SourceLineMap &lineMap, const QString &mainFile);
+DiagnosticList runSourceSemanticChecks(const Parser::ASTNode *root, const ClassRegistryMap &registry, bool fromParseHelper,
+                                       StdlibLoader &loader, const BuiltinCommandTable &builtins, DiagnosticList *warnings,
+                                       const QMap<QString, QSet<QString>> &windowComponentNames = {},
+                                       const QMap<QString, QString> &componentTypeNames = {},
+                                       const BuiltinCommandTable *compiledLibrary = nullptr);

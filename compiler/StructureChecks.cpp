@@ -66,9 +66,7 @@ bool Compiler::checkQuotes(const QString &source)
     QChar quote;
     if (!findUnclosedString(source, &line, &quote))
         return true;
-    const QString message = quote == QLatin1Char('"') ? QStringLiteral("第 %1 行：缺少右双引号")
-                                                      : QStringLiteral("第 %1 行：缺少右单引号");
-    addError(message.arg(line), line);
+    report(Diagnostic::atLine(line, quote == QLatin1Char('"') ? QStringLiteral("缺少右双引号") : QStringLiteral("缺少右单引号")));
     return false;
 }
 

@@ -264,8 +264,7 @@ void SemanticChecker::checkCall(const Node *call, const Node *parent)
         checkConstructorCall(call, name);
         return;
     }
-    m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」未找到定义。请检查命令/函数名是否正确；%3"),
-                                 {QString::number(lineOf(call)), name, commandSyncHintText()}));
+    m_run.callErrors.add(lineMessage(lineOf(call), QStringLiteral("第 %1 行：「%2」未找到定义。请检查命令/函数名是否正确；%3"), {name, commandSyncHintText()}));
 }
 
 SemanticChecker::ResolvedCommand SemanticChecker::resolvedCommand(const QString &name)
@@ -291,7 +290,7 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
         return;
     }
 
-    const QString line = QString::number(lineOf(call));
+    const int line = lineOf(call);
     const int given = argumentCount(call);
     // The parser finds a registry member by its NFKC form (ｓａｙ is say), so the checks judge a
     // member by the one it stands for; messages keep the name as written.
@@ -303,17 +302,15 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
     if (method) {
         const ParameterCounts counts = countParameters(method);
         if (given < counts.required) {
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2.%3」实参不足（当前 %4 个，至少需要 %5 个）。请对照类中该方法的声明核对。"),
-                             {line, className, name, QString::number(given), QString::number(counts.required)}));
+            m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：「%2.%3」实参不足（当前 %4 个，至少需要 %5 个）。请对照类中该方法的声明核对。"), {className, name, QString::number(given), QString::number(counts.required)}));
         } else if (given > counts.parameters) {
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2.%3」实参过多（当前 %4 个）。按类中声明该方法最多接受 %5 个参数；若声明与写法一致仍报错，请检查是否重复定义或解析异常。"),
-                             {line, className, name, QString::number(given), QString::number(counts.parameters)}));
+            m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：「%2.%3」实参过多（当前 %4 个）。按类中声明该方法最多接受 %5 个参数；若声明与写法一致仍报错，请检查是否重复定义或解析异常。"), {className, name, QString::number(given), QString::number(counts.parameters)}));
         }
         return;
     }
 
     if (inRegistry && registryClass->properties.contains(memberName)) {
-        m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2.%3 是属性，不能写成 %2.%3()，请去掉括号。"), {line, className, name}));
+        m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：%2.%3 是属性，不能写成 %2.%3()，请去掉括号。"), {className, name}));
         return;
     }
 
@@ -324,8 +321,7 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
     if (registryMethod || className.isEmpty() || windowMethodNames().contains(name)
         || windowMethodNames().contains(name.trimmed().normalized(QString::NormalizationForm_KC)))
         return;
-    m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2.%3」未找到可用的方法定义。请检查方法名是否正确，或对照支持库/类定义文档确认该方法是否存在。"),
-                     {line, className, name}));
+    m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：「%2.%3」未找到可用的方法定义。请检查方法名是否正确，或对照支持库/类定义文档确认该方法是否存在。"), {className, name}));
 }
 
 const SemanticChecker::FunctionShape &SemanticChecker::functionShape(const QString &name)
@@ -355,22 +351,19 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
         return;
     const ParameterCounts counts{shape.parameters, shape.required};
 
-    const auto line = [this, call] { return QString::number(lineOf(call)); };
+    const auto line = [this, call] { return lineOf(call); };
     const int given = argumentCount(call);
     if (given < counts.required) {
-        m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」实参不足（当前 %3 个，至少需要 %4 个）。请对照本文件中该函数的声明核对。"),
-                                     {line(), name, QString::number(given), QString::number(counts.required)}));
+        m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：「%2」实参不足（当前 %3 个，至少需要 %4 个）。请对照本文件中该函数的声明核对。"), {name, QString::number(given), QString::number(counts.required)}));
     } else if (given > counts.required && counts.required > 0 && given > counts.parameters) {
-        m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按声明最多 %4 个参数；若有重载请确认调用的是匹配参数个数的那一版。"),
-                                     {line(), name, QString::number(given), QString::number(counts.parameters)}));
+        m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按声明最多 %4 个参数；若有重载请确认调用的是匹配参数个数的那一版。"), {name, QString::number(given), QString::number(counts.parameters)}));
     }
 
     // A parameter holds one value: an array passed by its name would leave the program unbuilt.
     for (int i = 0; i < given && i < counts.parameters; ++i) {
         const Node *argument = argumentAt(call, i);
         if (namesArray(argument))
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2() 函数 %3不能是数组「%4」：函数的参数只能接受单个值"),
-                                         {line(), name, parameterOrdinalName(i + 1), argument->value.trimmed()}));
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3不能是数组「%4」：函数的参数只能接受单个值"), {name, parameterOrdinalName(i + 1), argument->value.trimmed()}));
     }
 
     for (int i = 0; i < shape.expectedWords.size() && i < given; ++i) {
@@ -383,7 +376,7 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
             continue;
         if (actual == QStringLiteral("空") && isOptionalParameter(function->children.at(i)))
             continue;
-        m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {line(), name, parameterOrdinalName(i + 1), expected}));
+        m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {name, parameterOrdinalName(i + 1), expected}));
     }
 }
 
@@ -404,24 +397,21 @@ bool SemanticChecker::namesArray(const Node *argument) const
 
 void SemanticChecker::checkConstructorCall(const Node *call, const QString &name)
 {
-    const QString line = QString::number(lineOf(call));
+    const int line = lineOf(call);
     const int given = argumentCount(call);
     const Node *constructor = m_run.constructorDecls.value(name);
     if (!constructor)
         constructor = m_run.constructorDecls.value(name.normalized(QString::NormalizationForm_KC));
     if (!constructor) {
         if (given > 0)
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：类“%2”未定义“构造”方法，当前写法不能传参。请补充构造方法或改为无参构造。"),
-                                         {line, name}));
+            m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：类“%2”未定义“构造”方法，当前写法不能传参。请补充构造方法或改为无参构造。"), {name}));
         return;
     }
     const ParameterCounts counts = countParameters(constructor);
     if (given < counts.required) {
-        m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2(...)」构造参数不足（当前 %3 个，至少需要 %4 个）。请对照该类“构造”方法声明核对参数。"),
-                                     {line, name, QString::number(given), QString::number(counts.required)}));
+        m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：「%2(...)」构造参数不足（当前 %3 个，至少需要 %4 个）。请对照该类“构造”方法声明核对参数。"), {name, QString::number(given), QString::number(counts.required)}));
     } else if (counts.parameters > 0 && given > counts.parameters) {
-        m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2(...)」构造参数过多（当前 %3 个，最多支持 %4 个）。%5"),
-                                     {line, name, QString::number(given), QString::number(counts.parameters), commandSyncHintText()}));
+        m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：「%2(...)」构造参数过多（当前 %3 个，最多支持 %4 个）。%5"), {name, QString::number(given), QString::number(counts.parameters), commandSyncHintText()}));
     }
 }
 
@@ -470,7 +460,7 @@ void SemanticChecker::checkCommandCall(const Node *call, const QString &name, co
     const int maxArgs = syntax.maxArgs;
     const bool variadic = syntax.variadic;
 
-    const auto line = [this, call] { return QString::number(lineOf(call)); };
+    const auto line = [this, call] { return lineOf(call); };
     const int given = argumentCount(call);
     const auto isCommand = [&](const QString &text) { return name == text || command.record.name == text; };
     static const QString timestampCommand = QStringLiteral("时间转时间戳");
@@ -480,20 +470,18 @@ void SemanticChecker::checkCommandCall(const Node *call, const QString &name, co
         const Node *first = given == 0 ? nullptr : argumentAt(call, 0);
         const QString literalType = first ? first->attribute(NodeAttribute::literalType) : QString();
         if (given > 1) {
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：时间转时间戳() 只支持 1 个参数（日期时间），当前传入了 %2 个参数。第二个参数“毫秒级”暂未实现，请勿传入。"),
-                                         {line(), QString::number(given)}));
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：时间转时间戳() 只支持 1 个参数（日期时间），当前传入了 %2 个参数。第二个参数“毫秒级”暂未实现，请勿传入。"), {QString::number(given)}));
         } else if (given == 1
                    && ((isType(first, Parser::Literal)
                         && (literalType == QLatin1String("int") || literalType == QLatin1String("double")))
                        || isType(first, Parser::Binary))) {
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：时间转时间戳() 命令参数一应为文本类型。"), {line()}));
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：时间转时间戳() 命令参数一应为文本类型。"), {}));
         }
     }
 
     if (given < minArgs && !isCommand(threadCommand)) {
         if (forms.contains(QLatin1Char('\n'))) {
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」实参个数不足（当前 %3 个）。该命令在支持库中可能有多种写法，请对照语法说明中的每一行重载核对必填参数。"),
-                                         {line(), shownName, QString::number(given)}));
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：「%2」实参个数不足（当前 %3 个）。该命令在支持库中可能有多种写法，请对照语法说明中的每一行重载核对必填参数。"), {shownName, QString::number(given)}));
         } else {
             // A few missing parameters are named, the rest stand as "…": a command with
             // thousands of parameters would make every such message thousands of names long.
@@ -508,13 +496,12 @@ void SemanticChecker::checkCommandCall(const Node *call, const QString &name, co
                 }
                 missing.append(parameterOrdinalName(j + 1) + QStringLiteral("（%1）").arg(parameters.at(j).name));
             }
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」参数不足，缺少：%3"), {line(), shownName, missing.join(QStringLiteral("、"))}));
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：「%2」参数不足，缺少：%3"), {shownName, missing.join(QStringLiteral("、"))}));
         }
         return;
     }
     if (!variadic && given > maxArgs) {
-        m_run.callErrors.add(message(QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按支持库为该命令登记的语法，此形式一般不超过 %4 个形参位。%5"),
-                                     {line(), shownName, QString::number(given), QString::number(maxArgs), commandSyncHintText()}));
+        m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按支持库为该命令登记的语法，此形式一般不超过 %4 个形参位。%5"), {shownName, QString::number(given), QString::number(maxArgs), commandSyncHintText()}));
         return;
     }
     if (parameters.isEmpty() || given > parameters.size())
@@ -524,8 +511,7 @@ void SemanticChecker::checkCommandCall(const Node *call, const QString &name, co
         const SyntaxParameter &parameter = parameters.at(i);
         const Node *argument = argumentAt(call, i);
         if (!parameter.optional && isEmptyArgument(argument)) {
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2() %3不得为空"),
-                                         {line(), shownName, parameterOrdinalName(i + 1) + QStringLiteral("（%1）").arg(parameter.name)}));
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() %3不得为空"), {shownName, parameterOrdinalName(i + 1) + QStringLiteral("（%1）").arg(parameter.name)}));
             continue;
         }
         const QString &word = syntax.parameterWords.at(i);
@@ -533,7 +519,7 @@ void SemanticChecker::checkCommandCall(const Node *call, const QString &name, co
             continue;
         const QString actual = argumentTypeWord(argument);
         if (!actual.isEmpty() && refusesArgument(word, actual))
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {line(), shownName, parameterOrdinalName(i + 1), word}));
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {shownName, parameterOrdinalName(i + 1), word}));
     }
 }
 
@@ -545,9 +531,9 @@ void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
         // Only a literal assigned to a member is judged; the line is found for those alone.
         if (!isType(target, Parser::Member) || !isType(value, Parser::Literal))
             return;
-        const QString text = checkPropertyAssignmentLiteral(lineOf(node), target, value);
-        if (!text.isEmpty())
-            m_run.callErrors.add(text);
+        const Diagnostic found = checkPropertyAssignmentLiteral(lineOf(node), target, value);
+        if (!found.text.isEmpty())
+            m_run.callErrors.add(found);
         return;
     }
     if (node->type == Parser::VarDecl) {
@@ -563,16 +549,16 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
         return;
     const QString varType = declaration->attribute(NodeAttribute::varType);
     const QString literalType = value->attribute(NodeAttribute::literalType);
-    const auto line = [this, declaration] { return QString::number(lineOf(declaration)); };
+    const auto line = [this, declaration] { return lineOf(declaration); };
     const QString cannotBeText = QStringLiteral("第 %1 行：%2 %3赋值不能为文本类型");
     if (varType == QLatin1String("intptr_t") && literalType == QLatin1String("string")) {
-        m_run.callErrors.add(message(cannotBeText, {line(), QStringLiteral("整数"), declaration->value}));
+        m_run.callErrors.add(lineMessage(line(), cannotBeText, {QStringLiteral("整数"), declaration->value}));
     } else if (varType == QLatin1String("bool") && literalType == QLatin1String("string")) {
-        m_run.callErrors.add(message(cannotBeText, {line(), QStringLiteral("逻辑"), declaration->value}));
+        m_run.callErrors.add(lineMessage(line(), cannotBeText, {QStringLiteral("逻辑"), declaration->value}));
     } else if (varType == QLatin1String("wstring") && literalType != QLatin1String("string")
                && literalType != QLatin1String("int") && literalType != QLatin1String("double")
                && literalType != QLatin1String("empty")) {
-        m_run.callErrors.add(message(QStringLiteral("第 %1 行：%2 %3赋值类型不匹配"), {line(), QStringLiteral("文本"), declaration->value}));
+        m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2 %3赋值类型不匹配"), {QStringLiteral("文本"), declaration->value}));
     }
 }
 
@@ -593,7 +579,7 @@ void SemanticChecker::checkArrayDeclaration(const Node *declaration)
     if (!init)
         return;
     const QString name = declaration->value;
-    const auto line = [this, declaration] { return QString::number(lineOf(declaration)); };
+    const auto line = [this, declaration] { return lineOf(declaration); };
     // A declaration by the type words 二维数组 and 三维数组 carries no bracket count: its type
     // gives the dimensions, so that 二维数组 t = [[1, 2], [3, 4]] is the two-dimensional array it says.
     int dims = varType == QLatin1String("NQ_Array2D") ? 2 : varType == QLatin1String("NQ_Array3D") ? 3 : 1;
@@ -616,22 +602,21 @@ void SemanticChecker::checkArrayDeclaration(const Node *declaration)
                 form = QStringLiteral("数组 %1[][] = [][]");
             else
                 form = QStringLiteral("数组 %1[][][] = [][][]");
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：数组 %2 赋值错误，必须是：%3"), {line(), name, message(form, {name})}));
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：数组 %2 赋值错误，必须是：%3"), {name, message(form, {name})}));
         }
         break;
     case Parser::ArrayLiteral: {
         const int declared = qMax(1, dims);
         const int actual = arrayLiteralDepth(init);
         if (declared != actual)
-            m_run.callErrors.add(message(QStringLiteral("第 %1 行：数组 %2 维度与赋值不一致，声明为 %3 数组，赋值为 %4 数组"),
-                                         {line(), name, dimensionWord(declared), dimensionWord(actual)}));
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：数组 %2 维度与赋值不一致，声明为 %3 数组，赋值为 %4 数组"), {name, dimensionWord(declared), dimensionWord(actual)}));
         break;
     }
     case Parser::Call:
     case Parser::Identifier:
         break;
     default:
-        m_run.callErrors.add(message(QStringLiteral("第 %1 行：数组 %2 赋值错误，必须是：数组 %2[] = [] 或二维、多维数组定义"), {line(), name}));
+        m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：数组 %2 赋值错误，必须是：数组 %2[] = [] 或二维、多维数组定义"), {name}));
         break;
     }
 }

@@ -65,9 +65,9 @@ void SemanticChecker::checkComponentMember(const Node *member, const Node *paren
                           : first && parent->type == Parser::Assign ? Write
                                                                     : Read;
     const unsigned refused = refusedUses(kind, name);
-    const QString line = QString::number(lineOf(member));
+    const int line = lineOf(member);
     if (refused == AnyUse) {
-        m_run.callErrors.add(message(QStringLiteral("第 %1 行：组件「%2」不支持成员「%3」。"), {line, kind, name}));
+        m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：组件「%2」不支持成员「%3」。"), {kind, name}));
         return;
     }
     // A property the list documents without an assignment form can only be read.
@@ -79,8 +79,8 @@ void SemanticChecker::checkComponentMember(const Node *member, const Node *paren
     }
     if ((refused & Write && use == Write) || readOnly)
         m_run.callErrors.add(
-            message(QStringLiteral("第 %1 行：组件「%2」的成员「%3」只能读取，不能赋值。"), {line, kind, name}));
+            lineMessage(line, QStringLiteral("第 %1 行：组件「%2」的成员「%3」只能读取，不能赋值。"), {kind, name}));
     else if (refused & Read && use == Read)
         m_run.callErrors.add(
-            message(QStringLiteral("第 %1 行：组件「%2」的成员「%3」只能赋值，不能读取。"), {line, kind, name}));
+            lineMessage(line, QStringLiteral("第 %1 行：组件「%2」的成员「%3」只能赋值，不能读取。"), {kind, name}));
 }

@@ -344,7 +344,7 @@ bool Lexer::isLineEndAt(int index) const
 
 void Lexer::reportUnclosed(int startLine, const QString &what)
 {
-    m_problems.append(QStringLiteral("第 %1 行：%2").arg(QString::number(startLine), what));
+    m_problems.append(Diagnostic::atLine(startLine, what));
 }
 
 // The text of [start, end), shared with every earlier token of the same text; null when empty.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Diagnostic.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -130,8 +132,10 @@ public:
     QList<Token> tokenize();
     // Where reading stands in the text: just past the token nextToken() returned last.
     int offset() const { return position; }
-    // "第 N 行：" messages about the text read since setSource(), in source order.
-    QStringList problems() const { return m_problems; }
+    // "第 N 行：" messages about the text read since setSource(), in source order: as records, and
+    // their texts.
+    const DiagnosticList &diagnostics() const { return m_problems; }
+    QStringList problems() const { return diagnosticTexts(m_problems); }
 
     // A comment nextToken() passed over: [start, end) in the text; a block comment without its
     // closer runs to the end and is not closed.
@@ -201,7 +205,7 @@ private:
     int line = 1;
     // Where the current line starts: columns count from there.
     int m_lineStart = 0;
-    QStringList m_problems;
+    DiagnosticList m_problems;
     TextTable m_texts;
     bool m_noteComments = false;
     QVector<Comment> m_comments;

@@ -50,18 +50,17 @@ void SemanticChecker::checkRedefinition(const Node *declaration)
 {
     const QString &name = declaration->value;
     if (m_run.globalVariableNames.contains(name))
-        m_run.redefinitionErrors.add(message(QStringLiteral("第 %1 行：变量 %2 在函数体外已定义，不能在函数体内重复定义"),
-                                             {QString::number(lineOf(declaration)), name}));
+        m_run.redefinitionErrors.add(lineMessage(lineOf(declaration), QStringLiteral("第 %1 行：变量 %2 在函数体外已定义，不能在函数体内重复定义"), {name}));
     declareName(name);
     ScopeMark &mark = m_run.names[size_t(m_run.nameIndex.value(name))].scopes.last();
     const QString pattern = QStringLiteral("第 %1 行：变量 %2 重复定义");
     if (++mark.declarations == 1) {
         mark.firstDeclaration = declaration;
     } else if (mark.declarations == 2) {
-        m_run.redefinitionErrors.add(message(pattern, {QString::number(lineOf(mark.firstDeclaration)), name}));
-        m_run.redefinitionErrors.add(message(pattern, {QString::number(lineOf(declaration)), name}));
+        m_run.redefinitionErrors.add(lineMessage(lineOf(mark.firstDeclaration), pattern, {name}));
+        m_run.redefinitionErrors.add(lineMessage(lineOf(declaration), pattern, {name}));
     } else {
-        m_run.redefinitionErrors.add(message(pattern, {QString::number(lineOf(declaration)), name}));
+        m_run.redefinitionErrors.add(lineMessage(lineOf(declaration), pattern, {name}));
     }
 }
 
@@ -73,12 +72,11 @@ void SemanticChecker::checkIdentifier(const Node *identifier)
     if (entry.known || !entry.scopes.isEmpty())
         return;
     // Past the cap only the line counts; the suggestion is looked for in the messages shown.
-    if (m_run.nameErrors.texts.size() >= MaxMessages) {
+    if (m_run.nameErrors.found.size() >= MaxMessages) {
         m_run.nameErrors.skip(lineOf(identifier));
         return;
     }
-    m_run.nameErrors.add(message(QStringLiteral("第 %1 行：未声明的标识符 %2%3"),
-                                 {QString::number(lineOf(identifier)), identifier->value, suggestionFor(identifier->value)}));
+    m_run.nameErrors.add(lineMessage(lineOf(identifier), QStringLiteral("第 %1 行：未声明的标识符 %2%3"), {identifier->value, suggestionFor(identifier->value)}));
 }
 
 // Of the names that differ from name only in case, the first in text order among the globals,
@@ -139,17 +137,15 @@ void SemanticChecker::closeFunctionBody()
         const int index = m_run.nameIndex.value(name, -1);
         return index >= 0 && m_run.names[size_t(index)].lastUse > frame.bodyClock;
     };
-    QStringList &warnings = m_run.unusedSlots[size_t(frame.slot)];
+    DiagnosticList &warnings = m_run.unusedSlots[size_t(frame.slot)];
     for (const Node *child : frame.function->children) {
         if (child && child->type == Parser::Identifier && !usedInBody(child->value))
-            warnings.append(message(QStringLiteral("第 %1 行：参数 %2 已声明但未使用"),
-                                    {QString::number(parameterLine(child, frame.function)), child->value}));
+            warnings.append(lineMessage(parameterLine(child, frame.function), QStringLiteral("第 %1 行：参数 %2 已声明但未使用"), {child->value}));
     }
     for (size_t i = size_t(frame.localsStart); i < m_run.bodyLocals.size(); ++i) {
         const Node *local = m_run.bodyLocals[i];
         if (!usedInBody(local->value))
-            warnings.append(message(QStringLiteral("第 %1 行：变量 %2 已声明但未使用"),
-                                    {QString::number(lineOf(local)), local->value}));
+            warnings.append(lineMessage(lineOf(local), QStringLiteral("第 %1 行：变量 %2 已声明但未使用"), {local->value}));
     }
     frame.done = true;
     if (--m_run.openBodies == 0)
@@ -163,19 +159,18 @@ void SemanticChecker::leaveUnusedFunction(const Node *function)
     const UnusedFrame &frame = m_run.unusedFrames.back();
     if (!frame.done) {
         // Without a body nothing uses the parameters.
-        QStringList &warnings = m_run.unusedSlots[size_t(frame.slot)];
+        DiagnosticList &warnings = m_run.unusedSlots[size_t(frame.slot)];
         for (const Node *child : function->children) {
             if (child && child->type == Parser::Identifier)
-                warnings.append(message(QStringLiteral("第 %1 行：参数 %2 已声明但未使用"),
-                                        {QString::number(parameterLine(child, function)), child->value}));
+                warnings.append(lineMessage(parameterLine(child, function), QStringLiteral("第 %1 行：参数 %2 已声明但未使用"), {child->value}));
         }
     }
     m_run.unusedFrames.pop_back();
     if (!m_run.unusedFrames.empty())
         return;
-    for (const QStringList &warnings : m_run.unusedSlots) {
-        for (const QString &text : warnings)
-            m_run.unusedWarnings.add(text);
+    for (const DiagnosticList &warnings : m_run.unusedSlots) {
+        for (const Diagnostic &warning : warnings)
+            m_run.unusedWarnings.add(warning);
     }
     m_run.unusedSlots.clear();
 }
@@ -185,7 +180,6 @@ void SemanticChecker::warnUnusedGlobals(const QList<QPair<QString, int>> &global
     for (const auto &declaration : globalDeclarations) {
         const int index = m_run.nameIndex.value(declaration.first, -1);
         if (index < 0 || m_run.names[size_t(index)].lastUse == 0)
-            m_run.globalWarnings.add(message(QStringLiteral("第 %1 行：全局变量 %2 已声明但未使用"),
-                                             {QString::number(declaration.second), declaration.first}));
+            m_run.globalWarnings.add(lineMessage(declaration.second, QStringLiteral("第 %1 行：全局变量 %2 已声明但未使用"), {declaration.first}));
     }
 }

@@ -98,17 +98,17 @@ Parser::ASTNode *Parser::parse(const Lexer::TokenList &tokens)
     return program.release();
 }
 
-QString Parser::moreMessagesLine(int line, int count, const QString &kind)
+Diagnostic Parser::moreMessagesLine(int line, int count, const QString &kind)
 {
-    return QStringLiteral("第 %1 行：%2过多，其后还有 %3 个%2未列出").arg(QString::number(line), kind, QString::number(count));
+    return Diagnostic::atLine(line, QStringLiteral("%1过多，其后还有 %2 个%1未列出").arg(kind, QString::number(count)));
 }
 
-void Parser::addMessage(const QString &text, int line)
+void Parser::addMessage(const Diagnostic &message)
 {
     if (m_errorCount++ < MaxMessages)
-        m_errors.append(text);
+        m_errors.append(message);
     else if (m_errorCount == MaxMessages + 1)
-        m_firstDroppedLine = line;
+        m_firstDroppedLine = message.line;
 }
 
 bool Parser::match(Lexer::TokenType kind)
@@ -131,29 +131,33 @@ void Parser::reportError(const QString &message, int line)
 {
     const Lexer::Token &token = currentToken();
     const int messageLine = line < 0 ? token.line : line;
-    const QString lineText = QString::number(messageLine);
+    Diagnostic reported;
     if (!m_chineseErrors) {
         const QString near = token.text.isEmpty() ? QStringLiteral("EOF") : token.text;
-        addMessage(QStringLiteral("Line %1: %2 (near '%3')").arg(lineText, message, near), messageLine);
-        return;
-    }
-    const QString near = token.text.isEmpty() ? QStringLiteral("文件末尾") : token.text;
-    const QString nearLine = QStringLiteral("  └─ 在 \"%1\" 附近").arg(near);
-    for (const DetailedMessage &detail : detailedMessages) {
-        if (message.contains(QString::fromUtf8(detail.phrase))) {
-            addMessage(QStringLiteral("第 %1 行：%2\n%3\n  %4")
-                           .arg(lineText, QString::fromUtf8(detail.headline), nearLine, QString::fromUtf8(detail.tip)),
-                       messageLine);
-            return;
+        reported = Diagnostic::numbered(QStringLiteral("Line "), messageLine,
+                                        QStringLiteral(": %1 (near '%2')").arg(message, near), 2);
+    } else {
+        const QString near = token.text.isEmpty() ? QStringLiteral("文件末尾") : token.text;
+        const QString nearLine = QStringLiteral("  └─ 在 \"%1\" 附近").arg(near);
+        QString text = QStringLiteral("%1\n%2").arg(message, nearLine);
+        for (const DetailedMessage &detail : detailedMessages) {
+            if (message.contains(QString::fromUtf8(detail.phrase))) {
+                text = QStringLiteral("%1\n%2\n  %3")
+                           .arg(QString::fromUtf8(detail.headline), nearLine, QString::fromUtf8(detail.tip));
+                break;
+            }
         }
+        reported = Diagnostic::atLine(messageLine, text);
     }
-    addMessage(QStringLiteral("第 %1 行：%2\n%3").arg(lineText, message, nearLine), messageLine);
+    // Without a line of its own the message is about the token the parse stands at.
+    if (line < 0)
+        reported.column = token.column;
+    addMessage(reported);
 }
 
 void Parser::appendLineError(const QString &message, int line)
 {
-    const int messageLine = line < 0 ? currentToken().line : line;
-    addMessage(QStringLiteral("第 %1 行：%2").arg(QString::number(messageLine), message), messageLine);
+    addMessage(Diagnostic::atLine(line < 0 ? currentToken().line : line, message));
 }
 
 bool Parser::noteDefinition(QSet<QString> &names, const QString &name, const QString &message, int line)

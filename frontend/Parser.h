@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Diagnostic.h"
+
 #include "ClassRegistry.h"
 #include "Lexer.h"
 #include "SyntaxTree.h"
@@ -35,7 +37,9 @@ public:
     // Parses a token list (normally ending with End). The caller owns the returned Program node.
     ASTNode *parse(const Lexer::TokenList &tokens);
     ASTNode *parse(const QList<Lexer::Token> &tokens);
-    QStringList errors() const { return m_errors; }
+    QStringList errors() const { return diagnosticTexts(m_errors); }
+    // The messages of the last parse as records, each with the line it names.
+    const DiagnosticList &diagnostics() const { return m_errors; }
     // true: detailed Chinese messages (the default); false: the short English form.
     void setChineseErrors(bool chinese) { m_chineseErrors = chinese; }
     bool chineseErrors() const { return m_chineseErrors; }
@@ -64,7 +68,7 @@ public:
     // last line, so that a file with a fault repeated thousands of times gives a readable report.
     static constexpr int MaxMessages = 200;
     // That last line: "第 LINE 行：" and how many more KIND (错误, 警告) there were.
-    static QString moreMessagesLine(int line, int count, const QString &kind);
+    static Diagnostic moreMessagesLine(int line, int count, const QString &kind);
 
 private:
     // Inside the parser every node has one owner; parse() hands the root over as a raw pointer.
@@ -89,7 +93,7 @@ private:
     bool match(Lexer::TokenType kind);
     bool expect(Lexer::TokenType kind, const QString &message);
     void reportError(const QString &message, int line = -1);
-    void addMessage(const QString &text, int line);
+    void addMessage(const Diagnostic &message);
     // For the few messages that carry only the line prefix, no near-text; line -1: the current
     // token's.
     void appendLineError(const QString &message, int line = -1);
@@ -165,7 +169,7 @@ private:
     Lexer::TokenList m_tokens;
     int m_position = 0;
     Lexer::Token m_endToken{Lexer::End, QString(), 0, 0};
-    QStringList m_errors;
+    DiagnosticList m_errors;
     // Every message reported, listed or not; rules compare it to see whether a parse reported.
     int m_errorCount = 0;
     int m_firstDroppedLine = 0;

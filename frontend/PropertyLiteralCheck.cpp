@@ -63,20 +63,19 @@ QString SemanticChecker::dottedMemberName(const Node *node)
     return parts.join(QLatin1Char('.'));
 }
 
-QString SemanticChecker::checkPropertyAssignmentLiteral(int line, const Node *target, const Node *value)
+Diagnostic SemanticChecker::checkPropertyAssignmentLiteral(int line, const Node *target, const Node *value)
 {
     if (!target || !value || target->type != Parser::Member || value->type != Parser::Literal)
-        return QString();
+        return Diagnostic();
     if (value->attribute(NodeAttribute::isEmpty) == NodeAttribute::trueValue)
-        return QString();
+        return Diagnostic();
     const QString literal = value->attribute(NodeAttribute::literalType);
     if (literal == QLatin1String("empty"))
-        return QString();
+        return Diagnostic();
     const int kind = propertyValueKinds(target->value.normalized(QString::NormalizationForm_KC).trimmed());
     if (kind == 0)
-        return QString();
+        return Diagnostic();
 
-    const QString lineText = QString::number(line);
     const QString full = dottedMemberName(target);
     const bool number = literal == QLatin1String("int") || literal == QLatin1String("double");
     const bool text = literal == QLatin1String("string");
@@ -84,25 +83,22 @@ QString SemanticChecker::checkPropertyAssignmentLiteral(int line, const Node *ta
     switch (kind) {
     case 1:
         if (number)
-            return message(QStringLiteral("第 %1 行：「%2」为文本类属性，不能使用%3字面量赋值（请使用引号字符串或 到文本(...) 等表达式）。"),
-                           {lineText, full, literal == QLatin1String("int") ? QStringLiteral("整数") : QStringLiteral("小数")});
+            return lineMessage(line, QStringLiteral("第 %1 行：「%2」为文本类属性，不能使用%3字面量赋值（请使用引号字符串或 到文本(...) 等表达式）。"), {full, literal == QLatin1String("int") ? QStringLiteral("整数") : QStringLiteral("小数")});
         if (logical)
-            return message(QStringLiteral("第 %1 行：「%2」为文本类属性，不能将 真/假 直接当作文本赋值（请使用引号字符串或 到文本(...)）。"),
-                           {lineText, full});
+            return lineMessage(line, QStringLiteral("第 %1 行：「%2」为文本类属性，不能将 真/假 直接当作文本赋值（请使用引号字符串或 到文本(...)）。"), {full});
         break;
     case 2:
         if (text)
-            return message(QStringLiteral("第 %1 行：「%2」为数值类属性，不能使用文本字面量赋值（请写数字或数值表达式）。"),
-                           {lineText, full});
+            return lineMessage(line, QStringLiteral("第 %1 行：「%2」为数值类属性，不能使用文本字面量赋值（请写数字或数值表达式）。"), {full});
         if (logical)
-            return message(QStringLiteral("第 %1 行：「%2」为数值类属性，不能使用 真/假 赋值。"), {lineText, full});
+            return lineMessage(line, QStringLiteral("第 %1 行：「%2」为数值类属性，不能使用 真/假 赋值。"), {full});
         break;
     case 3:
         if (number)
-            return message(QStringLiteral("第 %1 行：「%2」为逻辑类属性，只能使用 真 或 假（当前为数值）。"), {lineText, full});
+            return lineMessage(line, QStringLiteral("第 %1 行：「%2」为逻辑类属性，只能使用 真 或 假（当前为数值）。"), {full});
         if (text)
-            return message(QStringLiteral("第 %1 行：「%2」为逻辑类属性，只能使用 真 或 假（当前为文本）。"), {lineText, full});
+            return lineMessage(line, QStringLiteral("第 %1 行：「%2」为逻辑类属性，只能使用 真 或 假（当前为文本）。"), {full});
         break;
     }
-    return QString();
+    return Diagnostic();
 }

@@ -59,7 +59,7 @@ void SemanticChecker::leaveReturnFunction(const Node *function)
     if (m_run.returnFrames.empty() || m_run.returnFrames.back().function != function)
         return;
     const ReturnFrame &frame = m_run.returnFrames.back();
-    QStringList &errors = m_run.returnSlots[size_t(frame.slot)];
+    DiagnosticList &errors = m_run.returnSlots[size_t(frame.slot)];
     const QString name = function->value.trimmed();
     QString declared = function->attribute(NodeAttribute::returnType);
     if (declared.isEmpty())
@@ -67,28 +67,27 @@ void SemanticChecker::leaveReturnFunction(const Node *function)
     const bool needsValue = declared != QLatin1String("void") && declared != QStringLiteral("空");
     if (!needsValue) {
         for (const ReturnRecord &record : frame.records)
-            errors.append(message(QStringLiteral("第 %1 行：%2() 无返回值不能返回%3"),
-                                  {QString::number(record.line), name, record.typeWord}));
+            errors.append(lineMessage(record.line, QStringLiteral("第 %1 行：%2() 无返回值不能返回%3"), {name, record.typeWord}));
     } else if (frame.records.isEmpty()) {
-        errors.append(message(QStringLiteral("第 %1 行：%2() 必须提供返回值：%3"), {QString::number(function->line), name, declared}));
+        errors.append(lineMessage(function->line, QStringLiteral("第 %1 行：%2() 必须提供返回值：%3"), {name, declared}));
     } else {
         const QString kind = returnKind(declared);
         const QString pattern = QStringLiteral("第 %1 行：%2() 返回值类型应为%3，不能返回%4");
         for (const ReturnRecord &record : frame.records) {
             if (kind.isEmpty() || record.typeWord == kind || record.typeWord == QStringLiteral("通用"))
                 continue;
-            errors.append(message(pattern, {QString::number(record.line), name, declared, record.typeWord}));
+            errors.append(lineMessage(record.line, pattern, {name, declared, record.typeWord}));
             // Also at the function's header, where the declared type is written.
             if (function->line > 0 && function->line != record.line)
-                errors.append(message(pattern, {QString::number(function->line), name, declared, record.typeWord}));
+                errors.append(lineMessage(function->line, pattern, {name, declared, record.typeWord}));
         }
     }
     m_run.returnFrames.pop_back();
     if (!m_run.returnFrames.empty())
         return;
-    for (const QStringList &texts : m_run.returnSlots) {
-        for (const QString &text : texts)
-            m_run.returnErrors.add(text);
+    for (const DiagnosticList &found : m_run.returnSlots) {
+        for (const Diagnostic &diagnostic : found)
+            m_run.returnErrors.add(diagnostic);
     }
     m_run.returnSlots.clear();
 }

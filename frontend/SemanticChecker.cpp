@@ -124,6 +124,22 @@ QString SemanticChecker::message(const QString &pattern, const QStringList &valu
 
 QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
 {
+    DiagnosticList found;
+    const QStringList errors = diagnosticTexts(check(root, warnings ? &found : nullptr));
+    if (warnings)
+        warnings->append(diagnosticTexts(found));
+    return errors;
+}
+
+Diagnostic SemanticChecker::lineMessage(int line, const QString &pattern, const QStringList &values)
+{
+    static const QString prefix = QStringLiteral("第 %1 行：");
+    Q_ASSERT(pattern.startsWith(prefix));
+    return Diagnostic::atLine(line, message(pattern.mid(prefix.size()), QStringList{QString::number(line)} + values));
+}
+
+DiagnosticList SemanticChecker::check(const Node *root, DiagnosticList *warnings)
+{
     m_run = RunState();
     if (!root)
         return {};
@@ -164,7 +180,7 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
         if (it.value().size() < 2)
             continue;
         for (int line : it.value())
-            m_run.globalErrors.add(message(QStringLiteral("第 %1 行：全局变量 %2 重复定义"), {QString::number(line), it.key()}));
+            m_run.globalErrors.add(lineMessage(line, QStringLiteral("第 %1 行：全局变量 %2 重复定义"), {it.key()}));
     }
 
     checkFunctionRedefinitions(root);
@@ -174,7 +190,7 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
         root, [this](const Node *node, const Node *parent) { enterNode(node, parent); },
         [this](const Node *node) { leaveNode(node); });
 
-    QStringList errors;
+    DiagnosticList errors;
     int dropped = 0;
     int firstDroppedLine = 0;
     for (const MessageList *list : {&m_run.callErrors, &m_run.globalErrors, &m_run.functionErrors, &m_run.redefinitionErrors,
@@ -188,6 +204,8 @@ QStringList SemanticChecker::run(const Node *root, QStringList *warnings)
             appendCapped(m_run.warnings, &droppedWarnings, &firstDroppedWarningLine, *list);
         if (droppedWarnings > 0)
             m_run.warnings->append(Parser::moreMessagesLine(firstDroppedWarningLine, droppedWarnings, QStringLiteral("警告")));
+        for (Diagnostic &warning : *m_run.warnings)
+            warning.severity = Diagnostic::Warning;
     }
     if (dropped > 0)
         errors.append(Parser::moreMessagesLine(firstDroppedLine, dropped, QStringLiteral("错误")));
@@ -282,24 +300,12 @@ void SemanticChecker::leaveNode(const Node *node)
     }
 }
 
-namespace {
-
-// The N of a message that begins "第 N 行：".
-int lineOfMessage(const QString &text)
+void SemanticChecker::MessageList::add(const Diagnostic &diagnostic)
 {
-    const int start = text.indexOf(QLatin1Char(' ')) + 1;
-    const int end = text.indexOf(QLatin1Char(' '), start);
-    return start > 0 && end > start ? text.mid(start, end - start).toInt() : 0;
-}
-
-} // namespace
-
-void SemanticChecker::MessageList::add(const QString &text)
-{
-    if (texts.size() < MaxMessages)
-        texts.append(text);
+    if (found.size() < MaxMessages)
+        found.append(diagnostic);
     else
-        skip(lineOfMessage(text));
+        skip(diagnostic.line);
 }
 
 void SemanticChecker::MessageList::skip(int line)
@@ -310,13 +316,13 @@ void SemanticChecker::MessageList::skip(int line)
 
 // A list holds its first MaxMessages texts, so the texts of the lists joined in order, capped
 // again, are those a single capped list would have taken.
-void SemanticChecker::appendCapped(QStringList *out, int *dropped, int *firstDroppedLine, const MessageList &list)
+void SemanticChecker::appendCapped(DiagnosticList *out, int *dropped, int *firstDroppedLine, const MessageList &list)
 {
-    for (const QString &text : list.texts) {
+    for (const Diagnostic &diagnostic : list.found) {
         if (out->size() < MaxMessages) {
-            out->append(text);
+            out->append(diagnostic);
         } else if ((*dropped)++ == 0) {
-            *firstDroppedLine = lineOfMessage(text);
+            *firstDroppedLine = diagnostic.line;
         }
     }
     if (list.dropped > 0) {
@@ -398,4 +404,14 @@ QString semanticCheckJson(const QStringList &errors, const QStringList &warnings
     };
     return QStringLiteral("{\"errors\":") + list(errors) + QStringLiteral(",\"warnings\":") + list(warnings)
         + QStringLiteral("}\n");
+}
+
+QString semanticCheckJson(const QStringList &errors, const QStringList &warnings, const DiagnosticList &diagnostics)
+{
+    QString json = semanticCheckJson(errors, warnings);
+    QStringList objects;
+    for (const Diagnostic &diagnostic : diagnostics)
+        objects.append(diagnosticJson(diagnostic));
+    json.insert(json.size() - 2, QStringLiteral(",\"diagnostics\":[") + objects.join(QLatin1Char(',')) + QLatin1Char(']'));
+    return json;
 }

@@ -42,7 +42,10 @@ public:
     // rest (Parser::moreMessagesLine).
     static constexpr int MaxMessages = Parser::MaxMessages;
 
-    // root may be null (no errors); warnings may be null (no warning walker runs).
+    // root may be null (no errors); warnings may be null (no warning walker runs). Each record
+    // carries the line its text names; the warnings are of severity Warning.
+    DiagnosticList check(const Node *root, DiagnosticList *warnings);
+    // The same run, as the texts of the records.
     QStringList run(const Node *root, QStringList *warnings);
 
     using SyntaxParameter = ::SyntaxParameter;
@@ -58,7 +61,8 @@ public:
     // Property literals: 0 unknown, 1 text, 2 number, 3 switch.
     static int propertyValueKinds(const QString &name);
     static QString dottedMemberName(const Node *node);
-    static QString checkPropertyAssignmentLiteral(int line, const Node *target, const Node *value);
+    // The record of the problem, or one with an empty text when there is nothing to report.
+    static Diagnostic checkPropertyAssignmentLiteral(int line, const Node *target, const Node *value);
 
     // Type words of arguments and parameters (整数, 小数, 文本, 逻辑, 通用, 数组, 空 or empty).
     static QString argumentTypeWord(const Node *argument);
@@ -70,6 +74,8 @@ public:
 
     // Replaces each %1..%9 of pattern by the matching value, in one pass.
     static QString message(const QString &pattern, const QStringList &values);
+    // A message about line: pattern begins "第 %1 行：", %1 is the line and %2.. the values.
+    static Diagnostic lineMessage(int line, const QString &pattern, const QStringList &values);
 
 private:
     using FunctionTable = QHash<QString, QList<const Node *>>;
@@ -79,15 +85,15 @@ private:
     // the rest with the line of the first of them. A run joins its lists in a fixed order.
     struct MessageList
     {
-        QStringList texts;
+        DiagnosticList found;
         int dropped = 0;
         int firstDroppedLine = 0;
-        void add(const QString &text);
+        void add(const Diagnostic &diagnostic);
         // Counts a message past the cap by its line alone.
         void skip(int line);
     };
-    // Appends the texts of list to out while out holds fewer than MaxMessages, counting the rest.
-    static void appendCapped(QStringList *out, int *dropped, int *firstDroppedLine, const MessageList &list);
+    // Appends the records of list to out while out holds fewer than MaxMessages, counting the rest.
+    static void appendCapped(DiagnosticList *out, int *dropped, int *firstDroppedLine, const MessageList &list);
 
     // The first pass: the tables the checks look names up in.
     void collectDefinitions(const Node *root, bool classProperties);
@@ -212,7 +218,7 @@ private:
     // Everything one run collects; a run starts from a fresh one.
     struct RunState
     {
-        QStringList *warnings = nullptr;
+        DiagnosticList *warnings = nullptr;
         const ClassRegistryMap *helperRegistry = nullptr;
         const ClassRegistryMap *ownRegistry = nullptr;
         CommandLookup commandLookup;
@@ -254,9 +260,9 @@ private:
         // Functions whose messages wait for an enclosing function to end, in the order their
         // declarations begin.
         std::vector<ReturnFrame> returnFrames;
-        std::vector<QStringList> returnSlots;
+        std::vector<DiagnosticList> returnSlots;
         std::vector<UnusedFrame> unusedFrames;
-        std::vector<QStringList> unusedSlots;
+        std::vector<DiagnosticList> unusedSlots;
         std::vector<const Node *> bodyLocals;
         int openBodies = 0;
 
@@ -271,5 +277,7 @@ private:
     RunState m_run;
 };
 
-// The result of a run as one line of JSON, {"errors":[...],"warnings":[...]}, and a line feed.
+// The result of a run as one line of JSON, {"errors":[...],"warnings":[...]}, and a line feed;
+// with records, a third array "diagnostics" of their objects (diagnosticJson), errors first.
 QString semanticCheckJson(const QStringList &errors, const QStringList &warnings);
+QString semanticCheckJson(const QStringList &errors, const QStringList &warnings, const DiagnosticList &diagnostics);

@@ -68,11 +68,6 @@ bool holdsNulOrReplacement(const QString &text)
     return false;
 }
 
-QString lineMessage(int line, const QString &text)
-{
-    return QStringLiteral("第 %1 行：%2").arg(QString::number(line), text);
-}
-
 } // namespace
 
 bool readBytes(const QString &path, QByteArray *bytes, QString *error, qint64 maxBytes)
@@ -113,13 +108,13 @@ bool readBytes(const QString &path, QByteArray *bytes, QString *error, qint64 ma
     return true;
 }
 
-QString decode(const QByteArray &bytes, QStringList *problems)
+QString decode(const QByteArray &bytes, DiagnosticList *problems)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     const int size = bytes.size();
     if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) {
         if (problems)
-            problems->append(lineMessage(1, QStringLiteral("文件是 UTF-16 编码，请以 UTF-8 编码保存")));
+            problems->append(Diagnostic::atLine(1, QStringLiteral("文件是 UTF-16 编码，请以 UTF-8 编码保存")));
         return QTextCodec::codecForUtfText(bytes)->toUnicode(bytes);
     }
     const int start = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
@@ -140,13 +135,13 @@ QString decode(const QByteArray &bytes, QStringList *problems)
             if (c == '\n' || (c == '\r' && (i + 1 >= size || data[i + 1] != '\n')))
                 ++line;
             if (c == 0 && !nulReported) {
-                problems->append(lineMessage(line, QStringLiteral("文件含有空字符（NUL），源代码中不能出现该字符")));
+                problems->append(Diagnostic::atLine(line, QStringLiteral("文件含有空字符（NUL），源代码中不能出现该字符")));
                 nulReported = true;
             }
             const int length = sequenceLength(data, size, i);
             if (length == 0) {
                 if (!encodingReported) {
-                    problems->append(lineMessage(line, QStringLiteral("文件含有无效的 UTF-8 字节，请以 UTF-8 编码保存")));
+                    problems->append(Diagnostic::atLine(line, QStringLiteral("文件含有无效的 UTF-8 字节，请以 UTF-8 编码保存")));
                     encodingReported = true;
                 }
                 ++i;
@@ -158,7 +153,7 @@ QString decode(const QByteArray &bytes, QStringList *problems)
     return text;
 }
 
-bool read(const QString &path, QString *text, QString *error, QStringList *problems, qint64 maxBytes)
+bool read(const QString &path, QString *text, QString *error, DiagnosticList *problems, qint64 maxBytes)
 {
     QByteArray bytes;
     if (!readBytes(path, &bytes, error, maxBytes)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Diagnostic.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,13 +21,13 @@ constexpr qint64 MaxBytes = 64 * 1024 * 1024;
 bool readBytes(const QString &path, QByteArray *bytes, QString *error, qint64 maxBytes = MaxBytes);
 
 // UTF-8 bytes to text, every byte of them; a leading byte-order mark is dropped. Appends to
-// problems, when given, one "第 N 行：" message for the first NUL and one for the first byte
+// problems, when given, one "第 N 行：" record for the first NUL and one for the first byte
 // sequence that is no UTF-8 (a UTF-16 byte-order mark is reported as such). A lone carriage
 // return ends a line, as it does for the lexer.
-QString decode(const QByteArray &bytes, QStringList *problems = nullptr);
+QString decode(const QByteArray &bytes, DiagnosticList *problems = nullptr);
 
 // readBytes, then decode.
-bool read(const QString &path, QString *text, QString *error, QStringList *problems = nullptr,
+bool read(const QString &path, QString *text, QString *error, DiagnosticList *problems = nullptr,
           qint64 maxBytes = MaxBytes);
 
 } // namespace TextFile

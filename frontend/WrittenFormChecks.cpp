@@ -72,14 +72,11 @@ void SemanticChecker::checkNumberText(const Node *node, const QString &number, b
     const QString ascii = asciiDigits(number);
     if (!ascii.isEmpty()) {
         m_run.callErrors.add(
-            message(QStringLiteral("第 %1 行：数字 %2 含有全角或其他文字的数字，请改用半角数字：%3"),
-                    {QString::number(lineOf(node)), number, ascii}));
+            lineMessage(lineOf(node), QStringLiteral("第 %1 行：数字 %2 含有全角或其他文字的数字，请改用半角数字：%3"), {number, ascii}));
         return;
     }
     if (integer && beyondInteger64(number))
-        m_run.callErrors.add(message(
-            QStringLiteral("第 %1 行：整数 %2 超出整数的范围（-9223372036854775808 到 9223372036854775807）"),
-            {QString::number(lineOf(node)), number}));
+        m_run.callErrors.add(lineMessage(lineOf(node), QStringLiteral("第 %1 行：整数 %2 超出整数的范围（-9223372036854775808 到 9223372036854775807）"), {number}));
 }
 
 void SemanticChecker::checkWrittenForm(const Node *node)
@@ -98,14 +95,11 @@ void SemanticChecker::checkWrittenForm(const Node *node)
     case Parser::Member:
         if (node->value.trimmed().isEmpty())
             m_run.callErrors.add(
-                message(QStringLiteral("第 %1 行：「%2」缺少成员名：“.”之后应写要访问的成员"),
-                        {QString::number(lineOf(node)), dottedMemberName(node)}));
+                lineMessage(lineOf(node), QStringLiteral("第 %1 行：「%2」缺少成员名：“.”之后应写要访问的成员"), {dottedMemberName(node)}));
         break;
     case Parser::Ternary:
         if (node->attribute(NodeAttribute::quotedOperator) == NodeAttribute::trueValue)
-            m_run.callErrors.add(message(
-                QStringLiteral("第 %1 行：三目运算符的 ? 和 : 不能写在引号里，应写作 条件 ? 值1 : 值2"),
-                {QString::number(lineOf(node))}));
+            m_run.callErrors.add(lineMessage(lineOf(node), QStringLiteral("第 %1 行：三目运算符的 ? 和 : 不能写在引号里，应写作 条件 ? 值1 : 值2"), {}));
         break;
     default:
         break;
@@ -129,8 +123,7 @@ void SemanticChecker::checkFunctionRedefinitions(const Node *root)
             if (!first)
                 first = function;
             else
-                m_run.functionErrors.add(message(QStringLiteral("第 %1 行：事件函数 %2 重复定义（第 %3 行已定义）"),
-                                                 {QString::number(lineOf(function)), name, QString::number(lineOf(first))}));
+                m_run.functionErrors.add(lineMessage(lineOf(function), QStringLiteral("第 %1 行：事件函数 %2 重复定义（第 %3 行已定义）"), {name, QString::number(lineOf(first))}));
             continue;
         }
         const auto declarations = m_run.functionDecls.constFind(name);
@@ -142,8 +135,7 @@ void SemanticChecker::checkFunctionRedefinitions(const Node *root)
             continue;
         }
         m_run.functionErrors.add(
-            message(QStringLiteral("第 %1 行：函数 %2 重复定义（参数类型与第 %3 行的定义相同）"),
-                    {QString::number(lineOf(function)), name, QString::number(lineOf(first))}));
+            lineMessage(lineOf(function), QStringLiteral("第 %1 行：函数 %2 重复定义（参数类型与第 %3 行的定义相同）"), {name, QString::number(lineOf(first))}));
     }
 }
 
@@ -156,8 +148,7 @@ void SemanticChecker::checkNestedFunctions(const Node *root)
             if (node == outer || node->type != Parser::FunctionDecl)
                 return true;
             m_run.functionErrors.add(
-                message(QStringLiteral("第 %1 行：错误: 不能在函数内部定义函数 '%2'。请将函数定义移到外部。"),
-                        {QString::number(lineOf(node)), node->value.trimmed()}));
+                lineMessage(lineOf(node), QStringLiteral("第 %1 行：错误: 不能在函数内部定义函数 '%2'。请将函数定义移到外部。"), {node->value.trimmed()}));
             return false;
         });
     };

@@ -39,13 +39,13 @@ QString readText(const QString &path, QStringList *problems)
 {
     QString text;
     QString error;
-    QStringList textProblems;
+    DiagnosticList textProblems;
     if (!TextFile::read(path, &text, &error, &textProblems)) {
         addProblem(problems, QStringLiteral("StdlibLoader: cannot read %1: %2").arg(path, error));
         return QString();
     }
-    for (const QString &problem : qAsConst(textProblems))
-        addProblem(problems, QStringLiteral("StdlibLoader: %1: %2").arg(path, problem));
+    for (const Diagnostic &problem : qAsConst(textProblems))
+        addProblem(problems, QStringLiteral("StdlibLoader: %1: %2").arg(path, problem.text));
     return text;
 }
 

@@ -348,7 +348,7 @@ public slots:
     void onCompileStarted();
     void onCompileProgress(int percent, QString message);
     void onCompileFinished(bool success, QString output, bool isCppBuildFailure = false);
-    void onCompileError(int line, QString error);
+    void showCompileDiagnostic(const Diagnostic &diagnostic);
     void onErrorItemClicked(QString file, int line, int column, QString message);
     void onPlatformChanged(int index);
     void onBuildConfigChanged(int index);

@@ -45,25 +45,8 @@ void MainWindow::connectCompiler()
             [this](bool success, const QString &output, bool isCppBuildFailure) {
                 onCompileFinished(success, output, isCppBuildFailure);
             });
-    connect(m_compiler, &Compiler::compileError, this, &MainWindow::onCompileError);
-    connect(m_compiler, &Compiler::compileErrorWithFile, this, [this](const QString &file, int line, const QString &error) {
-        if (!m_outputPanel)
-            return;
-        m_outputPanel->addError(file, line, 0, error);
-        showErrorTab();
-    });
-    connect(m_compiler, &Compiler::compileWarning, this, [this](const QString &file, int line, const QString &warning) {
-        if (!m_outputPanel)
-            return;
-        QString place = file;
-        if (place.isEmpty() && m_projectManager->hasProject())
-            place = m_projectManager->projectDir() + QStringLiteral("/source/main.nc");
-        ErrorListWidget *list = m_outputPanel->errorList();
-        list->addItem(QStringLiteral("警告"), place, line, 0, warning);
-        ++list->warningCount;
-        list->announceCounts();
-        showErrorTab();
-    });
+    // Every error and warning of a build comes as its record, already told in its own file's terms.
+    connect(m_compiler, &Compiler::compileDiagnostic, this, &MainWindow::showCompileDiagnostic);
     // The program's own lines may come by the thousand: they are drawn in batches. A piece of
     // the program's output ends with its line break, which the line itself stands for.
     const auto output = [this](const QString &text) {
@@ -205,16 +188,24 @@ void MainWindow::onCompileFinished(bool success, QString output, bool isCppBuild
     setBuildActionsEnabled(true);
 }
 
-void MainWindow::onCompileError(int line, QString error)
+void MainWindow::showCompileDiagnostic(const Diagnostic &diagnostic)
 {
     if (!m_outputPanel)
         return;
-    // The main source of the build the window sent last: the Compiler's own copy belongs to the
-    // compile thread.
-    QString file = m_lastMainSourcePath;
-    if (file.isEmpty() && m_projectManager->hasProject())
-        file = m_projectManager->projectDir() + QStringLiteral("/source/main.nc");
-    m_outputPanel->addError(file, line, 0, error);
+    const bool warning = diagnostic.severity == Diagnostic::Warning;
+    Diagnostic shown = diagnostic;
+    // A record without a file is about the build's main source: for an error the one the window
+    // sent last (the Compiler's own copy belongs to the compile thread), else the project's.
+    if (shown.file.isEmpty() && !warning)
+        shown.file = m_lastMainSourcePath;
+    if (shown.file.isEmpty() && m_projectManager->hasProject())
+        shown.file = m_projectManager->projectDir() + QStringLiteral("/source/main.nc");
+    // A build's rows name no column: the list goes to a line, and the tool chain's texts know none.
+    shown.column = 0;
+    ErrorListWidget *list = m_outputPanel->errorList();
+    list->addDiagnostic(shown);
+    ++(warning ? list->warningCount : list->errorCount);
+    list->announceCounts();
     showErrorTab();
 }
 

@@ -36,17 +36,25 @@ static int runCheck(const QStringList &args)
     const SourceCheckResult result = checkSource(helper, loader, builtins, merged.sourceText, QFileInfo(path).absolutePath(),
                                                  windowComponentNames, componentTypeNames,
                                                  libraryCompiled ? &compiledLibrary : nullptr);
-    const auto inTheirFiles = [&](const QStringList &messages) {
+    // Each record told in its own file's terms; the text lists name a file other than the one
+    // checked in front of the message.
+    DiagnosticList diagnostics;
+    const auto inTheirFiles = [&](const DiagnosticList &found) {
         QStringList told;
-        for (const QString &message : messages)
-            told.append(messageInItsFile(message, merged.lineMap, merged.mainSourcePath));
+        for (const Diagnostic &diagnostic : found) {
+            const Diagnostic placed = placedInItsFile(diagnostic, merged.lineMap, merged.mainSourcePath);
+            diagnostics.append(placed);
+            told.append(placed.file == merged.mainSourcePath
+                            ? placed.text
+                            : QFileInfo(placed.file).fileName() + QStringLiteral(": ") + placed.text);
+        }
         return told;
     };
     const QStringList errors = inTheirFiles(result.errors);
     const QStringList warnings = inTheirFiles(result.warnings);
 
     if (json) {
-        writeOut(semanticCheckJson(errors, warnings));
+        writeOut(semanticCheckJson(errors, warnings, diagnostics));
     } else {
         const QStringList lines = errors + warnings;
         if (!lines.isEmpty())

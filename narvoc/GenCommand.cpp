@@ -32,8 +32,8 @@ static int runGen(const QStringList &args)
         checkSource(helper, loader, builtins, source, QFileInfo(path).absolutePath(), generator.windowComponentNames(),
                     generator.componentTypeNames());
     if (!checked.errors.isEmpty()) {
-        for (const QString &line : checked.errors + checked.warnings)
-            writeError(line);
+        for (const Diagnostic &diagnostic : checked.errors + checked.warnings)
+            writeError(diagnostic.text);
         return ExitInputErrors;
     }
 

@@ -18,14 +18,14 @@
 bool readSourceFile(const QString &path, QString *text)
 {
     QString error;
-    QStringList problems;
+    DiagnosticList problems;
     if (!TextFile::read(path, text, &error, &problems)) {
         writeError(QStringLiteral("narvoc: cannot read %1: %2").arg(path, error));
         return false;
     }
     // A NUL or bytes that are no UTF-8 would make the text say something the file does not.
-    for (const QString &problem : qAsConst(problems))
-        writeError(QStringLiteral("narvoc: %1: %2").arg(path, problem));
+    for (const Diagnostic &problem : qAsConst(problems))
+        writeError(QStringLiteral("narvoc: %1: %2").arg(path, problem.text));
     return problems.isEmpty();
 }
 

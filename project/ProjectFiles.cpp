@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace NQ {
 
@@ -17,14 +16,13 @@ bool readProjectText(const QString &path, QString *text)
 bool readBuildText(const QString &path, QString *text, QList<FileProblem> *problems)
 {
     QString error;
-    QStringList faults;
+    DiagnosticList faults;
     if (!TextFile::read(path, text, &error, &faults)) {
         problems->append({path, 0, QStringLiteral("无法读取文件（%1）").arg(error)});
         return false;
     }
-    static const QRegularExpression lineOf(QStringLiteral("^第 (\\d+) 行："));
-    for (const QString &fault : qAsConst(faults))
-        problems->append({path, lineOf.match(fault).captured(1).toInt(), fault});
+    for (const Diagnostic &fault : qAsConst(faults))
+        problems->append({path, fault.line, fault.text});
     if (!faults.isEmpty())
         text->clear();
     return faults.isEmpty();

@@ -91,6 +91,8 @@ private slots:
     void acceptsQuotesTheLexerAccepts_data();
     void acceptsQuotesTheLexerAccepts();
     void reportsAtTheLineMapOrigin();
+    void recordsKeepTheLineTheyWereMadeAt_data();
+    void recordsKeepTheLineTheyWereMadeAt();
     void buildFolderFollowsPlatformAndConfiguration_data();
     void buildFolderFollowsPlatformAndConfiguration();
     void loneFilesRunTheirOwnPrograms();
@@ -373,6 +375,62 @@ void TestCompiler::reportsAtTheLineMapOrigin()
     // The text names the line of the file as well.
     QCOMPARE(m_errorsWithFile->at(0), (QVariantList{m_project + QStringLiteral("/source/b.nc"), 7,
                                                     QStringLiteral("第 7 行：缺少右双引号")}));
+}
+
+// A project build merges its files: main.nc on merged lines 2 to 5, b.nc on 7 to 10, each after a
+// boundary line. Every record is told at its own file and line, whatever its text holds: a
+// message that quotes "第 9 行" or a name like 第8行 keeps its text and its place.
+void TestCompiler::recordsKeepTheLineTheyWereMadeAt_data()
+{
+    QTest::addColumn<QString>("bFile");
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("parser, a string quoting another line")
+        << QStringLiteral("\"第 9 行\"\n") << true << 1
+        << QStringLiteral("第 1 行：文件作用域只允许声明，不允许可执行语句（如赋值、函数调用等）。请将语句移到函数体内。"
+                          "当前 token: \"第 9 行\"\n  └─ 在 \"第 9 行\" 附近");
+    QTest::newRow("parser, the English form names no 第 of its own")
+        << QStringLiteral("\n\"第 9 行\"\n") << false << 2
+        << QStringLiteral("Line 2: 文件作用域只允许声明，不允许可执行语句（如赋值、函数调用等）。请将语句移到函数体内。"
+                          "当前 token: \"第 9 行\" (near '第 9 行')");
+    QTest::newRow("structure check, a handler named like a line")
+        << QStringLiteral("\n函数 第8行.创建完毕()\n{\n}\n") << true << 2
+        << QStringLiteral("错误: 事件函数“第8行.创建完毕”引用的窗口“第8行”在项目中不存在。");
+    QTest::newRow("semantic check")
+        << QStringLiteral("函数 乙()\n{\n    输出(第9行)\n}\n") << true << 3 << QStringLiteral("第 3 行：未声明的标识符 第9行");
+}
+
+void TestCompiler::recordsKeepTheLineTheyWereMadeAt()
+{
+    QFETCH(QString, bFile);
+    QFETCH(bool, chinese);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+
+    makeCompiler();
+    QSignalSpy records(m_compiler, &Compiler::compileDiagnostic);
+    const QString mainText = QStringLiteral("函数 主函数()\n{\n    输出(1)\n}\n");
+    const QString mainFile = m_project + QStringLiteral("/source/main.nc");
+    const QString otherFile = m_project + QStringLiteral("/source/b.nc");
+    CompilerBuildRequest buildRequest =
+        request(QStringLiteral("// main.nc\n") + mainText + QStringLiteral("// b.nc\n") + bFile);
+    buildRequest.chineseError = chinese;
+    for (int i = 1; i <= 4; ++i)
+        buildRequest.lineMap.insert(1 + i, SourceLineOrigin{mainFile, i});
+    for (int i = 1; i <= 4; ++i)
+        buildRequest.lineMap.insert(6 + i, SourceLineOrigin{otherFile, i});
+    build(buildRequest);
+
+    QVERIFY(!records.isEmpty());
+    const Diagnostic first = records.first().first().value<Diagnostic>();
+    QCOMPARE(first.severity, Diagnostic::Error);
+    QCOMPARE(first.file, otherFile);
+    QCOMPARE(first.line, line);
+    QCOMPARE(first.text, text);
+    // The text signals carry the same place and text.
+    QCOMPARE(m_errorsWithFile->first(), (QVariantList{otherFile, line, text}));
 }
 
 void TestCompiler::buildFolderFollowsPlatformAndConfiguration_data()

@@ -52,9 +52,12 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QFETCH(QStringList, problems);
-        QStringList found;
+        DiagnosticList found;
         const QString decoded = TextFile::decode(bytes, &found);
-        QCOMPARE(found, problems);
+        QCOMPARE(diagnosticTexts(found), problems);
+        // Each record carries the line its text names.
+        for (const Diagnostic &problem : qAsConst(found))
+            QVERIFY(problem.text.startsWith(QStringLiteral("第 %1 行：").arg(problem.line)));
         if (!text.isNull())
             QCOMPARE(decoded, text);
     }

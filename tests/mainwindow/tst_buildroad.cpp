@@ -9,6 +9,7 @@
 #include "OutputPanel.h"
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
+#include "TestTime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -271,7 +272,7 @@ private slots:
         QCOMPARE(last.begin().fragment().charFormat().foreground().color(), QColor(255, 100, 100));
         // A warning without a file, with no project: an empty file cell.
         window->projectManager()->closeProject(window->projectManager()->projectDir());
-        emit compiler->compileWarning(QString(), 3, QStringLiteral("未使用"));
+        emit compiler->compileDiagnostic(Diagnostic::atLine(3, QStringLiteral("未使用"), Diagnostic::Warning));
         ErrorListWidget *list = panel->errorList();
         QTreeWidgetItem *row = list->topLevelItem(list->topLevelItemCount() - 1);
         QCOMPARE(row->text(0), QStringLiteral("警告"));
@@ -343,11 +344,7 @@ private slots:
         QTemporaryDir folder;
         Window w(m_script, folder.path());
         MainWindow *window = w.window.get();
-        const QString project = window->projectManager()->projectDir();
-        QFile other(project + QStringLiteral("/source/other.nc"));
-        QVERIFY(other.open(QIODevice::WriteOnly));
-        other.write("// 一\n// 二\n// 三\n// 四\n// 五\n");
-        other.close();
+        QVERIFY(writeSource(window, QStringLiteral("other.nc"), "// 一\n// 二\n// 三\n// 四\n// 五\n"));
         OutputPanel *panel = window->outputPanel();
         panel->addError(QStringLiteral("source/other.nc"), 4, 0, QStringLiteral("第 4 行：变量 甲 重复定义"));
         panel->addError(QStringLiteral("source/other.nc"), 2, 0, QStringLiteral("第 2 行：变量 甲 重复定义"));
@@ -368,6 +365,31 @@ private slots:
         doubleClickRow(2);
         QCOMPARE(window->currentEditor(), editor);
         QCOMPARE(editor->textCursor().blockNumber() + 1, 4);
+    }
+
+    // A build's problem in another file of the project is listed at that file's line, although its
+    // message quotes another line; a double click there takes the editor to that line.
+    void aProblemQuotingALineIsListedAtItsOwn()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        QVERIFY(writeSource(window, QStringLiteral("other.nc"), "// 一\n\"第 9 行\"\n// 三\n"));
+        window->buildAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), TestTime::toolRun());
+
+        ErrorListWidget *list = window->outputPanel()->errorList();
+        QCOMPARE(window->outputPanel()->tabWidget()->currentIndex(), 2);
+        QVERIFY(list->topLevelItemCount() >= 1);
+        QTreeWidgetItem *row = list->topLevelItem(0);
+        QCOMPARE(QFileInfo(row->text(1)).fileName(), QStringLiteral("other.nc"));
+        QCOMPARE(row->text(2), QStringLiteral("2"));
+        QVERIFY2(row->text(4).startsWith(QStringLiteral("第 2 行：文件作用域只允许声明")), qPrintable(row->text(4)));
+        QVERIFY(row->text(4).contains(QStringLiteral("\"第 9 行\"")));
+
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
+        QVERIFY(window->editorTabs()->tabText(window->editorTabs()->currentIndex()).contains(QStringLiteral("other.nc")));
+        QCOMPARE(window->currentEditor()->textCursor().blockNumber() + 1, 2);
     }
 
     void buildSettingsDialog()
@@ -528,6 +550,13 @@ private:
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         }
     };
+
+    // Writes a source file into the project's source folder.
+    static bool writeSource(MainWindow *window, const QString &name, const QByteArray &text)
+    {
+        QFile file(window->projectManager()->projectDir() + QStringLiteral("/source/") + name);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
 
     void writeScript(const QString &name, const QByteArray &text)
     {

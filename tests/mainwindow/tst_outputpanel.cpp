@@ -174,16 +174,23 @@ private slots:
         QFETCH(QList<int>, lines);
         ErrorListWidget list;
         const QString file = QStringLiteral("/p/source/main.nc");
-        list.addItem(QStringLiteral("错误"), file, 4, 0, QStringLiteral("第 4 行：计算() 返回值类型应为整数型，不能返回文本型"));
-        list.addItem(QStringLiteral("错误"), file, 7, 0, QStringLiteral("第 7 行：变量 甲 重复定义"));
-        list.addItem(QStringLiteral("错误"), file, 9, 0, QStringLiteral("第 9 行：计算() 返回值类型应为小数型，不能返回逻辑型"));
-        list.addItem(QStringLiteral("错误"), file, 12, 0, QStringLiteral("全局中 变量 甲 重复定义 于第 12 行"));
-        list.addItem(QStringLiteral("错误"), file, 14, 0, QStringLiteral("第 14 行：变量 甲乙 重复定义"));
-        list.addItem(QStringLiteral("错误"), file, 20, 0, QStringLiteral("缺少右括号"));
+        // The rows of a build come as records; the one without a line prefix as a plain row.
+        const DiagnosticList records{
+            Diagnostic::atLine(4, QStringLiteral("计算() 返回值类型应为整数型，不能返回文本型")),
+            Diagnostic::atLine(7, QStringLiteral("变量 甲 重复定义")),
+            Diagnostic::atLine(9, QStringLiteral("计算() 返回值类型应为小数型，不能返回逻辑型")),
+            Diagnostic::plain(QStringLiteral("全局中 变量 甲 重复定义 于第 12 行"), 12),
+            Diagnostic::atLine(14, QStringLiteral("变量 甲乙 重复定义")),
+            Diagnostic::plain(QStringLiteral("缺少右括号"), 20)};
+        for (Diagnostic record : records) {
+            record.file = file;
+            list.addDiagnostic(record);
+        }
+        list.addItem(QStringLiteral("错误"), file, 30, 0, QStringLiteral("计算 返回值类型应为整数型"));
         // The same texts in another file are not related.
-        for (int row = 0; row < 6; ++row) {
-            const QTreeWidgetItem *item = list.topLevelItem(row);
-            list.addItem(QStringLiteral("错误"), QStringLiteral("/p/source/other.nc"), 100 + row, 0, item->text(4));
+        for (Diagnostic record : records) {
+            record.file = QStringLiteral("/p/source/other.nc");
+            list.addDiagnostic(record);
         }
         QCOMPARE(list.relatedErrorLines(file, message), lines);
     }

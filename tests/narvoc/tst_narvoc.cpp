@@ -88,7 +88,7 @@ private slots:
 
         NarvocRun run = runNarvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out.trimmed(), QStringLiteral("{\"errors\":[],\"warnings\":[]}"));
+        QCOMPARE(run.out.trimmed(), QStringLiteral("{\"errors\":[],\"warnings\":[],\"diagnostics\":[]}"));
 
         QVERIFY(writeUtf8(classFile, QStringLiteral("类 点 {\n    属性 整数 x\n    方法 移动(整数 d) {\n        x = 未知 + d\n    }\n}\n")));
         run = runNarvoc({QStringLiteral("check"), main});
@@ -99,6 +99,73 @@ private slots:
         run = runNarvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.contains(QStringLiteral("第 2 行：未声明的标识符 点")));
+    }
+
+    // check --json lists every message as a record beside the two text lists: its severity, the
+    // file and line it is about (a class file's own), its column when known, and the message as
+    // users read it, whatever that message quotes.
+    void checkJsonListsRecords_data()
+    {
+        QTest::addColumn<QString>("mainText");
+        QTest::addColumn<QString>("classText");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<QString>("severity");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+
+        const QString goodMain = QStringLiteral("函数 主函数() {\n    点 p\n    p.移动(1)\n    输出(p.x)\n}\n");
+        const QString goodClass = QStringLiteral("类 点 {\n    属性 整数 x\n    方法 移动(整数 d) {\n        x = x + d\n    }\n}\n");
+        const QString undeclared = QStringLiteral("第 4 行：未声明的标识符 第9行");
+        QTest::newRow("a class file's fault at its own line")
+            << goodMain << QStringLiteral("类 点 {\n    属性 整数 x\n    方法 移动(整数 d) {\n        x = 第9行 + d\n    }\n}\n")
+            << QStringList{QStringLiteral("点.npp: ") + undeclared} << QStringList() << QStringLiteral("error")
+            << QStringLiteral("点.npp") << 4 << 0 << undeclared;
+        const QString unused = QStringLiteral("第 2 行：变量 甲 已声明但未使用");
+        QTest::newRow("a warning of the file checked")
+            << QStringLiteral("函数 主函数() {\n    整数 甲 = 1\n}\n") << goodClass << QStringList() << QStringList{unused}
+            << QStringLiteral("warning") << QStringLiteral("main.nc") << 2 << 0 << unused;
+        const QString quoting = QStringLiteral("第 2 行：文件作用域只允许声明，不允许可执行语句（如赋值、函数调用等）。请将语句移到函数体内。"
+                                               "当前 token: \"第 9 行\"\n  └─ 在 \"第 9 行\" 附近");
+        QTest::newRow("a message quoting another line")
+            << QStringLiteral("函数 主函数() {\n}\n").replace(QStringLiteral("{\n}"), QStringLiteral("{}\n\"第 9 行\""))
+            << goodClass << QStringList{quoting} << QStringList() << QStringLiteral("error") << QStringLiteral("main.nc") << 2
+            << 1 << quoting;
+    }
+    void checkJsonListsRecords()
+    {
+        QFETCH(QString, mainText);
+        QFETCH(QString, classText);
+        QFETCH(QStringList, errors);
+        QFETCH(QStringList, warnings);
+        QFETCH(QString, severity);
+        QFETCH(QString, file);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(writeUtf8(dir.filePath(QStringLiteral("点.npp")), classText));
+        const QString main = dir.filePath(QStringLiteral("main.nc"));
+        QVERIFY(writeUtf8(main, mainText));
+        const NarvocRun run = runNarvoc({QStringLiteral("check"), QStringLiteral("--json"), main});
+        QCOMPARE(run.exitCode, errors.isEmpty() ? 0 : 1);
+        const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(result.value(QStringLiteral("errors")).toVariant().toStringList(), errors);
+        QCOMPARE(result.value(QStringLiteral("warnings")).toVariant().toStringList(), warnings);
+        const QJsonArray records = result.value(QStringLiteral("diagnostics")).toArray();
+        QCOMPARE(records.size(), 1);
+        const QJsonObject record = records.first().toObject();
+        QCOMPARE(record.keys(), (QStringList{QStringLiteral("column"), QStringLiteral("file"), QStringLiteral("line"),
+                                             QStringLiteral("severity"), QStringLiteral("text")}));
+        QCOMPARE(record.value(QStringLiteral("severity")).toString(), severity);
+        QCOMPARE(record.value(QStringLiteral("file")).toString(), dir.filePath(file));
+        QCOMPARE(record.value(QStringLiteral("line")).toInt(), line);
+        QCOMPARE(record.value(QStringLiteral("column")).toInt(), column);
+        QCOMPARE(record.value(QStringLiteral("text")).toString(), text);
     }
 
     // A NUL or bytes that are no UTF-8 would make the text say something else than the file:

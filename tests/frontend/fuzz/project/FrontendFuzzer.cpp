@@ -57,18 +57,14 @@ public:
     }
 };
 
-// Every message begins with the line it is about ("第 N 行：", or "Line N: " in the short form),
-// and N is a line of the source, never 0.
-bool everyMessageNamesALine(const QStringList &messages)
+// Every message is about a line of the source, never 0, and begins with it ("第 N 行：", or
+// "Line N: " in the short form), as its record says.
+bool everyMessageNamesALine(const DiagnosticList &messages)
 {
-    for (const QString &text : messages) {
-        const QString prefix = text.startsWith(QStringLiteral("第 ")) ? QStringLiteral("第 ") : QStringLiteral("Line ");
-        if (!text.startsWith(prefix))
-            return false;
-        int digits = 0;
-        while (prefix.size() + digits < text.size() && text.at(prefix.size() + digits).isDigit())
-            ++digits;
-        if (text.mid(prefix.size(), digits).toInt() < 1)
+    for (const Diagnostic &message : messages) {
+        if (message.line < 1 || message.numberLength == 0 || message.bodyAt == 0
+            || message.text.mid(message.numberAt, message.numberLength) != QString::number(message.line)
+            || !(message.text.startsWith(QStringLiteral("第 ")) || message.text.startsWith(QStringLiteral("Line "))))
             return false;
     }
     return true;
@@ -94,7 +90,7 @@ static int treeDepth(const Parser::ASTNode *root)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QStringList decodeProblems;
+    DiagnosticList decodeProblems;
     const QString source =
         TextFile::decode(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)), &decodeProblems);
     if (!everyMessageNamesALine(decodeProblems))
@@ -102,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Lexer lexer;
     lexer.setSource(source);
     const Lexer::TokenList tokens = lexer.tokenList();
-    if (!everyMessageNamesALine(lexer.problems()))
+    if (!everyMessageNamesALine(lexer.diagnostics()))
         __builtin_trap();
 
     Parser parser;
@@ -116,15 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (!TextDump::tree(second.get()).startsWith(QLatin1String("Program\n")))
         __builtin_trap();
-    if (!everyMessageNamesALine(parser.errors()) || parser.errors().size() > Parser::MaxMessages + 1)
+    if (!everyMessageNamesALine(parser.diagnostics()) || parser.errors().size() > Parser::MaxMessages + 1)
         __builtin_trap();
 
     if (parser.errors().isEmpty()) {
         FuzzContext context;
         const ClassRegistryMap registry = parser.classRegistry().classes();
         context.registry = &registry;
-        QStringList warnings;
-        const QStringList errors = SemanticChecker(context).run(second.get(), &warnings);
+        DiagnosticList warnings;
+        const DiagnosticList errors = SemanticChecker(context).check(second.get(), &warnings);
         if (!everyMessageNamesALine(errors) || !everyMessageNamesALine(warnings)
             || errors.size() > SemanticChecker::MaxMessages + 1 || warnings.size() > SemanticChecker::MaxMessages + 1)
             __builtin_trap();
