@@ -3,14 +3,15 @@
 #include "BuiltinCommandCatalogue.h"
 #include "CodeEditor.h"
 #include "Compiler.h"
-#include "DesignCanvas.h"
-#include "NQWinDesignCanvas.h"
 #include "CompilerSetup.h"
+#include "DesignCanvas.h"
 #include "ErrorListWidget.h"
 #include "MainWindowPresenter.h"
+#include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "ParseHelper.h"
 #include "ProjectManager.h"
+#include "SettingsKeys.h"
 #include "StdlibLoader.h"
 
 #include <QDockWidget>
@@ -58,7 +59,7 @@ MainWindow::MainWindow(QWidget *parent, std::unique_ptr<ToolchainDriver> driver)
     m_compiler = new Compiler(m_stdlibLoader.get());
     setUpCompiler(*m_compiler, m_builtinCommands->checkTable(), std::move(driver));
     m_compileThread = new QThread(this);
-    m_settings = new QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"), this);
+    m_settings = new QSettings(NQ::Settings::organisation(), NQ::Settings::application(), this);
     m_autoSaveTimer = new QTimer(this);
 
     // ParseHelper's constructor makes its lexer and a parser with the Chinese error texts on.

@@ -10,6 +10,7 @@
 #include "MainWindowPresenter.h"
 #include "OutputPanel.h"
 #include "ProjectManager.h"
+#include "SettingsKeys.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -262,10 +263,9 @@ void MainWindow::onErrorItemClicked(QString file, int line, int column, QString 
 
 void MainWindow::onBuildSettings()
 {
-    QSettings stored(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    const QString storedCompiler =
-        stored.value(QStringLiteral("Compiler/defaultCompiler"), defaultCompilerName()).toString();
-    const QString storedConfig = stored.value(QStringLiteral("Compiler/buildConfig"), QStringLiteral("release")).toString();
+    QSettings stored(NQ::Settings::organisation(), NQ::Settings::application());
+    const QString storedCompiler = NQ::Settings::read(stored, NQ::Settings::defaultCompiler).toString();
+    const QString storedConfig = NQ::Settings::read(stored, NQ::Settings::buildConfig).toString();
     const bool hasProject = m_projectManager->hasProject();
     const NQ::ProjectInfo project = hasProject ? m_projectManager->currentProject() : NQ::ProjectInfo();
 
@@ -326,11 +326,9 @@ void MainWindow::onBuildSettings()
         return;
     const QString config = debugBox->isChecked() ? QStringLiteral("debug") : QStringLiteral("release");
     const QString compiler = compilerCombo->currentText();
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    store.beginGroup(QStringLiteral("Compiler"));
-    store.setValue(QStringLiteral("defaultCompiler"), compiler);
-    store.setValue(QStringLiteral("buildConfig"), config);
-    store.endGroup();
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
+    NQ::Settings::write(store, NQ::Settings::defaultCompiler, compiler);
+    NQ::Settings::write(store, NQ::Settings::buildConfig, config);
     store.sync();
     if (m_buildConfigCombo) {
         const int index = m_buildConfigCombo->findData(config, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);

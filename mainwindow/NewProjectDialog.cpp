@@ -1,5 +1,7 @@
 #include "NewProjectDialog.h"
 
+#include "SettingsKeys.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char defaultPathKey[] = "Project/defaultPath";
 
 const struct
 {
@@ -55,7 +55,7 @@ bool needsX64(const QString &backend)
 
 QSettings store()
 {
-    return QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    return QSettings(NQ::Settings::organisation(), NQ::Settings::application());
 }
 
 } // namespace
@@ -120,8 +120,7 @@ void NewProjectDialog::setupUi()
 
     auto *locationRow = new QHBoxLayout;
     locationRow->addWidget(new QLabel(QStringLiteral("位置:")));
-    m_locationEdit = new QLineEdit(
-        store().value(QString::fromLatin1(defaultPathKey), QDir::homePath() + QStringLiteral("/Narvo_sources")).toString());
+    m_locationEdit = new QLineEdit(NQ::Settings::read(store(), NQ::Settings::projectDefaultPath).toString());
     locationRow->addWidget(m_locationEdit);
     m_browseButton = new QPushButton(QStringLiteral("浏览..."));
     locationRow->addWidget(m_browseButton);
@@ -270,7 +269,7 @@ void NewProjectDialog::onCreateClicked()
     m_projectInfo.version = QStringLiteral("1.0.0");
     if (m_setDefaultCheck->isChecked()) {
         QSettings settings = store();
-        settings.setValue(QString::fromLatin1(defaultPathKey), m_locationEdit->text());
+        NQ::Settings::write(settings, NQ::Settings::projectDefaultPath, m_locationEdit->text());
     }
     accept();
 }

@@ -3,6 +3,7 @@
 #include "CustomGroupBox.h"
 #include "DialogStyle.h"
 #include "FileAssociations.h"
+#include "SettingsKeys.h"
 #include "ShellPrompts.h"
 #include "StoredColorScheme.h"
 
@@ -52,7 +53,7 @@ QColor SyntaxColors::*colorMember(const QString &key)
 {
     const QString settingKey = QStringLiteral("color_") + key;
     for (const ColorSettingKey &entry : colorSettingKeys()) {
-        if (settingKey == QLatin1String(entry.key))
+        if (settingKey == entry.key->name().section(QLatin1Char('/'), 1))
             return entry.member;
     }
     return nullptr;
@@ -116,7 +117,7 @@ QLabel *hintLabel(const QString &text, const QString &style, QWidget *parent)
 
 SettingsDialog::SettingsDialog(QWidget *parent) : SettingsDialogBase(parent)
 {
-    m_settings = new QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"), this);
+    m_settings = new QSettings(NQ::Settings::organisation(), NQ::Settings::application(), this);
     m_fileProbe = [](const QString &path) { return QFileInfo::exists(path); };
     m_applicationFolder = QCoreApplication::applicationDirPath();
     setWindowTitle(QStringLiteral("设置 - Narvodesk 全中文可视化开发环境"));
@@ -131,11 +132,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : SettingsDialogBase(parent)
 
 QString SettingsDialog::hostDefaultCompiler()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("MSVC");
-#else
-    return QStringLiteral("MinGW");
-#endif
+    return NQ::Settings::hostDefaultCompiler();
 }
 
 QList<QCheckBox *> SettingsDialog::inertChecks() const
@@ -485,37 +482,30 @@ void SettingsDialog::applyStyles()
 
 void SettingsDialog::loadSettings()
 {
+    namespace S = NQ::Settings;
     QSettings &store = *m_settings;
-    store.beginGroup(QStringLiteral("Editor"));
-    m_fontCombo->setCurrentFont(QFont(store.value(QStringLiteral("fontFamily"), QStringLiteral("Consolas")).toString()));
-    m_fontSizeSpin->setValue(store.value(QStringLiteral("fontSize"), 12).toInt());
-    m_tabWidthSpin->setValue(store.value(QStringLiteral("tabWidth"), 4).toInt());
-    m_fuzzyMatchCheck->setChecked(store.value(QStringLiteral("fuzzyMatch"), false).toBool());
-    m_eventCommentsCheck->setChecked(store.value(QStringLiteral("generateEventComments"), false).toBool());
-    store.endGroup();
+    m_fontCombo->setCurrentFont(QFont(S::read(store, S::fontFamily).toString()));
+    m_fontSizeSpin->setValue(S::read(store, S::fontSize).toInt());
+    m_tabWidthSpin->setValue(S::read(store, S::tabWidth).toInt());
+    m_fuzzyMatchCheck->setChecked(S::read(store, S::fuzzyMatch).toBool());
+    m_eventCommentsCheck->setChecked(S::read(store, S::generateEventComments).toBool());
 
-    store.beginGroup(QStringLiteral("Compiler"));
-    m_chineseErrorCheck->setChecked(store.value(QStringLiteral("chineseError"), true).toBool());
-    const int compiler =
-        m_compilerCombo->findText(store.value(QStringLiteral("defaultCompiler"), hostDefaultCompiler()).toString(),
-                                  Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_chineseErrorCheck->setChecked(S::read(store, S::chineseError).toBool());
+    const int compiler = m_compilerCombo->findText(S::read(store, S::defaultCompiler).toString(),
+                                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (compiler >= 0)
         m_compilerCombo->setCurrentIndex(compiler);
-    m_msvcPathEdit->setText(store.value(QStringLiteral("msvcPath"), QString()).toString());
-    store.endGroup();
+    m_msvcPathEdit->setText(S::read(store, S::msvcPath).toString());
     updateMsvcPathHint();
 
-    store.beginGroup(QStringLiteral("General"));
-    m_autoSaveCheck->setChecked(store.value(QStringLiteral("autoSaveEnabled"), false).toBool());
-    m_autoSaveIntervalSpin->setValue(store.value(QStringLiteral("autoSaveInterval"), 300).toInt());
-    m_logErrorsCheck->setChecked(store.value(QStringLiteral("logErrorsToFile"), true).toBool());
-    m_assocSourceCheck->setChecked(store.value(QStringLiteral("assocNc"), false).toBool());
-    m_assocUiCheck->setChecked(store.value(QStringLiteral("assocNui"), false).toBool());
-    m_assocProjectCheck->setChecked(store.value(QStringLiteral("assocNqproj"), false).toBool());
-    store.endGroup();
+    m_autoSaveCheck->setChecked(S::read(store, S::autoSaveEnabled).toBool());
+    m_autoSaveIntervalSpin->setValue(S::read(store, S::autoSaveInterval).toInt());
+    m_logErrorsCheck->setChecked(S::read(store, S::logErrorsToFile).toBool());
+    m_assocSourceCheck->setChecked(S::read(store, S::assocNc).toBool());
+    m_assocUiCheck->setChecked(S::read(store, S::assocNui).toBool());
+    m_assocProjectCheck->setChecked(S::read(store, S::assocNqproj).toBool());
 
-    const QString defaultScheme =
-        store.value(QStringLiteral("Editor/defaultColorScheme"), QStringLiteral("VS Code 暗色")).toString();
+    const QString defaultScheme = S::read(store, S::defaultColorScheme).toString();
     const int defaultIndex = m_defaultSchemeCombo->findText(defaultScheme, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (defaultIndex >= 0)
         m_defaultSchemeCombo->setCurrentIndex(defaultIndex);
@@ -527,33 +517,28 @@ void SettingsDialog::loadSettings()
 
 void SettingsDialog::saveSettings()
 {
+    namespace S = NQ::Settings;
     QSettings &store = *m_settings;
-    store.beginGroup(QStringLiteral("Editor"));
-    store.setValue(QStringLiteral("fontFamily"), m_fontCombo->currentFont().family());
-    store.setValue(QStringLiteral("fontSize"), m_fontSizeSpin->value());
-    store.setValue(QStringLiteral("tabWidth"), m_tabWidthSpin->value());
-    store.setValue(QStringLiteral("fuzzyMatch"), m_fuzzyMatchCheck->isChecked());
-    store.setValue(QStringLiteral("generateEventComments"), m_eventCommentsCheck->isChecked());
-    store.setValue(QStringLiteral("colorScheme"), m_schemeCombo->currentText());
-    store.setValue(QStringLiteral("defaultColorScheme"), m_defaultSchemeCombo->currentText());
+    S::write(store, S::fontFamily, m_fontCombo->currentFont().family());
+    S::write(store, S::fontSize, m_fontSizeSpin->value());
+    S::write(store, S::tabWidth, m_tabWidthSpin->value());
+    S::write(store, S::fuzzyMatch, m_fuzzyMatchCheck->isChecked());
+    S::write(store, S::generateEventComments, m_eventCommentsCheck->isChecked());
+    S::write(store, S::colorScheme, m_schemeCombo->currentText());
+    S::write(store, S::defaultColorScheme, m_defaultSchemeCombo->currentText());
     for (const ColorSettingKey &key : colorSettingKeys())
-        store.setValue(QLatin1String(key.key), (m_colors.*key.member).name());
-    store.endGroup();
+        S::write(store, *key.key, (m_colors.*key.member).name());
 
-    store.beginGroup(QStringLiteral("Compiler"));
-    store.setValue(QStringLiteral("chineseError"), m_chineseErrorCheck->isChecked());
-    store.setValue(QStringLiteral("defaultCompiler"), m_compilerCombo->currentText());
-    store.setValue(QStringLiteral("msvcPath"), m_msvcPathEdit->text());
-    store.endGroup();
+    S::write(store, S::chineseError, m_chineseErrorCheck->isChecked());
+    S::write(store, S::defaultCompiler, m_compilerCombo->currentText());
+    S::write(store, S::msvcPath, m_msvcPathEdit->text());
 
-    store.beginGroup(QStringLiteral("General"));
-    store.setValue(QStringLiteral("autoSaveEnabled"), m_autoSaveCheck->isChecked());
-    store.setValue(QStringLiteral("autoSaveInterval"), m_autoSaveIntervalSpin->value());
-    store.setValue(QStringLiteral("logErrorsToFile"), m_logErrorsCheck->isChecked());
-    store.setValue(QStringLiteral("assocNc"), m_assocSourceCheck->isChecked());
-    store.setValue(QStringLiteral("assocNui"), m_assocUiCheck->isChecked());
-    store.setValue(QStringLiteral("assocNqproj"), m_assocProjectCheck->isChecked());
-    store.endGroup();
+    S::write(store, S::autoSaveEnabled, m_autoSaveCheck->isChecked());
+    S::write(store, S::autoSaveInterval, m_autoSaveIntervalSpin->value());
+    S::write(store, S::logErrorsToFile, m_logErrorsCheck->isChecked());
+    S::write(store, S::assocNc, m_assocSourceCheck->isChecked());
+    S::write(store, S::assocNui, m_assocUiCheck->isChecked());
+    S::write(store, S::assocNqproj, m_assocProjectCheck->isChecked());
 }
 
 void SettingsDialog::onApply()
@@ -691,9 +676,9 @@ void SettingsDialog::detectVisualStudio()
 
 void SettingsDialog::storeAssociations(bool source, bool ui, bool project)
 {
-    m_settings->setValue(QStringLiteral("General/assocNc"), source);
-    m_settings->setValue(QStringLiteral("General/assocNui"), ui);
-    m_settings->setValue(QStringLiteral("General/assocNqproj"), project);
+    NQ::Settings::write(*m_settings, NQ::Settings::assocNc, source);
+    NQ::Settings::write(*m_settings, NQ::Settings::assocNui, ui);
+    NQ::Settings::write(*m_settings, NQ::Settings::assocNqproj, project);
     m_settings->sync();
 }
 
