@@ -1,5 +1,6 @@
 #include "NewProjectDialog.h"
 
+#include "DarkStyle.h"
 #include "SettingsKeys.h"
 
 #include <QButtonGroup>
@@ -130,7 +131,7 @@ void NewProjectDialog::setupUi()
     layout->addWidget(m_setDefaultCheck);
 
     m_previewLabel = new QLabel;
-    m_previewLabel->setStyleSheet(QStringLiteral("color: #888; font-size: 11px;"));
+    m_previewLabel->setStyleSheet(DarkStyle::note(11));
     layout->addWidget(m_previewLabel);
 
     auto *platformRow = new QHBoxLayout;
@@ -190,10 +191,7 @@ QPushButton *NewProjectDialog::createKindButton(const QString &title, const QStr
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(label);
     }
-    button->setStyleSheet(QStringLiteral("QPushButton {    background-color: #3a3a3a;    border: 2px solid #555;    "
-                                         "border-radius: 6px;}QPushButton:hover {    background-color: #454545;    "
-                                         "border-color: #4a90d9;}QPushButton:checked {    background-color: #2d5a88;    "
-                                         "border-color: #4a90d9;}"));
+    button->setStyleSheet(DarkStyle::choiceTile());
     return button;
 }
 

@@ -1,6 +1,7 @@
 #include "ProjectSettingsDialog.h"
 
 #include "CustomGroupBox.h"
+#include "DarkStyle.h"
 #include "SettingsKeys.h"
 
 #include <QApplication>
@@ -12,15 +13,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
-
-namespace {
-
-const char dialogStyleSheet[] =
-    "QDialog { background-color: #303030; } QLineEdit { background-color: #1e1e1e; color: #f0f0f0; border: 1px solid "
-    "#555; border-radius: 2px; padding: 4px; } QCheckBox { color: #f0f0f0; spacing: 8px; } QLabel { color: #f0f0f0; } "
-    "QDialogButtonBox QPushButton { min-width: 76px; padding: 5px 14px; }";
-
-} // namespace
 
 ProjectSettingsDialog::ProjectSettingsDialog(const NQ::ProjectInfo &project, const QString &platformText,
                                              QWidget *parent)
@@ -34,7 +26,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(const NQ::ProjectInfo &project, con
         icon = QIcon(QStringLiteral(":/icons/nq_ide.png"));
     setWindowIcon(icon);
     setMinimumSize(500, 400);
-    setStyleSheet(QString::fromUtf8(dialogStyleSheet));
+    setStyleSheet(DarkStyle::plainDialog());
 
     auto *layout = new QVBoxLayout(this);
     CustomGroupBox *buildBox = CustomGroupBox::dark(QStringLiteral("编译设置"));

@@ -1,6 +1,7 @@
 #include "SettingsDialog.h"
 
 #include "CustomGroupBox.h"
+#include "DarkStyle.h"
 #include "DialogStyle.h"
 #include "FileAssociations.h"
 #include "SettingsKeys.h"
@@ -59,37 +60,6 @@ QColor SyntaxColors::*colorMember(const QString &key)
     return nullptr;
 }
 
-QString swatchStyle(const QColor &color)
-{
-    return QStringLiteral("background-color: %1; border: 1px solid #555;").arg(color.name());
-}
-
-const char categoryListStyle[] =
-    "QListWidget { background-color: #2b2b2b; color: #fff; border: none; }QListWidget::item { padding: 10px; }"
-    "QListWidget::item:selected { background-color: #4a90d9; }QListWidget::item:hover { background-color: #3a3a3a; }";
-
-// The dialog's own dark rules, on top of the application's.
-const char dialogStyleSheet[] = R"(
-QDialog { background-color: #353535; }
-QLineEdit { background-color: #2d2d2d; color: #e0e0e0; border: 1px solid #555; border-radius: 4px; padding: 6px 8px; min-height: 20px; }
-QLineEdit:focus { border-color: #4a90d9; }
-QLineEdit::placeholder { color: #888; }
-QPushButton { background-color: #454545; color: #e0e0e0; border: 1px solid #555; border-radius: 4px; padding: 6px 14px; min-height: 20px; }
-QPushButton:hover { background-color: #505050; border-color: #666; }
-QPushButton:pressed { background-color: #3a3a3a; }
-QComboBox { background-color: #2d2d2d; color: #e0e0e0; border: 1px solid #555; border-radius: 4px; padding: 6px 10px; min-height: 20px; }
-QComboBox:hover { border-color: #666; }
-QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: right; width: 20px; border: none; background-color: transparent; }
-QComboBox::down-arrow { image: none; border-left: 4px solid transparent; border-right: 4px solid transparent; border-top: 5px solid #aaa; margin-right: 6px; width: 0; height: 0; }
-QCheckBox { color: #e0e0e0; spacing: 8px; }
-QCheckBox::indicator:unchecked { width: 16px; height: 16px; border: 1px solid #666; border-radius: 3px; background-color: #3a3a3a; image: url(:/icons/checkbox_unchecked.svg); }
-QCheckBox::indicator:checked { width: 16px; height: 16px; border: 1px solid #4a90d9; border-radius: 3px; background-color: #4a90d9; image: url(:/icons/checkbox_check.svg); }
-QLabel { color: #e0e0e0; }
-QSpinBox { background-color: #2d2d2d; color: #e0e0e0; border: 1px solid #555; border-radius: 4px; padding: 4px 8px; min-height: 20px; }
-QFontComboBox { background-color: #2d2d2d; color: #e0e0e0; border: 1px solid #555; border-radius: 4px; padding: 4px 8px; min-height: 20px; }
-QScrollArea { background: transparent; border: none; }
-)";
-
 const char inertToolTip[] = "此选项暂未生效，不会被保存";
 
 // A group box with a vertical layout, added to a page's layout.
@@ -124,7 +94,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : SettingsDialogBase(parent)
     setMinimumSize(780, 620);
     // The rules go on before any child exists: a child polished under the main window's style
     // sheet alone kept that look when the dialog's rules came later (check boxes lost their box).
-    setStyleSheet(styleSheet() + QString::fromUtf8(dialogStyleSheet));
+    setStyleSheet(styleSheet() + DarkStyle::dialog());
     setupUi();
     loadSettings();
     applyStyles();
@@ -157,7 +127,7 @@ void SettingsDialog::setupUi()
     m_categoryList->addItems({QStringLiteral("编辑器"), QStringLiteral("配色方案"), QStringLiteral("编译器"),
                               QStringLiteral("常规")});
     m_categoryList->setFixedWidth(120);
-    m_categoryList->setStyleSheet(QString::fromLatin1(categoryListStyle));
+    m_categoryList->setStyleSheet(DarkStyle::categoryList());
     layout->addWidget(m_categoryList, 0);
 
     // The pages, and under them the buttons that store every page or none.
@@ -269,8 +239,9 @@ void SettingsDialog::createColorPage()
     defaultRow->addStretch();
     groupLayout(schemeGroup)->addLayout(defaultRow);
     connect(m_setDefaultButton, &QPushButton::clicked, this, &SettingsDialog::onSetDefaultScheme);
-    groupLayout(schemeGroup)->addWidget(hintLabel(QStringLiteral("提示: 默认方案将在下次启动时自动应用"),
-                                                  QStringLiteral("color: #888; font-size: 11px;"), schemeGroup));
+    groupLayout(schemeGroup)
+        ->addWidget(hintLabel(QStringLiteral("提示: 默认方案将在下次启动时自动应用"), DarkStyle::note(11),
+                              schemeGroup));
 
     auto *scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
@@ -318,8 +289,8 @@ void SettingsDialog::createCompilerPage()
     m_compilerStatusLabel = new QLabel(statusGroup);
     m_compilerStatusLabel->setTextFormat(Qt::RichText);
     m_compilerStatusLabel->setWordWrap(true);
-    m_compilerStatusLabel->setStyleSheet(QStringLiteral(
-        "QLabel { padding: 10px 12px; background-color: #2d2d2d; border-radius: 6px; color: #e0e0e0; }"));
+    m_compilerStatusLabel->setStyleSheet(DarkStyle::sheet(QStringLiteral(
+        "QLabel { padding: 10px 12px; background-color: {field}; border-radius: 6px; color: {text}; }")));
     groupLayout(statusGroup)->addWidget(m_compilerStatusLabel);
     updateCompilerStatus();
     layout->addSpacing(4);
@@ -335,7 +306,8 @@ void SettingsDialog::createCompilerPage()
     help->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     const int lineHeight = QFontMetrics(help->font()).lineSpacing();
     help->setMinimumHeight(qMax(72, 6 * lineHeight));
-    help->setStyleSheet(QStringLiteral("QLabel { color: #aaaaaa; font-size: 12px; padding: 2px 0px; }"));
+    help->setStyleSheet(
+        DarkStyle::sheet(QStringLiteral("QLabel { color: {hint}; font-size: 12px; padding: 2px 0px; }")));
     groupLayout(pathGroup)->addWidget(help);
     groupLayout(pathGroup)->addSpacing(10);
 
@@ -345,7 +317,8 @@ void SettingsDialog::createCompilerPage()
     m_msvcPathHintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_msvcPathHintLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_msvcPathHintLabel->setMinimumHeight(2 * lineHeight + 4);
-    m_msvcPathHintLabel->setStyleSheet(QStringLiteral("QLabel { color: #c0c0c0; font-size: 12px; padding: 4px 0px; }"));
+    m_msvcPathHintLabel->setStyleSheet(
+        DarkStyle::sheet(QStringLiteral("QLabel { color: {softText}; font-size: 12px; padding: 4px 0px; }")));
     groupLayout(pathGroup)->addWidget(m_msvcPathHintLabel);
     groupLayout(pathGroup)->addSpacing(6);
 
@@ -422,8 +395,9 @@ void SettingsDialog::createGeneralPage()
     }
     intervalRow->addStretch();
     groupLayout(saveGroup)->addLayout(intervalRow);
-    groupLayout(saveGroup)->addWidget(hintLabel(QStringLiteral("💡 提示：自动保存只在有修改时触发，不会影响正常编辑。"),
-                                                QStringLiteral("color: #888888; font-size: 11px;"), saveGroup));
+    groupLayout(saveGroup)->addWidget(
+        hintLabel(QStringLiteral("💡 提示：自动保存只在有修改时触发，不会影响正常编辑。"), DarkStyle::note(11),
+                  saveGroup));
     m_backupCheck = inertCheck(QStringLiteral("保存前创建备份"), false);
     groupLayout(saveGroup)->addWidget(m_backupCheck);
 
@@ -441,8 +415,9 @@ void SettingsDialog::createGeneralPage()
     groupLayout(logGroup)->addWidget(m_logErrorsCheck);
 
     CustomGroupBox *assocGroup = addGroup(layout, QStringLiteral("文件关联"), page);
-    groupLayout(assocGroup)->addWidget(hintLabel(QStringLiteral("将以下文件类型与 Narvodesk 关联，双击即可直接打开："),
-                                                 QStringLiteral("color: #aaaaaa;"), assocGroup));
+    groupLayout(assocGroup)
+        ->addWidget(hintLabel(QStringLiteral("将以下文件类型与 Narvodesk 关联，双击即可直接打开："),
+                              DarkStyle::sheet(QStringLiteral("color: {hint};")), assocGroup));
     m_assocSourceCheck = new QCheckBox(QStringLiteral(".nc - Narvo代码文件"));
     m_assocUiCheck = new QCheckBox(QStringLiteral(".nui - Narvo界面文件"));
     m_assocProjectCheck = new QCheckBox(QStringLiteral(".nqproj - Narvo项目文件"));
@@ -466,7 +441,8 @@ void SettingsDialog::createGeneralPage()
 
 void SettingsDialog::applyStyles()
 {
-    m_pages->setStyleSheet(QStringLiteral("QStackedWidget { background-color: #353535; }"));
+    m_pages->setStyleSheet(
+        DarkStyle::sheet(QStringLiteral("QStackedWidget { background-color: {window}; }")));
     for (int i = 0; i < m_pages->count(); ++i) {
         QWidget *page = m_pages->widget(i);
         if (auto *scroll = qobject_cast<QScrollArea *>(page))
@@ -592,7 +568,7 @@ void SettingsDialog::onColorButtonClicked()
     m_colors.*member = color;
     if (member == &SyntaxColors::backgroundColor)
         m_colors.spareBackgroundColor = color;
-    button->setStyleSheet(swatchStyle(color));
+    button->setStyleSheet(DarkStyle::swatch(color));
     const QSignalBlocker blocker(m_schemeCombo);
     m_schemeCombo->setCurrentIndex(m_schemeCombo->count() - 1);
 }
@@ -629,14 +605,14 @@ void SettingsDialog::updateMsvcPathHint()
 void SettingsDialog::updateColorButtons()
 {
     for (QPushButton *button : m_colorButtons)
-        button->setStyleSheet(swatchStyle(m_colors.*colorMember(button->objectName())));
+        button->setStyleSheet(DarkStyle::swatch(m_colors.*colorMember(button->objectName())));
 }
 
 QPushButton *SettingsDialog::createColorButton(const QColor &color)
 {
     auto *button = new QPushButton;
     button->setFixedSize(80, 25);
-    button->setStyleSheet(swatchStyle(color));
+    button->setStyleSheet(DarkStyle::swatch(color));
     return button;
 }
 
