@@ -27,16 +27,16 @@ QString withFont(const char *sheet)
     return DarkStyle::sheet(QString::fromUtf8(sheet)).replace(QLatin1String("%1"), fontFragment);
 }
 
-const char *const labelSheet = "QLabel { color: {findLabel}; %1 font-weight: 500; }";
+const char *const labelSheet = "QLabel { color: {lightText}; %1 font-weight: 500; }";
 const char *const lineEditSheet =
     "QLineEdit { background-color: {field}; border: 1px solid {findEdge}; "
     "border-radius: 6px; padding: 10px 14px;"
-    " color: {text}; %1 selection-background-color: {findSelection}; }"
+    " color: {text}; %1 selection-background-color: {selection}; }"
     " QLineEdit:focus { border: 2px solid {findAction}; background-color: {findFieldFocus}; }"
     " QLineEdit:hover { border-color: {findBorder}; background-color: {findFieldHover}; }"
     " QLineEdit::placeholder { color: {findPlaceholder}; }";
 const char *const checkBoxSheet =
-    "QCheckBox { color: {findCheckText}; %1 spacing: 8px; }"
+    "QCheckBox { color: {quietText}; %1 spacing: 8px; }"
     " QCheckBox:hover { color: {white}; }"
     " QCheckBox::indicator { width: 18px; height: 18px; border-radius: 4px; border: 2px solid {findBorder};"
     " background-color: {field}; }"
@@ -46,7 +46,7 @@ const char *const checkBoxSheet =
     " QCheckBox::indicator:checked:hover { background-color: {findActionHover}; border-color: "
     "{findActionHover}; }";
 const char *const buttonSheet =
-    "QPushButton { background-color: {findFrame}; border: 1px solid {findBorder}; border-radius: 6px; "
+    "QPushButton { background-color: {frame}; border: 1px solid {findBorder}; border-radius: 6px; "
     "padding: 10px "
     "18px;"
     " color: {text}; %1 min-width: 90px; }"
@@ -66,22 +66,22 @@ const char *const replaceAllSheet =
     " QPushButton:pressed { background-color: {replaceActionPressed}; }";
 const char *const statusStartSheet = "QLabel { color: {findStatus}; %1 padding: 6px 0; }";
 const char *const tableSheet =
-    "QTableWidget { background-color: {findTable}; color: {findLabel}; border: 1px solid {findFrame}; "
+    "QTableWidget { background-color: {sunkenBase}; color: {lightText}; border: 1px solid {frame}; "
     "border-radius: 6px;"
     " outline: none; %1 }"
     " QTableWidget::item { padding: 8px 10px; border-bottom: 1px solid {field}; }"
-    " QTableWidget::item:selected { background-color: {findTableSelection}; color: {white}; }"
-    " QTableWidget::item:hover { background-color: {findTableHover}; }"
+    " QTableWidget::item:selected { background-color: {treeSelection}; color: {white}; }"
+    " QTableWidget::item:hover { background-color: {treeHover}; }"
     " QTableWidget::item:alternate { background-color: {findTableAlternate}; }"
-    " QHeaderView::section { background-color: {findFieldHover}; color: {findLabel}; padding: 10px 8px; "
+    " QHeaderView::section { background-color: {findFieldHover}; color: {lightText}; padding: 10px 8px; "
     "font-weight: bold;"
     " %1 border: none; border-bottom: 2px solid {findAction}; }"
-    " QHeaderView::section:hover { background-color: {findFrame}; }"
-    " QScrollBar:vertical { background-color: {findTable}; width: 12px; border-radius: 6px; }"
-    " QScrollBar::handle:vertical { background-color: {findScrollHandle}; border-radius: 5px; min-height: "
+    " QHeaderView::section:hover { background-color: {frame}; }"
+    " QScrollBar:vertical { background-color: {sunkenBase}; width: 12px; border-radius: 6px; }"
+    " QScrollBar::handle:vertical { background-color: {scrollHandle}; border-radius: 5px; min-height: "
     "30px; margin: "
     "2px; }"
-    " QScrollBar::handle:vertical:hover { background-color: {findScrollHandleHover}; }"
+    " QScrollBar::handle:vertical:hover { background-color: {scrollHandleHover}; }"
     " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }";
 
 struct SearchOptions
@@ -131,7 +131,7 @@ FindReplaceDialog::FindReplaceDialog(QWidget *parent) : QDialog(parent)
     setMinimumSize(650, 280);
     resize(750, 350);
     setStyleSheet(DarkStyle::sheet(QStringLiteral("QDialog { background-color: {editorBackground}; border: "
-                                                  "1px solid {findFrame}; border-radius: 8px; }")));
+                                                  "1px solid {frame}; border-radius: 8px; }")));
     setupUi();
 
     auto *escape = new QShortcut(QKeySequence(QStringLiteral("Escape")), this);

@@ -4,6 +4,7 @@
 #include "CodeEditor.h"
 #include "Compiler.h"
 #include "CompilerSetup.h"
+#include "DarkStyle.h"
 #include "DesignCanvas.h"
 #include "ErrorListWidget.h"
 #include "MainWindowPresenter.h"
@@ -39,12 +40,13 @@ namespace {
 constexpr unsigned long compileThreadWaitMs = 8000;
 
 const char windowStyleSheet[] =
-    "QMainWindow::separator { background: #3a3a3a; width: 2px; height: 2px; }\n"
+    "QMainWindow::separator { background: {raised}; width: 2px; height: 2px; }\n"
     "QTabBar#qt_dockwidget_tabbar { font-size: 14px; }\n"
-    "QTabBar#qt_dockwidget_tabbar::tab { background: #3a3a3a; color: #ffffff; padding: 8px 12px; min-width: 60px;"
-    " min-height: 20px; border: 1px solid #555; border-bottom: none; margin-right: 2px; }\n"
-    "QTabBar#qt_dockwidget_tabbar::tab:selected { background: #4a90d9; }\n"
-    "QTabBar#qt_dockwidget_tabbar::tab:hover:!selected { background: #4a4a4a; }\n";
+    "QTabBar#qt_dockwidget_tabbar::tab { background: {raised}; color: {white}; padding: 8px 12px; min-width: "
+    "60px;"
+    " min-height: 20px; border: 1px solid {fieldBorder}; border-bottom: none; margin-right: 2px; }\n"
+    "QTabBar#qt_dockwidget_tabbar::tab:selected { background: {accent}; }\n"
+    "QTabBar#qt_dockwidget_tabbar::tab:hover:!selected { background: {hover}; }\n";
 
 } // namespace
 
@@ -83,7 +85,7 @@ MainWindow::MainWindow(QWidget *parent, std::unique_ptr<ToolchainDriver> driver)
     readSettings();
     updateActions();
 
-    setStyleSheet(styleSheet() + QString::fromUtf8(windowStyleSheet));
+    setStyleSheet(styleSheet() + DarkStyle::sheet(QString::fromUtf8(windowStyleSheet)));
     setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Narvodesk - Narvo 中文编程环境"));
     setMinimumSize(1200, 800);

@@ -1,5 +1,6 @@
 #include "NQWinToolBox.h"
 
+#include "DarkStyle.h"
 #include "NQWinComponentWidget.h"
 #include "NQWinDesignCanvas.h"
 
@@ -124,9 +125,10 @@ void NQWinToolBox::setupUi()
     m_searchEdit = new QLineEdit(this);
     m_searchEdit->setPlaceholderText(QStringLiteral("搜索自绘组件..."));
     m_searchEdit->setClearButtonEnabled(true);
-    m_searchEdit->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #2d2d30; border: 1px solid #3f3f46; border-radius: 3px; padding: 4px 8px; color: #ddd; }"
-        "QLineEdit:focus { border-color: #007acc; }"));
+    m_searchEdit->setStyleSheet(DarkStyle::sheet(
+        QStringLiteral("QLineEdit { background: {designerField}; border: 1px solid {designerBorder}; "
+                       "border-radius: 3px; padding: 4px 8px; color: {designerFieldText}; }"
+                       "QLineEdit:focus { border-color: {designerAccent}; }")));
     m_layout->addWidget(m_searchEdit);
 
     m_tree = new NQWinDraggableTree(this, this);
@@ -135,12 +137,12 @@ void NQWinToolBox::setupUi()
     m_tree->setIconSize(QSize(20, 20));
     m_tree->setIndentation(16);
     m_tree->setAnimated(true);
-    m_tree->setStyleSheet(QStringLiteral(
-        "QTreeWidget { background: #1e1e1e; border: none; color: #ccc; }"
-        "QTreeWidget::item { padding: 4px 2px; }"
-        "QTreeWidget::item:hover { background: #2a2d2e; }"
-        "QTreeWidget::item:selected { background: #094771; color: white; }"
-        "QTreeWidget::branch { background: #1e1e1e; }"));
+    m_tree->setStyleSheet(DarkStyle::sheet(
+        QStringLiteral("QTreeWidget { background: {editorBackground}; border: none; color: {lightText}; }"
+                       "QTreeWidget::item { padding: 4px 2px; }"
+                       "QTreeWidget::item:hover { background: {treeHover}; }"
+                       "QTreeWidget::item:selected { background: {treeSelection}; color: {white}; }"
+                       "QTreeWidget::branch { background: {editorBackground}; }")));
     m_layout->addWidget(m_tree);
 
     connect(m_searchEdit, &QLineEdit::textChanged, this, &NQWinToolBox::onSearchChanged);

@@ -16,8 +16,8 @@ const PaletteEntry palette[] = {
     {"window", "#353535"},      // settings dialog, its pages
     {"plainWindow", "#303030"}, // project settings dialog
     {"field", "#2d2d2d"},       // line edits, combo and spin boxes, status boxes
-    {"fieldBorder", "#555555"}, // borders of fields, buttons, swatches and tiles
-    {"hoverBorder", "#666666"}, // a hovered field's or button's border
+    {"fieldBorder", "#555"},    // borders of fields, buttons, swatches and tiles
+    {"hoverBorder", "#666"},    // a hovered field's or button's border
     {"button", "#454545"},
     {"buttonHover", "#505050"},
     {"raised", "#3a3a3a"},     // pressed buttons, unchecked boxes, tiles, hovered list rows
@@ -29,26 +29,58 @@ const PaletteEntry palette[] = {
     {"white", "#ffffff"},
     {"softText", "#c0c0c0"},         // a path hint
     {"hint", "#aaaaaa"},             // help lines, combo arrows
-    {"muted", "#888888"},            // small notes, placeholders
+    {"muted", "#888"},               // small notes, placeholders
     {"dimText", "#555555"},          // the download location
     {"imageBackground", "#333333"},  // behind an image preview
     {"presetEdge", "#505050"},       // around a skin preset's swatch
     {"editorBackground", "#1e1e1e"}, // fields of the project settings dialog, the find dialog
+    // The application's widgets: bars, views, scroll bars, tool boxes.
+    {"bar", "#2d2d2d"},  // menu, tool and dock title bars
+    {"base", "#2a2a2a"}, // views, panes, tool tips
+    {"alternateBase", "#424242"},
+    {"highlight", "#2a82da"},     // selected rows and tabs, pressed buttons
+    {"accentDark", "#2a70b9"},    // the lower end of a selected tool box tab
+    {"controlBorder", "#4a4a4a"}, // buttons and combo boxes; hovered buttons
+    {"toolBoxTab", "#404040"},    // the upper end of a tool box tab
+    {"statusBar", "#007acc"},
+    {"disabledText", "#7f7f7f"},
+    {"faintText", "#666666"},
+    {"scrollHandle", "#5a5a5a"},
+    {"scrollHandleHover", "#6a6a6a"},
+    {"outputText", "#d4d4d4"},   // output, error list, parameter hints
+    {"hover", "#4a4a4a"},        // a hovered tab
+    {"welcomePanel", "#252525"}, // the welcome page's recent list and tip
+    {"rowHover", "#333333"},     // a hovered row of the welcome page's list
+    // The self-drawn window designer.
+    {"designerField", "#2d2d30"},
+    {"designerBorder", "#3f3f46"},
+    {"designerAccent", "#007acc"},
+    {"designerFieldText", "#dddddd"},
+    // The title bar: its buttons lighten whatever skin lies behind them.
+    {"titleButtonHover", "rgba(255, 255, 255, 0.15)"},
+    {"titleButtonPressed", "rgba(255, 255, 255, 0.25)"},
+    {"windowButtonHover", "rgba(255, 255, 255, 0.1)"},
+    {"windowButtonPressed", "rgba(255, 255, 255, 0.2)"},
+    {"closeButtonHover", "#e81123"},
+    {"closeButtonPressed", "#f1707a"},
+    {"titleTextOnLight", "#1e1e1e"},
+    {"titleEdge", "#3c3c3c"}, // the bar's bottom line; a picture skin's reference colour
+    {"pictureVeil", "#000000"},
     // Group boxes.
     {"groupBackground", "#383838"},
     {"groupBorder", "#6a6a6a"},
     {"pageGroupBorder", "#444444"},
     // The find and replace dialog.
-    {"findFrame", "#3c3c3c"},
-    {"findLabel", "#cccccc"},
+    {"frame", "#3c3c3c"},
+    {"lightText", "#cccccc"},
     {"findEdge", "#404040"},
     {"findBorder", "#505050"},
     {"findEdgeHover", "#606060"},
     {"findFieldFocus", "#363636"},
     {"findFieldHover", "#333333"},
-    {"findSelection", "#264f78"},
+    {"selection", "#264f78"},
     {"findPlaceholder", "#6e6e6e"},
-    {"findCheckText", "#b0b0b0"},
+    {"quietText", "#b0b0b0"},
     {"findButtonHover", "#4a4a4a"},
     {"findAction", "#0078d4"},
     {"findActionHover", "#1084d8"},
@@ -60,13 +92,21 @@ const PaletteEntry palette[] = {
     {"findFound", "#89d185"},
     {"findNotFound", "#f48771"},
     {"findWarning", "#dcdcaa"},
-    {"findTable", "#252526"},
-    {"findTableSelection", "#094771"},
-    {"findTableHover", "#2a2d2e"},
+    {"sunkenBase", "#252526"},
+    {"treeSelection", "#094771"},
+    {"treeHover", "#2a2d2e"},
     {"findTableAlternate", "#292929"},
-    {"findScrollHandle", "#5a5a5a"},
-    {"findScrollHandleHover", "#6a6a6a"},
 };
+
+// A colour as the palette writes it: sheets carry that text, so they read as they always did.
+const char *writtenColour(const QString &name)
+{
+    for (const PaletteEntry &entry : palette) {
+        if (name == QLatin1String(entry.name))
+            return entry.colour;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -74,11 +114,15 @@ namespace DarkStyle {
 
 QColor colour(const QString &name)
 {
-    for (const PaletteEntry &entry : palette) {
-        if (name == QLatin1String(entry.name))
-            return QColor(QLatin1String(entry.colour));
-    }
-    return QColor();
+    const QString written = QString::fromLatin1(writtenColour(name));
+    // QColor reads "#rgb" and "#rrggbb"; the translucent ones are written as a sheet writes them.
+    static const QRegularExpression rgba(QStringLiteral("^rgba\\((\\d+), (\\d+), (\\d+), ([0-9.]+)\\)$"));
+    const QRegularExpressionMatch parts = rgba.match(written);
+    if (!parts.hasMatch())
+        return QColor(written);
+    QColor translucent(parts.captured(1).toInt(), parts.captured(2).toInt(), parts.captured(3).toInt());
+    translucent.setAlphaF(parts.captured(4).toDouble());
+    return translucent;
 }
 
 QStringList colourNames()
@@ -97,13 +141,82 @@ QString sheet(const QString &text)
     int last = 0;
     for (auto match = name.globalMatch(text); match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
-        const QColor value = colour(found.captured(1));
+        const char *written = writtenColour(found.captured(1));
         out += text.midRef(last, found.capturedStart() - last);
-        out += value.isValid() ? value.name() : found.captured(0);
+        out += written ? QString::fromLatin1(written) : found.captured(0);
         last = found.capturedEnd();
     }
     out += text.midRef(last);
     return out;
+}
+
+QString application()
+{
+    // One rule per line.
+    return sheet(QStringLiteral(
+        R"(QToolTip { color: {white}; background-color: {base}; border: 1px solid {raised}; padding: 4px; }
+QMenuBar { background-color: {bar}; color: {white}; }
+QMenuBar::item:selected { background-color: {raised}; }
+QMenu { background-color: {bar}; color: {white}; border: 1px solid {raised}; }
+QMenu::item:selected { background-color: {highlight}; }
+QToolBar { background-color: {bar}; border: none; spacing: 3px; padding: 3px; }
+QToolButton { background-color: transparent; border: none; padding: 4px; border-radius: 2px; }
+QToolButton:hover { background-color: {raised}; }
+QToolButton:pressed { background-color: {highlight}; }
+QDockWidget { color: {white}; font-size: 14px; }
+QDockWidget::title { background-color: {bar}; padding: 6px; text-align: left; font-size: 14px; }
+QDockWidget::close-button, QDockWidget::float-button { border: none; background: transparent; padding: 2px; }
+QDockWidget::close-button:hover, QDockWidget::float-button:hover { background-color: {controlBorder}; }
+QTabWidget::pane { border: 1px solid {raised}; background-color: {base}; }
+QTabBar::tab { background-color: {bar}; color: {hint}; padding: 8px 16px; min-height: 18px; border: 1px solid {raised}; border-bottom: none; }
+QTabBar::tab:selected { background-color: {base}; color: {white}; border-bottom: 2px solid {highlight}; }
+QTabBar::tab:hover:!selected { background-color: {raised}; }
+QTreeWidget, QListWidget, QTableWidget { background-color: {base}; border: 1px solid {raised}; color: {white}; }
+QTreeWidget::branch { background-color: transparent; }
+QTreeWidget::branch:has-siblings:!adjoins-item { border-image: url(:/icons/vline.png) 0; }
+QTreeWidget::branch:has-siblings:adjoins-item { border-image: url(:/icons/branch-more.png) 0; }
+QTreeWidget::branch:!has-children:!has-siblings:adjoins-item { border-image: url(:/icons/branch-end.png) 0; }
+QTreeWidget::branch:has-children:!has-siblings:closed, QTreeWidget::branch:closed:has-children:has-siblings { border-image: none; image: url(:/icons/branch-closed.png); }
+QTreeWidget::branch:open:has-children:!has-siblings, QTreeWidget::branch:open:has-children:has-siblings { border-image: none; image: url(:/icons/branch-open.png); }
+QTreeWidget::item:selected, QListWidget::item:selected { background-color: {highlight}; }
+QTreeWidget::item:hover, QListWidget::item:hover { background-color: {raised}; }
+QScrollBar:vertical { background-color: {base}; width: 12px; margin: 0; }
+QScrollBar:horizontal { background-color: {base}; height: 12px; margin: 0; }
+QScrollBar::handle:vertical { background-color: {scrollHandle}; min-height: 30px; border-radius: 4px; margin: 2px; }
+QScrollBar::handle:horizontal { background-color: {scrollHandle}; min-width: 30px; border-radius: 4px; margin: 2px; }
+QScrollBar::handle:vertical:hover { background-color: {scrollHandleHover}; }
+QScrollBar::handle:horizontal:hover { background-color: {scrollHandleHover}; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }
+QLineEdit, QTextEdit, QPlainTextEdit { background-color: {editorBackground}; border: 1px solid {raised}; color: {white}; padding: 4px; selection-background-color: {highlight}; }
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 1px solid {highlight}; }
+QPushButton { background-color: {raised}; color: {white}; border: 1px solid {controlBorder}; padding: 6px 16px; border-radius: 3px; }
+QPushButton:hover { background-color: {controlBorder}; }
+QPushButton:pressed { background-color: {highlight}; }
+QPushButton:disabled { background-color: {base}; color: {faintText}; }
+QComboBox { background-color: {raised}; border: 1px solid {controlBorder}; color: {white}; padding: 4px 8px; border-radius: 3px; }
+QComboBox::drop-down { border: none; width: 20px; }
+QComboBox::down-arrow { image: url(:/icons/dropdown.png); }
+QComboBox QAbstractItemView { background-color: {bar}; border: 1px solid {raised}; selection-background-color: {highlight}; }
+QSpinBox, QDoubleSpinBox { background-color: {base}; border: 1px solid {raised}; color: {white}; padding: 4px; }
+QCheckBox { color: {white}; spacing: 8px; }
+QCheckBox::indicator { width: 16px; height: 16px; }
+QGroupBox { color: {white}; border: 1px solid {raised}; border-radius: 4px; margin-top: 8px; padding-top: 8px; }
+QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 5px; }
+QToolBox { background-color: {base}; }
+QToolBox::tab { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 {toolBoxTab}, stop: 1 {window}); border: 1px solid {fieldBorder}; border-radius: 3px; padding: 10px 12px; min-height: 22px; color: {white}; font-weight: bold; font-size: 14px; margin: 2px 0px; }
+QToolBox::tab:selected { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 {accent}, stop: 1 {accentDark}); color: {white}; }
+QToolBox::tab:hover:!selected { background: {buttonHover}; }
+QStatusBar { background-color: {statusBar}; color: {white}; }
+QStatusBar::item { border: none; }
+QSplitter::handle { background-color: {raised}; }
+QSplitter::handle:horizontal { width: 2px; }
+QSplitter::handle:vertical { height: 2px; }
+QMainWindow::separator { background-color: {bar}; width: 6px; height: 6px; }
+QMainWindow::separator:hover { background-color: {accent}; }
+QMainWindow::separator:horizontal { width: 6px; margin: 0px; border-left: 1px solid {raised}; border-right: 1px solid {raised}; }
+QMainWindow::separator:vertical { height: 6px; margin: 0px; border-top: 1px solid {raised}; border-bottom: 1px solid {raised}; }
+)"));
 }
 
 QString dialog()

@@ -20,6 +20,8 @@ QStringList colourNames();
 QString sheet(const QString &text);
 
 // The pieces.
+// The application's widgets; dialogs and the main window add their own rules on top.
+QString application();
 // The settings-like dialogs: background, fields, buttons, combo and spin boxes, check boxes, labels.
 QString dialog();
 // The project settings dialog: a plainer dialog with edit fields.
