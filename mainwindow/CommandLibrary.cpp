@@ -393,16 +393,16 @@ void CommandLibrary::buildTree(StdlibLoader &loader)
 
 QIcon CommandLibrary::makeCommandIcon(const QString &kind)
 {
-    QColor fill(149, 117, 205);
+    QColor fill = DarkStyle::colour("commandIcon");
     QString letter = QStringLiteral("F");
     if (kind == QLatin1String("class")) {
-        fill = QColor(102, 187, 106);
+        fill = DarkStyle::colour("classIcon");
         letter = QStringLiteral("C");
     } else if (kind == QLatin1String("method")) {
-        fill = QColor(66, 165, 245);
+        fill = DarkStyle::colour("methodIcon");
         letter = QStringLiteral("M");
     } else if (kind == QLatin1String("property")) {
-        fill = QColor(255, 167, 38);
+        fill = DarkStyle::colour("propertyIcon");
         letter = QStringLiteral("P");
     }
 

@@ -26,10 +26,10 @@ const char listStyle[] = "QTreeWidget { background-color: {editorBackground}; co
 QColor typeColour(const QString &type)
 {
     if (type == QStringLiteral("错误"))
-        return QColor(255, 100, 100);
+        return DarkStyle::colour("outputError");
     if (type == QStringLiteral("警告"))
-        return QColor(255, 200, 100);
-    return QColor(100, 200, 255);
+        return DarkStyle::colour("outputWarning");
+    return DarkStyle::colour("outputInfo");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "CodeEditor.h"
 #include "Compiler.h"
 #include "CustomGroupBox.h"
+#include "DarkStyle.h"
 #include "ErrorListWidget.h"
 #include "MainWindowPresenter.h"
 #include "OutputPanel.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-const QColor successColour(100, 255, 100);
-const QColor noticeColour(255, 235, 120);
+const QColor successColour = DarkStyle::colour("outputSuccess");
+const QColor noticeColour = DarkStyle::colour("outputNotice");
 
 } // namespace
 
@@ -94,8 +95,8 @@ void MainWindow::appendStyledOutput(const QString &text, int style)
 {
     if (!m_outputPanel)
         return;
-    const QColor colour = style == 1   ? QColor(100, 255, 130)
-                          : style == 2 ? QColor(255, 200, 100)
+    const QColor colour = style == 1   ? DarkStyle::colour("outputStyled")
+                          : style == 2 ? DarkStyle::colour("outputWarning")
                                        : compileLineColour();
     m_outputPanel->compileOutput()->queueColoredLine(text, colour);
 }

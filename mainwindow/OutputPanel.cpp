@@ -79,12 +79,11 @@ QString labelledLine(const char *label, const char *cssClass, const QString &val
 } // namespace
 
 OutputTextEdit::OutputTextEdit(QWidget *parent)
-    : QPlainTextEdit(parent),
-      normalFormat(foreground(QColor(212, 212, 212))),
-      errorFormat(foreground(QColor(255, 100, 100))),
-      warningFormat(foreground(QColor(255, 200, 100))),
-      successFormat(foreground(QColor(100, 255, 100))),
-      infoFormat(foreground(QColor(100, 200, 255)))
+    : QPlainTextEdit(parent), normalFormat(foreground(compileLineColour())),
+      errorFormat(foreground(compileErrorColour())),
+      warningFormat(foreground(DarkStyle::colour("outputWarning"))),
+      successFormat(foreground(DarkStyle::colour("outputSuccess"))),
+      infoFormat(foreground(DarkStyle::colour("outputInfo")))
 {
     setReadOnly(false);
     setMaximumBlockCount(MaximumBlocks);
@@ -338,12 +337,12 @@ bool OutputPanel::eventFilter(QObject *watched, QEvent *event)
 
 void OutputPanel::appendOutput(const QString &text)
 {
-    m_compileOutput->appendColoredLine(text, QColor(212, 212, 212));
+    m_compileOutput->appendColoredLine(text, compileLineColour());
 }
 
 void OutputPanel::appendError(const QString &text)
 {
-    m_compileOutput->appendColoredLine(text, QColor(255, 100, 100));
+    m_compileOutput->appendColoredLine(text, compileErrorColour());
 }
 
 void OutputPanel::addError(const QString &file, int line, int column, const QString &message)

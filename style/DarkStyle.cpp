@@ -47,7 +47,14 @@ const PaletteEntry palette[] = {
     {"faintText", "#666666"},
     {"scrollHandle", "#5a5a5a"},
     {"scrollHandleHover", "#6a6a6a"},
-    {"outputText", "#d4d4d4"},   // output, error list, parameter hints
+    {"outputText", "#d4d4d4"}, // output lines, the error list, parameter hints
+    // Lines of the output panel and rows of the error list.
+    {"outputError", "#ff6464"},
+    {"outputWarning", "#ffc864"}, // also the second style of compiler output
+    {"outputSuccess", "#64ff64"},
+    {"outputInfo", "#64c8ff"},
+    {"outputStyled", "#64ff82"}, // the first style of compiler output
+    {"outputNotice", "#ffeb78"}, // an incomplete build
     {"hover", "#4a4a4a"},        // a hovered tab
     {"welcomePanel", "#252525"}, // the welcome page's recent list and tip
     {"rowHover", "#333333"},     // a hovered row of the welcome page's list
@@ -66,6 +73,26 @@ const PaletteEntry palette[] = {
     {"titleTextOnLight", "#1e1e1e"},
     {"titleEdge", "#3c3c3c"}, // the bar's bottom line; a picture skin's reference colour
     {"pictureVeil", "#000000"},
+    // The project explorer's project rows.
+    {"activeProjectText", "#ffc832"},
+    {"activeProjectBackground", "#324664"},
+    {"inactiveProjectText", "#969696"},
+    // The frameless window and the skin preview.
+    {"frameWindow", "#2d2d30"},
+    {"frameEdge", "#505050"},
+    {"logoFallback", "#4a90d9"},
+    {"previewEdge", "#646464"},
+    // The command library's icons.
+    {"commandIcon", "#9575cd"},
+    {"classIcon", "#66bb6a"},
+    {"methodIcon", "#42a5f5"},
+    {"propertyIcon", "#ffa726"},
+    // The completion list.
+    {"completionSelectedTop", "#005aa0"},
+    {"completionSelectedBottom", "#004682"},
+    {"completionHover", "#323237"},
+    {"completionBackground", "#252526"},
+    {"completionDetail", "#787878"},
     // Group boxes.
     {"groupBackground", "#383838"},
     {"groupBorder", "#6a6a6a"},
@@ -114,7 +141,12 @@ namespace DarkStyle {
 
 QColor colour(const QString &name)
 {
-    const QString written = QString::fromLatin1(writtenColour(name));
+    const char *const known = writtenColour(name);
+    if (!known) {
+        qWarning("DarkStyle: the palette has no colour named %s", qPrintable(name));
+        return QColor();
+    }
+    const QString written = QString::fromLatin1(known);
     // QColor reads "#rgb" and "#rrggbb"; the translucent ones are written as a sheet writes them.
     static const QRegularExpression rgba(QStringLiteral("^rgba\\((\\d+), (\\d+), (\\d+), ([0-9.]+)\\)$"));
     const QRegularExpressionMatch parts = rgba.match(written);

@@ -19,6 +19,12 @@ QStringList colourNames();
 // "#2d2d2d". Braces of the sheet's own rules ("QLabel { ... }") are left as they are.
 QString sheet(const QString &text);
 
+// A palette colour by name, for code that paints or formats rather than writing a sheet.
+inline QColor colour(const char *name)
+{
+    return colour(QString::fromLatin1(name));
+}
+
 // The pieces.
 // The application's widgets; dialogs and the main window add their own rules on top.
 QString application();

@@ -18,7 +18,10 @@ private slots:
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
         for (const QString &name : names)
             QVERIFY2(DarkStyle::colour(name).isValid(), qPrintable(name));
+        QTest::ignoreMessage(QtWarningMsg, "DarkStyle: the palette has no colour named noSuchColour");
         QVERIFY(!DarkStyle::colour(QStringLiteral("noSuchColour")).isValid());
+        // Translucent colours are read as a sheet writes them.
+        QVERIFY(DarkStyle::colour(QStringLiteral("titleButtonHover")).alphaF() < 1.0);
     }
 
     void sheetResolvesNamesAndLeavesRulesAlone()
