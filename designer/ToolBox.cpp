@@ -146,7 +146,7 @@ void DraggableTreeWidget::mouseMoveEvent(QMouseEvent *event)
     auto *drag = new QDrag(this);
     drag->setMimeData(ToolBox::makeDragData(type));
     QPixmap picture(100, 30);
-    picture.fill(QColor(60, 60, 60, 200));
+    picture.fill(DarkStyle::colour("formDragPicture"));
     {
         QPainter painter(&picture);
         painter.setPen(Qt::white);

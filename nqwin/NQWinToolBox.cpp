@@ -75,7 +75,7 @@ void NQWinDraggableTree::mouseMoveEvent(QMouseEvent *event)
     auto *drag = new QDrag(this);
     drag->setMimeData(NQWinToolBox::makeDragData(kind));
     QPixmap image(80, 30);
-    image.fill(QColor(0, 122, 204, 180));
+    image.fill(DarkStyle::colour("dragPicture"));
     {
         QPainter painter(&image);
         painter.setPen(Qt::white);
@@ -207,7 +207,8 @@ QIcon NQWinToolBox::makeComponentIcon(NQWinControlType kind)
         letter(QStringLiteral("B"), 6, true, Qt::white, QRect(2, 4, 16, 12), Qt::AlignCenter);
         break;
     case NQWin::Label:
-        letter(QStringLiteral("A"), 10, true, QColor(204, 204, 204), QRect(0, 0, 20, 20), Qt::AlignCenter);
+        letter(QStringLiteral("A"), 10, true, DarkStyle::colour("toolIconText"), QRect(0, 0, 20, 20),
+               Qt::AlignCenter);
         break;
     case NQWin::TextBox:
         painter.setPen(squarePen(fieldEdge));
@@ -220,7 +221,7 @@ QIcon NQWinToolBox::makeComponentIcon(NQWinControlType kind)
         painter.setPen(squarePen(boxEdge));
         painter.setBrush(box);
         painter.drawRoundedRect(QRectF(3, 5, 8, 8), 1, 1);
-        painter.setPen(squarePen(QColor(0, 200, 120), 1.5));
+        painter.setPen(squarePen(DarkStyle::colour("toolIconCheck"), 1.5));
         painter.drawLine(QPointF(4, 9), QPointF(7, 12));
         painter.drawLine(QPointF(7, 12), QPointF(14, 5));
         break;
@@ -236,7 +237,8 @@ QIcon NQWinToolBox::makeComponentIcon(NQWinControlType kind)
         painter.setPen(squarePen(fieldEdge));
         painter.setBrush(field);
         painter.drawRoundedRect(QRectF(2, 3, 16, 14), 2, 2);
-        letter(QStringLiteral("abc\n..."), 5, false, QColor(180, 180, 180), QRect(3, 4, 16, 14), Qt::AlignLeft | Qt::AlignTop);
+        letter(QStringLiteral("abc\n..."), 5, false, DarkStyle::colour("toolIconLines"), QRect(3, 4, 16, 14),
+               Qt::AlignLeft | Qt::AlignTop);
         break;
     default:
         break;

@@ -93,6 +93,19 @@ const PaletteEntry palette[] = {
     {"completionHover", "#323237"},
     {"completionBackground", "#252526"},
     {"completionDetail", "#787878"},
+    // The designers' canvases: the backdrop, the window area, its dots and edge, selections.
+    {"canvasBackdrop", "#1e1e1e"},
+    {"canvasWindow", "#2d2d30"},
+    {"canvasDots", "#3c3c41"},
+    {"canvasEdge", "#505055"},
+    {"selectionFrame", "#007acc"},
+    {"selectionBadge", "rgba(0, 122, 204, 200)"},
+    {"lockedBadge", "rgba(200, 120, 20, 200)"},
+    {"dragPicture", "rgba(0, 122, 204, 180)"},
+    {"formDragPicture", "rgba(60, 60, 60, 200)"},
+    {"toolIconText", "#cccccc"},
+    {"toolIconCheck", "#00c878"},
+    {"toolIconLines", "#b4b4b4"},
     // Group boxes.
     {"groupBackground", "#383838"},
     {"groupBorder", "#6a6a6a"},
@@ -153,7 +166,11 @@ QColor colour(const QString &name)
     if (!parts.hasMatch())
         return QColor(written);
     QColor translucent(parts.captured(1).toInt(), parts.captured(2).toInt(), parts.captured(3).toInt());
-    translucent.setAlphaF(parts.captured(4).toDouble());
+    // An alpha with a point is a fraction, as sheets write it; a whole number counts to 255.
+    if (parts.captured(4).contains(QLatin1Char('.')))
+        translucent.setAlphaF(parts.captured(4).toDouble());
+    else
+        translucent.setAlpha(parts.captured(4).toInt());
     return translucent;
 }
 
