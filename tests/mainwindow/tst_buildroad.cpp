@@ -10,6 +10,7 @@
 #include "OutputPanel.h"
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
+#include "SettingsKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -422,7 +423,7 @@ private slots:
         QTemporaryDir folder;
         Window w(m_script, folder.path());
         MainWindow *window = w.window.get();
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         store.setValue(QStringLiteral("Compiler/buildConfig"), QStringLiteral("Debug"));
         store.setValue(QStringLiteral("Compiler/defaultCompiler"), QStringLiteral("MSVC"));
         NQ::ProjectInfo info = window->projectManager()->currentProject();

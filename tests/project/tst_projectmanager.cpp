@@ -1,8 +1,9 @@
 #include "GoldenCases.h"
-#include "TestFiles.h"
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
 #include "ProjectTemplates.h"
+#include "SettingsKeys.h"
+#include "TestFiles.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -666,7 +667,9 @@ private slots:
         }
         ProjectManager later;
         QCOMPARE(later.recentProjects().first(), folder + QStringLiteral("/p5.nqproj"));
-        QCOMPARE(QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).value(QStringLiteral("RecentProjects")).toStringList(),
+        QCOMPARE(QSettings(NQ::Settings::organisation(), NQ::Settings::application())
+                     .value(QStringLiteral("RecentProjects"))
+                     .toStringList(),
                  later.recentProjects());
     }
 

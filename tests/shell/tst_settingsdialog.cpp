@@ -37,7 +37,7 @@ namespace {
 
 QSettings mainStore()
 {
-    return QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    return QSettings(NQ::Settings::organisation(), NQ::Settings::application());
 }
 
 void clearStore()
