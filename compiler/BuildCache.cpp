@@ -2,6 +2,7 @@
 
 #include "ObjectCache.h"
 #include "SafeFiles.h"
+#include "SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,11 +263,13 @@ QString programInfoFingerprint(const QString &projectName, const QString &projec
     QString name = projectName.isEmpty() ? QFileInfo(projectPath).baseName() : projectName;
     if (name.isEmpty())
         name = QStringLiteral("NQProgram");
-    QSettings settings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    settings.beginGroup(QStringLiteral("ProjectSettings/") + name);
+    QSettings settings(NQ::Settings::organisation(), NQ::Settings::application());
+    settings.beginGroup(NQ::Settings::programInformationGroup(name));
     QString text;
-    for (const char *key : {"productName", "fileDescription", "companyName", "copyright", "version"})
-        text += settings.value(QLatin1String(key)).toString() + QLatin1Char('\0');
+    for (const QString &key :
+         {NQ::Settings::productName(), NQ::Settings::fileDescription(), NQ::Settings::companyName(),
+          NQ::Settings::copyright(), NQ::Settings::programVersion()})
+        text += settings.value(key).toString() + QLatin1Char('\0');
     return hexHash(text.toUtf8());
 }
 

@@ -1,4 +1,5 @@
 #include "ErrorLog.h"
+#include "SettingsKeys.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -17,15 +18,15 @@ namespace {
 // The key the log is enciphered with: the setting, else the default every reader of the log knows.
 QByteArray errorLogKey()
 {
-    QSettings settings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    const QString key = settings.value(QStringLiteral("Compiler/errorLogKey")).toString();
+    QSettings settings(NQ::Settings::organisation(), NQ::Settings::application());
+    const QString key = NQ::Settings::read(settings, NQ::Settings::errorLogKey).toString();
     return key.isEmpty() ? QByteArray(kDefaultErrorLogKey) : key.toLatin1();
 }
 
 bool loggingEnabled()
 {
-    QSettings settings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    return settings.value(QStringLiteral("General/logErrorsToFile"), true).toBool();
+    QSettings settings(NQ::Settings::organisation(), NQ::Settings::application());
+    return NQ::Settings::read(settings, NQ::Settings::logErrorsToFile).toBool();
 }
 
 QMutex logMutex;

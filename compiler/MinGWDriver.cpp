@@ -7,6 +7,7 @@
 #include "PrivateBuildFolder.h"
 #include "Processors.h"
 #include "SafeFiles.h"
+#include "SettingsKeys.h"
 #include "ShortImportCache.h"
 #include "SpawnedTool.h"
 #include "ToolchainLocator.h"
@@ -106,14 +107,14 @@ ProgramVersionInfo MinGWDriver::versionInfo(const ToolchainJob &job) const
         projectName = QFileInfo(job.projectPath).baseName();
     if (projectName.isEmpty())
         projectName = QStringLiteral("NQProgram");
-    QSettings settings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    settings.beginGroup(QStringLiteral("ProjectSettings/") + projectName);
+    QSettings settings(NQ::Settings::organisation(), NQ::Settings::application());
+    settings.beginGroup(NQ::Settings::programInformationGroup(projectName));
     ProgramVersionInfo info;
-    info.productName = settings.value(QStringLiteral("productName"), projectName).toString();
-    info.fileDescription = settings.value(QStringLiteral("fileDescription")).toString();
-    info.companyName = settings.value(QStringLiteral("companyName")).toString();
-    info.copyright = settings.value(QStringLiteral("copyright")).toString();
-    info.version = settings.value(QStringLiteral("version"), QStringLiteral("1.0.0.0")).toString();
+    info.productName = settings.value(NQ::Settings::productName(), projectName).toString();
+    info.fileDescription = settings.value(NQ::Settings::fileDescription()).toString();
+    info.companyName = settings.value(NQ::Settings::companyName()).toString();
+    info.copyright = settings.value(NQ::Settings::copyright()).toString();
+    info.version = settings.value(NQ::Settings::programVersion(), QStringLiteral("1.0.0.0")).toString();
     info.internalName = projectName;
     info.originalFilename = QFileInfo(job.executablePath).fileName();
     if (!job.windowIcon.isEmpty() && QFileInfo::exists(job.windowIcon))

@@ -7,6 +7,7 @@
 #include "MsvcRebuild.h"
 #include "ProgramText.h"
 #include "SafeFiles.h"
+#include "SettingsKeys.h"
 #include "StepRunner.h"
 
 #include <QCoreApplication>
@@ -624,15 +625,16 @@ MsvcDriver::MsvcDriver(const MsvcHostRoots &roots, std::shared_ptr<ProcessRunner
 
 ProgramInfo MsvcDriver::readProgramSettings(const QString &projectName)
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    settings.beginGroup(QStringLiteral("ProjectSettings/") + projectName);
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, NQ::Settings::organisation(),
+                       NQ::Settings::application());
+    settings.beginGroup(NQ::Settings::programInformationGroup(projectName));
     ProgramInfo info;
     info.projectName = projectName;
-    info.productName = settings.value(QStringLiteral("productName"), projectName).toString();
-    info.fileDescription = settings.value(QStringLiteral("fileDescription")).toString();
-    info.companyName = settings.value(QStringLiteral("companyName")).toString();
-    info.copyright = settings.value(QStringLiteral("copyright")).toString();
-    info.version = settings.value(QStringLiteral("version"), QStringLiteral("1.0.0.0")).toString();
+    info.productName = settings.value(NQ::Settings::productName(), projectName).toString();
+    info.fileDescription = settings.value(NQ::Settings::fileDescription()).toString();
+    info.companyName = settings.value(NQ::Settings::companyName()).toString();
+    info.copyright = settings.value(NQ::Settings::copyright()).toString();
+    info.version = settings.value(NQ::Settings::programVersion(), QStringLiteral("1.0.0.0")).toString();
     return info;
 }
 

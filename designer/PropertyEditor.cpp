@@ -1,6 +1,7 @@
 #include "PropertyEditor.h"
 
 #include "ComponentWidget.h"
+#include "DarkStyle.h"
 #include "DesignCanvas.h"
 #include "DesignerDialogs.h"
 #include "PropertyDescriptor.h"
@@ -44,7 +45,7 @@ void PropertyEditor::setupUi()
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("组件"), header);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; color: #4a90d9;"));
+    title->setStyleSheet(DarkStyle::sheet(QStringLiteral("font-weight: bold; color: {accent};")));
     headerLayout->addWidget(title);
     m_typeLabel = new QLabel(QStringLiteral("None"), header);
     m_nameLabel = new QLabel(QStringLiteral("None"), header);

@@ -1,5 +1,6 @@
 #include "PropertyEditorWidget.h"
 
+#include "DarkStyle.h"
 #include "DesignerDialogs.h"
 
 #include <QApplication>
@@ -340,7 +341,9 @@ void ColorPropertyEditor::onClearClicked()
 void ColorPropertyEditor::updateSwatch()
 {
     m_swatchButton->setStyleSheet(QStringLiteral("background-color: %1;")
-                                      .arg(m_color.isValid() ? m_color.name() : QStringLiteral("#f0f0f0")));
+                                      .arg(m_color.isValid()
+                                               ? m_color.name()
+                                               : DarkStyle::colour(QStringLiteral("brightText")).name()));
 }
 
 // --- Font

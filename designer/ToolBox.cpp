@@ -1,5 +1,7 @@
 #include "ToolBox.h"
 
+#include "DarkStyle.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QLineEdit>
@@ -83,20 +85,24 @@ const CategoryColour kCategoryColours[] = {
     {"高级", qRgb(255, 152, 0)},
 };
 
-const char kSearchStyle[] = "QLineEdit { background: #3c3c3c; border: 1px solid #555; color: #fff; padding: 4px 8px; }"
-                            "QLineEdit:focus { border: 1px solid #4a90d9; }";
+const char kSearchStyle[] =
+    "QLineEdit { background: {frame}; border: 1px solid {fieldBorder}; color: {white}; padding: 4px 8px; }"
+    "QLineEdit:focus { border: 1px solid {accent}; }";
 
 const char kTreeStyle[] =
-    "QTreeWidget {    background-color: #2b2b2b;    border: none;    color: #ffffff;    font-size: 14px;}"
+    "QTreeWidget {    background-color: {list};    border: none;    color: {white};    font-size: 14px;}"
     "QTreeWidget::item {    padding: 4px 2px;    min-height: 22px;}"
-    "QTreeWidget::item:hover {    background-color: #3a3a3a;}"
-    "QTreeWidget::item:selected {    background-color: #4a90d9;}"
+    "QTreeWidget::item:hover {    background-color: {raised};}"
+    "QTreeWidget::item:selected {    background-color: {accent};}"
     "QTreeWidget::branch:has-siblings:!adjoins-item {    border-image: url(:/icons/vline.png) 0;}"
     "QTreeWidget::branch:has-siblings:adjoins-item {    border-image: url(:/icons/branch-more.png) 0;}"
-    "QTreeWidget::branch:!has-children:!has-siblings:adjoins-item {    border-image: url(:/icons/branch-end.png) 0;}"
-    "QTreeWidget::branch:has-children:!has-siblings:closed,QTreeWidget::branch:closed:has-children:has-siblings {    "
+    "QTreeWidget::branch:!has-children:!has-siblings:adjoins-item {    border-image: "
+    "url(:/icons/branch-end.png) 0;}"
+    "QTreeWidget::branch:has-children:!has-siblings:closed,QTreeWidget::branch:closed:has-children:has-"
+    "siblings {    "
     "image: url(:/icons/branch-closed.png);}"
-    "QTreeWidget::branch:open:has-children:!has-siblings,QTreeWidget::branch:open:has-children:has-siblings {    "
+    "QTreeWidget::branch:open:has-children:!has-siblings,QTreeWidget::branch:open:has-children:has-siblings "
+    "{    "
     "image: url(:/icons/branch-open.png);}";
 
 // Every character of the query occurs somewhere in the name, in any order.
@@ -140,7 +146,7 @@ void DraggableTreeWidget::mouseMoveEvent(QMouseEvent *event)
     auto *drag = new QDrag(this);
     drag->setMimeData(ToolBox::makeDragData(type));
     QPixmap picture(100, 30);
-    picture.fill(QColor(60, 60, 60, 200));
+    picture.fill(DarkStyle::colour("formDragPicture"));
     {
         QPainter painter(&picture);
         painter.setPen(Qt::white);
@@ -171,7 +177,7 @@ void ToolBox::setupUi()
     m_searchEdit->setPlaceholderText(QStringLiteral("搜索组件..."));
     m_searchEdit->setFixedHeight(26);
     m_searchEdit->setClearButtonEnabled(true);
-    m_searchEdit->setStyleSheet(QString::fromUtf8(kSearchStyle));
+    m_searchEdit->setStyleSheet(DarkStyle::sheet(QString::fromUtf8(kSearchStyle)));
     connect(m_searchEdit, &QLineEdit::textChanged, this, &ToolBox::onSearchTextChanged);
     m_layout->addWidget(m_searchEdit);
 
@@ -184,7 +190,7 @@ void ToolBox::setupUi()
     m_treeWidget->setAnimated(true);
     m_treeWidget->setIndentation(20);
     m_treeWidget->setIconSize(QSize(18, 18));
-    m_treeWidget->setStyleSheet(QString::fromUtf8(kTreeStyle));
+    m_treeWidget->setStyleSheet(DarkStyle::sheet(QString::fromUtf8(kTreeStyle)));
     connect(m_treeWidget, &QTreeWidget::itemClicked, this, &ToolBox::onItemClicked);
     connect(m_treeWidget, &QTreeWidget::itemDoubleClicked, this, &ToolBox::onItemDoubleClicked);
     m_layout->addWidget(m_treeWidget);

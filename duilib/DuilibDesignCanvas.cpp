@@ -1,5 +1,6 @@
 #include "DuilibDesignCanvas.h"
 
+#include "DarkStyle.h"
 #include "DuilibComponentWidget.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ DuilibDesignCanvas::DuilibDesignCanvas() : m_scene(new QGraphicsScene(this))
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAcceptDrops(true);
     m_scene->setSceneRect(0, 0, m_windowWidth + SceneMargin, m_windowHeight + SceneMargin);
-    setBackgroundBrush(QColor(30, 30, 30));
+    setBackgroundBrush(DarkStyle::colour("canvasBackdrop"));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -390,18 +391,18 @@ void DuilibDesignCanvas::dropEvent(QDropEvent *event)
 
 void DuilibDesignCanvas::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, QColor(30, 30, 30));
+    painter->fillRect(rect, DarkStyle::colour("canvasBackdrop"));
     if (m_gridSize <= 0)
         return;
-    painter->fillRect(QRectF(0, 0, m_windowWidth, m_windowHeight), QColor(45, 45, 48));
-    painter->setPen(QPen(QColor(60, 60, 65), 1, Qt::SolidLine));
+    painter->fillRect(QRectF(0, 0, m_windowWidth, m_windowHeight), DarkStyle::colour("canvasWindow"));
+    painter->setPen(QPen(DarkStyle::colour("canvasDots"), 1, Qt::SolidLine));
     QVector<QPointF> dots;
     for (int x = 0; x <= m_windowWidth; x += m_gridSize) {
         for (int y = 0; y <= m_windowHeight; y += m_gridSize)
             dots.append(QPointF(x, y));
     }
     painter->drawPoints(dots.constData(), dots.size());
-    painter->setPen(QPen(QColor(80, 80, 85), 1, Qt::SolidLine));
+    painter->setPen(QPen(DarkStyle::colour("canvasEdge"), 1, Qt::SolidLine));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(QRectF(0, 0, m_windowWidth, m_windowHeight));
 }

@@ -5,6 +5,7 @@
 
 #include "AutoCompleter.h"
 #include "CommandSignatures.h"
+#include "DarkStyle.h"
 #include "SourceRegions.h"
 #include "StdlibLoader.h"
 
@@ -43,9 +44,9 @@ void CodeEditor::createParamHintLabel()
 {
     m_paramHintLabel = new QLabel(this, Qt::ToolTip);
     m_paramHintLabel->setTextFormat(Qt::RichText);
-    m_paramHintLabel->setStyleSheet(QStringLiteral(
-        "QLabel { background-color: #3C3C3C; color: #D4D4D4; border: 1px solid #555; padding: 4px 8px; "
-        "border-radius: 3px; }"));
+    m_paramHintLabel->setStyleSheet(DarkStyle::sheet(QStringLiteral(
+        "QLabel { background-color: {frame}; color: {outputText}; border: 1px solid {fieldBorder}; "
+        "padding: 4px 8px; border-radius: 3px; }")));
     m_paramHintLabel->hide();
 }
 

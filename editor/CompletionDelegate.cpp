@@ -1,5 +1,7 @@
 #include "CompletionDelegate.h"
 
+#include "DarkStyle.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -77,13 +79,13 @@ void CompletionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const bool selected = option.state & QStyle::State_Selected;
     if (selected) {
         QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-        gradient.setColorAt(0, QColor(0, 90, 160));
-        gradient.setColorAt(1, QColor(0, 70, 130));
+        gradient.setColorAt(0, DarkStyle::colour("completionSelectedTop"));
+        gradient.setColorAt(1, DarkStyle::colour("completionSelectedBottom"));
         painter->fillRect(rect, gradient);
     } else if (option.state & QStyle::State_MouseOver) {
-        painter->fillRect(rect, QColor(50, 50, 55));
+        painter->fillRect(rect, DarkStyle::colour("completionHover"));
     } else {
-        painter->fillRect(rect, QColor(37, 37, 38));
+        painter->fillRect(rect, DarkStyle::colour("completionBackground"));
     }
 
     painter->save();
@@ -120,7 +122,7 @@ void CompletionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         QFont detailFont = detailBase;
         detailFont.setPointSize(qMax(detailFont.pointSize() - 1, 8));
         painter->setFont(detailFont);
-        painter->setPen(QColor(120, 120, 120));
+        painter->setPen(DarkStyle::colour("completionDetail"));
         const int width = QFontMetrics(detailFont).horizontalAdvance(row.detail);
         painter->drawText(QPoint(rect.right() - width - 8, baseline), row.detail);
     }

@@ -1,6 +1,7 @@
 #include "FindReplaceDialog.h"
 
 #include "CodeEditor.h"
+#include "DarkStyle.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -23,57 +24,64 @@ const QString fontFragment =
 
 QString withFont(const char *sheet)
 {
-    return QString::fromUtf8(sheet).replace(QLatin1String("%1"), fontFragment);
+    return DarkStyle::sheet(QString::fromUtf8(sheet)).replace(QLatin1String("%1"), fontFragment);
 }
 
-const char *const labelSheet = "QLabel { color: #cccccc; %1 font-weight: 500; }";
-const char *const lineEditSheet = "QLineEdit { background-color: #2d2d2d; border: 1px solid #404040; "
-                                  "border-radius: 6px; padding: 10px 14px;"
-                                  " color: #e0e0e0; %1 selection-background-color: #264f78; }"
-                                  " QLineEdit:focus { border: 2px solid #0078d4; background-color: #363636; }"
-                                  " QLineEdit:hover { border-color: #505050; background-color: #333333; }"
-                                  " QLineEdit::placeholder { color: #6e6e6e; }";
+const char *const labelSheet = "QLabel { color: {lightText}; %1 font-weight: 500; }";
+const char *const lineEditSheet =
+    "QLineEdit { background-color: {field}; border: 1px solid {findEdge}; "
+    "border-radius: 6px; padding: 10px 14px;"
+    " color: {text}; %1 selection-background-color: {selection}; }"
+    " QLineEdit:focus { border: 2px solid {findAction}; background-color: {findFieldFocus}; }"
+    " QLineEdit:hover { border-color: {findBorder}; background-color: {findFieldHover}; }"
+    " QLineEdit::placeholder { color: {findPlaceholder}; }";
 const char *const checkBoxSheet =
-    "QCheckBox { color: #b0b0b0; %1 spacing: 8px; }"
-    " QCheckBox:hover { color: #ffffff; }"
-    " QCheckBox::indicator { width: 18px; height: 18px; border-radius: 4px; border: 2px solid #505050;"
-    " background-color: #2d2d2d; }"
-    " QCheckBox::indicator:hover { border-color: #0078d4; background-color: #363636; }"
-    " QCheckBox::indicator:checked { background-color: #0078d4; border-color: #0078d4;"
+    "QCheckBox { color: {quietText}; %1 spacing: 8px; }"
+    " QCheckBox:hover { color: {white}; }"
+    " QCheckBox::indicator { width: 18px; height: 18px; border-radius: 4px; border: 2px solid {findBorder};"
+    " background-color: {field}; }"
+    " QCheckBox::indicator:hover { border-color: {findAction}; background-color: {findFieldFocus}; }"
+    " QCheckBox::indicator:checked { background-color: {findAction}; border-color: {findAction};"
     " image: url(:/icons/checkbox_check.svg); }"
-    " QCheckBox::indicator:checked:hover { background-color: #1084d8; border-color: #1084d8; }";
+    " QCheckBox::indicator:checked:hover { background-color: {findActionHover}; border-color: "
+    "{findActionHover}; }";
 const char *const buttonSheet =
-    "QPushButton { background-color: #3c3c3c; border: 1px solid #505050; border-radius: 6px; padding: 10px "
+    "QPushButton { background-color: {frame}; border: 1px solid {findBorder}; border-radius: 6px; "
+    "padding: 10px "
     "18px;"
-    " color: #e0e0e0; %1 min-width: 90px; }"
-    " QPushButton:hover { background-color: #4a4a4a; border-color: #606060; }"
-    " QPushButton:pressed { background-color: #2d2d2d; }"
-    " QPushButton:disabled { background-color: #2d2d2d; color: #6e6e6e; border-color: #404040; }";
+    " color: {text}; %1 min-width: 90px; }"
+    " QPushButton:hover { background-color: {findButtonHover}; border-color: {findEdgeHover}; }"
+    " QPushButton:pressed { background-color: {field}; }"
+    " QPushButton:disabled { background-color: {field}; color: {findPlaceholder}; border-color: {findEdge}; "
+    "}";
 const char *const findAllSheet =
-    "QPushButton { background-color: #0078d4; border: none; border-radius: 6px; padding: 10px 22px;"
-    " color: #ffffff; %1 font-weight: bold; min-width: 100px; }"
-    " QPushButton:hover { background-color: #1084d8; }"
-    " QPushButton:pressed { background-color: #006cc1; }";
+    "QPushButton { background-color: {findAction}; border: none; border-radius: 6px; padding: 10px 22px;"
+    " color: {white}; %1 font-weight: bold; min-width: 100px; }"
+    " QPushButton:hover { background-color: {findActionHover}; }"
+    " QPushButton:pressed { background-color: {findActionPressed}; }";
 const char *const replaceAllSheet =
-    "QPushButton { background-color: #ca5010; border: none; border-radius: 6px; padding: 10px 18px;"
-    " color: #ffffff; %1 min-width: 90px; }"
-    " QPushButton:hover { background-color: #da5a1a; }"
-    " QPushButton:pressed { background-color: #ba4600; }";
-const char *const statusStartSheet = "QLabel { color: #8a8a8a; %1 padding: 6px 0; }";
+    "QPushButton { background-color: {replaceAction}; border: none; border-radius: 6px; padding: 10px 18px;"
+    " color: {white}; %1 min-width: 90px; }"
+    " QPushButton:hover { background-color: {replaceActionHover}; }"
+    " QPushButton:pressed { background-color: {replaceActionPressed}; }";
+const char *const statusStartSheet = "QLabel { color: {findStatus}; %1 padding: 6px 0; }";
 const char *const tableSheet =
-    "QTableWidget { background-color: #252526; color: #cccccc; border: 1px solid #3c3c3c; border-radius: 6px;"
+    "QTableWidget { background-color: {sunkenBase}; color: {lightText}; border: 1px solid {frame}; "
+    "border-radius: 6px;"
     " outline: none; %1 }"
-    " QTableWidget::item { padding: 8px 10px; border-bottom: 1px solid #2d2d2d; }"
-    " QTableWidget::item:selected { background-color: #094771; color: #ffffff; }"
-    " QTableWidget::item:hover { background-color: #2a2d2e; }"
-    " QTableWidget::item:alternate { background-color: #292929; }"
-    " QHeaderView::section { background-color: #333333; color: #cccccc; padding: 10px 8px; font-weight: bold;"
-    " %1 border: none; border-bottom: 2px solid #0078d4; }"
-    " QHeaderView::section:hover { background-color: #3c3c3c; }"
-    " QScrollBar:vertical { background-color: #252526; width: 12px; border-radius: 6px; }"
-    " QScrollBar::handle:vertical { background-color: #5a5a5a; border-radius: 5px; min-height: 30px; margin: "
+    " QTableWidget::item { padding: 8px 10px; border-bottom: 1px solid {field}; }"
+    " QTableWidget::item:selected { background-color: {treeSelection}; color: {white}; }"
+    " QTableWidget::item:hover { background-color: {treeHover}; }"
+    " QTableWidget::item:alternate { background-color: {findTableAlternate}; }"
+    " QHeaderView::section { background-color: {findFieldHover}; color: {lightText}; padding: 10px 8px; "
+    "font-weight: bold;"
+    " %1 border: none; border-bottom: 2px solid {findAction}; }"
+    " QHeaderView::section:hover { background-color: {frame}; }"
+    " QScrollBar:vertical { background-color: {sunkenBase}; width: 12px; border-radius: 6px; }"
+    " QScrollBar::handle:vertical { background-color: {scrollHandle}; border-radius: 5px; min-height: "
+    "30px; margin: "
     "2px; }"
-    " QScrollBar::handle:vertical:hover { background-color: #6a6a6a; }"
+    " QScrollBar::handle:vertical:hover { background-color: {scrollHandleHover}; }"
     " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }";
 
 struct SearchOptions
@@ -122,8 +130,8 @@ FindReplaceDialog::FindReplaceDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("查找"));
     setMinimumSize(650, 280);
     resize(750, 350);
-    setStyleSheet(QStringLiteral(
-        "QDialog { background-color: #1e1e1e; border: 1px solid #3c3c3c; border-radius: 8px; }"));
+    setStyleSheet(DarkStyle::sheet(QStringLiteral("QDialog { background-color: {editorBackground}; border: "
+                                                  "1px solid {frame}; border-radius: 8px; }")));
     setupUi();
 
     auto *escape = new QShortcut(QKeySequence(QStringLiteral("Escape")), this);
@@ -190,7 +198,8 @@ void FindReplaceDialog::setupUi()
     auto *separator = new QFrame;
     separator->setFrameShape(QFrame::VLine);
     separator->setFixedWidth(1);
-    separator->setStyleSheet(QStringLiteral("QFrame { color: #505050; margin: 0 8px; }"));
+    separator->setStyleSheet(
+        DarkStyle::sheet(QStringLiteral("QFrame { color: {findBorder}; margin: 0 8px; }")));
     m_replaceButton = button(QStringLiteral("替换"), QStringLiteral("替换当前选中的匹配项"), buttonSheet);
     // One edit block: a single undo takes every replacement back.
     m_replaceAllButton =
@@ -275,10 +284,10 @@ void FindReplaceDialog::onFindTextChanged(const QString &text)
 
 void FindReplaceDialog::setStatus(const QString &text, StatusStyle style)
 {
-    static const char *const colours[] = {"#89d185", "#f48771", "#dcdcaa"};
+    static const char *const colours[] = {"findFound", "findNotFound", "findWarning"};
     m_statusLabel->setText(text);
     m_statusLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 13px; padding: 6px 0; }")
-                                     .arg(QLatin1String(colours[int(style)])));
+                                     .arg(DarkStyle::colour(QLatin1String(colours[int(style)])).name()));
 }
 
 void FindReplaceDialog::showTimeout()

@@ -1,24 +1,27 @@
 #include "StoredColorScheme.h"
 
+#include "SettingsKeys.h"
+
 #include <QSettings>
 
 const QList<ColorSettingKey> &colorSettingKeys()
 {
+    namespace S = NQ::Settings;
     static const QList<ColorSettingKey> keys = {
-        {"color_keyword", &SyntaxColors::keywordColor, "#569CD6"},
-        {"color_function", &SyntaxColors::functionColor, "#DCDCAA"},
-        {"color_string", &SyntaxColors::stringColor, "#CE9178"},
-        {"color_number", &SyntaxColors::numberColor, "#B5CEA8"},
-        {"color_comment", &SyntaxColors::commentColor, "#6A9955"},
-        {"color_constant", &SyntaxColors::constantColor, "#BD93F9"},
-        {"color_component", &SyntaxColors::componentColor, "#9CDCFE"},
-        {"color_variable", &SyntaxColors::variableColor, "#9CDCFE"},
-        {"color_operator", &SyntaxColors::operatorColor, "#D4D4D4"},
-        {"color_background", &SyntaxColors::backgroundColor, "#1E1E1E"},
-        {"color_text", &SyntaxColors::textColor, "#D4D4D4"},
-        {"color_currentLine", &SyntaxColors::currentLineColor, "#282828"},
-        {"color_bracketMatch", &SyntaxColors::bracketMatchColor, "#FFD700"},
-        {"color_lineNumber", &SyntaxColors::lineNumberColor, "#858585"},
+        {&S::colorKeyword, &SyntaxColors::keywordColor},
+        {&S::colorFunction, &SyntaxColors::functionColor},
+        {&S::colorString, &SyntaxColors::stringColor},
+        {&S::colorNumber, &SyntaxColors::numberColor},
+        {&S::colorComment, &SyntaxColors::commentColor},
+        {&S::colorConstant, &SyntaxColors::constantColor},
+        {&S::colorComponent, &SyntaxColors::componentColor},
+        {&S::colorVariable, &SyntaxColors::variableColor},
+        {&S::colorOperator, &SyntaxColors::operatorColor},
+        {&S::colorBackground, &SyntaxColors::backgroundColor},
+        {&S::colorText, &SyntaxColors::textColor},
+        {&S::colorCurrentLine, &SyntaxColors::currentLineColor},
+        {&S::colorBracketMatch, &SyntaxColors::bracketMatchColor},
+        {&S::colorLineNumber, &SyntaxColors::lineNumberColor},
     };
     return keys;
 }
@@ -30,12 +33,8 @@ QString customColorSchemeName()
 
 QString storedColorSchemeName(QSettings &settings)
 {
-    settings.beginGroup(QStringLiteral("Editor"));
-    const QString fallback =
-        settings.value(QStringLiteral("defaultColorScheme"), QStringLiteral("VS Code 暗色")).toString();
-    const QString name = settings.value(QStringLiteral("colorScheme"), fallback).toString();
-    settings.endGroup();
-    return name;
+    const QVariant fallback = NQ::Settings::read(settings, NQ::Settings::defaultColorScheme);
+    return settings.value(NQ::Settings::colorScheme.name(), fallback).toString();
 }
 
 SyntaxColors storedSyntaxColors(QSettings &settings)
@@ -44,12 +43,10 @@ SyntaxColors storedSyntaxColors(QSettings &settings)
     if (name != customColorSchemeName())
         return colorSchemeByName(name);
     SyntaxColors colors;
-    settings.beginGroup(QStringLiteral("Editor"));
     for (const ColorSettingKey &key : colorSettingKeys()) {
-        const QColor stored(settings.value(QLatin1String(key.key), QLatin1String(key.defaultColor)).toString());
-        colors.*key.member = stored.isValid() ? stored : QColor(QLatin1String(key.defaultColor));
+        const QColor stored(NQ::Settings::read(settings, *key.key).toString());
+        colors.*key.member = stored.isValid() ? stored : QColor(key.key->fallback.toString());
     }
-    settings.endGroup();
     colors.spareBackgroundColor = colors.backgroundColor;
     return colors;
 }

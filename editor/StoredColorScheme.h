@@ -7,6 +7,10 @@
 
 class QSettings;
 
+namespace NQ::Settings {
+struct Key;
+}
+
 // The editor colours as the settings store them, read in one place for the main window and the
 // settings dialog. Group Editor: "colorScheme" names a preset; absent, "defaultColorScheme"
 // stands in for it, and absent too, "VS Code 暗色". Only the scheme "自定义" reads the fourteen
@@ -14,9 +18,8 @@ class QSettings;
 // unknown one).
 struct ColorSettingKey
 {
-    const char *key;                 // "color_keyword" …
+    const NQ::Settings::Key *key; // "Editor/color_keyword" …, with its default colour
     QColor SyntaxColors::*member;
-    const char *defaultColor;        // "#569CD6" …
 };
 
 // The fourteen colour keys in their stored order.

@@ -1,6 +1,7 @@
 #include "CommandLibrary.h"
 
 #include "BuiltinCommandCatalogue.h"
+#include "DarkStyle.h"
 #include "PinyinIndex.h"
 #include "StdlibLoader.h"
 
@@ -96,14 +97,15 @@ const QStringList &fixedCategoryOrder()
 }
 
 const char *const treeStyleSheet =
-    "QTreeWidget { background-color: #2b2b2b; color: #ffffff; border: none; }"
+    "QTreeWidget { background-color: {list}; color: {white}; border: none; }"
     "QTreeWidget::item { padding: 4px 0px; min-height: 22px; }"
-    "QTreeWidget::item:hover { background-color: #3a3a3a; }"
-    "QTreeWidget::item:selected { background-color: #4a90d9; }"
-    "QHeaderView::section { background-color: #3a3a3a; color: #ffffff; padding: 6px; font-weight: bold; }"
+    "QTreeWidget::item:hover { background-color: {raised}; }"
+    "QTreeWidget::item:selected { background-color: {accent}; }"
+    "QHeaderView::section { background-color: {raised}; color: {white}; padding: 6px; font-weight: bold; }"
     "QTreeWidget::branch:has-siblings:!adjoins-item {    border-image: url(:/icons/vline.png) 0;}"
     "QTreeWidget::branch:has-siblings:adjoins-item {    border-image: url(:/icons/branch-more.png) 0;}"
-    "QTreeWidget::branch:!has-children:!has-siblings:adjoins-item {    border-image: url(:/icons/branch-end.png) 0;}"
+    "QTreeWidget::branch:!has-children:!has-siblings:adjoins-item {    border-image: "
+    "url(:/icons/branch-end.png) 0;}"
     "QTreeWidget::branch:has-children:!has-siblings:closed,"
     "QTreeWidget::branch:closed:has-children:has-siblings {    image: url(:/icons/branch-closed.png);}"
     "QTreeWidget::branch:open:has-children:!has-siblings,"
@@ -179,7 +181,7 @@ CommandLibrary::CommandLibrary(StdlibLoader &loader, const BuiltinCommandCatalog
     treeWidget->setAnimated(true);
     treeWidget->setIndentation(20);
     treeWidget->header()->hide();
-    treeWidget->setStyleSheet(QString::fromUtf8(treeStyleSheet));
+    treeWidget->setStyleSheet(DarkStyle::sheet(QString::fromUtf8(treeStyleSheet)));
     boxLayout->addWidget(treeWidget);
     connect(treeWidget, &QTreeWidget::itemClicked, this, &CommandLibrary::onItemClicked);
     connect(treeWidget, &QTreeWidget::itemDoubleClicked, this, &CommandLibrary::onItemDoubleClicked);
@@ -391,16 +393,16 @@ void CommandLibrary::buildTree(StdlibLoader &loader)
 
 QIcon CommandLibrary::makeCommandIcon(const QString &kind)
 {
-    QColor fill(149, 117, 205);
+    QColor fill = DarkStyle::colour("commandIcon");
     QString letter = QStringLiteral("F");
     if (kind == QLatin1String("class")) {
-        fill = QColor(102, 187, 106);
+        fill = DarkStyle::colour("classIcon");
         letter = QStringLiteral("C");
     } else if (kind == QLatin1String("method")) {
-        fill = QColor(66, 165, 245);
+        fill = DarkStyle::colour("methodIcon");
         letter = QStringLiteral("M");
     } else if (kind == QLatin1String("property")) {
-        fill = QColor(255, 167, 38);
+        fill = DarkStyle::colour("propertyIcon");
         letter = QStringLiteral("P");
     }
 

@@ -1,5 +1,7 @@
 #include "CustomGroupBox.h"
 
+#include "DarkStyle.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLayout>
@@ -164,8 +166,9 @@ void CustomGroupBox::changeEvent(QEvent *event)
 CustomGroupBox *CustomGroupBox::dark(const QString &title)
 {
     auto *box = new CustomGroupBox(title);
-    box->setBackgroundColor(QColor(56, 56, 56));
-    box->setTitleColor(QColor(240, 240, 240));
-    box->setBorderColor(QColor(106, 106, 106));
+    const DarkStyle::GroupBoxColours colours = DarkStyle::groupBox();
+    box->setBackgroundColor(colours.background);
+    box->setTitleColor(colours.title);
+    box->setBorderColor(colours.border);
     return box;
 }

@@ -1,5 +1,7 @@
 #include "ErrorListWidget.h"
 
+#include "DarkStyle.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -17,19 +19,20 @@ enum Column { TypeColumn, FileColumn, LineColumn, ColumnColumn, MessageColumn, C
 // Of a record's row: where its message begins after the line prefix.
 constexpr int BodyStartRole = Qt::UserRole + 1;
 
-const char listStyle[] =
-    "QTreeWidget { background-color: #1e1e1e; color: #d4d4d4; border: none; alternate-background-color: #252526; }"
-    "QTreeWidget::item { padding: 4px; }"
-    "QTreeWidget::item:selected { background-color: #264f78; }"
-    "QHeaderView::section { background-color: #2d2d2d; color: #d4d4d4; padding: 4px; border: 1px solid #3c3c3c; }";
+const char listStyle[] = "QTreeWidget { background-color: {editorBackground}; color: {outputText}; border: "
+                         "none; alternate-background-color: {sunkenBase}; }"
+                         "QTreeWidget::item { padding: 4px; }"
+                         "QTreeWidget::item:selected { background-color: {selection}; }"
+                         "QHeaderView::section { background-color: {bar}; color: {outputText}; padding: 4px; "
+                         "border: 1px solid {frame}; }";
 
 QColor typeColour(const QString &type)
 {
     if (type == QStringLiteral("错误"))
-        return QColor(255, 100, 100);
+        return DarkStyle::colour("outputError");
     if (type == QStringLiteral("警告"))
-        return QColor(255, 200, 100);
-    return QColor(100, 200, 255);
+        return DarkStyle::colour("outputWarning");
+    return DarkStyle::colour("outputInfo");
 }
 
 } // namespace
@@ -45,7 +48,7 @@ ErrorListWidget::ErrorListWidget(QWidget *parent) : QTreeWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &ErrorListWidget::showContextMenu);
-    setStyleSheet(QString::fromUtf8(listStyle));
+    setStyleSheet(DarkStyle::sheet(QString::fromUtf8(listStyle)));
 }
 
 void ErrorListWidget::addItem(const QString &type, const QString &file, int line, int column, const QString &message)

@@ -3,14 +3,16 @@
 #include "BuiltinCommandCatalogue.h"
 #include "CodeEditor.h"
 #include "Compiler.h"
-#include "DesignCanvas.h"
-#include "NQWinDesignCanvas.h"
 #include "CompilerSetup.h"
+#include "DarkStyle.h"
+#include "DesignCanvas.h"
 #include "ErrorListWidget.h"
 #include "MainWindowPresenter.h"
+#include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "ParseHelper.h"
 #include "ProjectManager.h"
+#include "SettingsKeys.h"
 #include "StdlibLoader.h"
 
 #include <QDockWidget>
@@ -38,12 +40,13 @@ namespace {
 constexpr unsigned long compileThreadWaitMs = 8000;
 
 const char windowStyleSheet[] =
-    "QMainWindow::separator { background: #3a3a3a; width: 2px; height: 2px; }\n"
+    "QMainWindow::separator { background: {raised}; width: 2px; height: 2px; }\n"
     "QTabBar#qt_dockwidget_tabbar { font-size: 14px; }\n"
-    "QTabBar#qt_dockwidget_tabbar::tab { background: #3a3a3a; color: #ffffff; padding: 8px 12px; min-width: 60px;"
-    " min-height: 20px; border: 1px solid #555; border-bottom: none; margin-right: 2px; }\n"
-    "QTabBar#qt_dockwidget_tabbar::tab:selected { background: #4a90d9; }\n"
-    "QTabBar#qt_dockwidget_tabbar::tab:hover:!selected { background: #4a4a4a; }\n";
+    "QTabBar#qt_dockwidget_tabbar::tab { background: {raised}; color: {white}; padding: 8px 12px; min-width: "
+    "60px;"
+    " min-height: 20px; border: 1px solid {fieldBorder}; border-bottom: none; margin-right: 2px; }\n"
+    "QTabBar#qt_dockwidget_tabbar::tab:selected { background: {accent}; }\n"
+    "QTabBar#qt_dockwidget_tabbar::tab:hover:!selected { background: {hover}; }\n";
 
 } // namespace
 
@@ -58,7 +61,7 @@ MainWindow::MainWindow(QWidget *parent, std::unique_ptr<ToolchainDriver> driver)
     m_compiler = new Compiler(m_stdlibLoader.get());
     setUpCompiler(*m_compiler, m_builtinCommands->checkTable(), std::move(driver));
     m_compileThread = new QThread(this);
-    m_settings = new QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"), this);
+    m_settings = new QSettings(NQ::Settings::organisation(), NQ::Settings::application(), this);
     m_autoSaveTimer = new QTimer(this);
 
     // ParseHelper's constructor makes its lexer and a parser with the Chinese error texts on.
@@ -82,7 +85,7 @@ MainWindow::MainWindow(QWidget *parent, std::unique_ptr<ToolchainDriver> driver)
     readSettings();
     updateActions();
 
-    setStyleSheet(styleSheet() + QString::fromUtf8(windowStyleSheet));
+    setStyleSheet(styleSheet() + DarkStyle::sheet(QString::fromUtf8(windowStyleSheet)));
     setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Narvodesk - Narvo 中文编程环境"));
     setMinimumSize(1200, 800);

@@ -2,6 +2,7 @@
 
 #include "CommandInfo.h"
 #include "ProjectInfo.h"
+#include "SaveOutcome.h"
 #include "SyntaxColors.h"
 #include "ToolchainDriver.h"
 
@@ -91,6 +92,12 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    enum class SaveTiming
+    {
+        Deferred,
+        Now
+    };
+
     // driver, when given, replaces the MinGW tool chain of the Compiler (tests script one).
     explicit MainWindow(QWidget *parent = nullptr, std::unique_ptr<ToolchainDriver> driver = nullptr);
     ~MainWindow() override;
@@ -342,7 +349,12 @@ public slots:
     // Save on the design page: the window's code file when it has unsaved edits, then the design.
     void saveDesignPage();
     void commitNqwinPropertyPanelEdits();
-    bool saveNqwinProjectCanvasIfModified(bool showStatus);
+    // Saves the self-drawn window of an "nqwin" project when it is modified. A user's Save defers
+    // the write (Scheduled) so the click that asked returns first; the build writes at once, for it
+    // must know before it reads the file. `savedPath` receives the file's path when there is one.
+    NQ::SaveOutcome saveNqwinProjectCanvasIfModified(bool showStatus,
+                                                     SaveTiming timing = SaveTiming::Deferred,
+                                                     QString *savedPath = nullptr);
     void finishSaveAllPostWrite(int savedCount, bool projectSaved);
     // Build progress and results.
     void onCompileStarted();

@@ -10,11 +10,12 @@
 #include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "PrivateBuildFolder.h"
-#include "ProjectFiles.h"
 #include "ProjectBuildRequest.h"
+#include "ProjectFiles.h"
 #include "ProjectManager.h"
 #include "ProjectSources.h"
 #include "SaveTrace.h"
+#include "SettingsKeys.h"
 #include "StdlibLoader.h"
 
 #include <QAction>
@@ -55,12 +56,7 @@ QString writeWholeFile(const QString &path, const QString &text)
 
 QString MainWindow::defaultCompilerName()
 {
-    // The Compiler has an MSVC tool chain only where MSVC can run.
-#ifdef Q_OS_WIN
-    return QStringLiteral("MSVC");
-#else
-    return QStringLiteral("MinGW");
-#endif
+    return NQ::Settings::hostDefaultCompiler();
 }
 
 QString MainWindow::breakpointMapToText(const CompilerDebugBreakpointsMap &breakpoints)
@@ -190,14 +186,24 @@ bool MainWindow::saveAllFilesBeforeBuildChecked(QString *failedPath)
             return false;
         }
         NQ::writeSaveTrace("saveAllFilesBeforeBuild: before saveNqwin");
-        saveNqwinProjectCanvasIfModified(false);
+        QString windowPath;
+        if (saveNqwinProjectCanvasIfModified(false, SaveTiming::Now, &windowPath) ==
+            NQ::SaveOutcome::Failed) {
+            *failedPath = windowPath;
+            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the self-drawn window could not be written");
+            return false;
+        }
         NQ::writeSaveTrace("saveAllFilesBeforeBuild: after saveNqwin");
         if (DesignBuild::skinNeedsSaving(currentUiBackend(), m_duilibCanvas) && !DesignBuild::saveSkin(m_duilibCanvas)) {
             *failedPath = m_duilibCanvas->currentFile();
             NQ::writeSaveTrace("saveAllFilesBeforeBuild: the skin could not be written");
             return false;
         }
-        m_projectManager->saveProject();
+        if (m_projectManager->saveProject() == NQ::SaveOutcome::Failed) {
+            *failedPath = NQ::projectFilePath(m_projectManager->currentProject());
+            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the project file could not be written");
+            return false;
+        }
     }
     m_isModified = false;
     updateWindowTitle();
@@ -287,13 +293,11 @@ void MainWindow::onBuild()
         }
     }
 
-    QSettings settings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    settings.beginGroup(QStringLiteral("Compiler"));
-    request.chineseError = settings.value(QStringLiteral("chineseError"), true).toBool();
-    request.defaultCompiler = settings.value(QStringLiteral("defaultCompiler"), defaultCompilerName()).toString();
-    request.staticLink = settings.value(QStringLiteral("staticLink"), false).toBool();
-    request.buildConfig = settings.value(QStringLiteral("buildConfig"), QStringLiteral("release")).toString();
-    settings.endGroup();
+    const QSettings settings(NQ::Settings::organisation(), NQ::Settings::application());
+    request.chineseError = NQ::Settings::read(settings, NQ::Settings::chineseError).toBool();
+    request.defaultCompiler = NQ::Settings::read(settings, NQ::Settings::defaultCompiler).toString();
+    request.staticLink = NQ::Settings::read(settings, NQ::Settings::staticLink).toBool();
+    request.buildConfig = NQ::Settings::read(settings, NQ::Settings::buildConfig).toString();
     if (m_platformCombo && m_platformCombo->currentIndex() >= 0)
         request.targetPlatform = m_platformCombo->currentData(Qt::UserRole).toString();
     if (request.targetPlatform.isEmpty())

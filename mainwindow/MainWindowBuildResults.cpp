@@ -6,10 +6,12 @@
 #include "CodeEditor.h"
 #include "Compiler.h"
 #include "CustomGroupBox.h"
+#include "DarkStyle.h"
 #include "ErrorListWidget.h"
 #include "MainWindowPresenter.h"
 #include "OutputPanel.h"
 #include "ProjectManager.h"
+#include "SettingsKeys.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,8 +30,8 @@
 
 namespace {
 
-const QColor successColour(100, 255, 100);
-const QColor noticeColour(255, 235, 120);
+const QColor successColour = DarkStyle::colour("outputSuccess");
+const QColor noticeColour = DarkStyle::colour("outputNotice");
 
 } // namespace
 
@@ -76,8 +78,8 @@ void MainWindow::appendStyledOutput(const QString &text, int style)
 {
     if (!m_outputPanel)
         return;
-    const QColor colour = style == 1   ? QColor(100, 255, 130)
-                          : style == 2 ? QColor(255, 200, 100)
+    const QColor colour = style == 1   ? DarkStyle::colour("outputStyled")
+                          : style == 2 ? DarkStyle::colour("outputWarning")
                                        : compileLineColour();
     m_outputPanel->compileOutput()->queueColoredLine(text, colour);
 }
@@ -254,10 +256,9 @@ void MainWindow::onErrorItemClicked(QString file, int line, int column, QString 
 
 void MainWindow::onBuildSettings()
 {
-    QSettings stored(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    const QString storedCompiler =
-        stored.value(QStringLiteral("Compiler/defaultCompiler"), defaultCompilerName()).toString();
-    const QString storedConfig = stored.value(QStringLiteral("Compiler/buildConfig"), QStringLiteral("release")).toString();
+    QSettings stored(NQ::Settings::organisation(), NQ::Settings::application());
+    const QString storedCompiler = NQ::Settings::read(stored, NQ::Settings::defaultCompiler).toString();
+    const QString storedConfig = NQ::Settings::read(stored, NQ::Settings::buildConfig).toString();
     const bool hasProject = m_projectManager->hasProject();
     const NQ::ProjectInfo project = hasProject ? m_projectManager->currentProject() : NQ::ProjectInfo();
 
@@ -318,11 +319,9 @@ void MainWindow::onBuildSettings()
         return;
     const QString config = debugBox->isChecked() ? QStringLiteral("debug") : QStringLiteral("release");
     const QString compiler = compilerCombo->currentText();
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    store.beginGroup(QStringLiteral("Compiler"));
-    store.setValue(QStringLiteral("defaultCompiler"), compiler);
-    store.setValue(QStringLiteral("buildConfig"), config);
-    store.endGroup();
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
+    NQ::Settings::write(store, NQ::Settings::defaultCompiler, compiler);
+    NQ::Settings::write(store, NQ::Settings::buildConfig, config);
     store.sync();
     if (m_buildConfigCombo) {
         const int index = m_buildConfigCombo->findData(config, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);

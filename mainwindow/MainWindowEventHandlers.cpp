@@ -9,6 +9,7 @@
 #include "NQWinComponentWidget.h"
 #include "NQWinDesignCanvas.h"
 #include "ProjectManager.h"
+#include "SettingsKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,7 +145,8 @@ QString MainWindow::openEventHandler(const QString &windowFile, const QString &c
         editor->centerCursor();
         showStatus(QStringLiteral("已定位到 %1.%2 事件").arg(componentName, event));
     } else {
-        const bool withComments = m_settings->value(QStringLiteral("Editor/generateEventComments"), false).toBool();
+        const bool withComments =
+            NQ::Settings::read(*m_settings, NQ::Settings::generateEventComments).toBool();
         QTextCursor cursor(editor->document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(NQ::eventHandlerText(componentName, event, kind, withComments));

@@ -5,6 +5,7 @@
 #include "Compiler.h"
 #include "MainWindowPresenter.h"
 #include "SettingsDialogBase.h"
+#include "SettingsKeys.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -63,7 +64,7 @@ void MainWindow::showWorkArea()
 // HTTPS address is opened, so that a setting cannot hand the browser another kind of target.
 static QUrl documentationUrl(QSettings &settings, const QString &path)
 {
-    QString base = settings.value(QStringLiteral("General/docBaseUrl")).toString().trimmed();
+    QString base = NQ::Settings::read(settings, NQ::Settings::docBaseUrl).toString().trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     const QUrl url(base + path, QUrl::StrictMode);
@@ -76,7 +77,8 @@ void MainWindow::onOpenDocumentation()
 {
     const QUrl url = documentationUrl(*m_settings, QStringLiteral("/docs"));
     if (!url.isValid()) {
-        showStatus(QStringLiteral("未设置文档地址（General/docBaseUrl，须为 https 地址）"));
+        showStatus(
+            QStringLiteral("未设置文档地址（%1，须为 https 地址）").arg(NQ::Settings::docBaseUrl.name()));
         return;
     }
     m_presenter->openUrl(url);
@@ -87,7 +89,8 @@ void MainWindow::onHelp()
 {
     const QUrl url = documentationUrl(*m_settings, QStringLiteral("/doc.html"));
     if (!url.isValid()) {
-        showStatus(QStringLiteral("未设置文档地址（General/docBaseUrl，须为 https 地址）"));
+        showStatus(
+            QStringLiteral("未设置文档地址（%1，须为 https 地址）").arg(NQ::Settings::docBaseUrl.name()));
         return;
     }
     m_presenter->openUrl(url);
@@ -142,7 +145,7 @@ void MainWindow::onPlatformChanged(int index)
     m_platformLabel->setText(value);
     if (m_compiler)
         QMetaObject::invokeMethod(m_compiler, "slotSetTargetPlatform", Qt::QueuedConnection, Q_ARG(QString, value));
-    m_settings->setValue(QStringLiteral("Compiler/defaultArch"), value);
+    NQ::Settings::write(*m_settings, NQ::Settings::defaultArch, value);
 }
 
 void MainWindow::onBuildConfigChanged(int index)
@@ -150,6 +153,6 @@ void MainWindow::onBuildConfigChanged(int index)
     const QString value = m_buildConfigCombo->itemData(index, Qt::UserRole).toString();
     if (m_compiler)
         QMetaObject::invokeMethod(m_compiler, "slotSetBuildConfig", Qt::QueuedConnection, Q_ARG(QString, value));
-    m_settings->setValue(QStringLiteral("Compiler/buildConfig"), value);
+    NQ::Settings::write(*m_settings, NQ::Settings::buildConfig, value);
     m_settings->sync();
 }

@@ -4,6 +4,7 @@
 #include "CodeEditor.h"
 #include "Compiler.h"
 #include "DesignComponent.h"
+#include "SettingsKeys.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -261,13 +262,13 @@ void MainWindow::createToolBars()
                              {"查找", ":/icons/find.png", &MainWindow::onFind, "toolbarFind"}});
 
     m_buildToolBar = makeToolBar(this, QStringLiteral("编译工具栏"), QStringLiteral("BuildToolBar"));
-    QSettings compilerSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    compilerSettings.beginGroup(QStringLiteral("Compiler"));
+    const QSettings compilerSettings(NQ::Settings::organisation(), NQ::Settings::application());
 
     m_platformCombo = new QComboBox;
     m_platformCombo->addItem(QStringLiteral("x86 (32位)"), QStringLiteral("x86"));
     m_platformCombo->addItem(QStringLiteral("x64 (64位)"), QStringLiteral("x64"));
-    selectByData(m_platformCombo, compilerSettings.value(QStringLiteral("defaultArch"), QStringLiteral("x64")).toString(), 1);
+    selectByData(m_platformCombo, NQ::Settings::read(compilerSettings, NQ::Settings::defaultArch).toString(),
+                 1);
     m_platformCombo->setMinimumWidth(120);
     m_platformCombo->setToolTip(QStringLiteral("选择编译目标平台\n32位: 编译生成32位exe，可读写32位进程内存\n"
                                                "64位: 编译生成64位exe，可读写64位进程内存"));
@@ -279,7 +280,7 @@ void MainWindow::createToolBars()
     m_buildConfigCombo->addItem(QStringLiteral("Release"), QStringLiteral("release"));
     m_buildConfigCombo->addItem(QStringLiteral("Debug"), QStringLiteral("debug"));
     selectByData(m_buildConfigCombo,
-                 compilerSettings.value(QStringLiteral("buildConfig"), QStringLiteral("release")).toString(), 0);
+                 NQ::Settings::read(compilerSettings, NQ::Settings::buildConfig).toString(), 0);
     m_buildConfigCombo->setMinimumWidth(100);
     m_buildConfigCombo->setToolTip(QStringLiteral("Release: 优化输出，无调试符号\nDebug: 生成 PDB，可在 Visual Studio 中对 "
                                                   "build/<平台>/debug 下的 exe 下断点调试"));

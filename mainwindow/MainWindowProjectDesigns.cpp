@@ -329,44 +329,53 @@ void MainWindow::commitNqwinPropertyPanelEdits()
     NQ::writeSaveTrace("commitNqwinPropertyPanelEdits: leave");
 }
 
-bool MainWindow::saveNqwinProjectCanvasIfModified(bool showStatusMessage)
+NQ::SaveOutcome MainWindow::saveNqwinProjectCanvasIfModified(bool showStatusMessage, SaveTiming timing,
+                                                             QString *savedPath)
 {
     NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: enter");
     if (!m_projectManager->hasProject()) {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip no project");
-        return false;
+        return NQ::SaveOutcome::NothingToDo;
     }
     if (m_projectManager->currentProject().uiBackend != QLatin1String("nqwin")) {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip not nqwin backend");
-        return false;
+        return NQ::SaveOutcome::NothingToDo;
     }
     if (!m_nqwinCanvas || !m_nqwinCanvas->isModified()) {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip canvas or not modified");
-        return false;
+        return NQ::SaveOutcome::NothingToDo;
     }
     QString path = m_nqwinCanvas->filePath();
     if (path.isEmpty())
         path = QDir(m_projectManager->currentProject().projectDir).absoluteFilePath(QStringLiteral("ui/主窗口.nqwin"));
     if (path.isEmpty()) {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip empty path");
-        return false;
+        return NQ::SaveOutcome::NothingToDo;
     }
+    if (savedPath)
+        *savedPath = path;
+    const auto save = [this, path, showStatusMessage] {
+        if (!m_nqwinCanvas->saveToFile(path)) {
+            NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: saveToFile failed");
+            return NQ::SaveOutcome::Failed;
+        }
+        if (showStatusMessage)
+            showStatus(QStringLiteral("NQ窗口界面已保存: %1").arg(QFileInfo(path).fileName()));
+        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: done");
+        return NQ::SaveOutcome::Saved;
+    };
+    if (timing == SaveTiming::Now)
+        return save();
     NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: schedule deferred saveToFile");
     // The click that asked returns first; the state is checked again when the save runs.
-    QTimer::singleShot(0, this, [this, path, showStatusMessage] {
+    QTimer::singleShot(0, this, [this, save] {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: deferred tick");
         if (!m_nqwinCanvas || !m_projectManager->hasProject()
             || m_projectManager->currentProject().uiBackend != QLatin1String("nqwin") || !m_nqwinCanvas->isModified())
             return;
-        if (!m_nqwinCanvas->saveToFile(path)) {
-            NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: deferred saveToFile failed");
-            return;
-        }
-        if (showStatusMessage)
-            showStatus(QStringLiteral("NQ窗口界面已保存: %1").arg(QFileInfo(path).fileName()));
-        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: deferred done");
+        save();
     });
-    return true;
+    return NQ::SaveOutcome::Scheduled;
 }
 
 QSet<QString> MainWindow::scanWindowComponents(const QString &skip) const

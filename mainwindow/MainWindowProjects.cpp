@@ -9,6 +9,7 @@
 #include "ProjectClasses.h"
 #include "ProjectManager.h"
 #include "ProjectTemplates.h"
+#include "SettingsKeys.h"
 #include "WelcomeWidget.h"
 
 #include <QAction>
@@ -53,8 +54,8 @@ void MainWindow::onNewProject()
         if (index >= 0)
             m_platformCombo->setCurrentIndex(index);
     }
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    store.setValue(QStringLiteral("Compiler/defaultArch"), architecture);
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
+    NQ::Settings::write(store, NQ::Settings::defaultArch, architecture);
     showWorkArea();
 }
 

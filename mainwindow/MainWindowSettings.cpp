@@ -7,6 +7,7 @@
 #include "LineNumberArea.h"
 #include "NQWinDesignCanvas.h"
 #include "ProjectManager.h"
+#include "SettingsKeys.h"
 #include "StoredColorScheme.h"
 
 #include <QCloseEvent>
@@ -36,13 +37,11 @@ bool plausibleWindowSize(int width, int height)
 
 void MainWindow::readSettings()
 {
-    m_settings->beginGroup(QStringLiteral("MainWindow"));
-    const QByteArray geometry = m_settings->value(QStringLiteral("geometry")).toByteArray();
-    const QByteArray state = m_settings->value(QStringLiteral("state")).toByteArray();
-    const int dockLayoutVersion = m_settings->value(QStringLiteral("dockLayoutVersion"), 0).toInt();
-    const int windowWidth = m_settings->value(QStringLiteral("windowWidth"), 0).toInt();
-    const int windowHeight = m_settings->value(QStringLiteral("windowHeight"), 0).toInt();
-    m_settings->endGroup();
+    const QByteArray geometry = NQ::Settings::read(*m_settings, NQ::Settings::windowGeometry).toByteArray();
+    const QByteArray state = NQ::Settings::read(*m_settings, NQ::Settings::windowState).toByteArray();
+    const int dockLayoutVersion = NQ::Settings::read(*m_settings, NQ::Settings::dockLayoutVersion).toInt();
+    const int windowWidth = NQ::Settings::read(*m_settings, NQ::Settings::windowWidth).toInt();
+    const int windowHeight = NQ::Settings::read(*m_settings, NQ::Settings::windowHeight).toInt();
 
     bool geometryRestored = false;
     if (!geometry.isEmpty()) {
@@ -56,7 +55,7 @@ void MainWindow::readSettings()
             geometryRestored = true;
         } else {
             qWarning() << "Invalid geometry data detected, clearing it. Size:" << width << "x" << height;
-            m_settings->remove(QStringLiteral("MainWindow/geometry"));
+            NQ::Settings::remove(*m_settings, NQ::Settings::windowGeometry);
             m_settings->sync();
         }
     }
@@ -68,25 +67,23 @@ void MainWindow::readSettings()
     }
 
     if (!state.isEmpty()) {
-        m_settings->beginGroup(QStringLiteral("MainWindow"));
         if (dockLayoutVersion == 2) {
             if (!restoreState(state, 0))
                 qWarning() << "MainWindow: restoreState failed, layout reset to default";
         } else if (dockLayoutVersion == 0) {
             if (restoreState(state, 0))
-                m_settings->setValue(QStringLiteral("dockLayoutVersion"), 2);
+                NQ::Settings::write(*m_settings, NQ::Settings::dockLayoutVersion, 2);
             else
-                m_settings->remove(QStringLiteral("state"));
+                NQ::Settings::remove(*m_settings, NQ::Settings::windowState);
             m_settings->sync();
         } else {
-            m_settings->remove(QStringLiteral("state"));
-            m_settings->remove(QStringLiteral("dockLayoutVersion"));
+            NQ::Settings::remove(*m_settings, NQ::Settings::windowState);
+            NQ::Settings::remove(*m_settings, NQ::Settings::dockLayoutVersion);
             m_settings->sync();
         }
-        m_settings->endGroup();
     }
 
-    m_recentFiles = m_settings->value(QStringLiteral("RecentFiles/files")).toStringList();
+    m_recentFiles = NQ::Settings::read(*m_settings, NQ::Settings::recentFiles).toStringList();
     readAutoSaveSettings();
     for (int i = 0; i < m_editorTabs->count(); ++i) {
         if (auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i)))
@@ -98,9 +95,9 @@ void MainWindow::readSettings()
 
 void MainWindow::readAutoSaveSettings()
 {
-    m_autoSaveEnabled = m_settings->value(QStringLiteral("General/autoSaveEnabled"), false).toBool();
+    m_autoSaveEnabled = NQ::Settings::read(*m_settings, NQ::Settings::autoSaveEnabled).toBool();
     m_autoSaveInterval = qBound(minimumAutoSaveSeconds,
-                                m_settings->value(QStringLiteral("General/autoSaveInterval"), 300).toInt(),
+                                NQ::Settings::read(*m_settings, NQ::Settings::autoSaveInterval).toInt(),
                                 maximumAutoSaveSeconds);
 }
 
@@ -118,13 +115,12 @@ void MainWindow::reloadAutoSaveSettings()
 
 void MainWindow::applyEditorSettings(CodeEditor *editor)
 {
-    m_settings->beginGroup(QStringLiteral("Editor"));
-    const int fontSize = m_settings->value(QStringLiteral("fontSize"), 12).toInt();
-    const int tabWidth = m_settings->value(QStringLiteral("tabWidth"), 4).toInt();
-    const bool showLineNumbers = m_settings->value(QStringLiteral("showLineNumbers"), true).toBool();
-    const bool highlightCurrentLine = m_settings->value(QStringLiteral("highlightCurrentLine"), true).toBool();
-    const bool wordWrap = m_settings->value(QStringLiteral("wordWrap"), false).toBool();
-    m_settings->endGroup();
+    const int fontSize = NQ::Settings::read(*m_settings, NQ::Settings::fontSize).toInt();
+    const int tabWidth = NQ::Settings::read(*m_settings, NQ::Settings::tabWidth).toInt();
+    const bool showLineNumbers = NQ::Settings::read(*m_settings, NQ::Settings::showLineNumbers).toBool();
+    const bool highlightCurrentLine =
+        NQ::Settings::read(*m_settings, NQ::Settings::highlightCurrentLine).toBool();
+    const bool wordWrap = NQ::Settings::read(*m_settings, NQ::Settings::wordWrap).toBool();
 
     editor->setFontSize(fontSize);
     editor->setTabWidth(tabWidth);
@@ -137,27 +133,23 @@ void MainWindow::applyEditorSettings(CodeEditor *editor)
 
 void MainWindow::writeSettings()
 {
-    m_settings->beginGroup(QStringLiteral("MainWindow"));
-    m_settings->setValue(QStringLiteral("geometry"), saveGeometry());
-    m_settings->setValue(QStringLiteral("state"), saveState(0));
-    m_settings->setValue(QStringLiteral("dockLayoutVersion"), 2);
-    m_settings->setValue(QStringLiteral("windowWidth"), width());
-    m_settings->setValue(QStringLiteral("windowHeight"), height());
-    m_settings->endGroup();
+    NQ::Settings::write(*m_settings, NQ::Settings::windowGeometry, saveGeometry());
+    NQ::Settings::write(*m_settings, NQ::Settings::windowState, saveState(0));
+    NQ::Settings::write(*m_settings, NQ::Settings::dockLayoutVersion, 2);
+    NQ::Settings::write(*m_settings, NQ::Settings::windowWidth, width());
+    NQ::Settings::write(*m_settings, NQ::Settings::windowHeight, height());
 
-    m_settings->setValue(QStringLiteral("RecentFiles/files"), m_recentFiles);
-    m_settings->setValue(QStringLiteral("General/autoSaveEnabled"), m_autoSaveEnabled);
-    m_settings->setValue(QStringLiteral("General/autoSaveInterval"), m_autoSaveInterval);
+    NQ::Settings::write(*m_settings, NQ::Settings::recentFiles, m_recentFiles);
+    NQ::Settings::write(*m_settings, NQ::Settings::autoSaveEnabled, m_autoSaveEnabled);
+    NQ::Settings::write(*m_settings, NQ::Settings::autoSaveInterval, m_autoSaveInterval);
 
     if (CodeEditor *editor = currentEditor()) {
-        m_settings->beginGroup(QStringLiteral("Editor"));
-        m_settings->setValue(QStringLiteral("fontSize"), editor->fontSize());
-        m_settings->setValue(QStringLiteral("tabWidth"), editor->tabWidth());
-        m_settings->setValue(QStringLiteral("showLineNumbers"),
-                             editor->lineNumbersShown());
-        m_settings->setValue(QStringLiteral("highlightCurrentLine"), editor->highlightsCurrentLine());
-        m_settings->setValue(QStringLiteral("wordWrap"), editor->wordWrap());
-        m_settings->endGroup();
+        NQ::Settings::write(*m_settings, NQ::Settings::fontSize, editor->fontSize());
+        NQ::Settings::write(*m_settings, NQ::Settings::tabWidth, editor->tabWidth());
+        NQ::Settings::write(*m_settings, NQ::Settings::showLineNumbers,
+                            editor->lineNumbersShown());
+        NQ::Settings::write(*m_settings, NQ::Settings::highlightCurrentLine, editor->highlightsCurrentLine());
+        NQ::Settings::write(*m_settings, NQ::Settings::wordWrap, editor->wordWrap());
     }
 
     QString lastProject;
@@ -165,7 +157,7 @@ void MainWindow::writeSettings()
         const NQ::ProjectInfo project = m_projectManager->currentProject();
         lastProject = project.projectDir + QLatin1Char('/') + project.name + QStringLiteral(".nqproj");
     }
-    m_settings->setValue(QStringLiteral("LastSession/lastProject"), lastProject);
+    NQ::Settings::write(*m_settings, NQ::Settings::lastProject, lastProject);
 }
 
 void MainWindow::updateAutoSaveTimer()

@@ -1,5 +1,8 @@
 #include "NewProjectDialog.h"
 
+#include "DarkStyle.h"
+#include "SettingsKeys.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,8 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char defaultPathKey[] = "Project/defaultPath";
 
 const struct
 {
@@ -55,7 +56,7 @@ bool needsX64(const QString &backend)
 
 QSettings store()
 {
-    return QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    return QSettings(NQ::Settings::organisation(), NQ::Settings::application());
 }
 
 } // namespace
@@ -120,8 +121,7 @@ void NewProjectDialog::setupUi()
 
     auto *locationRow = new QHBoxLayout;
     locationRow->addWidget(new QLabel(QStringLiteral("位置:")));
-    m_locationEdit = new QLineEdit(
-        store().value(QString::fromLatin1(defaultPathKey), QDir::homePath() + QStringLiteral("/Narvo_sources")).toString());
+    m_locationEdit = new QLineEdit(NQ::Settings::read(store(), NQ::Settings::projectDefaultPath).toString());
     locationRow->addWidget(m_locationEdit);
     m_browseButton = new QPushButton(QStringLiteral("浏览..."));
     locationRow->addWidget(m_browseButton);
@@ -131,7 +131,7 @@ void NewProjectDialog::setupUi()
     layout->addWidget(m_setDefaultCheck);
 
     m_previewLabel = new QLabel;
-    m_previewLabel->setStyleSheet(QStringLiteral("color: #888; font-size: 11px;"));
+    m_previewLabel->setStyleSheet(DarkStyle::note(11));
     layout->addWidget(m_previewLabel);
 
     auto *platformRow = new QHBoxLayout;
@@ -191,10 +191,7 @@ QPushButton *NewProjectDialog::createKindButton(const QString &title, const QStr
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(label);
     }
-    button->setStyleSheet(QStringLiteral("QPushButton {    background-color: #3a3a3a;    border: 2px solid #555;    "
-                                         "border-radius: 6px;}QPushButton:hover {    background-color: #454545;    "
-                                         "border-color: #4a90d9;}QPushButton:checked {    background-color: #2d5a88;    "
-                                         "border-color: #4a90d9;}"));
+    button->setStyleSheet(DarkStyle::choiceTile());
     return button;
 }
 
@@ -270,7 +267,7 @@ void NewProjectDialog::onCreateClicked()
     m_projectInfo.version = QStringLiteral("1.0.0");
     if (m_setDefaultCheck->isChecked()) {
         QSettings settings = store();
-        settings.setValue(QString::fromLatin1(defaultPathKey), m_locationEdit->text());
+        NQ::Settings::write(settings, NQ::Settings::projectDefaultPath, m_locationEdit->text());
     }
     accept();
 }

@@ -1,5 +1,6 @@
 #include "OutputPanel.h"
 
+#include "DarkStyle.h"
 #include "ErrorListWidget.h"
 
 #include <QAction>
@@ -24,19 +25,22 @@ constexpr int flushIntervalMs = 50;
 // About what one turn of the event loop draws of a flood, so that the window stays responsive.
 constexpr int flushSliceLines = 1000;
 
-const char toolBarStyle[] = "QToolBar { background-color: #2d2d2d; border-bottom: 1px solid #3a3a3a; padding: 2px; spacing: 4px; }"
-                            "QToolButton { color: #ffffff; padding: 4px 8px; }"
-                            "QToolButton:hover { background-color: #3a3a3a; }";
-const char tabStyle[] =
-    "QTabWidget::pane { border: 1px solid #3a3a3a; background: #2b2b2b; }"
-    "QTabBar::tab { background: #3a3a3a; color: #ffffff; padding: 6px 12px; border: 1px solid #555; border-top: none;"
-    " margin-right: 2px; min-height: 16px; font-size: 11px; }"
-    "QTabBar::tab:selected { background: #4a90d9; color: #ffffff; }"
-    "QTabBar::tab:hover:!selected { background: #4a4a4a; }";
-const char editorStyle[] = "QPlainTextEdit { background-color: #1e1e1e; color: #d4d4d4; selection-background-color: #264f78;"
-                           " selection-color: #ffffff; border: none; }";
-const char browserStyle[] = "QTextBrowser { background-color: #1e1e1e; border: none; }";
-const char labelStyle[] = "QLabel { color: #b0b0b0; background-color: transparent; padding: 4px 12px; font-size: 14px; }";
+const char toolBarStyle[] =
+    "QToolBar { background-color: {bar}; border-bottom: 1px solid {raised}; padding: 2px; spacing: 4px; }"
+    "QToolButton { color: {white}; padding: 4px 8px; }"
+    "QToolButton:hover { background-color: {raised}; }";
+const char tabStyle[] = "QTabWidget::pane { border: 1px solid {raised}; background: {list}; }"
+                        "QTabBar::tab { background: {raised}; color: {white}; padding: 6px 12px; border: 1px "
+                        "solid {fieldBorder}; border-top: none;"
+                        " margin-right: 2px; min-height: 16px; font-size: 11px; }"
+                        "QTabBar::tab:selected { background: {accent}; color: {white}; }"
+                        "QTabBar::tab:hover:!selected { background: {hover}; }";
+const char editorStyle[] = "QPlainTextEdit { background-color: {editorBackground}; color: {outputText}; "
+                           "selection-background-color: {selection};"
+                           " selection-color: {white}; border: none; }";
+const char browserStyle[] = "QTextBrowser { background-color: {editorBackground}; border: none; }";
+const char labelStyle[] =
+    "QLabel { color: {quietText}; background-color: transparent; padding: 4px 12px; font-size: 14px; }";
 
 const char hintPageStyle[] =
     "body { font-family: 'Microsoft YaHei', 'Segoe UI', sans-serif; background: #1e1e1e; color: #888; margin: 0;"
@@ -75,12 +79,11 @@ QString labelledLine(const char *label, const char *cssClass, const QString &val
 } // namespace
 
 OutputTextEdit::OutputTextEdit(QWidget *parent)
-    : QPlainTextEdit(parent),
-      normalFormat(foreground(QColor(212, 212, 212))),
-      errorFormat(foreground(QColor(255, 100, 100))),
-      warningFormat(foreground(QColor(255, 200, 100))),
-      successFormat(foreground(QColor(100, 255, 100))),
-      infoFormat(foreground(QColor(100, 200, 255)))
+    : QPlainTextEdit(parent), normalFormat(foreground(compileLineColour())),
+      errorFormat(foreground(compileErrorColour())),
+      warningFormat(foreground(DarkStyle::colour("outputWarning"))),
+      successFormat(foreground(DarkStyle::colour("outputSuccess"))),
+      infoFormat(foreground(DarkStyle::colour("outputInfo")))
 {
     setReadOnly(false);
     setMaximumBlockCount(MaximumBlocks);
@@ -90,7 +93,7 @@ OutputTextEdit::OutputTextEdit(QWidget *parent)
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     setFont(font);
-    setStyleSheet(QString::fromUtf8(editorStyle));
+    setStyleSheet(DarkStyle::sheet(QString::fromUtf8(editorStyle)));
     m_flushTimer = new QTimer(this);
     m_flushTimer->setSingleShot(true);
     m_flushTimer->setInterval(0);
@@ -239,12 +242,12 @@ void OutputPanel::setupUi()
     m_layout->setSpacing(0);
     m_toolBar = new QToolBar;
     m_toolBar->setMinimumHeight(28);
-    m_toolBar->setStyleSheet(QString::fromUtf8(toolBarStyle));
+    m_toolBar->setStyleSheet(DarkStyle::sheet(QString::fromUtf8(toolBarStyle)));
     m_layout->addWidget(m_toolBar);
 
     m_tabWidget = new QTabWidget;
     m_tabWidget->setTabPosition(QTabWidget::South);
-    m_tabWidget->setStyleSheet(QString::fromUtf8(tabStyle));
+    m_tabWidget->setStyleSheet(DarkStyle::sheet(QString::fromUtf8(tabStyle)));
     m_compileOutput = new OutputTextEdit;
     m_runOutput = new OutputTextEdit;
     m_errorList = new ErrorListWidget;
@@ -255,7 +258,7 @@ void OutputPanel::setupUi()
     m_helpBrowser->setOpenExternalLinks(false);
     m_helpBrowser->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_helpBrowser->setFocusPolicy(Qt::StrongFocus);
-    m_helpBrowser->setStyleSheet(QString::fromUtf8(browserStyle));
+    m_helpBrowser->setStyleSheet(DarkStyle::sheet(QString::fromUtf8(browserStyle)));
     showHelpPlaceholder();
     m_tabWidget->addTab(m_compileOutput, QStringLiteral("编译"));
     m_tabWidget->addTab(m_runOutput, QStringLiteral("运行"));
@@ -277,7 +280,7 @@ void OutputPanel::createToolBar()
     m_statusLabel = new QLabel;
     m_statusLabel->setMinimumWidth(300);
     m_statusLabel->setTextFormat(Qt::RichText);
-    m_statusLabel->setStyleSheet(QString::fromUtf8(labelStyle));
+    m_statusLabel->setStyleSheet(DarkStyle::sheet(QString::fromUtf8(labelStyle)));
     m_toolBar->addWidget(m_statusLabel);
     auto *spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -334,12 +337,12 @@ bool OutputPanel::eventFilter(QObject *watched, QEvent *event)
 
 void OutputPanel::appendOutput(const QString &text)
 {
-    m_compileOutput->appendColoredLine(text, QColor(212, 212, 212));
+    m_compileOutput->appendColoredLine(text, compileLineColour());
 }
 
 void OutputPanel::appendError(const QString &text)
 {
-    m_compileOutput->appendColoredLine(text, QColor(255, 100, 100));
+    m_compileOutput->appendColoredLine(text, compileErrorColour());
 }
 
 void OutputPanel::addError(const QString &file, int line, int column, const QString &message)

@@ -2,6 +2,8 @@
 
 #include "CommandInfo.h"
 
+#include "DarkStyle.h"
+
 #include <QColor>
 #include <QList>
 #include <QPlainTextEdit>
@@ -12,11 +14,11 @@
 // The colours of the compile tab's plain lines and of its error lines.
 inline QColor compileLineColour()
 {
-    return QColor(212, 212, 212);
+    return DarkStyle::colour("outputText");
 }
 inline QColor compileErrorColour()
 {
-    return QColor(255, 100, 100);
+    return DarkStyle::colour("outputError");
 }
 
 class ErrorListWidget;

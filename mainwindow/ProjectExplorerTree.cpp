@@ -1,5 +1,6 @@
 #include "ProjectExplorerTree.h"
 
+#include "DarkStyle.h"
 #include "DesktopShell.h"
 
 #include <QDir>
@@ -35,10 +36,10 @@ void colourRoot(QTreeWidgetItem *root, bool isActive)
     font.setBold(isActive);
     root->setFont(0, font);
     if (isActive) {
-        root->setForeground(0, QBrush(QColor(255, 200, 50)));
-        root->setBackground(0, QBrush(QColor(50, 70, 100)));
+        root->setForeground(0, QBrush(DarkStyle::colour("activeProjectText")));
+        root->setBackground(0, QBrush(DarkStyle::colour("activeProjectBackground")));
     } else {
-        root->setForeground(0, QBrush(QColor(150, 150, 150)));
+        root->setForeground(0, QBrush(DarkStyle::colour("inactiveProjectText")));
     }
 }
 

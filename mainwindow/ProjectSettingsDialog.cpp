@@ -1,6 +1,8 @@
 #include "ProjectSettingsDialog.h"
 
 #include "CustomGroupBox.h"
+#include "DarkStyle.h"
+#include "SettingsKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,20 +13,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
-
-namespace {
-
-const char dialogStyleSheet[] =
-    "QDialog { background-color: #303030; } QLineEdit { background-color: #1e1e1e; color: #f0f0f0; border: 1px solid "
-    "#555; border-radius: 2px; padding: 4px; } QCheckBox { color: #f0f0f0; spacing: 8px; } QLabel { color: #f0f0f0; } "
-    "QDialogButtonBox QPushButton { min-width: 76px; padding: 5px 14px; }";
-
-QString settingsGroup(const NQ::ProjectInfo &project)
-{
-    return QStringLiteral("ProjectSettings/") + project.name;
-}
-
-} // namespace
 
 ProjectSettingsDialog::ProjectSettingsDialog(const NQ::ProjectInfo &project, const QString &platformText,
                                              QWidget *parent)
@@ -38,7 +26,7 @@ ProjectSettingsDialog::ProjectSettingsDialog(const NQ::ProjectInfo &project, con
         icon = QIcon(QStringLiteral(":/icons/nq_ide.png"));
     setWindowIcon(icon);
     setMinimumSize(500, 400);
-    setStyleSheet(QString::fromUtf8(dialogStyleSheet));
+    setStyleSheet(DarkStyle::plainDialog());
 
     auto *layout = new QVBoxLayout(this);
     CustomGroupBox *buildBox = CustomGroupBox::dark(QStringLiteral("编译设置"));
@@ -53,22 +41,23 @@ ProjectSettingsDialog::ProjectSettingsDialog(const NQ::ProjectInfo &project, con
 
     CustomGroupBox *infoBox = CustomGroupBox::dark(QStringLiteral("程序信息（写入可执行文件）"));
     auto *infoForm = new QFormLayout(infoBox);
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    store.beginGroup(settingsGroup(project));
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
+    store.beginGroup(NQ::Settings::programInformationGroup(project.name));
     const struct
     {
-        const char *key;
+        QString key;
         const char *label;
         QString fallback;
     } rows[] = {
-        {"version", "版本:", project.version.isEmpty() ? QStringLiteral("1.0.0") : project.version},
-        {"productName", "产品名称:", project.name},
-        {"fileDescription", "文件说明:", project.description},
-        {"companyName", "公司名称:", project.author},
-        {"copyright", "版权信息:", QStringLiteral("Copyright © 2025")},
+        {NQ::Settings::programVersion(),
+         "版本:", project.version.isEmpty() ? QStringLiteral("1.0.0") : project.version},
+        {NQ::Settings::productName(), "产品名称:", project.name},
+        {NQ::Settings::fileDescription(), "文件说明:", project.description},
+        {NQ::Settings::companyName(), "公司名称:", project.author},
+        {NQ::Settings::copyright(), "版权信息:", QStringLiteral("Copyright © 2025")},
     };
     for (const auto &row : rows) {
-        const QString key = QString::fromLatin1(row.key);
+        const QString &key = row.key;
         auto *edit = new QLineEdit(store.value(key, row.fallback).toString());
         infoForm->addRow(QString::fromUtf8(row.label), edit);
         m_fields.append({key, edit});
@@ -95,15 +84,15 @@ QLineEdit *ProjectSettingsDialog::field(const QString &key) const
 NQ::ProjectInfo ProjectSettingsDialog::editedProject() const
 {
     NQ::ProjectInfo project = m_project;
-    project.version = field(QStringLiteral("version"))->text();
+    project.version = field(NQ::Settings::programVersion())->text();
     project.unicode = m_unicodeCheck->isChecked();
     return project;
 }
 
 void ProjectSettingsDialog::storeProgramInformation() const
 {
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    store.beginGroup(settingsGroup(m_project));
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
+    store.beginGroup(NQ::Settings::programInformationGroup(m_project.name));
     for (const auto &entry : m_fields)
         store.setValue(entry.first, entry.second->text());
 }

@@ -1,5 +1,6 @@
 #include "WelcomeWidget.h"
 
+#include "DarkStyle.h"
 #include "MainWindowPresenter.h"
 
 #include <QApplication>
@@ -25,22 +26,25 @@ const char welcomeText[] =
     "网络等常见场景。\n\n【快速开始】新建项目 → 设计器拖控件 → 双击写事件 → F7 编译；F5 调试；Ctrl+F5 运行。";
 
 const char pageStyleSheet[] =
-    "WelcomeWidget { background-color: #1e1e1e; }\n"
-    "#titleLabel { font-size: 28px; font-weight: bold; color: #ffffff; }\n"
-    "#versionLabel { font-size: 14px; color: #888888; }\n"
-    "#welcomeLabel { font-size: 15px; color: #cccccc; line-height: 1.8; }\n"
-    "#sectionTitle { font-size: 18px; font-weight: bold; color: #2a82da; padding-bottom: 5px; }\n"
-    "#separatorLine { background-color: #3a3a3a; max-height: 1px; }\n"
-    "#quickActionBtn { background-color: #2d2d2d; border: 1px solid #3a3a3a; border-radius: 8px; color: #ffffff;"
+    "WelcomeWidget { background-color: {editorBackground}; }\n"
+    "#titleLabel { font-size: 28px; font-weight: bold; color: {white}; }\n"
+    "#versionLabel { font-size: 14px; color: {muted}; }\n"
+    "#welcomeLabel { font-size: 15px; color: {lightText}; line-height: 1.8; }\n"
+    "#sectionTitle { font-size: 18px; font-weight: bold; color: {highlight}; padding-bottom: 5px; }\n"
+    "#separatorLine { background-color: {raised}; max-height: 1px; }\n"
+    "#quickActionBtn { background-color: {bar}; border: 1px solid {raised}; border-radius: 8px; color: "
+    "{white};"
     " font-size: 14px; text-align: left; padding: 10px 15px; }\n"
-    "#quickActionBtn:hover { background-color: #3a3a3a; border-color: #2a82da; }\n"
-    "#quickActionBtn:pressed { background-color: #2a82da; }\n"
-    "#recentList { background-color: #252525; border: 1px solid #3a3a3a; border-radius: 4px; font-size: 13px; }\n"
-    "#recentList::item { padding: 10px; border-bottom: 1px solid #333333; }\n"
-    "#recentList::item:selected { background-color: #2a82da; }\n"
-    "#recentList::item:hover:!selected { background-color: #333333; }\n"
-    "#tipLabel { font-size: 14px; color: #888888; padding: 10px; background-color: #252525; border-radius: 4px; }\n"
-    "#hintLabel { font-size: 11px; color: #666666; }\n";
+    "#quickActionBtn:hover { background-color: {raised}; border-color: {highlight}; }\n"
+    "#quickActionBtn:pressed { background-color: {highlight}; }\n"
+    "#recentList { background-color: {welcomePanel}; border: 1px solid {raised}; border-radius: 4px; "
+    "font-size: 13px; }\n"
+    "#recentList::item { padding: 10px; border-bottom: 1px solid {rowHover}; }\n"
+    "#recentList::item:selected { background-color: {highlight}; }\n"
+    "#recentList::item:hover:!selected { background-color: {rowHover}; }\n"
+    "#tipLabel { font-size: 14px; color: {muted}; padding: 10px; background-color: {welcomePanel}; "
+    "border-radius: 4px; }\n"
+    "#hintLabel { font-size: 11px; color: {faintText}; }\n";
 
 QString appDirFilePath(const QString &name)
 {
@@ -98,7 +102,7 @@ WelcomeWidget::WelcomeWidget(QWidget *parent)
 {
     setupUi();
     connectSignals();
-    setStyleSheet(QString::fromUtf8(pageStyleSheet));
+    setStyleSheet(DarkStyle::sheet(QString::fromUtf8(pageStyleSheet)));
     // The page paints its own background colour from the style sheet.
     setAttribute(Qt::WA_StyledBackground);
 }
@@ -232,7 +236,7 @@ void WelcomeWidget::setRecentProjects(const QStringList &paths)
     if (m_recentList->count() == 0) {
         auto *placeholder = new QListWidgetItem(QStringLiteral("暂无最近项目\n\n点击左侧按钮创建或打开项目"));
         placeholder->setFlags(placeholder->flags() & ~Qt::ItemIsEnabled);
-        placeholder->setForeground(QColor(QStringLiteral("#666666")));
+        placeholder->setForeground(DarkStyle::colour(QStringLiteral("faintText")));
         m_recentList->addItem(placeholder);
     }
 }

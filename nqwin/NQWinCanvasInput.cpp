@@ -2,6 +2,7 @@
 // toolbox, and the painting of its grid and rubber band.
 #include "NQWinDesignCanvas.h"
 
+#include "DarkStyle.h"
 #include "NQWinComponentWidget.h"
 
 #include <QAction>
@@ -265,11 +266,11 @@ QMenu *NQWinDesignCanvas::createContextMenu(NQWinComponentWidget *item)
     if (!item)
         return nullptr;
     auto *menu = new QMenu;
-    menu->setStyleSheet(QStringLiteral(
-        "QMenu { background: #2d2d30; border: 1px solid #3f3f46; color: #ccc; }"
+    menu->setStyleSheet(DarkStyle::sheet(QStringLiteral(
+        "QMenu { background: {designerField}; border: 1px solid {designerBorder}; color: {lightText}; }"
         "QMenu::item { padding: 6px 24px; }"
-        "QMenu::item:selected { background: #094771; color: white; }"
-        "QMenu::separator { height: 1px; background: #3f3f46; margin: 4px 0; }"));
+        "QMenu::item:selected { background: {treeSelection}; color: {white}; }"
+        "QMenu::separator { height: 1px; background: {designerBorder}; margin: 4px 0; }")));
     // The item may be deleted by one entry while the menu lives: every entry finds it again.
     const QPointer<NQWinComponentWidget> target(item);
 

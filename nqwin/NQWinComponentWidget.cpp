@@ -1,5 +1,6 @@
 #include "NQWinComponentWidget.h"
 
+#include "DarkStyle.h"
 #include "NQWinRecords.h"
 
 #include <QCursor>
@@ -240,7 +241,7 @@ void NQWinComponentWidget::paint(QPainter *painter, const QStyleOptionGraphicsIt
     const qreal badgeHeight = metrics.height() + 4;
     const QRectF badge(0, -badgeHeight - 2, metrics.horizontalAdvance(text) + 8, badgeHeight);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(m_locked ? QColor(200, 120, 20, 200) : QColor(0, 122, 204, 200));
+    painter->setBrush(DarkStyle::colour(m_locked ? "lockedBadge" : "selectionBadge"));
     painter->drawRoundedRect(badge, 3, 3);
     painter->setFont(font);
     painter->setPen(Qt::white);
@@ -253,13 +254,13 @@ void NQWinComponentWidget::paintSelection(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing, true);
     const qreal w = size().width();
     const qreal h = size().height();
-    QPen frame(QColor(0x00, 0x7A, 0xCC), 1.5, Qt::DashLine);
+    QPen frame(DarkStyle::colour("selectionFrame"), 1.5, Qt::DashLine);
     painter->setPen(frame);
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
 
     painter->setPen(QPen(Qt::white, 1));
-    painter->setBrush(QColor(0x00, 0x7A, 0xCC));
+    painter->setBrush(DarkStyle::colour("selectionFrame"));
     if (isWindowItem()) {
         for (int handle : kWindowPaintOrder)
             painter->drawRoundedRect(handleRect(handle), 2, 2);

@@ -1,5 +1,6 @@
 #include "NQWinDesignCanvas.h"
 
+#include "DarkStyle.h"
 #include "NQWinCommands.h"
 #include "NQWinComponents.h"
 #include "NQWinRecords.h"
@@ -22,7 +23,7 @@ NQWinDesignCanvas::NQWinDesignCanvas(QWidget *parent)
     setMouseTracking(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setBackgroundBrush(QColor(30, 30, 30));
+    setBackgroundBrush(DarkStyle::colour("canvasBackdrop"));
     m_scene->setSceneRect(-50, -50, 1800, 1200);
 
     addComponent(NQWin::Window, QPointF(10, 10), false);

@@ -1,5 +1,6 @@
 #include "NQWinPropertyPanel.h"
 
+#include "DarkStyle.h"
 #include "NQWinCommands.h"
 #include "NQWinComponentWidget.h"
 #include "NQWinDesignCanvas.h"
@@ -64,7 +65,7 @@ NQWinPropertyPanel::NQWinPropertyPanel(NQWinDesignCanvas *canvas, QWidget *paren
     layout->setContentsMargins(8, 8, 8, 8);
     m_hintLabel = new QLabel(QStringLiteral("在画布上选择一个组件以编辑属性"), this);
     m_hintLabel->setWordWrap(true);
-    m_hintLabel->setStyleSheet(QStringLiteral("color:#888;"));
+    m_hintLabel->setStyleSheet(DarkStyle::note(0));
     layout->addWidget(m_hintLabel);
 
     m_editorArea = new QScrollArea(this);
@@ -908,7 +909,7 @@ QDialog *NQWinPropertyPanel::createColorDialog(QWidget *parent, const QColor &in
         const QColor colour = presets.at(i);
         auto *swatch = new QPushButton;
         swatch->setFixedSize(28, 22);
-        swatch->setStyleSheet(QStringLiteral("background-color:%1; border:1px solid #555;").arg(colour.name()));
+        swatch->setStyleSheet(DarkStyle::swatch(colour));
         QObject::connect(swatch, &QPushButton::clicked, dialog, [dialog, chosen, colour] {
             *chosen = colour;
             dialog->accept();

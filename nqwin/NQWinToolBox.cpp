@@ -1,5 +1,6 @@
 #include "NQWinToolBox.h"
 
+#include "DarkStyle.h"
 #include "NQWinComponentWidget.h"
 #include "NQWinDesignCanvas.h"
 
@@ -74,7 +75,7 @@ void NQWinDraggableTree::mouseMoveEvent(QMouseEvent *event)
     auto *drag = new QDrag(this);
     drag->setMimeData(NQWinToolBox::makeDragData(kind));
     QPixmap image(80, 30);
-    image.fill(QColor(0, 122, 204, 180));
+    image.fill(DarkStyle::colour("dragPicture"));
     {
         QPainter painter(&image);
         painter.setPen(Qt::white);
@@ -124,9 +125,10 @@ void NQWinToolBox::setupUi()
     m_searchEdit = new QLineEdit(this);
     m_searchEdit->setPlaceholderText(QStringLiteral("搜索自绘组件..."));
     m_searchEdit->setClearButtonEnabled(true);
-    m_searchEdit->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #2d2d30; border: 1px solid #3f3f46; border-radius: 3px; padding: 4px 8px; color: #ddd; }"
-        "QLineEdit:focus { border-color: #007acc; }"));
+    m_searchEdit->setStyleSheet(DarkStyle::sheet(
+        QStringLiteral("QLineEdit { background: {designerField}; border: 1px solid {designerBorder}; "
+                       "border-radius: 3px; padding: 4px 8px; color: {designerFieldText}; }"
+                       "QLineEdit:focus { border-color: {designerAccent}; }")));
     m_layout->addWidget(m_searchEdit);
 
     m_tree = new NQWinDraggableTree(this, this);
@@ -135,12 +137,12 @@ void NQWinToolBox::setupUi()
     m_tree->setIconSize(QSize(20, 20));
     m_tree->setIndentation(16);
     m_tree->setAnimated(true);
-    m_tree->setStyleSheet(QStringLiteral(
-        "QTreeWidget { background: #1e1e1e; border: none; color: #ccc; }"
-        "QTreeWidget::item { padding: 4px 2px; }"
-        "QTreeWidget::item:hover { background: #2a2d2e; }"
-        "QTreeWidget::item:selected { background: #094771; color: white; }"
-        "QTreeWidget::branch { background: #1e1e1e; }"));
+    m_tree->setStyleSheet(DarkStyle::sheet(
+        QStringLiteral("QTreeWidget { background: {editorBackground}; border: none; color: {lightText}; }"
+                       "QTreeWidget::item { padding: 4px 2px; }"
+                       "QTreeWidget::item:hover { background: {treeHover}; }"
+                       "QTreeWidget::item:selected { background: {treeSelection}; color: {white}; }"
+                       "QTreeWidget::branch { background: {editorBackground}; }")));
     m_layout->addWidget(m_tree);
 
     connect(m_searchEdit, &QLineEdit::textChanged, this, &NQWinToolBox::onSearchChanged);
@@ -205,7 +207,8 @@ QIcon NQWinToolBox::makeComponentIcon(NQWinControlType kind)
         letter(QStringLiteral("B"), 6, true, Qt::white, QRect(2, 4, 16, 12), Qt::AlignCenter);
         break;
     case NQWin::Label:
-        letter(QStringLiteral("A"), 10, true, QColor(204, 204, 204), QRect(0, 0, 20, 20), Qt::AlignCenter);
+        letter(QStringLiteral("A"), 10, true, DarkStyle::colour("toolIconText"), QRect(0, 0, 20, 20),
+               Qt::AlignCenter);
         break;
     case NQWin::TextBox:
         painter.setPen(squarePen(fieldEdge));
@@ -218,7 +221,7 @@ QIcon NQWinToolBox::makeComponentIcon(NQWinControlType kind)
         painter.setPen(squarePen(boxEdge));
         painter.setBrush(box);
         painter.drawRoundedRect(QRectF(3, 5, 8, 8), 1, 1);
-        painter.setPen(squarePen(QColor(0, 200, 120), 1.5));
+        painter.setPen(squarePen(DarkStyle::colour("toolIconCheck"), 1.5));
         painter.drawLine(QPointF(4, 9), QPointF(7, 12));
         painter.drawLine(QPointF(7, 12), QPointF(14, 5));
         break;
@@ -234,7 +237,8 @@ QIcon NQWinToolBox::makeComponentIcon(NQWinControlType kind)
         painter.setPen(squarePen(fieldEdge));
         painter.setBrush(field);
         painter.drawRoundedRect(QRectF(2, 3, 16, 14), 2, 2);
-        letter(QStringLiteral("abc\n..."), 5, false, QColor(180, 180, 180), QRect(3, 4, 16, 14), Qt::AlignLeft | Qt::AlignTop);
+        letter(QStringLiteral("abc\n..."), 5, false, DarkStyle::colour("toolIconLines"), QRect(3, 4, 16, 14),
+               Qt::AlignLeft | Qt::AlignTop);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "ProjectCreation.h"
 #include "ProjectFiles.h"
 #include "ProjectTemplates.h"
+#include "SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,6 @@
 #include <QSettings>
 
 namespace {
-
-// The recent list lives in the settings of the environment, where the main window keeps its own.
-const char *const settingsOrganisation = "Narvodesk";
-const char *const settingsApplication = "ZE ZIZ";
-const char *const recentProjectsKey = "RecentProjects";
 
 bool appendNew(QStringList *list, const QString &entry)
 {
@@ -34,8 +30,8 @@ ProjectManager::ProjectManager(QObject *parent)
     qRegisterMetaType<NQ::ProjectInfo>();
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ProjectManager::onFileChanged);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProjectManager::onDirectoryChanged);
-    const QSettings settings(QString::fromUtf8(settingsOrganisation), QString::fromUtf8(settingsApplication));
-    m_recentProjects = settings.value(QString::fromUtf8(recentProjectsKey)).toStringList();
+    const QSettings settings(NQ::Settings::organisation(), NQ::Settings::application());
+    m_recentProjects = NQ::Settings::read(settings, NQ::Settings::recentProjects).toStringList();
 }
 
 ProjectManager::~ProjectManager()
@@ -116,20 +112,20 @@ void ProjectManager::scanProjectFiles()
     }
 }
 
-bool ProjectManager::saveProject()
+NQ::SaveOutcome ProjectManager::saveProject()
 {
     // A single file has no project file; its record is never written as one.
     if (!m_projectLoaded || m_singleFileMode)
-        return false;
+        return NQ::SaveOutcome::NothingToDo;
     if (!writeProjectFile(NQ::projectFilePath(m_currentProject))) {
         emit errorOccurred(tr("Failed to save project"));
-        return false;
+        return NQ::SaveOutcome::Failed;
     }
     m_modified = false;
     m_currentProject.modified = QDateTime::currentDateTime();
     storeActiveRecord();
     emit projectSaved();
-    return true;
+    return NQ::SaveOutcome::Saved;
 }
 
 bool ProjectManager::writeProjectFile(const QString &path)
@@ -527,8 +523,8 @@ void ProjectManager::addRecentProject(const QString &path)
 
 void ProjectManager::saveRecentProjects()
 {
-    QSettings settings(QString::fromUtf8(settingsOrganisation), QString::fromUtf8(settingsApplication));
-    settings.setValue(QString::fromUtf8(recentProjectsKey), m_recentProjects);
+    QSettings settings(NQ::Settings::organisation(), NQ::Settings::application());
+    NQ::Settings::write(settings, NQ::Settings::recentProjects, m_recentProjects);
 }
 
 void ProjectManager::onFileChanged(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProjectInfo.h"
+#include "SaveOutcome.h"
 
 #include <QMap>
 #include <QObject>
@@ -36,7 +37,8 @@ public:
     // A project without a main window (a console program) runs its 主函数 in a console.
     bool createProject(const NQ::ProjectInfo &info, bool withMainWindow = true);
     bool openProject(const QString &projectFilePath);
-    bool saveProject();
+    // Nothing to do without a project file (no project, or a single file).
+    NQ::SaveOutcome saveProject();
     bool closeProject(const QString &projectDir);
     bool closeAllProjects();
     bool setActiveProject(const QString &projectDir);

@@ -1,6 +1,7 @@
 #include "ColorPreviewWidget.h"
 
 #include "CustomTitleBar.h"
+#include "DarkStyle.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -60,7 +61,7 @@ void ColorPreviewWidget::paintEvent(QPaintEvent *)
     painter.setOpacity(1.0);
     if (!m_sampleTitle.isEmpty()) {
         // The title bar's own rule: a picture counts as dark grey, a gradient by its start.
-        const QColor reference = m_config.type == 2 ? QColor(60, 60, 60)
+        const QColor reference = m_config.type == 2   ? DarkStyle::colour("titleEdge")
                                  : m_config.type == 1 ? m_config.gradientStart
                                                       : m_config.color;
         QFont font = painter.font();
@@ -69,7 +70,7 @@ void ColorPreviewWidget::paintEvent(QPaintEvent *)
         painter.setPen(QColor(CustomTitleBar::textColorFor(reference)));
         painter.drawText(area.adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, m_sampleTitle);
     }
-    painter.setPen(QColor(100, 100, 100));
+    painter.setPen(DarkStyle::colour("previewEdge"));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area);
 }

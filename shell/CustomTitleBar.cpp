@@ -1,5 +1,7 @@
 #include "CustomTitleBar.h"
 
+#include "DarkStyle.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -10,17 +12,20 @@
 namespace {
 
 const char skinButtonStyle[] =
-    "QPushButton {    color: %1;    font-size: 14px;    font-weight: normal;    border: none;    background: transparent;"
-    "    padding: 0 8px; } QPushButton:hover {    background: rgba(255, 255, 255, 0.15); } QPushButton:pressed {"
-    "    background: rgba(255, 255, 255, 0.25); }";
+    "QPushButton {    color: %1;    font-size: 14px;    font-weight: normal;    border: none;    background: "
+    "transparent;"
+    "    padding: 0 8px; } QPushButton:hover {    background: {titleButtonHover}; } QPushButton:pressed {"
+    "    background: {titleButtonPressed}; }";
 const char windowButtonStyle[] =
-    "QPushButton {    color: %1;    font-size: 16px;    font-weight: normal;    border: none;    background: transparent;"
-    " } QPushButton:hover {    background: rgba(255, 255, 255, 0.1); } QPushButton:pressed {    background: rgba(255,"
-    " 255, 255, 0.2); }";
-const char closeButtonStyle[] =
-    "QPushButton {    color: %1;    font-size: 16px;    font-weight: normal;    border: none;    background: transparent;"
-    " } QPushButton:hover {    background: #e81123;    color: white; } QPushButton:pressed {    background: #f1707a;"
-    "    color: white; }";
+    "QPushButton {    color: %1;    font-size: 16px;    font-weight: normal;    border: none;    background: "
+    "transparent;"
+    " } QPushButton:hover {    background: {windowButtonHover}; } QPushButton:pressed {    background: "
+    "{windowButtonPressed}; }";
+const char closeButtonStyle[] = "QPushButton {    color: %1;    font-size: 16px;    font-weight: normal;    "
+                                "border: none;    background: transparent;"
+                                " } QPushButton:hover {    background: {closeButtonHover};    color: "
+                                "{white}; } QPushButton:pressed {    background: {closeButtonPressed};"
+                                "    color: {white}; }";
 const char titleStyle[] = "color: %1; font-size: 15px; font-weight: 500;";
 
 struct TitleButton
@@ -54,7 +59,8 @@ void CustomTitleBar::setupUi()
     layout->addSpacing(8);
 
     m_titleLabel = new QLabel(this);
-    m_titleLabel->setStyleSheet(QString::fromLatin1(titleStyle).arg(QStringLiteral("#ffffff")));
+    m_titleLabel->setStyleSheet(
+        QString::fromLatin1(titleStyle).arg(DarkStyle::colour(QStringLiteral("white")).name()));
     layout->addWidget(m_titleLabel);
     layout->addStretch();
 
@@ -139,23 +145,23 @@ void CustomTitleBar::setBackgroundOpacity(int value)
 QColor CustomTitleBar::referenceColor() const
 {
     if (usesImage())
-        return QColor(60, 60, 60);
+        return DarkStyle::colour(QStringLiteral("titleEdge"));
     return m_useGradient ? m_gradientStart : m_backgroundColor;
 }
 
 QString CustomTitleBar::textColorFor(const QColor &reference)
 {
     const double luminance = (0.299 * reference.red() + 0.587 * reference.green() + 0.114 * reference.blue()) / 255.0;
-    return luminance > 0.5 ? QColor(30, 30, 30).name() : QColor(255, 255, 255).name();
+    return DarkStyle::colour(QLatin1String(luminance > 0.5 ? "titleTextOnLight" : "white")).name();
 }
 
 void CustomTitleBar::updateButtonStyles()
 {
     const QString text = textColorFor(referenceColor());
-    m_skinButton->setStyleSheet(QString::fromLatin1(skinButtonStyle).arg(text));
-    m_minimizeButton->setStyleSheet(QString::fromLatin1(windowButtonStyle).arg(text));
-    m_maximizeButton->setStyleSheet(QString::fromLatin1(windowButtonStyle).arg(text));
-    m_closeButton->setStyleSheet(QString::fromLatin1(closeButtonStyle).arg(text));
+    m_skinButton->setStyleSheet(DarkStyle::sheet(QString::fromLatin1(skinButtonStyle)).arg(text));
+    m_minimizeButton->setStyleSheet(DarkStyle::sheet(QString::fromLatin1(windowButtonStyle)).arg(text));
+    m_maximizeButton->setStyleSheet(DarkStyle::sheet(QString::fromLatin1(windowButtonStyle)).arg(text));
+    m_closeButton->setStyleSheet(DarkStyle::sheet(QString::fromLatin1(closeButtonStyle)).arg(text));
     m_titleLabel->setStyleSheet(QString::fromLatin1(titleStyle).arg(text));
 }
 
@@ -174,7 +180,7 @@ void CustomTitleBar::paintEvent(QPaintEvent *)
         painter.drawPixmap(area, scaled, source);
         // A veil keeps the white text readable on any picture.
         painter.setOpacity(0.3);
-        painter.fillRect(area, QColor(0, 0, 0));
+        painter.fillRect(area, DarkStyle::colour(QStringLiteral("pictureVeil")));
         painter.setOpacity(opacity);
     } else if (m_useGradient) {
         QLinearGradient gradient(0, 0, m_horizontalGradient ? width() : 0, m_horizontalGradient ? 0 : height());
@@ -185,7 +191,7 @@ void CustomTitleBar::paintEvent(QPaintEvent *)
         painter.fillRect(area, m_backgroundColor);
     }
     painter.setOpacity(1.0);
-    painter.setPen(QColor(60, 60, 60));
+    painter.setPen(DarkStyle::colour(QStringLiteral("titleEdge")));
     painter.drawLine(0, height() - 1, width(), height() - 1);
 }
 

@@ -1,15 +1,17 @@
 #include "DialogStyle.h"
 
 #include "CustomGroupBox.h"
+#include "DarkStyle.h"
 
 #include <QLayout>
 
 void darkenGroupBoxes(QWidget *root)
 {
+    const DarkStyle::GroupBoxColours colours = DarkStyle::pageGroupBox();
     for (CustomGroupBox *group : root->findChildren<CustomGroupBox *>()) {
-        group->setBackgroundColor(QColor(45, 45, 45));
-        group->setBorderColor(QColor(68, 68, 68));
-        group->setTitleColor(QColor(224, 224, 224));
+        group->setBackgroundColor(colours.background);
+        group->setBorderColor(colours.border);
+        group->setTitleColor(colours.title);
         group->setTitleFont(QFont(QStringLiteral("Microsoft YaHei UI"), 9));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "CustomTitleBar.h"
+#include "DarkStyle.h"
 #include "DebugLog.h"
 #include "MainWindow.h"
 #include "NarvodeskApplication.h"
@@ -57,7 +58,7 @@ void FramelessMainWindow::setupUi()
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setAutoFillBackground(true);
     QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, QColor(45, 45, 48));
+    windowPalette.setColor(QPalette::Window, DarkStyle::colour("frameWindow"));
     setPalette(windowPalette);
 
     auto *layout = new QVBoxLayout(this);
@@ -81,7 +82,7 @@ void FramelessMainWindow::setupUi()
     QPixmap logo = icon.pixmap(32, 32);
     if (logo.isNull()) {
         logo = QPixmap(20, 20);
-        logo.fill(QColor(74, 144, 217));
+        logo.fill(DarkStyle::colour("logoFallback"));
     }
     m_titleBar->setLogo(logo.scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     setWindowIcon(icon);
@@ -248,7 +249,7 @@ void FramelessMainWindow::changeEvent(QEvent *event)
 void FramelessMainWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(QColor(80, 80, 80));
+    painter.setPen(DarkStyle::colour("frameEdge"));
     painter.drawRect(0, 0, width() - 1, height() - 1);
 }
 

@@ -1,5 +1,6 @@
 #include "ReleaseCheck.h"
 
+#include "SettingsKeys.h"
 #include "ShellPrompts.h"
 #include "UpdateDownloadDialog.h"
 
@@ -92,8 +93,8 @@ QByteArray userAgent()
 
 QUrl feedUrl()
 {
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    QString server = store.value(QStringLiteral("Update/releaseServer")).toString().trimmed();
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
+    QString server = NQ::Settings::read(store, NQ::Settings::releaseServer).toString().trimmed();
     while (server.endsWith(QLatin1Char('/')))
         server.chop(1);
     if (server.isEmpty())
@@ -103,8 +104,8 @@ QUrl feedUrl()
 
 QStringList allowedDownloadHosts()
 {
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
-    return store.value(QStringLiteral("Update/downloadHosts")).toStringList();
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
+    return NQ::Settings::read(store, NQ::Settings::downloadHosts).toStringList();
 }
 
 void setRequestTimeout(int milliseconds)
@@ -235,7 +236,8 @@ void manualCheckForUpdates(QWidget *parent)
     const QUrl feed = feedUrl();
     if (feed.isEmpty()) {
         prompts.information(parent, title,
-                            QStringLiteral("未配置更新服务器（设置项 Update/releaseServer），无法检查更新。"));
+                            QStringLiteral("未配置更新服务器（设置项 %1），无法检查更新。")
+                                .arg(NQ::Settings::releaseServer.name()));
         return;
     }
     QPointer<QWidget> window(parent);

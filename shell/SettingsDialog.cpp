@@ -1,8 +1,10 @@
 #include "SettingsDialog.h"
 
 #include "CustomGroupBox.h"
+#include "DarkStyle.h"
 #include "DialogStyle.h"
 #include "FileAssociations.h"
+#include "SettingsKeys.h"
 #include "ShellPrompts.h"
 #include "StoredColorScheme.h"
 
@@ -52,42 +54,11 @@ QColor SyntaxColors::*colorMember(const QString &key)
 {
     const QString settingKey = QStringLiteral("color_") + key;
     for (const ColorSettingKey &entry : colorSettingKeys()) {
-        if (settingKey == QLatin1String(entry.key))
+        if (settingKey == entry.key->name().section(QLatin1Char('/'), 1))
             return entry.member;
     }
     return nullptr;
 }
-
-QString swatchStyle(const QColor &color)
-{
-    return QStringLiteral("background-color: %1; border: 1px solid #555;").arg(color.name());
-}
-
-const char categoryListStyle[] =
-    "QListWidget { background-color: #2b2b2b; color: #fff; border: none; }QListWidget::item { padding: 10px; }"
-    "QListWidget::item:selected { background-color: #4a90d9; }QListWidget::item:hover { background-color: #3a3a3a; }";
-
-// The dialog's own dark rules, on top of the application's.
-const char dialogStyleSheet[] = R"(
-QDialog { background-color: #353535; }
-QLineEdit { background-color: #2d2d2d; color: #e0e0e0; border: 1px solid #555; border-radius: 4px; padding: 6px 8px; min-height: 20px; }
-QLineEdit:focus { border-color: #4a90d9; }
-QLineEdit::placeholder { color: #888; }
-QPushButton { background-color: #454545; color: #e0e0e0; border: 1px solid #555; border-radius: 4px; padding: 6px 14px; min-height: 20px; }
-QPushButton:hover { background-color: #505050; border-color: #666; }
-QPushButton:pressed { background-color: #3a3a3a; }
-QComboBox { background-color: #2d2d2d; color: #e0e0e0; border: 1px solid #555; border-radius: 4px; padding: 6px 10px; min-height: 20px; }
-QComboBox:hover { border-color: #666; }
-QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: right; width: 20px; border: none; background-color: transparent; }
-QComboBox::down-arrow { image: none; border-left: 4px solid transparent; border-right: 4px solid transparent; border-top: 5px solid #aaa; margin-right: 6px; width: 0; height: 0; }
-QCheckBox { color: #e0e0e0; spacing: 8px; }
-QCheckBox::indicator:unchecked { width: 16px; height: 16px; border: 1px solid #666; border-radius: 3px; background-color: #3a3a3a; image: url(:/icons/checkbox_unchecked.svg); }
-QCheckBox::indicator:checked { width: 16px; height: 16px; border: 1px solid #4a90d9; border-radius: 3px; background-color: #4a90d9; image: url(:/icons/checkbox_check.svg); }
-QLabel { color: #e0e0e0; }
-QSpinBox { background-color: #2d2d2d; color: #e0e0e0; border: 1px solid #555; border-radius: 4px; padding: 4px 8px; min-height: 20px; }
-QFontComboBox { background-color: #2d2d2d; color: #e0e0e0; border: 1px solid #555; border-radius: 4px; padding: 4px 8px; min-height: 20px; }
-QScrollArea { background: transparent; border: none; }
-)";
 
 const char inertToolTip[] = "此选项暂未生效，不会被保存";
 
@@ -116,14 +87,14 @@ QLabel *hintLabel(const QString &text, const QString &style, QWidget *parent)
 
 SettingsDialog::SettingsDialog(QWidget *parent) : SettingsDialogBase(parent)
 {
-    m_settings = new QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"), this);
+    m_settings = new QSettings(NQ::Settings::organisation(), NQ::Settings::application(), this);
     m_fileProbe = [](const QString &path) { return QFileInfo::exists(path); };
     m_applicationFolder = QCoreApplication::applicationDirPath();
     setWindowTitle(QStringLiteral("设置 - Narvodesk 全中文可视化开发环境"));
     setMinimumSize(780, 620);
     // The rules go on before any child exists: a child polished under the main window's style
     // sheet alone kept that look when the dialog's rules came later (check boxes lost their box).
-    setStyleSheet(styleSheet() + QString::fromUtf8(dialogStyleSheet));
+    setStyleSheet(styleSheet() + DarkStyle::dialog());
     setupUi();
     loadSettings();
     applyStyles();
@@ -131,11 +102,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : SettingsDialogBase(parent)
 
 QString SettingsDialog::hostDefaultCompiler()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("MSVC");
-#else
-    return QStringLiteral("MinGW");
-#endif
+    return NQ::Settings::hostDefaultCompiler();
 }
 
 QList<QCheckBox *> SettingsDialog::inertChecks() const
@@ -160,7 +127,7 @@ void SettingsDialog::setupUi()
     m_categoryList->addItems({QStringLiteral("编辑器"), QStringLiteral("配色方案"), QStringLiteral("编译器"),
                               QStringLiteral("常规")});
     m_categoryList->setFixedWidth(120);
-    m_categoryList->setStyleSheet(QString::fromLatin1(categoryListStyle));
+    m_categoryList->setStyleSheet(DarkStyle::categoryList());
     layout->addWidget(m_categoryList, 0);
 
     // The pages, and under them the buttons that store every page or none.
@@ -272,8 +239,9 @@ void SettingsDialog::createColorPage()
     defaultRow->addStretch();
     groupLayout(schemeGroup)->addLayout(defaultRow);
     connect(m_setDefaultButton, &QPushButton::clicked, this, &SettingsDialog::onSetDefaultScheme);
-    groupLayout(schemeGroup)->addWidget(hintLabel(QStringLiteral("提示: 默认方案将在下次启动时自动应用"),
-                                                  QStringLiteral("color: #888; font-size: 11px;"), schemeGroup));
+    groupLayout(schemeGroup)
+        ->addWidget(hintLabel(QStringLiteral("提示: 默认方案将在下次启动时自动应用"), DarkStyle::note(11),
+                              schemeGroup));
 
     auto *scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
@@ -321,8 +289,8 @@ void SettingsDialog::createCompilerPage()
     m_compilerStatusLabel = new QLabel(statusGroup);
     m_compilerStatusLabel->setTextFormat(Qt::RichText);
     m_compilerStatusLabel->setWordWrap(true);
-    m_compilerStatusLabel->setStyleSheet(QStringLiteral(
-        "QLabel { padding: 10px 12px; background-color: #2d2d2d; border-radius: 6px; color: #e0e0e0; }"));
+    m_compilerStatusLabel->setStyleSheet(DarkStyle::sheet(QStringLiteral(
+        "QLabel { padding: 10px 12px; background-color: {field}; border-radius: 6px; color: {text}; }")));
     groupLayout(statusGroup)->addWidget(m_compilerStatusLabel);
     updateCompilerStatus();
     layout->addSpacing(4);
@@ -338,7 +306,8 @@ void SettingsDialog::createCompilerPage()
     help->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     const int lineHeight = QFontMetrics(help->font()).lineSpacing();
     help->setMinimumHeight(qMax(72, 6 * lineHeight));
-    help->setStyleSheet(QStringLiteral("QLabel { color: #aaaaaa; font-size: 12px; padding: 2px 0px; }"));
+    help->setStyleSheet(
+        DarkStyle::sheet(QStringLiteral("QLabel { color: {hint}; font-size: 12px; padding: 2px 0px; }")));
     groupLayout(pathGroup)->addWidget(help);
     groupLayout(pathGroup)->addSpacing(10);
 
@@ -348,7 +317,8 @@ void SettingsDialog::createCompilerPage()
     m_msvcPathHintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_msvcPathHintLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_msvcPathHintLabel->setMinimumHeight(2 * lineHeight + 4);
-    m_msvcPathHintLabel->setStyleSheet(QStringLiteral("QLabel { color: #c0c0c0; font-size: 12px; padding: 4px 0px; }"));
+    m_msvcPathHintLabel->setStyleSheet(
+        DarkStyle::sheet(QStringLiteral("QLabel { color: {softText}; font-size: 12px; padding: 4px 0px; }")));
     groupLayout(pathGroup)->addWidget(m_msvcPathHintLabel);
     groupLayout(pathGroup)->addSpacing(6);
 
@@ -425,8 +395,9 @@ void SettingsDialog::createGeneralPage()
     }
     intervalRow->addStretch();
     groupLayout(saveGroup)->addLayout(intervalRow);
-    groupLayout(saveGroup)->addWidget(hintLabel(QStringLiteral("💡 提示：自动保存只在有修改时触发，不会影响正常编辑。"),
-                                                QStringLiteral("color: #888888; font-size: 11px;"), saveGroup));
+    groupLayout(saveGroup)->addWidget(
+        hintLabel(QStringLiteral("💡 提示：自动保存只在有修改时触发，不会影响正常编辑。"), DarkStyle::note(11),
+                  saveGroup));
     m_backupCheck = inertCheck(QStringLiteral("保存前创建备份"), false);
     groupLayout(saveGroup)->addWidget(m_backupCheck);
 
@@ -444,8 +415,9 @@ void SettingsDialog::createGeneralPage()
     groupLayout(logGroup)->addWidget(m_logErrorsCheck);
 
     CustomGroupBox *assocGroup = addGroup(layout, QStringLiteral("文件关联"), page);
-    groupLayout(assocGroup)->addWidget(hintLabel(QStringLiteral("将以下文件类型与 Narvodesk 关联，双击即可直接打开："),
-                                                 QStringLiteral("color: #aaaaaa;"), assocGroup));
+    groupLayout(assocGroup)
+        ->addWidget(hintLabel(QStringLiteral("将以下文件类型与 Narvodesk 关联，双击即可直接打开："),
+                              DarkStyle::sheet(QStringLiteral("color: {hint};")), assocGroup));
     m_assocSourceCheck = new QCheckBox(QStringLiteral(".nc - Narvo代码文件"));
     m_assocUiCheck = new QCheckBox(QStringLiteral(".nui - Narvo界面文件"));
     m_assocProjectCheck = new QCheckBox(QStringLiteral(".nqproj - Narvo项目文件"));
@@ -469,7 +441,8 @@ void SettingsDialog::createGeneralPage()
 
 void SettingsDialog::applyStyles()
 {
-    m_pages->setStyleSheet(QStringLiteral("QStackedWidget { background-color: #353535; }"));
+    m_pages->setStyleSheet(
+        DarkStyle::sheet(QStringLiteral("QStackedWidget { background-color: {window}; }")));
     for (int i = 0; i < m_pages->count(); ++i) {
         QWidget *page = m_pages->widget(i);
         if (auto *scroll = qobject_cast<QScrollArea *>(page))
@@ -485,37 +458,30 @@ void SettingsDialog::applyStyles()
 
 void SettingsDialog::loadSettings()
 {
+    namespace S = NQ::Settings;
     QSettings &store = *m_settings;
-    store.beginGroup(QStringLiteral("Editor"));
-    m_fontCombo->setCurrentFont(QFont(store.value(QStringLiteral("fontFamily"), QStringLiteral("Consolas")).toString()));
-    m_fontSizeSpin->setValue(store.value(QStringLiteral("fontSize"), 12).toInt());
-    m_tabWidthSpin->setValue(store.value(QStringLiteral("tabWidth"), 4).toInt());
-    m_fuzzyMatchCheck->setChecked(store.value(QStringLiteral("fuzzyMatch"), false).toBool());
-    m_eventCommentsCheck->setChecked(store.value(QStringLiteral("generateEventComments"), false).toBool());
-    store.endGroup();
+    m_fontCombo->setCurrentFont(QFont(S::read(store, S::fontFamily).toString()));
+    m_fontSizeSpin->setValue(S::read(store, S::fontSize).toInt());
+    m_tabWidthSpin->setValue(S::read(store, S::tabWidth).toInt());
+    m_fuzzyMatchCheck->setChecked(S::read(store, S::fuzzyMatch).toBool());
+    m_eventCommentsCheck->setChecked(S::read(store, S::generateEventComments).toBool());
 
-    store.beginGroup(QStringLiteral("Compiler"));
-    m_chineseErrorCheck->setChecked(store.value(QStringLiteral("chineseError"), true).toBool());
-    const int compiler =
-        m_compilerCombo->findText(store.value(QStringLiteral("defaultCompiler"), hostDefaultCompiler()).toString(),
-                                  Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_chineseErrorCheck->setChecked(S::read(store, S::chineseError).toBool());
+    const int compiler = m_compilerCombo->findText(S::read(store, S::defaultCompiler).toString(),
+                                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (compiler >= 0)
         m_compilerCombo->setCurrentIndex(compiler);
-    m_msvcPathEdit->setText(store.value(QStringLiteral("msvcPath"), QString()).toString());
-    store.endGroup();
+    m_msvcPathEdit->setText(S::read(store, S::msvcPath).toString());
     updateMsvcPathHint();
 
-    store.beginGroup(QStringLiteral("General"));
-    m_autoSaveCheck->setChecked(store.value(QStringLiteral("autoSaveEnabled"), false).toBool());
-    m_autoSaveIntervalSpin->setValue(store.value(QStringLiteral("autoSaveInterval"), 300).toInt());
-    m_logErrorsCheck->setChecked(store.value(QStringLiteral("logErrorsToFile"), true).toBool());
-    m_assocSourceCheck->setChecked(store.value(QStringLiteral("assocNc"), false).toBool());
-    m_assocUiCheck->setChecked(store.value(QStringLiteral("assocNui"), false).toBool());
-    m_assocProjectCheck->setChecked(store.value(QStringLiteral("assocNqproj"), false).toBool());
-    store.endGroup();
+    m_autoSaveCheck->setChecked(S::read(store, S::autoSaveEnabled).toBool());
+    m_autoSaveIntervalSpin->setValue(S::read(store, S::autoSaveInterval).toInt());
+    m_logErrorsCheck->setChecked(S::read(store, S::logErrorsToFile).toBool());
+    m_assocSourceCheck->setChecked(S::read(store, S::assocNc).toBool());
+    m_assocUiCheck->setChecked(S::read(store, S::assocNui).toBool());
+    m_assocProjectCheck->setChecked(S::read(store, S::assocNqproj).toBool());
 
-    const QString defaultScheme =
-        store.value(QStringLiteral("Editor/defaultColorScheme"), QStringLiteral("VS Code 暗色")).toString();
+    const QString defaultScheme = S::read(store, S::defaultColorScheme).toString();
     const int defaultIndex = m_defaultSchemeCombo->findText(defaultScheme, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (defaultIndex >= 0)
         m_defaultSchemeCombo->setCurrentIndex(defaultIndex);
@@ -527,33 +493,28 @@ void SettingsDialog::loadSettings()
 
 void SettingsDialog::saveSettings()
 {
+    namespace S = NQ::Settings;
     QSettings &store = *m_settings;
-    store.beginGroup(QStringLiteral("Editor"));
-    store.setValue(QStringLiteral("fontFamily"), m_fontCombo->currentFont().family());
-    store.setValue(QStringLiteral("fontSize"), m_fontSizeSpin->value());
-    store.setValue(QStringLiteral("tabWidth"), m_tabWidthSpin->value());
-    store.setValue(QStringLiteral("fuzzyMatch"), m_fuzzyMatchCheck->isChecked());
-    store.setValue(QStringLiteral("generateEventComments"), m_eventCommentsCheck->isChecked());
-    store.setValue(QStringLiteral("colorScheme"), m_schemeCombo->currentText());
-    store.setValue(QStringLiteral("defaultColorScheme"), m_defaultSchemeCombo->currentText());
+    S::write(store, S::fontFamily, m_fontCombo->currentFont().family());
+    S::write(store, S::fontSize, m_fontSizeSpin->value());
+    S::write(store, S::tabWidth, m_tabWidthSpin->value());
+    S::write(store, S::fuzzyMatch, m_fuzzyMatchCheck->isChecked());
+    S::write(store, S::generateEventComments, m_eventCommentsCheck->isChecked());
+    S::write(store, S::colorScheme, m_schemeCombo->currentText());
+    S::write(store, S::defaultColorScheme, m_defaultSchemeCombo->currentText());
     for (const ColorSettingKey &key : colorSettingKeys())
-        store.setValue(QLatin1String(key.key), (m_colors.*key.member).name());
-    store.endGroup();
+        S::write(store, *key.key, (m_colors.*key.member).name());
 
-    store.beginGroup(QStringLiteral("Compiler"));
-    store.setValue(QStringLiteral("chineseError"), m_chineseErrorCheck->isChecked());
-    store.setValue(QStringLiteral("defaultCompiler"), m_compilerCombo->currentText());
-    store.setValue(QStringLiteral("msvcPath"), m_msvcPathEdit->text());
-    store.endGroup();
+    S::write(store, S::chineseError, m_chineseErrorCheck->isChecked());
+    S::write(store, S::defaultCompiler, m_compilerCombo->currentText());
+    S::write(store, S::msvcPath, m_msvcPathEdit->text());
 
-    store.beginGroup(QStringLiteral("General"));
-    store.setValue(QStringLiteral("autoSaveEnabled"), m_autoSaveCheck->isChecked());
-    store.setValue(QStringLiteral("autoSaveInterval"), m_autoSaveIntervalSpin->value());
-    store.setValue(QStringLiteral("logErrorsToFile"), m_logErrorsCheck->isChecked());
-    store.setValue(QStringLiteral("assocNc"), m_assocSourceCheck->isChecked());
-    store.setValue(QStringLiteral("assocNui"), m_assocUiCheck->isChecked());
-    store.setValue(QStringLiteral("assocNqproj"), m_assocProjectCheck->isChecked());
-    store.endGroup();
+    S::write(store, S::autoSaveEnabled, m_autoSaveCheck->isChecked());
+    S::write(store, S::autoSaveInterval, m_autoSaveIntervalSpin->value());
+    S::write(store, S::logErrorsToFile, m_logErrorsCheck->isChecked());
+    S::write(store, S::assocNc, m_assocSourceCheck->isChecked());
+    S::write(store, S::assocNui, m_assocUiCheck->isChecked());
+    S::write(store, S::assocNqproj, m_assocProjectCheck->isChecked());
 }
 
 void SettingsDialog::onApply()
@@ -607,7 +568,7 @@ void SettingsDialog::onColorButtonClicked()
     m_colors.*member = color;
     if (member == &SyntaxColors::backgroundColor)
         m_colors.spareBackgroundColor = color;
-    button->setStyleSheet(swatchStyle(color));
+    button->setStyleSheet(DarkStyle::swatch(color));
     const QSignalBlocker blocker(m_schemeCombo);
     m_schemeCombo->setCurrentIndex(m_schemeCombo->count() - 1);
 }
@@ -644,14 +605,14 @@ void SettingsDialog::updateMsvcPathHint()
 void SettingsDialog::updateColorButtons()
 {
     for (QPushButton *button : m_colorButtons)
-        button->setStyleSheet(swatchStyle(m_colors.*colorMember(button->objectName())));
+        button->setStyleSheet(DarkStyle::swatch(m_colors.*colorMember(button->objectName())));
 }
 
 QPushButton *SettingsDialog::createColorButton(const QColor &color)
 {
     auto *button = new QPushButton;
     button->setFixedSize(80, 25);
-    button->setStyleSheet(swatchStyle(color));
+    button->setStyleSheet(DarkStyle::swatch(color));
     return button;
 }
 
@@ -691,9 +652,9 @@ void SettingsDialog::detectVisualStudio()
 
 void SettingsDialog::storeAssociations(bool source, bool ui, bool project)
 {
-    m_settings->setValue(QStringLiteral("General/assocNc"), source);
-    m_settings->setValue(QStringLiteral("General/assocNui"), ui);
-    m_settings->setValue(QStringLiteral("General/assocNqproj"), project);
+    NQ::Settings::write(*m_settings, NQ::Settings::assocNc, source);
+    NQ::Settings::write(*m_settings, NQ::Settings::assocNui, ui);
+    NQ::Settings::write(*m_settings, NQ::Settings::assocNqproj, project);
     m_settings->sync();
 }
 

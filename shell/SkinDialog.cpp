@@ -2,6 +2,7 @@
 
 #include "ColorPreviewWidget.h"
 #include "CustomGroupBox.h"
+#include "DarkStyle.h"
 #include "DialogStyle.h"
 #include "ShellPrompts.h"
 
@@ -35,7 +36,7 @@ QPixmap presetSwatch(const GradientPreset &preset)
     gradient.setColorAt(0, preset.start);
     gradient.setColorAt(1, preset.end);
     painter.fillRect(pixmap.rect(), gradient);
-    painter.setPen(QColor(80, 80, 80));
+    painter.setPen(DarkStyle::colour(QStringLiteral("presetEdge")));
     painter.drawRect(0, 0, 119, 39);
     return pixmap;
 }
@@ -158,7 +159,7 @@ QWidget *SkinDialog::createColorPage()
     for (const QColor &color : quickColors) {
         auto *button = new QPushButton(page);
         button->setFixedSize(40, 30);
-        button->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #555;").arg(color.name()));
+        button->setStyleSheet(DarkStyle::swatch(color));
         button->setProperty(presetColorProperty, color);
         connect(button, &QPushButton::clicked, this, [this, button] { applyPresetColor(button); }, Qt::DirectConnection);
         grid->addWidget(button, i / 6, i % 6);
@@ -181,7 +182,7 @@ QWidget *SkinDialog::createImagePage()
     connect(m_imageButton, &QPushButton::clicked, this, &SkinDialog::onImageButtonClicked);
     m_imageNameLabel = new QLabel(
         m_imagePath.isEmpty() ? QStringLiteral("未选择图片") : QFileInfo(m_imagePath).fileName(), page);
-    m_imageNameLabel->setStyleSheet(QStringLiteral("color: #888;"));
+    m_imageNameLabel->setStyleSheet(DarkStyle::note(0));
     row->addWidget(m_imageButton);
     row->addWidget(m_imageNameLabel, 1);
     layout->addLayout(row);
@@ -190,7 +191,7 @@ QWidget *SkinDialog::createImagePage()
     m_imagePreviewLabel = new QLabel(page);
     m_imagePreviewLabel->setFixedSize(200, 100);
     m_imagePreviewLabel->setAlignment(Qt::AlignCenter);
-    m_imagePreviewLabel->setStyleSheet(QStringLiteral("border: 1px solid #555; background: #333;"));
+    m_imagePreviewLabel->setStyleSheet(DarkStyle::imagePreview());
     if (m_imagePath.isEmpty()) {
         m_imagePreviewLabel->setText(QStringLiteral("无预览"));
     } else {
@@ -201,7 +202,7 @@ QWidget *SkinDialog::createImagePage()
     layout->addWidget(m_imagePreviewLabel);
 
     auto *hint = new QLabel(QStringLiteral("提示: 支持 PNG, JPG, BMP 格式的图片"), page);
-    hint->setStyleSheet(QStringLiteral("color: #888; font-size: 11px;"));
+    hint->setStyleSheet(DarkStyle::note(11));
     layout->addWidget(hint);
     layout->addStretch();
     return page;

@@ -1,5 +1,7 @@
 #include "SkinManager.h"
 
+#include "SettingsKeys.h"
+
 #include <QSettings>
 
 namespace {
@@ -59,8 +61,8 @@ SkinManager *SkinManager::instance()
 
 SkinManager::SkinManager()
 {
-    m_settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Narvodesk"),
-                               QStringLiteral("ZE ZIZ Skin"), this);
+    m_settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope, NQ::Settings::organisation(),
+                               NQ::Settings::skinApplication(), this);
     loadPresets();
     load();
 }
@@ -77,25 +79,25 @@ void SkinManager::loadPresets()
 SkinConfig readSkinConfig(QSettings &store)
 {
     SkinConfig config;
-    config.type = store.value(QStringLiteral("skin/type"), 0).toInt();
-    config.color = QColor(store.value(QStringLiteral("skin/color"), QStringLiteral("#2d2d30")).toString());
-    config.gradientStart = QColor(store.value(QStringLiteral("skin/gradientStart"), QStringLiteral("#2d2d30")).toString());
-    config.gradientEnd = QColor(store.value(QStringLiteral("skin/gradientEnd"), QStringLiteral("#1e1e21")).toString());
-    config.horizontalGradient = store.value(QStringLiteral("skin/horizontalGradient"), true).toBool();
-    config.imagePath = store.value(QStringLiteral("skin/imagePath"), QString()).toString();
-    config.opacity = store.value(QStringLiteral("skin/opacity"), 100).toInt();
+    config.type = NQ::Settings::read(store, NQ::Settings::skinType).toInt();
+    config.color = QColor(NQ::Settings::read(store, NQ::Settings::skinColor).toString());
+    config.gradientStart = QColor(NQ::Settings::read(store, NQ::Settings::skinGradientStart).toString());
+    config.gradientEnd = QColor(NQ::Settings::read(store, NQ::Settings::skinGradientEnd).toString());
+    config.horizontalGradient = NQ::Settings::read(store, NQ::Settings::skinHorizontalGradient).toBool();
+    config.imagePath = NQ::Settings::read(store, NQ::Settings::skinImagePath).toString();
+    config.opacity = NQ::Settings::read(store, NQ::Settings::skinOpacity).toInt();
     return config;
 }
 
 void writeSkinConfig(QSettings &store, const SkinConfig &config)
 {
-    store.setValue(QStringLiteral("skin/type"), config.type);
-    store.setValue(QStringLiteral("skin/color"), config.color.name());
-    store.setValue(QStringLiteral("skin/gradientStart"), config.gradientStart.name());
-    store.setValue(QStringLiteral("skin/gradientEnd"), config.gradientEnd.name());
-    store.setValue(QStringLiteral("skin/horizontalGradient"), config.horizontalGradient);
-    store.setValue(QStringLiteral("skin/imagePath"), config.imagePath);
-    store.setValue(QStringLiteral("skin/opacity"), config.opacity);
+    NQ::Settings::write(store, NQ::Settings::skinType, config.type);
+    NQ::Settings::write(store, NQ::Settings::skinColor, config.color.name());
+    NQ::Settings::write(store, NQ::Settings::skinGradientStart, config.gradientStart.name());
+    NQ::Settings::write(store, NQ::Settings::skinGradientEnd, config.gradientEnd.name());
+    NQ::Settings::write(store, NQ::Settings::skinHorizontalGradient, config.horizontalGradient);
+    NQ::Settings::write(store, NQ::Settings::skinImagePath, config.imagePath);
+    NQ::Settings::write(store, NQ::Settings::skinOpacity, config.opacity);
     store.sync();
 }
 

@@ -1,5 +1,6 @@
 #include "UpdateDownloadDialog.h"
 
+#include "DarkStyle.h"
 #include "DetachedProcess.h"
 #include "ReleaseCheck.h"
 #include "SafeFiles.h"
@@ -135,7 +136,7 @@ UpdateDownloadDialog::UpdateDownloadDialog(UpdatePlan plan, QWidget *parent) : Q
     m_statusLabel = new QLabel(QStringLiteral("准备下载…"), this);
     auto *location = new QLabel(QStringLiteral("安装包保存位置：\n%1").arg(QDir::toNativeSeparators(m_plan.archivePath)), this);
     location->setWordWrap(true);
-    location->setStyleSheet(QStringLiteral("color:#555; font-size:11px;"));
+    location->setStyleSheet(DarkStyle::sheet(QStringLiteral("color:{dimText}; font-size:11px;")));
     auto *buttons = new QHBoxLayout;
     m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
     m_retryButton = new QPushButton(QStringLiteral("重试"), this);

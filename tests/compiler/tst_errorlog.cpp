@@ -1,6 +1,7 @@
 // The enciphered tool-chain log: each line decodes, with the key of the settings, to its record.
 
 #include "ErrorLog.h"
+#include "SettingsKeys.h"
 
 #include <QtTest>
 
@@ -36,7 +37,7 @@ QList<QByteArray> logLines()
 // The key a reader of the log uses: the setting, else the default.
 QByteArray storedKey()
 {
-    const QString key = QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"))
+    const QString key = QSettings(NQ::Settings::organisation(), NQ::Settings::application())
                             .value(QStringLiteral("Compiler/errorLogKey"))
                             .toString();
     return key.isEmpty() ? QByteArray(kDefaultErrorLogKey) : key.toLatin1();
@@ -72,7 +73,7 @@ void TestErrorLog::initTestCase()
 
 void TestErrorLog::init()
 {
-    QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).clear();
+    QSettings(NQ::Settings::organisation(), NQ::Settings::application()).clear();
     QFile::remove(errorLogPath());
     QFile::remove(errorLogPath() + QStringLiteral(".1"));
 }
@@ -132,11 +133,13 @@ void TestErrorLog::streamRepeatsEvery32Bytes()
 
 void TestErrorLog::honoursTheSwitchAndRotates()
 {
-    QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("General/logErrorsToFile"), false);
+    QSettings(NQ::Settings::organisation(), NQ::Settings::application())
+        .setValue(QStringLiteral("General/logErrorsToFile"), false);
     logToolchainLine(1, QStringLiteral("off"));
     QVERIFY(!QFile::exists(errorLogPath()));
 
-    QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("General/logErrorsToFile"), true);
+    QSettings(NQ::Settings::organisation(), NQ::Settings::application())
+        .setValue(QStringLiteral("General/logErrorsToFile"), true);
     {
         QDir().mkpath(QFileInfo(errorLogPath()).absolutePath());
         QFile full(errorLogPath());
@@ -157,7 +160,8 @@ void TestErrorLog::keySettingReplacesTheDefault()
 {
     logToolchainLine(1, QStringLiteral("with the default key"));
     const QByteArray custom = "a-key-of-this-installation-29";
-    QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("Compiler/errorLogKey"), QString::fromLatin1(custom));
+    QSettings(NQ::Settings::organisation(), NQ::Settings::application())
+        .setValue(QStringLiteral("Compiler/errorLogKey"), QString::fromLatin1(custom));
     logToolchainLine(2, QStringLiteral("with the set key"));
     const QList<QByteArray> lines = logLines();
     QCOMPARE(lines.size(), 2);

@@ -12,6 +12,7 @@
 #include "MsvcText.h"
 #include "MsvcToolchain.h"
 #include "ParseHelper.h"
+#include "SettingsKeys.h"
 #include "StdlibLoader.h"
 #include "StepRunner.h"
 #include "TestFiles.h"
@@ -779,7 +780,7 @@ void TestMsvcDriver::shutdownDuringAToolRunEndsItAndDeletesTheCompiler()
 
 void TestMsvcDriver::programInformationComesFromTheProjectSettings()
 {
-    QSettings settings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    QSettings settings(NQ::Settings::organisation(), NQ::Settings::application());
     settings.setValue(QStringLiteral("ProjectSettings/计算器/version"), QStringLiteral("2.1"));
     settings.setValue(QStringLiteral("ProjectSettings/计算器/companyName"), QStringLiteral("Narvo"));
     settings.sync();

@@ -3,6 +3,7 @@
 #include "CodeEditor.h"
 #include "MainWindow.h"
 #include "MainWindowPresenter.h"
+#include "SettingsKeys.h"
 
 #include <QAction>
 #include <QDialog>
@@ -184,7 +185,7 @@ struct WindowUnderTest
 // The store every QSettings of the process writes to, emptied.
 inline void clearStore()
 {
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
     store.clear();
     store.sync();
 }
@@ -197,7 +198,7 @@ inline void useMinGWStoreIn(const QString &folder)
     qputenv("TMPDIR", QFile::encodeName(folder + QStringLiteral("/tmp")));
     QDir().mkpath(folder + QStringLiteral("/tmp"));
     clearStore();
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
     store.setValue(QStringLiteral("Compiler/defaultCompiler"), QStringLiteral("MinGW"));
     store.setValue(QStringLiteral("Compiler/defaultArch"), QStringLiteral("x64"));
     store.sync();

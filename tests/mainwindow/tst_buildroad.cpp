@@ -6,9 +6,11 @@
 #include "DuilibDesignCanvas.h"
 #include "ErrorListWidget.h"
 #include "MainWindowFixture.h"
+#include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
+#include "SettingsKeys.h"
 #include "TestTime.h"
 
 #include <QCheckBox>
@@ -211,6 +213,52 @@ private slots:
         QVERIFY(editor->document()->isModified());
     }
 
+    // A save of the build's save pass that fails stops the build with its message, as an editor's
+    // does: the self-drawn window of an "nqwin" project, and the project file. Where the file
+    // should go stands a folder, which not even root can write as a file.
+    void aFailedDesignOrProjectSaveStopsTheBuild_data()
+    {
+        QTest::addColumn<bool>("selfDrawn");
+        QTest::newRow("self-drawn window") << true;
+        QTest::newRow("project file") << false;
+    }
+    void aFailedDesignOrProjectSaveStopsTheBuild()
+    {
+        QFETCH(bool, selfDrawn);
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        QString blocked;
+        if (selfDrawn) {
+            NQ::ProjectInfo info;
+            info.name = QStringLiteral("自绘");
+            info.projectDir = folder.path() + QStringLiteral("/自绘");
+            info.uiBackend = QStringLiteral("nqwin");
+            QVERIFY(window->projectManager()->createProject(info));
+            NQWinDesignCanvas *canvas = window->nqwinCanvas();
+            blocked = canvas->filePath();
+            QVERIFY(!blocked.isEmpty());
+            QVERIFY(canvas->addComponent(NQWin::Button, QPointF(20, 20), true));
+            QVERIFY(canvas->isModified());
+        } else {
+            blocked = NQ::projectFilePath(window->projectManager()->currentProject());
+        }
+        QVERIFY(QFile::remove(blocked));
+        QVERIFY(QDir().mkpath(blocked));
+
+        const int builds = m_script.builds;
+        QVERIFY(showOnScreenActive(window));
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F7);
+        const QString output = outputText(window);
+        QVERIFY2(output.contains(QStringLiteral("无法保存文件: %1").arg(QDir::toNativeSeparators(blocked))),
+                 qPrintable(output));
+        QVERIFY(output.contains(QStringLiteral("开始编译...")));
+        QVERIFY(!output.contains(QStringLiteral("编译器: ")));
+        QVERIFY(!window->isBuilding());
+        QVERIFY(actionsOn(window));
+        QCOMPARE(m_script.builds, builds);
+    }
+
     // A line typed just before a build is written as the editor will show it once left, so the
     // build leaves the editor unmodified.
     void buildWritesTheNormalisedText()
@@ -397,7 +445,7 @@ private slots:
         QTemporaryDir folder;
         Window w(m_script, folder.path());
         MainWindow *window = w.window.get();
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         store.setValue(QStringLiteral("Compiler/buildConfig"), QStringLiteral("Debug"));
         store.setValue(QStringLiteral("Compiler/defaultCompiler"), QStringLiteral("MSVC"));
         NQ::ProjectInfo info = window->projectManager()->currentProject();

@@ -2,6 +2,7 @@
 // save and save as with their questions, save all and its trace, opening a file by its path and
 // at start-up, adding and removing project files, and the project settings dialog.
 #include "MainWindowFixture.h"
+#include "SettingsKeys.h"
 
 #include "CodeEditor.h"
 #include "ProjectManager.h"
@@ -527,7 +528,7 @@ private slots:
         QCOMPARE(shown, QStringList({QStringLiteral("2.1"), QStringLiteral("项目"), QString(), QStringLiteral("某人"),
                                      QStringLiteral("Copyright © 2025"),
                                      QStringLiteral("当前: x64 (64位)（请在工具栏「平台」下拉框修改）")}));
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         store.beginGroup(QStringLiteral("ProjectSettings/项目"));
         QCOMPARE(store.value(QStringLiteral("version")).toString(), QStringLiteral("2.1"));
         QVERIFY(store.contains(QStringLiteral("copyright")));
@@ -550,7 +551,7 @@ private slots:
         };
         window->onProjectSettings();
         QCOMPARE(shown, QStringList{QStringLiteral("1.0.0")});
-        QSettings again(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings again(NQ::Settings::organisation(), NQ::Settings::application());
         QVERIFY(again.childGroups().indexOf(QStringLiteral("ProjectSettings")) < 0);
     }
 

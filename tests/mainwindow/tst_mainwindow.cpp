@@ -2,8 +2,9 @@
 // bars, docks and status bar, the enabled state of its actions, the editor tabs and the title,
 // the recent files, closing with unsaved work, the hooks of the program entry and the commands
 // of the edit and view menus.
-#include "TestTime.h"
 #include "MainWindowFixture.h"
+#include "SettingsKeys.h"
+#include "TestTime.h"
 
 #include "CodeEditor.h"
 #include "Compiler.h"
@@ -138,7 +139,7 @@ private slots:
         QFETCH(QString, storedArch);
         QFETCH(QString, storedConfig);
         {
-            QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+            QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
             if (!storedArch.isEmpty())
                 store.setValue(QStringLiteral("Compiler/defaultArch"), storedArch);
             if (!storedConfig.isEmpty())
@@ -155,7 +156,7 @@ private slots:
         QTEST(window->compiler()->buildPlatform(), "compilerPlatform");
         QTEST(window->compiler()->buildConfiguration(), "compilerConfig");
         // The stored choice is not a change: nothing is written back.
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         QCOMPARE(store.value(QStringLiteral("Compiler/defaultArch")).toString(), storedArch);
     }
 
@@ -167,7 +168,7 @@ private slots:
         // Queued: a blocking call behind it returns only once it has run.
         QMetaObject::invokeMethod(window->compiler(), [] {}, Qt::BlockingQueuedConnection);
         QCOMPARE(window->compiler()->buildPlatform(), QStringLiteral("x86"));
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         QCOMPARE(store.value(QStringLiteral("Compiler/defaultArch")).toString(), QStringLiteral("x86"));
     }
 
@@ -199,7 +200,8 @@ private slots:
         QStringList stored;
         for (int i = 1; i <= 12; ++i)
             stored.append(QStringLiteral("/p/项目%1/项目%1.nqproj").arg(i));
-        QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("RecentFiles/files"), stored);
+        QSettings(NQ::Settings::organisation(), NQ::Settings::application())
+            .setValue(QStringLiteral("RecentFiles/files"), stored);
         WindowUnderTest window;
         QMenu *recent = window->findChild<QMenu *>(QStringLiteral("recentFilesMenu"));
         const QList<QAction *> actions = recent->actions();
@@ -218,7 +220,7 @@ private slots:
         actions.at(11)->trigger();
         QVERIFY(window->recentFiles().isEmpty());
         QVERIFY(!actions.at(0)->isVisible() && !actions.at(10)->isVisible());
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         QCOMPARE(store.value(QStringLiteral("RecentFiles/files")).toStringList(), stored);
     }
 
@@ -451,7 +453,7 @@ private slots:
         window.presenter->answers = {QMessageBox::Cancel};
         QCOMPARE(window->close(), !asked);
         QCOMPARE(window.presenter->calls.size(), asked ? 1 : 0);
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         if (asked) {
             QCOMPARE(window.presenter->calls.first().title, QStringLiteral("保存更改"));
             QCOMPARE(window.presenter->calls.first().text, QStringLiteral("有未保存的更改。\n是否保存?"));
@@ -587,7 +589,8 @@ private slots:
         QCOMPARE(editor->colors().background, QColor(1, 2, 3));
 
         // What the dialog stores reaches the open editors on settingsChanged, and new ones.
-        QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("Editor/fontSize"), 16);
+        QSettings(NQ::Settings::organisation(), NQ::Settings::application())
+            .setValue(QStringLiteral("Editor/fontSize"), 16);
         const std::unique_ptr<CodeEditor> fresh(window->createCodeEditor());
         QCOMPARE(fresh->fontSize(), 16);
         emit dialog->settingsChanged();
@@ -596,8 +599,10 @@ private slots:
 
     void storedColourSchemeReachesNewEditors()
     {
-        QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("Editor/colorScheme"), QStringLiteral("自定义"));
-        QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("Editor/color_background"), QStringLiteral("#102030"));
+        QSettings(NQ::Settings::organisation(), NQ::Settings::application())
+            .setValue(QStringLiteral("Editor/colorScheme"), QStringLiteral("自定义"));
+        QSettings(NQ::Settings::organisation(), NQ::Settings::application())
+            .setValue(QStringLiteral("Editor/color_background"), QStringLiteral("#102030"));
         WindowUnderTest window;
         std::unique_ptr<CodeEditor> editor(window->createCodeEditor());
         QCOMPARE(editor->colors().background, QColor(0x10, 0x20, 0x30));
@@ -626,7 +631,8 @@ private slots:
         QFETCH(QString, base);
         QFETCH(QStringList, opened);
         if (!base.isEmpty())
-            QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).setValue(QStringLiteral("General/docBaseUrl"), base);
+            QSettings(NQ::Settings::organisation(), NQ::Settings::application())
+                .setValue(QStringLiteral("General/docBaseUrl"), base);
         WindowUnderTest window;
         menuAction(window.window.get(), QStringLiteral("帮助文档(&H)"))->trigger();
         window->onOpenDocumentation();

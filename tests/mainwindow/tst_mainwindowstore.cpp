@@ -2,6 +2,7 @@
 // xvfb-run): window size and its validity rules, the dock layout's version, the autosave timer;
 // and the shut-down of a window whose compile thread does not end, in a child process.
 #include "MainWindowFixture.h"
+#include "SettingsKeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@ namespace {
 
 QSettings store()
 {
-    return QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    return QSettings(NQ::Settings::organisation(), NQ::Settings::application());
 }
 
 // Child mode: a window whose compile thread is held busy far longer than the shut-down waits,

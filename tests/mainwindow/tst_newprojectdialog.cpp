@@ -2,6 +2,7 @@
 // hands back, and the default location, stored only when asked.
 #include "MainWindowFixture.h"
 #include "NewProjectDialog.h"
+#include "SettingsKeys.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -91,7 +92,7 @@ private slots:
     }
     void init()
     {
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         store.clear();
     }
 
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(info.unicode);
         QVERIFY(!info.created.isValid());
         QVERIFY(!dialog.isSingleFile());
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         QVERIFY(!store.contains(QStringLiteral("Project/defaultPath")));
     }
 
@@ -217,7 +218,7 @@ private slots:
             QTest::mouseClick(button(dialog, QStringLiteral("创建")), Qt::LeftButton);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         }
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         QCOMPARE(store.value(QStringLiteral("Project/defaultPath")).toString(), folder.path());
         NewProjectDialog next;
         show(next);

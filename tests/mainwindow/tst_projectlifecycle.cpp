@@ -2,6 +2,7 @@
 // creating through the dialog, opening, the recent lists, switching between two projects,
 // closing one, several or all with their save questions.
 #include "MainWindowFixture.h"
+#include "SettingsKeys.h"
 
 #include "CodeEditor.h"
 #include "NewProjectDialog.h"
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(tabTexts(window.window.get()), QStringList{QStringLiteral("main.nc")});
         const QString projectFile = folder.path() + QStringLiteral("/示例/示例.nqproj");
         QCOMPARE(window->recentFiles().value(0), projectFile);
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         QCOMPARE(store.value(QStringLiteral("Compiler/defaultArch")).toString(), windowType == 2 ? QStringLiteral("x64") : QStringLiteral("x64"));
         QCOMPARE(window->platformCombo()->currentData().toString(), QStringLiteral("x64"));
         // The welcome page lists the new project.
@@ -257,7 +258,7 @@ private slots:
         QCOMPARE(window.presenter->calls.last().text,
                  QStringLiteral("文件 %1 不存在，可能已被移动或删除").arg(folder.path() + QStringLiteral("/走了.nqproj")));
         QCOMPARE(window->recentFiles(), QStringList{project});
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         QCOMPARE(store.value(QStringLiteral("RecentFiles/files")).toStringList(), QStringList{project});
 
         // Clearing asks first; "否" keeps the list.

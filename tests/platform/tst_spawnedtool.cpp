@@ -54,11 +54,13 @@ private slots:
                     loop.quit();
                 });
             tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
-            QCOMPARE(tool.state(), QProcess::Running);
+            // A short script may have ended already, and asking for the state then sees its end.
+            QVERIFY(tool.error() != QProcess::FailedToStart);
             QByteArray got;
             if (looped) {
                 QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-                loop.exec();
+                if (finished == 0)
+                    loop.exec();
                 QCOMPARE(finished, 1);
             } else {
                 QVERIFY(tool.waitForFinished(20000));

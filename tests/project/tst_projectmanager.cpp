@@ -1,8 +1,9 @@
 #include "GoldenCases.h"
-#include "TestFiles.h"
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
 #include "ProjectTemplates.h"
+#include "SettingsKeys.h"
+#include "TestFiles.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -241,7 +242,7 @@ private slots:
         QVERIFY(!manager.createProject(newRecord(location, QStringLiteral("Demo"))));
         QCOMPARE(manager.currentProject().name, QStringLiteral("Twice"));
         QCOMPARE(manager.currentProject().projectDir, QFileInfo(projectFile).path());
-        QVERIFY(manager.saveProject());
+        QCOMPARE(manager.saveProject(), NQ::SaveOutcome::Saved);
         QVERIFY(!QFileInfo::exists(location + QStringLiteral("/Demo/Demo.nqproj")));
         QCOMPARE(manager.openProjectCount(), 1);
 
@@ -320,7 +321,7 @@ private slots:
         ProjectManager manager;
         QVERIFY(manager.openProject(projectFile));
         QCOMPARE(manager.currentProject().name, QStringLiteral("Real"));
-        QVERIFY(manager.saveProject());
+        QCOMPARE(manager.saveProject(), NQ::SaveOutcome::Saved);
         QCOMPARE(readJson(projectFile).value(QStringLiteral("name")).toString(), QStringLiteral("Real"));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/../Evil.nqproj")));
 
@@ -347,7 +348,7 @@ private slots:
         TestFiles::write(folder + QStringLiteral("/source/extra.nc"), QStringLiteral("// x\n"));
         ProjectManager manager;
         QVERIFY(manager.openProject(projectFile));
-        QVERIFY(manager.saveProject());
+        QCOMPARE(manager.saveProject(), NQ::SaveOutcome::Saved);
         QFile otherFile(other);
         QVERIFY(otherFile.open(QIODevice::ReadOnly));
         QCOMPARE(otherFile.readAll(), otherText);
@@ -382,7 +383,7 @@ private slots:
         QVERIFY(manager.addFileToProject(dirA + QStringLiteral("/source/added.nc")));
         QVERIFY(manager.openProject(fileB));
         QCOMPARE(manager.currentProject().name, QStringLiteral("B"));
-        QVERIFY(manager.saveProject());
+        QCOMPARE(manager.saveProject(), NQ::SaveOutcome::Saved);
 
         QSignalSpy active(&manager, &ProjectManager::activeProjectChanged);
         QSignalSpy opened(&manager, &ProjectManager::projectOpened);
@@ -392,13 +393,13 @@ private slots:
         QVERIFY(manager.currentProject().sourceFiles.contains(QStringLiteral("source/added.nc")));
         QVERIFY(manager.setActiveProject(dirA));
         QCOMPARE(active.size(), 1);
-        QVERIFY(manager.saveProject());
+        QCOMPARE(manager.saveProject(), NQ::SaveOutcome::Saved);
         QVERIFY(jsonList(readJson(fileA), QStringLiteral("sourceFiles")).contains(QStringLiteral("source/added.nc")));
         QVERIFY(!jsonList(readJson(fileB), QStringLiteral("sourceFiles")).contains(QStringLiteral("source/added.nc")));
 
         // A saved change is in the open-project record too.
         QVERIFY(manager.addResourceFile(dirA + QStringLiteral("/resource/a.png")));
-        QVERIFY(manager.saveProject());
+        QCOMPARE(manager.saveProject(), NQ::SaveOutcome::Saved);
         QVERIFY(manager.setActiveProject(dirB));
         QCOMPARE(manager.projectInfoForDir(dirA).resourceFiles, QStringList{QStringLiteral("resource/a.png")});
         QVERIFY(!manager.setActiveProject(folder));
@@ -435,7 +436,7 @@ private slots:
         log.names.clear();
         QVERIFY(manager.closeProject(QString()));
         QVERIFY(log.names.isEmpty());
-        QVERIFY(!manager.saveProject());
+        QCOMPARE(manager.saveProject(), NQ::SaveOutcome::NothingToDo);
         QVERIFY(log.names.isEmpty());
     }
 
@@ -468,7 +469,7 @@ private slots:
         QCOMPARE(manager.projectInfoForDir(dirA).name, QStringLiteral("A"));
         QCOMPARE(manager.projectInfoForDir(dirA).projectDir, dirA);
 
-        QVERIFY(!manager.saveProject());
+        QCOMPARE(manager.saveProject(), NQ::SaveOutcome::NothingToDo);
         QVERIFY(!manager.addFileToProject(folder + QStringLiteral("/x.nc")));
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/prog.nqproj")));
         QCOMPARE(GoldenCases::readUtf8(fileB), projectBefore);
@@ -666,7 +667,9 @@ private slots:
         }
         ProjectManager later;
         QCOMPARE(later.recentProjects().first(), folder + QStringLiteral("/p5.nqproj"));
-        QCOMPARE(QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ")).value(QStringLiteral("RecentProjects")).toStringList(),
+        QCOMPARE(QSettings(NQ::Settings::organisation(), NQ::Settings::application())
+                     .value(QStringLiteral("RecentProjects"))
+                     .toStringList(),
                  later.recentProjects());
     }
 

@@ -1,4 +1,5 @@
 #include "Scenario.h"
+#include "SettingsKeys.h"
 
 #include "CodeEditor.h"
 #include "CustomTitleBar.h"
@@ -76,8 +77,8 @@ ToolRun runTool(const QString &program, const QStringList &arguments, const QPro
 SettingsScope::SettingsScope()
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
-    for (const QString &application : {QStringLiteral("ZE ZIZ"), QStringLiteral("ZE ZIZ Skin")}) {
-        QSettings store(QStringLiteral("Narvodesk"), application);
+    for (const QString &application : {NQ::Settings::application(), NQ::Settings::skinApplication()}) {
+        QSettings store(NQ::Settings::organisation(), application);
         store.clear();
         store.sync();
     }

@@ -3,6 +3,7 @@
 // under a temporary XDG_DATA_HOME.
 #include "FileAssociations.h"
 #include "SettingsDialog.h"
+#include "SettingsKeys.h"
 #include "ShellTestPrompts.h"
 
 #include <QCheckBox>
@@ -190,7 +191,7 @@ private slots:
         QVERIFY(packageText.contains("<glob pattern=\"*.nc\"/>"));
         QVERIFY(packageText.contains("<glob pattern=\"*.nqproj\"/>"));
         QVERIFY(!packageText.contains("*.nui"));
-        QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+        QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
         QCOMPARE(store.value("General/assocNc").toBool(), true);
         QCOMPARE(store.value("General/assocNui").toBool(), false);
         QCOMPARE(store.value("General/assocNqproj").toBool(), true);

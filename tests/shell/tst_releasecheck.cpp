@@ -5,6 +5,7 @@
 #include "LocalHttpsServer.h"
 #include "MainWindow.h"
 #include "ReleaseCheck.h"
+#include "SettingsKeys.h"
 #include "ShellTestPrompts.h"
 
 #include <QAction>
@@ -18,7 +19,7 @@ namespace {
 
 void setServer(const QString &server)
 {
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
     store.setValue(QStringLiteral("Update/releaseServer"), server);
     store.sync();
 }

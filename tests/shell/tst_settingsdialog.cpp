@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "NarvodeskApplication.h"
 #include "SettingsDialog.h"
+#include "SettingsKeys.h"
 #include "ShellTestPrompts.h"
 #include "StoredColorScheme.h"
 
@@ -36,7 +37,7 @@ namespace {
 
 QSettings mainStore()
 {
-    return QSettings(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    return QSettings(NQ::Settings::organisation(), NQ::Settings::application());
 }
 
 void clearStore()
@@ -170,7 +171,7 @@ private slots:
                                     "General/autoSaveEnabled", "General/autoSaveInterval", "General/logErrorsToFile",
                                     "General/assocNc", "General/assocNui", "General/assocNqproj"};
         for (const ColorSettingKey &key : colorSettingKeys())
-            expectedKeys.append(QStringLiteral("Editor/") + QLatin1String(key.key));
+            expectedKeys.append(key.key->name());
         QStringList keys = store.allKeys();
         keys.sort();
         expectedKeys.sort();
@@ -256,7 +257,7 @@ private slots:
         SettingsDialog dialog(nullptr);
         QCOMPARE(dialog.schemeCombo()->currentText(), QStringLiteral("自定义"));
         for (const ColorSettingKey &key : colorSettingKeys())
-            QCOMPARE((dialog.colors().*key.member).name(), QColor(QLatin1String(key.defaultColor)).name());
+            QCOMPARE((dialog.colors().*key.member).name(), QColor(key.key->fallback.toString()).name());
     }
 
     // The main window makes the dialog once, from its tools menu; "确定" reaches its editors,

@@ -3,6 +3,7 @@
 #include "ColorPreviewWidget.h"
 #include "CustomTitleBar.h"
 #include "FramelessMainWindow.h"
+#include "SettingsKeys.h"
 #include "ShellTestPrompts.h"
 #include "SkinDialog.h"
 #include "SkinManager.h"
@@ -25,8 +26,8 @@ namespace {
 
 QSettings skinStore()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Narvodesk"),
-                     QStringLiteral("ZE ZIZ Skin"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, NQ::Settings::organisation(),
+                     NQ::Settings::skinApplication());
 }
 
 QPushButton *buttonWithText(QWidget *root, const QString &text)

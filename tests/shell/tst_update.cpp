@@ -4,6 +4,7 @@
 #include "DetachedProcess.h"
 #include "LocalHttpsServer.h"
 #include "ReleaseCheck.h"
+#include "SettingsKeys.h"
 #include "ShellTestPrompts.h"
 #include "UpdateDownloadDialog.h"
 #include "UpdateRunner.h"
@@ -26,7 +27,7 @@ const QString feedPath = QStringLiteral("/api/release.json");
 
 void setSetting(const QString &key, const QVariant &value)
 {
-    QSettings store(QStringLiteral("Narvodesk"), QStringLiteral("ZE ZIZ"));
+    QSettings store(NQ::Settings::organisation(), NQ::Settings::application());
     store.setValue(key, value);
     store.sync();
 }
