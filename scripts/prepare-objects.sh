@@ -3,11 +3,14 @@
 #
 # Makes the prepared objects of a build tree, BUILD_DIR/prepared-objects: what every program of
 # the default tool chain (x64, release and debug) shares, compiled once here so that a user's
-# first build takes it instead of compiling it (builds seed their object cache from this folder).
+# first build takes it instead of compiling it (builds seed their object cache from this folder);
+# and BUILD_DIR/prepared-wineprefix, the Wine prefix a user's first run copies.
 # A new window project and a new console project are built, then built again after a one-line
 # change, which has the precompiled headers made as well; their object cache (the runtime's
 # objects, the precompiled headers, the short import libraries and the link lines) becomes the
-# folder. The user's own units of these projects stay in it too, at no cost.
+# folder. The user's own units of these projects stay in it too, at no cost. A split build
+# compiles the whole runtime whatever controls a window has, so the window project's runtime
+# object serves every window program of the configuration.
 set -eu
 
 build=$(cd "$1" && pwd)
@@ -48,6 +51,18 @@ prepare() {
     }
 }
 
+# The Wine prefix programs run in, set up as the environment sets up a user's (the fonts, the code
+# pages of a Chinese Windows), made beside the builds: a user's first run copies it instead of
+# waiting for Wine's set-up. Made once (narvodesk ends at once where it is complete); none where
+# narvodesk or Wine is missing.
+narvodesk="$build/shell/narvodesk"
+prefix_pid=""
+if [ -x "$narvodesk" ] && command -v wine >/dev/null 2>&1; then
+    NARVO_WINEPREFIX="$build/prepared-wineprefix" WINEDEBUG=-all nice "$narvodesk" --prepare-program-host \
+        >"$scratch/wineprefix.log" 2>&1 &
+    prefix_pid=$!
+fi
+
 # The two configurations side by side: each build uses the processors it can get.
 for kind in gui console; do
     prepare "$kind" release &
@@ -55,6 +70,11 @@ for kind in gui console; do
     prepare "$kind" debug
     wait "$release"
 done
+
+if [ -n "$prefix_pid" ] && ! wait "$prefix_pid"; then
+    echo "no prepared Wine prefix: a user's first run sets one up" >&2
+    cat "$scratch/wineprefix.log" >&2
+fi
 
 rm -rf "$target.new"
 mv "$NARVO_OBJECT_CACHE" "$target.new"
