@@ -4,9 +4,10 @@
 // filled the cache, the first build of the project again (empty build folder, the objects of
 // earlier builds kept), a build with no change, and builds after a one-line change in a handler,
 // in a plain function, in 主函数 and in the second window's width, each the median of several runs;
-// then a user's first builds right after `make` (a new window and a new console project on the
-// build tree's prepared objects and an empty user cache, and the console program's first one-line
-// change), on every processor and on two.
+// then a user's first builds right after `make` (a new window project, one whose window has a
+// button and a list box, and a new console project on the build tree's prepared objects and an
+// empty user cache, and the console program's first one-line change), on every processor and on
+// two.
 // Each figure is printed beside its goal, as wall time and as CPU time (user + system of narvoc and
 // every tool it ran): on a machine that others load, the wall time says little and the CPU time
 // stays what the build costs. The cold build and the one-line changes are followed by their steps
@@ -353,21 +354,21 @@ bool addWindow(const QString &project, const QString &projectFile, const QString
     return writeText(projectFile, QString::fromUtf8(QJsonDocument(record).toJson()));
 }
 
-// A label on the main window: a window with a label builds split like any other.
-void addLabel(const QString &windowFile)
+// A control on the main window (a label: a window with a label builds split like any other).
+void addControl(const QString &windowFile, int kind, const QString &name, int y)
 {
     QJsonObject window = QJsonDocument::fromJson(readText(windowFile).toUtf8()).object();
     QJsonArray components = window.value(QStringLiteral("components")).toArray();
-    QJsonObject label{{QStringLiteral("id"), QStringLiteral("标签1")},
-                      {QStringLiteral("originalName"), QStringLiteral("标签1")},
-                      {QStringLiteral("type"), 5},
-                      {QStringLiteral("x"), 20},
-                      {QStringLiteral("y"), 20},
-                      {QStringLiteral("width"), 120},
-                      {QStringLiteral("height"), 24},
-                      {QStringLiteral("properties"), QJsonObject{{QStringLiteral("name"), QStringLiteral("标签1")},
-                                                                 {QStringLiteral("text"), QStringLiteral("你好")}}}};
-    components.append(label);
+    QJsonObject control{{QStringLiteral("id"), name},
+                        {QStringLiteral("originalName"), name},
+                        {QStringLiteral("type"), kind},
+                        {QStringLiteral("x"), 20},
+                        {QStringLiteral("y"), y},
+                        {QStringLiteral("width"), 120},
+                        {QStringLiteral("height"), 24},
+                        {QStringLiteral("properties"), QJsonObject{{QStringLiteral("name"), name},
+                                                                   {QStringLiteral("text"), QStringLiteral("你好")}}}};
+    components.append(control);
     window.insert(QStringLiteral("components"), components);
     writeText(windowFile, QString::fromUtf8(QJsonDocument(window).toJson()));
 }
@@ -463,7 +464,7 @@ bool benchProject(const Bench &bench, const QString &name, bool large, int runs,
     const QString projectFile = project + QLatin1Char('/') + name + QStringLiteral(".nqproj");
     const QString mainSource = project + QStringLiteral("/source/main.nc");
     const QString base = readText(mainSource) + (large ? largeProgram() : QString());
-    addLabel(project + QStringLiteral("/ui/主窗口.nui"));
+    addControl(project + QStringLiteral("/ui/主窗口.nui"), 5, QStringLiteral("标签1"), 20);
     const auto source = [&](int handlerRun, int functionRun, int mainRun) {
         writeText(mainSource, base + handler(handlerRun) + function(functionRun) + mainFunction(mainRun));
     };
@@ -634,9 +635,10 @@ QString loadAverage()
 }
 
 // A user's first builds right after `make`: the build tree's prepared objects are there (narvoc
-// seeds its cache from them), the user's own cache and build folders are empty. A new window and
-// a new console project, each built as a first build, then the console program's first one-line
-// change, on every processor and on two (taskset -c 0,1).
+// seeds its cache from them), the user's own cache and build folders are empty. A new window
+// project, one with other controls than the prepared window's, and a new console project, each
+// built as a first build, then the console program's first one-line change, on every processor
+// and on two (taskset -c 0,1, or NARVO_BENCH_TWO_CPUS).
 void preparedRows(Bench measured, int runs)
 {
     // The real tools: the compiler's path is part of an object's key, and the prepared objects
@@ -661,17 +663,26 @@ void preparedRows(Bench measured, int runs)
         runNarvoc(bench, {QStringLiteral("new"), bench.root, name, QStringLiteral("--kind"), QLatin1String(kind)}, &output);
         return bench.root + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".nqproj");
     };
+    // The two processors of the rows on two: 0 and 1, or NARVO_BENCH_TWO_CPUS (a machine whose
+    // first two serve something else).
+    const QString twoProcessors = qEnvironmentVariable("NARVO_BENCH_TWO_CPUS", QStringLiteral("0,1"));
     for (const bool two : {false, true}) {
-        g_launcher = two ? QStringList{QStringLiteral("taskset"), QStringLiteral("-c"), QStringLiteral("0,1")} : QStringList();
+        g_launcher = two ? QStringList{QStringLiteral("taskset"), QStringLiteral("-c"), twoProcessors} : QStringList();
         const QString on = two ? QStringLiteral(" (2 cpus)") : QString();
         // A new project each run: nothing of the user's is built yet.
         int made = 0;
-        const auto firstBuild = [&](const char *kind) {
+        // withControls: the window gets a button and a list box, which the prepared window has not.
+        const auto firstBuild = [&](const char *kind, bool withControls = false) {
             QString projectFile;
             QList<Run> done;
             for (int run = 0; run < runs; ++run) {
                 emptyUserCache();
                 projectFile = newProject(QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(++made), kind);
+                const QString window = QFileInfo(projectFile).absolutePath() + QStringLiteral("/ui/主窗口.nui");
+                if (withControls) {
+                    addControl(window, 4, QStringLiteral("按钮1"), 20);
+                    addControl(window, 13, QStringLiteral("列表框1"), 60);
+                }
                 const Run result = timedBuild(bench, projectFile);
                 if (result.wall < 0)
                     return std::make_pair(Run(), projectFile);
@@ -681,6 +692,7 @@ void preparedRows(Bench measured, int runs)
             return std::make_pair(done.value(done.size() / 2), projectFile);
         };
         report(QStringLiteral("new window project") + on, firstBuild("gui").first, two ? 3.0 : 2.0, true);
+        report(QStringLiteral("new window, button and list") + on, firstBuild("gui", true).first, two ? 3.0 : 2.0, true);
         const auto console = firstBuild("console");
         report(QStringLiteral("new console project") + on, console.first, 1.5, true);
         // The console program's first one-line change: after its first build, 主函数 prints

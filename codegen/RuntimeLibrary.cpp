@@ -216,6 +216,14 @@ QString runtimeLibraryText(const QSet<int> &usedKinds, QString *error)
     return text;
 }
 
+QSet<int> everyRuntimeKind()
+{
+    QSet<int> kinds;
+    for (const RuntimeRow &row : runtimeRows())
+        kinds.unite(QSet<int>(row.kinds.cbegin(), row.kinds.cend()));
+    return kinds;
+}
+
 QString runtimeSection(const QString &name, QStringList *errors)
 {
     QString error;

@@ -48,6 +48,9 @@ QStringList selectedRuntimeRows(const QSet<int> &usedKinds);
 // The runtime part of a program with these used component kinds: the sections of its rows, in
 // order. Empty, with the reason in `error`, when a section is missing.
 QString runtimeLibraryText(const QSet<int> &usedKinds, QString *error);
+// Every component kind a row asks about: a program with all of them in use carries every family
+// and none of the stubs that stand in for one.
+QSet<int> everyRuntimeKind();
 
 // Whether the runtime defines `function` twice, taking a window handle first as HWND in one form
 // and as intptr_t in the other: a literal 0 for that handle fits both equally.

@@ -10,6 +10,7 @@
 #include "DebugBreakpoints.h"
 #include "ParseHelper.h"
 #include "PrivateBuildFolder.h"
+#include "ProgramLayout.h"
 #include "ProgramSkeletons.h"
 #include "ProgramText.h"
 #include "SafeFiles.h"
@@ -843,11 +844,19 @@ bool Compiler::splitBuildWanted() const
     return m_useMinGW ? !(set && value == 0) : set && value == 1;
 }
 
-bool Compiler::writeMainFile(const QString &text)
+bool Compiler::writeMainFile(const QString &programText)
 {
     const QString folder = buildFolder();
+    // MinGW's split build compiles the whole runtime, whatever controls the program has: one
+    // runtime object then serves every program, and the link keeps what this one reaches. The
+    // one-file form (and the fall-back to it) keeps the program's own choice of runtime.
+    QString text = programText;
+    if (m_useMinGW && splitBuildWanted())
+        text = withWholeRuntime(programText, ProgramLayout(m_mainWindowComponents, m_windows).usedKinds());
     const SplitProgram cut = splitBuildWanted() ? cutSplitProgram(text) : SplitProgram();
     const bool split = cut.split;
+    if (!split)
+        text = programText;
     removeFiles(folder, leftoverUnitFiles());
     if (!split) {
         removeFiles(folder, splitUnitFiles());
@@ -857,7 +866,7 @@ bool Compiler::writeMainFile(const QString &text)
     m_splitUnits.clear();
     m_frameworkHeader.clear();
     m_leanFrameworkHeader.clear();
-    m_wholeProgramText = text;
+    m_wholeProgramText = programText;
     const int prefix = pchPrefixLength(text);
     // MinGW's headers go without <iostream> when nobody names a stream.
     const bool withoutStreams = m_useMinGW && !namesStandardStreams(text);

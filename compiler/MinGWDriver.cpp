@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
@@ -323,6 +324,12 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
     // Objects and headers are the compiler's, made for the platform's machine: an x86 build must
     // not link what an x64 build of the same text left.
     const QStringList keyFlags = QStringList{compiler, job.platform} + flags;
+    // A link-once unit (the runtime) is compiled without jump tables: GCC puts a switch's table
+    // in the one ".rdata" section that every link keeps, and the table kept the function with it
+    // (a control's window procedure, and every library it calls) in programs that never reach it.
+    const QStringList linkOnceFlags = flags + QStringList{QStringLiteral("-fno-jump-tables")};
+    const QStringList linkOnceKeyFlags =
+        QStringList{compiler, job.platform} + linkOnceFlags + QStringList{QStringLiteral(".linkonce-symbols")};
     const ObjectCache cache(cacheFolder);
     std::vector<Task> tasks;
     struct Unit
@@ -357,17 +364,51 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         if (!job.leanFrameworkHeader.isEmpty() && list.open(QIODevice::ReadOnly))
             needFull = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    // Linked last unit first: MinGW's start-up runs the constructors of the objects in the reverse
-    // of their link order, and so they run in the order of the program text, as in one file.
+    struct Found
+    {
+        QString key;
+        bool linkOnce;
+        bool taken;
+    };
+    QList<Found> found;
     for (const QString &unit : job.units) {
         const bool linkOnce = job.linkOnceUnits.contains(unit);
         // A link-once object is not the object of the same flags and text, nor one made link-once
         // by an older rule.
-        const QString key =
-            ObjectCache::unitKey(linkOnce ? keyFlags + QStringList{QStringLiteral(".linkonce-symbols")} : keyFlags, unit);
-        const QString object = cache.objectPath(key);
+        const QString key = ObjectCache::unitKey(linkOnce ? linkOnceKeyFlags : keyFlags, unit);
+        found.append({key, linkOnce, cache.take(key)});
+    }
+    // What another build is making (the runtime's object, when two first builds start together)
+    // is waited for and then taken, never made twice; what this build makes stays locked until it
+    // is in the cache. Locked in the order of the keys, so two builds never wait for each other.
+    std::vector<std::unique_ptr<QLockFile>> making;
+    QList<int> missing;
+    for (int i = 0; i < found.size(); ++i) {
+        if (!found.at(i).taken)
+            missing.append(i);
+    }
+    std::sort(missing.begin(), missing.end(), [&](int a, int b) { return found.at(a).key < found.at(b).key; });
+    QSet<QString> claimed;
+    for (const int i : qAsConst(missing)) {
+        Found &unit = found[i];
+        if (claimed.contains(unit.key))
+            continue;
+        claimed.insert(unit.key);
+        std::unique_ptr<QLockFile> lock = claimEntry(cache.objectPath(unit.key), reporter, timedOut);
+        if (!lock)
+            return 1;
+        unit.taken = cache.take(unit.key);
+        if (!unit.taken)
+            making.push_back(std::move(lock));
+    }
+    // Linked last unit first: MinGW's start-up runs the constructors of the objects in the reverse
+    // of their link order, and so they run in the order of the program text, as in one file.
+    for (int i = 0; i < job.units.size(); ++i) {
+        const QString &unit = job.units.at(i);
+        const bool linkOnce = found.at(i).linkOnce;
+        const QString object = cache.objectPath(found.at(i).key);
         objects->prepend(object);
-        if (cache.take(key)) {
+        if (found.at(i).taken) {
             reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(QFileInfo(unit).fileName()));
             continue;
         }
@@ -414,11 +455,22 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
             needed += fallsTo(unit, h) ? 1 : 0;
         const QString key = headerKey(h);
         const QString cached = cache.headerPath(key);
-        if (cache.takeHeader(key)) {
+        bool taken = cache.takeHeader(key);
+        const bool make = !taken && ((needed > 0 && cache.sightedBefore(key)) || needed >= HeaderAtOnceUnits);
+        // A header another build is precompiling is waited for, as an object is.
+        if (make) {
+            std::unique_ptr<QLockFile> lock = claimEntry(cached, reporter, timedOut);
+            if (!lock)
+                return 1;
+            taken = cache.takeHeader(key);
+            if (!taken)
+                making.push_back(std::move(lock));
+        }
+        if (taken) {
             ready[h] = placeCompiledHeader(cached, header + QStringLiteral(".gch"));
             if (ready[h])
                 reporter.output(QStringLiteral("[G++] %1 unchanged, precompiled header reused").arg(QFileInfo(header).fileName()));
-        } else if ((needed > 0 && cache.sightedBefore(key)) || needed >= HeaderAtOnceUnits) {
+        } else if (make) {
             Task task;
             task.entry = cached;
             task.part = ObjectCache::partPath(cached);
@@ -445,10 +497,10 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
             const QString summary = work + QStringLiteral(".lto.o");
             const QString list = work + QStringLiteral(".parts");
             chains.push_back({front, join, unit, work});
-            task.step = minGWSummaryStep(compiler, flags, unit.path, summary);
+            task.step = minGWSummaryStep(compiler, linkOnceFlags, unit.path, summary);
             tasks.push_back(std::move(task));
             Task divide;
-            divide.step = minGWPartitionStep(compiler, flags, unit.path, summary, list, parts);
+            divide.step = minGWPartitionStep(compiler, linkOnceFlags, unit.path, summary, list, parts);
             divide.after = front;
             divide.needsAfter = true;
             divide.chainEnd = join;
@@ -460,7 +512,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
             for (int i = 0; i < parts; ++i) {
                 Task optimize;
                 optimize.assembly = work + QStringLiteral(".%1.s").arg(i);
-                optimize.step = minGWPartStep(compiler, flags, unit.path, list + QString::number(i) + QStringLiteral(".o"),
+                optimize.step = minGWPartStep(compiler, linkOnceFlags, unit.path, list + QString::number(i) + QStringLiteral(".o"),
                                               optimize.assembly, i, parts);
                 // A unit too small for every part asked for has fewer.
                 optimize.optionalInputs = QStringList{list + QString::number(i) + QStringLiteral(".o")};
@@ -490,7 +542,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
             assemble.entry = unit.object;
             assemble.part = ObjectCache::partPath(unit.object);
             task.assembly = assemble.part + QStringLiteral(".s");
-            task.step = minGWUnitStep(compiler, flags, unit.path, task.assembly, true);
+            task.step = minGWUnitStep(compiler, linkOnceFlags, unit.path, task.assembly, true);
             assemble.step = minGWAssembleStep(compiler, unit.path, task.assembly, assemble.part);
             assemble.after = int(tasks.size());
             assemble.needsAfter = true;
@@ -528,7 +580,7 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         reporter.output(QStringLiteral("[G++] %1 compiled whole").arg(QFileInfo(chain.unit.path).fileName()));
         std::vector<Task> whole(2);
         whole[0].assembly = ObjectCache::partPath(chain.unit.object) + QStringLiteral(".s");
-        whole[0].step = minGWUnitStep(compiler, flags, chain.unit.path, whole[0].assembly, true);
+        whole[0].step = minGWUnitStep(compiler, linkOnceFlags, chain.unit.path, whole[0].assembly, true);
         const int head = reads(chain.unit);
         if (head != Pch && QFileInfo::exists(headers.at(head) + QStringLiteral(".gch")))
             whole[0].forced = headers.at(head);
@@ -561,6 +613,35 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
             cache.sightedBefore(headerKey(Full));
     }
     return exitCode;
+}
+
+std::unique_ptr<QLockFile> MinGWDriver::claimEntry(const QString &path, ToolchainReporter &reporter, bool *timedOut)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    // A compile outlasts any age a lock could be given: one is stale only when its build is gone.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return lock;
+    // No lock can be had there (a cache folder the user cannot write): made here, as without one.
+    if (lock->error() != QLockFile::LockFailedError)
+        return lock;
+    reporter.output(QStringLiteral("[G++] %1 is being made by another build: waiting for it").arg(QFileInfo(path).fileName()));
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 start = m_seconds;
+    while (!m_stopped) {
+        if (lock->tryLock(100) || lock->error() != QLockFile::LockFailedError)
+            return lock;
+        m_seconds = int(start + clock.elapsed() / 1000);
+        if (m_seconds >= m_timeLimit) {
+            *timedOut = true;
+            return nullptr;
+        }
+        // A queued stop() arrives here.
+        QCoreApplication::sendPostedEvents();
+    }
+    return nullptr;
 }
 
 // At most one tool per processor at a time, each started once the header it waits for is made.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QLockFile;
 class SpawnedTool;
 class ToolchainOutputParser;
 
@@ -85,6 +86,10 @@ private:
     int compileAll(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan, const QString &cacheFolder,
                    ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut, QStringList *objects);
     int runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
+    // The lock of the cache entry at path for this build to make it, once no other build makes
+    // it (waited for meanwhile, within the build's time limit); null when the build was stopped
+    // or ran out of time waiting.
+    std::unique_ptr<QLockFile> claimEntry(const QString &path, ToolchainReporter &reporter, bool *timedOut);
     int linkUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan, QStringList objects,
                   const QStringList &libraries, const QString &cacheFolder, ToolchainOutputParser &parser,
                   ToolchainReporter &reporter, bool *timedOut);

@@ -14,7 +14,9 @@
 // Every entry is made under a name of its own ("<entry>.part-<pid>-<random>", never read as an
 // entry) and renamed into place only after the tool succeeded, with a record of its size and
 // fingerprint beside it ("<entry>.sum"); an entry whose record is missing or does not match (cut
-// short, overwritten) is dropped and made again, never used.
+// short, overwritten) is dropped and made again, never used. A build making an entry holds a lock
+// beside it ("<entry>.lock"): another build that misses the same entry waits for it and takes it
+// instead of making it twice.
 class ObjectCache
 {
 public:

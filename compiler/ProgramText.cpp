@@ -1,4 +1,5 @@
 #include "ProgramText.h"
+#include "RuntimeLibrary.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -188,6 +189,18 @@ QString frameworkStubs(const QString &code)
             result += QLatin1String(stub.stub);
     }
     return result;
+}
+
+QString withWholeRuntime(const QString &program, const QSet<int> &usedKinds)
+{
+    QString error;
+    const QString chosen = runtimeLibraryText(usedKinds, &error);
+    const QString whole = runtimeLibraryText(everyRuntimeKind(), &error);
+    const int at = chosen.isEmpty() ? -1 : program.indexOf(chosen);
+    if (at < 0 || whole.isEmpty() || chosen == whole)
+        return program;
+    const QString result = QString(program).replace(at, chosen.size(), whole);
+    return frameworkStubs(result).isEmpty() ? result : program;
 }
 
 QString insertRuntimeText(const QString &code, const QString &runtime)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,13 @@ QString frameworkStubs(const QString &code);
 // The runtime library text placed after the program's base types, or before its entry point.
 // The text is unchanged when it has no place for it or the runtime is empty.
 QString insertRuntimeText(const QString &code, const QString &runtime);
+// The program with its runtime part (the rows its component kinds chose) replaced by the whole
+// runtime, every family and none of the stubs that stand in for one: the runtime unit of a split
+// build is then one text for programs of any controls, and one compiled object (prepared ahead,
+// or made by the first program) serves them all, its link-once sections leaving out what a
+// program does not reach. The program as it is when its runtime part is not found in it, or when
+// the families call a framework function nothing defines.
+QString withWholeRuntime(const QString &program, const QSet<int> &usedKinds);
 // Adds "#include <memory>" when the program uses shared pointers without it.
 QString ensureMemoryInclude(const QString &code);
 // Declarations of the context-menu runtime, inserted at position when searchText (or text, when

@@ -5,6 +5,7 @@
 
 #include "ProgramHost.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #ifndef Q_OS_WIN
 #include <clocale>
 #include <locale.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -117,9 +119,52 @@ bool programHostHasDisplay()
 
 // The mark names the version of the set-up: a prefix made by an older one gets the fonts again
 // (and with them the code pages' fonts), in place.
+static const char preparedMarkName[] = "/.narvo-prefix-complete-3";
+
 static QString preparedMark()
 {
-    return winePrefix() + QStringLiteral("/.narvo-prefix-complete-3");
+    return winePrefix() + QLatin1String(preparedMarkName);
+}
+
+// The prefix `make` prepared in the build tree, made by this same set-up: NARVO_WINEPREFIX_SEED,
+// else "prepared-wineprefix" above the program's folder; empty when it is not complete, or not the
+// user's own (Wine runs only in a prefix its user owns).
+static QString preparedPrefix()
+{
+#ifdef Q_OS_WIN
+    return QString();
+#else
+    QString folder = qEnvironmentVariable("NARVO_WINEPREFIX_SEED");
+    if (folder.isEmpty() && QCoreApplication::instance())
+        folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../prepared-wineprefix");
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || info.ownerId() != ::getuid()
+        || !QFileInfo::exists(folder + QLatin1String(preparedMarkName)))
+        return QString();
+    return QDir::cleanPath(info.absoluteFilePath());
+#endif
+}
+
+// A new prefix as a copy of the prepared one (a second, where Wine's own set-up takes a quarter
+// of a minute and more); false, with nothing left of the copy, when it could not be made.
+static bool copyPreparedPrefix(const QString &prefix)
+{
+    const QString prepared = preparedPrefix();
+    if (prepared.isEmpty() || !QDir().mkpath(prefix))
+        return false;
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    // The prefix's links (its drives, the user's folders) stay links.
+    copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), prepared + QStringLiteral("/."), prefix + QLatin1Char('/')});
+    if (copy.waitForFinished(prefixTimeout) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0
+        && QFileInfo::exists(preparedMark()))
+        return true;
+    if (copy.state() != QProcess::NotRunning) {
+        copy.kill();
+        copy.waitForFinished();
+    }
+    QDir(prefix).removeRecursively();
+    return false;
 }
 
 bool prepareProgramHost(QString *failure)
@@ -138,6 +183,9 @@ bool prepareProgramHost(QString *failure)
         return false;
     }
     if (QFileInfo::exists(doneMark))
+        return true;
+    // A prefix not begun yet is the build tree's prepared one, copied, when there is one.
+    if (!QFileInfo::exists(prefix) && copyPreparedPrefix(prefix))
         return true;
     const bool madeBefore = QFileInfo::exists(prefix + QStringLiteral("/.narvo-prefix-complete-2"));
     if (!QDir().mkpath(prefix)) {

@@ -4,7 +4,12 @@
 // every case runs in a moment.
 
 #include "NarvocProcess.h"
+#include "TestTime.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -56,6 +61,7 @@ private slots:
     void foreignPrivateFolderFallsBack();
     void concurrentBuildsOfOneProject();
     void preparedObjectsLeaveOnlyTheUsersUnits();
+    void buildsStartedTogetherMakeAnObjectOnce();
     void killedBuildEndsItsTools();
 
 private:
@@ -265,8 +271,8 @@ void TestHostileBuild::concurrentBuildsOfOneProject()
 }
 
 // A first build that finds the prepared objects of the build tree (NARVO_OBJECT_SEED here)
-// compiles only the user's own units: the runtime's object and the precompiled header are taken
-// from them, and the set stays as it was.
+// compiles only the user's own units, whatever controls its window has: the runtime's object and
+// the precompiled header are taken from them, and the set stays as it was.
 void TestHostileBuild::preparedObjectsLeaveOnlyTheUsersUnits()
 {
     const QString prepared = m_dir.filePath(QStringLiteral("prepared-objects"));
@@ -275,19 +281,37 @@ void TestHostileBuild::preparedObjectsLeaveOnlyTheUsersUnits()
         qunsetenv("NARVO_OBJECT_CACHE");
         qunsetenv("NARVO_OBJECT_SEED");
     });
-    // Made as scripts/prepare-objects.sh makes them: a new program built, changed by a line and
-    // built again, which has its header precompiled.
+    // Made as scripts/prepare-objects.sh makes them: a new window program, without controls,
+    // built, changed by a line and built again, which has its header precompiled.
     qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(prepared));
-    const QString first = newProject(QStringLiteral("prepared-first"));
+    QCOMPARE(runNarvoc({QStringLiteral("new"), m_dir.path(), QStringLiteral("prepared-first")}).exitCode, 0);
+    const QString first = m_dir.filePath(QStringLiteral("prepared-first"));
     QCOMPARE(build(first).exitCode, 0);
-    writeFile(first + QStringLiteral("/source/main.nc"), QByteArray(program) + "\n函数 预备() 整数 {\n    返回 1\n}\n");
+    const QByteArray firstMain = readFile(first + QStringLiteral("/source/main.nc"));
+    writeFile(first + QStringLiteral("/source/main.nc"), firstMain + "\n函数 预备() 整数 {\n    返回 1\n}\n");
     QCOMPARE(build(first).exitCode, 0);
     const QStringList preparedEntries = QDir(prepared).entryList(QDir::Files);
 
+    // The user's window has a button and a list box, which the prepared program's has not.
     qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("user-objects"))));
     qputenv("NARVO_OBJECT_SEED", QFile::encodeName(prepared));
-    const QString second = newProject(QStringLiteral("prepared-second"));
-    writeFile(second + QStringLiteral("/source/main.nc"), QByteArray(program).replace("你好", "用户的程序"));
+    QCOMPARE(runNarvoc({QStringLiteral("new"), m_dir.path(), QStringLiteral("prepared-second")}).exitCode, 0);
+    const QString second = m_dir.filePath(QStringLiteral("prepared-second"));
+    const QString window = second + QStringLiteral("/ui/主窗口.nui");
+    QJsonObject design = QJsonDocument::fromJson(readFile(window)).object();
+    QJsonArray components = design.value(QStringLiteral("components")).toArray();
+    for (const auto &control : {std::make_pair(4, "按钮1"), std::make_pair(13, "列表框1")}) {
+        const QString name = QString::fromUtf8(control.second);
+        components.append(QJsonObject{{QStringLiteral("id"), name}, {QStringLiteral("originalName"), name},
+                                      {QStringLiteral("type"), control.first}, {QStringLiteral("x"), 20},
+                                      {QStringLiteral("y"), 20 + 60 * components.size()}, {QStringLiteral("width"), 120},
+                                      {QStringLiteral("height"), 40}, {QStringLiteral("locked"), false},
+                                      {QStringLiteral("properties"), QJsonObject{{QStringLiteral("name"), name}}},
+                                      {QStringLiteral("eventHandlers"), QJsonObject()}});
+    }
+    design.insert(QStringLiteral("components"), components);
+    writeFile(window, QJsonDocument(design).toJson());
+    writeFile(second + QStringLiteral("/source/main.nc"), "函数 主窗口.创建完毕() {\n    输出(\"用户的程序\")\n}\n");
     QFile::remove(log);
     const NarvocRun run = build(second);
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
@@ -303,6 +327,60 @@ void TestHostileBuild::preparedObjectsLeaveOnlyTheUsersUnits()
                  && run.out.contains(QStringLiteral("precompiled header reused")),
              qPrintable(said));
     QCOMPARE(QDir(prepared).entryList(QDir::Files), preparedEntries);
+}
+
+// Two first builds started together that miss one object (the runtime's) compile it once: one
+// makes it, the other waits for that and takes it (the cache's lock). The lock is held by this
+// test first, as by a third build making the object, until both builds have come that far.
+void TestHostileBuild::buildsStartedTogetherMakeAnObjectOnce()
+{
+    const QString log = m_dir.filePath(QStringLiteral("tools.log"));
+    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("together-objects"))));
+    const auto restore = qScopeGuard([] { qunsetenv("NARVO_OBJECT_CACHE"); });
+    const auto logLines = [&](const char *kind) {
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(readFile(log)).split(QLatin1Char('\n'))) {
+            const bool resource = line.startsWith(QLatin1String("-c 65001 -i "));
+            const bool runtime = line.contains(QLatin1String("generated_framework_runtime.cpp"))
+                                 && (line.contains(QLatin1String(" -c ")) || line.contains(QLatin1String(" -S ")));
+            if (qstrcmp(kind, "resource") == 0 ? resource : runtime)
+                lines.append(line);
+        }
+        return lines;
+    };
+    QStringList projects;
+    for (const char *name : {"together-0", "together-1", "together-2"}) {
+        QCOMPARE(runNarvoc({QStringLiteral("new"), m_dir.path(), QLatin1String(name)}).exitCode, 0);
+        projects.append(m_dir.filePath(QLatin1String(name)));
+    }
+    // The first program makes the runtime's object (its name is what the tool was told to write,
+    // before ".part-"), which then goes from the cache again.
+    QFile::remove(log);
+    QCOMPARE(build(projects.at(0)).exitCode, 0);
+    const QStringList made = logLines("runtime");
+    QCOMPARE(made.size(), 1);
+    QString entry = made.first().section(QStringLiteral(" -o "), 1).section(QLatin1Char(' '), 0, 0);
+    entry.truncate(entry.indexOf(QLatin1String(".part-")));
+    QVERIFY2(QFileInfo(entry).isFile(), qPrintable(made.first()));
+    QVERIFY(QFile::remove(entry) && QFile::remove(entry + QStringLiteral(".sum")));
+
+    QLockFile held(entry + QStringLiteral(".lock"));
+    held.setStaleLockTime(0);
+    QVERIFY(held.tryLock(0));
+    QFile::remove(log);
+    QProcess builds[2];
+    for (int i = 0; i < 2; ++i)
+        builds[i].start(TestPlaces::narvoc(), {QStringLiteral("build"), projects.at(i + 1)});
+    // Each compiles its resources (their names differ) and then comes to the runtime's object.
+    QTRY_VERIFY_WITH_TIMEOUT(logLines("resource").size() == 2, TestTime::toolRun());
+    QVERIFY2(logLines("runtime").isEmpty(), qPrintable(logLines("runtime").join(QLatin1Char('\n'))));
+    held.unlock();
+    for (QProcess &process : builds) {
+        QVERIFY(process.waitForFinished(TestTime::toolRun()));
+        QVERIFY2(process.exitCode() == 0, qPrintable(process.readAllStandardOutput() + process.readAllStandardError()));
+    }
+    QVERIFY2(logLines("runtime").size() == 1, qPrintable(logLines("runtime").join(QLatin1Char('\n'))));
+    QVERIFY(QFileInfo(entry).isFile());
 }
 
 // A build killed outright takes its tools with it: what g++ started does not go on writing.

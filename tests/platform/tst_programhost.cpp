@@ -1,9 +1,11 @@
 // The host of built programs is prepared once: two preparations at once (the environment's at
-// start-up and a run's) make it one time, the second waiting for the first. Wine's tools are
-// stand-ins that log their calls, the first one slow.
+// start-up and a run's) make it one time, the second waiting for the first; a new prefix copies
+// the build tree's prepared one. Wine's tools are stand-ins that log their calls, the first one
+// slow.
 
 #include "ProgramHost.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <thread>
@@ -17,20 +19,8 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString tools = dir.filePath(QStringLiteral("tools"));
         const QString log = dir.filePath(QStringLiteral("calls.log"));
-        QVERIFY(QDir().mkpath(tools));
-        for (const char *name : {"wineboot", "wine", "wineserver"}) {
-            QFile tool(tools + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(tool.open(QIODevice::WriteOnly));
-            tool.write(QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n%3")
-                           .arg(QLatin1String(name), log,
-                                qstrcmp(name, "wineboot") == 0 ? QStringLiteral("sleep 1\n") : QString())
-                           .toUtf8());
-            tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        qputenv("PATH", QFile::encodeName(tools) + ':' + qgetenv("PATH"));
-        qputenv("NARVO_WINE", QFile::encodeName(tools + QStringLiteral("/wine")));
+        standInTools(dir.filePath(QStringLiteral("tools")), log);
         qputenv("NARVO_WINEPREFIX", QFile::encodeName(dir.filePath(QStringLiteral("prefix"))));
 
         bool prepared[2] = {false, false};
@@ -51,6 +41,65 @@ private slots:
         QVERIFY(!startProgramHostPreparation(QStringLiteral("true"), {}));
         calls.seek(0);
         QCOMPARE(calls.readAll(), made);
+    }
+
+    // A new prefix is a copy of the prepared one (the build tree's, NARVO_WINEPREFIX_SEED here),
+    // its links kept links, without Wine's set-up; a prepared one that is not complete is not
+    // copied.
+    void newPrefixCopiesThePreparedOne()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        standInTools(dir.filePath(QStringLiteral("tools")), log);
+        const QString prepared = dir.filePath(QStringLiteral("prepared"));
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(prepared));
+        QString failure;
+        QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
+        QVERIFY(QDir().mkpath(prepared + QStringLiteral("/drive_c")) && QDir().mkpath(prepared + QStringLiteral("/dosdevices")));
+        QVERIFY(QFile::link(QStringLiteral("../drive_c"), prepared + QStringLiteral("/dosdevices/c:")));
+        QFile calls(log);
+        QVERIFY(calls.open(QIODevice::ReadOnly));
+        const QByteArray made = calls.readAll();
+        QCOMPARE(made.count("wineboot -i"), 1);
+
+        qputenv("NARVO_WINEPREFIX_SEED", QFile::encodeName(prepared));
+        const auto restore = qScopeGuard([] { qunsetenv("NARVO_WINEPREFIX_SEED"); });
+        const QString copy = dir.filePath(QStringLiteral("copy"));
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(copy));
+        QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
+        const auto entries = [](const QString &folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        };
+        QCOMPARE(entries(copy), entries(prepared));
+        QCOMPARE(QFileInfo(copy + QStringLiteral("/dosdevices/c:")).symLinkTarget(), copy + QStringLiteral("/drive_c"));
+        calls.seek(0);
+        QCOMPARE(calls.readAll(), made);
+
+        for (const QString &mark : QDir(prepared).entryList({QStringLiteral(".narvo-prefix-complete-*")}, QDir::Files | QDir::Hidden))
+            QVERIFY(QFile::remove(prepared + QLatin1Char('/') + mark));
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(dir.filePath(QStringLiteral("set-up"))));
+        QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
+        calls.seek(0);
+        QCOMPARE(calls.readAll().count("wineboot -i"), 2);
+    }
+
+private:
+    // Wine's tools as stand-ins first on PATH that log their calls to log, wineboot slowly.
+    static void standInTools(const QString &tools, const QString &log)
+    {
+        QVERIFY(QDir().mkpath(tools));
+        for (const char *name : {"wineboot", "wine", "wineserver"}) {
+            QFile tool(tools + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(tool.open(QIODevice::WriteOnly));
+            tool.write(QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n%3")
+                           .arg(QLatin1String(name), log,
+                                qstrcmp(name, "wineboot") == 0 ? QStringLiteral("sleep 1\n") : QString())
+                           .toUtf8());
+            tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(tools) + ':' + qgetenv("PATH"));
+        qputenv("NARVO_WINE", QFile::encodeName(tools + QStringLiteral("/wine")));
     }
 };
 
