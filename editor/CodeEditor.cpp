@@ -2,6 +2,7 @@
 
 #include "AutoCompleter.h"
 #include "BuiltinCommandCatalogue.h"
+#include "DarkStyle.h"
 #include "LanguageVocabulary.h"
 #include "LineNormaliser.h"
 #include "LineNumberArea.h"
@@ -488,21 +489,21 @@ void CodeEditor::lineNumberAreaPaintEvent(QPaintEvent *event)
                 painter.setPen(Qt::NoPen);
                 const int radius = qMin(height, 14) / 2 - 1;
                 const int y = top + height / 2;
-                painter.setBrush(QColor(220, 50, 47));
+                painter.setBrush(DarkStyle::colour("breakpoint"));
                 painter.drawEllipse(QPoint(8, y), radius, radius);
-                painter.setBrush(QColor(255, 100, 90, 100));
+                painter.setBrush(DarkStyle::colour("breakpointShine"));
                 painter.drawEllipse(QPoint(7, y - 1), radius / 2, radius / 2);
                 painter.restore();
             }
             const QRect row(0, top, width, height);
             QFont font = this->font();
             if (marked) {
-                painter.fillRect(row, QColor(170, 35, 35));
-                painter.setPen(QColor(255, 245, 245));
+                painter.fillRect(row, DarkStyle::colour("markedLineNumber"));
+                painter.setPen(DarkStyle::colour("markedLineNumberText"));
                 font.setBold(true);
             } else if (number == current) {
-                painter.fillRect(row, QColor(20, 92, 170));
-                painter.setPen(QColor(255, 255, 255));
+                painter.fillRect(row, DarkStyle::colour("currentLineNumber"));
+                painter.setPen(DarkStyle::colour("white"));
                 font.setBold(true);
             } else {
                 painter.setPen(m_colors.lineNumber);
@@ -602,7 +603,7 @@ void CodeEditor::highlightCurrentLine()
         if (line <= 0 || !block.isValid())
             continue;
         QTextEdit::ExtraSelection selection;
-        selection.format.setBackground(QColor(100, 30, 30));
+        selection.format.setBackground(DarkStyle::colour("errorLine"));
         selection.format.setProperty(QTextFormat::FullWidthSelection, true);
         selection.cursor = QTextCursor(block);
         selections.append(selection);
@@ -617,13 +618,13 @@ void CodeEditor::updateExtraSelections()
     QList<QTextEdit::ExtraSelection> selections;
     appendCurrentLineSelection(&selections, m_colors.currentLineExtra);
     if (matchBracket()) {
-        const QColor color = m_matchingBracketPos >= 0 ? QColor(255, 215, 0) : QColor(255, 80, 80);
+        const QColor color = m_matchingBracketPos >= 0 ? DarkStyle::colour("bracketMatch") : DarkStyle::colour("bracketUnmatched");
         for (const int position : {m_bracketPos, m_matchingBracketPos}) {
             if (position < 0)
                 continue;
             QTextEdit::ExtraSelection selection;
             selection.format.setBackground(color);
-            selection.format.setForeground(QColor(0, 0, 0));
+            selection.format.setForeground(DarkStyle::colour("bracketText"));
             selection.format.setFontWeight(QFont::Bold);
             selection.cursor = QTextCursor(document());
             selection.cursor.setPosition(position);

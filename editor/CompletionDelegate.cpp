@@ -105,16 +105,16 @@ void CompletionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         QFont badgeFont = painter->font();
         badgeFont.setBold(true);
         painter->setFont(badgeFont);
-        painter->setPen(Qt::white);
+        painter->setPen(DarkStyle::colour("white"));
         painter->drawText(badge, Qt::AlignCenter, QString(row.marker));
         QFont wordFont = badgeFont;
         wordFont.setBold(false);
         painter->setFont(wordFont);
-        painter->setPen(selected ? QColor(Qt::white) : colors.word);
+        painter->setPen(selected ? DarkStyle::colour("white") : colors.word);
         painter->drawText(QPoint(x + 30, baseline), row.word);
         detailBase = wordFont;
     } else {
-        painter->setPen(selected ? QColor(Qt::white) : option.palette.text().color());
+        painter->setPen(selected ? DarkStyle::colour("white") : option.palette.text().color());
         painter->drawText(QPoint(x, baseline), row.word);
     }
 

@@ -136,6 +136,17 @@ const PaletteEntry palette[] = {
     {"treeSelection", "#094771"},
     {"treeHover", "#2a2d2e"},
     {"findTableAlternate", "#292929"},
+    // The code editor's own marks: breakpoints, lines with problems, the current line's number and
+    // a bracket under the cursor with its partner.
+    {"breakpoint", "#dc322f"},
+    {"breakpointShine", "rgba(255, 100, 90, 100)"},
+    {"markedLineNumber", "#aa2323"},
+    {"markedLineNumberText", "#fff5f5"},
+    {"currentLineNumber", "#145caa"},
+    {"errorLine", "#641e1e"},
+    {"bracketMatch", "#ffd700"},
+    {"bracketUnmatched", "#ff5050"},
+    {"bracketText", "#000000"},
 };
 
 // A colour as the palette writes it: sheets carry that text, so they read as they always did.
