@@ -1,5 +1,6 @@
 #include "DarkStyle.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -159,19 +160,10 @@ const char *writtenColour(const QString &name)
     return nullptr;
 }
 
-} // namespace
-
-namespace DarkStyle {
-
-QColor colour(const QString &name)
+// A written colour as QColor: it reads "#rgb" and "#rrggbb"; the translucent ones are written as
+// a sheet writes them.
+QColor parsed(const QString &written)
 {
-    const char *const known = writtenColour(name);
-    if (!known) {
-        qWarning("DarkStyle: the palette has no colour named %s", qPrintable(name));
-        return QColor();
-    }
-    const QString written = QString::fromLatin1(known);
-    // QColor reads "#rgb" and "#rrggbb"; the translucent ones are written as a sheet writes them.
     static const QRegularExpression rgba(QStringLiteral("^rgba\\((\\d+), (\\d+), (\\d+), ([0-9.]+)\\)$"));
     const QRegularExpressionMatch parts = rgba.match(written);
     if (!parts.hasMatch())
@@ -183,6 +175,32 @@ QColor colour(const QString &name)
     else
         translucent.setAlpha(parts.captured(4).toInt());
     return translucent;
+}
+
+// The palette read once: painting asks for its colours on every paint of every row.
+const QHash<QString, QColor> &parsedPalette()
+{
+    static const QHash<QString, QColor> colours = [] {
+        QHash<QString, QColor> read;
+        for (const PaletteEntry &entry : palette)
+            read.insert(QLatin1String(entry.name), parsed(QString::fromLatin1(entry.colour)));
+        return read;
+    }();
+    return colours;
+}
+
+} // namespace
+
+namespace DarkStyle {
+
+QColor colour(const QString &name)
+{
+    const auto found = parsedPalette().constFind(name);
+    if (found == parsedPalette().constEnd()) {
+        qWarning("DarkStyle: the palette has no colour named %s", qPrintable(name));
+        return QColor();
+    }
+    return *found;
 }
 
 QStringList colourNames()
