@@ -10,6 +10,7 @@
 #include "OutputPanel.h"
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
+#include "RelatedProblems.h"
 #include "SettingsKeys.h"
 #include "TestTime.h"
 
@@ -387,32 +388,46 @@ private slots:
         QVERIFY(MainWindow::breakpointMapToText(first) != MainWindow::breakpointMapToText(second));
     }
 
+    // The checks' problems in another file of the project: a double click on a row opens the file
+    // at its line and marks the lines of the rows related to it.
     void errorRowsLeadToTheirLines()
     {
         QTemporaryDir folder;
         Window w(m_script, folder.path());
         MainWindow *window = w.window.get();
-        QVERIFY(writeSource(window, QStringLiteral("other.nc"), "// 一\n// 二\n// 三\n// 四\n// 五\n"));
+        QVERIFY(writeSource(window, QStringLiteral("other.nc"), RelatedProblems::program().toUtf8()));
+        window->buildAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), TestTime::toolRun());
         OutputPanel *panel = window->outputPanel();
-        panel->addError(QStringLiteral("source/other.nc"), 4, 0, QStringLiteral("第 4 行：变量 甲 重复定义"));
-        panel->addError(QStringLiteral("source/other.nc"), 2, 0, QStringLiteral("第 2 行：变量 甲 重复定义"));
-        panel->addError(QStringLiteral("source/other.nc"), 0, 0, QStringLiteral("无行号"));
-        panel->tabWidget()->setCurrentIndex(2);
         ErrorListWidget *list = panel->errorList();
-        const auto doubleClickRow = [&](int row) {
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                               list->visualItemRect(list->topLevelItem(row)).center());
+        QString file;
+        for (int row = 0; row < list->topLevelItemCount() && file.isEmpty(); ++row) {
+            if (QFileInfo(list->topLevelItem(row)->text(1)).fileName() == QStringLiteral("other.nc"))
+                file = list->topLevelItem(row)->text(1);
+        }
+        QVERIFY(!file.isEmpty());
+        panel->addError(file, 0, 0, QStringLiteral("无行号"));
+        const auto doubleClick = [&](const QTreeWidgetItem *row) {
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
         };
-        doubleClickRow(0);
-        CodeEditor *editor = window->currentEditor();
-        QCOMPARE(QFileInfo(editor->filePath()).fileName(), QStringLiteral("other.nc"));
-        QCOMPARE(editor->textCursor().blockNumber() + 1, 4);
-        QCOMPARE(editor->errorLines(), (QSet<int>{4, 2}));
+        for (const RelatedProblems::Case &c : RelatedProblems::cases()) {
+            window->editorTabs()->setCurrentIndex(0);
+            const QTreeWidgetItem *row = RelatedProblems::errorRow(list, file, c.line);
+            QVERIFY2(row, c.name);
+            list->scrollToItem(row);
+            doubleClick(row);
+            CodeEditor *editor = window->currentEditor();
+            QCOMPARE(QFileInfo(editor->filePath()).fileName(), QStringLiteral("other.nc"));
+            QCOMPARE(editor->textCursor().blockNumber() + 1, c.line);
+            const QSet<int> related(c.related.begin(), c.related.end());
+            QVERIFY2(editor->errorLines() == related, c.name);
+        }
         // Line 0 only brings the editor forward.
+        CodeEditor *editor = window->currentEditor();
         window->editorTabs()->setCurrentIndex(0);
-        doubleClickRow(2);
+        doubleClick(list->topLevelItem(list->topLevelItemCount() - 1));
         QCOMPARE(window->currentEditor(), editor);
-        QCOMPARE(editor->textCursor().blockNumber() + 1, 4);
+        QCOMPARE(editor->textCursor().blockNumber() + 1, 7);
     }
 
     // A build's problem in another file of the project is listed at that file's line, although its
