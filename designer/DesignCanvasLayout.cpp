@@ -46,12 +46,12 @@ float positive(const QVariant &value)
 }
 
 // A container's padding or gap. A window made a flex box without them (the canvas's layout commands
-// once wrote neither) runs with the program's 10 and 5, so it shows with them here; a layout
-// component carries its own from its creation, and a missing one is 0. Negative values are 0.
+// once wrote neither) runs with its program's, so it shows with them here; a layout component
+// carries its own from its creation, and a missing one is 0. Negative values are 0.
 int flexSpacing(const ComponentWidget *container, const QString &key)
 {
     if (container->componentType() == NQ::Window && !container->properties().contains(key))
-        return key == QLatin1String("flexPadding") ? 10 : 5;
+        return key == QLatin1String("flexPadding") ? NQ::kFlexPadding : NQ::kFlexGap;
     return qMax(0, container->componentProperty(key).toInt());
 }
 
@@ -251,8 +251,8 @@ void DesignCanvas::makeLayout(const QString &direction)
             component->setComponentProperty(QStringLiteral("flexDirection"), direction);
             component->setComponentProperty(QStringLiteral("alignItems"), QStringLiteral("拉伸"));
             // Written, not left to the defaults, as the tool bar's layout commands write them.
-            component->setComponentProperty(QStringLiteral("flexGap"), 5);
-            component->setComponentProperty(QStringLiteral("flexPadding"), 10);
+            component->setComponentProperty(QStringLiteral("flexGap"), NQ::kFlexGap);
+            component->setComponentProperty(QStringLiteral("flexPadding"), NQ::kFlexPadding);
             break;
         }
     }
