@@ -100,11 +100,19 @@ bool matchesRecord(const QString &path, bool *quick)
            && recorded == (*quick ? ObjectCache::quickFingerprint(path) : ObjectCache::fingerprint(path));
 }
 
-// The record of the file at path, both lines; empty when it cannot be read.
-QByteArray newRecord(const QString &path)
+// The size and SHA-1 of the whole file.
+QByteArray wholeFingerprint(const QString &path)
+{
+    return sampledFingerprint(path, std::numeric_limits<qint64>::max(), 0);
+}
+
+// The record of the file at path, both lines (whole, when given, is its whole fingerprint); empty
+// when it cannot be read.
+QByteArray newRecord(const QString &path, QByteArray whole = QByteArray())
 {
     const QByteArray quick = ObjectCache::quickFingerprint(path);
-    const QByteArray whole = sampledFingerprint(path, std::numeric_limits<qint64>::max(), 0);
+    if (whole.isEmpty())
+        whole = wholeFingerprint(path);
     return quick.isEmpty() || whole.isEmpty() ? QByteArray() : quick + wholeMark + whole;
 }
 
@@ -255,11 +263,12 @@ bool ObjectCache::seed(const QString &path) const
     if (!(own && SafeFiles::hardLink(source, part)) && !QFile::copy(source, part))
         return false;
     // Checked whole once, here: the quick check of later builds samples a large entry.
-    if (sampledFingerprint(part, std::numeric_limits<qint64>::max(), 0) != recorded.mid(whole + wholeMark.size())) {
+    const QByteArray print = recorded.mid(whole + wholeMark.size());
+    if (wholeFingerprint(part) != print) {
         QFile::remove(part);
         return false;
     }
-    return store(part, path);
+    return store(part, path, print);
 }
 
 QString ObjectCache::takeSeedRefusal()
@@ -323,9 +332,9 @@ QString ObjectCache::partPath(const QString &entryPath)
              QString::number(QRandomGenerator::global()->generate64(), 16));
 }
 
-bool ObjectCache::store(const QString &part, const QString &entryPath)
+bool ObjectCache::store(const QString &part, const QString &entryPath, const QByteArray &whole)
 {
-    const QByteArray print = newRecord(part);
+    const QByteArray print = newRecord(part, whole);
     // The record goes first: an entry left without its new record fails the check.
     QFile::remove(entryPath + QStringLiteral(".sum"));
     bool stored = !print.isEmpty() && SafeFiles::write(entryPath + QStringLiteral(".sum"), print);
@@ -378,7 +387,7 @@ void ObjectCache::prune() const
     }
     // An entry was last used when its record was marked.
     for (Entry &entry : entries)
-        entry.time = qMax(entry.time, recordTimes.value(entry.file.fileName(), -1));
+        entry.time = recordTimes.value(entry.file.fileName(), entry.time);
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.time > b.time; });
     const std::pair<QLatin1String, int> kinds[] = {{QLatin1String(".o"), entryBound()},
                                                    {QLatin1String(".gch"), MaxHeaders},

@@ -40,7 +40,8 @@ public:
     // runtime's objects, the precompiled headers, the short import libraries and the link lines
     // of a new project's programs): NARVO_OBJECT_SEED when set, else "prepared-objects" above the
     // program's folder unless NARVO_OBJECT_CACHE names a cache of its own. An entry a build does
-    // not find in its cache is taken from there (linked, or copied) when it is sound there.
+    // not find in its cache is taken from there (linked, or copied) when nobody but the user or
+    // root can have written it and it is whole there (seed).
     static QString seedFolder();
 
     // The key of a unit: flags, and the bytes of the source with the local headers it includes
@@ -67,8 +68,8 @@ public:
     // A fresh name for a tool to write the entry at entryPath to.
     static QString partPath(const QString &entryPath);
     // Records the finished file at part and renames it to entryPath; false (and part removed)
-    // when that fails.
-    static bool store(const QString &part, const QString &entryPath);
+    // when that fails. whole: the part's whole fingerprint when it is known already.
+    static bool store(const QString &part, const QString &entryPath, const QByteArray &whole = QByteArray());
     // The size and fingerprint of a file (the records of older builds hold it); empty when it
     // cannot be read. Large files (precompiled headers run to hundreds of megabytes) are fingerprinted by their
     // size and evenly spread samples, which a file cut short or written over does not keep.

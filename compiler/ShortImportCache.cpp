@@ -190,7 +190,7 @@ void ShortImportCache::prune() const
         }
         // An entry was last used when its record was marked.
         const QFileInfo record(path + QStringLiteral(".sum"));
-        const QDateTime used = record.exists() ? qMax(file.lastModified(), record.lastModified()) : file.lastModified();
+        const QDateTime used = record.exists() ? record.lastModified() : file.lastModified();
         if (used < (path.contains(QLatin1String(".part-")) ? hourAgo : oldest)) {
             QFile::remove(path);
             QFile::remove(path + QStringLiteral(".sum"));
