@@ -136,26 +136,27 @@ QMutex seedsLock;
 QHash<QString, QString> refusedSeeds;
 QString untoldRefusal;
 
-QString refuseSeed(const QString &seeds, const QString &path, const QString &reason)
+void refuseSeed(const QString &seeds, const QString &path, const QString &reason)
 {
     const QString message = QStringLiteral("预备对象 %1 %2，已拒绝整个预备对象集 %3")
                                 .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(seeds));
     QMutexLocker locked(&seedsLock);
     refusedSeeds.insert(seeds, message);
     untoldRefusal = message;
-    return message;
 }
 
-// Why the seed folder, or a folder of it on the way to relative, is refused; empty when none is.
-// The folder named is followed: where it lies is the set-up's choice; below it nothing is.
-QString seedFolderRefusal(const QString &seeds, const QString &relative)
+// Whether the entry at relative may be looked for in the seed folder: the set is not refused, and
+// the folder and every folder of it on the way to the entry are there and trusted (one that is
+// not refuses the set). The folder named is followed: where it lies is the set-up's choice; below
+// it nothing is.
+bool seedFoldersTrusted(const QString &seeds, const QString &relative)
 {
     {
         QMutexLocker locked(&seedsLock);
         const auto refused = refusedSeeds.constFind(seeds);
         if (refused != refusedSeeds.constEnd()) {
             untoldRefusal = refused.value();
-            return refused.value();
+            return false;
         }
     }
     QString folder = QFileInfo(seeds).canonicalFilePath();
@@ -164,11 +165,16 @@ QString seedFolderRefusal(const QString &seeds, const QString &relative)
     for (int i = 0; i <= parts.size(); ++i) {
         if (i > 0)
             folder += QLatin1Char('/') + parts.at(i - 1);
+        const QFileInfo info(folder);
+        if (folder.isEmpty() || (!info.exists() && !info.isSymLink()))
+            return false;
         const QString reason = TrustedFiles::trustedRefusal(folder, TrustedFiles::Folder);
-        if (!reason.isEmpty())
-            return refuseSeed(seeds, folder, reason);
+        if (!reason.isEmpty()) {
+            refuseSeed(seeds, folder, reason);
+            return false;
+        }
     }
-    return QString();
+    return true;
 }
 
 } // namespace
@@ -235,7 +241,7 @@ bool ObjectCache::seed(const QString &path) const
 {
     const QString seeds = seedFolder();
     const QString relative = QDir(m_folder).relativeFilePath(path);
-    if (seeds.isEmpty() || relative.startsWith(QLatin1String("..")) || !seedFolderRefusal(seeds, relative).isEmpty())
+    if (seeds.isEmpty() || relative.startsWith(QLatin1String("..")) || !seedFoldersTrusted(seeds, relative))
         return false;
     const QString source = seeds + QLatin1Char('/') + relative;
     const QString sourceRecord = source + QStringLiteral(".sum");

@@ -787,6 +787,8 @@ private slots:
         QVERIFY(prepare(seed.objectPath(QStringLiteral("spoilt")), "spoilt object"));
         TestFiles::write(seed.objectPath(QStringLiteral("spoilt")), "written over");
 
+        // A folder the set does not have holds nothing of it, and refuses nothing.
+        QVERIFY(!cache.takeFile(dir.filePath(QStringLiteral("objects/absent/libgdi32.a"))));
         QVERIFY(cache.take(QStringLiteral("runtime")));
         QCOMPARE(read(cache.objectPath(QStringLiteral("runtime"))), QByteArray("runtime object"));
         QVERIFY(cache.takeFile(dir.filePath(QStringLiteral("objects/imports/libuser32.a"))));
