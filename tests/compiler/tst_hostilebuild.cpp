@@ -721,17 +721,21 @@ void TestHostileBuild::oddLocksEndAtOnce()
 // nothing is made at the top of the file system.
 void TestHostileBuild::missingTemporaryFolderMakesNothingAtTheTop()
 {
-    const QString top = QStringLiteral("/narvodesk-build-%1").arg(::getuid());
-    QDir(top).removeRecursively();
+    // Where the build folder of this lone file would be made at the top; another program on the
+    // machine may well make the root itself (the name is every build's).
+    const QString top = QStringLiteral("/narvodesk-build-%1/NQ_IDE_Build").arg(::getuid());
+    const auto madeAtTheTop = [&] { return QDir(top).entryList({QStringLiteral("程序-*")}, QDir::Dirs); };
+    const QStringList before = madeAtTheTop();
     qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("missing"))));
     const auto restore = qScopeGuard([&] { qputenv("TMPDIR", QFile::encodeName(m_tmp)); });
     const QString lone = m_dir.filePath(QStringLiteral("no-temporary/程序.nc"));
     writeFile(lone, program);
     const NarvocRun run = build(lone);
+    QVERIFY2(run.out.trimmed().section(QStringLiteral("成功: "), -1).startsWith(m_dir.filePath(QStringLiteral("cache/narvodesk-build/"))), qPrintable(run.out));
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QVERIFY2(run.out.contains(QStringLiteral("没有可用的临时文件夹，改用 %1").arg(m_dir.filePath(QStringLiteral("cache/narvodesk-build")))),
              qPrintable(run.out));
-    QVERIFY(!QFileInfo::exists(top));
+    QCOMPARE(madeAtTheTop(), before);
 }
 
 QTEST_GUILESS_MAIN(TestHostileBuild)
