@@ -58,6 +58,8 @@ bool Compiler::run()
     if (m_uiBackend == QLatin1String("nqui"))
         placeDuiLibRuntime(m_lastExePath, duiLibRuntimeRoots());
     const ProgramLaunch launch = programLaunch(m_lastExePath);
+    if (!launch.notice.isEmpty())
+        emit debugOutput(launch.notice);
     if (!launch.failure.isEmpty()) {
         emit debugOutput(launch.failure);
         emit runFinished(-1);
