@@ -117,14 +117,20 @@ QRegularExpression rewritePattern(int index)
     if (found != made.constEnd())
         return *found;
     const Rewrite &rewrite = rewrites().at(index);
-    const char *pattern = rewrite.kind == ReferenceKind::Handler ? "(函数\\s+)(%1\\d+)\\.(%2)\\s*\\("
-                          : rewrite.kind == ReferenceKind::Property
-                              ? "(^|[\\s=,\\(\\[])(%1\\d+)\\.(%2)(?=[\\s=,\\)\\]\\r\\n]|$)"
-                              : "(^|[\\s=,\\(\\[])(%1\\d+)\\.(%2)\\s*\\(";
-    QRegularExpression expression(QString::fromUtf8(pattern).arg(QRegularExpression::escape(rewrite.typeWord),
-                                                                 QRegularExpression::escape(rewrite.word)),
-                                  rewrite.kind == ReferenceKind::Handler ? QRegularExpression::NoPatternOption
-                                                                         : QRegularExpression::MultilineOption);
+    // A handler header: "函数 按钮1.单击("; a property: "按钮1.标题" between separators; a method
+    // call: "按钮1.显示(" after a separator.
+    const char *pattern = "(^|[\\s=,\\(\\[])(%1\\d+)\\.(%2)\\s*\\(";
+    QRegularExpression::PatternOptions options = QRegularExpression::MultilineOption;
+    if (rewrite.kind == ReferenceKind::Handler) {
+        pattern = "(函数\\s+)(%1\\d+)\\.(%2)\\s*\\(";
+        options = QRegularExpression::NoPatternOption;
+    } else if (rewrite.kind == ReferenceKind::Property) {
+        pattern = "(^|[\\s=,\\(\\[])(%1\\d+)\\.(%2)(?=[\\s=,\\)\\]\\r\\n]|$)";
+    }
+    const QRegularExpression expression(
+        QString::fromUtf8(pattern).arg(QRegularExpression::escape(rewrite.typeWord),
+                                       QRegularExpression::escape(rewrite.word)),
+        options);
     made.insert(index, expression);
     return expression;
 }
