@@ -61,13 +61,38 @@ bool runTool(const QString &program, const QStringList &arguments, QString *fail
     if (process.waitForFinished(prefixTimeout) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0)
         return true;
+    QString how;
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
+        how = QStringLiteral("未在 %1 秒内结束").arg(prefixTimeout / 1000);
+    } else if (process.error() == QProcess::FailedToStart) {
+        how = QStringLiteral("未能启动（%1）").arg(process.errorString());
+    } else if (process.exitStatus() == QProcess::CrashExit) {
+        how = QStringLiteral("异常结束");
+    } else {
+        how = QStringLiteral("失败，退出码 %1").arg(process.exitCode());
     }
-    *failure = QStringLiteral("%1 %2: %3").arg(program, arguments.join(QLatin1Char(' ')),
-                                              process.errorString() + QLatin1Char(' ')
-                                                  + QString::fromLocal8Bit(process.readAll()).trimmed());
+    const QString said = QString::fromLocal8Bit(process.readAll()).trimmed();
+    *failure = QStringLiteral("%1 %2 %3").arg(program, arguments.join(QLatin1Char(' ')), how)
+               + (said.isEmpty() ? QString() : QStringLiteral("：") + said);
+    return false;
+}
+
+// Wine's own set-up of a new prefix. Under load it can fail without a word (wineboot ends with an
+// error, the prefix half made): once every process of that attempt has ended, it is tried once
+// more, and a second failure is the prefix's.
+bool bootPrefix(QString *failure)
+{
+    QString first;
+    if (runTool(QStringLiteral("wineboot"), {QStringLiteral("-i")}, &first))
+        return true;
+    QString waited;
+    runTool(QStringLiteral("wineserver"), {QStringLiteral("-w")}, &waited);
+    QString second;
+    if (runTool(QStringLiteral("wineboot"), {QStringLiteral("-i")}, &second))
+        return true;
+    *failure = QStringLiteral("Wine 建立它试了两次，都失败了（%1；%2）").arg(first, second);
     return false;
 }
 
@@ -251,7 +276,7 @@ bool prepareProgramHost(QString *failure, QString *notice)
     }
     QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString wine = wineProgram();
-    if (!madeBefore && !runTool(QStringLiteral("wineboot"), {QStringLiteral("-i")}, failure))
+    if (!madeBefore && !bootPrefix(failure))
         return false;
     const QString fontsFile = prefix + QStringLiteral("/narvo-fonts.reg");
     QFile fonts(fontsFile);
@@ -341,8 +366,12 @@ ProgramLaunch programLaunch(const QString &exe)
         launch.failure = QStringLiteral("32 位程序已生成，但本机的 Wine 不能运行 32 位程序，未运行：%1").arg(exe);
         return launch;
     }
-    if (!prepareProgramHost(&launch.failure, &launch.notice))
+    QString failure;
+    if (!prepareProgramHost(&failure, &launch.notice)) {
+        launch.failure = QStringLiteral("程序未能启动：运行它的 Wine 环境（%1）未能准备好：%2")
+                             .arg(QDir::toNativeSeparators(winePrefix()), failure);
         return launch;
+    }
     warmProgramHost();
     launch.program = wineProgram();
     launch.arguments = QStringList{QFileInfo(exe).absoluteFilePath()};

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -173,6 +174,53 @@ private slots:
         QTRY_LONG(!window->isBuilding());
         QVERIFY(outputText(window).contains(QStringLiteral("编译成功！")));
         QFile::remove(m_tools.path() + QStringLiteral("/hold"));
+    }
+
+    // A first run on a fresh machine: Wine's set-up of the new prefix fails once, as it can under
+    // load, is made again and the program runs. When the set-up fails each time, F5 says why the
+    // program did not start and reports no exit of a program that never ran.
+    void aFreshHostThatFailsToSetUpOnce()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        const QByteArray prefix = qgetenv("NARVO_WINEPREFIX");
+        const QString failures = m_tools.path() + QStringLiteral("/boot-failures");
+        const auto restore = qScopeGuard([&] {
+            qputenv("NARVO_WINEPREFIX", prefix);
+            QFile::remove(m_tools.path() + QStringLiteral("/wineboot"));
+        });
+        writeScript(QStringLiteral("wineboot"),
+                    QStringLiteral("#!/bin/sh\nn=$(cat '%1' 2>/dev/null || echo 0)\n"
+                                   "if [ \"$n\" -gt 0 ]; then echo $((n - 1)) > '%1'; exit 1; fi\nexit 0\n")
+                        .arg(failures)
+                        .toUtf8());
+        // F5 on a new prefix whose set-up fails bootFailures times; true once the run has ended.
+        const auto runOnFreshPrefix = [&](const char *name, int bootFailures) {
+            qputenv("NARVO_WINEPREFIX", QFile::encodeName(folder.path() + QLatin1Char('/') + QLatin1String(name)));
+            QFile count(failures);
+            if (!count.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || count.write(QByteArray::number(bootFailures)) <= 0)
+                return false;
+            count.close();
+            window->outputPanel()->compileOutput()->clear();
+            QTest::keyClick(window->currentEditor(), Qt::Key_F5);
+            return window->isBuilding() && QTest::qWaitFor([&] {
+                return !window->isBuilding() && !window->isRunning() && actionsOn(window);
+            }, TestTime::toolRun() + TestTime::programRun());
+        };
+
+        QVERIFY(runOnFreshPrefix("prefix-once", 1));
+        QVERIFY2(outputText(window).contains(QStringLiteral("程序输出一行\n程序已退出，退出码: 0")), qPrintable(outputText(window)));
+
+        QVERIFY(runOnFreshPrefix("prefix-never", 2));
+        const QString said = outputText(window);
+        QVERIFY2(said.contains(QStringLiteral("程序未能启动：运行它的 Wine 环境"))
+                     && said.contains(QStringLiteral("wineboot -i 失败，退出码 1")),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("程序已退出")), qPrintable(said));
+        QVERIFY(!window->runAfterCompile());
+        QVERIFY(!window->stopAction()->isEnabled());
     }
 
     void aFailedTemporaryFileLeavesBuildUsable()
