@@ -109,7 +109,8 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
     // it that no window or layout closer around them claims.
     QList<ComponentWidget *> children;
     for (ComponentWidget *candidate : snapshot) {
-        if (!isLive(candidate) || candidate == container || candidate->componentType() == NQ::Window)
+        // A component that holds the container, however deep, can never be its child.
+        if (!isLive(candidate) || candidate->encloses(container) || candidate->componentType() == NQ::Window)
             continue;
         if (candidate->properties().contains(QStringLiteral("_parentTabWidget")))
             continue;
