@@ -7,10 +7,18 @@
 // but the opened project's own record, must be as it was, and nothing may appear outside the
 // project folder, and the case may not take the process 300 MB above its earlier peak (a link to
 // /dev/zero read whole would). The last test shows the message box itself.
+//
+// Every kind of file a project holds (its record, its sources and class file, its window files,
+// its icon) is in turn a FIFO, a link to /dev/zero and a 100 MB file in a project opened, typed in
+// key by key (the completion reads the names of the other files) and built: no FIFO is ever opened
+// for reading (the GUI thread would wait on it for ever), no link to a device is read whole, and a
+// message names the file and why it was not read.
 
 #include "TestTime.h"
+#include "CodeEditor.h"
 #include "DesignCanvas.h"
 #include "DuilibDesignCanvas.h"
+#include "ErrorListWidget.h"
 #include "MainWindowFixture.h"
 #include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
@@ -27,8 +35,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -180,6 +194,54 @@ QGraphicsView *editDesigner(MainWindow *window, const QString &designer)
     return nullptr;
 }
 
+// Watches FIFOs from a thread of its own: a FIFO that someone holds open for reading takes a
+// writer that does not wait, which the watch opens and closes at once, so that the reader sees
+// the end of the file instead of waiting for ever, and the watch remembers the FIFO.
+class FifoWatch
+{
+public:
+    explicit FifoWatch(const QStringList &fifos)
+        : m_thread([this, fifos] {
+              const auto pause = std::chrono::milliseconds(qMax(1, TestTime::soon() / 100));
+              while (!m_stop) {
+                  for (const QString &fifo : fifos) {
+                      const int writer = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                      if (writer >= 0) {
+                          close(writer);
+                          m_opened = true;
+                      }
+                  }
+                  std::this_thread::sleep_for(pause);
+              }
+          })
+    {
+    }
+    ~FifoWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool opened() const { return m_opened; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_thread;
+};
+
+// Replaces the file at path by a hostile one of the kind given: "fifo", "zero" (a link to
+// /dev/zero) or "huge" (100 MB).
+bool makeHostile(const QString &path, const QString &kind)
+{
+    QFile::remove(path);
+    if (kind == QLatin1String("fifo"))
+        return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (kind == QLatin1String("zero"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(100000000);
+}
+
 } // namespace
 
 class TestHostileDesigns : public QObject
@@ -270,6 +332,79 @@ private slots:
         }
         for (auto it = targetsBefore.constBegin(); it != targetsBefore.constEnd(); ++it)
             QVERIFY2(entryState(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" written through a link")));
+    }
+
+    void everyProjectFileIsReadBounded_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        const QStringList files = {
+            QStringLiteral("P.nqproj"),     QStringLiteral("source/main.nc"), QStringLiteral("source/工具.nc"),
+            QStringLiteral("source/类.npp"), QStringLiteral("ui/主窗口.nui"),  QStringLiteral("ui/窗口2.nui"),
+            QStringLiteral("resource/图标.ico"),
+        };
+        for (const QString &file : files) {
+            for (const QString &kind : {QStringLiteral("fifo"), QStringLiteral("zero"), QStringLiteral("huge")})
+                QTest::newRow(qPrintable(kind + QLatin1Char(' ') + file)) << file << kind;
+        }
+    }
+
+    void everyProjectFileIsReadBounded()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        clearStore();
+        QVERIFY(copyTree(QStringLiteral(CASES_DIR "/hostile_files"), dir.path()));
+        const QString project = dir.filePath(QStringLiteral("proj"));
+        const QString hostilePath = project + QLatin1Char('/') + file;
+        QVERIFY(makeHostile(hostilePath, kind));
+        const FifoWatch watch(kind == QLatin1String("fifo") ? QStringList{hostilePath} : QStringList());
+
+        const qint64 peakBefore = peakMemory();
+        auto window = std::make_unique<MainWindow>(nullptr, std::make_unique<NoToolchain>());
+        auto recorder = std::make_unique<RecordingPresenter>();
+        RecordingPresenter *presenter = recorder.get();
+        window->setPresenter(std::move(recorder));
+        QVERIFY(showOnScreenActive(window.get()));
+        window->openPathByKind(project + QStringLiteral("/P.nqproj"));
+        window->showWorkArea();
+
+        // Lines typed into the handler, key by key: completion gathers the names of the project's
+        // other sources and windows as it goes.
+        if (CodeEditor *editor = currentEditorOf(window.get())) {
+            editor->setFocus();
+            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Down);
+            QTest::keyClick(editor, Qt::Key_Home);
+            typeText(editor, QStringLiteral("工具函数()\n窗口2.编辑框1.标题 = \"好\"\n"));
+        }
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.get(), Qt::Key_F7);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), TestTime::toolRun());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY2(!watch.opened(), qPrintable(file + QStringLiteral(" was opened for reading")));
+
+        QStringList told;
+        for (const RecordingPresenter::Call &call : qAsConst(presenter->calls))
+            told.append(call.title + QLatin1Char(' ') + call.text);
+        window->outputPanel()->compileOutput()->flushQueuedLines();
+        told.append(window->outputPanel()->compileOutput()->toPlainText().split(QLatin1Char('\n')));
+        const ErrorListWidget *problems = window->outputPanel()->errorList();
+        for (int row = 0; row < problems->topLevelItemCount(); ++row) {
+            QStringList columns;
+            for (int column = 0; column < problems->columnCount(); ++column)
+                columns.append(problems->topLevelItem(row)->text(column));
+            told.append(columns.join(QLatin1Char(' ')));
+        }
+        window.reset();
+        QVERIFY2(peakMemory() - peakBefore < 300 * 1024 * 1024,
+                 qPrintable(QStringLiteral("the case took %1 MB").arg((peakMemory() - peakBefore) >> 20)));
+        static const QRegularExpression reason(QStringLiteral("不是普通文件|文件过大|不在工程文件夹内"));
+        const QStringList naming = told.filter(QFileInfo(file).fileName());
+        QVERIFY2(!naming.filter(reason).isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
     }
 
     // The box as the user sees it, with the window's own presenter: the file and the reader's
