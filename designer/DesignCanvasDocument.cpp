@@ -78,8 +78,12 @@ NQ::UiDocument DesignCanvas::toDocument() const
             pages.titles = tabWidget->titles();
             for (int page = 0; page < tabWidget->tabCount(); ++page) {
                 QStringList ids;
-                for (ComponentWidget *child : tabWidget->tabComponents(page))
-                    ids.append(child->id());
+                // A page lists ids, which name the first component that bears them; a later one
+                // of the same id comes back to its page by its own keys.
+                for (ComponentWidget *child : tabWidget->tabComponents(page)) {
+                    if (componentById(child->id()) == child)
+                        ids.append(child->id());
+                }
                 pages.pageChildren.insert(page, ids);
             }
             document.tabWidgets.append(pages);

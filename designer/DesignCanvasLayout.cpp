@@ -109,8 +109,10 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
     // it that no window or layout closer around them claims.
     QList<ComponentWidget *> children;
     for (ComponentWidget *candidate : snapshot) {
-        // A component that holds the container, however deep, can never be its child.
-        if (!isLive(candidate) || candidate->encloses(container) || candidate->componentType() == NQ::Window)
+        // A component that holds the container, however deep, or that the container names as its
+        // own layout, can never be its child.
+        if (!isLive(candidate) || candidate->encloses(container) || candidate->componentType() == NQ::Window
+            || container->componentProperty(NQ::parentLayoutKey()).toString() == candidate->id())
             continue;
         if (candidate->properties().contains(QStringLiteral("_parentTabWidget")))
             continue;
@@ -133,6 +135,10 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
             if (!isLive(other) || other == container || other == candidate)
                 return false;
             if (other->componentType() != NQ::Window && !isLayoutKind(other))
+                return false;
+            // What lies within the candidate, or joins it as its layout's child, is no holder of
+            // it: after a save it would otherwise claim what the candidate's layout had placed.
+            if (candidate->encloses(other) || other->componentProperty(NQ::parentLayoutKey()).toString() == candidate->id())
                 return false;
             const QRectF otherRect = sceneRectOf(other);
             return otherRect.contains(rect) && otherRect != area;

@@ -215,8 +215,11 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
         const QJsonObject handlers = object.value(QStringLiteral("eventHandlers")).toObject();
         for (auto it = handlers.constBegin(); it != handlers.constEnd(); ++it)
             component.eventHandlers.insert(it.key(), it.value().toString());
+        // A page lists ids: the designer puts the first component of an id there.
         const auto placement = placements.constFind(component.id);
-        if (placement != placements.constEnd()) {
+        const bool firstOfId = std::none_of(document->components.cbegin(), document->components.cend(),
+                                            [&component](const DesignComponent &earlier) { return earlier.id == component.id; });
+        if (placement != placements.constEnd() && firstOfId && componentTypeWord(component.type) != kUnknownKind) {
             component.properties.insert(NQ::parentTabWidgetKey(), placement->tabWidgetId);
             component.properties.insert(NQ::tabPageIndexKey(), placement->pageIndex);
         }

@@ -407,35 +407,74 @@ private slots:
         QVERIFY2(!naming.filter(reason).isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
     }
 
-    // The box as the user sees it, with the window's own presenter: the file and the reader's
-    // reason with its line. NARVO_SCREENSHOTS=DIR saves it there as unreadable_skin.png.
+    // The boxes as the user sees them, with the window's own presenter: the file and the reason,
+    // with its line. NARVO_SCREENSHOTS=DIR saves each there under the row's picture name.
+    void theMessageBoxNamesTheFileAndTheReason_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");  // "fifo", or the file's new text; empty: as it is
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("skin that is no UTF-8")
+            << "hostile/utf8_skin" << "proj/ui/主窗口.xml" << QByteArray() << "无法读取界面文件"
+            << "界面文件未能读取，设计器中没有打开它：\n%1\n\n第 3 行：文件含有无效的 UTF-8 字节，请以 UTF-8 编码保存"
+            << "unreadable_skin.png";
+        QTest::newRow("source that is a FIFO")
+            << "hostile_files" << "proj/source/main.nc" << QByteArray("fifo") << "错误"
+            << "无法打开文件: %1\n无法读取文件（不是普通文件）" << "fifo_source.png";
+        QTest::newRow("layouts naming each other")
+            << "hostile_files" << "proj/ui/主窗口.nui"
+            << QByteArray(R"({"components":[{"id":"主窗口","type":0,"x":0,"y":0,"width":400,"height":300,)"
+                          R"("properties":{"flexLayout":true,"isMainWindow":true}},{"id":"A","type":24,"x":0,"y":0,)"
+                          R"("width":100,"height":50,"properties":{"flexLayout":true,"_parentLayout":"B"}},{"id":"B",)"
+                          R"("type":24,"x":0,"y":0,"width":100,"height":50,"properties":{"flexLayout":true,"_parentLayout":"A"}}]})")
+            << "界面文件有误"
+            << "界面文件中有组件会成为它自身的子组件，设计器没有这样放置：\n%1\n\n组件“B”所属的布局“A”位于它自身之内，已将它移出该布局\n\n保存后文件中不再有这些归属。"
+            << "layout_cycle.png";
+    }
+
     void theMessageBoxNamesTheFileAndTheReason()
     {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QString, picture);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
         clearStore();
-        QVERIFY(copyTree(QStringLiteral(CASES_DIR "/hostile/utf8_skin"), dir.path()));
+        QVERIFY(copyTree(QStringLiteral(CASES_DIR "/") + folder, dir.path()));
+        const QString path = dir.filePath(file);
+        if (content == "fifo") {
+            QVERIFY(makeHostile(path, QStringLiteral("fifo")));
+        } else if (!content.isEmpty()) {
+            QFile written(path);
+            QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate) && written.write(content) == content.size());
+        }
+        const FifoWatch watch(content == "fifo" ? QStringList{path} : QStringList());
         auto window = std::make_unique<MainWindow>(nullptr, std::make_unique<NoToolchain>());
         QVERIFY(showOnScreenActive(window.get()));
-        QString shownText;
+        QStringList shown;
         QTimer poll;
         connect(&poll, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            poll.stop();
-            shownText = box->windowTitle() + QLatin1Char('\n') + box->text();
-            const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
-            if (!folder.isEmpty())
-                box->grab().save(folder + QStringLiteral("/unreadable_skin.png"));
+            shown.append(box->windowTitle() + QLatin1Char('\n') + box->text());
+            const QString pictures = qEnvironmentVariable("NARVO_SCREENSHOTS");
+            if (!pictures.isEmpty() && box->windowTitle() == title)
+                box->grab().save(pictures + QLatin1Char('/') + picture);
             box->accept();
         });
         poll.start(20);
         window->openPathByKind(dir.filePath(QStringLiteral("proj/P.nqproj")));
-        QVERIFY2(shownText.startsWith(QStringLiteral("无法读取界面文件\n界面文件未能读取，设计器中没有打开它：\n")), qPrintable(shownText));
-        QVERIFY(shownText.contains(dir.filePath(QStringLiteral("proj/ui/主窗口.xml"))));
-        QVERIFY(shownText.endsWith(QStringLiteral("第 3 行：文件含有无效的 UTF-8 字节，请以 UTF-8 编码保存")));
+        QVERIFY(!watch.opened());
+        const QString expected = title + QLatin1Char('\n') + text.arg(QDir::toNativeSeparators(path));
+        QVERIFY2(shown.count(expected) == 1, qPrintable(shown.join(QStringLiteral("\n----\n"))));
     }
 };
 
