@@ -248,8 +248,8 @@ QString flexLines(const QList<DesignComponent> &components, const DesignComponen
     const QString direction = window.properties.value(QStringLiteral("flexDirection"), QStringLiteral("垂直")).toString();
     const QString justify = window.properties.value(QStringLiteral("justifyContent"), QStringLiteral("起始")).toString();
     const QString align = window.properties.value(QStringLiteral("alignItems"), QStringLiteral("起始")).toString();
-    const int padding = intProperty(window, QStringLiteral("flexPadding"), 10);
-    const int gap = intProperty(window, QStringLiteral("flexGap"), 5);
+    const int padding = intProperty(window, QStringLiteral("flexPadding"), NQ::kFlexPadding);
+    const int gap = intProperty(window, QStringLiteral("flexGap"), NQ::kFlexGap);
     const QMap<QString, int> justifyCodes = {{QStringLiteral("居中"), 2}, {QStringLiteral("末尾"), 3},
                                              {QStringLiteral("等分"), 6}, {QStringLiteral("环绕"), 7}};
     const QMap<QString, int> alignCodes = {{QStringLiteral("居中"), 2}, {QStringLiteral("末尾"), 3}, {QStringLiteral("拉伸"), 4}};
