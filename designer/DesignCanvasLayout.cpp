@@ -142,6 +142,10 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
         const QRectF rect = sceneRectOf(candidate);
         if (!area.contains(rect) && !area.intersects(rect))
             continue;
+        // A layout does not take by position a component lying all around it: that one holds the
+        // layout, and once the layout's place is saved, it would be taken the other way round.
+        if (container->componentType() != NQ::Window && rect.contains(area))
+            continue;
         const bool claimedElsewhere = std::any_of(snapshot.begin(), snapshot.end(), [&](ComponentWidget *other) {
             if (!isLive(other) || other == container || other == candidate)
                 return false;
