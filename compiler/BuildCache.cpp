@@ -3,6 +3,7 @@
 #include "ObjectCache.h"
 #include "SafeFiles.h"
 #include "SettingsKeys.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,10 +99,13 @@ void writeText(const QString &path, const QString &text)
     SafeFiles::write(path, text.toUtf8(), QIODevice::Text);
 }
 
+// A project's skin or icon through the bounded reader: a FIFO, a device or a huge file counts by
+// why it was refused, and is neither waited on nor read whole.
 QByteArray fileBytes(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    QString error;
+    return TextFile::readBytes(path, &bytes, &error) ? bytes : error.toUtf8();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ObjectCache.h"
 
 #include "ProjectFiles.h"
+#include "TextFile.h"
 
 #include "BuiltinCommandCatalogue.h"
 #include "CodeGenerator.h"
@@ -1069,7 +1070,8 @@ void Compiler::copySkinFiles()
     for (const QString &name : ui.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
         const QString target = buildFolder() + QLatin1Char('/') + name;
         QFile::remove(target);
-        if (!QFile::copy(ui.filePath(name), target))
+        // A FIFO or a device (a link to one included) would hold the copy or never end it.
+        if (!QFileInfo(ui.filePath(name)).isFile() || !QFile::copy(ui.filePath(name), target))
             reportPlaced(Diagnostic::plain(QStringLiteral("警告: 无法复制皮肤文件 %1 到构建目录").arg(name), 0, Diagnostic::Warning));
     }
 }
@@ -1113,6 +1115,17 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
         if (component.type == NQ::Window && !windowSeen) {
             windowSeen = true;
             job.windowIcon = component.properties.value(QStringLiteral("icon")).toString();
+            const QString iconPath = QFileInfo(job.windowIcon).isAbsolute() || m_projectPath.isEmpty()
+                                         ? job.windowIcon : m_projectPath + QLatin1Char('/') + job.windowIcon;
+            // The resource compiler would wait on a FIFO for ever, or read a device without end.
+            QByteArray iconBytes;
+            QString iconError;
+            if (!job.windowIcon.isEmpty() && (QFileInfo::exists(iconPath) || QFileInfo(iconPath).isSymLink())
+                && !TextFile::readBytes(iconPath, &iconBytes, &iconError)) {
+                reportPlaced(Diagnostic::plain(QStringLiteral("警告: 窗口图标 %1 无法读取（%2），程序不带图标")
+                                                   .arg(QDir::toNativeSeparators(iconPath), iconError), 0, Diagnostic::Warning));
+                job.windowIcon.clear();
+            }
         }
         job.layoutComponents = job.layoutComponents || component.type == NQ::HorizontalLayout
                                || component.type == NQ::VerticalLayout

@@ -10,6 +10,7 @@
 #include "SettingsKeys.h"
 #include "ShortImportCache.h"
 #include "SpawnedTool.h"
+#include "TextFile.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
 
@@ -202,9 +203,11 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         // object is the tool's, of the platform's machine.
         QStringList inputs{QStringLiteral("windres"), tools.resourceCompiler, effective.platform};
         for (const QString &path : {info.iconPath, info.manifestPath}) {
-            QFile file(path);
-            if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
-                inputs << QString::number(qHash(file.readAll(), 0));
+            // The icon is the project's: read bounded, a FIFO or a device not at all.
+            QByteArray bytes;
+            QString error;
+            if (!path.isEmpty() && TextFile::readBytes(path, &bytes, &error))
+                inputs << QString::number(qHash(bytes, 0));
         }
         const ObjectCache cache(cacheFolder);
         const QString key = ObjectCache::unitKey(inputs, plan.resourceScript);

@@ -178,13 +178,21 @@ NQ::DesignComponent ComponentWidget::toDesignComponent() const
     if (!record.properties.contains(QStringLiteral("name")))
         record.properties.insert(QStringLiteral("name"), record.id);
     record.eventHandlers = m_eventHandlers;
-    const QPointF position = isWindow() ? pos() : scenePos();
+    // Scene positions for every kind: a window on a tab page has a position relative to its tab
+    // widget, which read back as a scene position would move it by the tab widget's place.
+    const QPointF position = scenePos();
     record.x = static_cast<int>(position.x());
     record.y = static_cast<int>(position.y());
     record.width = qRound(size().width());
     record.height = qRound(size().height());
     if (isWindow())
         record.height = qMax(1, record.height - kTitleBarHeight);
+    // The geometry properties say what the record says: a stored size the item could not take
+    // (a width of 0 shows as 1) would otherwise come back changed on the next load.
+    record.properties.insert(QStringLiteral("x"), record.x);
+    record.properties.insert(QStringLiteral("y"), record.y);
+    record.properties.insert(QStringLiteral("width"), record.width);
+    record.properties.insert(QStringLiteral("height"), record.height);
     record.selected = m_selected;
     record.locked = m_locked;
     return record;

@@ -47,6 +47,16 @@ public:
     void setEventHandlers(const QMap<QString, QString> &handlers) { m_eventHandlers = handlers; }
     bool selected() const { return m_selected; }
     bool locked() const { return m_locked; }
+    // Whether item is this component or lies within it: such an item can never become its
+    // holder, which would make the component a child of itself.
+    bool encloses(const QGraphicsItem *item) const
+    {
+        for (const QGraphicsItem *at = item; at; at = at->parentItem()) {
+            if (at == this)
+                return true;
+        }
+        return false;
+    }
 
     QString componentId() const { return m_id; }
     void setComponentId(const QString &id) { m_id = id; }

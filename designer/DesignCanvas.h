@@ -113,6 +113,8 @@ public:
     // refused is not overwritten by a later save unless the user confirms it (unreadGuard()).
     bool loadFromFile(const QString &path, QString *error = nullptr);
     UnreadFileGuard &unreadGuard() { return m_unreadGuard; }
+    // What the reader left out of the last document read (NQ::UiDocument::corrections).
+    QStringList loadCorrections() const { return m_loadCorrections; }
 
     // Undo commands find their components by a key that is unique on this canvas for its whole
     // life (never saved), so a command never acts on a component that is gone: 0 for none.
@@ -183,6 +185,8 @@ signals:
     void editEventRequested(ComponentWidget *component, const QString &eventName);
     void gotoCommandLibraryRequested(const QString &componentTypeName);
     void uiLoaded();
+    // A file was loaded without what would have broken it; the lines say what was left out.
+    void documentCorrected(const QString &path, const QStringList &corrections);
 
 public slots:
     void onSceneSelectionChanged();
@@ -257,6 +261,9 @@ private:
     bool m_modified = false;
     QString m_currentFilePath;
     UnreadFileGuard m_unreadGuard;
+    QStringList m_loadCorrections;
+    // Flex passes after a load, until they move nothing.
+    void layOutUntilSettled();
     QList<NQ::DesignComponent> m_clipboard;
 
     quint64 m_nextKey = 1;

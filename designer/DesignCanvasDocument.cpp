@@ -4,6 +4,7 @@
 
 #include "ProjectFiles.h"
 #include "TabWidgetComponent.h"
+#include "TextFile.h"
 #include "UiDocument.h"
 
 #include <QColor>
@@ -77,8 +78,12 @@ NQ::UiDocument DesignCanvas::toDocument() const
             pages.titles = tabWidget->titles();
             for (int page = 0; page < tabWidget->tabCount(); ++page) {
                 QStringList ids;
-                for (ComponentWidget *child : tabWidget->tabComponents(page))
-                    ids.append(child->id());
+                // A page lists ids, which name the first component that bears them; a later one
+                // of the same id comes back to its page by its own keys.
+                for (ComponentWidget *child : tabWidget->tabComponents(page)) {
+                    if (componentById(child->id()) == child)
+                        ids.append(child->id());
+                }
                 pages.pageChildren.insert(page, ids);
             }
             document.tabWidgets.append(pages);
@@ -123,9 +128,10 @@ bool DesignCanvas::saveToFile(const QString &path, QString *error)
     const QByteArray text = toJson().toUtf8();
     int newCount = 0;
     if (componentCount(text, &newCount) && newCount == 0 && info.exists()) {
-        QFile existing(target);
+        QByteArray existing;
+        QString unread;
         int oldCount = 0;
-        if (existing.open(QIODevice::ReadOnly) && componentCount(existing.readAll(), &oldCount) && oldCount > 0) {
+        if (TextFile::readBytes(target, &existing, &unread) && componentCount(existing, &oldCount) && oldCount > 0) {
             qWarning() << "DesignCanvas::saveToFile blocked empty-components overwrite:" << target;
             return fail(QStringLiteral("拒绝用空文档覆盖有组件的文件：%1").arg(target));
         }
@@ -184,7 +190,31 @@ bool DesignCanvas::loadFromFile(const QString &path, QString *error)
     ComponentWidget::setImageFolder(m_scene, QFileInfo(path).absolutePath());
     m_currentFilePath = path;
     setModified(false);
+    if (!m_loadCorrections.isEmpty())
+        emit documentCorrected(path, m_loadCorrections);
     return true;
+}
+
+void DesignCanvas::layOutUntilSettled()
+{
+    // A pass can free what an earlier one left claimed by position (a layout moved away from the
+    // component lying in it), which the next pass, after the next load, would lay out. Passes run
+    // until the places hold, so that the saved document reads back as it was saved; each adds
+    // children, so a few passes settle any document, and a bound ends one that would not.
+    const auto places = [this] {
+        QList<QPair<const QGraphicsItem *, QRectF>> held;
+        for (ComponentWidget *component : qAsConst(m_components)) {
+            if (isLive(component))
+                held.append({component->parentItem(), QRectF(component->scenePos(), component->size())});
+        }
+        return held;
+    };
+    for (int pass = 0; pass <= m_components.size(); ++pass) {
+        const auto before = places();
+        applyFlexLayouts();
+        if (places() == before)
+            break;
+    }
 }
 
 bool DesignCanvas::fromJson(const QString &text, QString *error)
@@ -196,6 +226,7 @@ bool DesignCanvas::fromJson(const QString &text, QString *error)
             *error = readError;
         return false;
     }
+    m_loadCorrections = document.corrections;
     m_canvasWidth = document.canvasWidth;
     m_canvasHeight = document.canvasHeight;
     clearAll();
@@ -268,7 +299,7 @@ bool DesignCanvas::fromJson(const QString &text, QString *error)
     viewport()->update();
     m_scene->update();
     if (isFlexLayoutEnabled())
-        applyFlexLayouts();
+        layOutUntilSettled();
     emit uiLoaded();
     return true;
 }

@@ -120,7 +120,10 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
     // it that no window or layout closer around them claims.
     QList<ComponentWidget *> children;
     for (ComponentWidget *candidate : snapshot) {
-        if (!isLive(candidate) || candidate == container || candidate->componentType() == NQ::Window)
+        // A component that holds the container, however deep, or that the container names as its
+        // own layout, can never be its child.
+        if (!isLive(candidate) || candidate->encloses(container) || candidate->componentType() == NQ::Window
+            || container->componentProperty(NQ::parentLayoutKey()).toString() == candidate->id())
             continue;
         if (candidate->properties().contains(QStringLiteral("_parentTabWidget")))
             continue;
@@ -139,10 +142,18 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
         const QRectF rect = sceneRectOf(candidate);
         if (!area.contains(rect) && !area.intersects(rect))
             continue;
+        // A layout does not take by position a component lying all around it: that one holds the
+        // layout, and once the layout's place is saved, it would be taken the other way round.
+        if (container->componentType() != NQ::Window && rect.contains(area))
+            continue;
         const bool claimedElsewhere = std::any_of(snapshot.begin(), snapshot.end(), [&](ComponentWidget *other) {
             if (!isLive(other) || other == container || other == candidate)
                 return false;
             if (other->componentType() != NQ::Window && !isLayoutKind(other))
+                return false;
+            // What lies within the candidate, or joins it as its layout's child, is no holder of
+            // it: after a save it would otherwise claim what the candidate's layout had placed.
+            if (candidate->encloses(other) || other->componentProperty(NQ::parentLayoutKey()).toString() == candidate->id())
                 return false;
             const QRectF otherRect = sceneRectOf(other);
             return otherRect.contains(rect) && otherRect != area;

@@ -192,7 +192,7 @@ void TabWidgetComponent::setTabTitle(int index, const QString &title)
 
 void TabWidgetComponent::addComponentToTab(int page, ComponentWidget *component)
 {
-    if (page < 0 || page >= tabCount() || !component)
+    if (page < 0 || page >= tabCount() || !component || component->encloses(this))
         return;
     for (auto &components : m_pages)
         components.removeAll(component);
@@ -213,7 +213,7 @@ void TabWidgetComponent::addComponentToTab(int page, ComponentWidget *component)
 
 void TabWidgetComponent::restoreComponentInTab(int page, ComponentWidget *component, const QPointF &pos)
 {
-    if (page < 0 || page >= tabCount() || !component)
+    if (page < 0 || page >= tabCount() || !component || component->encloses(this))
         return;
     if (component->parentItem() != this) {
         component->setParentItem(this);

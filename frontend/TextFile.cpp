@@ -79,6 +79,14 @@ bool readBytes(const QString &path, QByteArray *bytes, QString *error, qint64 ma
         *error = QStringLiteral("不是普通文件");
         return false;
     }
+    // A file already larger than the limit is refused before any of it is read: the editor's
+    // name lists look at the project's files again and again.
+    const auto tooLarge = [error, maxBytes] {
+        *error = QStringLiteral("文件过大（超过 %1 字节）").arg(QString::number(maxBytes));
+        return false;
+    };
+    if (!target.isEmpty() && !resource && QFileInfo(target).size() > maxBytes)
+        return tooLarge();
     // A path that names nothing fails to open with the system's reason.
     QFile file(target.isEmpty() ? path : target);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -98,10 +106,8 @@ bool readBytes(const QString &path, QByteArray *bytes, QString *error, qint64 ma
         }
         if (count == 0)
             break;
-        if (data.size() + count > maxBytes) {
-            *error = QStringLiteral("文件过大（超过 %1 字节）").arg(QString::number(maxBytes));
-            return false;
-        }
+        if (data.size() + count > maxBytes)
+            return tooLarge();
         data.append(piece, int(count));
     }
     *bytes = data;

@@ -463,6 +463,7 @@ private:
     // empty, says why, and is not overwritten unless the user confirms it.
     void loadWindowIntoDesigner(const QString &path, const QString &windowEntry);
     void reportUnreadDesignFile(const QString &path, const QString &reason);
+    void reportCorrectedDesignFile(const QString &path, const QStringList &corrections);
     // Whether a window entry of the active project lies inside its folder, as a build requires.
     bool windowEntryInside(const QString &entry) const;
     // Whether the designer of the file's kind shows it already, or it is the file refused last.

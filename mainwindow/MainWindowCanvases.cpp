@@ -59,6 +59,7 @@ DesignCanvas *MainWindow::createDesignCanvas()
     connect(canvas, &DesignCanvas::componentAdded, this, componentsChanged);
     connect(canvas, &DesignCanvas::componentRemoved, this, componentsChanged);
     connect(canvas, &DesignCanvas::gotoCommandLibraryRequested, this, &MainWindow::showCommandLibraryCategory);
+    connect(canvas, &DesignCanvas::documentCorrected, this, &MainWindow::reportCorrectedDesignFile);
     connect(canvas, &DesignCanvas::uiLoaded, this, [this] {
         // The panel's component belonged to the document just replaced.
         if (m_propertyEditor)

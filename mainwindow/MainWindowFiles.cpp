@@ -512,13 +512,20 @@ bool MainWindow::openFileByPath(const QString &path)
             return true;
         }
     }
-    QFile file(absolute);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法打开文件: %1").arg(file.errorString()));
+    // The build's reader: a FIFO, a device, a huge file or one that is no UTF-8 is refused with
+    // the file and the reason, rather than held on, read for ever or changed by the editor.
+    QString text;
+    QList<NQ::FileProblem> refused;
+    if (!NQ::readBuildText(absolute, &text, &refused)) {
+        QStringList reasons;
+        for (const NQ::FileProblem &problem : qAsConst(refused))
+            reasons.append(problem.line > 0 ? QStringLiteral("第 %1 行：%2").arg(problem.line).arg(problem.text) : problem.text);
+        m_presenter->critical(this, QStringLiteral("错误"),
+                              QStringLiteral("无法打开文件: %1\n%2").arg(QDir::toNativeSeparators(absolute), reasons.join(QLatin1Char('\n'))));
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    file.close();
+    // Lines end as the editor keeps them.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
     CodeEditor *editor = createCodeEditor();
     editor->setPlainText(text);

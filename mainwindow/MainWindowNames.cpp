@@ -6,11 +6,11 @@
 #include "CodeEditor.h"
 #include "ComponentWidget.h"
 #include "DesignCanvas.h"
+#include "ProjectFiles.h"
 #include "ProjectManager.h"
 #include "ProjectSymbols.h"
 #include "PropertyEditor.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTabWidget>
@@ -105,13 +105,16 @@ const MainWindow::ScannedSourceSymbols *MainWindow::scannedSourceSymbols(const Q
     ScannedSourceSymbols entry = m_scannedSourceSymbols.value(key);
     const QDateTime modified = info.lastModified();
     if (entry.size < 0 || entry.size != info.size() || entry.modified != modified) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return nullptr;
+        // The build's reader: a FIFO, a device or a huge file gives no names (the build says
+        // why), and is not looked at again until it changes.
+        QString text;
         entry = ScannedSourceSymbols();
         entry.modified = modified;
         entry.size = info.size();
-        NQ::scanProjectSymbols(QString::fromUtf8(file.readAll()), entry.functions, entry.globals);
+        if (NQ::readProjectText(path, &text))
+            NQ::scanProjectSymbols(text, entry.functions, entry.globals);
+        else if (!info.exists() && !info.isSymLink())
+            return nullptr;
     }
     return &*scanned.insert(key, entry);
 }

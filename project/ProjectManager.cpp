@@ -77,9 +77,10 @@ bool ProjectManager::openProject(const QString &projectFilePath)
     if (!NQ::readProjectFile(projectFilePath, &record, &error, &reason)) {
         if (error == NQ::ProjectFileError::NotUtf8)
             emit errorOccurred(tr("Invalid project file encoding") + QStringLiteral("\n%1\n%2").arg(projectFilePath, reason));
+        else if (error == NQ::ProjectFileError::CannotOpen)
+            emit errorOccurred(tr("Failed to open project file") + QStringLiteral("\n%1\n%2").arg(projectFilePath, reason));
         else
-            emit errorOccurred(error == NQ::ProjectFileError::CannotOpen ? tr("Failed to open project file")
-                                                                          : tr("Invalid project file format"));
+            emit errorOccurred(tr("Invalid project file format"));
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "ProjectSymbols.h"
 
-#include <QFile>
+#include "ProjectFiles.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,12 +55,15 @@ QString declaredGlobal(const QString &line)
     return QString();
 }
 
+// Through the designers' reader: a FIFO, a device or a huge window file gives nothing rather
+// than holding the editor's name lists (which run on the GUI thread) on it.
 QJsonArray windowFileComponents(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString text;
+    QString error;
+    if (!readWindowText(path, &text, &error))
         return QJsonArray();
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     return document.isObject() ? document.object().value(QStringLiteral("components")).toArray() : QJsonArray();
 }
 

@@ -6,6 +6,9 @@
 #include <QJsonValue>
 #include <QPoint>
 
+#include <QVector>
+
+#include <algorithm>
 #include <climits>
 
 namespace NQ {
@@ -51,6 +54,98 @@ struct TabPlacement
     QString tabWidgetId;
     int pageIndex = 0;
 };
+
+// The holders the designer would put a component into, by the ids the document names, as its
+// reader does: the first component of a tab widget's id when that is a tab widget; every window
+// and flex layout that bears the id of a "_parentLayout" (a layout adopts whoever names its id).
+// A component with a "_parentTabWidget" key is never laid out.
+QList<int> tabHolders(const QList<DesignComponent> &components, int index)
+{
+    const DesignComponent &component = components.at(index);
+    const QString tabId = component.properties.value(parentTabWidgetKey()).toString();
+    if (tabId.isEmpty() || component.properties.value(tabPageIndexKey(), 0).toInt() < 0)
+        return {};
+    for (int other = 0; other < components.size(); ++other) {
+        if (components.at(other).id != tabId)
+            continue;
+        if (other == index || components.at(other).type != TabWidget)
+            return {};
+        return {other};
+    }
+    return {};
+}
+
+QList<int> layoutHolders(const QList<DesignComponent> &components, int index)
+{
+    const DesignComponent &component = components.at(index);
+    if (component.type == Window || component.properties.contains(parentTabWidgetKey()))
+        return {};
+    const QString layoutId = component.properties.value(parentLayoutKey()).toString();
+    QList<int> holders;
+    for (int other = 0; !layoutId.isEmpty() && other < components.size(); ++other) {
+        const int type = components.at(other).type;
+        if (other != index && components.at(other).id == layoutId
+            && (type == Window || type == HorizontalLayout || type == VerticalLayout))
+            holders.append(other);
+    }
+    return holders;
+}
+
+// Whether `from`, or a holder of it through the holders taken so far, is `target`.
+bool heldBy(const QVector<QList<int>> &holders, int from, int target)
+{
+    QVector<bool> seen(holders.size(), false);
+    QList<int> pending{from};
+    while (!pending.isEmpty()) {
+        const int at = pending.takeLast();
+        if (at == target)
+            return true;
+        if (seen.at(at))
+            continue;
+        seen[at] = true;
+        pending.append(holders.at(at));
+    }
+    return false;
+}
+
+// Drops, in file order, every tab page and layout that would hold a component lying within it.
+void dropHolderCycles(UiDocument *document)
+{
+    QList<DesignComponent> &components = document->components;
+    QVector<QList<int>> taken(components.size());
+    for (int index = 0; index < components.size(); ++index) {
+        DesignComponent &component = components[index];
+        const QList<int> tabs = tabHolders(components, index);
+        if (!tabs.isEmpty() && heldBy(taken, tabs.first(), index)) {
+            const QString tabId = component.properties.value(parentTabWidgetKey()).toString();
+            document->corrections.append(
+                QStringLiteral("组件“%1”所在的选项卡“%2”位于它自身之内，已将它移出该选项卡").arg(component.id, tabId));
+            component.properties.remove(parentTabWidgetKey());
+            component.properties.remove(tabPageIndexKey());
+            // The page lists place the first component of an id; a later one only by its keys.
+            const bool firstOfId = std::none_of(components.cbegin(), components.cbegin() + index,
+                                                [&component](const DesignComponent &earlier) { return earlier.id == component.id; });
+            for (UiTabPages &pages : document->tabWidgets) {
+                if (firstOfId && pages.tabWidgetId == tabId) {
+                    for (QStringList &ids : pages.pageChildren)
+                        ids.removeAll(component.id);
+                }
+            }
+        } else {
+            taken[index] += tabs;
+        }
+        const QList<int> layouts = layoutHolders(components, index);
+        const bool closes = std::any_of(layouts.cbegin(), layouts.cend(),
+                                        [&taken, index](int holder) { return heldBy(taken, holder, index); });
+        if (closes) {
+            document->corrections.append(QStringLiteral("组件“%1”所属的布局“%2”位于它自身之内，已将它移出该布局")
+                                             .arg(component.id, component.properties.value(parentLayoutKey()).toString()));
+            component.properties.remove(parentLayoutKey());
+        } else {
+            taken[index] += layouts;
+        }
+    }
+}
 
 } // namespace
 
@@ -120,8 +215,11 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
         const QJsonObject handlers = object.value(QStringLiteral("eventHandlers")).toObject();
         for (auto it = handlers.constBegin(); it != handlers.constEnd(); ++it)
             component.eventHandlers.insert(it.key(), it.value().toString());
+        // A page lists ids: the designer puts the first component of an id there.
         const auto placement = placements.constFind(component.id);
-        if (placement != placements.constEnd()) {
+        const bool firstOfId = std::none_of(document->components.cbegin(), document->components.cend(),
+                                            [&component](const DesignComponent &earlier) { return earlier.id == component.id; });
+        if (placement != placements.constEnd() && firstOfId && componentTypeWord(component.type) != kUnknownKind) {
             component.properties.insert(NQ::parentTabWidgetKey(), placement->tabWidgetId);
             component.properties.insert(NQ::tabPageIndexKey(), placement->pageIndex);
         }
@@ -142,6 +240,7 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
             break;
         }
     }
+    dropHolderCycles(document);
     return true;
 }
 

@@ -28,10 +28,16 @@ struct UiDocument
     int canvasHeight = 600;
     QList<DesignComponent> components;
     QList<UiTabPages> tabWidgets;
+    // What the reader left out to keep the document whole, one line each, in the system's words:
+    // a layout or a tab page that would hold a component lying within that component.
+    QStringList corrections;
 };
 
 // Reads the JSON text of a ".nui" file. Missing or mistyped members take their defaults; a
-// component of a kind the designer does not know is dropped. False, with the reason in `error`,
+// component of a kind the designer does not know is dropped. A "_parentLayout" or a tab page that
+// would make a component a child of itself or of one of its own descendants (whatever the ids:
+// duplicates name every component that bears them) is dropped, in file order, with a line in
+// `corrections`: the component leaves that layout or page. False, with the reason in `error`,
 // when the text is no JSON, no JSON object, or its "components" is no array.
 bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error);
 

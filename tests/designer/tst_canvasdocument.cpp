@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QGraphicsItem>
 #include <QtTest>
 
 using namespace CanvasFixture;
@@ -116,6 +117,73 @@ private slots:
         const QString second = dir.filePath(QStringLiteral("again.nui"));
         QVERIFY(again.saveToFile(second));
         QCOMPARE(readFile(second), written);
+    }
+
+    // The fuzzer's seeds, among them the documents that spun (layouts or pages holding their own
+    // holders) and moved (a window on a tab page): loading ends, no component holds itself, the
+    // designer says what it left out, and saving, loading and saving again gives the same text.
+    // Where no flex layout places them, the components stay where the file put them.
+    void loadingAndSavingKeepsTheDocument_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("corrections");
+        QTest::addColumn<bool>("samePlaces");
+        QTest::newRow("layouts naming each other") << "layout_cycle.nui"
+            << QStringList{QStringLiteral("组件“B”所属的布局“A”位于它自身之内，已将它移出该布局")} << false;
+        QTest::newRow("layouts of one id naming it") << "duplicate_layout_ids.nui"
+            << QStringList{QStringLiteral("组件“X”所属的布局“X”位于它自身之内，已将它移出该布局")} << false;
+        QTest::newRow("tab widgets on each other's pages") << "tab_cycle.nui"
+            << QStringList{QStringLiteral("组件“乙”所在的选项卡“甲”位于它自身之内，已将它移出该选项卡")} << true;
+        QTest::newRow("a layout on the page of its own child") << "layout_on_tab_page_cycle.nui"
+            << QStringList{QStringLiteral("组件“布局”所在的选项卡“卡”位于它自身之内，已将它移出该选项卡")} << false;
+        QTest::newRow("a window without kind on a tab page") << "window_on_tab_page.nui" << QStringList() << true;
+        QTest::newRow("nested layouts and pages") << "nested_layouts.nui" << QStringList() << false;
+    }
+
+    void loadingAndSavingKeepsTheDocument()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, corrections);
+        QFETCH(bool, samePlaces);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("窗口.nui"));
+        const QByteArray original = readFile(QStringLiteral(FUZZ_SEEDS "/") + file);
+        writeFile(path, original);
+        DesignCanvas canvas;
+        QSignalSpy corrected(&canvas, &DesignCanvas::documentCorrected);
+        QString error;
+        QVERIFY2(canvas.loadFromFile(path, &error), qPrintable(error));
+        QCOMPARE(corrected.count(), corrections.isEmpty() ? 0 : 1);
+        if (!corrections.isEmpty()) {
+            QCOMPARE(corrected.first().at(0).toString(), path);
+            QCOMPARE(corrected.first().at(1).toStringList(), corrections);
+        }
+        const QList<ComponentWidget *> components = canvas.components();
+        for (ComponentWidget *component : components) {
+            int depth = 0;
+            for (QGraphicsItem *holder = component->parentItem(); holder && depth <= components.size(); holder = holder->parentItem())
+                ++depth;
+            QVERIFY2(depth <= components.size(), qPrintable(component->id() + QStringLiteral(" holds itself")));
+        }
+
+        QVERIFY2(canvas.saveToFile(path, &error), qPrintable(error));
+        const QByteArray saved = readFile(path);
+        DesignCanvas again;
+        QVERIFY2(again.loadFromFile(path, &error), qPrintable(error));
+        QVERIFY2(again.saveToFile(path, &error), qPrintable(error));
+        QCOMPARE(QString::fromUtf8(readFile(path)), QString::fromUtf8(saved));
+
+        if (samePlaces) {
+            NQ::UiDocument before, after;
+            QVERIFY(NQ::readUiDocument(original, &before, &error));
+            QVERIFY(NQ::readUiDocument(saved, &after, &error));
+            QCOMPARE(after.components.size(), before.components.size());
+            for (int i = 0; i < before.components.size(); ++i) {
+                const NQ::DesignComponent &a = before.components.at(i), &b = after.components.at(i);
+                QCOMPARE(b.id, a.id);
+                QCOMPARE(QRect(b.x, b.y, b.width, b.height), QRect(a.x, a.y, a.width, a.height));
+            }
+        }
     }
 
     void backupsAndRefusals()

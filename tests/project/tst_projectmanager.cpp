@@ -305,7 +305,9 @@ private slots:
         QVERIFY(!manager.openProject(folder + QStringLiteral("/missing.nqproj")));
         QVERIFY(!manager.openProject(folder + QStringLiteral("/bad.nqproj")));
         QCOMPARE(errors.size(), 2);
-        QCOMPARE(errors.at(0).first().toString(), QStringLiteral("Failed to open project file"));
+        // The file is named, with the reason it could not be read.
+        QVERIFY(errors.at(0).first().toString().startsWith(
+            QStringLiteral("Failed to open project file\n%1\n无法读取文件（").arg(folder + QStringLiteral("/missing.nqproj"))));
         QCOMPARE(errors.at(1).first().toString(), QStringLiteral("Invalid project file format"));
         QCOMPARE(manager.currentProject().name, QStringLiteral("Good"));
         QCOMPARE(manager.openProjectCount(), 1);
