@@ -289,8 +289,8 @@ bool runNarvoc(const Bench &bench, const QStringList &arguments, QString *output
         process.start(narvocPath(), arguments);
     else
         process.start(g_launcher.first(), g_launcher.mid(1) + QStringList{narvocPath()} + arguments);
-    // A build ends by itself when its tools run out of time (NARVO_MINGW_TIME_LIMIT, 900 s here).
-    const bool finished = process.waitForFinished(1800000);
+    // A build ends by itself when its tools run out of time (NARVO_MINGW_TIME_LIMIT).
+    const bool finished = process.waitForFinished(-1);
     *output = QString::fromUtf8(process.readAll());
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
@@ -843,8 +843,10 @@ int main(int argc, char **argv)
     bench.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), bench.root + QStringLiteral("/config"));
     if (!standInForTools(bench))
         return 1;
-    // A cold build on a loaded machine may outlast the default limit; a figure is worth waiting for.
-    bench.environment.insert(QStringLiteral("NARVO_MINGW_TIME_LIMIT"), QStringLiteral("900"));
+    // A cold build on a loaded machine may outlast the default limit; a figure is worth waiting for
+    // (a limit set for the bench, longer still, is kept).
+    if (qEnvironmentVariableIntValue("NARVO_MINGW_TIME_LIMIT") < 900)
+        bench.environment.insert(QStringLiteral("NARVO_MINGW_TIME_LIMIT"), QStringLiteral("900"));
 
     out << "narvoc build, median of " << runs << " runs (goals for a quiet machine), load before: " << loadAverage() << "\n";
     int status = 0;
