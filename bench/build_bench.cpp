@@ -4,10 +4,12 @@
 // filled the cache, the first build of the project again (empty build folder, the objects of
 // earlier builds kept), a build with no change, and builds after a one-line change in a handler,
 // in a plain function, in 主函数 and in the second window's width, each the median of several runs;
+// then a project of 300 files and 50 windows and a one-line change in its main window's handler;
 // then a user's first builds right after `make` (a new window project, one whose window has a
-// button and a list box, and a new console project on the build tree's prepared objects and an
-// empty user cache, and the console program's first one-line change), on every processor and on
-// two.
+// button and a list box, a new window project built again after its first handler and a function
+// are written, one laid out by the flex layout, and a new console project on the build tree's
+// prepared objects and an empty user cache, and the console program's first one-line change), on
+// every processor and on two.
 // Each figure is printed beside its goal, as wall time and as CPU time (user + system of narvoc and
 // every tool it ran): on a machine that others load, the wall time says little and the CPU time
 // stays what the build costs. The cold build and the one-line changes are followed by their steps
@@ -22,8 +24,11 @@
 // named like them first on the PATH narvoc sees, and each runs the real tool, waits for it and
 // writes its times to a log.
 //
-//   build/bench/build_bench [RUNS] [--after-make | --codegen]     (RUNS defaults to 5;
-//   --after-make: those rows alone; --codegen: the generation of a window of many buttons alone)
+//   build/bench/build_bench [RUNS] [--after-make | --codegen | --fifty-windows]     (RUNS defaults
+//   to 5; --after-make: those rows alone; --codegen: the generation of a window of many buttons
+//   alone; --fifty-windows: the large project's row alone)
+// NARVO_BENCH_NARVOC names another narvoc to measure (another build tree's, with its prepared
+// objects beside it).
 
 #include "ProgramHost.h"
 
@@ -271,16 +276,24 @@ bool standInForTools(Bench &bench)
 // A command narvoc is started through (taskset, for the rows on two processors); none when empty.
 QStringList g_launcher;
 
+// The narvoc measured: this build tree's, or NARVO_BENCH_NARVOC (another build of it, beside its
+// own prepared objects, to measure before and after a change with one bench).
+QString narvocPath()
+{
+    return qEnvironmentVariable("NARVO_BENCH_NARVOC", QStringLiteral(NARVOC_PATH));
+}
+
 bool runNarvoc(const Bench &bench, const QStringList &arguments, QString *output)
 {
     QProcess process;
     process.setProcessEnvironment(bench.environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (g_launcher.isEmpty())
-        process.start(QStringLiteral(NARVOC_PATH), arguments);
+        process.start(narvocPath(), arguments);
     else
-        process.start(g_launcher.first(), g_launcher.mid(1) + QStringList{QStringLiteral(NARVOC_PATH)} + arguments);
-    const bool finished = process.waitForFinished(600000);
+        process.start(g_launcher.first(), g_launcher.mid(1) + QStringList{narvocPath()} + arguments);
+    // A build ends by itself when its tools run out of time (NARVO_MINGW_TIME_LIMIT).
+    const bool finished = process.waitForFinished(-1);
     *output = QString::fromUtf8(process.readAll());
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
@@ -357,7 +370,7 @@ bool addWindow(const QString &project, const QString &projectFile, const QString
 }
 
 // A control on the main window (a label: a window with a label builds split like any other).
-void addControl(const QString &windowFile, int kind, const QString &name, int y)
+void addControl(const QString &windowFile, int kind, const QString &name, int y, const QJsonObject &more = {})
 {
     QJsonObject window = QJsonDocument::fromJson(readText(windowFile).toUtf8()).object();
     QJsonArray components = window.value(QStringLiteral("components")).toArray();
@@ -370,9 +383,29 @@ void addControl(const QString &windowFile, int kind, const QString &name, int y)
                         {QStringLiteral("height"), 24},
                         {QStringLiteral("properties"), QJsonObject{{QStringLiteral("name"), name},
                                                                    {QStringLiteral("text"), QStringLiteral("你好")}}}};
+    QJsonObject properties = control.value(QStringLiteral("properties")).toObject();
+    for (auto it = more.constBegin(); it != more.constEnd(); ++it)
+        properties.insert(it.key(), it.value());
+    control.insert(QStringLiteral("properties"), properties);
     components.append(control);
     window.insert(QStringLiteral("components"), components);
     writeText(windowFile, QString::fromUtf8(QJsonDocument(window).toJson()));
+}
+
+// The main window laid out by the flex layout, with two buttons that share its width.
+void addFlexLayout(const QString &windowFile)
+{
+    QJsonObject window = QJsonDocument::fromJson(readText(windowFile).toUtf8()).object();
+    QJsonArray components = window.value(QStringLiteral("components")).toArray();
+    QJsonObject record = components.at(0).toObject();
+    QJsonObject properties = record.value(QStringLiteral("properties")).toObject();
+    properties.insert(QStringLiteral("flexLayout"), true);
+    record.insert(QStringLiteral("properties"), properties);
+    components.replace(0, record);
+    window.insert(QStringLiteral("components"), components);
+    writeText(windowFile, QString::fromUtf8(QJsonDocument(window).toJson()));
+    addControl(windowFile, 4, QStringLiteral("按钮1"), 20, {{QStringLiteral("flexGrow"), 1}});
+    addControl(windowFile, 4, QStringLiteral("按钮2"), 60, {{QStringLiteral("flexGrow"), 1}});
 }
 
 // About 2,000 lines: helper functions that call each other, and the handler the bench edits.
@@ -556,7 +589,7 @@ QString verdict(double value, double goal)
 void report(const QString &what, const Run &run, double goal, bool steps = false)
 {
     out << QStringLiteral("  %1 wall %2 %3   cpu %4 %5   goal <= %6\n")
-               .arg(what, -28)
+               .arg(what, -40)
                .arg(seconds(run.wall), 9)
                .arg(verdict(run.wall, goal), -4)
                .arg(seconds(run.wall < 0 ? -1 : run.cpu), 9)
@@ -636,6 +669,66 @@ QString loadAverage()
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2) : QStringLiteral("?");
 }
 
+// A large project: 300 source files of about 40 lines and 50 windows, each with a button whose
+// handler sits in one of the first 50 files beside the window's creation handler; then one line
+// changed in the main window's button handler, the median of runs builds (the cache of the
+// builds before is kept, the first build of the project is not counted).
+void fiftyWindowsRow(const Bench &bench, int runs)
+{
+    const QString name = QStringLiteral("五十窗口");
+    QString output;
+    out << "300 files, 50 windows\n";
+    if (!runNarvoc(bench, {QStringLiteral("new"), bench.root, name}, &output)) {
+        out << "  not measured: " << output << "\n";
+        return;
+    }
+    const QString project = bench.root + QLatin1Char('/') + name;
+    const QString projectFile = project + QLatin1Char('/') + name + QStringLiteral(".nqproj");
+    addControl(project + QStringLiteral("/ui/主窗口.nui"), 4, QStringLiteral("主按钮"), 20);
+    for (int w = 2; w <= 50; ++w) {
+        const QString window = QStringLiteral("窗口%1").arg(w);
+        addWindow(project, projectFile, window);
+        QString text = readText(project + QStringLiteral("/ui/%1.nui").arg(window));
+        text.replace(QStringLiteral("主按钮"), QStringLiteral("按钮%1").arg(w));
+        writeText(project + QStringLiteral("/ui/%1.nui").arg(window), text);
+    }
+    const auto sourceText = [](int file, int run) {
+        QString text = QStringLiteral("// 第 %1 个文件\n").arg(file);
+        for (int f = 0; f < 5; ++f)
+            text += QStringLiteral("函数 求和%1_%2(整数 a, 整数 b) 整数 {\n    整数 x = a + b\n    如果 (x > 10) {\n"
+                                   "        输出(\"大\")\n    }\n    返回 x\n}\n\n")
+                        .arg(file)
+                        .arg(f);
+        if (file == 1)
+            text += QStringLiteral("函数 主按钮.单击() {\n    输出(\"单击 %1\")\n}\n\n函数 主窗口.创建完毕() {\n    输出(\"一\")\n}\n")
+                        .arg(run);
+        else if (file <= 50)
+            text += QStringLiteral("函数 窗口%1.按钮%1.单击() {\n    输出(\"单击\")\n    求和%1_0(1, 2)\n}\n\n"
+                                   "函数 窗口%1.创建完毕() {\n    输出(\"创建 %1\")\n}\n")
+                        .arg(file);
+        return text;
+    };
+    QJsonObject record = QJsonDocument::fromJson(readText(projectFile).toUtf8()).object();
+    QJsonArray sources = record.value(QStringLiteral("sourceFiles")).toArray();
+    for (int file = 1; file <= 300; ++file) {
+        const QString entry = QStringLiteral("source/文件%1.nc").arg(file);
+        writeText(project + QLatin1Char('/') + entry, sourceText(file, 0));
+        sources.append(entry);
+    }
+    record.insert(QStringLiteral("sourceFiles"), sources);
+    writeText(projectFile, QString::fromUtf8(QJsonDocument(record).toJson()));
+    g_retried = false;
+    const Run first = timedBuild(bench, projectFile);
+    const Run change = first.wall < 0 ? Run() : measure(bench, projectFile, runs, [&](int run) {
+        writeText(project + QStringLiteral("/source/文件1.nc"), sourceText(1, run + 1));
+    });
+    report(QStringLiteral("first build"), first, 60.0);
+    report(QStringLiteral("main window's handler, one line"), change, 1.5, true);
+    out << "  load (uptime): " << loadAverage() << "\n";
+    out << "  units: " << (g_retried ? "retried" : "split") << "\n";
+    out.flush();
+}
+
 // A user's first builds right after `make`: the build tree's prepared objects are there (narvoc
 // seeds its cache from them), the user's own cache and build folders are empty. A new window
 // project, one with other controls than the prepared window's, and a new console project, each
@@ -649,7 +742,7 @@ void preparedRows(Bench measured, int runs)
     bench.environment.insert(QStringLiteral("PATH"), bench.environment.value(QLatin1String(realPathVariable)));
     bench.environment.remove(QLatin1String(toolLogVariable));
     bench.toolLog = bench.root + QStringLiteral("/no-tool-log");
-    const QString prepared = QFileInfo(QStringLiteral(NARVOC_PATH)).absolutePath() + QStringLiteral("/../prepared-objects");
+    const QString prepared = QFileInfo(narvocPath()).absolutePath() + QStringLiteral("/../prepared-objects");
     out << "right after make (prepared objects, empty user cache)\n";
     if (!QFileInfo::exists(prepared + QStringLiteral("/.prepared"))) {
         out << "  not measured: no prepared objects (cmake --build BUILD --target prepared_objects, or make run)\n";
@@ -673,19 +766,23 @@ void preparedRows(Bench measured, int runs)
         const QString on = two ? QStringLiteral(" (2 cpus)") : QString();
         // A new project each run: nothing of the user's is built yet.
         int made = 0;
-        // withControls: the window gets a button and a list box, which the prepared window has not.
-        const auto firstBuild = [&](const char *kind, bool withControls = false) {
+        // setup(project folder) shapes the new project before its first build; with change, the
+        // figure is the build after change(project folder), the first build done before it.
+        using Shape = std::function<void(const QString &)>;
+        const auto firstBuild = [&](const char *kind, const Shape &setup = {}, const Shape &change = {}) {
             QString projectFile;
             QList<Run> done;
             for (int run = 0; run < runs; ++run) {
                 emptyUserCache();
                 projectFile = newProject(QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(++made), kind);
-                const QString window = QFileInfo(projectFile).absolutePath() + QStringLiteral("/ui/主窗口.nui");
-                if (withControls) {
-                    addControl(window, 4, QStringLiteral("按钮1"), 20);
-                    addControl(window, 13, QStringLiteral("列表框1"), 60);
+                const QString folder = QFileInfo(projectFile).absolutePath();
+                if (setup)
+                    setup(folder);
+                Run result = timedBuild(bench, projectFile);
+                if (result.wall >= 0 && change) {
+                    change(folder);
+                    result = timedBuild(bench, projectFile);
                 }
-                const Run result = timedBuild(bench, projectFile);
                 if (result.wall < 0)
                     return std::make_pair(Run(), projectFile);
                 done.append(result);
@@ -693,8 +790,24 @@ void preparedRows(Bench measured, int runs)
             std::sort(done.begin(), done.end(), [](const Run &a, const Run &b) { return a.wall < b.wall; });
             return std::make_pair(done.value(done.size() / 2), projectFile);
         };
-        report(QStringLiteral("new window project") + on, firstBuild("gui").first, two ? 3.0 : 2.0, true);
-        report(QStringLiteral("new window, button and list") + on, firstBuild("gui", true).first, two ? 3.0 : 2.0, true);
+        const QString window = QStringLiteral("/ui/主窗口.nui");
+        // A button and a list box, which the prepared window has not.
+        const Shape controls = [&](const QString &folder) {
+            addControl(folder + window, 4, QStringLiteral("按钮1"), 20);
+            addControl(folder + window, 13, QStringLiteral("列表框1"), 60);
+        };
+        // A user's first handler and a function, written after the template's first F5.
+        const Shape handlerAndFunction = [](const QString &folder) {
+            const QString mainSource = folder + QStringLiteral("/source/main.nc");
+            writeText(mainSource, readText(mainSource) + QLatin1Char('\n') + handler(1) + function(1));
+        };
+        const double goal = two ? 3.0 : 2.0;
+        report(QStringLiteral("new window project") + on, firstBuild("gui").first, goal, true);
+        report(QStringLiteral("new window, button and list") + on, firstBuild("gui", controls).first, goal, true);
+        report(QStringLiteral("new window, F5, handler+function, F5") + on, firstBuild("gui", {}, handlerAndFunction).first,
+               goal, true);
+        report(QStringLiteral("new window with a flex layout") + on,
+               firstBuild("gui", [&](const QString &folder) { addFlexLayout(folder + window); }).first, goal, true);
         const auto console = firstBuild("console");
         report(QStringLiteral("new console project") + on, console.first, 1.5, true);
         // The console program's first one-line change: after its first build, 主函数 prints
@@ -795,8 +908,10 @@ int main(int argc, char **argv)
     bench.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), bench.root + QStringLiteral("/config"));
     if (!standInForTools(bench))
         return 1;
-    // A cold build on a loaded machine may outlast the default limit; a figure is worth waiting for.
-    bench.environment.insert(QStringLiteral("NARVO_MINGW_TIME_LIMIT"), QStringLiteral("900"));
+    // A cold build on a loaded machine may outlast the default limit; a figure is worth waiting for
+    // (a limit set for the bench, longer still, is kept).
+    if (qEnvironmentVariableIntValue("NARVO_MINGW_TIME_LIMIT") < 900)
+        bench.environment.insert(QStringLiteral("NARVO_MINGW_TIME_LIMIT"), QStringLiteral("900"));
 
     // --codegen: only the rows of generating a window of many buttons.
     if (QCoreApplication::arguments().contains(QStringLiteral("--codegen"))) {
@@ -805,8 +920,14 @@ int main(int argc, char **argv)
     }
     out << "narvoc build, median of " << runs << " runs (goals for a quiet machine), load before: " << loadAverage() << "\n";
     int status = 0;
-    // --after-make: only the rows of a user's first builds right after make.
+    // --after-make: only the rows of a user's first builds right after make; --fifty-windows: the
+    // large project's row alone.
     const bool afterMakeOnly = QCoreApplication::arguments().contains(QStringLiteral("--after-make"));
+    const bool fiftyOnly = QCoreApplication::arguments().contains(QStringLiteral("--fifty-windows"));
+    if (fiftyOnly) {
+        fiftyWindowsRow(bench, runs);
+        return status;
+    }
     for (const bool large : {false, true}) {
         if (afterMakeOnly)
             break;
@@ -842,6 +963,8 @@ int main(int argc, char **argv)
             out << "  " << note << "\n";
         out.flush();
     }
+    if (!afterMakeOnly)
+        fiftyWindowsRow(bench, runs);
     preparedRows(bench, runs);
     if (afterMakeOnly)
         return status;

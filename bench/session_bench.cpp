@@ -10,7 +10,8 @@
 // With --fresh it is a fresh machine right after `make`: no Wine prefix (a new one in a temporary
 // folder), an empty object cache of the user's that the build tree's prepared objects seed; the
 // first F5 to the program's window is its "fresh machine" row (Wine's prefix is made meanwhile,
-// from the start, as narvodesk makes it).
+// from the start, as narvodesk makes it). With --handler-later the first F5 runs the template as
+// it is, and the handler and a function are written after it (their F5 is a row of its own).
 #include "ResidentMemory.h"
 #include "Scenario.h"
 
@@ -103,6 +104,7 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     qputenv("TMPDIR", QFile::encodeName(folder.path()));
     const bool fresh = QCoreApplication::arguments().contains(QStringLiteral("--fresh"));
+    const bool later = QCoreApplication::arguments().contains(QStringLiteral("--handler-later"));
     if (fresh) {
         qunsetenv("NARVO_OBJECT_CACHE");
         qputenv("NARVO_WINEPREFIX", QFile::encodeName(folder.path() + QStringLiteral("/wineprefix")));
@@ -158,9 +160,24 @@ int main(int argc, char *argv[])
         return 1;
     }
     window->onSwitchToCode();
-    retype(editor, QStringLiteral("函数 主窗口.创建完毕() {\n输出(\"一\")\n"));
+    const QString handler = QStringLiteral("函数 主窗口.创建完毕() {\n输出(\"一\")\n");
     QString failure;
-    const RunTimes first = runOnce(environment, editor, name, &failure);
+    // --handler-later: the template is run first, and the handler (with a function) is written
+    // after that first F5, as a user who tries the new window first does.
+    RunTimes first;
+    RunTimes handlerAdded;
+    if (later) {
+        first = runOnce(environment, editor, name, &failure);
+        if (failure.isEmpty()) {
+            retype(editor, handler);
+            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+            typeCode(editor, QStringLiteral("\n函数 测试() 整数 {\n返回 1\n"));
+            handlerAdded = runOnce(environment, editor, name, &failure);
+        }
+    } else {
+        retype(editor, handler);
+        first = runOnce(environment, editor, name, &failure);
+    }
     // Two one-line changes in turn: the first may still make the precompiled header that a
     // second build asks for; the second shows the steady state.
     RunTimes changed[2];
@@ -189,6 +206,11 @@ int main(int argc, char *argv[])
     report("first build: Wine start to window shown", first.start, "");
     report(fresh ? "fresh machine: F5 to window shown" : "first build: F5 to window shown",
            first.start < 0 ? -1 : first.build + first.start, fresh ? "goal <= 5000 ms" : "");
+    if (later) {
+        report("handler and function added: F5 to build done", handlerAdded.build, "goal <= 2000 ms");
+        report("handler and function added: F5 to window", handlerAdded.start < 0 ? -1 : handlerAdded.build + handlerAdded.start,
+               "");
+    }
     for (int round = 0; round < 2; ++round) {
         const QByteArray label = round == 0 ? "one-line change" : "second one-line change";
         report(label + ": F5 to build done", changed[round].build, "goal <= 1500 ms");

@@ -293,9 +293,9 @@ bool usesFlexLayout(const QString &program)
     });
 }
 
-QString withFlexKit(const QString &program, QStringList *errors)
+QString withFlexKit(const QString &program, QStringList *errors, bool always)
 {
-    if (!usesFlexLayout(program) || program.contains(kFlexKitBanner))
+    if ((!always && !usesFlexLayout(program)) || program.contains(kFlexKitBanner))
         return program;
     const QString typedefLine = QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;");
     const int at = program.indexOf(typedefLine);

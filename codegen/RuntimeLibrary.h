@@ -64,6 +64,6 @@ QString flexKitText(QString *error);
 // Whether a program text calls a window layout function or a binding of the layout module.
 bool usesFlexLayout(const QString &program);
 // The program with the kit inserted before its NQ_Array3D typedef, ahead of the runtime of the
-// library modules (the layout module's bindings build on it), when the program lays out; other
-// programs are returned as they are.
-QString withFlexKit(const QString &program, QStringList *errors);
+// library modules (the layout module's bindings build on it), when the program lays out (or
+// always); other programs are returned as they are.
+QString withFlexKit(const QString &program, QStringList *errors, bool always = false);

@@ -68,6 +68,13 @@ void removeChunks(const QString &folder, const char *chunkPattern, int kept)
     }
 }
 
+// The chunk units of every kind, for a build that is not split (any more).
+void removeAllChunks(const QString &folder)
+{
+    for (const char *pattern : {userChunkPattern, windowChunkPattern, handlerChunkPattern})
+        removeChunks(folder, pattern, 0);
+}
+
 } // namespace
 
 // Turns a driver's reports into the Compiler's signals and error list.
@@ -582,8 +589,7 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
         m_splitUnits.clear();
         m_heldDriverErrors.clear();
         removeFiles(buildFolder(), splitUnitFiles());
-        removeChunks(buildFolder(), userChunkPattern, 0);
-        removeChunks(buildFolder(), windowChunkPattern, 0);
+        removeAllChunks(buildFolder());
         if (!writeGeneratedFile(m_generatedSourcePath, m_wholeProgramText)) {
             addError(QStringLiteral("无法创建C++文件"), 0);
             return Outcome::Failed;
@@ -880,8 +886,7 @@ bool Compiler::writeMainFile(const QString &programText)
     removeFiles(folder, leftoverUnitFiles());
     if (!split) {
         removeFiles(folder, splitUnitFiles());
-        removeChunks(folder, userChunkPattern, 0);
-        removeChunks(folder, windowChunkPattern, 0);
+        removeAllChunks(folder);
     }
     m_splitUnits.clear();
     m_frameworkHeader.clear();
@@ -971,20 +976,28 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
     }
     QStringList chunks;
     QStringList windowChunks;
+    QStringList handlerChunks;
     QHash<QString, const QString *> chunkTexts;
-    for (const auto &kind : {qMakePair(&files.userChunks, &chunks), qMakePair(&files.windowChunks, &windowChunks)}) {
-        const QString pattern = QLatin1String(kind.first == &files.userChunks ? userChunkPattern : windowChunkPattern);
-        for (int i = 0; i < kind.first->size(); ++i) {
-            kind.second->append(folder + QLatin1Char('/') + QString(pattern).replace(QLatin1Char('*'), QString::number(i + 1)));
-            chunkTexts.insert(kind.second->last(), &kind.first->at(i));
-            if (!writeGeneratedFile(kind.second->last(), kind.first->at(i))) {
-                addError(QStringLiteral("无法创建 %1").arg(QFileInfo(kind.second->last()).fileName()), 0);
+    const struct
+    {
+        const QStringList *texts;
+        QStringList *paths;
+        const char *pattern;
+    } chunkKinds[] = {{&files.userChunks, &chunks, userChunkPattern},
+                      {&files.windowChunks, &windowChunks, windowChunkPattern},
+                      {&files.handlerChunks, &handlerChunks, handlerChunkPattern}};
+    for (const auto &kind : chunkKinds) {
+        const QString pattern = QLatin1String(kind.pattern);
+        for (int i = 0; i < kind.texts->size(); ++i) {
+            kind.paths->append(folder + QLatin1Char('/') + QString(pattern).replace(QLatin1Char('*'), QString::number(i + 1)));
+            chunkTexts.insert(kind.paths->last(), &kind.texts->at(i));
+            if (!writeGeneratedFile(kind.paths->last(), kind.texts->at(i))) {
+                addError(QStringLiteral("无法创建 %1").arg(QFileInfo(kind.paths->last()).fileName()), 0);
                 return false;
             }
         }
+        removeChunks(folder, kind.pattern, int(kind.paths->size()));
     }
-    removeChunks(folder, userChunkPattern, chunks.size());
-    removeChunks(folder, windowChunkPattern, windowChunks.size());
     const QString core = unitHash(files.frameworkUnit);
     const QString controls = unitHash(files.controlsUnit);
     const QString dispatch = unitHash(QString());
@@ -1018,6 +1031,7 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
     const QString handlers = folder + QStringLiteral("/generated_framework_handlers.cpp");
     if (!files.handlersUnit.isEmpty())
         m_splitUnits.append(handlers);
+    m_splitUnits += handlerChunks;
     // Every unit after the framework's first (the runtime, or the whole framework) reads the
     // framework header.
     m_frameworkHeaderUnits = m_splitUnits.mid(1);

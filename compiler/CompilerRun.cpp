@@ -184,8 +184,10 @@ bool Compiler::isBuildFileName(const QString &name) const
                                       QStringLiteral(".dll")};
     if (names.contains(name) || (!m_projectPath.isEmpty() && name == QDir(m_projectPath).dirName() + QStringLiteral(".exe")))
         return true;
-    if (QDir::match(QLatin1String(userChunkPattern), name) || QDir::match(QLatin1String(windowChunkPattern), name))
-        return true;
+    for (const char *pattern : {userChunkPattern, windowChunkPattern, handlerChunkPattern}) {
+        if (QDir::match(QLatin1String(pattern), name))
+            return true;
+    }
     for (const QString &suffix : suffixes) {
         if (name.endsWith(suffix, Qt::CaseInsensitive))
             return true;

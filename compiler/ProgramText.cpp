@@ -197,10 +197,14 @@ QString withWholeRuntime(const QString &program, const QSet<int> &usedKinds)
     const QString chosen = runtimeLibraryText(usedKinds, &error);
     const QString whole = runtimeLibraryText(everyRuntimeKind(), &error);
     const int at = chosen.isEmpty() ? -1 : program.indexOf(chosen);
-    if (at < 0 || whole.isEmpty() || chosen == whole)
+    if (at < 0 || whole.isEmpty())
         return program;
-    const QString result = QString(program).replace(at, chosen.size(), whole);
-    return frameworkStubs(result).isEmpty() ? result : program;
+    QString result = QString(program).replace(at, chosen.size(), whole);
+    // The layout kit too: a program that lays out then shares the runtime of those that do not
+    // (its link keeps none of the kit when nothing lays out).
+    QStringList kitErrors;
+    result = withFlexKit(result, &kitErrors, true);
+    return result == program || !frameworkStubs(result).isEmpty() ? program : result;
 }
 
 QString insertRuntimeText(const QString &code, const QString &runtime)

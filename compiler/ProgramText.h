@@ -29,10 +29,10 @@ QString frameworkStubs(const QString &code);
 // The text is unchanged when it has no place for it or the runtime is empty.
 QString insertRuntimeText(const QString &code, const QString &runtime);
 // The program with its runtime part (the rows its component kinds chose) replaced by the whole
-// runtime, every family and none of the stubs that stand in for one: the runtime unit of a split
-// build is then one text for programs of any controls, and one compiled object (prepared ahead,
-// or made by the first program) serves them all, its link-once sections leaving out what a
-// program does not reach. The program as it is when its runtime part is not found in it, or when
+// runtime, every family, the layout kit and none of the stubs that stand in for one: the runtime
+// unit of a split build is then one text for programs of any controls and layout, and one
+// compiled object (prepared ahead, or made by the first program) serves them all, its link-once
+// sections leaving out what a program does not reach. The program as it is when its runtime part is not found in it, or when
 // the families call a framework function nothing defines.
 QString withWholeRuntime(const QString &program, const QSet<int> &usedKinds);
 // Adds "#include <memory>" when the program uses shared pointers without it.

@@ -43,6 +43,37 @@ bool namesRegexOrStream(const QString &text)
     return text.contains(named);
 }
 
+// Whether chunks of function definitions compile apart against header: a function one chunk
+// defines and another names must be declared there (a name the header follows with '(' counts).
+bool chunksCompileApart(const QStringList &chunks, const QString &header)
+{
+    static const QRegularExpression definition(QStringLiteral("^[A-Za-z_][^;{}(]*?(\\w+)\\s*\\([^;{}]*\\)\\s*(?:const\\s*)?\\{$"),
+                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression called(QStringLiteral("(\\w+)\\s*\\("));
+    QSet<QString> declared;
+    for (auto it = called.globalMatch(header); it.hasNext();)
+        declared.insert(it.next().captured(1));
+    QHash<QString, int> owner;
+    for (int i = 0; i < chunks.size(); ++i) {
+        for (auto it = definition.globalMatch(chunks.at(i)); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!declared.contains(name))
+                owner.insert(name, i);
+        }
+    }
+    for (int i = 0; i < chunks.size(); ++i) {
+        bool foreign = false;
+        forEachWord(chunks.at(i), 0, [&](int start, int end) {
+            const auto found = owner.constFind(QString::fromRawData(chunks.at(i).constData() + start, end - start));
+            foreign = found != owner.constEnd() && found.value() != i;
+            return !foreign;
+        });
+        if (foreign)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char frameworkHeaderMacro[] = "NQ_FRAMEWORK_PCH";
@@ -228,7 +259,7 @@ QStringList cutUserFunctions(const QString &text, int minimum, QString *head)
     int first = definitions.first().first;
     while (first > 0 && (lines.at(first - 1).trimmed().isEmpty() || lines.at(first - 1).startsWith(QLatin1String("//"))))
         --first;
-    *head = QStringList(lines.mid(0, first)).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    *head = first > 0 ? QStringList(lines.mid(0, first)).join(QLatin1Char('\n')) + QLatin1Char('\n') : QString();
     QStringList chunks{*head};
     int from = first;
     int size = 0;
@@ -273,6 +304,7 @@ void addUserChunks(SplitFiles *files)
 }
 
 const char windowChunkPattern[] = "generated_framework_window_*.cpp";
+const char handlerChunkPattern[] = "generated_framework_handlers_*.cpp";
 
 void addWindowChunks(SplitFiles *files)
 {
@@ -327,7 +359,18 @@ void addHandlersUnit(SplitFiles *files)
     const QString pragma = QStringLiteral("#pragma once\n");
     const QString declarations = files->declHeader.startsWith(pragma) ? files->declHeader.mid(pragma.size()) : files->declHeader;
     files->mainHeadHeader = pragma + declarations + QLatin1Char('\n') + cut.header;
-    files->handlersUnit = prefix + QStringLiteral("#include \"generated_framework_main_head.h\"\n\n") + handlers;
+    const QString handlersOpening = prefix + QStringLiteral("#include \"generated_framework_main_head.h\"\n\n");
+    // Many windows' handlers are cut into chunks as the user's functions are, so a one-line change
+    // of a handler compiles its chunk alone.
+    QString handlersHead;
+    const QStringList chunks = cutUserFunctions(handlers, 8000, &handlersHead);
+    if (chunks.size() < 2 || !chunksCompileApart(chunks, files->mainHeadHeader)) {
+        files->handlersUnit = handlersOpening + handlers;
+        return;
+    }
+    files->handlersUnit = handlersOpening + chunks.first();
+    for (int i = 1; i < chunks.size(); ++i)
+        files->handlerChunks.append(handlersOpening + chunks.at(i));
 }
 
 void narrowDeclarationHeaders(SplitFiles *files)
@@ -340,7 +383,7 @@ void narrowDeclarationHeaders(SplitFiles *files)
         QString *header;
         QStringList readers;
     } headers[] = {{&files->declHeader, {files->guaranteeHeader, files->controlsUnit, files->mainUnit}},
-                   {&files->mainHeadHeader, {files->handlersUnit}},
+                   {&files->mainHeadHeader, QStringList{files->handlersUnit} + files->handlerChunks},
                    {&files->runtimeHeader, QStringList{files->userUnit, files->userHeader} + windows + files->userChunks},
                    {&files->userHeader, windows},
                    {&files->windowsHeadHeader, files->windowChunks}};
@@ -369,6 +412,8 @@ void addFrameworkHeader(SplitFiles *files, int prefixLength)
     for (QString &chunk : files->userChunks)
         units.append(&chunk);
     for (QString &chunk : files->windowChunks)
+        units.append(&chunk);
+    for (QString &chunk : files->handlerChunks)
         units.append(&chunk);
     for (QString *unit : qAsConst(units)) {
         if (!unit->isEmpty() && !unit->startsWith(pchInclude))

@@ -52,6 +52,9 @@ struct SplitFiles
     // The event handlers after wWinMain, in a unit of their own beside the main unit, which keeps
     // wWinMain; they read the declarations of the main unit's part (see addHandlersUnit).
     QString handlersUnit;       // "generated_framework_handlers.cpp"; empty: none
+    // Many handlers are cut into chunks ("generated_framework_handlers_1.cpp" on) beside it, each
+    // reading the same declarations (see addHandlersUnit).
+    QStringList handlerChunks;
     QString mainHeadHeader;     // "generated_framework_main_head.h"; empty: no handlers unit
 
     // The declaration headers, for what is done to each of them.
@@ -113,9 +116,12 @@ extern const char userChunkPattern[];  // the chunk units' file names, as a wild
 void addWindowChunks(SplitFiles *files);
 // The event handlers cut from the main unit into "generated_framework_handlers.cpp", so an edit of
 // a handler compiles the handlers alone, not wWinMain with them; not when a handler names state
-// of the main unit's part.
+// of the main unit's part. Handlers of many windows are cut further into chunks the size of the
+// user's (see cutUserFunctions), when no chunk names a function of another that the declarations
+// leave out: a one-line change of a handler compiles one small unit.
 void addHandlersUnit(SplitFiles *files);
 extern const char windowChunkPattern[];  // the window units' file names, as a wildcard
+extern const char handlerChunkPattern[];  // the handler chunks' file names, as a wildcard
 
 // The declaration headers of files cut down to what the units that read them reach, so that a small
 // unit compiles in a fraction of the time the whole runtime's declarations take.

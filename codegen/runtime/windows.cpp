@@ -26,6 +26,30 @@ HBRUSH g_nqwinClientBgBrush = NULL;
 std::wstring g_nqwinWndTitle;
 int g_nqwinCaptionHot = 0;
 
+// One caption-button glyph of the self-drawn title bar, centred in the rectangle: 1 minimise,
+// 2 maximise (restore when zoomed), anything else close.
+void NQ_NqwinDrawCaptionGlyphGdip(HDC hdc, int left, int top, int right, int bottom, int idx, BOOL zoomed) {
+    Gdiplus::Graphics graphics(hdc);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    Gdiplus::Pen pen(Gdiplus::Color(235, 204, 204, 204), 1.35f);
+    const float cx = (left + right) / 2.0f;
+    const float cy = (top + bottom) / 2.0f;
+    if (idx == 1) {
+        graphics.DrawLine(&pen, cx - 5.0f, cy, cx + 5.0f, cy);
+    } else if (idx == 2) {
+        if (zoomed) {
+            graphics.DrawRectangle(&pen, cx - 1.5f, cy - 2.5f - 4.5f / 2, 4.5f, 4.5f);
+            graphics.DrawRectangle(&pen, cx - 3.5f - 4.5f / 2, cy - 0.5f, 4.5f, 4.5f);
+        } else {
+            graphics.DrawRectangle(&pen, cx - 5.0f, cy - 5.0f, 10.0f, 10.0f);
+        }
+    } else {
+        graphics.DrawLine(&pen, cx - 4.8f, cy - 4.8f, cx + 4.8f, cy + 4.8f);
+        graphics.DrawLine(&pen, cx - 4.8f, cy + 4.8f, cx + 4.8f, cy - 4.8f);
+    }
+}
+
 // Work that other threads hand to the GUI thread; the main window runs it on WM_NQ_INVOKE_UI.
 std::mutex g_nqUiInvokeMutex;
 std::vector<std::function<void()>> g_nqUiInvokeQueue;

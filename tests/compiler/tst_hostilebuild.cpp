@@ -80,6 +80,7 @@ private slots:
     void foreignPrivateFolderFallsBack();
     void concurrentBuildsOfOneProject();
     void preparedObjectsLeaveOnlyTheUsersUnits();
+    void firstHandlerAndFlexLayoutFindTheirHeaderPrepared();
     void buildsStartedTogetherMakeAnObjectOnce();
     void killedBuildEndsItsTools();
     void untrustedSeedsAreRefused();
@@ -91,12 +92,14 @@ private slots:
 private:
     NarvocRun build(const QString &target) { return runNarvoc({QStringLiteral("build"), target}, 120000); }
     QString newProject(const QString &name);
+    QString preparedObjects();
     // A new window project of that name in the test's folder.
     QString newWindowProject(const QString &name);
     // The cache entry of the runtime's object that the last logged compile of it wrote.
     QString loggedRuntimeEntry() const;
     QStringList loggedRuntimeCompiles() const;
     QString m_tmp;
+    QString m_prepared;
     QTemporaryDir m_dir;
 };
 
@@ -340,23 +343,42 @@ void TestHostileBuild::concurrentBuildsOfOneProject()
 // A first build that finds the prepared objects of the build tree (NARVO_OBJECT_SEED here)
 // compiles only the user's own units, whatever controls its window has: the runtime's object and
 // the precompiled header are taken from them, and the set stays as it was.
+// Made once, as scripts/prepare-objects.sh makes them: a new window program, without controls,
+// built, changed by a line and built again, which has its header precompiled. Empty when that
+// failed.
+QString TestHostileBuild::preparedObjects()
+{
+    if (!m_prepared.isEmpty())
+        return m_prepared;
+    const QString prepared = m_dir.filePath(QStringLiteral("prepared-objects"));
+    const auto restore = qScopeGuard([] {
+        qunsetenv("NARVO_OBJECT_CACHE");
+        qunsetenv("NARVO_OBJECT_SEED");
+    });
+    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(prepared));
+    qunsetenv("NARVO_OBJECT_SEED");
+    if (runNarvoc({QStringLiteral("new"), m_dir.path(), QStringLiteral("prepared-first")}).exitCode != 0)
+        return QString();
+    const QString first = m_dir.filePath(QStringLiteral("prepared-first"));
+    if (build(first).exitCode != 0)
+        return QString();
+    const QByteArray firstMain = readFile(first + QStringLiteral("/source/main.nc"));
+    writeFile(first + QStringLiteral("/source/main.nc"), firstMain + "\n函数 预备() 整数 {\n    返回 1\n}\n");
+    if (build(first).exitCode != 0)
+        return QString();
+    m_prepared = prepared;
+    return m_prepared;
+}
+
 void TestHostileBuild::preparedObjectsLeaveOnlyTheUsersUnits()
 {
-    const QString prepared = m_dir.filePath(QStringLiteral("prepared-objects"));
     const QString log = m_dir.filePath(QStringLiteral("tools.log"));
     const auto restore = qScopeGuard([] {
         qunsetenv("NARVO_OBJECT_CACHE");
         qunsetenv("NARVO_OBJECT_SEED");
     });
-    // Made as scripts/prepare-objects.sh makes them: a new window program, without controls,
-    // built, changed by a line and built again, which has its header precompiled.
-    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(prepared));
-    QCOMPARE(runNarvoc({QStringLiteral("new"), m_dir.path(), QStringLiteral("prepared-first")}).exitCode, 0);
-    const QString first = m_dir.filePath(QStringLiteral("prepared-first"));
-    QCOMPARE(build(first).exitCode, 0);
-    const QByteArray firstMain = readFile(first + QStringLiteral("/source/main.nc"));
-    writeFile(first + QStringLiteral("/source/main.nc"), firstMain + "\n函数 预备() 整数 {\n    返回 1\n}\n");
-    QCOMPARE(build(first).exitCode, 0);
+    const QString prepared = preparedObjects();
+    QVERIFY(!prepared.isEmpty());
     const QStringList preparedEntries = QDir(prepared).entryList(QDir::Files);
 
     // The user's window has a button and a list box, which the prepared program's has not.
@@ -394,6 +416,75 @@ void TestHostileBuild::preparedObjectsLeaveOnlyTheUsersUnits()
                  && run.out.contains(QStringLiteral("precompiled header reused")),
              qPrintable(said));
     QCOMPARE(QDir(prepared).entryList(QDir::Files), preparedEntries);
+}
+
+// The builds a new user makes next: the template run first, then its first handler and a
+// function; a window laid out by the flex layout. With the prepared objects neither compiles the
+// runtime or precompiles a header: every unit reads the lean header the prepared set holds (the
+// title bar's GDI+ drawing is the runtime's, and the layout kit is in every runtime).
+void TestHostileBuild::firstHandlerAndFlexLayoutFindTheirHeaderPrepared()
+{
+    const QString log = m_dir.filePath(QStringLiteral("tools.log"));
+    const auto restore = qScopeGuard([] {
+        qunsetenv("NARVO_OBJECT_CACHE");
+        qunsetenv("NARVO_OBJECT_SEED");
+    });
+    const QString prepared = preparedObjects();
+    QVERIFY(!prepared.isEmpty());
+    qputenv("NARVO_OBJECT_SEED", QFile::encodeName(prepared));
+    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("handler-objects"))));
+    QCOMPARE(runNarvoc({QStringLiteral("new"), m_dir.path(), QStringLiteral("handler-later")}).exitCode, 0);
+    const QString handlerLater = m_dir.filePath(QStringLiteral("handler-later"));
+    QCOMPARE(build(handlerLater).exitCode, 0);
+    const QString main = handlerLater + QStringLiteral("/source/main.nc");
+    writeFile(main, readFile(main) + "\n函数 主窗口.创建完毕() {\n    输出(\"一\")\n}\n函数 测试() 整数 {\n    返回 1\n}\n");
+
+    QCOMPARE(runNarvoc({QStringLiteral("new"), m_dir.path(), QStringLiteral("flex-first")}).exitCode, 0);
+    const QString flex = m_dir.filePath(QStringLiteral("flex-first"));
+    const QString window = flex + QStringLiteral("/ui/主窗口.nui");
+    QJsonObject design = QJsonDocument::fromJson(readFile(window)).object();
+    QJsonArray components = design.value(QStringLiteral("components")).toArray();
+    QJsonObject windowRecord = components.at(0).toObject();
+    QJsonObject windowProperties = windowRecord.value(QStringLiteral("properties")).toObject();
+    windowProperties.insert(QStringLiteral("flexLayout"), true);
+    windowRecord.insert(QStringLiteral("properties"), windowProperties);
+    components.replace(0, windowRecord);
+    for (const char *button : {"按钮1", "按钮2"}) {
+        const QString name = QString::fromUtf8(button);
+        components.append(QJsonObject{{QStringLiteral("id"), name}, {QStringLiteral("originalName"), name},
+                                      {QStringLiteral("type"), 4}, {QStringLiteral("x"), 20},
+                                      {QStringLiteral("y"), 20 + 60 * components.size()}, {QStringLiteral("width"), 120},
+                                      {QStringLiteral("height"), 40}, {QStringLiteral("locked"), false},
+                                      {QStringLiteral("properties"),
+                                       QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("flexGrow"), 1}}},
+                                      {QStringLiteral("eventHandlers"), QJsonObject()}});
+    }
+    design.insert(QStringLiteral("components"), components);
+    writeFile(window, QJsonDocument(design).toJson());
+
+    // The handler's build finds the template's first build in the user's cache; the flex
+    // program's is a first build, on an empty cache of its own.
+    for (const QString &project : {handlerLater, flex}) {
+        if (project == flex)
+            qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("flex-objects"))));
+        QFile::remove(log);
+        const NarvocRun run = build(project);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        const QStringList lines = QString::fromUtf8(readFile(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList compiles;
+        for (const QString &line : lines) {
+            if (line.contains(QLatin1String(" -c ")) || line.contains(QLatin1String(" -S ")) || line.contains(QLatin1String("c++-header")))
+                compiles.append(line);
+        }
+        const QString said = project + QLatin1Char('\n') + run.out + QLatin1Char('\n') + compiles.join(QLatin1Char('\n'));
+        QVERIFY2(!compiles.isEmpty(), qPrintable(said));
+        for (const QString &line : qAsConst(compiles)) {
+            QVERIFY2(!line.contains(QLatin1String("c++-header")) && !line.contains(QLatin1String("generated_framework_runtime.cpp"))
+                         && !line.contains(QLatin1String("generated_framework_pch.h"))
+                         && line.contains(QLatin1String("generated_framework_lean.h")),
+                     qPrintable(said));
+        }
+    }
 }
 
 // Two first builds started together that miss one object (the runtime's) compile it once: one

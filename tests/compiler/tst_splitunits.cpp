@@ -576,6 +576,57 @@ private slots:
                  (QStringLiteral("#include \"pch.h\"\n\n#include \"generated_framework_main_head.h\"\n\n") + handlers).count(QLatin1Char('\n')));
     }
 
+    // Many handlers are cut into chunks, each reading the main unit's declarations; not when a
+    // chunk names a function another defines that those declarations leave out.
+    void handlersAreCutIntoChunks_data()
+    {
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("every handler declared") << true;
+        QTest::newRow("a helper of one chunk left undeclared") << false;
+    }
+    void handlersAreCutIntoChunks()
+    {
+        QFETCH(bool, declared);
+        QString declarations = QStringLiteral("void NQ_Unreached(int x);\n");
+        QString handlers = QStringLiteral("// Event handler implementations\nvoid NQ_Helper() {\n    return;\n}\n\n");
+        if (declared)
+            declarations += QStringLiteral("void NQ_Helper();\n");
+        for (int i = 0; i < 300; ++i) {
+            declarations += QStringLiteral("void On_Button%1_Click();\n").arg(i);
+            handlers += QStringLiteral("void On_Button%1_Click() {\n    int total = %1;\n    total = total * 2 + %1;\n"
+                                       "    (void)total;\n    NQ_Helper();\n}\n\n")
+                            .arg(i);
+        }
+        const QString program = QStringLiteral("#include <windows.h>\nint a;\n// User-defined functions\nvoid count() {\n}\n"
+                                               "// Event handler declarations\nvoid On_Button0_Click();\n"
+                                               "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int nCmdShow) {\n"
+                                               "    return 0;\n}\n")
+                                + handlers;
+        const SplitProgram cut = cutSplitProgram(program);
+        SplitFiles files = splitFiles(cut, QString(), declarations, QString(), 21);
+        addHandlersUnit(&files);
+        const QString opening = QStringLiteral("#include \"pch.h\"\n\n#include \"generated_framework_main_head.h\"\n\n");
+        if (!declared) {
+            QCOMPARE(files.handlersUnit, opening + handlers);
+            QVERIFY(files.handlerChunks.isEmpty());
+            return;
+        }
+        QVERIFY2(files.handlerChunks.size() >= 2, qPrintable(QString::number(files.handlerChunks.size())));
+        QString joined = files.handlersUnit.mid(opening.size());
+        for (const QString &chunk : qAsConst(files.handlerChunks)) {
+            QVERIFY(chunk.startsWith(opening));
+            QVERIFY(chunk.size() < handlers.size() / 2);
+            joined += chunk.mid(opening.size());
+        }
+        QCOMPARE(joined, handlers);
+        // The declarations stay for every chunk; like every unit, each reads "pch.h" forced ahead.
+        narrowDeclarationHeaders(&files);
+        QVERIFY2(files.mainHeadHeader.contains(QStringLiteral("void On_Button299_Click();")), qPrintable(files.mainHeadHeader));
+        addFrameworkHeader(&files, 21);
+        for (const QString &chunk : qAsConst(files.handlerChunks))
+            QVERIFY(chunk.startsWith(QStringLiteral("#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n#endif\n")));
+    }
+
     void runtimeCutFallsBackToTheEventDeclarations()
     {
         const SplitProgram cut = cutSplitProgram(QStringLiteral(
