@@ -10,7 +10,7 @@ namespace {
 
 // "NQCT" and the layout's version: bytes of another kind or layout are refused.
 constexpr quint32 dataMagic = 0x4E514354;
-constexpr quint32 dataVersion = 1;
+constexpr quint32 dataVersion = 2;
 
 void prepare(QDataStream *stream)
 {
@@ -26,6 +26,8 @@ QByteArray BuiltinCommandTable::toData() const
     std::sort(names.begin(), names.end());
     QStringList constants = m_constantNames.values();
     std::sort(constants.begin(), constants.end());
+    QStringList arrayResults = m_arrayResultNames.values();
+    std::sort(arrayResults.begin(), arrayResults.end());
 
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
@@ -33,9 +35,11 @@ QByteArray BuiltinCommandTable::toData() const
     out << dataMagic << dataVersion << quint32(names.size());
     for (const QString &name : qAsConst(names))
         out << name << m_commands.value(name).syntax;
-    out << quint32(constants.size());
-    for (const QString &name : qAsConst(constants))
-        out << name;
+    for (const QStringList *names : {&constants, &arrayResults}) {
+        out << quint32(names->size());
+        for (const QString &name : *names)
+            out << name;
+    }
     return data;
 }
 
@@ -60,11 +64,13 @@ bool BuiltinCommandTable::fromData(const QByteArray &data, BuiltinCommandTable *
         in >> name >> syntax;
         result.insert(name, syntax);
     }
-    in >> count;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QString name;
-        in >> name;
-        result.addConstant(name);
+    for (QSet<QString> *names : {&result.m_constantNames, &result.m_arrayResultNames}) {
+        in >> count;
+        for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            QString name;
+            in >> name;
+            names->insert(name);
+        }
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return false;

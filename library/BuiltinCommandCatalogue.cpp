@@ -97,6 +97,9 @@ BuiltinCommandTable BuiltinCommandCatalogue::checkTable() const
         // Some constants lack the "#"; their category still tells them apart.
         if (entry.type == QLatin1String("constant") || entry.category.startsWith(QStringLiteral("系统常量/")))
             table.addConstant(entry.name);
+        // "数组", also with a note after it ("数组: 文件的各行").
+        if (entry.returnType.startsWith(QStringLiteral("数组")))
+            table.addArrayResult(entry.name);
     }
     return table;
 }

@@ -137,6 +137,9 @@ private slots:
         QVERIFY(BuiltinCommandCatalogue::readShippedCheckTable(&compiled));
         QVERIFY(compiled.size() > 1000);
         QCOMPARE(compiled.toData(), fromList.toData());
+        // The checks refuse an array result where a function takes one value.
+        QVERIFY(compiled.hasArrayResult(QStringLiteral("文本分割")));
+        QVERIFY(!compiled.hasArrayResult(QStringLiteral("取文本长度")));
 
         const BuiltinCommandCatalogue oddList =
             BuiltinCommandCatalogue::fromFile(QStringLiteral(CASES_DIR "/catalogue/odd_entries.json"));
@@ -151,6 +154,7 @@ private slots:
         for (const BuiltinCommandEntry &entry : oddList.entries()) {
             QCOMPARE(read.command(entry.name).name, odd.command(entry.name).name);
             QCOMPARE(read.command(entry.name).syntax, odd.command(entry.name).syntax);
+            QCOMPARE(read.hasArrayResult(entry.name), odd.hasArrayResult(entry.name));
         }
 
         BuiltinCommandTable untouched;
