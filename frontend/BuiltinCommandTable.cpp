@@ -26,8 +26,8 @@ QByteArray BuiltinCommandTable::toData() const
     std::sort(names.begin(), names.end());
     QStringList constants = m_constantNames.values();
     std::sort(constants.begin(), constants.end());
-    QStringList arrayResults = m_arrayResultNames.values();
-    std::sort(arrayResults.begin(), arrayResults.end());
+    QStringList typed = m_resultTypes.keys();
+    std::sort(typed.begin(), typed.end());
 
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
@@ -35,11 +35,12 @@ QByteArray BuiltinCommandTable::toData() const
     out << dataMagic << dataVersion << quint32(names.size());
     for (const QString &name : qAsConst(names))
         out << name << m_commands.value(name).syntax;
-    for (const QStringList *names : {&constants, &arrayResults}) {
-        out << quint32(names->size());
-        for (const QString &name : *names)
-            out << name;
-    }
+    out << quint32(constants.size());
+    for (const QString &name : qAsConst(constants))
+        out << name;
+    out << quint32(typed.size());
+    for (const QString &name : qAsConst(typed))
+        out << name << m_resultTypes.value(name);
     return data;
 }
 
@@ -64,13 +65,18 @@ bool BuiltinCommandTable::fromData(const QByteArray &data, BuiltinCommandTable *
         in >> name >> syntax;
         result.insert(name, syntax);
     }
-    for (QSet<QString> *names : {&result.m_constantNames, &result.m_arrayResultNames}) {
-        in >> count;
-        for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-            QString name;
-            in >> name;
-            names->insert(name);
-        }
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString name;
+        in >> name;
+        result.addConstant(name);
+    }
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString name;
+        QString type;
+        in >> name >> type;
+        result.setResultType(name, type);
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return false;

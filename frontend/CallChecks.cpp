@@ -401,8 +401,8 @@ QString SemanticChecker::arrayArgumentText(const Node *argument)
         return QString();
     // A function's result is one value; a command's may be an array (文本分割).
     const QString callee = argument->children.first()->value.trimmed();
-    const CommandSyntax command = m_run.functionDecls.contains(callee) ? CommandSyntax() : lookupBuiltinCommand(m_run.commandLookup, callee);
-    const bool array = !command.name.isEmpty() && m_context.builtinCommands().hasArrayResult(command.name);
+    const TypeWords::Type result = operandKind(argument).type;
+    const bool array = result == TypeWords::Type::Array || result == TypeWords::Type::Array2D || result == TypeWords::Type::Array3D;
     return array ? callee + QStringLiteral("(...)") : QString();
 }
 

@@ -1,6 +1,8 @@
 // The checks of operands that the translation cannot combine: a compound assignment whose target
 // and value have no common operation, and an object written into an array literal. They know the
-// type of a literal and of a name whose declaration states one; every other operand passes.
+// type of a literal, of a name whose declaration states one, of a call whose function, command or
+// method states its result, of a property of an object of a known class and of the operators over
+// these; an operand whose type they cannot see passes.
 #include "SemanticChecker.h"
 
 namespace {
@@ -43,32 +45,115 @@ SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
     OperandKind kind;
     if (!operand)
         return kind;
-    if (operand->type == Parser::Literal) {
+    // A type word as the tree writes it: a Narvo word or the parser's C++ type, else a class.
+    const auto typed = [this](const QString &word) {
+        OperandKind result;
+        result.type = TypeWords::typeOf(word, TypeWords::NarvoWord | TypeWords::CppType);
+        if (result.type == Type::Nothing)
+            result.type = Type::Unknown;
+        if (result.type == Type::Unknown && !word.isEmpty() && findClass(word))
+            result.className = word;
+        return result;
+    };
+    switch (operand->type) {
+    case Parser::Literal:
         kind.type = TypeWords::typeOf(operand->attribute(NodeAttribute::literalType), TypeWords::LiteralKind);
         if (kind.type == Type::Nothing)
             kind.type = Type::Unknown;
         return kind;
+    case Parser::Identifier: {
+        const Node *declaration = declarationOf(operand->value.trimmed());
+        if (!declaration)
+            return kind;
+        if (declaration->type == Parser::VarDecl) {
+            if (declaration->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue)
+                kind.className = declaration->attribute(NodeAttribute::className);
+            else
+                kind.type = TypeWords::typeOf(declaration->attribute(NodeAttribute::varType), TypeWords::CppType);
+            return kind;
+        }
+        // A parameter: a type word, a class, or nothing, which makes it a value of any type.
+        const QString paramType = declaration->attribute(NodeAttribute::paramType);
+        kind = typed(paramType);
+        if (kind.type == Type::Unknown && kind.className.isEmpty() && (paramType.isEmpty() || paramType == QLatin1String("auto")))
+            kind.type = Type::Any;
+        return kind;
     }
-    if (operand->type != Parser::Identifier)
+    case Parser::Index:
+        // An element of an array is a value of any type.
+        if (!operand->children.isEmpty() && namesArray(operand->children.first()))
+            kind.type = Type::Any;
         return kind;
-    const Node *declaration = declarationOf(operand->value.trimmed());
-    if (!declaration)
-        return kind;
-    if (declaration->type == Parser::VarDecl) {
-        if (declaration->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue)
-            kind.className = declaration->attribute(NodeAttribute::className);
-        else
-            kind.type = TypeWords::typeOf(declaration->attribute(NodeAttribute::varType), TypeWords::CppType);
+    case Parser::Member: {
+        // A property of an object of a known class.
+        const Node *object = operand->children.isEmpty() ? nullptr : operand->children.first();
+        QString className = operand->attribute(NodeAttribute::className);
+        if (className.isEmpty() && object && object->type == Parser::Identifier)
+            className = operandKind(object).className;
+        const Parser::ClassInfo *info = className.isEmpty() ? nullptr : findClass(className);
+        const QString key = info ? memberKey(*info, operand->value.trimmed()) : QString();
+        return info && info->properties.contains(key) ? typed(info->properties.value(key).type) : kind;
+    }
+    case Parser::Call: {
+        const Node *callee = operand->children.isEmpty() ? nullptr : operand->children.first();
+        if (callee && callee->type == Parser::Identifier) {
+            const QString name = callee->value.trimmed();
+            if (m_run.functionDecls.contains(name))
+                return typed(functionShape(name).function->attribute(NodeAttribute::returnType));
+            const CommandSyntax command = lookupBuiltinCommand(m_run.commandLookup, name);
+            return command.name.isEmpty() ? kind : typed(m_context.builtinCommands().resultType(command.name));
+        }
+        if (callee && callee->type == Parser::Member && !callee->children.isEmpty()) {
+            QString className = callee->attribute(NodeAttribute::className);
+            if (className.isEmpty())
+                className = operandKind(callee->children.first()).className;
+            const Parser::ClassInfo *info = className.isEmpty() ? nullptr : findClass(className);
+            const QString key = info ? memberKey(*info, callee->value.trimmed()) : QString();
+            if (info && info->methods.contains(key))
+                return typed(info->methods.value(key).type);
+        }
         return kind;
     }
-    // A parameter: a type word, a class, or nothing, which makes it a value of any type.
-    const QString paramType = declaration->attribute(NodeAttribute::paramType);
-    kind.type = TypeWords::typeOf(paramType, TypeWords::NarvoWord | TypeWords::CppType);
-    if (kind.type == Type::Unknown && findClass(paramType))
-        kind.className = paramType;
-    else if (kind.type == Type::Unknown && (paramType.isEmpty() || paramType == QLatin1String("auto")))
-        kind.type = Type::Any;
-    return kind;
+    case Parser::Binary: {
+        static const QStringList truths = {QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<"), QStringLiteral(">"),
+                                           QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("&&"), QStringLiteral("||")};
+        if (truths.contains(operand->value)) {
+            kind.type = Type::Logical;
+            return kind;
+        }
+        if (operand->children.size() < 2)
+            return kind;
+        const OperandKind left = operandKind(operand->children.at(0));
+        const OperandKind right = operandKind(operand->children.at(1));
+        const auto either = [&](Type type) { return left.type == type || right.type == type; };
+        const auto numeric = [](Type type) { return isNumberType(type) || type == Type::Logical; };
+        if (operand->value == QLatin1String("+") && either(Type::Text))
+            kind.type = Type::Text;
+        else if (left.type == Type::ByteArray && right.type == Type::ByteArray && operand->value == QLatin1String("+"))
+            kind.type = Type::ByteArray;
+        else if (numeric(left.type) && numeric(right.type))
+            kind.type = either(Type::Decimal) || either(Type::Float) ? Type::Decimal : Type::Integer;
+        else if (either(Type::Any) && (numeric(left.type) || numeric(right.type) || left.type == right.type))
+            kind.type = Type::Any;
+        return kind;
+    }
+    case Parser::Unary:
+        if (operand->value == QLatin1String("!") || operand->value == QStringLiteral("非"))
+            kind.type = Type::Logical;
+        else if (!operand->children.isEmpty())
+            kind = operandKind(operand->children.first());
+        return kind;
+    case Parser::Ternary:
+        if (operand->children.size() == 3) {
+            const OperandKind first = operandKind(operand->children.at(1));
+            const OperandKind second = operandKind(operand->children.at(2));
+            if (first.type == second.type && first.className == second.className)
+                kind = first;
+        }
+        return kind;
+    default:
+        return kind;
+    }
 }
 
 void SemanticChecker::checkCompoundAssignment(const Node *assign)
@@ -106,11 +191,17 @@ void SemanticChecker::checkCompoundAssignment(const Node *assign)
         return;
     }
     // Objects and arrays combine with nothing; bytes only with bytes; text never makes a number.
+    // Bytes take only a value known to be bytes, or a call or a member whose result the checks
+    // cannot see.
+    const Node *value = assign->children.at(1);
     bool fits = true;
     if (!from.className.isEmpty() || isArrayType(from.type))
         fits = false;
-    else if (to.type == Type::ByteArray || from.type == Type::ByteArray)
-        fits = to.type == from.type || to.type == Type::Unknown || from.type == Type::Unknown;
+    else if (to.type == Type::ByteArray)
+        fits = from.type == Type::ByteArray
+            || (from.type == Type::Unknown && value && (value->type == Parser::Call || value->type == Parser::Member));
+    else if (from.type == Type::ByteArray)
+        fits = to.type == Type::Unknown;
     else if (isNumberType(to.type))
         fits = from.type != Type::Text;
     if (fits)

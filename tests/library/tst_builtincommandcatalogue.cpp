@@ -137,9 +137,10 @@ private slots:
         QVERIFY(BuiltinCommandCatalogue::readShippedCheckTable(&compiled));
         QVERIFY(compiled.size() > 1000);
         QCOMPARE(compiled.toData(), fromList.toData());
-        // The checks refuse an array result where a function takes one value.
-        QVERIFY(compiled.hasArrayResult(QStringLiteral("文本分割")));
-        QVERIFY(!compiled.hasArrayResult(QStringLiteral("取文本长度")));
+        // The checks know what a command gives, also behind a note ("逻辑: 成功返回真").
+        QCOMPARE(compiled.resultType(QStringLiteral("文本分割")), QStringLiteral("数组"));
+        QCOMPARE(compiled.resultType(QStringLiteral("文本到字节集")), QStringLiteral("字节集"));
+        QCOMPARE(compiled.resultType(QStringLiteral("文本包含")), QStringLiteral("逻辑"));
 
         const BuiltinCommandCatalogue oddList =
             BuiltinCommandCatalogue::fromFile(QStringLiteral(CASES_DIR "/catalogue/odd_entries.json"));
@@ -154,7 +155,7 @@ private slots:
         for (const BuiltinCommandEntry &entry : oddList.entries()) {
             QCOMPARE(read.command(entry.name).name, odd.command(entry.name).name);
             QCOMPARE(read.command(entry.name).syntax, odd.command(entry.name).syntax);
-            QCOMPARE(read.hasArrayResult(entry.name), odd.hasArrayResult(entry.name));
+            QCOMPARE(read.resultType(entry.name), odd.resultType(entry.name));
         }
 
         BuiltinCommandTable untouched;
