@@ -40,6 +40,18 @@ const SemanticChecker::Node *SemanticChecker::declarationOf(const QString &name)
     return m_run.globalDeclarations.value(name);
 }
 
+QString SemanticChecker::classMemberKey(const Node *member, const Parser::ClassInfo **info)
+{
+    *info = nullptr;
+    if (member->children.isEmpty())
+        return QString();
+    QString className = member->attribute(NodeAttribute::className);
+    if (className.isEmpty())
+        className = operandKind(member->children.first()).className;
+    *info = className.isEmpty() ? nullptr : findClass(className);
+    return *info ? memberKey(**info, member->value.trimmed()) : QString();
+}
+
 SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
 {
     OperandKind kind;
@@ -86,12 +98,8 @@ SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
         return kind;
     case Parser::Member: {
         // A property of an object of a known class.
-        const Node *object = operand->children.isEmpty() ? nullptr : operand->children.first();
-        QString className = operand->attribute(NodeAttribute::className);
-        if (className.isEmpty() && object && object->type == Parser::Identifier)
-            className = operandKind(object).className;
-        const Parser::ClassInfo *info = className.isEmpty() ? nullptr : findClass(className);
-        const QString key = info ? memberKey(*info, operand->value.trimmed()) : QString();
+        const Parser::ClassInfo *info = nullptr;
+        const QString key = classMemberKey(operand, &info);
         return info && info->properties.contains(key) ? typed(info->properties.value(key).type) : kind;
     }
     case Parser::Call: {
@@ -103,12 +111,10 @@ SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
             const CommandSyntax command = lookupBuiltinCommand(m_run.commandLookup, name);
             return command.name.isEmpty() ? kind : typed(m_context.builtinCommands().resultType(command.name));
         }
-        if (callee && callee->type == Parser::Member && !callee->children.isEmpty()) {
-            QString className = callee->attribute(NodeAttribute::className);
-            if (className.isEmpty())
-                className = operandKind(callee->children.first()).className;
-            const Parser::ClassInfo *info = className.isEmpty() ? nullptr : findClass(className);
-            const QString key = info ? memberKey(*info, callee->value.trimmed()) : QString();
+        if (callee && callee->type == Parser::Member) {
+            // A method of an object of a known class.
+            const Parser::ClassInfo *info = nullptr;
+            const QString key = classMemberKey(callee, &info);
             if (info && info->methods.contains(key))
                 return typed(info->methods.value(key).type);
         }

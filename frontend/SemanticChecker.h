@@ -122,6 +122,9 @@ private:
         QString className;
     };
     OperandKind operandKind(const Node *operand);
+    // The member key of a Member node on an object of a known class, and that class in info (null
+    // and an empty key when the class is not known).
+    QString classMemberKey(const Node *member, const Parser::ClassInfo **info);
     // The declaration in scope of a name: a variable's VarDecl or a parameter; null when none.
     const Node *declarationOf(const QString &name) const;
     // a += b and its kin on two operands that no translation can combine (文本 -= 1, 整数 += "5").
