@@ -16,13 +16,14 @@
 // start of a console program under Wine (when NARVO_WINEPREFIX names a prefix) and the machine's
 // load averages after the project's builds; the last line of a project says whether every build
 // compiled the program as split units ("split") or one of them fell back to one file ("retried").
+// Last, `narvoc gen` of one window with 1,000, 4,000 and 8,000 buttons, which must grow linearly.
 //
 // The steps are timed by this program itself standing in for the tools: it puts links to itself
 // named like them first on the PATH narvoc sees, and each runs the real tool, waits for it and
 // writes its times to a log.
 //
-//   build/bench/build_bench [RUNS] [--after-make]     (RUNS defaults to 5; --after-make: those
-//   rows alone)
+//   build/bench/build_bench [RUNS] [--after-make | --codegen]     (RUNS defaults to 5;
+//   --after-make: those rows alone; --codegen: the generation of a window of many buttons alone)
 
 #include "ProgramHost.h"
 
@@ -34,6 +35,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -709,6 +711,68 @@ void preparedRows(Bench measured, int runs)
     out.flush();
 }
 
+// `narvoc gen` of one window with buttons buttons (each with a handler's name to look for): the
+// median wall time of runs generations, the program written to a file as a build writes it.
+double codegenSeconds(const Bench &bench, int buttons, int runs)
+{
+    const QString folder = bench.root + QStringLiteral("/codegen%1").arg(buttons);
+    QDir().mkpath(folder);
+    QJsonArray components{QJsonObject{{QStringLiteral("id"), QStringLiteral("主窗口")}, {QStringLiteral("type"), 0}}};
+    for (int i = 1; i <= buttons; ++i) {
+        const QJsonObject properties{{QStringLiteral("text"), QStringLiteral("按%1").arg(i)}};
+        components.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("按钮%1").arg(i)},
+                                      {QStringLiteral("type"), 4},
+                                      {QStringLiteral("x"), 10 + i % 40 * 20},
+                                      {QStringLiteral("y"), 10 + i / 40 * 3},
+                                      {QStringLiteral("width"), 18},
+                                      {QStringLiteral("height"), 12},
+                                      {QStringLiteral("properties"), properties}});
+    }
+    const QJsonObject window{{QStringLiteral("canvas_width"), 800}, {QStringLiteral("canvas_height"), 600},
+                             {QStringLiteral("components"), components}};
+    if (!writeText(folder + QStringLiteral("/main.nui"), QString::fromUtf8(QJsonDocument(window).toJson()))
+        || !writeText(folder + QStringLiteral("/main.nc"),
+                      QStringLiteral("函数 按钮1.单击()\n{\n    输出(\"单击\")\n}\n")))
+        return -1;
+    QList<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QProcess gen;
+        gen.setProcessEnvironment(bench.environment);
+        gen.setStandardOutputFile(folder + QStringLiteral("/main.cpp"));
+        QElapsedTimer timer;
+        timer.start();
+        gen.start(QStringLiteral(NARVOC_PATH), {QStringLiteral("gen"), folder + QStringLiteral("/main.nc")});
+        if (!gen.waitForFinished(600000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0) {
+            out << "narvoc gen failed: " << QString::fromUtf8(gen.readAllStandardError()).right(2000) << "\n";
+            return -1;
+        }
+        times.append(timer.nsecsElapsed() / 1e9);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+// The generation of one window with many buttons: at 1,000, 4,000 and 8,000, each beside its goal
+// (8,000 within a second), then how the time grows: linear when 8,000 take about eight times what
+// 1,000 take.
+void codegenRows(const Bench &bench, int runs)
+{
+    out << "narvoc gen, one window of many buttons, median of " << runs << " runs\n";
+    QMap<int, double> figures;
+    for (const int buttons : {1000, 4000, 8000}) {
+        figures.insert(buttons, codegenSeconds(bench, buttons, runs));
+        out << QStringLiteral("  %1 buttons %2 %3   goal: linear, 8,000 <= 1 s\n")
+                   .arg(buttons, 5)
+                   .arg(seconds(figures.value(buttons)), 9)
+                   .arg(buttons == 8000 ? verdict(figures.value(buttons), 1.0) : QString(), -4);
+    }
+    if (figures.value(1000) > 0 && figures.value(8000) > 0)
+        out << QStringLiteral("  8,000 / 1,000 buttons: x%1 (linear: about x8, quadratic: x64)\n")
+                   .arg(figures.value(8000) / figures.value(1000), 0, 'f', 1);
+    out << "  load (uptime): " << loadAverage() << "\n";
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -734,6 +798,11 @@ int main(int argc, char **argv)
     // A cold build on a loaded machine may outlast the default limit; a figure is worth waiting for.
     bench.environment.insert(QStringLiteral("NARVO_MINGW_TIME_LIMIT"), QStringLiteral("900"));
 
+    // --codegen: only the rows of generating a window of many buttons.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--codegen"))) {
+        codegenRows(bench, runs);
+        return 0;
+    }
     out << "narvoc build, median of " << runs << " runs (goals for a quiet machine), load before: " << loadAverage() << "\n";
     int status = 0;
     // --after-make: only the rows of a user's first builds right after make.
@@ -776,6 +845,7 @@ int main(int argc, char **argv)
     preparedRows(bench, runs);
     if (afterMakeOnly)
         return status;
+    codegenRows(bench, runs);
     QString note;
     const Run wine = wineStart(bench, runs, &note);
     out << "console program under Wine, its server warm\n";

@@ -8,6 +8,7 @@
 #include "WindowEvents.h"
 #include "WindowProgramParts.h"
 
+#include <QHash>
 #include <QRect>
 
 #include <algorithm>
@@ -248,8 +249,8 @@ QString flexLines(const QList<DesignComponent> &components, const DesignComponen
     const QString direction = window.properties.value(QStringLiteral("flexDirection"), QStringLiteral("垂直")).toString();
     const QString justify = window.properties.value(QStringLiteral("justifyContent"), QStringLiteral("起始")).toString();
     const QString align = window.properties.value(QStringLiteral("alignItems"), QStringLiteral("起始")).toString();
-    const int padding = intProperty(window, QStringLiteral("flexPadding"), 10);
-    const int gap = intProperty(window, QStringLiteral("flexGap"), 5);
+    const int padding = intProperty(window, QStringLiteral("flexPadding"), NQ::kFlexPadding);
+    const int gap = intProperty(window, QStringLiteral("flexGap"), NQ::kFlexGap);
     const QMap<QString, int> justifyCodes = {{QStringLiteral("居中"), 2}, {QStringLiteral("末尾"), 3},
                                              {QStringLiteral("等分"), 6}, {QStringLiteral("环绕"), 7}};
     const QMap<QString, int> alignCodes = {{QStringLiteral("居中"), 2}, {QStringLiteral("末尾"), 3}, {QStringLiteral("拉伸"), 4}};
@@ -281,60 +282,79 @@ QString flexLines(const QList<DesignComponent> &components, const DesignComponen
     return text + QStringLiteral("    NQ_ApplyFlexLayout(g_hWndMain);\n#endif // TAITANK_AVAILABLE\n");
 }
 
+// A window's records as the handler names of each ask for them: every record's base name, how
+// many records have each base name (with controlsOnly only controls count, not the window nor its
+// layouts), and each record's ordinal among the records of its kind ("按钮3" is the third button).
+// Made once per window: made per record, they cost a window of n records n² steps.
+struct RecordNames
+{
+    RecordNames(const QList<DesignComponent> &components, bool controlsOnly)
+    {
+        QHash<int, int> perKind;
+        bases.reserve(components.size());
+        ordinals.reserve(components.size());
+        for (int j = 0; j < components.size(); ++j) {
+            const DesignComponent &component = components.at(j);
+            bases.append(controlBaseName(component, j));
+            ordinals.append(++perKind[component.type]);
+            if (!controlsOnly || (component.type != NQ::Window && !NQ::isLayoutKind(component.type)))
+                ++baseCounts[bases.last()];
+        }
+    }
+
+    // Whether a record other than `index` (a counted one) has name as its base name.
+    bool claimedByOther(const QString &name, int index) const
+    {
+        return baseCounts.value(name) > (name == bases.at(index) ? 1 : 0);
+    }
+
+    QStringList bases;
+    QVector<int> ordinals;
+    QHash<QString, int> baseCounts;
+};
+
 // The names a handler of main-window control `index` may begin with: its base name, its original
 // name, then, when no other control has them as base name, its default name ("按钮1"), its text
 // and its "name" property; last the window-qualified base and default names ("主窗口.按钮1"),
 // which the main window's own code file gets when a project build merges it.
-QStringList controlCandidates(const QList<DesignComponent> &components, int index, const QString &windowName)
+QStringList controlCandidates(const QList<DesignComponent> &components, const RecordNames &names, int index,
+                              const QString &windowName)
 {
     const DesignComponent &component = components.at(index);
-    QSet<QString> claimed;
-    int ordinal = 0;
-    for (int j = 0; j < components.size(); ++j) {
-        if (j != index)
-            claimed.insert(controlBaseName(components.at(j), j));
-        if (j <= index && components.at(j).type == component.type)
-            ++ordinal;
-    }
     QStringList candidates;
     const auto add = [&](const QString &name, bool claimable) {
-        if (!name.isEmpty() && !candidates.contains(name) && !(claimable && claimed.contains(name)))
+        if (!name.isEmpty() && !candidates.contains(name)
+            && !(claimable && names.claimedByOther(name, index)))
             candidates.append(name);
     };
-    const QString base = controlBaseName(component, index);
+    const QString &base = names.bases.at(index);
+    const QString defaultName = componentTypeName(component.type) + QString::number(names.ordinals.at(index));
     add(base, false);
     add(component.originalName, false);
-    add(componentTypeName(component.type) + QString::number(ordinal), true);
+    add(defaultName, true);
     add(textProperty(component, QStringLiteral("text")).trimmed(), true);
     add(textProperty(component, QStringLiteral("name")), true);
     add(windowName + QLatin1Char('.') + base, false);
-    add(windowName + QLatin1Char('.') + componentTypeName(component.type) + QString::number(ordinal), false);
+    add(windowName + QLatin1Char('.') + defaultName, false);
     return candidates;
 }
 
 // The names a handler of record `index` of the additional window `window` may begin with: the
 // window's name and a point before its base name, its default name ("按钮1", counted within the
 // window) and its text; then the base name and the default name alone. The default name and the
-// text are left out where they are the base name of a main-window record or of another record of
-// the window.
-QStringList additionalControlCandidates(const QList<DesignComponent> &mainComponents, const QString &window,
-                                        const QList<DesignComponent> &components, int index)
+// text are left out where they are the base name of a main-window record or of another control
+// of the window. names: the window's records, their controls counted; mainRecords: the main
+// window's records.
+QStringList additionalControlCandidates(const RecordNames &mainRecords, const QString &window,
+                                        const QList<DesignComponent> &components, const RecordNames &names,
+                                        int index)
 {
     const DesignComponent &component = components.at(index);
-    QSet<QString> claimed;
-    for (int j = 0; j < mainComponents.size(); ++j)
-        claimed.insert(controlBaseName(mainComponents.at(j), j));
-    int ordinal = 0;
-    for (int j = 0; j < components.size(); ++j) {
-        const int kind = components.at(j).type;
-        if (j != index && kind != NQ::Window && !NQ::isLayoutKind(kind))
-            claimed.insert(controlBaseName(components.at(j), j));
-        if (j <= index && kind == component.type)
-            ++ordinal;
-    }
-    const QString base = controlBaseName(component, index);
-    claimed.remove(base);
-    const QString defaultName = componentTypeName(component.type) + QString::number(ordinal);
+    const QString &base = names.bases.at(index);
+    const auto claimed = [&](const QString &name) {
+        return name != base && (mainRecords.baseCounts.contains(name) || names.baseCounts.contains(name));
+    };
+    const QString defaultName = componentTypeName(component.type) + QString::number(names.ordinals.at(index));
     const QString text = textProperty(component, QStringLiteral("text")).trimmed();
     const QString prefix = window + QLatin1Char('.');
     QStringList candidates;
@@ -344,10 +364,10 @@ QStringList additionalControlCandidates(const QList<DesignComponent> &mainCompon
     };
     add(prefix + base);
     add(prefix + defaultName);
-    if (!text.isEmpty() && !claimed.contains(text))
+    if (!text.isEmpty() && !claimed(text))
         add(prefix + text);
     add(base);
-    if (!claimed.contains(defaultName))
+    if (!claimed(defaultName))
         add(defaultName);
     return candidates;
 }
@@ -608,18 +628,22 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
     if (windows.isEmpty())
         text += QStringLiteral("    (void)name;\n");
     text += QStringLiteral("}\n\n");
+    const RecordNames mainRecords(components, false);
+    const QString mainWindowName =
+        m_build.mainWindowName.isEmpty() ? QStringLiteral("主窗口") : m_build.mainWindowName;
     for (int i = 0; i < components.size(); ++i) {
-        const QStringList candidates = controlCandidates(
-            components, i, m_build.mainWindowName.isEmpty() ? QStringLiteral("主窗口") : m_build.mainWindowName);
+        const QStringList candidates = controlCandidates(components, mainRecords, i, mainWindowName);
         for (const WindowEvent &event : controlKindEvents(components.at(i).type))
             text += stubs.stub(layout.controlName(i), event, candidates);
     }
     for (const AdditionalWindow &window : windows) {
         const QList<DesignComponent> &records = window.spec.components;
+        const RecordNames names(records, true);
         for (int l = 0; l < records.size(); ++l) {
             if (records.at(l).type == NQ::Window || NQ::isLayoutKind(records.at(l).type))
                 continue;
-            const QStringList candidates = additionalControlCandidates(components, window.spec.windowName, records, l);
+            const QStringList candidates =
+                additionalControlCandidates(mainRecords, window.spec.windowName, records, names, l);
             for (const WindowEvent &event : controlKindEvents(records.at(l).type))
                 text += stubs.stub(window.stubName(l), event, candidates);
         }

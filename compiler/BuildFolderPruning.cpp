@@ -1,5 +1,7 @@
 #include "BuildFolderPruning.h"
 
+#include "SafeFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ int pruneStalePrivateFolders(const QString &root, const QString &inUse, int maxA
         // ended is taken over.
         QLockFile lock(path + QStringLiteral("/build.lock"));
         lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
+        if (!SafeFiles::clearLockPath(path + QStringLiteral("/build.lock")) || !lock.tryLock(0))
             continue;
         // Emptied under the lock; a build that takes the folder up meanwhile keeps it (the last
         // step removes only an empty folder).

@@ -192,8 +192,9 @@ QString loneFileBuildRoot(const QString &sourceFile)
     return root + QStringLiteral("/NQ_IDE_Build/") + stem + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
-// The build folder of a project must be a folder of the project: one that is a link (or lies
-// behind one) would have the build write, and clean delete, wherever it points.
+// The build folder of a project must be a folder of the project, a lone file's one of the user's
+// private build root: one that is a link (or lies behind one) would have the build write, and
+// clean delete, wherever it points.
 bool Compiler::checkBuildFolder()
 {
     const QString folder = buildFolder();
@@ -202,6 +203,8 @@ bool Compiler::checkBuildFolder()
         problem = QStringLiteral("无法取得私有构建目录");
     else if (!m_projectPath.isEmpty() && !SafeFiles::isPlainFolderInside(m_projectPath, folder))
         problem = QStringLiteral("构建目录是链接或不在工程文件夹内，已拒绝编译：%1").arg(QDir::toNativeSeparators(folder));
+    else if (m_projectPath.isEmpty() && !SafeFiles::isPlainFolderInside(privateBuildRoot(), folder))
+        problem = QStringLiteral("构建目录是链接或不在私有构建目录内，已拒绝编译：%1").arg(QDir::toNativeSeparators(folder));
     if (problem.isEmpty())
         return true;
     emit compileOutput(problem);
@@ -235,7 +238,12 @@ std::unique_ptr<QLockFile> Compiler::waitForFolderLock(const QString &folder, QS
         *problem = QStringLiteral("无法取得私有构建目录");
         return nullptr;
     }
-    auto lock = std::make_unique<QLockFile>(privateFolder + QStringLiteral("/build.lock"));
+    const QString lockPath = privateFolder + QStringLiteral("/build.lock");
+    if (!SafeFiles::clearLockPath(lockPath)) {
+        *problem = QStringLiteral("无法锁定构建目录：%1 不是文件且无法移除").arg(QDir::toNativeSeparators(lockPath));
+        return nullptr;
+    }
+    auto lock = std::make_unique<QLockFile>(lockPath);
     // A build that was killed leaves its lock behind; its process is gone, so the lock is stale.
     lock->setStaleLockTime(0);
     bool told = false;
@@ -568,6 +576,8 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
         && !m_driverStopped && !m_driverTimedOut) {
         // The split units did not build: the program is built as one file instead.
         emit compileOutput(QStringLiteral("分离编译失败，改为单文件编译"));
+        const ToolchainDriver *driver = m_useMinGW ? m_minGWDriver.get() : m_msvcDriver.get();
+        const QStringList splitObjects = driver->cachedObjectsOfFailedLink();
         m_splitUnits.clear();
         m_heldDriverErrors.clear();
         removeFiles(buildFolder(), splitUnitFiles());
@@ -581,6 +591,15 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
         m_frameworkHeader.clear();
         m_leanFrameworkHeader.clear();
         outcome = runDriver(m_generatedSourcePath);
+        // The same program links as one file: what failed is an object the split link took from
+        // the cache (damaged where the quick check does not look), which would fail every later
+        // split build of it. Made again, the next build links split.
+        if (outcome == Outcome::Built && !splitObjects.isEmpty()) {
+            for (const QString &object : splitObjects)
+                ObjectCache::drop(object);
+            emit compileOutput(QStringLiteral("单文件编译成功：分离链接所用的 %1 个缓存对象已从对象缓存中移除，下次构建重新编译")
+                                   .arg(splitObjects.size()));
+        }
     }
     if (outcome == Outcome::Built)
         rememberBuild(generatedHash);

@@ -119,8 +119,9 @@ public:
     // calls it before its blocking call of slotShutdownDestroy, which is served only between
     // tool waits.
     void requestAbort() { m_abortRequested = true; }
-    // Starts the program of the last build: runStarted, debugOutput, runFinished; only
-    // runFinished(-1) when there is no program or it cannot run here.
+    // Starts the program of the last build: runStarted once it has started, debugOutput,
+    // runFinished; when there is no program or it cannot start here, only a debugOutput that
+    // says why and runFinished(-1).
     Q_INVOKABLE bool run();
     // Deletes the outputs and intermediate files of earlier builds.
     Q_INVOKABLE void clean();

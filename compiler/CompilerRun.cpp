@@ -34,6 +34,7 @@ bool Compiler::run()
     // program has started, so no other build of the folder (another window, narvoc) replaces it.
     std::unique_ptr<QLockFile> lock = std::move(m_programLock);
     if (m_lastExePath.isEmpty() || !QFileInfo(m_lastExePath).isFile()) {
+        emit debugOutput(QStringLiteral("程序未能启动：没有可运行的程序，请先编译。"));
         emit runFinished(-1);
         return false;
     }
@@ -58,12 +59,13 @@ bool Compiler::run()
     if (m_uiBackend == QLatin1String("nqui"))
         placeDuiLibRuntime(m_lastExePath, duiLibRuntimeRoots());
     const ProgramLaunch launch = programLaunch(m_lastExePath);
+    if (!launch.notice.isEmpty())
+        emit debugOutput(launch.notice);
     if (!launch.failure.isEmpty()) {
         emit debugOutput(launch.failure);
         emit runFinished(-1);
         return false;
     }
-    emit runStarted();
     if (!m_runProcess) {
         m_runProcess = new QProcess(this);
         connect(m_runProcess, &QProcess::readyReadStandardOutput, this, &Compiler::onRunProcessOutput);
@@ -76,7 +78,14 @@ bool Compiler::run()
     m_runProcess->setProcessEnvironment(launch.environment);
     m_runProcess->setWorkingDirectory(launch.workingFolder);
     m_runProcess->start(launch.program, launch.arguments, QIODevice::ReadWrite);
-    m_runProcess->waitForStarted();
+    if (!m_runProcess->waitForStarted()) {
+        m_running = false;
+        emit debugOutput(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));
+        emit runFinished(-1);
+        return false;
+    }
+    // Only now: runStarted tells that there is a program whose end runFinished will report.
+    emit runStarted();
     if (!m_runWatchTimer) {
         m_runWatchTimer = new QTimer(this);
         connect(m_runWatchTimer, &QTimer::timeout, this, &Compiler::onRunWatchTick);

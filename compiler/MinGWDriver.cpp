@@ -127,6 +127,7 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
 {
     m_stopped = false;
     m_timedOut = false;
+    m_objectsOfFailedLink.clear();
     for (const auto &unsupported : unsupportedBackends) {
         if (job.uiBackend == QLatin1String(unsupported.backend)) {
             reporter.error(QString::fromUtf8(unsupported.message), 0);
@@ -241,11 +242,18 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     if (exitCode == 0 && !m_stopped) {
         QStringList objects;
         exitCode = compileAll(effective, tools.compiler, plan, cacheFolder, parser, reporter, &timedOut, &objects);
-        if (exitCode == 0 && !m_stopped && !job.units.isEmpty())
+        if (exitCode == 0 && !m_stopped && !job.units.isEmpty()) {
             exitCode = linkUnits(effective, tools.compiler, plan, objects, libraries, cacheFolder, parser, reporter,
                                  &timedOut);
+            if (exitCode != 0 && !timedOut && !m_stopped)
+                m_objectsOfFailedLink = objects;
+        }
         reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
     }
+    // Said once a build, whichever of its takes met the refused set.
+    const QString refusedSeed = ObjectCache::takeSeedRefusal();
+    if (!refusedSeed.isEmpty())
+        reporter.output(refusedSeed);
     m_timedOut = timedOut;
     if (timedOut) {
         reporter.error(QStringLiteral("MinGW 编译超时（%1秒）").arg(m_timeLimit), 0);
@@ -621,6 +629,11 @@ std::unique_ptr<QLockFile> MinGWDriver::claimEntry(const QString &path, Toolchai
     auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     // A compile outlasts any age a lock could be given: one is stale only when its build is gone.
     lock->setStaleLockTime(0);
+    if (!SafeFiles::clearLockPath(path + QStringLiteral(".lock"))) {
+        reporter.output(QStringLiteral("[G++] %1.lock is no file and cannot be removed: made without a lock")
+                            .arg(QFileInfo(path).fileName()));
+        return lock;
+    }
     if (lock->tryLock(0))
         return lock;
     // No lock can be had there (a cache folder the user cannot write): made here, as without one.

@@ -27,6 +27,7 @@ public:
     bool build(const ToolchainJob &job, ToolchainReporter &reporter) override;
     void stop() override;
     bool timedOut() const override { return m_timedOut; }
+    QStringList cachedObjectsOfFailedLink() const override { return m_objectsOfFailedLink; }
 
     // Seconds the tools of one build may run together before the build gives up.
     static constexpr int TimeLimitSeconds = 120;
@@ -103,5 +104,6 @@ private:
     std::unique_ptr<SpawnedTool> m_waitingLinker;  // under m_processesLock; ld.lld (quickLinker)
     bool m_stopped = false;
     bool m_timedOut = false;
+    QStringList m_objectsOfFailedLink;  // the cache's objects the last build's failed link read
     QStringList m_wholeOnly;  // compilers whose parts failed once: their link-once units are compiled whole
 };

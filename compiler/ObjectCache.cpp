@@ -1,6 +1,7 @@
 #include "ObjectCache.h"
 
 #include "SafeFiles.h"
+#include "TrustedFiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -8,15 +9,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -71,15 +77,104 @@ void addSource(QCryptographicHash &hash, const QString &path, QSet<QString> &see
     }
 }
 
+// The record of an entry: its fingerprint (quick or whole form) on the first line, and the size
+// and SHA-1 of the whole file on a line "whole ..." after it.
+const QByteArray wholeMark = QByteArrayLiteral("\nwhole ");
+
+QByteArray readRecord(const QString &path)
+{
+    QFile record(path + QStringLiteral(".sum"));
+    return record.open(QIODevice::ReadOnly) ? record.read(4096) : QByteArray();
+}
+
 // Whether the entry's record matches it (a record of an older build holds the whole
 // fingerprint, a newer one the quick form).
 bool matchesRecord(const QString &path, bool *quick)
 {
-    QFile record(path + QStringLiteral(".sum"));
-    const QByteArray recorded = record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray();
+    QByteArray recorded = readRecord(path);
+    const int whole = recorded.indexOf(wholeMark);
+    if (whole >= 0)
+        recorded.truncate(whole);
     *quick = recorded.startsWith(quickMark);
     return !recorded.isEmpty()
            && recorded == (*quick ? ObjectCache::quickFingerprint(path) : ObjectCache::fingerprint(path));
+}
+
+// The size and SHA-1 of the whole file.
+QByteArray wholeFingerprint(const QString &path)
+{
+    return sampledFingerprint(path, std::numeric_limits<qint64>::max(), 0);
+}
+
+// The record of the file at path, both lines (whole, when given, is its whole fingerprint); empty
+// when it cannot be read.
+QByteArray newRecord(const QString &path, QByteArray whole = QByteArray())
+{
+    const QByteArray quick = ObjectCache::quickFingerprint(path);
+    if (whole.isEmpty())
+        whole = wholeFingerprint(path);
+    return quick.isEmpty() || whole.isEmpty() ? QByteArray() : quick + wholeMark + whole;
+}
+
+// Marks the entry at path used, on its record: the entry itself may be a seed's file linked into
+// the cache, which a build never writes, its time included.
+void markUsed(const QString &path)
+{
+    const QString record = path + QStringLiteral(".sum");
+#ifdef Q_OS_UNIX
+    ::utimensat(AT_FDCWD, QFile::encodeName(record).constData(), nullptr, AT_SYMLINK_NOFOLLOW);
+#else
+    QFile file(record);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+#endif
+}
+
+// The seeds refused whole in this process (a foreign entry in one refuses all of it), with why;
+// and what no build was told yet.
+QMutex seedsLock;
+QHash<QString, QString> refusedSeeds;
+QString untoldRefusal;
+
+void refuseSeed(const QString &seeds, const QString &path, const QString &reason)
+{
+    const QString message = QStringLiteral("预备对象 %1 %2，已拒绝整个预备对象集 %3")
+                                .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(seeds));
+    QMutexLocker locked(&seedsLock);
+    refusedSeeds.insert(seeds, message);
+    untoldRefusal = message;
+}
+
+// Whether the entry at relative may be looked for in the seed folder: the set is not refused, and
+// the folder and every folder of it on the way to the entry are there and trusted (one that is
+// not refuses the set). The folder named is followed: where it lies is the set-up's choice; below
+// it nothing is.
+bool seedFoldersTrusted(const QString &seeds, const QString &relative)
+{
+    {
+        QMutexLocker locked(&seedsLock);
+        const auto refused = refusedSeeds.constFind(seeds);
+        if (refused != refusedSeeds.constEnd()) {
+            untoldRefusal = refused.value();
+            return false;
+        }
+    }
+    QString folder = QFileInfo(seeds).canonicalFilePath();
+    QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    parts.removeLast();
+    for (int i = 0; i <= parts.size(); ++i) {
+        if (i > 0)
+            folder += QLatin1Char('/') + parts.at(i - 1);
+        const QFileInfo info(folder);
+        if (folder.isEmpty() || (!info.exists() && !info.isSymLink()))
+            return false;
+        const QString reason = TrustedFiles::trustedRefusal(folder, TrustedFiles::Folder);
+        if (!reason.isEmpty()) {
+            refuseSeed(seeds, folder, reason);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -137,23 +232,63 @@ QString ObjectCache::seedFolder()
     return QFileInfo(shipped).isDir() ? QDir::cleanPath(shipped) : QString();
 }
 
-// Takes the entry at path from the seed folder when it is sound there: hard-linked where the two
-// lie on one file system (a precompiled header runs to hundreds of megabytes), else copied.
+// Takes the entry at path from the seed folder when the set can be trusted and the entry is
+// whole there: hard-linked where the user owns it and the two lie on one file system (a precompiled
+// header runs to hundreds of megabytes), else copied, so the user's cache never shares a file
+// another may write. An entry or a folder on the way that anybody but the user or root could have
+// written refuses the whole set; an entry that is no regular file is not taken.
 bool ObjectCache::seed(const QString &path) const
 {
     const QString seeds = seedFolder();
     const QString relative = QDir(m_folder).relativeFilePath(path);
-    if (seeds.isEmpty() || relative.startsWith(QLatin1String("..")))
+    if (seeds.isEmpty() || relative.startsWith(QLatin1String("..")) || !seedFoldersTrusted(seeds, relative))
         return false;
     const QString source = seeds + QLatin1Char('/') + relative;
-    bool quick = false;
-    if (!QFileInfo(source).isFile() || !matchesRecord(source, &quick))
+    const QString sourceRecord = source + QStringLiteral(".sum");
+    for (const QString &file : {source, sourceRecord}) {
+        const QString reason = TrustedFiles::trustedRefusal(file, TrustedFiles::RegularFile);
+        if (reason.isEmpty())
+            continue;
+        // Not there, or no file to take (a link is never followed): missing from the set.
+        if (!QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
+            return false;
+        refuseSeed(seeds, file, reason);
+        return false;
+    }
+    const QByteArray recorded = readRecord(source);
+    const int whole = recorded.indexOf(wholeMark);
+    if (whole < 0)
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString part = partPath(path);
-    if (!SafeFiles::hardLink(source, part) && !QFile::copy(source, part))
+    bool own = false;
+#ifdef Q_OS_UNIX
+    struct stat status;
+    own = ::lstat(QFile::encodeName(source).constData(), &status) == 0 && status.st_uid == ::getuid();
+#endif
+    if (!(own && SafeFiles::hardLink(source, part)) && !QFile::copy(source, part))
         return false;
-    return store(part, path);
+    // Checked whole once, here: the quick check of later builds samples a large entry.
+    const QByteArray print = recorded.mid(whole + wholeMark.size());
+    if (wholeFingerprint(part) != print) {
+        QFile::remove(part);
+        return false;
+    }
+    return store(part, path, print);
+}
+
+QString ObjectCache::takeSeedRefusal()
+{
+    QMutexLocker locked(&seedsLock);
+    QString message;
+    message.swap(untoldRefusal);
+    return message;
+}
+
+void ObjectCache::drop(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral(".sum"));
 }
 
 bool ObjectCache::takeFile(const QString &path) const
@@ -165,14 +300,12 @@ bool ObjectCache::takeFile(const QString &path) const
     // quick form from then on.
     bool quick = false;
     if (!matchesRecord(path, &quick)) {
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral(".sum"));
+        drop(path);
         return false;
     }
     if (!quick)
-        SafeFiles::write(path + QStringLiteral(".sum"), quickFingerprint(path));
-    if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+        SafeFiles::write(path + QStringLiteral(".sum"), newRecord(path));
+    markUsed(path);
     return true;
 }
 
@@ -205,9 +338,9 @@ QString ObjectCache::partPath(const QString &entryPath)
              QString::number(QRandomGenerator::global()->generate64(), 16));
 }
 
-bool ObjectCache::store(const QString &part, const QString &entryPath)
+bool ObjectCache::store(const QString &part, const QString &entryPath, const QByteArray &whole)
 {
-    const QByteArray print = quickFingerprint(part);
+    const QByteArray print = newRecord(part, whole);
     // The record goes first: an entry left without its new record fails the check.
     QFile::remove(entryPath + QStringLiteral(".sum"));
     bool stored = !print.isEmpty() && SafeFiles::write(entryPath + QStringLiteral(".sum"), print);
@@ -250,10 +383,17 @@ void ObjectCache::prune() const
         QFileInfo file;
     };
     std::vector<Entry> entries;
+    QHash<QString, qint64> recordTimes;
     for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files, QDir::NoSort)) {
-        if (!file.fileName().endsWith(QLatin1String(".sum")))
+        const QString name = file.fileName();
+        if (name.endsWith(QLatin1String(".sum")))
+            recordTimes.insert(name.chopped(4), modifiedTime(file.absoluteFilePath()));
+        else
             entries.push_back({modifiedTime(file.absoluteFilePath()), file});
     }
+    // An entry was last used when its record was marked.
+    for (Entry &entry : entries)
+        entry.time = recordTimes.value(entry.file.fileName(), entry.time);
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.time > b.time; });
     const std::pair<QLatin1String, int> kinds[] = {{QLatin1String(".o"), entryBound()},
                                                    {QLatin1String(".gch"), MaxHeaders},

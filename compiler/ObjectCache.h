@@ -13,8 +13,10 @@
 //
 // Every entry is made under a name of its own ("<entry>.part-<pid>-<random>", never read as an
 // entry) and renamed into place only after the tool succeeded, with a record of its size and
-// fingerprint beside it ("<entry>.sum"); an entry whose record is missing or does not match (cut
-// short, overwritten) is dropped and made again, never used. A build making an entry holds a lock
+// fingerprint beside it ("<entry>.sum", which also holds the SHA-1 of the whole entry, checked
+// when an entry is taken from the seed folder); an entry whose record is missing or does not match
+// (cut short, overwritten) is dropped and made again, never used. An entry's record's time is when
+// it was last used. A build making an entry holds a lock
 // beside it ("<entry>.lock"): another build that misses the same entry waits for it and takes it
 // instead of making it twice.
 class ObjectCache
@@ -38,14 +40,22 @@ public:
     // runtime's objects, the precompiled headers, the short import libraries and the link lines
     // of a new project's programs): NARVO_OBJECT_SEED when set, else "prepared-objects" above the
     // program's folder unless NARVO_OBJECT_CACHE names a cache of its own. An entry a build does
-    // not find in its cache is taken from there (linked, or copied) when it is sound there.
+    // not find in its cache is taken from there (linked, or copied) when nobody but the user or
+    // root can have written it and it is whole there (seed).
     static QString seedFolder();
 
     // The key of a unit: flags, and the bytes of the source with the local headers it includes
     // ("#include \"name\"", found beside it), followed through the headers they include.
     static QString unitKey(const QStringList &flags, const QString &sourcePath);
     QString objectPath(const QString &key) const;
-    // Whether the object is there and sound; marks it used. An unsound one is removed.
+    // The refusal of the seed folder that a take met since the last call, once; empty when none.
+    // A set refused (a file or folder of it that anybody but the user or root could have written)
+    // stays refused for the life of the process.
+    static QString takeSeedRefusal();
+    // Removes the entry at path and its record.
+    static void drop(const QString &path);
+    // Whether the object is there and sound; marks it used (on its record, never the entry, which
+    // may be a seed's file). An unsound one is removed.
     bool take(const QString &key) const;
     QString headerPath(const QString &key) const;
     bool takeHeader(const QString &key) const;
@@ -58,8 +68,8 @@ public:
     // A fresh name for a tool to write the entry at entryPath to.
     static QString partPath(const QString &entryPath);
     // Records the finished file at part and renames it to entryPath; false (and part removed)
-    // when that fails.
-    static bool store(const QString &part, const QString &entryPath);
+    // when that fails. whole: the part's whole fingerprint when it is known already.
+    static bool store(const QString &part, const QString &entryPath, const QByteArray &whole = QByteArray());
     // The size and fingerprint of a file (the records of older builds hold it); empty when it
     // cannot be read. Large files (precompiled headers run to hundreds of megabytes) are fingerprinted by their
     // size and evenly spread samples, which a file cut short or written over does not keep.

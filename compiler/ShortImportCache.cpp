@@ -141,7 +141,8 @@ QString ShortImportCache::shortForm(const QString &path) const
     const QString key = QString::fromLatin1(hash.result().toHex());
     const QString entry = m_folder + QLatin1Char('/') + key + QStringLiteral(".a");
     const QString none = m_folder + QLatin1Char('/') + key + QStringLiteral(".none");
-    const ObjectCache cache(m_folder);
+    // The cache's own folder, so that the seed's is found as "imports/…" in the seed folder.
+    const ObjectCache cache(QFileInfo(m_folder).path());
     if (cache.takeFile(entry))
         return entry;
     if (QFileInfo::exists(none)) {
@@ -185,7 +186,12 @@ void ShortImportCache::prune() const
             // A record whose entry never came.
             if (file.lastModified() < hourAgo && !QFileInfo::exists(path.chopped(4)))
                 QFile::remove(path);
-        } else if (file.lastModified() < (path.contains(QLatin1String(".part-")) ? hourAgo : oldest)) {
+            continue;
+        }
+        // An entry was last used when its record was marked.
+        const QFileInfo record(path + QStringLiteral(".sum"));
+        const QDateTime used = record.exists() ? record.lastModified() : file.lastModified();
+        if (used < (path.contains(QLatin1String(".part-")) ? hourAgo : oldest)) {
             QFile::remove(path);
             QFile::remove(path + QStringLiteral(".sum"));
         }

@@ -84,4 +84,8 @@ public:
     virtual void stop() = 0;
     // Whether the last build ran out of its time.
     virtual bool timedOut() const { return false; }
+    // The object cache's entries that the last build linked when that link failed (a damaged one
+    // among them fails every split link of the program); empty when it did not come to a link or
+    // the link succeeded.
+    virtual QStringList cachedObjectsOfFailedLink() const { return QStringList(); }
 };

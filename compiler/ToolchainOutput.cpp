@@ -44,6 +44,12 @@ const QRegularExpression &doubleQuoted()
     return pattern;
 }
 
+// "（第 N 行）" for a message about a Narvo line; empty without one.
+QString linePrefix(int reportedLine)
+{
+    return reportedLine >= 1 ? QStringLiteral("（第 %1 行）").arg(reportedLine) : QString();
+}
+
 QString firstCapture(const QRegularExpression &pattern, const QString &line)
 {
     return pattern.match(line).captured(1).trimmed();
@@ -404,14 +410,18 @@ void ToolchainOutputParser::handleError(const QString &line, const QString &file
     logToolchainLine(merged, line);
     const int reported = merged > 0 && m_lineMap.contains(merged) ? m_lineMap.value(merged).line : merged;
     QString message = errorMessage(line, reported);
+    // No rule knew the line: the generic message, which hides what the compiler said.
+    const bool generic = message.isEmpty();
+    if (generic)
+        message = genericErrorMessage(line, reported);
     QString name = commandNameInLine(m_table, line);
     if (name.isEmpty())
         name = commandNameInLineLoose(m_table, line);
     if (!name.isEmpty() && !message.startsWith(QStringLiteral("「")))
         message = QStringLiteral("「%1()」\n").arg(name) + message;
-    // The generic message hides what the compiler said, which the user needs to act on: its first
-    // such line goes to the output as it stands.
-    if (!m_rawLineShown && message.contains(QStringLiteral("代码生成失败"))) {
+    // The user needs what the compiler said to act on a generic message: the first such line goes
+    // to the output as it stands.
+    if (!m_rawLineShown && generic) {
         m_rawLineShown = true;
         m_reporter.output(QStringLiteral("编译器原文：%1").arg(line));
     }
@@ -421,7 +431,7 @@ void ToolchainOutputParser::handleError(const QString &line, const QString &file
 
 QString ToolchainOutputParser::errorMessage(const QString &line, int reportedLine) const
 {
-    const QString p = reportedLine >= 1 ? QStringLiteral("（第 %1 行）").arg(reportedLine) : QString();
+    const QString p = linePrefix(reportedLine);
     const CppBindingTable &table = m_table;
     const auto lookup = [&](const QString &name) {
         return name.isEmpty() ? commandNameInLineLoose(table, line) : lookupCommandName(table, name);
@@ -527,7 +537,12 @@ QString ToolchainOutputParser::errorMessage(const QString &line, int reportedLin
          && (line.contains(QLatin1String("is not a member"), Qt::CaseInsensitive) || line.contains(QStringLiteral("不是"))))
         || line.contains(QLatin1String("has no member named")))
         return QStringLiteral("编译错误%1：所访问的成员不是该类型的成员。\n  💡 提示：核对命令库中该类的属性/方法名与拼写，以及 stdlib 是否与 IDE 一致。").arg(p);
+    return QString();
+}
 
+QString ToolchainOutputParser::genericErrorMessage(const QString &line, int reportedLine)
+{
+    const QString p = linePrefix(reportedLine);
     static const QRegularExpression code(QStringLiteral("\\bC\\d{4}\\b"));
     const QString found = code.match(line).captured(0);
     const QString head = found.isEmpty() ? QStringLiteral("编译报错") : QStringLiteral("编译报错（%1）").arg(found);

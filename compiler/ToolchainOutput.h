@@ -57,7 +57,10 @@ public:
 private:
     void handleLine(const QString &line);
     void handleError(const QString &line, const QString &file, int position);
+    // The message of the first rule that knows the line; empty when none does.
     QString errorMessage(const QString &line, int reportedLine) const;
+    // The message of a line no rule knows: the compiler's code, if any, and the Narvo line.
+    static QString genericErrorMessage(const QString &line, int reportedLine);
 
     Dialect m_dialect;
     const CppBindingTable &m_table;

@@ -45,6 +45,16 @@ float positive(const QVariant &value)
     return number > 0 ? number : 0;
 }
 
+// A container's padding or gap. A window made a flex box without them (the canvas's layout commands
+// once wrote neither) runs with its program's, so it shows with them here; a layout component
+// carries its own from its creation, and a missing one is 0. Negative values are 0.
+int flexSpacing(const ComponentWidget *container, const QString &key)
+{
+    if (container->componentType() == NQ::Window && !container->properties().contains(key))
+        return key == QLatin1String("flexPadding") ? NQ::kFlexPadding : NQ::kFlexGap;
+    return qMax(0, container->componentProperty(key).toInt());
+}
+
 // Re-parents an item to a new parent at an unchanged scene position.
 void adoptInto(ComponentWidget *child, ComponentWidget *parent)
 {
@@ -100,9 +110,10 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
     const QString direction = container->componentProperty(QStringLiteral("flexDirection")).toString();
     const QString justify = container->componentProperty(QStringLiteral("justifyContent")).toString();
     const QString alignItems = container->componentProperty(QStringLiteral("alignItems")).toString();
-    const int padding = qMax(0, container->componentProperty(QStringLiteral("flexPadding")).toInt());
-    const int gap = qMax(0, container->componentProperty(QStringLiteral("flexGap")).toInt());
-    const qreal title = container->componentType() == NQ::Window ? ComponentWidget::kTitleBarHeight : 0;
+    const int padding = flexSpacing(container, QStringLiteral("flexPadding"));
+    const int gap = flexSpacing(container, QStringLiteral("flexGap"));
+    const bool isWindow = container->componentType() == NQ::Window;
+    const qreal title = isWindow ? ComponentWidget::kTitleBarHeight : 0;
     const QRectF area = sceneRectOf(container);
 
     // Children in list order: own child items, those that name the container, then those lying in
@@ -166,14 +177,25 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
         item.width = preferred(child->size().width());
         item.height = preferred(child->size().height());
         item.grow = static_cast<float>(qMax(0, child->componentProperty(QStringLiteral("flexGrow")).toInt()));
+        // A growing child grows from nothing, as in the program: its share of the room does not
+        // depend on the size an earlier pass gave it, which a narrower window would keep.
+        if (item.grow > 0)
+            item.basis = 0;
         item.shrink = static_cast<float>(qMax(0, child->componentProperty(QStringLiteral("flexShrink")).toInt()));
         item.minWidth = positive(child->componentProperty(QStringLiteral("flexMinWidth")));
         item.maxWidth = positive(child->componentProperty(QStringLiteral("flexMaxWidth")));
         item.minHeight = positive(child->componentProperty(QStringLiteral("flexMinHeight")));
         item.maxHeight = positive(child->componentProperty(QStringLiteral("flexMaxHeight")));
-        // The gap lies between consecutive children only: a margin before each but the first.
-        if (!items.empty())
+        if (isWindow) {
+            // A window's program gives each of its children half the gap on every side; so does
+            // the canvas, which then shows the window the program makes.
+            const float half = static_cast<float>(gap / 2);
+            item.margin = {half, half, half, half};
+        } else if (!items.empty()) {
+            // In a layout component the gap lies between consecutive children only: a margin
+            // before each but the first.
             (root.direction == Flex::Direction::Row ? item.margin.left : item.margin.top) = static_cast<float>(gap);
+        }
         items.push_back(item);
     }
     const std::vector<Flex::Box> boxes = Flex::layout(root, items);
@@ -228,6 +250,9 @@ void DesignCanvas::makeLayout(const QString &direction)
             component->setComponentProperty(kFlexLayout, true);
             component->setComponentProperty(QStringLiteral("flexDirection"), direction);
             component->setComponentProperty(QStringLiteral("alignItems"), QStringLiteral("拉伸"));
+            // Written, not left to the defaults, as the tool bar's layout commands write them.
+            component->setComponentProperty(QStringLiteral("flexGap"), NQ::kFlexGap);
+            component->setComponentProperty(QStringLiteral("flexPadding"), NQ::kFlexPadding);
             break;
         }
     }
@@ -285,7 +310,7 @@ void DesignCanvas::drawForeground(QPainter *painter, const QRectF &rect)
         if (!isLive(component) || !isFlexContainer(component))
             continue;
         const QRectF r = component->sceneBoundingRect();
-        const qreal p = component->componentProperty(QStringLiteral("flexPadding")).toInt();
+        const qreal p = flexSpacing(component, QStringLiteral("flexPadding"));
         const bool window = component->componentType() == NQ::Window;
         const qreal t = window ? ComponentWidget::kTitleBarHeight : 0;
         painter->save();

@@ -16,9 +16,6 @@ namespace {
 
 enum Column { TypeColumn, FileColumn, LineColumn, ColumnColumn, MessageColumn, ColumnCount };
 
-// Of a record's row: where its message begins after the line prefix.
-constexpr int BodyStartRole = Qt::UserRole + 1;
-
 const char listStyle[] = "QTreeWidget { background-color: {editorBackground}; color: {outputText}; border: "
                          "none; alternate-background-color: {sunkenBase}; }"
                          "QTreeWidget::item { padding: 4px; }"
@@ -65,8 +62,6 @@ void ErrorListWidget::addDiagnostic(const Diagnostic &diagnostic)
 {
     addItem(diagnostic.severity == Diagnostic::Warning ? QStringLiteral("警告") : QStringLiteral("错误"), diagnostic.file,
             diagnostic.line, diagnostic.column, diagnostic.text);
-    if (diagnostic.bodyAt > 0)
-        topLevelItem(topLevelItemCount() - 1)->setData(MessageColumn, BodyStartRole, diagnostic.bodyAt);
 }
 
 void ErrorListWidget::announceCounts()
@@ -102,22 +97,6 @@ void ErrorListWidget::removeItemsForFile(const QString &file, const QString &pre
     announceCounts();
 }
 
-QString ErrorListWidget::returnTypeKey(const QString &file, const QString &message) const
-{
-    for (int row = 0; row < topLevelItemCount(); ++row) {
-        const QTreeWidgetItem *item = topLevelItem(row);
-        const QVariant bodyStart = item->data(MessageColumn, BodyStartRole);
-        if (item->text(FileColumn) != file || item->text(MessageColumn) != message || !bodyStart.isValid())
-            continue;
-        const QString body = message.mid(bodyStart.toInt());
-        const QString named = body.left(body.indexOf(QStringLiteral("返回值类型应为"))).trimmed();
-        if (!named.endsWith(QStringLiteral("()")) || named.size() < 3)
-            return QString();
-        return named + QStringLiteral(" 返回值类型应为");
-    }
-    return QString();
-}
-
 QList<int> ErrorListWidget::relatedErrorLines(const QString &file, const QString &message) const
 {
     QList<int> lines;
@@ -129,12 +108,14 @@ QList<int> ErrorListWidget::relatedErrorLines(const QString &file, const QString
         }
     };
     const auto sameMessage = [&](const QString &text) { return text == message; };
-    const QString returnType = QStringLiteral("返回值类型应为");
-    if (message.contains(returnType)) {
-        // The function is named right after the line prefix, which only the record knows.
-        const QString key = returnTypeKey(file, message);
-        if (key.isEmpty())
+    // The texts searched here are the checks' own wording: the same function's return type, the
+    // same variable defined twice.
+    if (message.contains(QStringLiteral("返回值类型应为"))) {
+        static const QRegularExpression returnType(QStringLiteral("第\\s*(\\d+)\\s*行：(.+?)\\(\\)\\s*返回值类型应为"));
+        const QRegularExpressionMatch match = returnType.match(message);
+        if (!match.hasMatch())
             return lines;
+        const QString key = match.captured(2) + QStringLiteral("() 返回值类型应为");
         collect([&](const QString &text) { return text.contains(key); });
     } else if (message.contains(QStringLiteral("重复定义"))) {
         static const QRegularExpression redefined(QStringLiteral("变量\\s+(.+?)\\s+重复定义"));

@@ -18,15 +18,14 @@ public:
 
     // Appends one row; the counters stay as they are and no signal is emitted.
     void addItem(const QString &type, const QString &file, int line, int column, const QString &message);
-    // The same for a record: an "错误" or "警告" row that keeps where its message begins after
-    // the line prefix.
+    // The same for a record: an "错误" or "警告" row.
     void addDiagnostic(const Diagnostic &diagnostic);
     // Removes the rows of file whose message starts with prefix (case-sensitive), lowers their
     // counters (never below 0) and emits countsChanged once.
     void removeItemsForFile(const QString &file, const QString &prefix);
-    // The lines of the rows of file that report the same problem as message: the same function's
-    // return type (known from the row of a record that holds message), the same variable defined
-    // twice, or else the very same message.
+    // The lines of the rows of file that report the same problem as message, told by its words:
+    // the same function's return type ("第 N 行：NAME() 返回值类型应为…"), the same variable defined
+    // twice ("变量 NAME 重复定义"), or else the very same message.
     QList<int> relatedErrorLines(const QString &file, const QString &message) const;
     // Emits countsChanged with the three counters.
     void announceCounts();
@@ -51,6 +50,4 @@ protected:
 
 private:
     static QString rowLine(const QTreeWidgetItem *item);
-    // "NAME() 返回值类型应为" of the return-type message of a record's row of file; empty without one.
-    QString returnTypeKey(const QString &file, const QString &message) const;
 };

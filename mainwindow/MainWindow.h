@@ -618,6 +618,8 @@ private:
     int m_maxRecentFiles = 10;
     bool m_isBuilding = false;
     bool m_isRunning = false;
+    // Whether the program of the run under way has started (runStarted came).
+    bool m_programStarted = false;
     bool m_runAfterCompile = false;
     QString m_lastBuiltBreakpointsKey;
     QString m_pendingBreakpointsKey;

@@ -62,10 +62,15 @@ void MainWindow::connectCompiler()
     connect(m_compiler, &Compiler::compileOutput, this, output);
     connect(m_compiler, &Compiler::debugOutput, this, output);
     connect(m_compiler, &Compiler::compileOutputWithStyle, this, &MainWindow::appendStyledOutput);
-    connect(m_compiler, &Compiler::runStarted, this, &MainWindow::reportLaunchTime);
+    connect(m_compiler, &Compiler::runStarted, this, [this] {
+        m_programStarted = true;
+        reportLaunchTime();
+    });
     connect(m_compiler, &Compiler::runFinished, this, [this](int exitCode) {
-        if (m_outputPanel)
+        // A program that never started has no exit to report: the Compiler said why it did not.
+        if (m_outputPanel && m_programStarted)
             m_outputPanel->appendOutput(QStringLiteral("程序已退出，退出码: %1").arg(exitCode));
+        m_programStarted = false;
         m_isRunning = false;
         m_runAfterCompile = false;
         setBuildActionsEnabled(true);

@@ -380,6 +380,7 @@ void MainWindow::renameFileFromExplorer(QString path)
     if (!QFile::rename(path, newPath))
         return;
     m_projectManager->renameProjectFile(path, newPath);
+    m_projectManager->saveProject();
     // The tab follows the file, so that its next save does not bring the old name back.
     const QString oldAbsolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     for (int i = 0; i < m_editorTabs->count(); ++i) {
@@ -445,6 +446,7 @@ void MainWindow::deleteFileFromExplorer(QString path, QTreeWidgetItem *node)
         return;
     }
     m_projectManager->removeFileFromProject(target);
+    m_projectManager->saveProject();
     refreshProjectTree(m_projectManager->currentProject());
     closeEditorTabForFile(target);
     showStatus(QStringLiteral("已删除文件: %1").arg(info.fileName()));
@@ -469,8 +471,10 @@ void MainWindow::renameWindowFromExplorer(QString windowName)
         return;
     if (newName.isEmpty() || newName == windowName)
         return;
-    if (m_projectManager->renameWindowFile(windowName, newName))
-        refreshProjectTree(m_projectManager->currentProject());
+    if (!m_projectManager->renameWindowFile(windowName, newName))
+        return;
+    m_projectManager->saveProject();
+    refreshProjectTree(m_projectManager->currentProject());
 }
 
 void MainWindow::deleteWindowFromExplorer(QString windowName)
@@ -494,8 +498,13 @@ void MainWindow::deleteWindowFromExplorer(QString windowName)
                 return;
         }
     }
-    if (m_projectManager->removeWindowFile(windowName))
-        refreshProjectTree(m_projectManager->currentProject());
+    if (!m_projectManager->removeWindowFile(windowName))
+        return;
+    // The files are gone from disk: a project file still naming them would no longer build, and
+    // nothing else writes it (closing does not ask about the project's own record). So every
+    // explorer command that deletes or renames files on disk writes the project file at once.
+    m_projectManager->saveProject();
+    refreshProjectTree(m_projectManager->currentProject());
 }
 
 void MainWindow::openWindowPart(QTreeWidgetItem *group, QString kind)

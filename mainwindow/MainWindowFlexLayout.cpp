@@ -41,8 +41,8 @@ void setFlexBox(ComponentWidget *component, const QString &direction)
     component->setComponentProperty(QStringLiteral("flexLayout"), true);
     component->setComponentProperty(QStringLiteral("flexDirection"), direction);
     component->setComponentProperty(QStringLiteral("alignItems"), QStringLiteral("拉伸"));
-    component->setComponentProperty(QStringLiteral("flexGap"), 5);
-    component->setComponentProperty(QStringLiteral("flexPadding"), 10);
+    component->setComponentProperty(QStringLiteral("flexGap"), NQ::kFlexGap);
+    component->setComponentProperty(QStringLiteral("flexPadding"), NQ::kFlexPadding);
 }
 
 void setGeometryProperties(ComponentWidget *component, const QPointF &position, const QSizeF &size)

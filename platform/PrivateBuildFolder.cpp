@@ -41,9 +41,12 @@ QString refused(const QString &path, const QString &reason)
 
 QString privateBuildRoot(QString *problem)
 {
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::TempLocation)
-                         + QStringLiteral("/narvodesk-build-") + QString::number(::getuid());
-    const QString reason = ownPrivateFolder(root);
+    // Without a temporary folder (TMPDIR naming one that is not there) the root would be made at
+    // the top of the file system, or wherever the process happens to run.
+    const QString temporary = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const bool hasTemporary = QDir::isAbsolutePath(temporary);
+    const QString root = temporary + QStringLiteral("/narvodesk-build-") + QString::number(::getuid());
+    const QString reason = hasTemporary ? ownPrivateFolder(root) : QStringLiteral("没有可用的临时文件夹");
     if (reason.isEmpty())
         return root;
     // The user's cache folder lies in the home folder, out of other users' reach.
@@ -51,7 +54,7 @@ QString privateBuildRoot(QString *problem)
     const QString fallback = cache + QStringLiteral("/narvodesk-build");
     QString fallbackReason = cache.isEmpty() || !QDir().mkpath(cache) ? QStringLiteral("无法创建") : ownPrivateFolder(fallback);
     if (problem) {
-        *problem = refused(root, reason);
+        *problem = hasTemporary ? refused(root, reason) : reason;
         if (fallbackReason.isEmpty())
             *problem += QStringLiteral("，改用 %1").arg(QDir::toNativeSeparators(fallback));
         else

@@ -5,12 +5,17 @@
 
 #include "ProgramHost.h"
 
+#include "SafeFiles.h"
+#include "TrustedFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #ifndef Q_OS_WIN
@@ -56,13 +61,38 @@ bool runTool(const QString &program, const QStringList &arguments, QString *fail
     if (process.waitForFinished(prefixTimeout) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0)
         return true;
+    QString how;
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
+        how = QStringLiteral("未在 %1 秒内结束").arg(prefixTimeout / 1000);
+    } else if (process.error() == QProcess::FailedToStart) {
+        how = QStringLiteral("未能启动（%1）").arg(process.errorString());
+    } else if (process.exitStatus() == QProcess::CrashExit) {
+        how = QStringLiteral("异常结束");
+    } else {
+        how = QStringLiteral("失败，退出码 %1").arg(process.exitCode());
     }
-    *failure = QStringLiteral("%1 %2: %3").arg(program, arguments.join(QLatin1Char(' ')),
-                                              process.errorString() + QLatin1Char(' ')
-                                                  + QString::fromLocal8Bit(process.readAll()).trimmed());
+    const QString said = QString::fromLocal8Bit(process.readAll()).trimmed();
+    *failure = QStringLiteral("%1 %2 %3").arg(program, arguments.join(QLatin1Char(' ')), how)
+               + (said.isEmpty() ? QString() : QStringLiteral("：") + said);
+    return false;
+}
+
+// Wine's own set-up of a new prefix. Under load it can fail without a word (wineboot ends with an
+// error, the prefix half made): once every process of that attempt has ended, it is tried once
+// more, and a second failure is the prefix's.
+bool bootPrefix(QString *failure)
+{
+    QString first;
+    if (runTool(QStringLiteral("wineboot"), {QStringLiteral("-i")}, &first))
+        return true;
+    QString waited;
+    runTool(QStringLiteral("wineserver"), {QStringLiteral("-w")}, &waited);
+    QString second;
+    if (runTool(QStringLiteral("wineboot"), {QStringLiteral("-i")}, &second))
+        return true;
+    *failure = QStringLiteral("Wine 建立它试了两次，都失败了（%1；%2）").arg(first, second);
     return false;
 }
 
@@ -126,36 +156,84 @@ static QString preparedMark()
     return winePrefix() + QLatin1String(preparedMarkName);
 }
 
+// Why the file at path, relative within the prepared prefix seed, may not be copied into a user's
+// prefix; empty when it may. Every file and folder must be the user's or root's and writable by
+// nobody else; a link may leave the seed only where Wine makes such links: the drives and ports
+// in dosdevices/, and the shell folders of drive_c/users/<name>/ (the home folder's).
+static QString seedFileRefusal(const QString &seed, const QString &relative)
+{
+    const QString path = seed + QLatin1Char('/') + relative;
+    const QString reason = TrustedFiles::trustedRefusal(path, TrustedFiles::RegularFile | TrustedFiles::Folder | TrustedFiles::Link);
+    if (!reason.isEmpty() || !QFileInfo(path).isSymLink())
+        return reason;
+    const QString target = QDir::cleanPath(QFileInfo(path).symLinkTarget());
+    if (target.startsWith(seed + QLatin1Char('/')))
+        return QString();
+    static const QRegularExpression wineLinks(QStringLiteral("^(dosdevices/[^/]+|drive_c/users/[^/]+/[^/]+)$"));
+    return wineLinks.match(relative).hasMatch() ? QString() : QStringLiteral("是指向前缀之外的链接");
+}
+
 // The prefix `make` prepared in the build tree, made by this same set-up: NARVO_WINEPREFIX_SEED,
-// else "prepared-wineprefix" above the program's folder; empty when it is not complete, or not the
-// user's own (Wine runs only in a prefix its user owns).
-static QString preparedPrefix()
+// else "prepared-wineprefix" above the program's folder. Empty when there is none, when it is not
+// complete (its mark a file, its registry and its drives there), or not the user's own (Wine runs
+// only in a prefix its user owns), or when a file of it could have been written by anybody but the
+// user or root; refusal then says which and why.
+static QString preparedPrefix(QString *refusal)
 {
 #ifdef Q_OS_WIN
+    Q_UNUSED(refusal)
     return QString();
 #else
     QString folder = qEnvironmentVariable("NARVO_WINEPREFIX_SEED");
     if (folder.isEmpty() && QCoreApplication::instance())
         folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../prepared-wineprefix");
     const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir() || info.ownerId() != ::getuid()
-        || !QFileInfo::exists(folder + QLatin1String(preparedMarkName)))
+    if (folder.isEmpty() || !info.isDir() || info.ownerId() != ::getuid())
         return QString();
-    return QDir::cleanPath(info.absoluteFilePath());
+    const QString seed = QDir::cleanPath(info.absoluteFilePath());
+    struct Part
+    {
+        const char *name;
+        int kind;
+    };
+    const Part complete[] = {{preparedMarkName + 1, TrustedFiles::RegularFile}, {"system.reg", TrustedFiles::RegularFile},
+                             {"user.reg", TrustedFiles::RegularFile}, {"drive_c", TrustedFiles::Folder},
+                             {"dosdevices", TrustedFiles::Folder}};
+    for (const Part &part : complete) {
+        if (!TrustedFiles::trustedRefusal(seed + QLatin1Char('/') + QLatin1String(part.name), part.kind).isEmpty())
+            return QString();
+    }
+    QString reason = seedFileRefusal(seed, QStringLiteral("."));
+    QString refused = seed;
+    QDirIterator files(seed, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (reason.isEmpty() && files.hasNext()) {
+        refused = files.next();
+        reason = seedFileRefusal(seed, refused.mid(seed.size() + 1));
+    }
+    if (reason.isEmpty())
+        return seed;
+    *refusal = QStringLiteral("预备的 Wine 前缀中 %1 %2，已拒绝该前缀，改由 Wine 自行设置").arg(refused, reason);
+    return QString();
 #endif
 }
 
 // A new prefix as a copy of the prepared one (a second, where Wine's own set-up takes a quarter
 // of a minute and more); false, with nothing left of the copy, when it could not be made.
-static bool copyPreparedPrefix(const QString &prefix)
+static bool copyPreparedPrefix(const QString &prefix, QString *notice)
 {
-    const QString prepared = preparedPrefix();
+    QString refusal;
+    const QString prepared = preparedPrefix(&refusal);
+    if (notice && !refusal.isEmpty())
+        *notice = refusal;
     if (prepared.isEmpty() || !QDir().mkpath(prefix))
         return false;
     QProcess copy;
     copy.setProcessChannelMode(QProcess::MergedChannels);
-    // The prefix's links (its drives, the user's folders) stay links.
-    copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), prepared + QStringLiteral("/."), prefix + QLatin1Char('/')});
+    // The prefix's links (its drives, the user's folders) stay links; every file copied is the
+    // user's, whoever's the prepared one was.
+    copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("--no-preserve=ownership"),
+                                      prepared + QStringLiteral("/."), prefix + QLatin1Char('/')});
     if (copy.waitForFinished(prefixTimeout) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0
         && QFileInfo::exists(preparedMark()))
         return true;
@@ -167,7 +245,7 @@ static bool copyPreparedPrefix(const QString &prefix)
     return false;
 }
 
-bool prepareProgramHost(QString *failure)
+bool prepareProgramHost(QString *failure, QString *notice)
 {
     const QString prefix = winePrefix();
     const QString doneMark = preparedMark();
@@ -176,6 +254,10 @@ bool prepareProgramHost(QString *failure)
     // One preparation at a time, of this process or another (the environment prepares ahead at
     // start-up, a run may come meanwhile): the second waits for the first and finds it done.
     QDir().mkpath(QFileInfo(prefix).absolutePath());
+    if (!SafeFiles::clearLockPath(prefix + QStringLiteral(".lock"))) {
+        *failure = QStringLiteral("cannot lock %1.lock: no file, and it cannot be removed").arg(prefix);
+        return false;
+    }
     QLockFile lock(prefix + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(4 * prefixTimeout)) {
@@ -185,7 +267,7 @@ bool prepareProgramHost(QString *failure)
     if (QFileInfo::exists(doneMark))
         return true;
     // A prefix not begun yet is the build tree's prepared one, copied, when there is one.
-    if (!QFileInfo::exists(prefix) && copyPreparedPrefix(prefix))
+    if (!QFileInfo::exists(prefix) && copyPreparedPrefix(prefix, notice))
         return true;
     const bool madeBefore = QFileInfo::exists(prefix + QStringLiteral("/.narvo-prefix-complete-2"));
     if (!QDir().mkpath(prefix)) {
@@ -194,7 +276,7 @@ bool prepareProgramHost(QString *failure)
     }
     QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString wine = wineProgram();
-    if (!madeBefore && !runTool(QStringLiteral("wineboot"), {QStringLiteral("-i")}, failure))
+    if (!madeBefore && !bootPrefix(failure))
         return false;
     const QString fontsFile = prefix + QStringLiteral("/narvo-fonts.reg");
     QFile fonts(fontsFile);
@@ -284,8 +366,12 @@ ProgramLaunch programLaunch(const QString &exe)
         launch.failure = QStringLiteral("32 位程序已生成，但本机的 Wine 不能运行 32 位程序，未运行：%1").arg(exe);
         return launch;
     }
-    if (!prepareProgramHost(&launch.failure))
+    QString failure;
+    if (!prepareProgramHost(&failure, &launch.notice)) {
+        launch.failure = QStringLiteral("程序未能启动：运行它的 Wine 环境（%1）未能准备好：%2")
+                             .arg(QDir::toNativeSeparators(winePrefix()), failure);
         return launch;
+    }
     warmProgramHost();
     launch.program = wineProgram();
     launch.arguments = QStringList{QFileInfo(exe).absoluteFilePath()};

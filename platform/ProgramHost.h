@@ -13,6 +13,7 @@ struct ProgramLaunch
     QProcessEnvironment environment;
     QString workingFolder;
     QString failure;  // why the program cannot run here; empty when it can
+    QString notice;   // what the preparation of the host has to say (a prepared set refused)
 };
 
 // The launch of exe; prepares the host's environment for programs when it is not ready yet
@@ -28,8 +29,9 @@ QString programExitNotice(int exitCode, bool printed);
 bool programHostHasDisplay();
 
 // Prepares the environment programs run in when it is not ready; false with the reason when that
-// failed.
-bool prepareProgramHost(QString *failure);
+// failed. notice, when given, gets what the user should know of a preparation that went on (the
+// build tree's prepared prefix refused, and why).
+bool prepareProgramHost(QString *failure, QString *notice = nullptr);
 
 // Starts preparing that environment ahead of the first run, in a process of its own that outlives
 // ours, at low priority: program with arguments, which calls prepareProgramHost. False when it is

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -72,6 +73,20 @@ bool removeEntry(const QString &path)
     if (!info.isSymLink() && !info.isFile())
         return false;
     return QFile::remove(path);
+}
+
+bool clearLockPath(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status;
+    if (::lstat(native.constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return true;
+    return !S_ISDIR(status.st_mode) && ::unlink(native.constData()) == 0;
+#else
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile() || (!info.isDir() && QFile::remove(path));
+#endif
 }
 
 bool hardLink(const QString &path, const QString &link)

@@ -25,6 +25,12 @@ bool isPlainFolderInside(const QString &root, const QString &folder);
 // is nothing of that kind.
 bool removeEntry(const QString &path);
 
+// Makes way for a lock file (QLockFile) at path. QLockFile reads a lock it cannot take to learn
+// whose it is: that blocks for ever on a FIFO, and reads where a link points. Whatever is there
+// and is no regular file is removed (a link itself, never what it points to). False when such a
+// thing is there and cannot be removed (a folder).
+bool clearLockPath(const QString &path);
+
 // Gives the regular file at path a second name, link (no copy); false when link exists, the two
 // lie on different file systems or the system has no hard links.
 bool hardLink(const QString &path, const QString &link);

@@ -2,7 +2,11 @@
 
 #include "Lexer.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -70,52 +74,99 @@ const QStringList &methodWords()
     return words;
 }
 
+enum class ReferenceKind { Handler, Property, Method };
+
 struct Rewrite
 {
     QString typeWord;
     QString word;
-    QRegularExpression pattern;
-    QString replacement;  // "%1" stands for the window name
+    ReferenceKind kind;
 };
-
-QRegularExpression wordPairPattern(const char *pattern, const QString &type, const QString &word,
-                                   QRegularExpression::PatternOptions options)
-{
-    QRegularExpression expression(QString::fromUtf8(pattern).arg(QRegularExpression::escape(type),
-                                                                 QRegularExpression::escape(word)),
-                                  options);
-    expression.optimize();
-    return expression;
-}
 
 // The rewrites in the order they apply: handler headers for every type and event word, then per
 // type word its property references and its method calls. Each result feeds the next, so the
 // order is part of the behaviour (a longer type word such as 多行文本框 is never caught by 文本框,
-// because the character before the shorter word is not an allowed one).
+// because the character before the shorter word is not an allowed one; a method call's bracket,
+// taken by its match, is still there for the next pair's pass).
 const QVector<Rewrite> &rewrites()
 {
     static const QVector<Rewrite> list = [] {
         QVector<Rewrite> result;
-        const QString handler = QStringLiteral("\\1%1.\\2.\\3(");
         for (const QString &type : typeWords()) {
             for (const QString &event : eventWords())
-                result.append({type, event, wordPairPattern("(函数\\s+)(%1\\d+)\\.(%2)\\s*\\(", type, event,
-                                               QRegularExpression::NoPatternOption),
-                               handler});
+                result.append({type, event, ReferenceKind::Handler});
         }
         for (const QString &type : typeWords()) {
             for (const QString &property : propertyWords())
-                result.append({type, property, wordPairPattern("(^|[\\s=,\\(\\[])(%1\\d+)\\.(%2)(?=[\\s=,\\)\\]\\r\\n]|$)", type,
-                                               property, QRegularExpression::MultilineOption),
-                               QStringLiteral("\\1%1.\\2.\\3")});
+                result.append({type, property, ReferenceKind::Property});
             for (const QString &method : methodWords())
-                result.append({type, method, wordPairPattern("(^|[\\s=,\\(\\[])(%1\\d+)\\.(%2)\\s*\\(", type, method,
-                                               QRegularExpression::MultilineOption),
-                               handler});
+                result.append({type, method, ReferenceKind::Method});
         }
         return result;
     }();
     return list;
+}
+
+// The expression of the rewrite at index of rewrites(), made the first time a text needs it.
+QRegularExpression rewritePattern(int index)
+{
+    static QMutex mutex;
+    static QHash<int, QRegularExpression> made;
+    const QMutexLocker locker(&mutex);
+    const auto found = made.constFind(index);
+    if (found != made.constEnd())
+        return *found;
+    const Rewrite &rewrite = rewrites().at(index);
+    // A handler header: "函数 按钮1.单击("; a property: "按钮1.标题" between separators; a method
+    // call: "按钮1.显示(" after a separator.
+    const char *pattern = "(^|[\\s=,\\(\\[])(%1\\d+)\\.(%2)\\s*\\(";
+    QRegularExpression::PatternOptions options = QRegularExpression::MultilineOption;
+    if (rewrite.kind == ReferenceKind::Handler) {
+        pattern = "(函数\\s+)(%1\\d+)\\.(%2)\\s*\\(";
+        options = QRegularExpression::NoPatternOption;
+    } else if (rewrite.kind == ReferenceKind::Property) {
+        pattern = "(^|[\\s=,\\(\\[])(%1\\d+)\\.(%2)(?=[\\s=,\\)\\]\\r\\n]|$)";
+    }
+    const QRegularExpression expression(
+        QString::fromUtf8(pattern).arg(QRegularExpression::escape(rewrite.typeWord),
+                                       QRegularExpression::escape(rewrite.word)),
+        options);
+    made.insert(index, expression);
+    return expression;
+}
+
+// The type word and word pairs the text refers to as "类型N.词": every type word that ends just
+// before digits and a point, with every word that begins after the point. Only these pairs' rewrites
+// can match (a rewrite adds the window name before the type word and takes spaces before a
+// bracket, which makes no new pair), so only their expressions are made: making all of them, some
+// two thousand, took a build most of its time when nothing had changed.
+QSet<QPair<QString, QString>> referencedPairs(const QString &text)
+{
+    QSet<QPair<QString, QString>> pairs;
+    for (int dot = text.indexOf(QLatin1Char('.')); dot >= 0; dot = text.indexOf(QLatin1Char('.'), dot + 1)) {
+        int digits = dot;
+        while (digits > 0 && text.at(digits - 1).isDigit())
+            --digits;
+        if (digits == dot)
+            continue;
+        QStringList types;
+        for (const QString &type : typeWords()) {
+            if (QStringView(text).left(digits).endsWith(type))
+                types.append(type);
+        }
+        if (types.isEmpty())
+            continue;
+        const QStringView after = QStringView(text).mid(dot + 1);
+        for (const QStringList *words : {&eventWords(), &propertyWords(), &methodWords()}) {
+            for (const QString &word : *words) {
+                if (after.startsWith(word)) {
+                    for (const QString &type : types)
+                        pairs.insert({type, word});
+                }
+            }
+        }
+    }
+    return pairs;
 }
 
 // Stands in for a string literal while the rewrites run. It is a noncharacter, which no pattern
@@ -199,15 +250,21 @@ QString qualifyComponentReferences(const QString &text, const QString &windowNam
 {
     // A component name inside a string is text the program shows, not a reference: rewriting it
     // would change what the program prints.
+    const QSet<QPair<QString, QString>> present = referencedPairs(text);
+    if (present.isEmpty())
+        return text;
     QStringList literals;
     QString result = maskLiterals(text, literals);
-    for (const Rewrite &rewrite : rewrites()) {
-        // Most files name few components: a cheap test keeps the full pass to the pairs present.
-        if (!result.contains(rewrite.typeWord) || !result.contains(rewrite.word))
-            continue;
-        QString replacement = rewrite.replacement;
-        replacement.replace(QLatin1String("%1"), windowName);
-        result.replace(rewrite.pattern, replacement);
+    // The window name in the replacement of each kind: a handler header and a method call keep
+    // their bracket, the spaces before it go.
+    QString call = QStringLiteral("\\1%1.\\2.\\3(");
+    call.replace(QLatin1String("%1"), windowName);
+    QString property = QStringLiteral("\\1%1.\\2.\\3");
+    property.replace(QLatin1String("%1"), windowName);
+    const QVector<Rewrite> &list = rewrites();
+    for (int i = 0; i < list.size(); ++i) {
+        if (present.contains({list.at(i).typeWord, list.at(i).word}))
+            result.replace(rewritePattern(i), list.at(i).kind == ReferenceKind::Property ? property : call);
     }
     return literals.isEmpty() ? result : restoreLiterals(result, literals);
 }

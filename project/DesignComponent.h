@@ -51,6 +51,11 @@ inline bool isLayoutKind(int type)
     return type == HorizontalLayout || type == VerticalLayout || type == GridLayout;
 }
 
+// The padding ("flexPadding") and gap ("flexGap") the layout commands write on a flex container,
+// and those a flex window that names none is laid out with, in its program and on the canvas.
+constexpr int kFlexPadding = 10;
+constexpr int kFlexGap = 5;
+
 // The property keys under which a component records the container it sits in: its layout, or its
 // tab widget and the index of the page.
 inline QString parentLayoutKey()

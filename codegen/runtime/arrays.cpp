@@ -187,11 +187,10 @@ void NQ_ArrayInsert(NQ_Array& arr, int index, const NQ_Any& val) {
 }
 
 // The text cut at each delimiter. With maxParts > 0 the rest after maxParts - 1 parts is the last
-// part; ignored empty parts do not count; trimmed parts lose blanks, tabs and line ends at both
-// ends. An empty delimiter cuts nothing: the whole text is the one part. The flags stand in the
-// order 文本分割 documents them: 去除空项, then 去除空白.
+// part; trimmed parts lose blanks, tabs and line ends at both ends; ignored empty parts (empty
+// after trimming) do not count. An empty delimiter cuts nothing: the whole text is the one part.
 NQ_Array NQ_StrSplit(const std::wstring& str, const std::wstring& delim = L",", int maxParts = 0,
-                     bool ignoreEmpty = false, bool trimWhitespace = false) {
+                     bool trimWhitespace = false, bool ignoreEmpty = false) {
     NQ_Array parts;
     if (str.empty())
         return parts;

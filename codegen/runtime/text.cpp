@@ -167,11 +167,12 @@ std::wstring NQ_StrRepeat(const std::wstring& s, int count) {
     return result;
 }
 
-// The text made up to `length` characters (文本填充("7", 3, "0") is 007); a longer text stays.
-std::wstring NQ_StrPad(const std::wstring& s, int length, const std::wstring& padChar = L" ", bool leftPad = true) {
-    if (length <= 0 || (size_t)length <= s.size())
+// padCount copies of the fill text's first character (a blank when it is empty) go on the left,
+// or on the right when leftPad is false: 文本填充("7", 2, "0") is 007.
+std::wstring NQ_StrPad(const std::wstring& s, int padCount, const std::wstring& padChar = L" ", bool leftPad = true) {
+    if (padCount <= 0)
         return s;
-    const std::wstring pad((size_t)length - s.size(), padChar.empty() ? L' ' : padChar[0]);
+    const std::wstring pad((size_t)padCount, padChar.empty() ? L' ' : padChar[0]);
     return leftPad ? pad + s : s + pad;
 }
 
@@ -276,33 +277,24 @@ std::wstring NQ_StrDelete(const std::wstring& s, int pos, int len = 1) {
     return result;
 }
 
-static bool NQ_IsLatinLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+// One character in the other case, for any letter: the C library's towupper and towlower change
+// only a to z in the C locale a program runs in, so the invariant locale's table maps the case.
+static wchar_t NQ_CaseOf(wchar_t c, DWORD mapping) {
+    wchar_t mapped = c;
+    return LCMapStringW(LOCALE_INVARIANT, mapping, &c, 1, &mapped, 1) == 1 ? mapped : c;
+}
 
-// The first English letter upper-cased (首字母大写), the rest unchanged.
+// The first character upper-cased, the rest unchanged.
 std::wstring NQ_StrCapitalize(const std::wstring& s) {
     std::wstring result(s);
-    for (wchar_t& c : result) {
-        if (NQ_IsLatinLetter(c)) {
-            c = (wchar_t)towupper(c);
-            break;
-        }
-    }
+    if (!result.empty())
+        result[0] = NQ_CaseOf(result[0], LCMAP_UPPERCASE);
     return result;
 }
 
-// The first letter of every English word upper-cased (单词首大写), the rest unchanged.
-std::wstring NQ_StrCapitalizeWords(const std::wstring& s) {
-    std::wstring result(s);
-    bool wordStart = true;
-    for (wchar_t& c : result) {
-        if (wordStart && NQ_IsLatinLetter(c))
-            c = (wchar_t)towupper(c);
-        wordStart = !NQ_IsLatinLetter(c) && !iswdigit(c) && c != L'\'';
-    }
-    return result;
-}
-
-std::wstring NQ_StrTitle(const std::wstring& s) {
+// The first character of every word upper-cased, words separated by white space; the other
+// characters are lower-cased for a title (标题格式) and kept for 单词首大写.
+static std::wstring NQ_CapitalizeWords(const std::wstring& s, bool lowerRest) {
     std::wstring result(s);
     bool wordStart = true;
     for (wchar_t& c : result) {
@@ -310,29 +302,35 @@ std::wstring NQ_StrTitle(const std::wstring& s) {
             wordStart = true;
             continue;
         }
-        c = (wchar_t)(wordStart ? towupper(c) : towlower(c));
+        if (wordStart)
+            c = NQ_CaseOf(c, LCMAP_UPPERCASE);
+        else if (lowerRest)
+            c = NQ_CaseOf(c, LCMAP_LOWERCASE);
         wordStart = false;
     }
     return result;
 }
 
-// Empty is of length 0 (文本空判断): a blank is text.
-bool NQ_StrIsEmpty(const std::wstring& s) { return s.empty(); }
+std::wstring NQ_StrCapitalizeWords(const std::wstring& s) { return NQ_CapitalizeWords(s, false); }
+std::wstring NQ_StrTitle(const std::wstring& s) { return NQ_CapitalizeWords(s, true); }
 
-// {0} to {4} stand for the value of that number (as 文本格式化 documents them); each %s, %d or %f
-// takes the next of the five values; %% is one percent sign; any other % sequence, and every
-// placeholder after the fifth value, stays as written.
+// White space only counts as empty.
+bool NQ_StrIsEmpty(const std::wstring& s) {
+    for (wchar_t c : s) {
+        if (!iswspace(c))
+            return false;
+    }
+    return true;
+}
+
+// Each %s, %d or %f takes the next of the five values; %% is one percent sign; any other %
+// sequence, and every placeholder after the fifth value, stays as written.
 std::wstring NQ_StrFormat(const std::wstring& fmt, const NQ_Any& a1 = NQ_Any(), const NQ_Any& a2 = NQ_Any(),
                           const NQ_Any& a3 = NQ_Any(), const NQ_Any& a4 = NQ_Any(), const NQ_Any& a5 = NQ_Any()) {
     const NQ_Any* values[] = {&a1, &a2, &a3, &a4, &a5};
     size_t next = 0;
     std::wstring result;
     for (size_t i = 0; i < fmt.size(); ++i) {
-        if (fmt[i] == L'{' && i + 2 < fmt.size() && fmt[i + 1] >= L'0' && fmt[i + 1] <= L'4' && fmt[i + 2] == L'}') {
-            result += values[fmt[i + 1] - L'0']->toStr();
-            i += 2;
-            continue;
-        }
         if (fmt[i] != L'%' || i + 1 >= fmt.size()) {
             result += fmt[i];
             continue;

@@ -240,25 +240,31 @@ std::wstring NQ_Str(const NQ_Any& v) { return v.toStr(); }
 std::wstring NQ_AnyToString(const NQ_Any& v) { return v.toStr(); }
 
 // A whole number with a dynamic value computes as the value's own kind says: in decimals when the
-// value holds a decimal (数[0] * 2 of 2.5 is 5), else in integers, where division by zero gives 0.
-// The result is a dynamic value again, which a typed place converts (NQ_As). Narvo integers are
-// intptr_t, so the forms exist for int and for long long.
+// value holds a decimal (数[0] * 2 of 2.5 is 5), else in integers. Division by zero gives 0 in
+// both kinds, as it does for a decimal with a dynamic value below. The result is a dynamic value
+// again, which a typed place converts (NQ_As). Narvo integers are intptr_t, so the forms exist for
+// int and for long long.
+static NQ_Any NQ_AnyQuotient(const NQ_Any& a, const NQ_Any& b) {
+    if ((a.type == NQ_Any::TypeDouble || b.type == NQ_Any::TypeDouble) && b.doubleVal == 0.0)
+        return NQ_Any(0.0);
+    return a / b;
+}
 NQ_Any operator+(int a, const NQ_Any& b) { return NQ_Any(a) + b; }
 NQ_Any operator-(int a, const NQ_Any& b) { return NQ_Any(a) - b; }
 NQ_Any operator*(int a, const NQ_Any& b) { return NQ_Any(a) * b; }
-NQ_Any operator/(int a, const NQ_Any& b) { return NQ_Any(a) / b; }
+NQ_Any operator/(int a, const NQ_Any& b) { return NQ_AnyQuotient(NQ_Any(a), b); }
 NQ_Any operator+(const NQ_Any& a, int b) { return a + NQ_Any(b); }
 NQ_Any operator-(const NQ_Any& a, int b) { return a - NQ_Any(b); }
 NQ_Any operator*(const NQ_Any& a, int b) { return a * NQ_Any(b); }
-NQ_Any operator/(const NQ_Any& a, int b) { return a / NQ_Any(b); }
+NQ_Any operator/(const NQ_Any& a, int b) { return NQ_AnyQuotient(a, NQ_Any(b)); }
 NQ_Any operator+(long long a, const NQ_Any& b) { return NQ_Any(a) + b; }
 NQ_Any operator-(long long a, const NQ_Any& b) { return NQ_Any(a) - b; }
 NQ_Any operator*(long long a, const NQ_Any& b) { return NQ_Any(a) * b; }
-NQ_Any operator/(long long a, const NQ_Any& b) { return NQ_Any(a) / b; }
+NQ_Any operator/(long long a, const NQ_Any& b) { return NQ_AnyQuotient(NQ_Any(a), b); }
 NQ_Any operator+(const NQ_Any& a, long long b) { return a + NQ_Any(b); }
 NQ_Any operator-(const NQ_Any& a, long long b) { return a - NQ_Any(b); }
 NQ_Any operator*(const NQ_Any& a, long long b) { return a * NQ_Any(b); }
-NQ_Any operator/(const NQ_Any& a, long long b) { return a / NQ_Any(b); }
+NQ_Any operator/(const NQ_Any& a, long long b) { return NQ_AnyQuotient(a, NQ_Any(b)); }
 // The remainder is of integers.
 long long operator%(int a, const NQ_Any& b) { return b.toInt() == 0 ? 0 : a % b.toInt(); }
 long long operator%(const NQ_Any& a, int b) { return b == 0 ? 0 : a.toInt() % b; }

@@ -416,9 +416,9 @@ void NQ_Window_EndModal(const std::wstring& name, int result = 0) { NQ_Window_En
 void NQ_Window_EndModal(intptr_t hwnd, int result = 0) { NQ_Window_EndModal((HWND)hwnd, result); }
 
 // Shows a designed window; its Create event runs on the first show and again after every close.
-// A modal window runs its Create event before its modal loop starts. The result is the window's
-// handle (after the modal loop, for a modal window); -1 for a name no window has.
-intptr_t NQ_LoadWindow(const std::wstring& name, bool modal = false) {
+// A modal window runs its Create event before its modal loop starts. The result is 0 (after the
+// modal loop, for a modal window); -1 for a name no window has.
+int NQ_LoadWindow(const std::wstring& name, bool modal = false) {
     std::map<std::wstring, NQ_WindowInfo>::iterator it = g_windowRegistry.find(name);
     if (it == g_windowRegistry.end()) {
         OutputDebugStringW((L"NQ_LoadWindow: no window named " + name + L"\n").c_str());
@@ -431,14 +431,14 @@ intptr_t NQ_LoadWindow(const std::wstring& name, bool modal = false) {
         if (createPending)
             NQ_CallWindowCreateEvent(name);
         NQ_Window_ShowModal(hwnd, g_hWndMain);
-        return (intptr_t)hwnd;
+        return 0;
     }
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     SetForegroundWindow(hwnd);
     if (createPending)
         NQ_CallWindowCreateEvent(name);
-    return (intptr_t)hwnd;
+    return 0;
 }
 
 void NQ_UnloadWindow(const std::wstring& name) {

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -40,7 +41,13 @@ int main(int argc, char *argv[])
     if (argc == 2 && qstrcmp(argv[1], prepareHostArgument) == 0) {
         QCoreApplication application(argc, argv);
         QString failure;
-        return prepareProgramHost(&failure) ? 0 : 1;
+        QString notice;
+        const bool prepared = prepareProgramHost(&failure, &notice);
+        for (const QString &line : {notice, failure}) {
+            if (!line.isEmpty())
+                std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        }
+        return prepared ? 0 : 1;
     }
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);

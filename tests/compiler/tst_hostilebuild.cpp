@@ -6,6 +6,8 @@
 #include "NarvocProcess.h"
 #include "TestTime.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +16,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,13 +37,29 @@ QByteArray readFile(const QString &path)
 }
 
 // A stand-in for g++ and windres: writes its "-o" file in several pieces (two builds writing one
-// name at once would mix them) and logs its arguments.
+// name at once would mix them) and logs its arguments. A link (no "-c", "-S") fails on an input
+// that holds "DAMAGED" or "NOLINK"; a compile of a source that holds "NOLINK" puts it in its
+// object; FAKE_TOOL_PAD adds that many bytes to what it writes.
 const char fakeTool[] = "#!/bin/sh\n"
-                        "out=\"\"; prev=\"\"\n"
-                        "for a in \"$@\"; do [ \"$prev\" = \"-o\" ] && out=\"$a\"; prev=\"$a\"; done\n"
+                        "out=\"\"; prev=\"\"; link=1; src=\"\"\n"
+                        "for a in \"$@\"; do\n"
+                        "  [ \"$prev\" = \"-o\" ] && out=\"$a\"\n"
+                        "  case \"$a\" in -c|-S) link=\"\";; *.cpp) src=\"$a\";; esac\n"
+                        "  prev=\"$a\"\n"
+                        "done\n"
                         "echo \"$*\" >> \"$FAKE_TOOL_LOG\"\n"
+                        "[ -n \"$out\" ] || exit 1\n"
+                        "if [ -n \"$link\" ]; then\n"
+                        "  for a in \"$@\"; do\n"
+                        "    case \"$a\" in *.o|*.cpp) if grep -q -e DAMAGED -e NOLINK \"$a\" 2>/dev/null; then\n"
+                        "      echo \"undefined reference in $a\" >&2; exit 1; fi;; esac\n"
+                        "  done\n"
+                        "fi\n"
                         ": > \"$out\"\n"
-                        "for i in 1 2 3 4 5 6 7 8; do echo \"MZ tool $$ piece $i\" >> \"$out\"; done\n";
+                        "for i in 1 2 3 4 5 6 7 8; do echo \"MZ tool $$ piece $i\" >> \"$out\"; done\n"
+                        "if [ -n \"$src\" ] && grep -q NOLINK \"$src\"; then echo NOLINK >> \"$out\"; fi\n"
+                        "if [ -n \"$FAKE_TOOL_PAD\" ]; then head -c \"$FAKE_TOOL_PAD\" /dev/zero >> \"$out\"; fi\n"
+                        "exit 0\n";
 
 const QByteArray program = "函数 主函数() 整数 {\n    输出(\"你好\")\n    返回 0\n}\n";
 
@@ -63,10 +82,20 @@ private slots:
     void preparedObjectsLeaveOnlyTheUsersUnits();
     void buildsStartedTogetherMakeAnObjectOnce();
     void killedBuildEndsItsTools();
+    void untrustedSeedsAreRefused();
+    void seedEntriesStayAsTheyWere();
+    void damagedObjectsGoAfterTheOneFileBuild();
+    void oddLocksEndAtOnce();
+    void missingTemporaryFolderMakesNothingAtTheTop();
 
 private:
     NarvocRun build(const QString &target) { return runNarvoc({QStringLiteral("build"), target}, 120000); }
     QString newProject(const QString &name);
+    // A new window project of that name in the test's folder.
+    QString newWindowProject(const QString &name);
+    // The cache entry of the runtime's object that the last logged compile of it wrote.
+    QString loggedRuntimeEntry() const;
+    QStringList loggedRuntimeCompiles() const;
     QString m_tmp;
     QTemporaryDir m_dir;
 };
@@ -94,6 +123,30 @@ QString TestHostileBuild::newProject(const QString &name)
     const QString project = m_dir.filePath(name);
     writeFile(project + QStringLiteral("/source/main.nc"), program);
     return project;
+}
+
+QString TestHostileBuild::newWindowProject(const QString &name)
+{
+    [&] { QCOMPARE(runNarvoc({QStringLiteral("new"), m_dir.path(), name}).exitCode, 0); }();
+    return m_dir.filePath(name);
+}
+
+QStringList TestHostileBuild::loggedRuntimeCompiles() const
+{
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(readFile(m_dir.filePath(QStringLiteral("tools.log")))).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("generated_framework_runtime.cpp")) && (line.contains(QLatin1String(" -c ")) || line.contains(QLatin1String(" -S "))))
+            lines.append(line);
+    }
+    return lines;
+}
+
+QString TestHostileBuild::loggedRuntimeEntry() const
+{
+    const QStringList made = loggedRuntimeCompiles();
+    QString entry = made.isEmpty() ? QString() : made.last().section(QStringLiteral(" -o "), 1).section(QLatin1Char(' '), 0, 0);
+    entry.truncate(entry.indexOf(QLatin1String(".part-")));
+    return entry;
 }
 
 // The trace file is written beside a link, never through it: in a project and, for a lone file,
@@ -132,6 +185,20 @@ void TestHostileBuild::buildFolderLinkIsRefused()
         QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
                  QStringList{QStringLiteral("keep.txt")});
     }
+    // A lone file's folder in the private build root, made a link after its first build.
+    const QString lone = m_dir.filePath(QStringLiteral("linked-lone/程序.nc"));
+    writeFile(lone, program);
+    const NarvocRun first = build(lone);
+    const QString exe = first.out.trimmed().section(QStringLiteral("成功: "), -1);
+    QVERIFY2(first.exitCode == 0 && exe.endsWith(QStringLiteral("/x64/release/program.exe")), qPrintable(first.out + first.err));
+    const QString root = exe.chopped(QStringLiteral("/x64/release/program.exe").size());
+    QVERIFY(QDir(root).removeRecursively() && QFile::link(elsewhere, root));
+    writeFile(lone, QByteArray(program).replace("你好", "链接"));
+    const NarvocRun run = build(lone);
+    QFile::remove(root);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("构建目录是链接或不在私有构建目录内，已拒绝编译：%1/x64/release").arg(root)), qPrintable(run.out + run.err));
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), QStringList{QStringLiteral("keep.txt")});
 }
 
 // Entries of the project file name files inside its folder only; each other is refused with the
@@ -411,6 +478,264 @@ void TestHostileBuild::killedBuildEndsItsTools()
         return !stat.isEmpty() && !stat.contains(") Z ");
     };
     QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
+}
+
+namespace {
+
+// Every file under folder by its path inside: its size, time to the nanosecond and SHA-1.
+QMap<QString, QString> snapshot(const QString &folder)
+{
+    QMap<QString, QString> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status;
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        files.insert(path.mid(folder.size()), QStringLiteral("%1 %2.%3 %4")
+                                                  .arg(status.st_size)
+                                                  .arg(status.st_mtim.tv_sec)
+                                                  .arg(status.st_mtim.tv_nsec)
+                                                  .arg(QString::fromLatin1(QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha1).toHex())));
+    }
+    return files;
+}
+
+bool changeOwner(const QString &path, uint owner, uint group)
+{
+    return ::lchown(QFile::encodeName(path).constData(), owner, group) == 0;
+}
+
+bool changeMode(const QString &path, uint mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Bytes written over the middle of a file, where the quick check of a large entry does not look.
+bool damage(const QString &path)
+{
+    QFile file(path);
+    return file.size() > 2 * 1024 * 1024 && file.open(QIODevice::ReadWrite) && file.seek(40000) && file.write("DAMAGED") == 7;
+}
+
+// A user (uid and gid) this machine does not have.
+constexpr uint unusedId = 65533;
+// Objects larger than the size up to which the quick check reads an entry whole.
+const QByteArray largeObjects = "3000000";
+
+} // namespace
+
+// A prepared set (NARVO_OBJECT_SEED) that anybody but the user or root could have written is
+// refused whole, said once, and the build goes on without it; an entry that is no regular file,
+// or not the file its record was made of, is not taken. root's set, also one made with umask 002,
+// serves root.
+void TestHostileBuild::untrustedSeedsAreRefused()
+{
+    const QString seedTemplate = m_dir.filePath(QStringLiteral("seed-template"));
+    const auto restore = qScopeGuard([] {
+        for (const char *name : {"NARVO_OBJECT_CACHE", "NARVO_OBJECT_SEED", "FAKE_TOOL_PAD"})
+            qunsetenv(name);
+    });
+    qputenv("FAKE_TOOL_PAD", largeObjects);
+    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(seedTemplate));
+    QCOMPARE(build(newWindowProject(QStringLiteral("seed-maker"))).exitCode, 0);
+    const QString runtime = QFileInfo(loggedRuntimeEntry()).fileName();
+    QVERIFY2(QFileInfo(seedTemplate + QLatin1Char('/') + runtime).size() > 3000000, qPrintable(runtime));
+
+    const struct
+    {
+        const char *set_up;
+        const char *spoiled;  // the file or folder spoilt, in the set
+        std::function<bool(const QString &)> spoil;
+        bool taken;
+        const char *refusal;  // the reason said, when the set is refused
+    } rows[] = {
+        {"root's set", "", [](const QString &) { return true; }, true, ""},
+        {"root's set made with umask 002", "",
+         [&](const QString &seed) {
+             bool changed = changeMode(seed, 0775);
+             for (const QString &name : QDir(seed).entryList(QDir::Files))
+                 changed = changed && changeMode(seed + QLatin1Char('/') + name, 0664);
+             return changed;
+         },
+         true, ""},
+        {"the set of another user", "", [](const QString &seed) { return changeOwner(seed, unusedId, unusedId); }, false, "属于其他用户"},
+        {"the set writable by all", "", [](const QString &seed) { return changeMode(seed, 0777); }, false, "其他用户可写"},
+        {"the set writable by a group of others", "",
+         [](const QString &seed) { return changeOwner(seed, 0, unusedId) && changeMode(seed, 0775); }, false, "同组的其他用户可写"},
+        {"an entry of another user", "ENTRY", [](const QString &entry) { return changeOwner(entry, unusedId, 0); }, false, "属于其他用户"},
+        {"a record of another user", "ENTRY.sum", [](const QString &record) { return changeOwner(record, unusedId, 0); }, false, "属于其他用户"},
+        {"an entry writable by all", "ENTRY", [](const QString &entry) { return changeMode(entry, 0666); }, false, "其他用户可写"},
+        {"an entry that is a link", "ENTRY",
+         [](const QString &entry) { return QFile::rename(entry, entry + QStringLiteral(".real")) && QFile::link(entry + QStringLiteral(".real"), entry); },
+         false, ""},
+        {"an entry damaged inside", "ENTRY", [](const QString &entry) { return damage(entry); }, false, ""},
+    };
+    int setUp = 0;
+    for (const auto &row : rows) {
+        const QString seed = m_dir.filePath(QStringLiteral("seed-%1").arg(setUp++));
+        QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), seedTemplate, seed}) == 0);
+        const QString spoiled = QString::fromUtf8(row.spoiled).replace(QStringLiteral("ENTRY"), runtime);
+        const QString spoiledPath = spoiled.isEmpty() ? seed : seed + QLatin1Char('/') + spoiled;
+        QVERIFY2(row.spoil(spoiledPath), row.set_up);
+        qputenv("NARVO_OBJECT_SEED", QFile::encodeName(seed));
+        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(seed + QStringLiteral("-user")));
+        QFile::remove(m_dir.filePath(QStringLiteral("tools.log")));
+        const NarvocRun run = build(newWindowProject(QStringLiteral("seeded-%1").arg(setUp)));
+        const QString said = QLatin1String(row.set_up) + QStringLiteral(": ") + run.out + run.err;
+        QVERIFY2(run.exitCode == 0, qPrintable(said));
+        QVERIFY2(run.out.contains(QStringLiteral("generated_framework_runtime.cpp unchanged, object reused")) == row.taken
+                     && loggedRuntimeCompiles().isEmpty() == row.taken,
+                 qPrintable(said));
+        const QString refusal = QString::fromUtf8(row.refusal);
+        QVERIFY2(run.out.count(QStringLiteral("已拒绝整个预备对象集")) == (refusal.isEmpty() ? 0 : 1), qPrintable(said));
+        if (!refusal.isEmpty())
+            QVERIFY2(run.out.contains(QStringLiteral("预备对象 %1 %2，已拒绝整个预备对象集 %3").arg(spoiledPath, refusal, seed)), qPrintable(said));
+    }
+}
+
+// Builds from root's own set (root's builds from root's set) leave every file of it as it was,
+// its time included: what is taken is linked, and marked used on the user's own record.
+void TestHostileBuild::seedEntriesStayAsTheyWere()
+{
+    const QString seed = m_dir.filePath(QStringLiteral("kept-seed"));
+    const QString cache = m_dir.filePath(QStringLiteral("kept-user"));
+    const auto restore = qScopeGuard([] {
+        qunsetenv("NARVO_OBJECT_CACHE");
+        qunsetenv("NARVO_OBJECT_SEED");
+    });
+    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(seed));
+    QCOMPARE(build(newWindowProject(QStringLiteral("kept-maker"))).exitCode, 0);
+    const QString runtime = QFileInfo(loggedRuntimeEntry()).fileName();
+    const QMap<QString, QString> before = snapshot(seed);
+    QVERIFY(before.contains(QLatin1Char('/') + runtime));
+
+    qputenv("NARVO_OBJECT_SEED", QFile::encodeName(seed));
+    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(cache));
+    const QString project = newWindowProject(QStringLiteral("kept-user"));
+    for (int round = 0; round < 2; ++round) {
+        // Changed, so that the second build takes the objects again, from the user's cache.
+        writeFile(project + QStringLiteral("/source/main.nc"), QStringLiteral("函数 主窗口.创建完毕() {\n    输出(\"%1\")\n}\n").arg(round).toUtf8());
+        const NarvocRun run = build(project);
+        QVERIFY2(run.exitCode == 0 && run.out.contains(QStringLiteral("generated_framework_runtime.cpp unchanged, object reused")),
+                 qPrintable(run.out + run.err));
+        QCOMPARE(snapshot(seed), before);
+    }
+    struct stat seeded;
+    struct stat taken;
+    QCOMPARE(::stat(QFile::encodeName(seed + QLatin1Char('/') + runtime).constData(), &seeded), 0);
+    QCOMPARE(::stat(QFile::encodeName(cache + QLatin1Char('/') + runtime).constData(), &taken), 0);
+    QCOMPARE(taken.st_ino, seeded.st_ino);
+}
+
+// An object of the cache damaged where the quick check does not look fails the split link; the
+// program built as one file then, the objects of that link leave the cache, and the next build
+// links split again. A program whose own code does not link drops nothing.
+void TestHostileBuild::damagedObjectsGoAfterTheOneFileBuild()
+{
+    const QString cache = m_dir.filePath(QStringLiteral("damaged-objects"));
+    const auto restore = qScopeGuard([] {
+        qunsetenv("NARVO_OBJECT_CACHE");
+        qunsetenv("FAKE_TOOL_PAD");
+    });
+    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(cache));
+    qputenv("FAKE_TOOL_PAD", largeObjects);
+    const QString project = newWindowProject(QStringLiteral("damaged"));
+    QCOMPARE(build(project).exitCode, 0);
+    const QString runtime = loggedRuntimeEntry();
+    QVERIFY(damage(runtime));
+    const QString source = project + QStringLiteral("/source/main.nc");
+    const QString dropped = QStringLiteral("个缓存对象已从对象缓存中移除，下次构建重新编译");
+
+    writeFile(source, "函数 主窗口.创建完毕() {\n    输出(\"一\")\n}\n");
+    const NarvocRun healed = build(project);
+    QVERIFY2(healed.exitCode == 0 && healed.out.contains(QStringLiteral("分离编译失败，改为单文件编译"))
+                 && healed.out.contains(dropped),
+             qPrintable(healed.out + healed.err));
+    QVERIFY(!QFileInfo::exists(runtime));
+
+    writeFile(source, "函数 主窗口.创建完毕() {\n    输出(\"二\")\n}\n");
+    QFile::remove(m_dir.filePath(QStringLiteral("tools.log")));
+    const NarvocRun next = build(project);
+    QVERIFY2(next.exitCode == 0 && !next.out.contains(QStringLiteral("分离编译失败")) && loggedRuntimeCompiles().size() == 1,
+             qPrintable(next.out + next.err));
+
+    writeFile(source, "函数 主窗口.创建完毕() {\n    输出(\"NOLINK\")\n}\n");
+    const NarvocRun failing = build(project);
+    QVERIFY2(failing.exitCode == 1 && failing.out.contains(QStringLiteral("分离编译失败，改为单文件编译")) && !failing.out.contains(dropped),
+             qPrintable(failing.out + failing.err));
+    QVERIFY(QFileInfo(runtime).isFile());
+}
+
+// A lock that is a FIFO or a link (beside a cache entry, or the build folder's) is no lock: it is
+// removed, the link itself, and the build goes on at once. One that cannot be removed (a folder)
+// is built without, for an entry, and refused with its name, for the build folder.
+void TestHostileBuild::oddLocksEndAtOnce()
+{
+    const QString cache = m_dir.filePath(QStringLiteral("lock-objects"));
+    const auto restore = qScopeGuard([] { qunsetenv("NARVO_OBJECT_CACHE"); });
+    qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(cache));
+    QCOMPARE(build(newWindowProject(QStringLiteral("lock-maker"))).exitCode, 0);
+    const QString runtime = loggedRuntimeEntry();
+    const QString victim = m_dir.filePath(QStringLiteral("lock-victim.txt"));
+    writeFile(victim, "precious\n");
+    const std::function<bool(const QString &)> fifo = [](const QString &lock) { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; };
+    const std::function<bool(const QString &)> link = [&](const QString &lock) { return QFile::link(victim, lock); };
+    const std::function<bool(const QString &)> folder = [](const QString &lock) { return QDir().mkpath(lock); };
+    const struct
+    {
+        const char *name;
+        bool entry;  // the entry's lock, else the build folder's
+        std::function<bool(const QString &)> make;
+        int exitCode;
+        const char *said;
+    } rows[] = {
+        {"entry-fifo", true, fifo, 0, ""},
+        {"entry-link", true, link, 0, ""},
+        {"entry-folder", true, folder, 0, ".o.lock is no file and cannot be removed: made without a lock"},
+        {"folder-fifo", false, fifo, 0, ""},
+        {"folder-link", false, link, 0, ""},
+        {"folder-folder", false, folder, 1, "无法锁定构建目录：LOCK 不是文件且无法移除"},
+    };
+    for (const auto &row : rows) {
+        const QString project = newWindowProject(QStringLiteral("lock-") + QLatin1String(row.name));
+        const QByteArray key = QDir::cleanPath(project + QStringLiteral("/build/x64/release")).toUtf8();
+        const QString privateFolder = m_tmp + QStringLiteral("/narvodesk-build-%1/").arg(::getuid())
+                                      + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+        const QString lock = row.entry ? runtime + QStringLiteral(".lock") : privateFolder + QStringLiteral("/build.lock");
+        QVERIFY(QDir().mkpath(QFileInfo(lock).absolutePath()));
+        if (row.entry) {
+            QFile::remove(runtime);
+            QFile::remove(runtime + QStringLiteral(".sum"));
+        }
+        QVERIFY2(row.make(lock), row.name);
+        const NarvocRun run = build(project);
+        const QString said = QLatin1String(row.name) + QStringLiteral(": ") + run.out + run.err;
+        QVERIFY2(run.exitCode == row.exitCode && (run.out + run.err).contains(QString::fromUtf8(row.said).replace(QStringLiteral("LOCK"), lock)),
+                 qPrintable(said));
+        QCOMPARE(readFile(victim), QByteArray("precious\n"));
+        QDir(lock).removeRecursively();
+    }
+}
+
+// With TMPDIR naming a folder that is not there, the private build root is the cache folder's:
+// nothing is made at the top of the file system.
+void TestHostileBuild::missingTemporaryFolderMakesNothingAtTheTop()
+{
+    // Where the build folder of this lone file would be made at the top; another program on the
+    // machine may well make the root itself (the name is every build's).
+    const QString top = QStringLiteral("/narvodesk-build-%1/NQ_IDE_Build").arg(::getuid());
+    const auto madeAtTheTop = [&] { return QDir(top).entryList({QStringLiteral("程序-*")}, QDir::Dirs); };
+    const QStringList before = madeAtTheTop();
+    qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("missing"))));
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", QFile::encodeName(m_tmp)); });
+    const QString lone = m_dir.filePath(QStringLiteral("no-temporary/程序.nc"));
+    writeFile(lone, program);
+    const NarvocRun run = build(lone);
+    QVERIFY2(run.out.trimmed().section(QStringLiteral("成功: "), -1).startsWith(m_dir.filePath(QStringLiteral("cache/narvodesk-build/"))), qPrintable(run.out));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("没有可用的临时文件夹，改用 %1").arg(m_dir.filePath(QStringLiteral("cache/narvodesk-build")))),
+             qPrintable(run.out));
+    QCOMPARE(madeAtTheTop(), before);
 }
 
 QTEST_GUILESS_MAIN(TestHostileBuild)

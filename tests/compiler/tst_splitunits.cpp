@@ -673,9 +673,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.close();
             QVERIFY(ObjectCache::store(part, path));
-            QFile entry(path);
-            QVERIFY(entry.open(QIODevice::ReadWrite));
-            entry.setFileTime(time, QFileDevice::FileModificationTime);
+            // Last used when its record was marked.
+            QFile record(path + QStringLiteral(".sum"));
+            QVERIFY(record.open(QIODevice::ReadWrite));
+            record.setFileTime(time, QFileDevice::FileModificationTime);
         };
         for (int i = 0; i < ObjectCache::MaxEntries + 3; ++i)
             place(cache.objectPath(QStringLiteral("k%1").arg(i)), now.addSecs(-100 - i));
@@ -736,7 +737,8 @@ private slots:
             QVERIFY(!cache.takeHeader(QStringLiteral("k")));
             QVERIFY(!QFile::exists(entry));
         }
-        // A record in the older, whole form is checked so and then written in the quick form.
+        // A record in the older, whole form is checked so and then written in the quick form, with
+        // the whole entry's SHA-1 after it.
         for (const bool sound : {true, false}) {
             QFile file(part);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -747,8 +749,10 @@ private slots:
             TestFiles::write(entry + QStringLiteral(".sum"), sound ? whole : whole + "0");
             QCOMPARE(cache.takeHeader(QStringLiteral("k")), sound);
             QFile record(entry + QStringLiteral(".sum"));
-            QCOMPARE(record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray(),
-                     sound ? ObjectCache::quickFingerprint(entry) : QByteArray());
+            const QByteArray rewritten = record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray();
+            const QList<QByteArray> lines = rewritten.split('\n');
+            QCOMPARE(lines.first(), sound ? ObjectCache::quickFingerprint(entry) : QByteArray());
+            QVERIFY(!sound || (lines.size() == 2 && lines.last().startsWith("whole 3145728 ")));
             QVERIFY(!sound || record.size() > 0);
         }
         QFile bare(cache.objectPath(QStringLiteral("bare")));
@@ -783,6 +787,8 @@ private slots:
         QVERIFY(prepare(seed.objectPath(QStringLiteral("spoilt")), "spoilt object"));
         TestFiles::write(seed.objectPath(QStringLiteral("spoilt")), "written over");
 
+        // A folder the set does not have holds nothing of it, and refuses nothing.
+        QVERIFY(!cache.takeFile(dir.filePath(QStringLiteral("objects/absent/libgdi32.a"))));
         QVERIFY(cache.take(QStringLiteral("runtime")));
         QCOMPARE(read(cache.objectPath(QStringLiteral("runtime"))), QByteArray("runtime object"));
         QVERIFY(cache.takeFile(dir.filePath(QStringLiteral("objects/imports/libuser32.a"))));

@@ -336,16 +336,18 @@ private slots:
         window->setComponentProperty("flexLayout", true);
         window->setComponentProperty("flexDirection", QStringLiteral("水平"));
         canvas.applyFlexLayouts();
-        // The window's children stand 30 lower than in a layout: below its title bar.
+        // The window's children stand 30 lower than in a layout: below its title bar. A window
+        // without padding and gap of its own is laid out with its program's: padding 10, and half
+        // the gap of 5 around each child.
         QCOMPARE(layout->parentItem(), window);
-        QCOMPARE(layout->pos(), QPointF(0, 30));
-        QCOMPARE(free->pos(), QPointF(120, 30));
-        QCOMPARE(tabs->pos(), QPointF(170, 30));
+        QCOMPARE(layout->pos(), QPointF(12, 42));
+        QCOMPARE(free->pos(), QPointF(136, 42));
+        QCOMPARE(tabs->pos(), QPointF(190, 42));
         QCOMPARE(onPage->parentItem(), tabs);
         // The layout then lays out its own child once: padding 5 inside it.
         QCOMPARE(inner->parentItem(), layout);
         QCOMPARE(inner->pos(), QPointF(5, 5));
-        QCOMPARE(inner->scenePos(), QPointF(15, 45));
+        QCOMPARE(inner->scenePos(), QPointF(27, 57));
         int xWrites = 0;
         for (const QList<QVariant> &change : qAsConst(innerChanges))
             xWrites += change.first().toString() == QLatin1String("x");
@@ -397,9 +399,19 @@ private slots:
         QVERIFY(canvas.isModified());
         QCOMPARE(window->componentProperty("alignItems").toString(), QStringLiteral("拉伸"));
         QCOMPARE(a->componentProperty("flexGrow").toInt(), 1);
+        // Padding 10 and gap 5 are written as the tool bar's commands write them.
+        QCOMPARE(window->componentProperty("flexPadding"), QVariant(10));
+        QCOMPARE(window->componentProperty("flexGap"), QVariant(5));
         // Both grow into the column and stretch across it.
-        QCOMPARE(QRectF(a->scenePos(), a->size()), QRectF(10, 40, 800, 300));
-        QCOMPARE(QRectF(b->scenePos(), b->size()), QRectF(10, 340, 800, 300));
+        QCOMPARE(QRectF(a->scenePos(), a->size()), QRectF(22, 52, 776, 286));
+        QCOMPARE(QRectF(b->scenePos(), b->size()), QRectF(22, 342, 776, 286));
+        // A lower window shares out its room again: growing children grow from nothing, not from
+        // the size the last pass gave them.
+        window->setComponentProperty("height", 300);
+        canvas.applyFlexLayouts();
+        QCOMPARE(QRectF(b->scenePos(), b->size()), QRectF(22, 192, 776, 136));
+        window->setComponentProperty("height", 600);
+        canvas.applyFlexLayouts();
 
         // Dragging the first below the second swaps them in the list and in the column.
         for (ComponentWidget *component : {a, b}) {
@@ -407,12 +419,12 @@ private slots:
             component->resize(80, 30);
         }
         canvas.applyFlexLayouts();
-        QCOMPARE(QRectF(b->scenePos(), b->size()), QRectF(10, 70, 800, 30));
+        QCOMPARE(QRectF(b->scenePos(), b->size()), QRectF(22, 86, 776, 30));
         canvas.clearSelection();
-        drag(canvas, {400, 55}, {400, 120});
+        drag(canvas, {400, 55}, {400, 125});
         QVERIFY(canvas.components().indexOf(b) < canvas.components().indexOf(a));
-        QCOMPARE(b->scenePos(), QPointF(10, 40));
-        QCOMPARE(a->scenePos(), QPointF(10, 70));
+        QCOMPARE(b->scenePos(), QPointF(22, 52));
+        QCOMPARE(a->scenePos(), QPointF(22, 86));
 
         // A new component joins the layout at once.
         ComponentWidget *c = canvas.addComponent(NQ::Label, canvas.mapFromScene(QPointF(400, 600)));
@@ -443,17 +455,23 @@ private slots:
         QVERIFY(QColor(image.pixel(200, 140)) == QColor(Qt::white));
         QVERIFY(QColor(image.pixel(450, 215)) != QColor(Qt::white));
         QVERIFY(QColor(image.pixel(470, 200)) == QColor(Qt::white));
-        // A window with padding gets bands below its title bar, no arrow.
+        // A flex window gets bands below its title bar, no arrow: 10 wide when it has no padding
+        // of its own, as its program has; none at padding 0.
         ComponentWidget *window = canvas.mainWindowComponent();
         window->setComponentProperty("flexLayout", true);
-        window->setComponentProperty("flexPadding", 10);
-        image.fill(Qt::white);
-        {
+        const auto paintWindow = [&]() {
+            image.fill(Qt::white);
             QPainter painter(&image);
             canvas.drawForeground(&painter, image.rect());
-        }
+        };
+        paintWindow();
         QVERIFY(QColor(image.pixel(60, 45)) != QColor(Qt::white));
+        QVERIFY(QColor(image.pixel(60, 49)) != QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(60, 51)), QColor(Qt::white));
         QCOMPARE(QColor(image.pixel(60, 35)), QColor(Qt::white));
+        window->setComponentProperty("flexPadding", 0);
+        paintWindow();
+        QCOMPARE(QColor(image.pixel(60, 45)), QColor(Qt::white));
     }
 
     void tabPagePlacement()

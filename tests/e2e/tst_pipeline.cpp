@@ -517,29 +517,41 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("message");
+        // The compiler's own line, shown in the output when no rule knew it; empty: no such line.
+        QTest::addColumn<QString>("compilerLine");
         QTest::newRow("empty PATH") << QString() << QString()
-                                    << QStringLiteral("未找到 MinGW 编译器。\n\n请运行 tools/copy_mingw.bat 复制编译器，\n或确保 MinGW 已添加到系统 PATH。");
+                                    << QStringLiteral("未找到 MinGW 编译器。\n\n请运行 tools/copy_mingw.bat 复制编译器，\n或确保 MinGW 已添加到系统 PATH。")
+                                    << QString();
         QTest::newRow("undefined symbol")
             << QStringLiteral("fake") << QStringLiteral("undefined")
-            << QStringLiteral("链接错误：找不到函数或变量的定义\n  未定义符号：WinHttpMissing\n  💡 提示：请确保所有使用的函数都已正确定义；若为 WinHTTP 等系统 API，请检查链接库（如 -lwinhttp）");
+            << QStringLiteral("链接错误：找不到函数或变量的定义\n  未定义符号：WinHttpMissing\n  💡 提示：请确保所有使用的函数都已正确定义；若为 WinHTTP 等系统 API，请检查链接库（如 -lwinhttp）")
+            << QString();
+        QTest::newRow("a line no rule knows")
+            << QStringLiteral("fake") << QStringLiteral("unknown")
+            << QStringLiteral("编译报错：代码生成失败，与当前 C++ 编译器要求不符。\n  提示：请检查语法、命令参数或扩展库用法。")
+            << QStringLiteral("编译器原文：/usr/include/odd.h:5:1: error: expected unqualified-id before numeric constant");
         QTest::newRow("success without program")
             << QStringLiteral("fake") << QStringLiteral("noexe") << QStringLiteral("编译器返回成功但输出文件未生成：%1")
-                                                                     .arg(loneProgram(m_dir.path(), m_dir.filePath(QStringLiteral("fail.nc"))));
+                                                                     .arg(loneProgram(m_dir.path(), m_dir.filePath(QStringLiteral("fail.nc"))))
+            << QString();
         QTest::newRow("silent failure")
             << QStringLiteral("fake") << QStringLiteral("silent")
-            << QStringLiteral("编译失败：工具链进程异常结束（退出码 3）。请检查工程与编译环境后重试。");
+            << QStringLiteral("编译失败：工具链进程异常结束（退出码 3）。请检查工程与编译环境后重试。") << QString();
     }
     void toolchainFailures()
     {
         QFETCH(QString, path);
         QFETCH(QString, mode);
         QFETCH(QString, message);
+        QFETCH(QString, compilerLine);
         const QString tools = m_dir.filePath(QStringLiteral("fake"));
         writeFile(tools + QStringLiteral("/x86_64-w64-mingw32-windres"), "#!/bin/sh\nexit 0\n");
         writeFile(tools + QStringLiteral("/x86_64-w64-mingw32-g++"),
                   "#!/bin/sh\nif [ \"$FAKE_GXX\" = undefined ]; then\n"
                   "  echo \"/usr/bin/x86_64-w64-mingw32-ld: /tmp/cc.o:main.cpp:(.text+0x1b): undefined reference to \\`WinHttpMissing'\"\n"
                   "  echo 'collect2: error: ld returned 1 exit status'\n  exit 1\nfi\n"
+                  "if [ \"$FAKE_GXX\" = unknown ]; then\n"
+                  "  echo '/usr/include/odd.h:5:1: error: expected unqualified-id before numeric constant'\n  exit 1\nfi\n"
                   "[ \"$FAKE_GXX\" = noexe ] && exit 0\nexit 3\n");
         for (const QString &tool : QDir(tools).entryList(QDir::Files))
             QFile::setPermissions(tools + QLatin1Char('/') + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -555,6 +567,15 @@ private slots:
         for (const QJsonValue &value : messagesOf(build))
             texts.append(value.toObject().value(QStringLiteral("text")).toString());
         QVERIFY2(texts.count(message) == 1, qPrintable(texts.join(QStringLiteral("\n--\n"))));
+        // Once for each try: a split build that fails is tried again as one file.
+        QStringList compilerLines;
+        for (const QJsonValue &value : QJsonDocument::fromJson(build.out.toUtf8()).object().value(QStringLiteral("output")).toArray()) {
+            if (value.toString().startsWith(QStringLiteral("编译器原文：")))
+                compilerLines.append(value.toString());
+        }
+        QCOMPARE(compilerLines.isEmpty(), compilerLine.isEmpty());
+        for (const QString &line : qAsConst(compilerLines))
+            QCOMPARE(line, compilerLine);
     }
 
     // A stop while g++ runs reaches the build at once: the build fails soon after, not when the

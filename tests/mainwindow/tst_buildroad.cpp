@@ -10,6 +10,7 @@
 #include "OutputPanel.h"
 #include "ProjectCreation.h"
 #include "ProjectManager.h"
+#include "RelatedProblems.h"
 #include "SettingsKeys.h"
 #include "TestTime.h"
 
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -172,6 +174,53 @@ private slots:
         QTRY_LONG(!window->isBuilding());
         QVERIFY(outputText(window).contains(QStringLiteral("编译成功！")));
         QFile::remove(m_tools.path() + QStringLiteral("/hold"));
+    }
+
+    // A first run on a fresh machine: Wine's set-up of the new prefix fails once, as it can under
+    // load, is made again and the program runs. When the set-up fails each time, F5 says why the
+    // program did not start and reports no exit of a program that never ran.
+    void aFreshHostThatFailsToSetUpOnce()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        const QByteArray prefix = qgetenv("NARVO_WINEPREFIX");
+        const QString failures = m_tools.path() + QStringLiteral("/boot-failures");
+        const auto restore = qScopeGuard([&] {
+            qputenv("NARVO_WINEPREFIX", prefix);
+            QFile::remove(m_tools.path() + QStringLiteral("/wineboot"));
+        });
+        writeScript(QStringLiteral("wineboot"),
+                    QStringLiteral("#!/bin/sh\nn=$(cat '%1' 2>/dev/null || echo 0)\n"
+                                   "if [ \"$n\" -gt 0 ]; then echo $((n - 1)) > '%1'; exit 1; fi\nexit 0\n")
+                        .arg(failures)
+                        .toUtf8());
+        // F5 on a new prefix whose set-up fails bootFailures times; true once the run has ended.
+        const auto runOnFreshPrefix = [&](const char *name, int bootFailures) {
+            qputenv("NARVO_WINEPREFIX", QFile::encodeName(folder.path() + QLatin1Char('/') + QLatin1String(name)));
+            QFile count(failures);
+            if (!count.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || count.write(QByteArray::number(bootFailures)) <= 0)
+                return false;
+            count.close();
+            window->outputPanel()->compileOutput()->clear();
+            QTest::keyClick(window->currentEditor(), Qt::Key_F5);
+            return window->isBuilding() && QTest::qWaitFor([&] {
+                return !window->isBuilding() && !window->isRunning() && actionsOn(window);
+            }, TestTime::toolRun() + TestTime::programRun());
+        };
+
+        QVERIFY(runOnFreshPrefix("prefix-once", 1));
+        QVERIFY2(outputText(window).contains(QStringLiteral("程序输出一行\n程序已退出，退出码: 0")), qPrintable(outputText(window)));
+
+        QVERIFY(runOnFreshPrefix("prefix-never", 2));
+        const QString said = outputText(window);
+        QVERIFY2(said.contains(QStringLiteral("程序未能启动：运行它的 Wine 环境"))
+                     && said.contains(QStringLiteral("wineboot -i 失败，退出码 1")),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("程序已退出")), qPrintable(said));
+        QVERIFY(!window->runAfterCompile());
+        QVERIFY(!window->stopAction()->isEnabled());
     }
 
     void aFailedTemporaryFileLeavesBuildUsable()
@@ -387,32 +436,46 @@ private slots:
         QVERIFY(MainWindow::breakpointMapToText(first) != MainWindow::breakpointMapToText(second));
     }
 
+    // The checks' problems in another file of the project: a double click on a row opens the file
+    // at its line and marks the lines of the rows related to it.
     void errorRowsLeadToTheirLines()
     {
         QTemporaryDir folder;
         Window w(m_script, folder.path());
         MainWindow *window = w.window.get();
-        QVERIFY(writeSource(window, QStringLiteral("other.nc"), "// 一\n// 二\n// 三\n// 四\n// 五\n"));
+        QVERIFY(writeSource(window, QStringLiteral("other.nc"), RelatedProblems::program().toUtf8()));
+        window->buildAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBuilding(), TestTime::toolRun());
         OutputPanel *panel = window->outputPanel();
-        panel->addError(QStringLiteral("source/other.nc"), 4, 0, QStringLiteral("第 4 行：变量 甲 重复定义"));
-        panel->addError(QStringLiteral("source/other.nc"), 2, 0, QStringLiteral("第 2 行：变量 甲 重复定义"));
-        panel->addError(QStringLiteral("source/other.nc"), 0, 0, QStringLiteral("无行号"));
-        panel->tabWidget()->setCurrentIndex(2);
         ErrorListWidget *list = panel->errorList();
-        const auto doubleClickRow = [&](int row) {
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                               list->visualItemRect(list->topLevelItem(row)).center());
+        QString file;
+        for (int row = 0; row < list->topLevelItemCount() && file.isEmpty(); ++row) {
+            if (QFileInfo(list->topLevelItem(row)->text(1)).fileName() == QStringLiteral("other.nc"))
+                file = list->topLevelItem(row)->text(1);
+        }
+        QVERIFY(!file.isEmpty());
+        panel->addError(file, 0, 0, QStringLiteral("无行号"));
+        const auto doubleClick = [&](const QTreeWidgetItem *row) {
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
         };
-        doubleClickRow(0);
-        CodeEditor *editor = window->currentEditor();
-        QCOMPARE(QFileInfo(editor->filePath()).fileName(), QStringLiteral("other.nc"));
-        QCOMPARE(editor->textCursor().blockNumber() + 1, 4);
-        QCOMPARE(editor->errorLines(), (QSet<int>{4, 2}));
+        for (const RelatedProblems::Case &c : RelatedProblems::cases()) {
+            window->editorTabs()->setCurrentIndex(0);
+            const QTreeWidgetItem *row = RelatedProblems::errorRow(list, file, c.line);
+            QVERIFY2(row, c.name);
+            list->scrollToItem(row);
+            doubleClick(row);
+            CodeEditor *editor = window->currentEditor();
+            QCOMPARE(QFileInfo(editor->filePath()).fileName(), QStringLiteral("other.nc"));
+            QCOMPARE(editor->textCursor().blockNumber() + 1, c.line);
+            const QSet<int> related(c.related.begin(), c.related.end());
+            QVERIFY2(editor->errorLines() == related, c.name);
+        }
         // Line 0 only brings the editor forward.
+        CodeEditor *editor = window->currentEditor();
         window->editorTabs()->setCurrentIndex(0);
-        doubleClickRow(2);
+        doubleClick(list->topLevelItem(list->topLevelItemCount() - 1));
         QCOMPARE(window->currentEditor(), editor);
-        QCOMPARE(editor->textCursor().blockNumber() + 1, 4);
+        QCOMPARE(editor->textCursor().blockNumber() + 1, 7);
     }
 
     // A build's problem in another file of the project is listed at that file's line, although its

@@ -1,8 +1,12 @@
 // The output panel on its own: the coloured output, its block cap, the tool bar's clear and copy,
 // the status label, the error list's rows and related lines, the help pages.
+#include "BuiltinCommandTable.h"
 #include "ErrorListWidget.h"
 #include "GoldenCases.h"
 #include "OutputPanel.h"
+#include "RelatedProblems.h"
+#include "SourceCheck.h"
+#include "StdlibLoader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,39 +162,53 @@ private slots:
                  QStringLiteral("错误\ta.nc\t1\t2\t甲\n警告\tb.nc\t3\t0\t乙\n信息\tc.nc\t5\t0\t丙"));
     }
 
-    void relatedErrorLines_data()
+    // The rows of the checks' own messages about a program, in two files.
+    void relatedRowsOfTheChecksMessages_data() { RelatedProblems::addCases(); }
+    void relatedRowsOfTheChecksMessages()
+    {
+        QFETCH(int, line);
+        QFETCH(QList<int>, related);
+        ParseHelper helper;
+        StdlibLoader loader;
+        const SourceCheckResult checked =
+            checkSource(helper, loader, BuiltinCommandTable(), RelatedProblems::program(), QString());
+        QVERIFY(!checked.errors.isEmpty());
+        ErrorListWidget list;
+        const QString file = QStringLiteral("/p/source/main.nc");
+        // The same texts in another file are not related.
+        for (const QString &rowsFile : {file, QStringLiteral("/p/source/other.nc")}) {
+            for (Diagnostic record : checked.errors + checked.warnings) {
+                record.file = rowsFile;
+                list.addDiagnostic(record);
+            }
+        }
+        const QTreeWidgetItem *row = RelatedProblems::errorRow(&list, file, line);
+        QVERIFY(row);
+        QCOMPARE(list.relatedErrorLines(file, row->text(4)), related);
+    }
+
+    // Rows the checks do not make: the live checks' and the tool chain's, added as they are.
+    void relatedRowsOfOtherMessages_data()
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QList<int>>("lines");
-        QTest::newRow("return type: same function, any line and types")
-            << QStringLiteral("第 4 行：计算() 返回值类型应为整数型，不能返回文本型") << QList<int>{4, 9};
-        QTest::newRow("redefined variable") << QStringLiteral("第 7 行：变量 甲 重复定义") << QList<int>{7, 12};
+        QTest::newRow("return type in the line form") << QStringLiteral("第 4 行：计算() 返回值类型应为整数型，不能返回文本型")
+                                                      << QList<int>{4, 9};
         QTest::newRow("return type without the line form") << QStringLiteral("计算 返回值类型应为整数型") << QList<int>{};
-        QTest::newRow("another message: the very same text only") << QStringLiteral("缺少右括号") << QList<int>{20};
+        QTest::newRow("another message: the very same text only") << QStringLiteral("缺少右括号") << QList<int>{20, 22};
     }
-    void relatedErrorLines()
+    void relatedRowsOfOtherMessages()
     {
         QFETCH(QString, message);
         QFETCH(QList<int>, lines);
         ErrorListWidget list;
         const QString file = QStringLiteral("/p/source/main.nc");
-        // The rows of a build come as records; the one without a line prefix as a plain row.
-        const DiagnosticList records{
-            Diagnostic::atLine(4, QStringLiteral("计算() 返回值类型应为整数型，不能返回文本型")),
-            Diagnostic::atLine(7, QStringLiteral("变量 甲 重复定义")),
-            Diagnostic::atLine(9, QStringLiteral("计算() 返回值类型应为小数型，不能返回逻辑型")),
-            Diagnostic::plain(QStringLiteral("全局中 变量 甲 重复定义 于第 12 行"), 12),
-            Diagnostic::atLine(14, QStringLiteral("变量 甲乙 重复定义")),
-            Diagnostic::plain(QStringLiteral("缺少右括号"), 20)};
-        for (Diagnostic record : records) {
-            record.file = file;
-            list.addDiagnostic(record);
-        }
-        list.addItem(QStringLiteral("错误"), file, 30, 0, QStringLiteral("计算 返回值类型应为整数型"));
-        // The same texts in another file are not related.
-        for (Diagnostic record : records) {
-            record.file = QStringLiteral("/p/source/other.nc");
-            list.addDiagnostic(record);
+        for (const QString &rowsFile : {file, QStringLiteral("/p/source/other.nc")}) {
+            list.addItem(QStringLiteral("错误"), rowsFile, 4, 0, QStringLiteral("第 4 行：计算() 返回值类型应为整数型，不能返回文本型"));
+            list.addItem(QStringLiteral("错误"), rowsFile, 9, 0, QStringLiteral("第 9 行：计算() 返回值类型应为小数型，不能返回逻辑型"));
+            list.addItem(QStringLiteral("错误"), rowsFile, 20, 0, QStringLiteral("缺少右括号"));
+            list.addItem(QStringLiteral("错误"), rowsFile, 22, 0, QStringLiteral("缺少右括号"));
+            list.addItem(QStringLiteral("错误"), rowsFile, 30, 0, QStringLiteral("计算 返回值类型应为整数型"));
         }
         QCOMPARE(list.relatedErrorLines(file, message), lines);
     }

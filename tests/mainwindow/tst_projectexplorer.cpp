@@ -242,6 +242,9 @@ private slots:
         QCOMPARE(window->editorTabs()->tabText(window->editorTabs()->indexOf(editor)), QStringLiteral("坐标.npp"));
         QVERIFY(window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/坐标.npp")));
         QVERIFY(treeNode(tree, QStringLiteral("坐标.npp")));
+        // The project file names the file on disk at once.
+        const QString projectFile = readAll(m_dir + QStringLiteral("/全.nqproj"));
+        QVERIFY(projectFile.contains(QStringLiteral("source/坐标.npp")) && !projectFile.contains(QStringLiteral("点.npp")));
 
         // Onto an existing name, or a name that leaves the folder: nothing happens.
         for (const QString &name : {QStringLiteral("main.nc"), QStringLiteral("../外.npp")}) {
@@ -282,6 +285,7 @@ private slots:
         QTest::qWait(0);
         QCOMPARE(window->editorTabs()->count(), tabs - 1);
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("已删除文件: 点.npp"));
+        QVERIFY(!readAll(m_dir + QStringLiteral("/全.nqproj")).contains(QStringLiteral("点.npp")));
     }
 
     // A project file that lists a file outside its folder cannot have that file deleted.

@@ -12,7 +12,11 @@
 
 #include <QAbstractButton>
 #include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -137,6 +141,15 @@ public:
     QStringList problems;
 };
 
+QAction *actionNamed(const QList<QAction *> &actions, const QString &text)
+{
+    for (QAction *action : actions) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
 void rightClickAt(QTreeWidget *tree, QTreeWidgetItem *item)
 {
     tree->scrollToItem(item);
@@ -165,19 +178,10 @@ private slots:
     {
         QTemporaryDir folder;
         MainWindow window;
-        auto presenter = std::make_unique<UserPresenter>();
-        UserPresenter *user = presenter.get();
-        window.setPresenter(std::move(presenter));
-        user->location = folder.path();
-        window.resize(1400, 900);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.centralStack()->currentWidget(), static_cast<QWidget *>(window.welcomeWidget()));
-        savePicture(&window, QStringLiteral("welcome.png"));
-
-        QTest::mouseClick(buttonNamed(window.welcomeWidget(), QStringLiteral("  新建项目")), Qt::LeftButton);
-        const QString dir = folder.path() + QStringLiteral("/MyProject");
+        UserPresenter *user = startNewProject(window, folder.path());
+        QVERIFY(user);
         QVERIFY2(window.projectManager()->hasProject(), qPrintable(user->problems.join(QLatin1Char('\n'))));
+        const QString dir = folder.path() + QStringLiteral("/MyProject");
         QTreeWidget *tree = window.projectTree();
         QCOMPARE(treeDump(tree),
                  QStringList({QStringLiteral("MyProject <project_root>"), QStringLiteral("  源代码"),
@@ -224,7 +228,78 @@ private slots:
         QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
     }
 
+    // Windows renamed and deleted in the explorer reach the project file at once: quitting with
+    // nothing else to save leaves a project file that lists the windows on disk.
+    void windowsDeletedInTheExplorerStayDeleted()
+    {
+        QTemporaryDir folder;
+        MainWindow window;
+        UserPresenter *user = startNewProject(window, folder.path());
+        QVERIFY(user);
+        QVERIFY2(window.projectManager()->hasProject(), qPrintable(user->problems.join(QLatin1Char('\n'))));
+        const QString dir = folder.path() + QStringLiteral("/MyProject");
+        QTreeWidget *tree = window.projectTree();
+        if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
+            dock->raise();
+
+        // Two windows from the 窗口 folder's menu, neither opened for design.
+        for (const QString &name : {QStringLiteral("设置"), QStringLiteral("登录")}) {
+            user->typed = QStringList{name};
+            user->buttons = QStringList{QStringLiteral("否")};
+            user->menuEntry = QStringLiteral("新建窗口...");
+            rightClickAt(tree, treeNode(tree, QStringLiteral("窗口")));
+            QTRY_VERIFY_WITH_TIMEOUT(treeNode(tree, name), TestTime::soon());
+        }
+        user->typed = QStringList{QStringLiteral("选项")};
+        user->menuEntry = QStringLiteral("重命名...");
+        rightClickAt(tree, treeNode(tree, QStringLiteral("登录")));
+        QTRY_VERIFY_WITH_TIMEOUT(treeNode(tree, QStringLiteral("选项")), TestTime::soon());
+        user->buttons = QStringList{QStringLiteral("是")};
+        user->menuEntry = QStringLiteral("删除窗口");
+        rightClickAt(tree, treeNode(tree, QStringLiteral("设置")));
+        QTRY_VERIFY_WITH_TIMEOUT(!treeNode(tree, QStringLiteral("设置")), TestTime::soon());
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/设置.nui")));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/source/设置.nc")));
+        savePicture(&window, QStringLiteral("explorer_window_deleted.png"));
+
+        // Quit by the 文件 menu; nothing is asked, as nothing is left unsaved.
+        QMenuBar *bar = window.menuBar();
+        QAction *fileMenu = actionNamed(bar->actions(), QStringLiteral("文件(&F)"));
+        QVERIFY(fileMenu && fileMenu->menu());
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(fileMenu).center());
+        QVERIFY(QTest::qWaitForWindowExposed(fileMenu->menu()));
+        QAction *quit = actionNamed(fileMenu->menu()->actions(), QStringLiteral("退出(&X)"));
+        QVERIFY(quit);
+        QTest::mouseClick(fileMenu->menu(), Qt::LeftButton, Qt::NoModifier, fileMenu->menu()->actionGeometry(quit).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), TestTime::soon());
+        QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
+        const QJsonObject project = QJsonDocument::fromJson(readAll(dir + QStringLiteral("/MyProject.nqproj")).toUtf8()).object();
+        QCOMPARE(project.value(QStringLiteral("windowFiles")).toVariant().toStringList(),
+                 QStringList({QStringLiteral("ui/主窗口.nui"), QStringLiteral("ui/选项.nui")}));
+        QVERIFY(!project.value(QStringLiteral("sourceFiles")).toVariant().toStringList().contains(QStringLiteral("source/设置.nc")));
+        for (const QJsonValue &listed : project.value(QStringLiteral("windowFiles")).toArray())
+            QVERIFY2(QFileInfo::exists(dir + QLatin1Char('/') + listed.toString()), qPrintable(listed.toString()));
+    }
+
 private:
+    // The window shown on the welcome page, and "新建项目" clicked and answered: a project
+    // "MyProject" in folder. The user who answers is returned; null when the window did not show
+    // its welcome page.
+    UserPresenter *startNewProject(MainWindow &window, const QString &folder)
+    {
+        auto presenter = std::make_unique<UserPresenter>();
+        UserPresenter *user = presenter.get();
+        window.setPresenter(std::move(presenter));
+        user->location = folder;
+        window.resize(1400, 900);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window) || window.centralStack()->currentWidget() != window.welcomeWidget())
+            return nullptr;
+        savePicture(&window, QStringLiteral("welcome.png"));
+        QTest::mouseClick(buttonNamed(window.welcomeWidget(), QStringLiteral("  新建项目")), Qt::LeftButton);
+        return user;
+    }
+
     QTemporaryDir m_settings;
 };
 

@@ -1,14 +1,18 @@
 // The host of built programs is prepared once: two preparations at once (the environment's at
 // start-up and a run's) make it one time, the second waiting for the first; a new prefix copies
-// the build tree's prepared one. Wine's tools are stand-ins that log their calls, the first one
-// slow.
+// the build tree's prepared one; Wine's set-up that fails is tried once more. Wine's tools are
+// stand-ins that log their calls, the first one slow.
 
 #include "ProgramHost.h"
 
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <functional>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestProgramHost : public QObject
 {
@@ -54,10 +58,14 @@ private slots:
         standInTools(dir.filePath(QStringLiteral("tools")), log);
         const QString prepared = dir.filePath(QStringLiteral("prepared"));
         qputenv("NARVO_WINEPREFIX", QFile::encodeName(prepared));
+        makeSeed(prepared);
+        // The links Wine itself makes, which leave the prefix: a drive and the user's folders.
+        QVERIFY(QFile::link(QStringLiteral("/"), prepared + QStringLiteral("/dosdevices/z:")));
+        QVERIFY(QDir().mkpath(prepared + QStringLiteral("/drive_c/users/root")));
+        QVERIFY(QFile::link(QDir::homePath(), prepared + QStringLiteral("/drive_c/users/root/Desktop")));
+        // Made with umask 002: the group root's own.
+        QCOMPARE(::chmod(QFile::encodeName(prepared + QStringLiteral("/drive_c")).constData(), 0775), 0);
         QString failure;
-        QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
-        QVERIFY(QDir().mkpath(prepared + QStringLiteral("/drive_c")) && QDir().mkpath(prepared + QStringLiteral("/dosdevices")));
-        QVERIFY(QFile::link(QStringLiteral("../drive_c"), prepared + QStringLiteral("/dosdevices/c:")));
         QFile calls(log);
         QVERIFY(calls.open(QIODevice::ReadOnly));
         const QByteArray made = calls.readAll();
@@ -73,6 +81,8 @@ private slots:
         };
         QCOMPARE(entries(copy), entries(prepared));
         QCOMPARE(QFileInfo(copy + QStringLiteral("/dosdevices/c:")).symLinkTarget(), copy + QStringLiteral("/drive_c"));
+        QCOMPARE(QFileInfo(copy + QStringLiteral("/dosdevices/z:")).symLinkTarget(), QStringLiteral("/"));
+        QCOMPARE(QFileInfo(copy + QStringLiteral("/drive_c/users/root/Desktop")).symLinkTarget(), QDir::homePath());
         calls.seek(0);
         QCOMPARE(calls.readAll(), made);
 
@@ -84,17 +94,185 @@ private slots:
         QCOMPARE(calls.readAll().count("wineboot -i"), 2);
     }
 
+    // Wine's set-up of a new prefix can fail under load: it is tried once more after every process
+    // of the first attempt has ended. Failing again, the host says so, the launch says why the
+    // program cannot start, and the prefix is not taken as made: the next run sets it up anew.
+    void failedSetUpTriedOnceMore()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        const QString tools = dir.filePath(QStringLiteral("tools"));
+        standInTools(tools, log);
+        const auto failNextBoots = [&](int count) {
+            QFile fails(tools + QStringLiteral("/boot-failures"));
+            QVERIFY(fails.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            fails.write(QByteArray::number(count));
+        };
+
+        failNextBoots(1);
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(dir.filePath(QStringLiteral("once"))));
+        QString failure;
+        QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
+        QFile calls(log);
+        QVERIFY(calls.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(calls.readAll()).section(QLatin1Char('\n'), 0, 2),
+                 QStringLiteral("wineboot -i\nwineserver -w\nwineboot -i"));
+
+        failNextBoots(2);
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(dir.filePath(QStringLiteral("twice"))));
+        QVERIFY(!prepareProgramHost(&failure));
+        QCOMPARE(failure.count(QStringLiteral("wineboot -i 失败，退出码 3")), 2);
+        failNextBoots(2);
+        const ProgramLaunch launch = programLaunch(dir.filePath(QStringLiteral("程序.exe")));
+        QVERIFY(launch.program.isEmpty());
+        QVERIFY2(launch.failure.startsWith(QStringLiteral("程序未能启动：运行它的 Wine 环境（%1）未能准备好：")
+                                               .arg(dir.filePath(QStringLiteral("twice")))),
+                 qPrintable(launch.failure));
+        QVERIFY(launch.failure.contains(QStringLiteral("wineboot -i 失败，退出码 3")));
+
+        calls.readAll();
+        QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
+        QCOMPARE(calls.readAll().count("wineboot -i"), 1);
+    }
+
+    // A prepared prefix that anybody but the user or root could have written into, or that is not
+    // complete, is not copied: the new prefix is Wine's own set-up, and a refusal says which file
+    // and why, once.
+    void hostilePreparedPrefixes()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        standInTools(dir.filePath(QStringLiteral("tools")), log);
+        const QString sound = dir.filePath(QStringLiteral("sound"));
+        makeSeed(sound);
+        const auto restore = qScopeGuard([] { qunsetenv("NARVO_WINEPREFIX_SEED"); });
+        const auto path = [](const QString &seed, const char *name) { return QFile::encodeName(seed + QLatin1Char('/') + QLatin1String(name)); };
+        const struct
+        {
+            const char *name;
+            std::function<bool(const QString &)> spoil;
+            const char *refusal;  // the file and reason the notice names; none for an incomplete prefix
+        } rows[] = {
+            {"system32 of another user",
+             [&](const QString &seed) { return ::chown(path(seed, "drive_c/windows/system32").constData(), 65533, 65533) == 0; },
+             "drive_c/windows/system32 属于其他用户"},
+            {"system32 writable by all",
+             [&](const QString &seed) { return ::chmod(path(seed, "drive_c/windows/system32").constData(), 0777) == 0; },
+             "drive_c/windows/system32 其他用户可写"},
+            {"a DLL of another user",
+             [&](const QString &seed) {
+                 QFile dll(seed + QStringLiteral("/drive_c/windows/system32/evil.dll"));
+                 return dll.open(QIODevice::WriteOnly) && ::chown(path(seed, "drive_c/windows/system32/evil.dll").constData(), 65533, 0) == 0;
+             },
+             "drive_c/windows/system32/evil.dll 属于其他用户"},
+            {"a link out of the prefix in system32",
+             [&](const QString &seed) { return QFile::link(dir.filePath(QStringLiteral("calls.log")), seed + QStringLiteral("/drive_c/windows/system32/evil.dll")); },
+             "drive_c/windows/system32/evil.dll 是指向前缀之外的链接"},
+            {"a FIFO", [&](const QString &seed) { return ::mkfifo(path(seed, "drive_c/pipe").constData(), 0600) == 0; },
+             "drive_c/pipe 不是普通文件"},
+            {"only the mark",
+             [&](const QString &seed) {
+                 return QFile::remove(seed + QStringLiteral("/system.reg")) && QFile::remove(seed + QStringLiteral("/user.reg"))
+                        && QDir(seed + QStringLiteral("/drive_c")).removeRecursively()
+                        && QDir(seed + QStringLiteral("/dosdevices")).removeRecursively();
+             },
+             ""},
+            {"the mark a link",
+             [&](const QString &seed) {
+                 const QString mark = seed + QLatin1String(markName);
+                 return QFile::rename(mark, seed + QStringLiteral("/drive_c/mark")) && QFile::link(QStringLiteral("drive_c/mark"), mark);
+             },
+             ""},
+        };
+        int setUps = 0;
+        for (const auto &row : rows) {
+            const QString seed = dir.filePath(QStringLiteral("seed-%1").arg(setUps));
+            QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), sound, seed}) == 0);
+            QVERIFY2(row.spoil(seed), row.name);
+            qputenv("NARVO_WINEPREFIX_SEED", QFile::encodeName(seed));
+            const QString prefix = dir.filePath(QStringLiteral("prefix-%1").arg(setUps++));
+            qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
+            QString failure;
+            QString notice;
+            QVERIFY2(prepareProgramHost(&failure, &notice), qPrintable(failure));
+            QFile calls(log);
+            QVERIFY(calls.open(QIODevice::ReadOnly));
+            QVERIFY2(calls.readAll().count("wineboot -i") == setUps + 1, row.name);
+            const QString refusal = QString::fromUtf8(row.refusal);
+            QVERIFY2(refusal.isEmpty() ? notice.isEmpty()
+                                       : notice == QStringLiteral("预备的 Wine 前缀中 %1/%2，已拒绝该前缀，改由 Wine 自行设置").arg(seed, refusal),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(row.name), notice)));
+            QVERIFY2(!QFileInfo::exists(prefix + QStringLiteral("/drive_c/windows")), row.name);
+        }
+    }
+
+    // A lock of the prefix that is a FIFO or a link is no lock: it is removed (the link itself)
+    // and the preparation goes on; one that cannot be removed fails it at once.
+    void oddPrefixLocks()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        standInTools(dir.filePath(QStringLiteral("tools")), dir.filePath(QStringLiteral("calls.log")));
+        const QString target = dir.filePath(QStringLiteral("target"));
+        QFile keep(target);
+        QVERIFY(keep.open(QIODevice::WriteOnly) && keep.write("keep") == 4);
+        keep.close();
+        const struct
+        {
+            const char *name;
+            std::function<bool(const QString &)> make;
+            bool prepared;
+        } rows[] = {
+            {"fifo", [](const QString &lock) { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }, true},
+            {"link", [&](const QString &lock) { return QFile::link(target, lock); }, true},
+            {"folder", [](const QString &lock) { return QDir().mkdir(lock); }, false},
+        };
+        for (const auto &row : rows) {
+            const QString prefix = dir.filePath(QLatin1String(row.name));
+            QVERIFY(row.make(prefix + QStringLiteral(".lock")));
+            qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
+            QString failure;
+            QCOMPARE(prepareProgramHost(&failure), row.prepared);
+            QVERIFY2(row.prepared == failure.isEmpty(), qPrintable(failure));
+            QVERIFY(QFileInfo(target).isFile() && QFileInfo(target).size() == 4);
+        }
+    }
+
 private:
-    // Wine's tools as stand-ins first on PATH that log their calls to log, wineboot slowly.
+    static constexpr const char *markName = "/.narvo-prefix-complete-3";
+
+    // A prepared prefix at folder as the set-up makes it (with the stand-in tools), with the
+    // registry, the drive and the drive's link that Wine's own set-up would have made.
+    static void makeSeed(const QString &folder)
+    {
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(folder));
+        QString failure;
+        QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/drive_c/windows/system32")) && QDir().mkpath(folder + QStringLiteral("/dosdevices")));
+        QVERIFY(QFile::link(QStringLiteral("../drive_c"), folder + QStringLiteral("/dosdevices/c:")));
+        for (const char *name : {"/system.reg", "/user.reg", "/drive_c/windows/system32/kernel32.dll"}) {
+            QFile file(folder + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("WINE") == 4);
+        }
+    }
+
+    // Wine's tools as stand-ins first on PATH that log their calls to log, wineboot slowly; while
+    // the file "boot-failures" beside them holds a count above 0, wineboot counts it down and
+    // fails with exit code 3.
     static void standInTools(const QString &tools, const QString &log)
     {
         QVERIFY(QDir().mkpath(tools));
+        const QString failingBoot = QStringLiteral("n=$(cat '%1/boot-failures' 2>/dev/null || echo 0)\n"
+                                                   "if [ \"$n\" -gt 0 ]; then echo $((n - 1)) > '%1/boot-failures'; exit 3; fi\n")
+                                        .arg(tools);
         for (const char *name : {"wineboot", "wine", "wineserver"}) {
             QFile tool(tools + QLatin1Char('/') + QLatin1String(name));
             QVERIFY(tool.open(QIODevice::WriteOnly));
             tool.write(QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n%3")
                            .arg(QLatin1String(name), log,
-                                qstrcmp(name, "wineboot") == 0 ? QStringLiteral("sleep 1\n") : QString())
+                                qstrcmp(name, "wineboot") == 0 ? QStringLiteral("sleep 1\n") + failingBoot : QString())
                            .toUtf8());
             tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }

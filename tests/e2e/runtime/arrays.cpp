@@ -1,7 +1,7 @@
     // Each line is the function, then its result; arrays print their elements.
     NQ_Print(L"StrSplit", NQ_StrSplit(L"a,b,c,d", L",", 2), NQ_StrSplit(L"a,,b"),
-             NQ_StrSplit(L"a,,b", L",", 0, true, false));
-    NQ_Print(L"StrSplit options", NQ_StrSplit(L" a ;; b ;", L";", 0, false, true),
+             NQ_StrSplit(L"a,,b", L",", 0, false, true));
+    NQ_Print(L"StrSplit options", NQ_StrSplit(L" a ;; b ;", L";", 0, true),
              NQ_StrSplit(L" a ;; b ;", L";", 2, true, true), NQ_StrSplit(L""), NQ_StrSplit(L"abc", L""),
              NQ_StrSplit(L"a--b--", L"--"), NQ_StrSplit(L"x,y", L",", 1));
 

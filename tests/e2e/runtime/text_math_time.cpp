@@ -15,15 +15,16 @@
     NQ_Print(L"Trim", L"[" + NQ_Trim(L" \t a b \r\n") + L"]", L"[" + NQ_Trim(L" a ", 1) + L"]",
              L"[" + NQ_Trim(L" a ", 2) + L"]", L"[" + NQ_Trim(L" a b ", 3) + L"]", L"[" + NQ_TrimLeft(L"  x ") + L"]");
     NQ_Print(L"case", NQ_ToUpper(L"aBc"), NQ_ToLower(L"AbC"), NQ_StrCapitalize(L"hello world"),
-             NQ_StrTitle(L"hELLO  wORLD"), NQ_StrCapitalize(L"(hello)"), NQ_StrCapitalizeWords(L"hello wORLD it's"));
+             NQ_StrTitle(L"hELLO  wORLD"), NQ_StrCapitalize(L"(hello)"),
+             NQ_StrCapitalizeWords(L"hello wORLD it's\t(x) 12ab"));
     NQ_Print(L"StrLeft, StrRight", NQ_StrLeft(L"abc", 2), NQ_StrLeft(L"abc", 9), L"[" + NQ_StrLeft(L"abc", 0) + L"]",
              NQ_StrRight(L"abc", 2), NQ_StrRight(L"abc", 9));
     NQ_Print(L"contains, starts, ends", NQ_StrContains(L"Hello", L"ell"), NQ_StrContains(L"Hello", L"ELL"),
              NQ_StrContains(L"Hello", L"ELL", false), NQ_StrStartsWith(L"Hello", L"he", false),
              NQ_StrEndsWith(L"Hello", L"lo"), NQ_StrEndsWith(L"lo", L"Hello"));
     NQ_Print(L"Repeat, Pad, Reverse", NQ_StrRepeat(L"ab", 3), L"[" + NQ_StrRepeat(L"ab", -1) + L"]",
-             NQ_StrPad(L"7", 3, L"0"), NQ_StrPad(L"7", 3, L"*#", false), L"[" + NQ_StrPad(L"7", 2, L"") + L"]",
-             NQ_StrPad(L"abcd", 2, L"0"),
+             NQ_StrPad(L"7", 2, L"0"), NQ_StrPad(L"7", 2, L"*#", false), L"[" + NQ_StrPad(L"7", 1, L"") + L"]",
+             NQ_StrPad(L"abcd", 0, L"0"),
              NQ_StrReverse(L"abc"));
     NQ_Print(L"chars", NQ_StrChar(L"abc", 1), L"[" + NQ_StrChar(L"abc", 3) + L"]", NQ_CharCode(L"A"), NQ_CharCode(L""),
              NQ_CodeToChar(20013), L"[" + NQ_CodeToChar(0) + L"]", NQ_CodeToChar(0x1F600).size());
@@ -40,7 +41,7 @@
              NQ_StrDelete(L"abcd", 4), NQ_StrDelete(L"abcd", 0, 0));
     NQ_Print(L"StrIsEmpty", NQ_StrIsEmpty(L" \t\r\n"), NQ_StrIsEmpty(L""), NQ_StrIsEmpty(L" x "));
     NQ_Print(L"StrFormat", NQ_StrFormat(L"%d%%", 5), NQ_StrFormat(L"%s=%f %x", L"pi", 3.14),
-             NQ_StrFormat(L"%d%d%d%d%d%d", 1, 2, 3, 4, 5), NQ_StrFormat(L"{0} is {1}, {1}{5}", L"a", 2));
+             NQ_StrFormat(L"%d%d%d%d%d%d", 1, 2, 3, 4, 5), NQ_StrFormat(L"{0} is %s", L"a"));
 
     // Mathematics: the faults of division by zero and rounding of negative numbers included.
     NQ_Print(L"Mod", NQ_Mod(7, 3), NQ_Mod(-7, 3), NQ_Mod(7, 0), NQ_Mod(INT_MIN, -1));

@@ -21,6 +21,8 @@
     // A decimal on either side computes in decimals, whole numbers in integers.
     NQ_Print(5 + NQ_Any(2), NQ_Any(2) * 1.5, 10 / NQ_Any(0), std::wstring(L"n=") + NQ_Any(4));
     NQ_Print(NQ_Any(2.5) * 2, NQ_Any(2.5) + 1, NQ_Any(2.5) / (long long)2, 5 / NQ_Any(2.5), 7 / NQ_Any(2));
+    // Division by zero gives 0 in decimals too.
+    NQ_Print(NQ_Any(2.5) / 0, 5 / NQ_Any(0.0), NQ_Any(-2.5) / (long long)0, (long long)5 / NQ_Any(0.0));
     // A truth value joined to text reads as 输出 writes it.
     std::wstring joined = std::wstring(L"b=") + true;
     joined += false;

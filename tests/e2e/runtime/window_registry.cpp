@@ -120,16 +120,15 @@ static void CALLBACK QuitLater(HWND, UINT, UINT_PTR id, DWORD) {
     NQ_Print(NQ_Window_GetName(made), NQ_GetWindowTitle(made));
     NQ_DestroyWindow(made);
 
-    // Loading runs the Create event once, and again after an unload, and gives the window's
-    // handle; an unknown name is -1.
+    // Loading runs the Create event once, and again after an unload, and gives 0; an unknown
+    // name is -1.
     // (The arguments of one call are evaluated in no fixed order, so each load is a statement.)
-    const HWND loaded = NQ_Window_GetByName(L"甲");
-    NQ_Print((HWND)NQ_LoadWindow(L"甲") == loaded && loaded != NULL);
-    NQ_Print((HWND)NQ_LoadWindow(L"甲") == loaded);
+    NQ_Print(NQ_LoadWindow(L"甲"));
+    NQ_Print(NQ_LoadWindow(L"甲"));
     NQ_Print(g_createEvents, NQ_Window_IsVisible(L"甲"));
     NQ_UnloadWindow(L"甲");
     NQ_Print(NQ_Window_IsVisible(L"甲"));
-    NQ_Print((HWND)NQ_LoadWindow(L"甲") == loaded);
+    NQ_Print(NQ_LoadWindow(L"甲"));
     NQ_Print(g_createEvents);
     NQ_Print(NQ_LoadWindow(L"无此窗口"));
     NQ_Print(NQ_Window_ShowModal(L"无此窗口"));

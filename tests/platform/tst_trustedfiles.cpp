@@ -1,0 +1,131 @@
+// Who may have written a file of a prepared set: the rule by user, owner, group and mode over a
+// small made-up user database, and the rule read from files on disk (owners given away with
+// chown, as the tests run as root).
+
+#include "TrustedFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// ann (1000) and bob (1001), each with a private group of their own; both in "users" (100); root
+// alone in group 0; nobody in group 50.
+QVector<uint> groupUsers(uint group)
+{
+    switch (group) {
+    case 0:
+        return {0};
+    case 100:
+        return {1000, 1001};
+    case 1000:
+        return {1000};
+    case 1001:
+        return {1001};
+    default:
+        return {};
+    }
+}
+
+const uint ann = 1000;
+const uint bob = 1001;
+const uint nobodysGroup = 50;
+const uint users = 100;
+
+} // namespace
+
+class TestTrustedFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rule()
+    {
+        const struct
+        {
+            const char *set_up;
+            uint user;
+            uint owner;
+            uint group;
+            uint mode;
+            const char *refusal;
+        } rows[] = {
+            {"root's set seen by root", 0, 0, 0, 0755, ""},
+            {"root's file seen by root", 0, 0, 0, 0644, ""},
+            {"root's set seen by a user", ann, 0, 0, 0755, ""},
+            {"root's umask-002 set seen by a user", ann, 0, 0, 0775, ""},
+            {"a user's own set", ann, ann, ann, 0755, ""},
+            {"a user's own umask-002 folder", ann, ann, ann, 0775, ""},
+            {"a user's own umask-002 file", ann, ann, ann, 0664, ""},
+            {"a shared group that may only read", ann, ann, users, 0755, ""},
+            {"set-user-id bits", 0, 0, 0, 04755, ""},
+            {"another user's set", bob, ann, ann, 0755, "属于其他用户"},
+            {"a user's set seen by root", 0, ann, ann, 0755, "属于其他用户"},
+            {"writable by others", ann, 0, 0, 0757, "其他用户可写"},
+            {"a user's own, writable by others", ann, ann, ann, 0666, "其他用户可写"},
+            {"sticky and writable by others", 0, 0, 0, 01777, "其他用户可写"},
+            {"a shared group that may write", ann, ann, users, 0775, "同组的其他用户可写"},
+            {"root's file, a shared group that may write", ann, 0, users, 0664, "同组的其他用户可写"},
+            {"a group of nobody that may write", ann, ann, nobodysGroup, 0775, "同组的其他用户可写"},
+            {"another user's private group that may write", ann, ann, bob, 0775, "同组的其他用户可写"},
+        };
+        for (const auto &row : rows)
+            QVERIFY2(TrustedFiles::refusal(row.user, row.owner, row.group, row.mode, groupUsers) == QString::fromUtf8(row.refusal),
+                     row.set_up);
+    }
+
+    // Read from the file itself, never through a link; a kind not asked for is refused by its kind.
+    void filesOnDisk()
+    {
+        QVERIFY2(::getuid() == 0, "giving a file away needs root");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString other = dir.filePath(QStringLiteral("other.o"));
+        QFile(other).open(QIODevice::WriteOnly);
+        QCOMPARE(::chown(QFile::encodeName(other).constData(), 65533, 65533), 0);
+        const QString own = dir.filePath(QStringLiteral("own.o"));
+        QFile(own).open(QIODevice::WriteOnly);
+        QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0644), 0);
+        QVERIFY(QFile::link(other, dir.filePath(QStringLiteral("link.o"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.o"))).constData(), 0600), 0);
+        const QString open = dir.filePath(QStringLiteral("open"));
+        QVERIFY(QDir().mkdir(open));
+        QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+        const QString rootGroup = dir.filePath(QStringLiteral("root-group"));
+        QVERIFY(QDir().mkdir(rootGroup));
+        QCOMPARE(::chmod(QFile::encodeName(rootGroup).constData(), 0775), 0);
+        const QString nobodysFolder = dir.filePath(QStringLiteral("nobodys-group"));
+        QVERIFY(QDir().mkdir(nobodysFolder));
+        QCOMPARE(::chown(QFile::encodeName(nobodysFolder).constData(), 0, 65533), 0);
+        QCOMPARE(::chmod(QFile::encodeName(nobodysFolder).constData(), 0775), 0);
+
+        using namespace TrustedFiles;
+        const struct
+        {
+            const char *name;
+            int kinds;
+            const char *refusal;
+        } rows[] = {
+            {"own.o", RegularFile, ""},
+            {"other.o", RegularFile, "属于其他用户"},
+            {"link.o", RegularFile, "是一个链接"},
+            {"link.o", RegularFile | Link, ""},
+            {"fifo.o", RegularFile | Folder | Link, "不是普通文件"},
+            {"open", Folder, "其他用户可写"},
+            {"open", RegularFile, "是一个文件夹"},
+            {"root-group", Folder, ""},
+            {"nobodys-group", Folder, "同组的其他用户可写"},
+            {"missing", RegularFile, "无法读取"},
+        };
+        for (const auto &row : rows)
+            QVERIFY2(trustedRefusal(dir.filePath(QLatin1String(row.name)), row.kinds) == QString::fromUtf8(row.refusal),
+                     row.name);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrustedFiles)
+#include "tst_trustedfiles.moc"
