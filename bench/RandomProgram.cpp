@@ -229,6 +229,10 @@ QString RandomProgram::doubleExpression(int depth)
         return chance(50) ? QLatin1Char('(') + element + operators.at(pick(operators.size())) + intExpression(depth + 1) + QLatin1Char(')')
                           : QLatin1Char('(') + intExpression(depth + 1) + operators.at(pick(operators.size())) + element + QLatin1Char(')');
     }
+    case 6:
+        // The remainder of decimals, by a whole number or by a decimal.
+        return QLatin1Char('(') + doubleExpression(depth + 1) + QStringLiteral(" % ")
+               + (chance(50) ? QString::number(1 + pick(9)) : QStringLiteral("2.5")) + QLatin1Char(')');
     default:
         break;
     }
@@ -346,7 +350,7 @@ QString RandomProgram::statements(int count, int depth, int indent)
 QString RandomProgram::statement(int depth, int indent)
 {
     const QString pad = indentOf(indent);
-    const int choice = depth > 2 ? pick(4) : pick(14);
+    const int choice = depth > 2 ? pick(4) : pick(16);
     switch (choice) {
     case 0:
     case 1: {
@@ -464,6 +468,10 @@ QString RandomProgram::statement(int depth, int indent)
             text += QStringLiteral(" = ") + m_className + QLatin1Char('(') + intExpression(2) + QLatin1Char(')');
         text += QLatin1Char('\n');
         m_scopes.last().append({object, m_className});
+        // Arrays hold values: the checks refuse an array of objects.
+        if (chance(3))
+            text += pad + QStringLiteral("数组 ") + freshName(QStringLiteral("群")) + QStringLiteral("[] = [") + object
+                    + QStringLiteral(", ") + object + QStringLiteral("]\n");
         text += pad + object + QStringLiteral(".计数 = ") + intExpression(1) + QLatin1Char('\n');
         return text + pad + QStringLiteral("输出(") + object + QStringLiteral(".加(") + intExpression(1)
                + QStringLiteral("), ") + object + QStringLiteral(".说明())\n");
@@ -483,10 +491,132 @@ QString RandomProgram::statement(int depth, int indent)
     }
     case 12:
         return fixedValueStatement(indent);
+    case 13:
+        return compoundAssignment(indent);
+    case 14: {
+        const QString text = shadowedConstant(depth, indent);
+        if (!text.isEmpty())
+            return text;
+        break;
+    }
     default:
         break;
     }
     return pad + QStringLiteral("输出(") + expression(valueTypes.at(pick(valueTypes.size())), 0) + QStringLiteral(")\n");
+}
+
+QString RandomProgram::initialValue(const QString &kind)
+{
+    if (kind == QStringLiteral("通用"))
+        return expression(valueTypes.at(pick(valueTypes.size())), 2);
+    if (kind == QStringLiteral("字节集"))
+        return QStringLiteral("文本到字节集(") + textExpression(2) + QStringLiteral(", #编码_UTF8)");
+    return expression(kind, 2);
+}
+
+// target op= value on two fresh or known operands of the six kinds. Mostly a pair the language
+// combines (text appends any plain value, numbers take numbers, truth values and 通用, bytes take
+// bytes); now and then any pair, which the checks refuse when nothing combines them. A divisor is
+// never an integer zero, but decimals and 通用 are divided by zero now and then (infinity, 0).
+QString RandomProgram::compoundAssignment(int indent)
+{
+    static const QStringList kinds = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("文本"),
+                                      QStringLiteral("逻辑"), QStringLiteral("通用"), QStringLiteral("字节集")};
+    static const QStringList operators = {QStringLiteral("+="), QStringLiteral("-="), QStringLiteral("*="),
+                                          QStringLiteral("/=")};
+    const QString pad = indentOf(indent);
+    QString to = kinds.at(pick(kinds.size()));
+    QString op = operators.at(pick(operators.size()));
+    QString from = kinds.at(pick(kinds.size()));
+    if (chance(85)) {
+        // A truth value combines with nothing.
+        while (to == QStringLiteral("逻辑"))
+            to = kinds.at(pick(kinds.size()));
+        static const QStringList plain = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("文本"),
+                                          QStringLiteral("逻辑"), QStringLiteral("通用")};
+        static const QStringList numeric = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("逻辑"),
+                                            QStringLiteral("通用")};
+        if (to == QStringLiteral("文本") || to == QStringLiteral("字节集"))
+            op = QStringLiteral("+=");
+        if (to == QStringLiteral("字节集"))
+            from = to;
+        else if (to == QStringLiteral("整数") || to == QStringLiteral("小数"))
+            from = numeric.at(pick(numeric.size()));
+        else
+            from = plain.at(pick(plain.size()));
+    }
+    const bool divide = op == QStringLiteral("/=");
+    const QString target = freshName(QStringLiteral("合"));
+    QString text = pad + to + QLatin1Char(' ') + target + QStringLiteral(" = ") + initialValue(to) + QLatin1Char('\n');
+    QString value;
+    if (from == QStringLiteral("通用") || from == QStringLiteral("字节集")) {
+        // A name of the kind, so that the checks know what it holds.
+        value = freshName(QStringLiteral("值"));
+        text += pad + from + QLatin1Char(' ') + value + QStringLiteral(" = ") + initialValue(from) + QLatin1Char('\n');
+    } else if (divide && (to == QStringLiteral("小数") || to == QStringLiteral("通用")) && from != QStringLiteral("逻辑")
+               && from != QStringLiteral("文本") && chance(30)) {
+        value = from == QStringLiteral("小数") ? QStringLiteral("0.0") : QStringLiteral("0");
+    } else if (divide) {
+        value = from == QStringLiteral("整数")   ? QString::number(1 + pick(9))
+                : from == QStringLiteral("小数") ? QStringLiteral("2.5")
+                : from == QStringLiteral("逻辑") ? QStringLiteral("真")
+                                                  : textLiteral();
+    } else {
+        value = expression(from, 2);
+    }
+    text += pad + target + QLatin1Char(' ') + op + QLatin1Char(' ') + value + QLatin1Char('\n');
+    if (valueTypes.contains(to))
+        m_scopes.last().append({target, to});
+    return text + pad + QStringLiteral("输出(") + target + QStringLiteral(")\n");
+}
+
+// A text constant used before a block, in it a variable of its name (from its declaration to the
+// block's end), and the constant again after the block. Each constant at most once a program.
+QString RandomProgram::shadowedConstant(int depth, int indent)
+{
+    static const QStringList constants = {QStringLiteral("换行符"), QStringLiteral("制表符"), QStringLiteral("空格")};
+    QStringList free;
+    for (const QString &constant : constants) {
+        if (!m_commandNamesTaken.contains(constant))
+            free.append(constant);
+    }
+    if (free.isEmpty())
+        return QString();
+    const QString constant = free.at(pick(free.size()));
+    m_commandNamesTaken.insert(constant);
+    const QString pad = indentOf(indent);
+    const QString inner = indentOf(indent + 1);
+    QString text = pad + QStringLiteral("输出(") + textExpression(2) + QStringLiteral(" + ") + constant + QStringLiteral(")\n");
+    text += pad + QStringLiteral("如果 (") + boolExpression(1) + QStringLiteral(") {\n");
+    m_scopes.append(QList<Variable>());
+    text += inner + QStringLiteral("输出(") + constant + QStringLiteral(" + ") + textExpression(2) + QStringLiteral(")\n");
+    text += inner + QStringLiteral("文本 ") + constant + QStringLiteral(" = ") + textExpression(2) + QStringLiteral("\n");
+    m_scopes.last().append({constant, QStringLiteral("文本")});
+    text += statements(pick(2), depth + 1, indent + 1);
+    text += inner + QStringLiteral("输出(") + constant + QStringLiteral(")\n");
+    m_scopes.removeLast();
+    return text + pad + QStringLiteral("}\n") + pad + QStringLiteral("输出(") + constant + QStringLiteral(" + ")
+           + textExpression(2) + QStringLiteral(")\n");
+}
+
+// The program's last statements: an integer divided by zero (/, % or /=), which stops it at the
+// division's line; firstLine is the line of the first statement written here.
+QString RandomProgram::zeroDivision(int firstLine)
+{
+    const QString zero = freshName(QStringLiteral("零"));
+    const QString dividend = freshName(QStringLiteral("被"));
+    QString text = QStringLiteral("    整数 ") + zero + QStringLiteral(" = 0\n    整数 ") + dividend + QStringLiteral(" = ")
+                   + QString::number(1 + pick(50)) + QLatin1Char('\n');
+    const int kind = pick(3);
+    if (kind == 0)
+        text += QStringLiteral("    ") + dividend + QStringLiteral(" /= ") + zero + QLatin1Char('\n');
+    else
+        text += QStringLiteral("    输出(") + dividend + (kind == 1 ? QStringLiteral(" / ") : QStringLiteral(" % ")) + zero
+                + QStringLiteral(")\n");
+    m_expectedFault = QStringLiteral("运行错误：第 %1 行：%2")
+                          .arg(firstLine + 2)
+                          .arg(kind == 2 ? QStringLiteral("整数求余时除数为零") : QStringLiteral("整数除以零"));
+    return text + QStringLiteral("    输出(") + dividend + QStringLiteral(")\n");
 }
 
 // The class may have a constructor with a parameter (objects are then declared with and without
@@ -496,9 +626,19 @@ QString RandomProgram::classDeclaration()
     m_className = QStringLiteral("样本");
     m_classConstructor = chance(50);
     const bool holdsPart = chance(50);
-    // The globals the class's methods use stand before it.
-    QString text = QStringLiteral("整数 全计 = ") + QString::number(pick(10)) + QStringLiteral("\n文本 全名 = ") + textLiteral()
-                   + QStringLiteral("\n\n");
+    // The globals the class's methods use stand before it, and now and then a global of the
+    // class's own type among them (before the class and before a global a method uses), with a
+    // plain global that reads it.
+    QStringList globals = {QStringLiteral("整数 全计 = ") + QString::number(pick(10)),
+                           QStringLiteral("文本 全名 = ") + textLiteral()};
+    if (chance(50)) {
+        m_globalObject = QStringLiteral("全对象");
+        const int at = pick(globals.size() + 1);
+        globals.insert(at, QStringLiteral("样本 全对象"));
+        if (chance(50))
+            globals.insert(at + 1 + pick(globals.size() - at), QStringLiteral("整数 全起 = 全对象.计数 + 全计"));
+    }
+    QString text = globals.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
     text += QStringLiteral("类 样本 {\n    属性 整数 计数 = ") + QString::number(pick(10)) + QStringLiteral("\n    属性 文本 标签 = ")
                    + textLiteral() + QLatin1Char('\n');
     if (holdsPart)
@@ -577,6 +717,15 @@ QString RandomProgram::text()
         m_functions.append(function);
     }
     m_scopes = {{}};
-    program += QStringLiteral("函数 主函数() 整数 {\n") + statements(4 + pick(8), 0, 1) + QStringLiteral("    返回 0\n}\n");
-    return program;
+    program += QStringLiteral("函数 主函数() 整数 {\n");
+    if (!m_globalObject.isEmpty()) {
+        m_scopes.last().append({m_globalObject, m_className});
+        program += QStringLiteral("    输出(全对象.加(1), 全对象.说明())\n");
+        if (program.contains(QStringLiteral("整数 全起 =")))
+            program += QStringLiteral("    输出(全起)\n");
+    }
+    program += statements(4 + pick(8), 0, 1);
+    if (chance(20))
+        program += zeroDivision(program.count(QLatin1Char('\n')) + 1);
+    return program + QStringLiteral("    返回 0\n}\n");
 }

@@ -13,9 +13,13 @@
 // elements (in operators, conditions, typed places and command arguments), calls of the
 // built-in text, maths, conversion and bit commands with arguments of the right types, and a
 // few commands of fixed effect (window handle 0, 64-bit comparisons, encodings, compression);
-// every value computed is printed. The same seed always gives the same program. Divisors are
-// non-zero literals and loops have literal bounds, so a program that builds ends on its own and
-// does not fault by design: a crash is a fault of the tool.
+// every value computed is printed; compound assignments on every pair of the value kinds (通用 and
+// 字节集 too), the remainder of decimals, variables named like constants inside blocks where the
+// constants are used around them, globals of the class's type among plain globals, and now and
+// then an array of objects or a pair of kinds no operation combines, which the checks refuse. The
+// same seed always gives the same program. Divisors are non-zero literals and loops have literal
+// bounds, so a program that builds ends on its own; only a program that ends with an integer
+// division by zero faults by design, at the line expectedFault() names.
 class RandomProgram
 {
 public:
@@ -32,6 +36,9 @@ public:
 
     RandomProgram(quint64 seed, const QList<Command> &commands);
     QString text();
+    // After text(): the line the program prints when it stops by design ("运行错误：第 N 行：整数除以零"),
+    // empty when it should end with status 0.
+    QString expectedFault() const { return m_expectedFault; }
 
 private:
     struct Variable
@@ -69,6 +76,11 @@ private:
     QString block(int depth, int indent);
     QString classDeclaration();
     QString fixedValueStatement(int indent);
+    QString compoundAssignment(int indent);
+    QString shadowedConstant(int depth, int indent);
+    // A value of the kind for a declaration: 通用 takes any plain value, 字节集 the bytes of a text.
+    QString initialValue(const QString &kind);
+    QString zeroDivision(int firstLine);
     QString functionDeclaration(const Function &function);
 
     std::mt19937_64 m_random;
@@ -77,6 +89,8 @@ private:
     QList<QList<Variable>> m_scopes;
     QString m_className;
     bool m_classConstructor = false;
+    QString m_globalObject;  // a global of the class's type, empty when there is none
+    QString m_expectedFault;
     int m_names = 0;
     QSet<QString> m_commandNamesTaken;
     int m_loopDepth = 0;

@@ -5,7 +5,9 @@
 // the checks accept with `narvoc build` (MinGW-w64) and runs them with `narvoc run` (Wine). A
 // program the tool chain rejects is a fault of the generator or the checks; a program that does
 // not end with status 0 is a fault of the runtime (the programs divide by non-zero literals and
-// loop a literal number of times). Each fault is reported with its seed and, for a rejection, the
+// loop a literal number of times, and one that ends with a division by zero must stop there with
+// status 3). A build that fails, also the one a run makes first, is reported as a failed build,
+// never as a program's status. Each fault is reported with its seed and, for a rejection, the
 // source reduced to the lines that still show it. Programs the checks refuse are counted: they
 // show where the random programs and the checks disagree. Status 1 when any fault was found.
 // With --print the programs are only written to stdout.
@@ -149,6 +151,7 @@ struct Tally
     int ran = 0;
     int refused = 0;
     int rejected = 0;
+    int failedBuilds = 0;
     int crashed = 0;
 };
 
@@ -165,7 +168,8 @@ void report(Tally &tally, const QString &text)
 void soakOne(const Options &options, const QList<RandomProgram::Command> &commands, quint64 seed, Tally &tally,
              const QString &workspace)
 {
-    const QString program = RandomProgram(seed, commands).text();
+    RandomProgram generator(seed, commands);
+    const QString program = generator.text();
     const QString source = workspace + QStringLiteral("/program.nc");
     writeText(source, program);
     const auto keep = [&](const QString &text) {
@@ -196,14 +200,31 @@ void soakOne(const Options &options, const QList<RandomProgram::Command> &comman
         return;
     }
     const Run run = runNarvoc(options, {QStringLiteral("run"), source}, workspace, runSeconds());
-    if (run.exitCode != 0) {
+    // A run builds again; when that build fails (its last line says 失败), no program ran.
+    const QStringList runErrors = QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (run.exitCode != 0 && !runErrors.isEmpty() && runErrors.last().trimmed() == QStringLiteral("失败")) {
+        keep(program);
+        {
+            const std::lock_guard<std::mutex> lock(tally.mutex);
+            ++tally.failedBuilds;
+        }
+        report(tally, QStringLiteral("seed %1: the build before the run failed\n%2\n--- source ---\n%3\n---\n")
+                          .arg(seed).arg(QString::fromUtf8(run.err).right(1000), program));
+        return;
+    }
+    // A program that ends with an integer division by zero stops there with status 3.
+    const QString fault = generator.expectedFault();
+    const bool expected = fault.isEmpty() ? run.exitCode == 0
+                                          : run.exitCode == 3 && QString::fromUtf8(run.out).contains(fault);
+    if (!expected) {
         keep(program);
         {
             const std::lock_guard<std::mutex> lock(tally.mutex);
             ++tally.crashed;
         }
-        report(tally, QStringLiteral("seed %1: the program ended with status %2\n%3\n--- source ---\n%4\n---\n")
-                          .arg(seed).arg(run.exitCode).arg(QString::fromUtf8(run.err).right(1000), program));
+        const QString wanted = fault.isEmpty() ? QString() : QStringLiteral(" (wanted status 3 and \"%1\")").arg(fault);
+        report(tally, QStringLiteral("seed %1: the program ended with status %2%3\n%4\n--- source ---\n%5\n---\n")
+                          .arg(seed).arg(run.exitCode).arg(wanted, QString::fromUtf8(run.out + run.err).right(1000), program));
         return;
     }
     const std::lock_guard<std::mutex> lock(tally.mutex);
@@ -277,8 +298,8 @@ int main(int argc, char *argv[])
         worker.join();
 
     std::printf("%d programs from seed %llu: %d built and ran, %d refused by the checks, %d rejected by the tool "
-                "chain, %d ended badly\n",
+                "chain, %d failed builds before a run, %d ended badly\n",
                 options.count, static_cast<unsigned long long>(options.seed), tally.ran, tally.refused, tally.rejected,
-                tally.crashed);
-    return tally.rejected + tally.crashed > 0 ? 1 : 0;
+                tally.failedBuilds, tally.crashed);
+    return tally.rejected + tally.failedBuilds + tally.crashed > 0 ? 1 : 0;
 }

@@ -176,8 +176,9 @@ private:
         QString currentClass;                    // the user class whose methods are being written
         QSet<QString> currentClassMembers;       // that class's property names
         QStringList eachElements;                // the 遍历 element names in scope: values of any type
-        // The user's globals, and with them the variables and parameters of the function being
-        // written: each stands for itself there, not for a command of the same name.
+        // The user's globals, and with them the parameters of the function being written and the
+        // variables in scope at the statement being written: each stands for itself there, not
+        // for a command of the same name.
         QSet<QString> globalNames;
         QSet<QString> userNames;
         QString currentResultType;               // the C++ result type of the function being written
@@ -192,8 +193,11 @@ private:
     QString generateUnary(const Parser::ASTNode *node);
     QString generateTernary(const Parser::ASTNode *node);
     QString generateIdentifier(const Parser::ASTNode *node);
-    // The globals' names with those of the variables and parameters function declares.
+    // The globals' names with those of the parameters of function. The names of its variables
+    // join while its blocks are written, each from its declaration to the end of its block.
     QSet<QString> userNamesIn(const Parser::ASTNode *function) const;
+    // name as written and in its NFKC form.
+    static void addUserName(QSet<QString> *names, const QString &name);
     QString generateArrayLiteral(const Parser::ASTNode *node);
     QString nestedArrayLiteral(const Parser::ASTNode *node, int depth);
     QString generateCall(const Parser::ASTNode *node);

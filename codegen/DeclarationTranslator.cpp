@@ -46,35 +46,21 @@ QList<const Node *> parametersOf(const Node *function)
     return parameters;
 }
 
-// The names node and the nodes below it declare: variables, parameters and the 遍历 names.
-void collectDeclaredNames(const Node *node, QSet<QString> *names)
-{
-    if (!node)
-        return;
-    if (node->type == Parser::VarDecl)
-        names->insert(node->value.trimmed());
-    if (node->type == Parser::ForEach) {
-        for (const char *key : {"indexVar", "elementVar"})
-            names->insert(nodeAttribute(node, QLatin1String(key)).trimmed());
-    }
-    for (const Node *child : node->children) {
-        if (child && child->type == Parser::Identifier && node->type == Parser::FunctionDecl)
-            names->insert(child->value.trimmed());
-        else
-            collectDeclaredNames(child, names);
-    }
-}
-
 } // namespace
 
 QSet<QString> CodeGenerator::userNamesIn(const Parser::ASTNode *function) const
 {
-    QSet<QString> names;
-    collectDeclaredNames(function, &names);
-    names.remove(QString());
-    for (const QString &name : QSet<QString>(names))
-        names.insert(nfkcForm(name));
-    return names + m_build.globalNames;
+    QSet<QString> names = m_build.globalNames;
+    for (const Node *parameter : parametersOf(function))
+        addUserName(&names, parameter->value);
+    return names;
+}
+
+void CodeGenerator::addUserName(QSet<QString> *names, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (!trimmed.isEmpty())
+        *names += {trimmed, nfkcForm(trimmed)};
 }
 
 QString CodeGenerator::userClassStruct(const QString &cppType) const
@@ -179,10 +165,11 @@ CodeGenerator::GlobalVariables CodeGenerator::generateGlobalVariables(const Pars
 {
     GlobalVariables globals;
     QString assignments;
-    // A method of a class may use a global, so the globals stand before the classes; those from
-    // the first one that needs a class (an object of it, or a type taken from a call's result) on
-    // stand after them, in their source order.
-    bool afterClasses = false;
+    // A method of a class may use a global, so the globals stand before the classes; those that
+    // need a class (an object of it, a type taken from a call's result, or a value read from such
+    // a global) stand after them. Each part keeps the source order, and nothing before the
+    // classes reads a global after them, so every global is declared before it is read.
+    QSet<QString> needClasses;
     for (const Node *variable : root->children) {
         if (!variable || variable->type != Parser::VarDecl)
             continue;
@@ -190,7 +177,14 @@ CodeGenerator::GlobalVariables CodeGenerator::generateGlobalVariables(const Pars
         const bool call = initializer && containsCall(initializer);
         const QString varType = nodeAttribute(variable, QStringLiteral("varType"), QStringLiteral("auto"));
         const bool classInstance = nodeAttribute(variable, QStringLiteral("isClassInstance")) == QLatin1String("true");
-        afterClasses = afterClasses || classInstance || (call && varType == QLatin1String("auto"));
+        bool readsLater = false;
+        visitTree(initializer, [&](const Node *node) {
+            readsLater = readsLater || (node->type == Parser::Identifier && needClasses.contains(node->value.trimmed()));
+            return !readsLater;
+        });
+        const bool afterClasses = classInstance || (call && varType == QLatin1String("auto")) || readsLater;
+        if (afterClasses)
+            needClasses.insert(variable->value.trimmed());
         QString &declarations = afterClasses ? globals.afterClasses : globals.beforeClasses;
         if (call) {
             const QString mangled = mangleIdentifier(variable->value);

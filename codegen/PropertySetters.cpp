@@ -268,6 +268,21 @@ QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
     // A value of any type put into a variable takes the variable's type; decltype names it
     // without evaluating the target a second time.
     const QString targetText = generateExpression(target);
+    // A compound assignment is the runtime's, which computes as the plain operator does and keeps
+    // the target's type (文本 t += 5 appends "5"); division knows its line.
+    static const QHash<QString, QPair<QString, bool>> compound = {
+        {QStringLiteral("+="), {QStringLiteral("NQ_AddAssign"), false}},
+        {QStringLiteral("-="), {QStringLiteral("NQ_SubAssign"), false}},
+        {QStringLiteral("*="), {QStringLiteral("NQ_MulAssign"), false}},
+        {QStringLiteral("/="), {QStringLiteral("NQ_DivAssign"), true}},
+    };
+    const auto helper = compound.constFind(op);
+    if (helper != compound.constEnd()) {
+        QStringList arguments = {targetText, value};
+        if (helper->second)
+            arguments.append(QString::number(userLine(line)));
+        return joinedCall(helper->first, arguments);
+    }
     if (holdsAnyValue(source))
         return targetText + QLatin1Char(' ') + op + QStringLiteral(" NQ_As<NQ_Plain<decltype(") + targetText
                + QStringLiteral(")>>(") + value + QLatin1Char(')');

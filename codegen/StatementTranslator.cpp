@@ -36,8 +36,15 @@ QString CodeGenerator::generateBlock(const Parser::ASTNode *node, int level)
     QString text;
     if (!node)
         return text;
-    for (const Node *child : node->children)
+    // A variable stands for itself from its declaration to the end of its block; before and after
+    // it, its name may still be a command's (换行符 used before a block that declares 换行符).
+    const QSet<QString> outerNames = m_build.userNames;
+    for (const Node *child : node->children) {
         text += generateStatement(child, level);
+        if (child && child->type == Parser::VarDecl)
+            addUserName(&m_build.userNames, child->value);
+    }
+    m_build.userNames = outerNames;
     return text;
 }
 
@@ -128,12 +135,14 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
             return index < parts ? generateExpression(node->children.at(index)) : QString();
         };
         const Node *init = parts > 0 ? node->children.at(0) : nullptr;
+        const QSet<QString> outerNames = m_build.userNames;
         QString initText;
         if (init && init->type == Parser::VarDecl) {
             initText = variableTypePart(nodeAttribute(init, QStringLiteral("varType"), QStringLiteral("auto")))
                        + mangleIdentifier(init->value);
             if (!init->children.isEmpty())
                 initText += QStringLiteral(" = ") + generateExpression(init->children.at(0));
+            addUserName(&m_build.userNames, init->value);
         } else {
             initText = generateExpression(init);
         }
@@ -141,6 +150,7 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
                        + part(2) + QStringLiteral(") {\n");
         if (hasBody)
             text += generateBlock(node->children.last(), level + 1);
+        m_build.userNames = outerNames;
         return text + close;
     }
     if (loopType == QLatin1String("count_var")) {
@@ -245,7 +255,11 @@ QString CodeGenerator::generateForEach(const Parser::ASTNode *node, int level)
     text += indentString(level + 2) + QStringLiteral("auto ") + element + QStringLiteral(" = NQ_ArrayGet(") + array
             + QStringLiteral(", ") + index + QStringLiteral(");\n");
     m_build.eachElements.append(nodeAttribute(node, QStringLiteral("elementVar")).trimmed());
+    const QSet<QString> outerNames = m_build.userNames;
+    for (const char *key : {"indexVar", "elementVar"})
+        addUserName(&m_build.userNames, nodeAttribute(node, QLatin1String(key)));
     text += generateBlock(childAt(node, 1), level + 2);
+    m_build.userNames = outerNames;
     m_build.eachElements.removeLast();
     text += inner + QStringLiteral("}\n") + indent + QStringLiteral("}\n");
     return text;

@@ -10,7 +10,7 @@ namespace {
 
 // "NQCT" and the layout's version: bytes of another kind or layout are refused.
 constexpr quint32 dataMagic = 0x4E514354;
-constexpr quint32 dataVersion = 1;
+constexpr quint32 dataVersion = 2;
 
 void prepare(QDataStream *stream)
 {
@@ -26,6 +26,8 @@ QByteArray BuiltinCommandTable::toData() const
     std::sort(names.begin(), names.end());
     QStringList constants = m_constantNames.values();
     std::sort(constants.begin(), constants.end());
+    QStringList typed = m_resultTypes.keys();
+    std::sort(typed.begin(), typed.end());
 
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
@@ -36,6 +38,9 @@ QByteArray BuiltinCommandTable::toData() const
     out << quint32(constants.size());
     for (const QString &name : qAsConst(constants))
         out << name;
+    out << quint32(typed.size());
+    for (const QString &name : qAsConst(typed))
+        out << name << m_resultTypes.value(name);
     return data;
 }
 
@@ -65,6 +70,13 @@ bool BuiltinCommandTable::fromData(const QByteArray &data, BuiltinCommandTable *
         QString name;
         in >> name;
         result.addConstant(name);
+    }
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString name;
+        QString type;
+        in >> name >> type;
+        result.setResultType(name, type);
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return false;

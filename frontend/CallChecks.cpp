@@ -306,6 +306,12 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
         } else if (given > counts.parameters) {
             m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：「%2.%3」实参过多（当前 %4 个）。按类中声明该方法最多接受 %5 个参数；若声明与写法一致仍报错，请检查是否重复定义或解析异常。"), {className, name, QString::number(given), QString::number(counts.parameters)}));
         }
+        // A method's parameter holds one value, as a function's does.
+        for (int i = 0; i < given && i < counts.parameters; ++i) {
+            const QString array = arrayArgumentText(argumentAt(call, i));
+            if (!array.isEmpty())
+                m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：%2.%3() 方法 %4不能是数组「%5」：方法的参数只能接受单个值"), {className, name, parameterOrdinalName(i + 1), array}));
+        }
         return;
     }
 
@@ -359,11 +365,12 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
         m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按声明最多 %4 个参数；若有重载请确认调用的是匹配参数个数的那一版。"), {name, QString::number(given), QString::number(counts.parameters)}));
     }
 
-    // A parameter holds one value: an array passed by its name would leave the program unbuilt.
+    // A parameter holds one value: an array passed by its name, or made by a call, would leave
+    // the program unbuilt.
     for (int i = 0; i < given && i < counts.parameters; ++i) {
-        const Node *argument = argumentAt(call, i);
-        if (namesArray(argument))
-            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3不能是数组「%4」：函数的参数只能接受单个值"), {name, parameterOrdinalName(i + 1), argument->value.trimmed()}));
+        const QString array = arrayArgumentText(argumentAt(call, i));
+        if (!array.isEmpty())
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3不能是数组「%4」：函数的参数只能接受单个值"), {name, parameterOrdinalName(i + 1), array}));
     }
 
     for (int i = 0; i < shape.expectedWords.size() && i < given; ++i) {
@@ -382,17 +389,21 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
 
 bool SemanticChecker::namesArray(const Node *argument) const
 {
-    if (!isType(argument, Parser::Identifier))
-        return false;
-    const QString name = argument->value.trimmed();
-    const auto index = m_run.nameIndex.constFind(name);
-    if (index != m_run.nameIndex.constEnd()) {
-        const NameEntry &entry = m_run.names[size_t(index.value())];
-        // The innermost declaration decides: a parameter or a 遍历 name has no declaration node.
-        if (!entry.scopes.isEmpty())
-            return isArrayDeclaration(entry.scopes.last().firstDeclaration);
-    }
-    return m_run.globalArrayNames.contains(name);
+    // The innermost declaration decides: a 遍历 name has no declaration node.
+    return isType(argument, Parser::Identifier) && isArrayDeclaration(declarationOf(argument->value.trimmed()));
+}
+
+QString SemanticChecker::arrayArgumentText(const Node *argument)
+{
+    if (namesArray(argument))
+        return argument->value.trimmed();
+    if (!isType(argument, Parser::Call) || argument->children.isEmpty() || !isType(argument->children.first(), Parser::Identifier))
+        return QString();
+    // A function's result is one value; a command's may be an array (文本分割).
+    const QString callee = argument->children.first()->value.trimmed();
+    const TypeWords::Type result = operandKind(argument).type;
+    const bool array = result == TypeWords::Type::Array || result == TypeWords::Type::Array2D || result == TypeWords::Type::Array3D;
+    return array ? callee + QStringLiteral("(...)") : QString();
 }
 
 void SemanticChecker::checkConstructorCall(const Node *call, const QString &name)

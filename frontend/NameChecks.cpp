@@ -34,13 +34,13 @@ void SemanticChecker::closeScope()
     m_run.scopeStarts.pop_back();
 }
 
-void SemanticChecker::declareName(const QString &name)
+void SemanticChecker::declareName(const QString &name, const Node *declaration)
 {
     const int index = nameEntry(name);
     const int depth = int(m_run.scopeStarts.size());
     NameEntry &entry = m_run.names[size_t(index)];
     if (entry.scopes.isEmpty() || entry.scopes.last().depth != depth) {
-        entry.scopes.append(ScopeMark{depth, 0, nullptr});
+        entry.scopes.append(ScopeMark{depth, 0, declaration});
         m_run.scopeNames.push_back(index);
     }
 }

@@ -171,8 +171,8 @@ DiagnosticList SemanticChecker::check(const Node *root, DiagnosticList *warnings
         if (!isGlobalDeclaration(child))
             continue;
         m_run.globalVariableNames.insert(child->value);
-        if (isArrayDeclaration(child))
-            m_run.globalArrayNames.insert(child->value);
+        if (!m_run.globalDeclarations.contains(child->value))
+            m_run.globalDeclarations.insert(child->value, child);
         globalDeclarations.append({child->value, child->line});
         globalDeclarationLines[child->value].append(child->line);
     }
@@ -222,7 +222,7 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
         openScope();
         for (const Node *child : node->children) {
             if (child && child->type == Parser::Identifier)
-                declareName(child->value);
+                declareName(child->value, child);
         }
         enterReturnFunction(node);
         if (m_run.warnings)
@@ -258,6 +258,10 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
         break;
     case Parser::Assign:
         checkAssignmentAndDeclaration(node);
+        checkCompoundAssignment(node);
+        break;
+    case Parser::ArrayLiteral:
+        checkArrayLiteralElements(node);
         break;
     case Parser::Call:
         checkCall(node, parent);

@@ -4,6 +4,7 @@
 #include "CommandSyntaxText.h"
 #include "Parser.h"
 #include "SemanticCheckContext.h"
+#include "TypeWords.h"
 
 #include <QHash>
 #include <QList>
@@ -110,6 +111,26 @@ private:
     void checkUserFunctionCall(const Node *call, const QString &name);
     // Whether argument is the name of an array variable in scope.
     bool namesArray(const Node *argument) const;
+    // How an argument that is an array reads in a message: the array's name, or the call that
+    // makes it ("文本分割(...)"); empty for any other argument.
+    QString arrayArgumentText(const Node *argument);
+    // What the checks know of an operand's value: its type, or the class of an object; neither
+    // for an expression, a call or a name whose declaration says nothing.
+    struct OperandKind
+    {
+        TypeWords::Type type = TypeWords::Type::Unknown;
+        QString className;
+    };
+    OperandKind operandKind(const Node *operand);
+    // The member key of a Member node on an object of a known class, and that class in info (null
+    // and an empty key when the class is not known).
+    QString classMemberKey(const Node *member, const Parser::ClassInfo **info);
+    // The declaration in scope of a name: a variable's VarDecl or a parameter; null when none.
+    const Node *declarationOf(const QString &name) const;
+    // a += b and its kin on two operands that no translation can combine (文本 -= 1, 整数 += "5").
+    void checkCompoundAssignment(const Node *assign);
+    // An array literal holds values; an object in it has no value to give.
+    void checkArrayLiteralElements(const Node *literal);
     // Whether node declares an array of one, two or three dimensions.
     static bool isArrayDeclaration(const Node *node);
     void checkConstructorCall(const Node *call, const QString &name);
@@ -138,7 +159,8 @@ private:
     int nameEntry(const QString &name);
     void openScope();
     void closeScope();
-    void declareName(const QString &name);
+    // declaration: the node that declares it (a parameter), when the scope first names it.
+    void declareName(const QString &name, const Node *declaration = nullptr);
     void checkRedefinition(const Node *declaration);
     void checkIdentifier(const Node *identifier);
     QString suggestionFor(const QString &name);
@@ -231,7 +253,7 @@ private:
         QSet<QString> componentNames;
         QMap<QString, QString> componentTypeWords;
         QSet<QString> globalVariableNames;
-        QSet<QString> globalArrayNames;
+        QHash<QString, const Node *> globalDeclarations; // the first of each name
         QSet<QString> classPropertyNames;
 
         // The message lists, joined in this order.

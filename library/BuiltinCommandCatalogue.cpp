@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QRegularExpression>
 #include <QSet>
 
 QString BuiltinCommandCatalogue::shippedPath()
@@ -97,6 +98,10 @@ BuiltinCommandTable BuiltinCommandCatalogue::checkTable() const
         // Some constants lack the "#"; their category still tells them apart.
         if (entry.type == QLatin1String("constant") || entry.category.startsWith(QStringLiteral("系统常量/")))
             table.addConstant(entry.name);
+        // The type word alone, without a note after it ("逻辑: 成功返回真").
+        const QString result = entry.returnType.section(QRegularExpression(QStringLiteral("[:：\\s]")), 0, 0);
+        if (!result.isEmpty())
+            table.setResultType(entry.name, result);
     }
     return table;
 }

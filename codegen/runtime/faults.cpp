@@ -90,11 +90,44 @@ auto NQ_Div(const A& a, const B& b, int line) -> decltype(a / b) {
     return a / b;
 }
 
+// A remainder with a decimal on either side is the remainder of decimals (7.5 % 2 is 1.5).
 template <typename A, typename B>
-auto NQ_Rem(const A& a, const B& b, int line) -> decltype(a % b) {
+auto NQ_Rem(const A& a, const B& b, int line) {
     if constexpr (std::is_integral<A>::value && std::is_integral<B>::value) {
         if (b == 0)
             NQ_Fault(line, L"\u6574\u6570\u6C42\u4F59\u65F6\u9664\u6570\u4E3A\u96F6");
+        return a % b;
+    } else if constexpr (std::is_floating_point<A>::value || std::is_floating_point<B>::value) {
+        return std::fmod((double)NQ_As<double>(a), (double)NQ_As<double>(b));
+    } else {
+        return a % b;
     }
-    return a % b;
+}
+
+// A compound assignment gives its target the result of the operation in the target's own type,
+// as a = a + b does: text appends the value's text, a number keeps its kind, a byte array appends
+// the other's bytes. Division stops on an integer zero like the operator. The
+// target is evaluated once.
+template <typename T, typename V>
+T& NQ_AddAssign(T& target, const V& value) {
+    target = NQ_As<T>(target + value);
+    return target;
+}
+
+template <typename T, typename V>
+T& NQ_SubAssign(T& target, const V& value) {
+    target = NQ_As<T>(target - value);
+    return target;
+}
+
+template <typename T, typename V>
+T& NQ_MulAssign(T& target, const V& value) {
+    target = NQ_As<T>(target * value);
+    return target;
+}
+
+template <typename T, typename V>
+T& NQ_DivAssign(T& target, const V& value, int line) {
+    target = NQ_As<T>(NQ_Div(target, value, line));
+    return target;
 }

@@ -137,6 +137,10 @@ private slots:
         QVERIFY(BuiltinCommandCatalogue::readShippedCheckTable(&compiled));
         QVERIFY(compiled.size() > 1000);
         QCOMPARE(compiled.toData(), fromList.toData());
+        // The checks know what a command gives, also behind a note ("逻辑: 成功返回真").
+        QCOMPARE(compiled.resultType(QStringLiteral("文本分割")), QStringLiteral("数组"));
+        QCOMPARE(compiled.resultType(QStringLiteral("文本到字节集")), QStringLiteral("字节集"));
+        QCOMPARE(compiled.resultType(QStringLiteral("文本包含")), QStringLiteral("逻辑"));
 
         const BuiltinCommandCatalogue oddList =
             BuiltinCommandCatalogue::fromFile(QStringLiteral(CASES_DIR "/catalogue/odd_entries.json"));
@@ -151,6 +155,7 @@ private slots:
         for (const BuiltinCommandEntry &entry : oddList.entries()) {
             QCOMPARE(read.command(entry.name).name, odd.command(entry.name).name);
             QCOMPARE(read.command(entry.name).syntax, odd.command(entry.name).syntax);
+            QCOMPARE(read.resultType(entry.name), odd.resultType(entry.name));
         }
 
         BuiltinCommandTable untouched;

@@ -1,0 +1,235 @@
+// The checks of operands that the translation cannot combine: a compound assignment whose target
+// and value have no common operation, and an object written into an array literal. They know the
+// type of a literal, of a name whose declaration states one, of a call whose function, command or
+// method states its result, of a property of an object of a known class and of the operators over
+// these; an operand whose type they cannot see passes.
+#include "SemanticChecker.h"
+
+namespace {
+
+using Node = Parser::ASTNode;
+using Type = TypeWords::Type;
+
+bool isArrayType(Type type)
+{
+    return type == Type::Array || type == Type::Array2D || type == Type::Array3D;
+}
+
+bool isNumberType(Type type)
+{
+    return type == Type::Integer || type == Type::Decimal || type == Type::Float;
+}
+
+const QStringList &compoundOperators()
+{
+    static const QStringList operators = {QStringLiteral("+="), QStringLiteral("-="), QStringLiteral("*="),
+                                          QStringLiteral("/=")};
+    return operators;
+}
+
+} // namespace
+
+const SemanticChecker::Node *SemanticChecker::declarationOf(const QString &name) const
+{
+    const auto index = m_run.nameIndex.constFind(name);
+    if (index != m_run.nameIndex.constEnd()) {
+        const NameEntry &entry = m_run.names[size_t(index.value())];
+        if (!entry.scopes.isEmpty())
+            return entry.scopes.last().firstDeclaration;
+    }
+    return m_run.globalDeclarations.value(name);
+}
+
+QString SemanticChecker::classMemberKey(const Node *member, const Parser::ClassInfo **info)
+{
+    *info = nullptr;
+    if (member->children.isEmpty())
+        return QString();
+    QString className = member->attribute(NodeAttribute::className);
+    if (className.isEmpty())
+        className = operandKind(member->children.first()).className;
+    *info = className.isEmpty() ? nullptr : findClass(className);
+    return *info ? memberKey(**info, member->value.trimmed()) : QString();
+}
+
+SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
+{
+    OperandKind kind;
+    if (!operand)
+        return kind;
+    // A type word as the tree writes it: a Narvo word or the parser's C++ type, else a class.
+    const auto typed = [this](const QString &word) {
+        OperandKind result;
+        result.type = TypeWords::typeOf(word, TypeWords::NarvoWord | TypeWords::CppType);
+        if (result.type == Type::Nothing)
+            result.type = Type::Unknown;
+        if (result.type == Type::Unknown && !word.isEmpty() && findClass(word))
+            result.className = word;
+        return result;
+    };
+    switch (operand->type) {
+    case Parser::Literal:
+        kind.type = TypeWords::typeOf(operand->attribute(NodeAttribute::literalType), TypeWords::LiteralKind);
+        if (kind.type == Type::Nothing)
+            kind.type = Type::Unknown;
+        return kind;
+    case Parser::Identifier: {
+        const Node *declaration = declarationOf(operand->value.trimmed());
+        if (!declaration)
+            return kind;
+        if (declaration->type == Parser::VarDecl) {
+            if (declaration->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue)
+                kind.className = declaration->attribute(NodeAttribute::className);
+            else
+                kind.type = TypeWords::typeOf(declaration->attribute(NodeAttribute::varType), TypeWords::CppType);
+            return kind;
+        }
+        // A parameter: a type word, a class, or nothing, which makes it a value of any type.
+        const QString paramType = declaration->attribute(NodeAttribute::paramType);
+        kind = typed(paramType);
+        if (kind.type == Type::Unknown && kind.className.isEmpty() && (paramType.isEmpty() || paramType == QLatin1String("auto")))
+            kind.type = Type::Any;
+        return kind;
+    }
+    case Parser::Index:
+        // An element of an array is a value of any type.
+        if (!operand->children.isEmpty() && namesArray(operand->children.first()))
+            kind.type = Type::Any;
+        return kind;
+    case Parser::Member: {
+        // A property of an object of a known class.
+        const Parser::ClassInfo *info = nullptr;
+        const QString key = classMemberKey(operand, &info);
+        return info && info->properties.contains(key) ? typed(info->properties.value(key).type) : kind;
+    }
+    case Parser::Call: {
+        const Node *callee = operand->children.isEmpty() ? nullptr : operand->children.first();
+        if (callee && callee->type == Parser::Identifier) {
+            const QString name = callee->value.trimmed();
+            if (m_run.functionDecls.contains(name))
+                return typed(functionShape(name).function->attribute(NodeAttribute::returnType));
+            const CommandSyntax command = lookupBuiltinCommand(m_run.commandLookup, name);
+            return command.name.isEmpty() ? kind : typed(m_context.builtinCommands().resultType(command.name));
+        }
+        if (callee && callee->type == Parser::Member) {
+            // A method of an object of a known class.
+            const Parser::ClassInfo *info = nullptr;
+            const QString key = classMemberKey(callee, &info);
+            if (info && info->methods.contains(key))
+                return typed(info->methods.value(key).type);
+        }
+        return kind;
+    }
+    case Parser::Binary: {
+        static const QStringList truths = {QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<"), QStringLiteral(">"),
+                                           QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("&&"), QStringLiteral("||")};
+        if (truths.contains(operand->value)) {
+            kind.type = Type::Logical;
+            return kind;
+        }
+        if (operand->children.size() < 2)
+            return kind;
+        const OperandKind left = operandKind(operand->children.at(0));
+        const OperandKind right = operandKind(operand->children.at(1));
+        const auto either = [&](Type type) { return left.type == type || right.type == type; };
+        const auto numeric = [](Type type) { return isNumberType(type) || type == Type::Logical; };
+        if (operand->value == QLatin1String("+") && either(Type::Text))
+            kind.type = Type::Text;
+        else if (left.type == Type::ByteArray && right.type == Type::ByteArray && operand->value == QLatin1String("+"))
+            kind.type = Type::ByteArray;
+        else if (numeric(left.type) && numeric(right.type))
+            kind.type = either(Type::Decimal) || either(Type::Float) ? Type::Decimal : Type::Integer;
+        else if (either(Type::Any) && (numeric(left.type) || numeric(right.type) || left.type == right.type))
+            kind.type = Type::Any;
+        return kind;
+    }
+    case Parser::Unary:
+        if (operand->value == QLatin1String("!") || operand->value == QStringLiteral("非"))
+            kind.type = Type::Logical;
+        else if (!operand->children.isEmpty())
+            kind = operandKind(operand->children.first());
+        return kind;
+    case Parser::Ternary:
+        if (operand->children.size() == 3) {
+            const OperandKind first = operandKind(operand->children.at(1));
+            const OperandKind second = operandKind(operand->children.at(2));
+            if (first.type == second.type && first.className == second.className)
+                kind = first;
+        }
+        return kind;
+    default:
+        return kind;
+    }
+}
+
+void SemanticChecker::checkCompoundAssignment(const Node *assign)
+{
+    if (assign->children.size() < 2 || !compoundOperators().contains(assign->value))
+        return;
+    const Node *target = assign->children.at(0);
+    if (!target || target->type != Parser::Identifier)
+        return;
+    const QString &op = assign->value;
+    const QString name = target->value.trimmed();
+    const OperandKind to = operandKind(target);
+    const OperandKind from = operandKind(assign->children.at(1));
+    const auto refuse = [&](const QString &pattern, const QStringList &values) {
+        m_run.callErrors.add(lineMessage(lineOf(assign), pattern, values));
+    };
+    if (!to.className.isEmpty()) {
+        refuse(QStringLiteral("第 %1 行：%2 是对象，不能做「%3」运算"), {name, op});
+        return;
+    }
+    if (isArrayType(to.type)) {
+        refuse(QStringLiteral("第 %1 行：数组 %2 不能做「%3」运算，请对其中的元素运算"), {name, op});
+        return;
+    }
+    if (to.type == Type::Logical) {
+        refuse(QStringLiteral("第 %1 行：逻辑 %2 只有真和假，不能做「%3」运算"), {name, op});
+        return;
+    }
+    if (to.type == Type::Text && op != QLatin1String("+=")) {
+        refuse(QStringLiteral("第 %1 行：文本 %2 只能用「+=」接上其他值，不能做「%3」运算"), {name, op});
+        return;
+    }
+    if (to.type == Type::ByteArray && op != QLatin1String("+=")) {
+        refuse(QStringLiteral("第 %1 行：字节集 %2 只能用「+=」接上另一个字节集，不能做「%3」运算"), {name, op});
+        return;
+    }
+    // Objects and arrays combine with nothing; bytes only with bytes; text never makes a number.
+    // Bytes take only a value known to be bytes, or a call or a member whose result the checks
+    // cannot see.
+    const Node *value = assign->children.at(1);
+    bool fits = true;
+    if (!from.className.isEmpty() || isArrayType(from.type))
+        fits = false;
+    else if (to.type == Type::ByteArray)
+        fits = from.type == Type::ByteArray
+            || (from.type == Type::Unknown && value && (value->type == Parser::Call || value->type == Parser::Member));
+    else if (from.type == Type::ByteArray)
+        fits = to.type == Type::Unknown;
+    else if (isNumberType(to.type))
+        fits = from.type != Type::Text;
+    if (fits)
+        return;
+    const QString valueWord = from.className.isEmpty() ? TypeWords::word(from.type) : QStringLiteral("对象");
+    const QString targetWord = to.type == Type::Unknown ? QStringLiteral("变量") : TypeWords::word(to.type);
+    refuse(QStringLiteral("第 %1 行：%2 %3 不能与%4做「%5」运算"), {targetWord, name, valueWord, op});
+}
+
+void SemanticChecker::checkArrayLiteralElements(const Node *literal)
+{
+    for (const Node *element : literal->children) {
+        QString object;
+        if (element && element->type == Parser::Identifier && !operandKind(element).className.isEmpty()) {
+            object = element->value.trimmed();
+        } else if (element && element->type == Parser::Call && !element->children.isEmpty() && element->children.first()
+                   && element->children.first()->type == Parser::Identifier) {
+            const QString callee = element->children.first()->value.trimmed();
+            if (!m_run.functionDecls.contains(callee) && findClass(callee))
+                object = callee + QStringLiteral("(...)");
+        }
+        if (!object.isEmpty())
+            m_run.callErrors.add(lineMessage(lineOf(element), QStringLiteral("第 %1 行：数组只能存放值（数字、文本、逻辑值），不能存放对象「%2」"), {object}));
+    }
+}
