@@ -141,8 +141,10 @@ QString ShortImportCache::shortForm(const QString &path) const
     const QString key = QString::fromLatin1(hash.result().toHex());
     const QString entry = m_folder + QLatin1Char('/') + key + QStringLiteral(".a");
     const QString none = m_folder + QLatin1Char('/') + key + QStringLiteral(".none");
-    // The cache's own folder, so that the seed's is found as "imports/…" in the seed folder.
+    // The cache's own folder, so that the seed's is found as "imports/…" in the seed folder; the
+    // short forms' own folder is made here, as the cache makes only its own.
     const ObjectCache cache(QFileInfo(m_folder).path());
+    QDir().mkpath(m_folder);
     if (cache.takeFile(entry))
         return entry;
     if (QFileInfo::exists(none)) {
