@@ -6,10 +6,10 @@ intptr_t _u4e3b_u51fd_u6570();
 // User global variables
 intptr_t _u4e0a_u9650 = 10;
 auto _u540d_u79f0 = std::wstring(L"张三");
-std::decay_t<decltype(NQ_StrLen(_u540d_u79f0, true))> _u957f_u5ea6;
 intptr_t _u53cc_u500d;
 std::wstring _u95ee_u5019;
 bool _u5f00_u5173;
+std::decay_t<decltype(NQ_StrLen(_u540d_u79f0, true))> _u957f_u5ea6;
 
 // Global variables initialization function
 void __NQ_InitGlobalVariables() {
