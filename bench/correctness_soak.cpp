@@ -57,9 +57,13 @@ Run runNarvoc(const Options &options, const QStringList &arguments, const QStrin
     process.start(options.narvoc, arguments);
     Run run;
     if (!process.waitForFinished(timeoutSeconds * 1000)) {
+        // Only a timeout is a program that did not end: narvoc that could not be started (a
+        // binary being relinked, no processes left) is said as such.
+        const bool timedOut = process.error() == QProcess::Timedout;
         process.kill();
         process.waitForFinished();
-        run.err = "did not end in time";
+        run.err = timedOut ? QByteArray("did not end in time")
+                           : "narvoc could not be run: " + process.errorString().toUtf8();
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

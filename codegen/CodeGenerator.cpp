@@ -111,15 +111,49 @@ QStringList CodeGenerator::applyDefaultArguments(const QString &function, const 
     return result;
 }
 
-QString CodeGenerator::generateProgramSource(const Parser::ASTNode *root)
+void CodeGenerator::generateProgramInto(const Parser::ASTNode *root, const ProgramParts::Take &take)
 {
     m_build.errors.clear();
     m_build.externHwnds.clear();
-    const QString program = m_build.hasGui ? generateFrameworkSource(root) : generateWindowlessProgram(root);
+    if (m_build.hasGui) {
+        ProgramParts text(take);
+        generateFrameworkSource(root, text);
+        text.finish();
+    } else {
+        take(generateWindowlessProgram(root));
+    }
+}
+
+QString CodeGenerator::generateProgramSource(const Parser::ASTNode *root)
+{
+    QString program;
+    generateProgramInto(root, [&program](const QString &part) { program += part; });
     QStringList flexErrors;
-    const QString withKit = withFlexKit(program, &flexErrors);
+    program = withFlexKit(program, &flexErrors);
     appendPlainErrors(&m_build.errors, flexErrors);
-    return withKit;
+    return program;
+}
+
+QList<QByteArray> CodeGenerator::generateProgramBytes(const Parser::ASTNode *root)
+{
+    // What withFlexKit reads of the whole program is gathered part by part.
+    QList<QByteArray> parts;
+    bool laysOut = false;
+    bool hasKit = false;
+    int kitPlace = -1;
+    generateProgramInto(root, [&](const QString &part) {
+        laysOut = laysOut || usesFlexLayout(part);
+        hasKit = hasKit || holdsFlexKit(part);
+        if (kitPlace < 0 && holdsFlexKitPlace(part))
+            kitPlace = parts.size();
+        parts.append(part.toUtf8());
+    });
+    if (laysOut && !hasKit && kitPlace >= 0) {
+        QStringList flexErrors;
+        parts[kitPlace] = withFlexKit(QString::fromUtf8(parts.at(kitPlace)), &flexErrors, true).toUtf8();
+        appendPlainErrors(&m_build.errors, flexErrors);
+    }
+    return parts;
 }
 
 void CodeGenerator::recordObjectType(const QString &name, const QString &className)

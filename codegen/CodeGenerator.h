@@ -3,8 +3,10 @@
 #include "CompilerWindowBuildSpec.h"
 #include "DesignComponent.h"
 #include "Parser.h"
+#include "ProgramParts.h"
 #include "SourceLineMap.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -91,6 +93,9 @@ public:
     // none. Forgets the errors of the previous generation first. The tree stays the caller's and
     // may be null.
     QString generateProgramSource(const Parser::ASTNode *root);
+    // The same program as UTF-8, in consecutive parts: a large program is written part by part
+    // without being held whole as text.
+    QList<QByteArray> generateProgramBytes(const Parser::ASTNode *root);
 
     // Records the Narvo class of the value an object variable holds (the name the class registry
     // knows it by), under the variable's name as written and mangled; the member translators look
@@ -271,8 +276,10 @@ private:
     QString generateComponentCall(const MemberCall &call);
     // ---- end of the call translation block ----
 
+    // The program of a build, handed to `take` in parts in order, before its layout kit.
+    void generateProgramInto(const Parser::ASTNode *root, const ProgramParts::Take &take);
     // The program of a build with a designed main window (WindowProgram.cpp).
-    QString generateFrameworkSource(const Parser::ASTNode *root);
+    void generateFrameworkSource(const Parser::ASTNode *root, ProgramParts &text);
 
     // The fixed tables, filled by the constructor.
     QMap<QString, QString> m_builtinNames;

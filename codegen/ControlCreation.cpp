@@ -509,7 +509,7 @@ QString screenDpiLines()
                           "    ReleaseDC(NULL, hScreenDC);\n");
 }
 
-QString createControlsText(const WindowProgramContext &context, QStringList *errors)
+void writeCreateControls(const WindowProgramContext &context, ProgramParts &text, QStringList *errors)
 {
     ControlWindow window{context.components, {}, context.uiBackend, context.selfDrawn, {}};
     for (int i = 0; i < context.components.size(); ++i) {
@@ -519,7 +519,7 @@ QString createControlsText(const WindowProgramContext &context, QStringList *err
     bool fonts = false;
     const QString body = controlCreationText(window, &fonts, errors);
 
-    QString text = QStringLiteral(
+    text += QStringLiteral(
         "// NQ_IDE_CREATECONTROLS_BEGIN\n"
         "void CreateControls(HWND hwnd) {\n"
         "    HFONT hFont = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, "
@@ -529,5 +529,4 @@ QString createControlsText(const WindowProgramContext &context, QStringList *err
         text += screenDpiLines();
     text += body;
     text += QStringLiteral("}\n// NQ_IDE_CREATECONTROLS_END\n\n");
-    return text;
 }

@@ -165,12 +165,21 @@ QString ProgramLayout::userDeclarations(const QString &declarations)
 
 QString ProgramLayout::eventDeclarations() const
 {
-    QString text = QStringLiteral("// Event handler declarations\n");
+    QString text;
+    writeEventDeclarations([&text](const QString &lines) { text += lines; });
+    return text;
+}
+
+void ProgramLayout::writeEventDeclarations(const std::function<void(const QString &)> &write) const
+{
+    write(QStringLiteral("// Event handler declarations\n"));
     for (const WindowEvent &event : mainWindowEvents())
-        text += event.signature(QStringLiteral("MainWindow")) + QStringLiteral(";\n");
+        write(event.signature(QStringLiteral("MainWindow")) + QStringLiteral(";\n"));
     const auto declare = [&](int i) {
+        QString lines;
         for (const WindowEvent &event : controlKindEvents(m_mainWindowComponents.at(i).type))
-            text += event.signature(controlName(i)) + QStringLiteral(";\n");
+            lines += event.signature(controlName(i)) + QStringLiteral(";\n");
+        write(lines);
     };
     // Progress bars and sliders on tab pages keep their place in the list.
     const auto late = [](const NQ::DesignComponent &component) {
@@ -184,12 +193,26 @@ QString ProgramLayout::eventDeclarations() const
         if (late(m_mainWindowComponents.at(i)))
             declare(i);
     }
-    return text;
 }
 
 QString ProgramLayout::head(const QSet<QString> &implicitHandles, const QString &prototypeText,
                             const QString &declarations, QStringList *declared, QStringList *errors) const
 {
-    return foundation(errors) + controlIds() + globals(implicitHandles, declared) + constants(errors) +
-           prototypes(prototypeText) + runtime(errors) + userDeclarations(declarations);
+    QString text;
+    writeHead(implicitHandles, prototypeText, declarations, declared, errors,
+              [&text](const QString &section) { text += section; });
+    return text;
+}
+
+void ProgramLayout::writeHead(const QSet<QString> &implicitHandles, const QString &prototypeText,
+                              const QString &declarations, QStringList *declared, QStringList *errors,
+                              const std::function<void(const QString &)> &write) const
+{
+    write(foundation(errors));
+    write(controlIds());
+    write(globals(implicitHandles, declared));
+    write(constants(errors));
+    write(prototypes(prototypeText));
+    write(runtime(errors));
+    write(userDeclarations(declarations));
 }

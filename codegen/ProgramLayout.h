@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The layout of a generated Win32 program, top to bottom:
 //   1 preamble (build macros, headers, libraries, manifest, GDI+ and image loading)
 //   2 NQ_Any, NQ_ByteArray, their operators, NQ_Str
@@ -74,10 +76,15 @@ public:
     // Section 9: the main window's events, then those of its controls by kind, controls on tab
     // pages (but progress bars and sliders) last.
     QString eventDeclarations() const;
+    // The same, handed to `write` a control at a time.
+    void writeEventDeclarations(const std::function<void(const QString &)> &write) const;
 
     // Sections 1 to 8 in order.
     QString head(const QSet<QString> &implicitHandles, const QString &prototypeText,
                  const QString &declarations, QStringList *declared, QStringList *errors) const;
+    // The same, handed to `write` a section at a time.
+    void writeHead(const QSet<QString> &implicitHandles, const QString &prototypeText, const QString &declarations,
+                   QStringList *declared, QStringList *errors, const std::function<void(const QString &)> &write) const;
 
 private:
     QList<NQ::DesignComponent> m_mainWindowComponents;

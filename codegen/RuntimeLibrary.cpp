@@ -241,6 +241,8 @@ bool hasHandleOverloads(const QString &function)
 
 // The kit's first line, by which a program that has it is known.
 const QString kFlexKitBanner = QStringLiteral("// ========== Flex layout kit ==========\n");
+// The kit goes before this line of the program head.
+const QString kArray3DTypedef = QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;");
 
 QString flexKitText(QString *error)
 {
@@ -283,22 +285,25 @@ bool usesFlexLayout(const QString &program)
         QStringLiteral("NQ_SetMaxWidth("),       QStringLiteral("NQ_SetMinHeight("),
         QStringLiteral("NQ_SetMaxHeight("),
     };
-    return std::any_of(calls.cbegin(), calls.cend(), [&program](const QString &call) {
-        for (int at = program.indexOf(call); at >= 0; at = program.indexOf(call, at + 1)) {
-            // "NQ_Tab_SetPadding(" is no call of NQ_SetPadding.
-            if (at == 0 || !(program.at(at - 1).isLetterOrNumber() || program.at(at - 1) == QLatin1Char('_')))
-                return true;
-        }
-        return false;
-    });
+    // One pass over the program for the calls' common start: a window of thousands of controls
+    // makes a program of millions of characters, read once per call name otherwise.
+    const QLatin1String start("NQ_");
+    for (int at = program.indexOf(start); at >= 0; at = program.indexOf(start, at + start.size())) {
+        // "NQ_Tab_SetPadding(" is no call of NQ_SetPadding.
+        if (at > 0 && (program.at(at - 1).isLetterOrNumber() || program.at(at - 1) == QLatin1Char('_')))
+            continue;
+        const QStringRef rest = program.midRef(at);
+        if (std::any_of(calls.cbegin(), calls.cend(), [&rest](const QString &call) { return rest.startsWith(call); }))
+            return true;
+    }
+    return false;
 }
 
 QString withFlexKit(const QString &program, QStringList *errors, bool always)
 {
     if ((!always && !usesFlexLayout(program)) || program.contains(kFlexKitBanner))
         return program;
-    const QString typedefLine = QStringLiteral("typedef std::vector<std::vector<std::vector<NQ_Any>>> NQ_Array3D;");
-    const int at = program.indexOf(typedefLine);
+    const int at = program.indexOf(kArray3DTypedef);
     if (at < 0)
         return program;
     QString error;
@@ -310,4 +315,14 @@ QString withFlexKit(const QString &program, QStringList *errors, bool always)
     QString result = program;
     result.insert(at, kit + QLatin1Char('\n'));
     return result;
+}
+
+bool holdsFlexKit(const QString &text)
+{
+    return text.contains(kFlexKitBanner);
+}
+
+bool holdsFlexKitPlace(const QString &text)
+{
+    return text.contains(kArray3DTypedef);
 }

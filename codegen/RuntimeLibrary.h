@@ -67,3 +67,7 @@ bool usesFlexLayout(const QString &program);
 // library modules (the layout module's bindings build on it), when the program lays out (or
 // always); other programs are returned as they are.
 QString withFlexKit(const QString &program, QStringList *errors, bool always = false);
+// Whether a text holds the kit already, and whether it holds the line the kit goes before: a
+// program written in parts is read part by part.
+bool holdsFlexKit(const QString &text);
+bool holdsFlexKitPlace(const QString &text);

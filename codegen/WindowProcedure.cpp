@@ -214,12 +214,17 @@ const char kDropDown[] =
 
 } // namespace
 
+QString commandCaseText(const DispatchWindow &window, int i)
+{
+    return QStringLiteral("            case %1:\n").arg(window.identifiers.at(i))
+           + commandTests(window.components.at(i), window.names.at(i)) + QStringLiteral("                break;\n");
+}
+
 QString commandCasesText(const DispatchWindow &window)
 {
     QString text;
     for (int i = 0; i < window.components.size(); ++i)
-        text += QStringLiteral("            case %1:\n").arg(window.identifiers.at(i))
-                + commandTests(window.components.at(i), window.names.at(i)) + QStringLiteral("                break;\n");
+        text += commandCaseText(window, i);
     return text;
 }
 
@@ -264,7 +269,7 @@ QString scrollTestsText(const DispatchWindow &window)
     return text;
 }
 
-QString windowProcedureText(const WindowProgramContext &context, QStringList *errors)
+void writeWindowProcedure(const WindowProgramContext &context, ProgramParts &text, QStringList *errors)
 {
     const QList<DesignComponent> &components = context.components;
     DispatchWindow window{components, {}, {}, {}};
@@ -273,9 +278,11 @@ QString windowProcedureText(const WindowProgramContext &context, QStringList *er
         window.handles.append(hwndVariableName(context.layout.controlName(i)));
         window.identifiers.append(QStringLiteral("IDC_CTRL_%1").arg(i));
     }
-    QString text = runtimeSection(QStringLiteral("wndproc-head"), errors);
+    text += runtimeSection(QStringLiteral("wndproc-head"), errors);
 
-    text += commandCasesText(window);
+    // A case at a time: a window of thousands of controls has tens of thousands of lines here.
+    for (int i = 0; i < components.size(); ++i)
+        text += commandCaseText(window, i);
     if (components.isEmpty())
         text += QStringLiteral("            case 0: (void)ctrlId; break;\n            default: break;\n");
     text += QStringLiteral("            }\n        }\n        break;\n    case WM_NOTIFY:\n        {\n"
@@ -290,5 +297,4 @@ QString windowProcedureText(const WindowProgramContext &context, QStringList *er
     text += scrollTestsText(window);
     text += QStringLiteral("        }\n        break;\n");
     text += runtimeSection(QStringLiteral("wndproc-tail"), errors);
-    return text;
 }

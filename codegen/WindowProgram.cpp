@@ -530,7 +530,7 @@ QString entryText(const QList<DesignComponent> &components, const QString &uiBac
 
 } // namespace
 
-QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
+void CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root, ProgramParts &text)
 {
     // Everything is translated before anything is written: the translators name the handle
     // variables of controls they meet, and the handle block must declare them.
@@ -561,14 +561,16 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
     QStringList declared;
     // The writers of the program's parts report without lines.
     QStringList partErrors;
-    QString text = layout.head(m_build.implicitHandles, prototypes, declarations, &declared, &partErrors);
+    const auto write = [&text](const QString &part) { text += part; };
+    layout.writeHead(m_build.implicitHandles, prototypes, declarations, &declared, &partErrors, write);
     for (const QString &handle : declared)
         registerHwndVariable(handle);
-    text += layout.eventDeclarations() + QLatin1Char('\n');
+    layout.writeEventDeclarations(write);
+    text += QStringLiteral("\n");
 
     const WindowProgramContext context{components, layout, uiBackend(), layout.isSelfDrawnMainWindow(uiBackend())};
-    text += windowProcedureText(context, &partErrors);
-    text += createControlsText(context, &partErrors);
+    writeWindowProcedure(context, text, &partErrors);
+    writeCreateControls(context, text, &partErrors);
     QList<AdditionalWindow> windows;
     for (int k = 0; k < m_build.windows.size(); ++k) {
         const CompilerWindowBuildSpec &spec = m_build.windows.at(k);
@@ -649,5 +651,4 @@ QString CodeGenerator::generateFrameworkSource(const Parser::ASTNode *root)
         }
     }
     appendPlainErrors(&m_build.errors, partErrors);
-    return text;
 }

@@ -3,6 +3,7 @@
 #include "CompilerWindowBuildSpec.h"
 #include "DesignComponent.h"
 #include "ProgramLayout.h"
+#include "ProgramParts.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +22,7 @@ struct WindowProgramContext
 
 // The main window procedure WndProc with its DPI helpers, from "// NQ_IDE_WNDPROC_BEGIN" to the
 // scaling functions. Missing runtime text is reported in `errors`.
-QString windowProcedureText(const WindowProgramContext &context, QStringList *errors);
+void writeWindowProcedure(const WindowProgramContext &context, ProgramParts &text, QStringList *errors);
 // The controls of a window as its procedure tells them apart: the name in their stubs'
 // names (On_<name>_<event>), their handle variable and the case label of their identifier.
 struct DispatchWindow
@@ -31,7 +32,9 @@ struct DispatchWindow
     QStringList handles;
     QStringList identifiers;
 };
-// The cases of the WM_COMMAND switch on the control identifier, with their notification tests.
+// The case of the WM_COMMAND switch for control `i`, with its notification tests, and the cases
+// of all the window's controls.
+QString commandCaseText(const DispatchWindow &window, int i);
 QString commandCasesText(const DispatchWindow &window);
 // The cases of the WM_NOTIFY switch on the sender's identifier; empty when no control notifies.
 QString notifyCasesText(const DispatchWindow &window);
@@ -40,7 +43,7 @@ QString scrollTestsText(const DispatchWindow &window);
 
 // CreateControls between "// NQ_IDE_CREATECONTROLS_BEGIN" and "// NQ_IDE_CREATECONTROLS_END".
 // A control whose kind the program cannot create yet is reported in `errors`.
-QString createControlsText(const WindowProgramContext &context, QStringList *errors);
+void writeCreateControls(const WindowProgramContext &context, ProgramParts &text, QStringList *errors);
 
 // A designed window whose controls one creation pass writes, every kind by the same emitter
 // wherever the window is: the main window's CreateControls or an additional window's creation

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+
 // The C++ program a build makes of one file: the file is checked with its folder as the project
 // folder, then generated, with the window of the ".nui" file beside it as its main window. A file
 // the checks refuse is not generated.
@@ -40,20 +42,22 @@ static int runGen(const QStringList &args)
     loader.ensureLoaded();
     generator.setSourceText(source);
     generator.setClassRegistry(helper.getClassRegistry());
-    const QString cpp = generator.generateProgramSource(checked.root.get());
-    const QStringList errors = generator.errors();
-
     if (json) {
+        const QString cpp = generator.generateProgramSource(checked.root.get());
+        const QStringList errors = generator.errors();
         QStringList quoted;
         for (const QString &error : errors)
             quoted.append(TextDump::jsonString(error));
         writeOut(QStringLiteral("{\"cpp\":") + TextDump::jsonString(cpp) + QStringLiteral(",\"errors\":[")
                  + quoted.join(QLatin1Char(',')) + QStringLiteral("]}\n"));
-    } else {
-        writeOut(cpp);
-        for (const QString &error : errors)
-            writeError(error);
+        return errors.isEmpty() ? ExitOk : ExitInputErrors;
     }
+    // Written part by part: a window of thousands of controls makes a program of tens of megabytes.
+    for (const QByteArray &part : generator.generateProgramBytes(checked.root.get()))
+        std::fwrite(part.constData(), 1, size_t(part.size()), stdout);
+    const QStringList errors = generator.errors();
+    for (const QString &error : errors)
+        writeError(error);
     return errors.isEmpty() ? ExitOk : ExitInputErrors;
 }
 

@@ -1,10 +1,12 @@
 #include "UiDocument.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPoint>
+#include <QSet>
 
 #include <QVector>
 
@@ -55,37 +57,49 @@ struct TabPlacement
     int pageIndex = 0;
 };
 
+// Where each id stands in the document, in file order: looking an id up by scanning every
+// component made reading a window of thousands of components take seconds.
+using IdIndex = QHash<QString, QList<int>>;
+
+IdIndex indexById(const QList<DesignComponent> &components)
+{
+    IdIndex index;
+    for (int at = 0; at < components.size(); ++at)
+        index[components.at(at).id].append(at);
+    return index;
+}
+
 // The holders the designer would put a component into, by the ids the document names, as its
 // reader does: the first component of a tab widget's id when that is a tab widget; every window
 // and flex layout that bears the id of a "_parentLayout" (a layout adopts whoever names its id).
 // A component with a "_parentTabWidget" key is never laid out.
-QList<int> tabHolders(const QList<DesignComponent> &components, int index)
+QList<int> tabHolders(const QList<DesignComponent> &components, const IdIndex &ids, int index)
 {
     const DesignComponent &component = components.at(index);
     const QString tabId = component.properties.value(parentTabWidgetKey()).toString();
     if (tabId.isEmpty() || component.properties.value(tabPageIndexKey(), 0).toInt() < 0)
         return {};
-    for (int other = 0; other < components.size(); ++other) {
-        if (components.at(other).id != tabId)
-            continue;
-        if (other == index || components.at(other).type != TabWidget)
-            return {};
-        return {other};
-    }
-    return {};
+    const auto found = ids.constFind(tabId);
+    if (found == ids.constEnd())
+        return {};
+    const int other = found->first();
+    if (other == index || components.at(other).type != TabWidget)
+        return {};
+    return {other};
 }
 
-QList<int> layoutHolders(const QList<DesignComponent> &components, int index)
+QList<int> layoutHolders(const QList<DesignComponent> &components, const IdIndex &ids, int index)
 {
     const DesignComponent &component = components.at(index);
     if (component.type == Window || component.properties.contains(parentTabWidgetKey()))
         return {};
     const QString layoutId = component.properties.value(parentLayoutKey()).toString();
     QList<int> holders;
-    for (int other = 0; !layoutId.isEmpty() && other < components.size(); ++other) {
+    if (layoutId.isEmpty())
+        return holders;
+    for (const int other : ids.value(layoutId)) {
         const int type = components.at(other).type;
-        if (other != index && components.at(other).id == layoutId
-            && (type == Window || type == HorizontalLayout || type == VerticalLayout))
+        if (other != index && (type == Window || type == HorizontalLayout || type == VerticalLayout))
             holders.append(other);
     }
     return holders;
@@ -94,15 +108,17 @@ QList<int> layoutHolders(const QList<DesignComponent> &components, int index)
 // Whether `from`, or a holder of it through the holders taken so far, is `target`.
 bool heldBy(const QVector<QList<int>> &holders, int from, int target)
 {
-    QVector<bool> seen(holders.size(), false);
+    // Only the holders reached are marked: a window of thousands of laid-out components asks
+    // this once for each of them.
+    QSet<int> seen;
     QList<int> pending{from};
     while (!pending.isEmpty()) {
         const int at = pending.takeLast();
         if (at == target)
             return true;
-        if (seen.at(at))
+        if (seen.contains(at))
             continue;
-        seen[at] = true;
+        seen.insert(at);
         pending.append(holders.at(at));
     }
     return false;
@@ -113,9 +129,10 @@ void dropHolderCycles(UiDocument *document)
 {
     QList<DesignComponent> &components = document->components;
     QVector<QList<int>> taken(components.size());
+    const IdIndex ids = indexById(components);
     for (int index = 0; index < components.size(); ++index) {
         DesignComponent &component = components[index];
-        const QList<int> tabs = tabHolders(components, index);
+        const QList<int> tabs = tabHolders(components, ids, index);
         if (!tabs.isEmpty() && heldBy(taken, tabs.first(), index)) {
             const QString tabId = component.properties.value(parentTabWidgetKey()).toString();
             document->corrections.append(
@@ -123,18 +140,17 @@ void dropHolderCycles(UiDocument *document)
             component.properties.remove(parentTabWidgetKey());
             component.properties.remove(tabPageIndexKey());
             // The page lists place the first component of an id; a later one only by its keys.
-            const bool firstOfId = std::none_of(components.cbegin(), components.cbegin() + index,
-                                                [&component](const DesignComponent &earlier) { return earlier.id == component.id; });
+            const bool firstOfId = ids.value(component.id).first() == index;
             for (UiTabPages &pages : document->tabWidgets) {
                 if (firstOfId && pages.tabWidgetId == tabId) {
-                    for (QStringList &ids : pages.pageChildren)
-                        ids.removeAll(component.id);
+                    for (QStringList &pageIds : pages.pageChildren)
+                        pageIds.removeAll(component.id);
                 }
             }
         } else {
             taken[index] += tabs;
         }
-        const QList<int> layouts = layoutHolders(components, index);
+        const QList<int> layouts = layoutHolders(components, ids, index);
         const bool closes = std::any_of(layouts.cbegin(), layouts.cend(),
                                         [&taken, index](int holder) { return heldBy(taken, holder, index); });
         if (closes) {
@@ -196,6 +212,7 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
         document->tabWidgets.append(pages);
     }
 
+    QSet<QString> idsRead;
     for (const QJsonValue &value : components) {
         const QJsonObject object = value.toObject();
         DesignComponent component;
@@ -217,8 +234,7 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
             component.eventHandlers.insert(it.key(), it.value().toString());
         // A page lists ids: the designer puts the first component of an id there.
         const auto placement = placements.constFind(component.id);
-        const bool firstOfId = std::none_of(document->components.cbegin(), document->components.cend(),
-                                            [&component](const DesignComponent &earlier) { return earlier.id == component.id; });
+        const bool firstOfId = !idsRead.contains(component.id);
         if (placement != placements.constEnd() && firstOfId && componentTypeWord(component.type) != kUnknownKind) {
             component.properties.insert(NQ::parentTabWidgetKey(), placement->tabWidgetId);
             component.properties.insert(NQ::tabPageIndexKey(), placement->pageIndex);
@@ -229,6 +245,7 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
             component.x = kWindowPosition;
             component.y = kWindowPosition;
         }
+        idsRead.insert(component.id);
         document->components.append(component);
     }
 

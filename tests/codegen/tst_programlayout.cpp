@@ -258,6 +258,8 @@ private slots:
         QTest::newRow("module binding") << QStringLiteral("intptr_t r = NQ_Layout_CreateRoot(1, 2);") << true;
         QTest::newRow("tab padding") << QStringLiteral("NQ_Tab_SetPadding(hTab, 1, 2);") << false;
         QTest::newRow("no call") << QStringLiteral("int NQ_SetFlexGrowth = 0;") << false;
+        QTest::newRow("after other calls") << QStringLiteral("NQ_Tab_GetX(h); x = NQ_ScaleX(h, 1); NQ_SetPadding(h, 1);") << true;
+        QTest::newRow("inside a longer name") << QStringLiteral("NQ_NQ_SetFlex(h, 1); MyNQ_SetMargin(h);") << false;
     }
     void flexLayoutUse()
     {

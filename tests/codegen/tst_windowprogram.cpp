@@ -164,6 +164,52 @@ private slots:
         QVERIFY2(report.isEmpty(), qPrintable(report));
     }
 
+    // A window of thousands of controls is written in parts of about a megabyte, each ending at a
+    // line's end, that make the same program as the whole text, with the layout kit where the
+    // whole text has it.
+    void largeWindowInParts_data()
+    {
+        QTest::addColumn<bool>("flex");
+        QTest::newRow("plain") << false;
+        QTest::newRow("flex") << true;
+    }
+    void largeWindowInParts()
+    {
+        QFETCH(bool, flex);
+        NQ::DesignComponent window;
+        window.id = QStringLiteral("主窗口");
+        window.type = NQ::Window;
+        window.properties = {{"flexLayout", flex}};
+        QList<NQ::DesignComponent> components{window};
+        for (int i = 1; i <= 3000; ++i) {
+            NQ::DesignComponent button;
+            button.id = QStringLiteral("按钮%1").arg(i);
+            button.type = NQ::Button;
+            button.x = i % 40 * 20;
+            button.y = i / 40 * 3;
+            components.append(button);
+        }
+        const auto generated = [&components](auto generate) {
+            CodeGenerator generator;
+            generator.beginBuild();
+            generator.setMainWindowComponents(components);
+            const auto program = generate(generator);
+            return qMakePair(program, generator.errors());
+        };
+        const auto whole = generated([](CodeGenerator &generator) { return generator.generateProgramSource(nullptr); });
+        const auto parts = generated([](CodeGenerator &generator) { return generator.generateProgramBytes(nullptr); });
+        QCOMPARE(whole.second, QStringList());
+        QCOMPARE(parts.second, QStringList());
+        QCOMPARE(whole.first.contains(QStringLiteral("// ========== Flex layout kit ==========")), flex);
+        QVERIFY(parts.first.size() > 4);
+        QByteArray joined;
+        for (int i = 0; i < parts.first.size(); ++i) {
+            QVERIFY(i == parts.first.size() - 1 || parts.first.at(i).endsWith('\n'));
+            joined += parts.first.at(i);
+        }
+        QVERIFY(joined == whole.first.toUtf8());
+    }
+
     // Layout components and spacers of a flex window have no window: each is a group of the
     // program's layout, numbered in list order, standing before the next control of its container,
     // with its members named by their "_parentLayout"; settings are read as the designer's flex
