@@ -28,7 +28,7 @@
 //   to 5; --after-make: those rows alone; --codegen: the generation of a window of many buttons
 //   alone; --fifty-windows: the large project's row alone)
 // NARVO_BENCH_NARVOC names another narvoc to measure (another build tree's, with its prepared
-// objects beside it).
+// objects beside it); NARVO_BENCH_KEEP=1 keeps the bench's folder.
 
 #include "ProgramHost.h"
 
@@ -901,6 +901,11 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
+    // NARVO_BENCH_KEEP=1 leaves the projects and build folders behind, to look at what was built.
+    if (qEnvironmentVariableIntValue("NARVO_BENCH_KEEP") == 1) {
+        dir.setAutoRemove(false);
+        out << "kept: " << dir.path() << "\n";
+    }
     Bench bench;
     bench.root = dir.path();
     bench.environment = QProcessEnvironment::systemEnvironment();

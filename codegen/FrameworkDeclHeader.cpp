@@ -1105,6 +1105,29 @@ QStringList prototypeNames(const QString &declaration)
     return names;
 }
 
+// The "(" that opens the parameters of a function's head: the first at the top level that does
+// not belong to a word taking parentheses of its own, as "decltype(auto)" before the name does.
+int parameterListOpen(const QString &head)
+{
+    static const QSet<QString> ownParentheses{QStringLiteral("decltype"), QStringLiteral("alignas"),
+                                              QStringLiteral("__attribute__"), QStringLiteral("__declspec")};
+    int from = 0;
+    while (from < head.size()) {
+        const int found = topLevelIndexOf(head.mid(from), QLatin1Char('('));
+        if (found < 0)
+            return -1;
+        const int open = from + found;
+        const QStringList before = trailingName(head.left(open));
+        if (before.isEmpty() || !ownParentheses.contains(before.first()))
+            return open;
+        const int close = matchingClose(head, open, QLatin1Char('('), QLatin1Char(')'));
+        if (close < 0)
+            return -1;
+        from = close + 1;
+    }
+    return -1;
+}
+
 // The names under which a unit reaches a definition (a declaration with a body, or a variable of
 // internal linkage) or a function's prototype; empty when it must stay whatever the unit says:
 // any other declaration (cheap, and what the kept ones may name), a preprocessor line, an
@@ -1154,7 +1177,7 @@ QStringList definitionNames(const QString &declaration)
     const int assign = topLevelIndexOf(head, QLatin1Char('='));
     if (assign >= 0)
         return variableName(head.left(assign));
-    const int open = topLevelIndexOf(head, QLatin1Char('('));
+    const int open = parameterListOpen(head);
     return open > 0 ? trailingName(head.left(open)) : QStringList();
 }
 
