@@ -117,7 +117,10 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
     const QRectF area = sceneRectOf(container);
 
     // Children in list order: own child items, those that name the container, then those lying in
-    // it that no window or layout closer around them claims.
+    // it that no window or layout closer around them claims. The window takes the others wherever
+    // they lie, as its program lays out every control that no layout holds: one the window placed
+    // below a short window's edge must still be its child when the saved document is read again,
+    // or a layout it then overlaps would take it.
     QList<ComponentWidget *> children;
     for (ComponentWidget *candidate : snapshot) {
         // A component that holds the container, however deep, or that the container names as its
@@ -140,7 +143,7 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
             continue;
         }
         const QRectF rect = sceneRectOf(candidate);
-        if (!area.contains(rect) && !area.intersects(rect))
+        if (!isWindow && !area.contains(rect) && !area.intersects(rect))
             continue;
         // A layout does not take by position a component lying all around it: that one holds the
         // layout, and once the layout's place is saved, it would be taken the other way round.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace NQ {
 
@@ -32,10 +33,10 @@ QVariant propertyValue(const QJsonValue &value)
     if (value.isString())
         return value.toString();
     if (value.isDouble()) {
+        // Converted only once it is known to fit: a larger number made an int is undefined.
         const double number = value.toDouble();
-        const int whole = static_cast<int>(number);
-        if (number >= INT_MIN && number <= INT_MAX && static_cast<double>(whole) == number)
-            return whole;
+        if (number >= INT_MIN && number <= INT_MAX && std::trunc(number) == number)
+            return static_cast<int>(number);
         return number;
     }
     if (value.isBool())

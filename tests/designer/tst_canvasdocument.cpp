@@ -138,6 +138,7 @@ private slots:
             << QStringList{QStringLiteral("组件“布局”所在的选项卡“卡”位于它自身之内，已将它移出该选项卡")} << false;
         QTest::newRow("a window without kind on a tab page") << "window_on_tab_page.nui" << QStringList() << true;
         QTest::newRow("nested layouts and pages") << "nested_layouts.nui" << QStringList() << false;
+        QTest::newRow("a window shorter than its title bar") << "window_shorter_than_its_title.nui" << QStringList() << false;
     }
 
     void loadingAndSavingKeepsTheDocument()
