@@ -412,16 +412,26 @@ QProcessEnvironment wineEnvironment(const QString &prefix = QStringLiteral(E2E_W
     return environment;
 }
 
-// Runs inside xvfb-run: starts the program, waits for its window (E2E_WAIT seconds), reports
-// it, takes the actions of E2E_ACTIONS ("capture" or "click X Y", one a line; the captures go to
-// E2E_SHOT.1, .2 ..., each once two dumps a second apart agree or E2E_SOON seconds have passed)
-// and waits for the program's end, whose status becomes the script's. A last click that a
-// program still starting up did not take is given again after ten seconds.
+// Runs inside xvfb-run: starts the program, waits for its window (E2E_WAIT seconds, or until
+// Wine ends), reports it, takes the actions of E2E_ACTIONS ("capture" or "click X Y", one a line;
+// the captures go to E2E_SHOT.1, .2 ..., each once two dumps a second apart agree or E2E_SOON
+// seconds have passed) and waits for the program's end, whose status becomes the script's. A
+// last click that a program still starting up did not take is given again after ten seconds.
+// A server the last test left on the prefix is ended first: its desktop was on that test's
+// display, which is gone, and a program that joined it would show its window nowhere. Without a
+// window the script says whether Wine still ran or how it ended, and what the program printed.
 const char kWindowScript[] =
+    "wineserver -k > /dev/null 2>&1 || :\n"
+    "wineserver -w > /dev/null 2>&1 || :\n"
     "wine \"$E2E_EXE\" > \"$E2E_OUT\" &\n"
     "pid=$!\n"
-    "win=$(find_window \"$E2E_TITLE\" \"$E2E_WAIT\")\n"
-    "if [ -z \"$win\" ]; then kill $pid; echo 'no window titled' \"$E2E_TITLE\" >&2; exit 90; fi\n"
+    "win=$(find_window \"$E2E_TITLE\" \"$E2E_WAIT\" $pid)\n"
+    "if [ -z \"$win\" ]; then\n"
+    "  if kill -0 $pid 2>/dev/null; then kill $pid; state='still running'; else wait $pid; state=\"ended with status $?\"; fi\n"
+    "  echo \"no window titled $E2E_TITLE (wine $state); the program printed:\" >&2\n"
+    "  tail -c 2000 \"$E2E_OUT\" >&2\n"
+    "  exit 90\n"
+    "fi\n"
     "xwininfo -id \"$win\" > \"$E2E_INFO\"\n"
     "shot=0\n"
     "last=''\n"
@@ -531,12 +541,14 @@ int pixelsOfHue(const QImage &image, const QRect &region, const QColor &colour)
 
 QString windowSearchScript()
 {
+    // find_window TITLE SECONDS [PID]: the search ends early once the process PID has ended.
     return QStringLiteral("find_window() {\n"
                           "  end=$(( $(date +%s) + $2 ))\n"
                           "  while :; do\n"
                           "    found=$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null | head -1)\n"
                           "    if [ -n \"$found\" ]; then echo \"$found\"; return 0; fi\n"
                           "    [ \"$(date +%s)\" -lt \"$end\" ] || return 1\n"
+                          "    if [ -n \"${3:-}\" ] && ! kill -0 \"$3\" 2>/dev/null; then return 1; fi\n"
                           "    sleep 0.2\n"
                           "  done\n"
                           "}\n");
