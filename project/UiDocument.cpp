@@ -125,6 +125,46 @@ bool heldBy(const QVector<QList<int>> &holders, int from, int target)
     return false;
 }
 
+// Puts the components the pages list on them, so that the page lists and the components' own keys
+// say the same: a page lists ids, and the designer puts the first component of an id there. An
+// entry that names no component read or the tab widget itself is dropped: the canvas names a
+// component without an id, and such an entry would take it on the next load only. An id listed
+// more than once stays where its last entry puts it, as each entry moves it there. A component no
+// page lists keeps the page its own keys name.
+void placeOnTabPages(UiDocument *document)
+{
+    const IdIndex ids = indexById(document->components);
+    QHash<QString, TabPlacement> placements;
+    for (const UiTabPages &pages : qAsConst(document->tabWidgets)) {
+        for (auto page = pages.pageChildren.constBegin(); page != pages.pageChildren.constEnd(); ++page) {
+            for (const QString &id : page.value()) {
+                if (!id.isEmpty() && id != pages.tabWidgetId && ids.contains(id))
+                    placements.insert(id, {pages.tabWidgetId, page.key()});
+            }
+        }
+    }
+    QSet<QString> listed;
+    for (UiTabPages &pages : document->tabWidgets) {
+        for (auto page = pages.pageChildren.begin(); page != pages.pageChildren.end(); ++page) {
+            QStringList kept;
+            for (const QString &id : qAsConst(page.value())) {
+                const auto placement = placements.constFind(id);
+                if (placement == placements.constEnd() || placement->tabWidgetId != pages.tabWidgetId
+                    || placement->pageIndex != page.key() || listed.contains(id))
+                    continue;
+                listed.insert(id);
+                kept.append(id);
+            }
+            page.value() = kept;
+        }
+    }
+    for (auto placement = placements.constBegin(); placement != placements.constEnd(); ++placement) {
+        DesignComponent &component = document->components[ids.value(placement.key()).first()];
+        component.properties.insert(parentTabWidgetKey(), placement->tabWidgetId);
+        component.properties.insert(tabPageIndexKey(), placement->pageIndex);
+    }
+}
+
 // Drops, in file order, every tab page and layout that would hold a component lying within it.
 void dropHolderCycles(UiDocument *document)
 {
@@ -190,8 +230,9 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
     document->canvasHeight = root.value(QStringLiteral("canvas_height")).toInt(600);
     const QJsonArray components = root.value(QStringLiteral("components")).toArray();
 
-    // Tab widgets first: their pages name the components that sit on them.
-    QMap<QString, TabPlacement> placements;
+    // Tab widgets first: their pages name the components that sit on them. The pages of an id are
+    // those of its first tab widget, to which the designer gives them: the pages a later one of the
+    // same id lists would otherwise be laid over them on one load and not on the next.
     for (const QJsonValue &value : components) {
         const QJsonObject component = value.toObject();
         if (component.value(QStringLiteral("type")).toInt(0) != TabWidget || !component.contains(QStringLiteral("tabData")))
@@ -199,21 +240,26 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
         const QJsonObject tabData = component.value(QStringLiteral("tabData")).toObject();
         UiTabPages pages;
         pages.tabWidgetId = idOf(component);
+        if (pages.tabWidgetId.isEmpty())
+            continue;
+        if (std::any_of(document->tabWidgets.cbegin(), document->tabWidgets.cend(),
+                        [&pages](const UiTabPages &other) { return other.tabWidgetId == pages.tabWidgetId; })) {
+            document->corrections.append(
+                QStringLiteral("选项卡“%1”与前面的选项卡同名，未读取它的选项卡页").arg(pages.tabWidgetId));
+            continue;
+        }
         pages.tabCount = tabData.value(QStringLiteral("tabCount")).toInt(2);
         pages.currentIndex = tabData.value(QStringLiteral("currentIndex")).toInt(0);
         for (const QJsonValue &title : tabData.value(QStringLiteral("tabTitles")).toArray())
             pages.titles.append(title.toString());
         const QJsonArray children = tabData.value(QStringLiteral("tabChildren")).toArray();
         for (int page = 0; page < children.size(); ++page) {
-            for (const QJsonValue &child : children.at(page).toArray()) {
+            for (const QJsonValue &child : children.at(page).toArray())
                 pages.pageChildren[page].append(child.toString());
-                placements.insert(child.toString(), {pages.tabWidgetId, page});
-            }
         }
         document->tabWidgets.append(pages);
     }
 
-    QSet<QString> idsRead;
     for (const QJsonValue &value : components) {
         const QJsonObject object = value.toObject();
         DesignComponent component;
@@ -233,20 +279,12 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
         const QJsonObject handlers = object.value(QStringLiteral("eventHandlers")).toObject();
         for (auto it = handlers.constBegin(); it != handlers.constEnd(); ++it)
             component.eventHandlers.insert(it.key(), it.value().toString());
-        // A page lists ids: the designer puts the first component of an id there.
-        const auto placement = placements.constFind(component.id);
-        const bool firstOfId = !idsRead.contains(component.id);
-        if (placement != placements.constEnd() && firstOfId && componentTypeWord(component.type) != kUnknownKind) {
-            component.properties.insert(NQ::parentTabWidgetKey(), placement->tabWidgetId);
-            component.properties.insert(NQ::tabPageIndexKey(), placement->pageIndex);
-        }
         if (componentTypeWord(component.type) == kUnknownKind)
             continue;
         if (component.type == Window && component.properties.value(kIsMainWindow).toBool()) {
             component.x = kWindowPosition;
             component.y = kWindowPosition;
         }
-        idsRead.insert(component.id);
         document->components.append(component);
     }
 
@@ -258,6 +296,7 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
             break;
         }
     }
+    placeOnTabPages(document);
     dropHolderCycles(document);
     return true;
 }

@@ -139,6 +139,10 @@ private slots:
         QTest::newRow("a window without kind on a tab page") << "window_on_tab_page.nui" << QStringList() << true;
         QTest::newRow("nested layouts and pages") << "nested_layouts.nui" << QStringList() << false;
         QTest::newRow("a window shorter than its title bar") << "window_shorter_than_its_title.nui" << QStringList() << false;
+        QTest::newRow("tab widgets of one id, a page listing its own tab widget") << "tab_pages_of_a_repeated_id.nui"
+            << QStringList{QStringLiteral("选项卡“乙”与前面的选项卡同名，未读取它的选项卡页")} << true;
+        QTest::newRow("a page naming no component, beside one without an id") << "tab_page_naming_no_component.nui"
+            << QStringList() << false;
     }
 
     void loadingAndSavingKeepsTheDocument()
