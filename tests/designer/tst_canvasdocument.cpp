@@ -143,6 +143,10 @@ private slots:
             << QStringList{QStringLiteral("选项卡“乙”与前面的选项卡同名，未读取它的选项卡页")} << true;
         QTest::newRow("a page naming no component, beside one without an id") << "tab_page_naming_no_component.nui"
             << QStringList() << false;
+        QTest::newRow("a layout naming no layout over the window's column") << "layout_over_the_windows_column.nui"
+            << QStringList() << false;
+        QTest::newRow("a layout's child sticking out over the window's next child") << "layout_child_sticking_out.nui"
+            << QStringList{QStringLiteral("组件“X”所属的布局“X”位于它自身之内，已将它移出该布局")} << false;
     }
 
     void loadingAndSavingKeepsTheDocument()
