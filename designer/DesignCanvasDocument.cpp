@@ -250,10 +250,28 @@ bool DesignCanvas::fromJson(const QString &text, QString *error)
     clearAll();
     ComponentWidget::s_nameCounters.clear();
 
+    // A component without an id is named as a new one is, by a name the document does not use: a
+    // component, layout or page naming it would otherwise take it, or be taken by it, on the next
+    // load only.
+    QSet<QString> namesUsed;
+    for (const NQ::DesignComponent &record : qAsConst(document.components)) {
+        namesUsed.insert(record.id);
+        namesUsed.insert(record.properties.value(NQ::parentLayoutKey()).toString());
+        namesUsed.insert(record.properties.value(NQ::parentTabWidgetKey()).toString());
+    }
     for (const NQ::DesignComponent &record : qAsConst(document.components)) {
         ComponentWidget *component = addComponentFromData(record);
-        if (component)
-            ComponentWidget::seedNameCounter(component->componentType(), component->name());
+        if (!component)
+            continue;
+        if (record.id.isEmpty()) {
+            while (namesUsed.contains(component->id())) {
+                const QString name = component->generateDefaultName();
+                component->setComponentId(name);
+                component->setComponentName(name);
+            }
+            namesUsed.insert(component->id());
+        }
+        ComponentWidget::seedNameCounter(component->componentType(), component->name());
     }
 
     // A tab widget without tab data takes its pages from its own properties.

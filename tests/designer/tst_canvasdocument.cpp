@@ -143,6 +143,8 @@ private slots:
             << QStringList{QStringLiteral("选项卡“乙”与前面的选项卡同名，未读取它的选项卡页")} << true;
         QTest::newRow("a page naming no component, beside one without an id") << "tab_page_naming_no_component.nui"
             << QStringList() << false;
+        QTest::newRow("a component without an id, the name it would get on a page") << "component_without_id_named_like_another.nui"
+            << QStringList() << false;
         QTest::newRow("a layout naming no layout over the window's column") << "layout_over_the_windows_column.nui"
             << QStringList() << false;
         QTest::newRow("a layout's child sticking out over the window's next child") << "layout_child_sticking_out.nui"
