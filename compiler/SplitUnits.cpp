@@ -232,7 +232,7 @@ void addRuntimeCut(SplitFiles *files, const SplitProgram &program, int prefixLen
 
 const char userChunkPattern[] = "generated_framework_user_*.cpp";
 
-QStringList cutUserFunctions(const QString &text, int minimum, QString *head)
+QStringList cutUserFunctions(const QString &text, int minimum, QString *head, const QString &coarseFrom, int coarseMinimum)
 {
     static const QRegularExpression signature(QStringLiteral("^[A-Za-z_][^;{}]*\\)\\s*(?:const\\s*)?\\{$"));
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -263,7 +263,11 @@ QStringList cutUserFunctions(const QString &text, int minimum, QString *head)
     QStringList chunks{*head};
     int from = first;
     int size = 0;
+    bool coarse = false;
     for (const auto &definition : qAsConst(definitions)) {
+        coarse = coarse || (!coarseFrom.isEmpty() && lines.at(definition.first).startsWith(coarseFrom));
+        if (coarse)
+            minimum = coarseMinimum;
         for (int i = from; i <= definition.second; ++i)
             size += lines.at(i).size() + 1;
         const bool last = &definition == &definitions.last();
@@ -361,9 +365,13 @@ void addHandlersUnit(SplitFiles *files)
     files->mainHeadHeader = pragma + declarations + QLatin1Char('\n') + cut.header;
     const QString handlersOpening = prefix + QStringLiteral("#include \"generated_framework_main_head.h\"\n\n");
     // Many windows' handlers are cut into chunks as the user's functions are, so a one-line change
-    // of a handler compiles its chunk alone.
+    // of a handler compiles its chunk alone. The user's handlers come first, in chunks of some two
+    // thousand characters (a few windows' handlers): past its headers, a chunk's compile is mostly
+    // its handlers' own code, and one of eight thousand took twice as long. The generated stubs
+    // that follow (each control's "On_" functions) change only with the design, and stay in
+    // chunks of the user's size, so that a first build compiles no more units than it must.
     QString handlersHead;
-    const QStringList chunks = cutUserFunctions(handlers, 8000, &handlersHead);
+    const QStringList chunks = cutUserFunctions(handlers, 2000, &handlersHead, QStringLiteral("void On_"), 8000);
     if (chunks.size() < 2 || !chunksCompileApart(chunks, files->mainHeadHeader)) {
         files->handlersUnit = handlersOpening + handlers;
         return;

@@ -104,7 +104,10 @@ QString takeProgramLines(QString *runtime);
 // chunk begins with the head (what comes before those definitions). Only text whose tail is
 // nothing but definitions at the left margin, and comments and blank lines between them, is cut;
 // otherwise the whole text is the one chunk.
-QStringList cutUserFunctions(const QString &text, int minimum, QString *head);
+// From the first definition whose line starts with coarseFrom (when given), chunks are cut at
+// coarseMinimum instead.
+QStringList cutUserFunctions(const QString &text, int minimum, QString *head, const QString &coarseFrom = QString(),
+                             int coarseMinimum = 0);
 // Cuts the user unit of files into chunks when it is long and its head holds no state the other
 // chunks would need a copy of.
 void addUserChunks(SplitFiles *files);

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -591,10 +592,13 @@ private slots:
         QString handlers = QStringLiteral("// Event handler implementations\nvoid NQ_Helper() {\n    return;\n}\n\n");
         if (declared)
             declarations += QStringLiteral("void NQ_Helper();\n");
+        // The user's handlers first, then the generated "On_" stubs, as the generator writes them.
         for (int i = 0; i < 300; ++i) {
-            declarations += QStringLiteral("void On_Button%1_Click();\n").arg(i);
-            handlers += QStringLiteral("void On_Button%1_Click() {\n    int total = %1;\n    total = total * 2 + %1;\n"
+            const QString name = (i < 100 ? QStringLiteral("Handler%1") : QStringLiteral("On_Button%1_Click")).arg(i);
+            declarations += QStringLiteral("void %1();\n").arg(name);
+            handlers += QStringLiteral("void %1() {\n    int total = %2;\n    total = total * 2 + %2;\n"
                                        "    (void)total;\n    NQ_Helper();\n}\n\n")
+                            .arg(name)
                             .arg(i);
         }
         const QString program = QStringLiteral("#include <windows.h>\nint a;\n// User-defined functions\nvoid count() {\n}\n"
@@ -613,12 +617,20 @@ private slots:
         }
         QVERIFY2(files.handlerChunks.size() >= 2, qPrintable(QString::number(files.handlerChunks.size())));
         QString joined = files.handlersUnit.mid(opening.size());
+        // The user's handlers are cut finer than the stubs: a one-line change compiles a few.
+        QList<int> userSizes, stubSizes;
+        const QStringList all = QStringList{files.handlersUnit} + files.handlerChunks;
+        for (const QString &chunk : all.mid(0, all.size() - 1))
+            (chunk.contains(QStringLiteral("void On_")) ? stubSizes : userSizes).append(chunk.size());
         for (const QString &chunk : qAsConst(files.handlerChunks)) {
             QVERIFY(chunk.startsWith(opening));
             QVERIFY(chunk.size() < handlers.size() / 2);
             joined += chunk.mid(opening.size());
         }
         QCOMPARE(joined, handlers);
+        QVERIFY(!userSizes.isEmpty() && !stubSizes.isEmpty());
+        QVERIFY2(*std::max_element(userSizes.cbegin(), userSizes.cend()) < *std::min_element(stubSizes.cbegin(), stubSizes.cend()),
+                 qPrintable(QStringLiteral("user %1, stubs %2").arg(userSizes.size()).arg(stubSizes.size())));
         // The declarations stay for every chunk; like every unit, each reads "pch.h" forced ahead.
         narrowDeclarationHeaders(&files);
         QVERIFY2(files.mainHeadHeader.contains(QStringLiteral("void On_Button299_Click();")), qPrintable(files.mainHeadHeader));
