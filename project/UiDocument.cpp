@@ -52,6 +52,11 @@ QString idOf(const QJsonObject &component)
     return component.value(QStringLiteral("properties")).toObject().value(QStringLiteral("name")).toString();
 }
 
+QString tabPagesNotRead(const QString &tabId)
+{
+    return QStringLiteral("选项卡“%1”与前面的组件同名，未读取它的选项卡页").arg(tabId);
+}
+
 struct TabPlacement
 {
     QString tabWidgetId;
@@ -134,6 +139,17 @@ bool heldBy(const QVector<QList<int>> &holders, int from, int target)
 void placeOnTabPages(UiDocument *document)
 {
     const IdIndex ids = indexById(document->components);
+    // Pages whose id names another kind of component first are no tab widget's: the tab widget
+    // takes its pages from its own properties, as it does without tab data.
+    QList<UiTabPages> tabWidgets;
+    for (const UiTabPages &pages : qAsConst(document->tabWidgets)) {
+        const QList<int> bearers = ids.value(pages.tabWidgetId);
+        if (!bearers.isEmpty() && document->components.at(bearers.first()).type == TabWidget)
+            tabWidgets.append(pages);
+        else
+            document->corrections.append(tabPagesNotRead(pages.tabWidgetId));
+    }
+    document->tabWidgets = tabWidgets;
     QHash<QString, TabPlacement> placements;
     for (const UiTabPages &pages : qAsConst(document->tabWidgets)) {
         for (auto page = pages.pageChildren.constBegin(); page != pages.pageChildren.constEnd(); ++page) {
@@ -192,6 +208,14 @@ void dropHolderCycles(UiDocument *document)
             taken[index] += tabs;
         }
         const QList<int> layouts = layoutHolders(components, ids, index);
+        // A name that several windows or layouts bear names none of them: each would take the
+        // component in turn, and which one keeps it would depend on where they lie.
+        if (layouts.size() > 1) {
+            document->corrections.append(QStringLiteral("组件“%1”所属的布局“%2”有多个同名组件，已将它移出该布局")
+                                             .arg(component.id, component.properties.value(parentLayoutKey()).toString()));
+            component.properties.remove(parentLayoutKey());
+            continue;
+        }
         const bool closes = std::any_of(layouts.cbegin(), layouts.cend(),
                                         [&taken, index](int holder) { return heldBy(taken, holder, index); });
         if (closes) {
@@ -231,8 +255,9 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
     const QJsonArray components = root.value(QStringLiteral("components")).toArray();
 
     // Tab widgets first: their pages name the components that sit on them. The pages of an id are
-    // those of its first tab widget, to which the designer gives them: the pages a later one of the
-    // same id lists would otherwise be laid over them on one load and not on the next.
+    // those of its first component, to which the designer gives them, when that is a tab widget:
+    // the pages a later one of the same id lists would otherwise be laid over them on one load and
+    // not on the next.
     for (const QJsonValue &value : components) {
         const QJsonObject component = value.toObject();
         if (component.value(QStringLiteral("type")).toInt(0) != TabWidget || !component.contains(QStringLiteral("tabData")))
@@ -244,8 +269,7 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
             continue;
         if (std::any_of(document->tabWidgets.cbegin(), document->tabWidgets.cend(),
                         [&pages](const UiTabPages &other) { return other.tabWidgetId == pages.tabWidgetId; })) {
-            document->corrections.append(
-                QStringLiteral("选项卡“%1”与前面的选项卡同名，未读取它的选项卡页").arg(pages.tabWidgetId));
+            document->corrections.append(tabPagesNotRead(pages.tabWidgetId));
             continue;
         }
         pages.tabCount = tabData.value(QStringLiteral("tabCount")).toInt(2);

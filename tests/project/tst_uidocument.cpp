@@ -89,13 +89,17 @@ private slots:
             {"id": "乙", "type": 2, "tabData": {"tabCount": 1, "tabChildren": [["乙"]]}},
             {"id": "乙", "type": 2, "tabData": {"tabCount": 1, "tabChildren": [["甲"]]}},
             {"id": "按钮", "type": 4, "properties": {"_parentTabWidget": "乙", "_tabPageIndex": 0}},
-            {"type": 10, "properties": {}}
+            {"type": 10, "properties": {}},
+            {"id": "丙", "type": 4},
+            {"id": "丙", "type": 2, "tabData": {"tabCount": 1, "tabChildren": [["按钮"]]}}
         ]})";
         NQ::UiDocument document;
         QString error;
         QVERIFY(NQ::readUiDocument(json, &document, &error));
-        // The later tab widget of an id does not lay its pages over the first one's.
-        QCOMPARE(document.corrections, QStringList{QStringLiteral("选项卡“乙”与前面的选项卡同名，未读取它的选项卡页")});
+        // The later tab widget of an id does not lay its pages over the first one's, nor has a tab
+        // widget the pages of an id that another kind of component bears first.
+        QCOMPARE(document.corrections, (QStringList{QStringLiteral("选项卡“乙”与前面的组件同名，未读取它的选项卡页"),
+                                                    QStringLiteral("选项卡“丙”与前面的组件同名，未读取它的选项卡页")}));
         QCOMPARE(document.tabWidgets.size(), 2);
         // A page keeps only the components that stand on it: not its own tab widget, no id that
         // names nothing (nor the component without one, which the canvas names), an id listed
