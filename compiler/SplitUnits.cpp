@@ -74,6 +74,30 @@ bool chunksCompileApart(const QStringList &chunks, const QString &header)
     return true;
 }
 
+// The prototypes among lines that text names, and every other line but blank ones: the
+// main unit declares only the user's functions its wWinMain and handlers call, so that a function
+// added elsewhere changes neither it nor the declaration header it shares with the controls.
+QString prototypesNamedIn(const QString &prototypes, const QString &text)
+{
+    static const QRegularExpression prototype(QStringLiteral("^[^(]*?(\\w+)\\([^;{}]*\\);$"));
+    if (prototypes.isEmpty())
+        return QString();
+    QSet<QStringRef> words;
+    forEachWord(text, 0, [&](int start, int end) {
+        words.insert(QStringRef(&text, start, end - start));
+        return true;
+    });
+    QString kept;
+    forEachLine(prototypes, [&](const QStringRef &line) {
+        if (line.trimmed().isEmpty())
+            return;
+        const QRegularExpressionMatch match = prototype.match(line);
+        if (!match.hasMatch() || words.contains(match.capturedRef(1)))
+            kept += line + QLatin1Char('\n');
+    });
+    return kept;
+}
+
 } // namespace
 
 const char frameworkHeaderMacro[] = "NQ_FRAMEWORK_PCH";
@@ -125,12 +149,9 @@ SplitFiles splitFiles(const SplitProgram &program, const QString &guaranteeBody,
         files.controlsUnit = (pch ? pchInclude : QString()) + declInclude + program.controls;
     QString main = pch ? pchInclude : QString();
     main += splitMarker + declInclude + mainExternFallbackBlock(guaranteeBody + declBody);
-    if (!prototypes.isEmpty()) {
-        main += QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_BEGIN\n") + prototypes;
-        if (!prototypes.endsWith(QLatin1Char('\n')))
-            main += QLatin1Char('\n');
-        main += QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_END\n\n");
-    }
+    const QString named = prototypesNamedIn(prototypes, program.main);
+    if (!named.isEmpty())
+        main += QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_BEGIN\n") + named + QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_END\n\n");
     files.mainUnit = main + program.main;
     return files;
 }

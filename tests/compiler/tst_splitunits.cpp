@@ -75,16 +75,21 @@ private slots:
             QCOMPARE(cut.core, cut.framework);
     }
 
-    // The main unit opens with the header include and the split marker; the controls unit is only
-    // there with a control block.
+    // The main unit opens with the header include and the split marker, and declares the user's
+    // functions it calls (a function added elsewhere leaves it as it was); the controls unit is
+    // only there with a control block.
     void unitFiles()
     {
         const SplitProgram cut = cutSplitProgram(QStringLiteral(
-            "#include <windows.h>\nint a;\nint WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n}\n"));
-        const SplitFiles withHeader = splitFiles(cut, QString(), QString(), QStringLiteral("void f();"), 21);
+            "#include <windows.h>\nint a;\nint WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n    f();\n}\n"));
+        const SplitFiles withHeader =
+            splitFiles(cut, QString(), QString(), QStringLiteral("void g();\nvoid f();\nint ff(int n);"), 21);
         QVERIFY(withHeader.mainUnit.startsWith(QStringLiteral("#include \"pch.h\"\n\n// NQ_IDE_FRAMEWORK_SPLIT_V1\n")));
-        QVERIFY(withHeader.mainUnit.contains(
-            QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_BEGIN\nvoid f();\n// NQ_IDE_USER_FUNC_DECL_FALLBACK_END\n")));
+        QVERIFY2(withHeader.mainUnit.contains(
+                     QStringLiteral("// NQ_IDE_USER_FUNC_DECL_FALLBACK_BEGIN\nvoid f();\n// NQ_IDE_USER_FUNC_DECL_FALLBACK_END\n")),
+                 qPrintable(withHeader.mainUnit));
+        QVERIFY(!splitFiles(cut, QString(), QString(), QStringLiteral("\nvoid g();\n\n"), 21).mainUnit.contains(
+            QStringLiteral("FALLBACK_BEGIN")));
         QCOMPARE(withHeader.frameworkUnit, QStringLiteral("#include \"pch.h\"\n\nint a;\n"));
         QVERIFY(withHeader.controlsUnit.isEmpty());
         QCOMPARE(unitHash(withHeader.controlsUnit), QString::number(qHash(QByteArray("\xEF\xBB\xBF"), 0)));
