@@ -200,7 +200,15 @@ void DesignCanvas::layOutUntilSettled()
     // A pass can free what an earlier one left claimed by position (a layout moved away from the
     // component lying in it), which the next pass, after the next load, would lay out. Passes run
     // until the places hold, so that the saved document reads back as it was saved; each adds
-    // children, so a few passes settle any document, and a bound ends one that would not.
+    // children, so a few passes settle any document, and a bound ends one that would not. Each pass
+    // starts from the holders the document gave, as a load of what is saved does: a holder an
+    // earlier pass chose is not kept into the next (the window keeps a component it placed over a
+    // layout, which, loaded from that place, the layout takes).
+    QHash<ComponentWidget *, QGraphicsItem *> loadedHolders;
+    for (ComponentWidget *component : qAsConst(m_components)) {
+        if (isLive(component))
+            loadedHolders.insert(component, component->parentItem());
+    }
     const auto places = [this] {
         QList<QPair<const QGraphicsItem *, QRectF>> held;
         for (ComponentWidget *component : qAsConst(m_components)) {
@@ -209,11 +217,21 @@ void DesignCanvas::layOutUntilSettled()
         }
         return held;
     };
+    QList<QPair<const QGraphicsItem *, QRectF>> previous;
     for (int pass = 0; pass <= m_components.size(); ++pass) {
-        const auto before = places();
+        for (auto holder = loadedHolders.constBegin(); holder != loadedHolders.constEnd(); ++holder) {
+            ComponentWidget *component = holder.key();
+            if (component->parentItem() == holder.value())
+                continue;
+            const QPointF scenePoint = component->scenePos();
+            component->setParentItem(holder.value());
+            component->setPos(holder.value() ? holder.value()->mapFromScene(scenePoint) : scenePoint);
+        }
         applyFlexLayouts();
-        if (places() == before)
+        const auto now = places();
+        if (now == previous)
             break;
+        previous = now;
     }
 }
 
@@ -232,10 +250,28 @@ bool DesignCanvas::fromJson(const QString &text, QString *error)
     clearAll();
     ComponentWidget::s_nameCounters.clear();
 
+    // A component without an id is named as a new one is, by a name the document does not use: a
+    // component, layout or page naming it would otherwise take it, or be taken by it, on the next
+    // load only.
+    QSet<QString> namesUsed;
+    for (const NQ::DesignComponent &record : qAsConst(document.components)) {
+        namesUsed.insert(record.id);
+        namesUsed.insert(record.properties.value(NQ::parentLayoutKey()).toString());
+        namesUsed.insert(record.properties.value(NQ::parentTabWidgetKey()).toString());
+    }
     for (const NQ::DesignComponent &record : qAsConst(document.components)) {
         ComponentWidget *component = addComponentFromData(record);
-        if (component)
-            ComponentWidget::seedNameCounter(component->componentType(), component->name());
+        if (!component)
+            continue;
+        if (record.id.isEmpty()) {
+            while (namesUsed.contains(component->id())) {
+                const QString name = component->generateDefaultName();
+                component->setComponentId(name);
+                component->setComponentName(name);
+            }
+            namesUsed.insert(component->id());
+        }
+        ComponentWidget::seedNameCounter(component->componentType(), component->name());
     }
 
     // A tab widget without tab data takes its pages from its own properties.

@@ -128,7 +128,7 @@ void MainWindow::reportCorrectedDesignFile(const QString &path, const QStringLis
 {
     showStatus(QStringLiteral("界面文件有误，已修正: %1").arg(QFileInfo(path).fileName()), 10000);
     m_presenter->warning(this, QStringLiteral("界面文件有误"),
-                         QStringLiteral("界面文件中有组件会成为它自身的子组件，设计器没有这样放置：\n%1\n\n%2\n\n保存后文件中不再有这些归属。")
+                         QStringLiteral("界面文件中有组件的归属无法成立，设计器没有这样放置：\n%1\n\n%2\n\n保存后文件中不再有这些归属。")
                              .arg(QDir::toNativeSeparators(path), corrections.join(QLatin1Char('\n'))));
 }
 

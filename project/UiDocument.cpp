@@ -52,6 +52,11 @@ QString idOf(const QJsonObject &component)
     return component.value(QStringLiteral("properties")).toObject().value(QStringLiteral("name")).toString();
 }
 
+QString tabPagesNotRead(const QString &tabId)
+{
+    return QStringLiteral("选项卡“%1”与前面的组件同名，未读取它的选项卡页").arg(tabId);
+}
+
 struct TabPlacement
 {
     QString tabWidgetId;
@@ -125,6 +130,57 @@ bool heldBy(const QVector<QList<int>> &holders, int from, int target)
     return false;
 }
 
+// Puts the components the pages list on them, so that the page lists and the components' own keys
+// say the same: a page lists ids, and the designer puts the first component of an id there. An
+// entry that names no component read or the tab widget itself is dropped: the canvas names a
+// component without an id, and such an entry would take it on the next load only. An id listed
+// more than once stays where its last entry puts it, as each entry moves it there. A component no
+// page lists keeps the page its own keys name.
+void placeOnTabPages(UiDocument *document)
+{
+    const IdIndex ids = indexById(document->components);
+    // Pages whose id names another kind of component first are no tab widget's: the tab widget
+    // takes its pages from its own properties, as it does without tab data.
+    QList<UiTabPages> tabWidgets;
+    for (const UiTabPages &pages : qAsConst(document->tabWidgets)) {
+        const QList<int> bearers = ids.value(pages.tabWidgetId);
+        if (!bearers.isEmpty() && document->components.at(bearers.first()).type == TabWidget)
+            tabWidgets.append(pages);
+        else
+            document->corrections.append(tabPagesNotRead(pages.tabWidgetId));
+    }
+    document->tabWidgets = tabWidgets;
+    QHash<QString, TabPlacement> placements;
+    for (const UiTabPages &pages : qAsConst(document->tabWidgets)) {
+        for (auto page = pages.pageChildren.constBegin(); page != pages.pageChildren.constEnd(); ++page) {
+            for (const QString &id : page.value()) {
+                if (!id.isEmpty() && id != pages.tabWidgetId && ids.contains(id))
+                    placements.insert(id, {pages.tabWidgetId, page.key()});
+            }
+        }
+    }
+    QSet<QString> listed;
+    for (UiTabPages &pages : document->tabWidgets) {
+        for (auto page = pages.pageChildren.begin(); page != pages.pageChildren.end(); ++page) {
+            QStringList kept;
+            for (const QString &id : qAsConst(page.value())) {
+                const auto placement = placements.constFind(id);
+                if (placement == placements.constEnd() || placement->tabWidgetId != pages.tabWidgetId
+                    || placement->pageIndex != page.key() || listed.contains(id))
+                    continue;
+                listed.insert(id);
+                kept.append(id);
+            }
+            page.value() = kept;
+        }
+    }
+    for (auto placement = placements.constBegin(); placement != placements.constEnd(); ++placement) {
+        DesignComponent &component = document->components[ids.value(placement.key()).first()];
+        component.properties.insert(parentTabWidgetKey(), placement->tabWidgetId);
+        component.properties.insert(tabPageIndexKey(), placement->pageIndex);
+    }
+}
+
 // Drops, in file order, every tab page and layout that would hold a component lying within it.
 void dropHolderCycles(UiDocument *document)
 {
@@ -152,6 +208,14 @@ void dropHolderCycles(UiDocument *document)
             taken[index] += tabs;
         }
         const QList<int> layouts = layoutHolders(components, ids, index);
+        // A name that several windows or layouts bear names none of them: each would take the
+        // component in turn, and which one keeps it would depend on where they lie.
+        if (layouts.size() > 1) {
+            document->corrections.append(QStringLiteral("组件“%1”所属的布局“%2”有多个同名组件，已将它移出该布局")
+                                             .arg(component.id, component.properties.value(parentLayoutKey()).toString()));
+            component.properties.remove(parentLayoutKey());
+            continue;
+        }
         const bool closes = std::any_of(layouts.cbegin(), layouts.cend(),
                                         [&taken, index](int holder) { return heldBy(taken, holder, index); });
         if (closes) {
@@ -190,8 +254,10 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
     document->canvasHeight = root.value(QStringLiteral("canvas_height")).toInt(600);
     const QJsonArray components = root.value(QStringLiteral("components")).toArray();
 
-    // Tab widgets first: their pages name the components that sit on them.
-    QMap<QString, TabPlacement> placements;
+    // Tab widgets first: their pages name the components that sit on them. The pages of an id are
+    // those of its first component, to which the designer gives them, when that is a tab widget:
+    // the pages a later one of the same id lists would otherwise be laid over them on one load and
+    // not on the next.
     for (const QJsonValue &value : components) {
         const QJsonObject component = value.toObject();
         if (component.value(QStringLiteral("type")).toInt(0) != TabWidget || !component.contains(QStringLiteral("tabData")))
@@ -199,21 +265,25 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
         const QJsonObject tabData = component.value(QStringLiteral("tabData")).toObject();
         UiTabPages pages;
         pages.tabWidgetId = idOf(component);
+        if (pages.tabWidgetId.isEmpty())
+            continue;
+        if (std::any_of(document->tabWidgets.cbegin(), document->tabWidgets.cend(),
+                        [&pages](const UiTabPages &other) { return other.tabWidgetId == pages.tabWidgetId; })) {
+            document->corrections.append(tabPagesNotRead(pages.tabWidgetId));
+            continue;
+        }
         pages.tabCount = tabData.value(QStringLiteral("tabCount")).toInt(2);
         pages.currentIndex = tabData.value(QStringLiteral("currentIndex")).toInt(0);
         for (const QJsonValue &title : tabData.value(QStringLiteral("tabTitles")).toArray())
             pages.titles.append(title.toString());
         const QJsonArray children = tabData.value(QStringLiteral("tabChildren")).toArray();
         for (int page = 0; page < children.size(); ++page) {
-            for (const QJsonValue &child : children.at(page).toArray()) {
+            for (const QJsonValue &child : children.at(page).toArray())
                 pages.pageChildren[page].append(child.toString());
-                placements.insert(child.toString(), {pages.tabWidgetId, page});
-            }
         }
         document->tabWidgets.append(pages);
     }
 
-    QSet<QString> idsRead;
     for (const QJsonValue &value : components) {
         const QJsonObject object = value.toObject();
         DesignComponent component;
@@ -233,20 +303,12 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
         const QJsonObject handlers = object.value(QStringLiteral("eventHandlers")).toObject();
         for (auto it = handlers.constBegin(); it != handlers.constEnd(); ++it)
             component.eventHandlers.insert(it.key(), it.value().toString());
-        // A page lists ids: the designer puts the first component of an id there.
-        const auto placement = placements.constFind(component.id);
-        const bool firstOfId = !idsRead.contains(component.id);
-        if (placement != placements.constEnd() && firstOfId && componentTypeWord(component.type) != kUnknownKind) {
-            component.properties.insert(NQ::parentTabWidgetKey(), placement->tabWidgetId);
-            component.properties.insert(NQ::tabPageIndexKey(), placement->pageIndex);
-        }
         if (componentTypeWord(component.type) == kUnknownKind)
             continue;
         if (component.type == Window && component.properties.value(kIsMainWindow).toBool()) {
             component.x = kWindowPosition;
             component.y = kWindowPosition;
         }
-        idsRead.insert(component.id);
         document->components.append(component);
     }
 
@@ -258,6 +320,7 @@ bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error
             break;
         }
     }
+    placeOnTabPages(document);
     dropHolderCycles(document);
     return true;
 }

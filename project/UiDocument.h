@@ -34,11 +34,16 @@ struct UiDocument
 };
 
 // Reads the JSON text of a ".nui" file. Missing or mistyped members take their defaults; a
-// component of a kind the designer does not know is dropped. A "_parentLayout" or a tab page that
-// would make a component a child of itself or of one of its own descendants (whatever the ids:
-// duplicates name every component that bears them) is dropped, in file order, with a line in
-// `corrections`: the component leaves that layout or page. False, with the reason in `error`,
-// when the text is no JSON, no JSON object, or its "components" is no array.
+// component of a kind the designer does not know is dropped. The pages of an id are those of its
+// first component, when that is a tab widget (others' are dropped, with a line in `corrections`);
+// a page entry naming no component or its own tab widget is dropped, and a component listed on a
+// page gets that page as its keys. A "_parentLayout" naming an id that several windows or layouts
+// bear names none of them and is dropped, with a line in `corrections`.
+// A "_parentLayout" or a tab page that would make a component a child of itself or of one of its
+// own descendants (whatever the ids: duplicates name every component that bears them) is dropped,
+// in file order, with a line in `corrections`: the component leaves that layout or page. False,
+// with the reason in `error`, when the text is no JSON, no JSON object, or its "components" is no
+// array.
 bool readUiDocument(const QByteArray &json, UiDocument *document, QString *error);
 
 // The text of a ".nui" file: indented JSON (four blanks), members in code-point order, components

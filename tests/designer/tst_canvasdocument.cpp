@@ -131,7 +131,8 @@ private slots:
         QTest::newRow("layouts naming each other") << "layout_cycle.nui"
             << QStringList{QStringLiteral("组件“B”所属的布局“A”位于它自身之内，已将它移出该布局")} << false;
         QTest::newRow("layouts of one id naming it") << "duplicate_layout_ids.nui"
-            << QStringList{QStringLiteral("组件“X”所属的布局“X”位于它自身之内，已将它移出该布局")} << false;
+            << QStringList{QStringLiteral("组件“X”所属的布局“X”位于它自身之内，已将它移出该布局"),
+                           QStringLiteral("组件“按钮1”所属的布局“X”有多个同名组件，已将它移出该布局")} << false;
         QTest::newRow("tab widgets on each other's pages") << "tab_cycle.nui"
             << QStringList{QStringLiteral("组件“乙”所在的选项卡“甲”位于它自身之内，已将它移出该选项卡")} << true;
         QTest::newRow("a layout on the page of its own child") << "layout_on_tab_page_cycle.nui"
@@ -139,6 +140,21 @@ private slots:
         QTest::newRow("a window without kind on a tab page") << "window_on_tab_page.nui" << QStringList() << true;
         QTest::newRow("nested layouts and pages") << "nested_layouts.nui" << QStringList() << false;
         QTest::newRow("a window shorter than its title bar") << "window_shorter_than_its_title.nui" << QStringList() << false;
+        QTest::newRow("tab widgets of one id, a page listing its own tab widget") << "tab_pages_of_a_repeated_id.nui"
+            << QStringList{QStringLiteral("选项卡“乙”与前面的组件同名，未读取它的选项卡页")} << true;
+        QTest::newRow("a tab widget named like an earlier component") << "tab_widget_named_like_an_earlier_component.nui"
+            << QStringList() << true;
+        QTest::newRow("a page naming no component, beside one without an id") << "tab_page_naming_no_component.nui"
+            << QStringList() << false;
+        QTest::newRow("a component without an id, the name it would get on a page") << "component_without_id_named_like_another.nui"
+            << QStringList() << false;
+        QTest::newRow("layouts sharing the id their children name") << "layouts_sharing_the_named_id.nui"
+            << QStringList{QStringLiteral("组件“X”所属的布局“X”有多个同名组件，已将它移出该布局"),
+                           QStringLiteral("组件“X”所属的布局“X”有多个同名组件，已将它移出该布局")} << false;
+        QTest::newRow("a layout naming no layout over the window's column") << "layout_over_the_windows_column.nui"
+            << QStringList() << false;
+        QTest::newRow("a layout's child sticking out over the window's next child") << "layout_child_sticking_out.nui"
+            << QStringList{QStringLiteral("组件“X”所属的布局“X”位于它自身之内，已将它移出该布局")} << false;
     }
 
     void loadingAndSavingKeepsTheDocument()

@@ -431,7 +431,7 @@ private slots:
                           R"("width":100,"height":50,"properties":{"flexLayout":true,"_parentLayout":"B"}},{"id":"B",)"
                           R"("type":24,"x":0,"y":0,"width":100,"height":50,"properties":{"flexLayout":true,"_parentLayout":"A"}}]})")
             << "界面文件有误"
-            << "界面文件中有组件会成为它自身的子组件，设计器没有这样放置：\n%1\n\n组件“B”所属的布局“A”位于它自身之内，已将它移出该布局\n\n保存后文件中不再有这些归属。"
+            << "界面文件中有组件的归属无法成立，设计器没有这样放置：\n%1\n\n组件“B”所属的布局“A”位于它自身之内，已将它移出该布局\n\n保存后文件中不再有这些归属。"
             << "layout_cycle.png";
     }
 

@@ -80,6 +80,44 @@ private slots:
         QCOMPARE(error, QStringLiteral("\"components\" 不是数组"));
     }
 
+    // Damaged page lists are read into one answer, which the lists and the components' keys both
+    // give: what a second load of the saved document finds again.
+    void pagesAreDecidedOnce()
+    {
+        const QByteArray json = R"({"components": [
+            {"id": "甲", "type": 2, "tabData": {"tabCount": 2, "tabChildren": [["甲", "无此", "", "按钮"], ["按钮", "乙"]]}},
+            {"id": "乙", "type": 2, "tabData": {"tabCount": 1, "tabChildren": [["乙"]]}},
+            {"id": "乙", "type": 2, "tabData": {"tabCount": 1, "tabChildren": [["甲"]]}},
+            {"id": "按钮", "type": 4, "properties": {"_parentTabWidget": "乙", "_tabPageIndex": 0}},
+            {"type": 10, "properties": {}},
+            {"id": "丙", "type": 4},
+            {"id": "丙", "type": 2, "tabData": {"tabCount": 1, "tabChildren": [["按钮"]]}}
+        ]})";
+        NQ::UiDocument document;
+        QString error;
+        QVERIFY(NQ::readUiDocument(json, &document, &error));
+        // The later tab widget of an id does not lay its pages over the first one's, nor has a tab
+        // widget the pages of an id that another kind of component bears first.
+        QCOMPARE(document.corrections, (QStringList{QStringLiteral("选项卡“乙”与前面的组件同名，未读取它的选项卡页"),
+                                                    QStringLiteral("选项卡“丙”与前面的组件同名，未读取它的选项卡页")}));
+        QCOMPARE(document.tabWidgets.size(), 2);
+        // A page keeps only the components that stand on it: not its own tab widget, no id that
+        // names nothing (nor the component without one, which the canvas names), an id listed
+        // twice only where it was listed last.
+        QCOMPARE(document.tabWidgets.at(0).pageChildren.value(0), QStringList());
+        QCOMPARE(document.tabWidgets.at(0).pageChildren.value(1), (QStringList{"按钮", "乙"}));
+        QCOMPARE(document.tabWidgets.at(1).pageChildren.value(0), QStringList());
+        const auto page = [&document](int index) {
+            const QVariantMap &properties = document.components.at(index).properties;
+            return qMakePair(properties.value("_parentTabWidget").toString(), properties.value("_tabPageIndex", -1).toInt());
+        };
+        QCOMPARE(page(0), qMakePair(QString(), -1));
+        QCOMPARE(page(1), qMakePair(QStringLiteral("甲"), 1));
+        QCOMPARE(page(2), qMakePair(QString(), -1));
+        QCOMPARE(page(3), qMakePair(QStringLiteral("甲"), 1));
+        QCOMPARE(page(4), qMakePair(QString(), -1));
+    }
+
     void writesWhatItReads()
     {
         NQ::UiDocument document;
