@@ -287,15 +287,13 @@ QStringList cutUserFunctions(const QString &text, int minimum, QString *head, co
     bool coarse = false;
     for (const auto &definition : qAsConst(definitions)) {
         coarse = coarse || (!coarseFrom.isEmpty() && lines.at(definition.first).startsWith(coarseFrom));
-        if (coarse)
-            minimum = coarseMinimum;
         for (int i = from; i <= definition.second; ++i)
             size += lines.at(i).size() + 1;
         const bool last = &definition == &definitions.last();
         const QString piece = QStringList(lines.mid(from, definition.second + 1 - from)).join(QLatin1Char('\n')) + QLatin1Char('\n');
         chunks.last() += piece;
         from = definition.second + 1;
-        if (!last && size >= minimum && qHash(lines.at(definition.first), 0) % 4 == 0) {
+        if (!last && size >= (coarse ? coarseMinimum : minimum) && qHash(lines.at(definition.first), 0) % 4 == 0) {
             chunks.append(QString());
             size = 0;
         }

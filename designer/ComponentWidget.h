@@ -47,6 +47,13 @@ public:
     void setEventHandlers(const QMap<QString, QString> &handlers) { m_eventHandlers = handlers; }
     bool selected() const { return m_selected; }
     bool locked() const { return m_locked; }
+    // Gives the component another holder (none: the scene) at an unchanged scene position.
+    void setParentKeepingPlace(QGraphicsItem *parent)
+    {
+        const QPointF scenePoint = scenePos();
+        setParentItem(parent);
+        setPos(parent ? parent->mapFromScene(scenePoint) : scenePoint);
+    }
     // Whether item is this component or lies within it: such an item can never become its
     // holder, which would make the component a child of itself.
     bool encloses(const QGraphicsItem *item) const

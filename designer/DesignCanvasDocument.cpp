@@ -220,12 +220,8 @@ void DesignCanvas::layOutUntilSettled()
     QList<QPair<const QGraphicsItem *, QRectF>> previous;
     for (int pass = 0; pass <= m_components.size(); ++pass) {
         for (auto holder = loadedHolders.constBegin(); holder != loadedHolders.constEnd(); ++holder) {
-            ComponentWidget *component = holder.key();
-            if (component->parentItem() == holder.value())
-                continue;
-            const QPointF scenePoint = component->scenePos();
-            component->setParentItem(holder.value());
-            component->setPos(holder.value() ? holder.value()->mapFromScene(scenePoint) : scenePoint);
+            if (holder.key()->parentItem() != holder.value())
+                holder.key()->setParentKeepingPlace(holder.value());
         }
         applyFlexLayouts();
         const auto now = places();

@@ -55,14 +55,6 @@ int flexSpacing(const ComponentWidget *container, const QString &key)
     return qMax(0, container->componentProperty(key).toInt());
 }
 
-// Re-parents an item to a new parent at an unchanged scene position.
-void adoptInto(ComponentWidget *child, ComponentWidget *parent)
-{
-    const QPointF scenePoint = child->scenePos();
-    child->setParentItem(parent);
-    child->setPos(parent ? parent->mapFromScene(scenePoint) : scenePoint);
-}
-
 } // namespace
 
 bool DesignCanvas::isFlexLayoutEnabled() const
@@ -137,7 +129,7 @@ void DesignCanvas::applyFlexLayout(ComponentWidget *container, const QList<Compo
         const QString parentLayout = candidate->componentProperty(NQ::parentLayoutKey()).toString();
         if (!parentLayout.isEmpty()) {
             if (parentLayout == container->id()) {
-                adoptInto(candidate, container);
+                candidate->setParentKeepingPlace(container);
                 children.append(candidate);
             }
             continue;
