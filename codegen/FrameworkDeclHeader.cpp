@@ -1139,6 +1139,13 @@ QStringList definitionNames(const QString &declaration)
     if (s.startsWith(QLatin1Char('#')))
         return {};
     if (!s.contains(QLatin1Char('{'))) {
+        // A plain variable's extern declaration ("extern HWND name;"): a window's controls each
+        // have one, and a unit that names none of them need not change with them.
+        static const QRegularExpression externVariable(QStringLiteral("^extern\\s+[A-Za-z_][\\w: *&]*[\\s*&]([A-Za-z_]\\w*)\\s*;$"));
+        const QRegularExpressionMatch external =
+            s.startsWith(QLatin1String("extern ")) ? externVariable.match(withoutTemplateArguments(s)) : QRegularExpressionMatch();
+        if (external.hasMatch())
+            return {external.captured(1)};
         // A variable of internal linkage is a definition too: its constructor and destructor
         // instantiate what its type needs.
         if (!s.startsWith(QLatin1String("static ")))

@@ -933,6 +933,7 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
         addUserChunks(&files);
         addWindowChunks(&files);
         addHandlersUnit(&files);
+        addMainDeclarationHeader(&files);
         narrowDeclarationHeaders(&files);
         // The declaration headers repeat the program's leading includes, as "pch.h" does.
         if (withoutStreams) {
@@ -961,7 +962,8 @@ bool Compiler::writeSplitUnits(const QString &text, const SplitProgram &cut, int
                  {"generated_framework_user_head.h", files.userHeadHeader},
                  {"generated_framework_windows_head.h", files.windowsHeadHeader},
                  {"generated_framework_handlers.cpp", files.handlersUnit},
-                 {"generated_framework_main_head.h", files.mainHeadHeader}};
+                 {"generated_framework_main_head.h", files.mainHeadHeader},
+                 {"generated_framework_main_decl.h", files.mainDeclHeader}};
     for (const auto &unit : units) {
         if (unit.text.isEmpty()) {
             removeFiles(folder, {QLatin1String(unit.name)});

@@ -466,7 +466,9 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
             needed += fallsTo(unit, h) ? 1 : 0;
         const QString key = headerKey(h);
         const QString cached = cache.headerPath(key);
-        bool taken = cache.takeHeader(key);
+        // A header no unit reads is not taken: taking one from the prepared set checks all of its
+        // hundreds of megabytes, and a lean unit that fails reads the headers as text instead.
+        bool taken = needed > 0 && cache.takeHeader(key);
         const bool make = !taken && ((needed > 0 && cache.sightedBefore(key)) || needed >= HeaderAtOnceUnits);
         // A header another build is precompiling is waited for, as an object is.
         if (make) {

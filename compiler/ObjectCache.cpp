@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -100,10 +101,82 @@ bool matchesRecord(const QString &path, bool *quick)
            && recorded == (*quick ? ObjectCache::quickFingerprint(path) : ObjectCache::fingerprint(path));
 }
 
-// The size and SHA-1 of the whole file.
-QByteArray wholeFingerprint(const QString &path)
+// The size and SHA-1 of the whole file: the whole line of older records.
+QByteArray sha1Fingerprint(const QString &path)
 {
     return sampledFingerprint(path, std::numeric_limits<qint64>::max(), 0);
+}
+
+// The mark of a whole fingerprint in the wide form, after the size.
+const QByteArray wideMark = QByteArrayLiteral("wide:");
+
+// The size and a 256-bit digest of the whole file: four lanes of 64-bit multiply-rotate rounds over
+// its 8-byte words (a damaged word changes its lane for good), each mixed at the end. The whole check
+// of an entry taken from the prepared set reads hundreds of megabytes of precompiled header on the way
+// to a user's first build, where SHA-1 costs a second; this one costs what reading them costs. It
+// guards against damage, not against a writer: the set is trusted by its owner and mode alone.
+QByteArray wideFingerprint(const QString &path)
+{
+    constexpr quint64 Prime1 = 0x9E3779B185EBCA87ULL;
+    constexpr quint64 Prime2 = 0xC2B2AE3D27D4EB4FULL;
+    constexpr quint64 Prime3 = 0x165667B19E3779F9ULL;
+    const auto rotate = [](quint64 value, int bits) { return (value << bits) | (value >> (64 - bits)); };
+    const auto round = [&](quint64 lane, quint64 word) { return rotate(lane + word * Prime2, 31) * Prime1; };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    quint64 lanes[4] = {Prime1 + Prime2, Prime2, 0, 0 - Prime1};
+    // Read a block at a time, with room after it to pad the last words with zeros.
+    constexpr qint64 Block = 1 << 20;
+    std::vector<char> buffer(Block + 32);
+    qint64 size = 0;
+    for (;;) {
+        qint64 filled = 0;
+        // A whole buffer each time but the last, so every block of 32 bytes but the last is whole.
+        while (filled < Block) {
+            const qint64 read = file.read(buffer.data() + filled, Block - filled);
+            if (read < 0)
+                return QByteArray();
+            if (read == 0)
+                break;
+            filled += read;
+        }
+        size += filled;
+        const qint64 padded = (filled + 31) / 32 * 32;
+        std::memset(buffer.data() + filled, 0, size_t(padded - filled));
+        for (qint64 at = 0; at < padded; at += 32) {
+            for (int lane = 0; lane < 4; ++lane) {
+                quint64 word;
+                std::memcpy(&word, buffer.data() + at + lane * 8, sizeof word);
+                lanes[lane] = round(lanes[lane], word);
+            }
+        }
+        if (filled < Block)
+            break;
+    }
+    QByteArray digest;
+    for (int lane = 0; lane < 4; ++lane) {
+        quint64 value = lanes[lane] ^ (quint64(size) * Prime3) ^ quint64(lane);
+        value ^= value >> 33;
+        value *= Prime2;
+        value ^= value >> 29;
+        value *= Prime3;
+        value ^= value >> 32;
+        digest += QByteArray::number(value, 16).rightJustified(16, '0');
+    }
+    return QByteArray::number(size) + ' ' + wideMark + digest;
+}
+
+// The whole fingerprint of a new record.
+QByteArray wholeFingerprint(const QString &path)
+{
+    return wideFingerprint(path);
+}
+
+// Whether the file at path matches the whole line of a record, in the form that line was made in.
+bool matchesWhole(const QString &path, const QByteArray &whole)
+{
+    return !whole.isEmpty() && whole == (whole.contains(' ' + wideMark) ? wideFingerprint(path) : sha1Fingerprint(path));
 }
 
 // The record of the file at path, both lines (whole, when given, is its whole fingerprint); empty
@@ -270,7 +343,7 @@ bool ObjectCache::seed(const QString &path) const
         return false;
     // Checked whole once, here: the quick check of later builds samples a large entry.
     const QByteArray print = recorded.mid(whole + wholeMark.size());
-    if (wholeFingerprint(part) != print) {
+    if (!matchesWhole(part, print)) {
         QFile::remove(part);
         return false;
     }

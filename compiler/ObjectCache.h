@@ -13,7 +13,7 @@
 //
 // Every entry is made under a name of its own ("<entry>.part-<pid>-<random>", never read as an
 // entry) and renamed into place only after the tool succeeded, with a record of its size and
-// fingerprint beside it ("<entry>.sum", which also holds the SHA-1 of the whole entry, checked
+// fingerprint beside it ("<entry>.sum", which also holds a digest of the whole entry, checked
 // when an entry is taken from the seed folder); an entry whose record is missing or does not match
 // (cut short, overwritten) is dropped and made again, never used. An entry's record's time is when
 // it was last used. A build making an entry holds a lock

@@ -24,6 +24,9 @@ const QString pchInclude = QStringLiteral("#include \"pch.h\"\n\n");
 const QString declInclude = QStringLiteral("#include \"generated_framework_decl.h\"\n\n");
 const QString runtimeDeclInclude = QStringLiteral("#include \"generated_framework_runtime_decl.h\"\n\n");
 const QString userDeclInclude = QStringLiteral("#include \"generated_framework_user_decl.h\"\n");
+const QString mainDeclInclude = QStringLiteral("#include \"generated_framework_main_decl.h\"\n\n");
+const QString guaranteeInclude = QStringLiteral("#include \"generated_framework_guarantee.h\"\n");
+const QString pragmaOnce = QStringLiteral("#pragma once\n");
 // Where the window part of the user's part begins: the event handler declarations, then the
 // window procedures and the creation of every window.
 const QString windowPartLine = QStringLiteral("\n// Event handler declarations\n");
@@ -204,13 +207,40 @@ QString takeProgramLines(QString *runtime)
     return taken + QLatin1Char('\n');
 }
 
+// The control IDs and handles among the program's lines (see takeProgramLines), as they are; into
+// rest, the other lines, with a declaration of each of those that text names.
+QString controlDefinitions(const QString &programLines, const QString &text, QString *rest)
+{
+    static const QRegularExpression controlId(QStringLiteral("^#define (IDC_CTRL_\\d+) \\d+$"));
+    static const QRegularExpression handle(QStringLiteral("^HWND (\\w+)(?: = NULL)?;$"));
+    QString definitions;
+    QStringList kept;
+    forEachLine(programLines, [&](const QStringRef &line) {
+        const QString whole = line.toString();
+        QRegularExpressionMatch match = controlId.match(whole);
+        const bool id = match.hasMatch();
+        if (!id)
+            match = handle.match(whole);
+        if (!match.hasMatch()) {
+            kept.append(whole);
+            return;
+        }
+        definitions += whole + QLatin1Char('\n');
+        if (mentionsAny(text, {match.captured(1)}))
+            kept.append(id ? whole : QStringLiteral("extern HWND %1;").arg(match.captured(1)));
+    });
+    *rest = kept.join(QLatin1Char('\n'));
+    return definitions;
+}
+
 RuntimeCut findRuntimeCut(const SplitProgram &program, int prefixLength)
 {
     RuntimeCut found;
     if (program.runtime.size() <= prefixLength)
         return found;
     QString runtime = program.runtime.mid(prefixLength);
-    const QString user = takeProgramLines(&runtime) + program.user;
+    const QString programLines = takeProgramLines(&runtime);
+    const QString user = programLines + program.user;
     const RuntimeUnitCut cut = runtimeUnitHeader(runtime, user);
     if (!cut.possible)
         return found;
@@ -224,9 +254,25 @@ RuntimeCut findRuntimeCut(const SplitProgram &program, int prefixLength)
     const int windows = user.indexOf(windowPartLine);
     if (windows <= 0)
         return found;
-    const QString functions = user.left(windows + 1);
-    const QString windowPart = user.mid(windows + 1);
-    const RuntimeUnitCut userCut = runtimeUnitHeader(functions, windowPart);
+    QString functions = user.left(windows + 1);
+    QString windowPart = user.mid(windows + 1);
+    // The controls' IDs and handles are defined with the windows, which change with the controls
+    // anyway; the user's functions declare those they name. A control added to a window then
+    // changes no unit of the user's functions.
+    QString named;
+    const QString controls = controlDefinitions(programLines, functions.mid(programLines.size()), &named);
+    RuntimeUnitCut userCut;
+    if (!controls.isEmpty()) {
+        const QString movedFunctions = named + functions.mid(programLines.size());
+        const QString movedWindows = controls + QLatin1Char('\n') + windowPart;
+        userCut = runtimeUnitHeader(movedFunctions, movedWindows);
+        if (userCut.possible) {
+            functions = movedFunctions;
+            windowPart = movedWindows;
+        }
+    }
+    if (!userCut.possible)
+        userCut = runtimeUnitHeader(functions, windowPart);
     if (!userCut.possible)
         return found;
     found.userUnit = pch + runtimeDeclInclude + functions;
@@ -400,6 +446,27 @@ void addHandlersUnit(SplitFiles *files)
         files->handlerChunks.append(handlersOpening + chunks.at(i));
 }
 
+void addMainDeclarationHeader(SplitFiles *files)
+{
+    const QString prefix = files->mainUnit.startsWith(pchInclude) ? pchInclude : QString();
+    const QString opening = prefix + splitMarker + declInclude;
+    if (!files->mainUnit.startsWith(opening) || !files->declHeader.startsWith(pragmaOnce + guaranteeInclude))
+        return;
+    const QString unit = files->mainUnit.mid(opening.size());
+    static const QRegularExpression controlId(QStringLiteral("^#define (IDC_CTRL_\\d+) \\d+$"));
+    QString guarantee;
+    forEachLine(files->guaranteeHeader, [&](const QStringRef &line) {
+        if (line == pragmaOnce.trimmed())
+            return;
+        const QRegularExpressionMatch match = controlId.match(line.toString());
+        if (!match.hasMatch() || mentionsAny(unit, {match.captured(1)}))
+            guarantee += line + QLatin1Char('\n');
+    });
+    files->mainDeclHeader = pragmaOnce + guarantee + files->declHeader.mid(pragmaOnce.size() + guaranteeInclude.size());
+    // The include's line count is the same, so every line of the unit keeps its number.
+    files->mainUnit = prefix + splitMarker + mainDeclInclude + unit;
+}
+
 void narrowDeclarationHeaders(SplitFiles *files)
 {
     const QStringList windows = QStringList{files->windowsUnit} + files->windowChunks;
@@ -409,7 +476,10 @@ void narrowDeclarationHeaders(SplitFiles *files)
     {
         QString *header;
         QStringList readers;
-    } headers[] = {{&files->declHeader, {files->guaranteeHeader, files->controlsUnit, files->mainUnit}},
+    } headers[] = {{&files->declHeader,
+                    files->mainDeclHeader.isEmpty() ? QStringList{files->guaranteeHeader, files->controlsUnit, files->mainUnit}
+                                                    : QStringList{files->guaranteeHeader, files->controlsUnit}},
+                   {&files->mainDeclHeader, {files->mainUnit}},
                    {&files->mainHeadHeader, QStringList{files->handlersUnit} + files->handlerChunks},
                    {&files->runtimeHeader, QStringList{files->userUnit, files->userHeader} + windows + files->userChunks},
                    {&files->userHeader, windows},
@@ -618,7 +688,7 @@ const QStringList &splitUnitFiles()
         QStringLiteral("generated_framework_pch.h.gch"), QStringLiteral("generated_framework_lean.h"),
         QStringLiteral("generated_framework_lean.h.gch"), QStringLiteral("generated_framework_user_head.h"),
         QStringLiteral("generated_framework_windows_head.h"), QStringLiteral("generated_framework_handlers.cpp"),
-        QStringLiteral("generated_framework_main_head.h"),
+        QStringLiteral("generated_framework_main_head.h"), QStringLiteral("generated_framework_main_decl.h"),
         QStringLiteral("generated_framework_decl.h"),  QStringLiteral("generated_framework_guarantee.h"),
         QStringLiteral("framework.hash"),              QStringLiteral("framework_core.hash"),
         QStringLiteral("framework_controls.hash"),     QStringLiteral("framework_dispatch.hash"),

@@ -56,11 +56,14 @@ struct SplitFiles
     // reading the same declarations (see addHandlersUnit).
     QStringList handlerChunks;
     QString mainHeadHeader;     // "generated_framework_main_head.h"; empty: no handlers unit
+    // The main unit's own declarations (see addMainDeclarationHeader), in place of the declaration
+    // header it shares with the controls' unit otherwise.
+    QString mainDeclHeader;     // "generated_framework_main_decl.h"; empty: none
 
     // The declaration headers, for what is done to each of them.
     QList<QString *> declarationHeaders()
     {
-        return {&declHeader, &runtimeHeader, &userHeader, &userHeadHeader, &windowsHeadHeader, &mainHeadHeader};
+        return {&declHeader, &runtimeHeader, &userHeader, &userHeadHeader, &windowsHeadHeader, &mainHeadHeader, &mainDeclHeader};
     }
     // "generated_framework_pch.h": "pch.h" and the system headers, for GCC to precompile; empty:
     // none.
@@ -125,6 +128,12 @@ void addWindowChunks(SplitFiles *files);
 void addHandlersUnit(SplitFiles *files);
 extern const char windowChunkPattern[];  // the window units' file names, as a wildcard
 extern const char handlerChunkPattern[];  // the handler chunks' file names, as a wildcard
+
+// The main unit reads a declaration header of its own: the declaration header with the guarantee
+// header's lines, without the control IDs that wWinMain does not name, cut down to what it reaches
+// (see narrowDeclarationHeaders). A control added to a window then changes the controls' unit,
+// not wWinMain's.
+void addMainDeclarationHeader(SplitFiles *files);
 
 // The declaration headers of files cut down to what the units that read them reach, so that a small
 // unit compiles in a fraction of the time the whole runtime's declarations take.

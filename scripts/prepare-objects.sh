@@ -6,8 +6,8 @@
 # compiled once here so that a user's first build takes it instead of compiling it (builds seed
 # their object cache from this folder); and BUILD_DIR/prepared-wineprefix, the Wine prefix a
 # user's first run copies.
-# A new window project and a new console project are built, then built again after a one-line
-# change, which has the precompiled headers made as well; their object cache (the runtime's
+# A new window project and a new console project are built, then built again after each of two
+# one-line changes (new each run), which has the precompiled headers made or taken as well; their object cache (the runtime's
 # objects, the precompiled headers, the short import libraries and the link lines) becomes the
 # folder. The user's own units of these projects stay in it too, at no cost. A split build
 # compiles the whole runtime whatever controls a window has, so the window project's runtime
@@ -45,11 +45,16 @@ prepare() {
         cat "$scratch/$name.log" >&2
         return 1
     }
-    printf '\n函数 预备() 整数 {\n    返回 1\n}\n' >>"$main"
-    "$narvoc" build "$project" --config "$config" --platform "$platform" >>"$scratch/$name.log" 2>&1 || {
-        cat "$scratch/$name.log" >&2
-        return 1
-    }
+    # Two changes of their own each run, so their unit is compiled even when the set before had
+    # everything: a build takes only the precompiled headers its units read, and makes one the
+    # second time one is asked for, so after the second change the set holds them.
+    for change in 1 2; do
+        printf '\n函数 预备%s() 整数 {\n    返回 %s\n}\n' "$change" "$(od -An -N3 -tu4 /dev/urandom | tr -d ' ')" >>"$main"
+        "$narvoc" build "$project" --config "$config" --platform "$platform" >>"$scratch/$name.log" 2>&1 || {
+            cat "$scratch/$name.log" >&2
+            return 1
+        }
+    done
 }
 
 # The Wine prefix programs run in, set up as the environment sets up a user's (the fonts, the code

@@ -618,6 +618,280 @@ std::wstring NQ_GetPasswordChar(HWND hwnd) {
     return ch ? std::wstring(1, ch) : std::wstring();
 }
 
+// Set by wWinMain when the process became per-monitor DPI aware; only then is scaling needed.
+BOOL g_nqDpiAware = FALSE;
+
+static UINT NQ_GetDpiForScaling(HWND hwnd, BOOL useY) {
+    if (!g_nqDpiAware)
+        return 96;
+    typedef UINT(WINAPI * GetDpiForWindowFn)(HWND);
+    typedef UINT(WINAPI * GetDpiForSystemFn)();
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (hwnd && user32) {
+        GetDpiForWindowFn forWindow = (GetDpiForWindowFn)(void*)GetProcAddress(user32, "GetDpiForWindow");
+        if (forWindow) {
+            const UINT dpi = forWindow(hwnd);
+            if (dpi != 0 && dpi != 96)
+                return dpi;
+        }
+    }
+    if (user32) {
+        GetDpiForSystemFn forSystem = (GetDpiForSystemFn)(void*)GetProcAddress(user32, "GetDpiForSystem");
+        if (forSystem) {
+            const UINT dpi = forSystem();
+            if (dpi != 0)
+                return dpi;
+        }
+    }
+    HDC screen = GetDC(NULL);
+    const int dpi = GetDeviceCaps(screen, useY ? LOGPIXELSY : LOGPIXELSX);
+    ReleaseDC(NULL, screen);
+    return dpi != 0 ? (UINT)dpi : 96;
+}
+
+int NQ_ScaleX(HWND hwnd, int x) { return MulDiv(x, (int)NQ_GetDpiForScaling(hwnd, FALSE), 96); }
+int NQ_ScaleY(HWND hwnd, int y) { return MulDiv(y, (int)NQ_GetDpiForScaling(hwnd, TRUE), 96); }
+
+// The main window procedure's drawing and hit testing, which are the same for every program: they
+// are compiled once with the runtime, so the window procedure's own unit, which changes with every
+// control, compiles in a fraction of the time.
+
+// The main window's background (WM_ERASEBKGND): the self-drawn title bar and client area, else the
+// window's background image or colour, else the dialog colour.
+LRESULT NQ_MainWindowEraseBackground(HWND hwnd, HDC hdc) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    if (g_nqwinSelfDrawActive && hwnd == g_hWndMain) {
+        const int th = NQ_ScaleY(hwnd, 40);
+        const int bw = NQ_ScaleX(hwnd, 46);
+        const int saved = SaveDC(hdc);
+        RECT band = {0, 0, rc.right, th};
+        HBRUSH titleBrush = CreateSolidBrush(g_nqwinTitleBarColor);
+        FillRect(hdc, &band, titleBrush);
+        DeleteObject(titleBrush);
+        RECT body = {0, th, rc.right, rc.bottom};
+        HBRUSH bodyBrush = CreateSolidBrush(g_nqwinClientBgColor);
+        FillRect(hdc, &body, bodyBrush);
+        DeleteObject(bodyBrush);
+        HPEN outline = CreatePen(PS_SOLID, 1, RGB(70, 70, 74));
+        HGDIOBJ oldPen = SelectObject(hdc, outline);
+        HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+        Rectangle(hdc, 0, 0, rc.right, rc.bottom);
+        Rectangle(hdc, 1, 1, rc.right - 1, rc.bottom - 1);
+        SelectObject(hdc, oldBrush);
+        SelectObject(hdc, oldPen);
+        DeleteObject(outline);
+        const int side = NQ_ScaleX(hwnd, 16);
+        const int badgeLeft = NQ_ScaleX(hwnd, 8);
+        const int badgeTop = (th - side) / 2;
+        HBRUSH badgeBrush = CreateSolidBrush(RGB(0, 122, 204));
+        HRGN badge = CreateRoundRectRgn(badgeLeft, badgeTop, badgeLeft + side + 1, badgeTop + side + 1,
+                                        NQ_ScaleX(hwnd, 6), NQ_ScaleX(hwnd, 6));
+        RECT badgeRect = {badgeLeft, badgeTop, badgeLeft + side, badgeTop + side};
+        if (badge) {
+            FillRgn(hdc, badge, badgeBrush);
+            DeleteObject(badge);
+        } else {
+            FillRect(hdc, &badgeRect, badgeBrush);
+        }
+        DeleteObject(badgeBrush);
+        SetBkMode(hdc, TRANSPARENT);
+        HFONT badgeFont = CreateFontW(-8, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                      DEFAULT_PITCH | FF_DONTCARE, L"Consolas");
+        HGDIOBJ oldFont = SelectObject(hdc, badgeFont);
+        SetTextColor(hdc, RGB(255, 255, 255));
+        DrawTextW(hdc, L"NQ", -1, &badgeRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        HFONT titleFont = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                      DEFAULT_PITCH | FF_DONTCARE, L"Microsoft YaHei UI");
+        SelectObject(hdc, titleFont);
+        SetTextColor(hdc, RGB(204, 204, 204));
+        RECT titleRect = {NQ_ScaleX(hwnd, 36), 0, rc.right - 3 * bw, th};
+        DrawTextW(hdc, g_nqwinWndTitle.c_str(), -1, &titleRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+        SelectObject(hdc, oldFont);
+        DeleteObject(badgeFont);
+        DeleteObject(titleFont);
+        for (int button = 1; button <= 3; ++button) {
+            RECT cell = {rc.right - (4 - button) * bw, 0, rc.right - (3 - button) * bw, th};
+            if (button == g_nqwinCaptionHot) {
+                HBRUSH hot = CreateSolidBrush(button == 3 ? RGB(232, 17, 35) : RGB(60, 60, 64));
+                FillRect(hdc, &cell, hot);
+                DeleteObject(hot);
+            }
+            NQ_NqwinDrawCaptionGlyphGdip(hdc, cell.left, cell.top, cell.right, cell.bottom, button, IsZoomed(hwnd));
+        }
+        RestoreDC(hdc, saved);
+        return 1;
+    }
+    if (g_windowBackgrounds.count(hwnd)) {
+        NQ_DrawWindowBackground(hwnd, hdc);
+        return 1;
+    }
+    std::map<HWND, HBRUSH>::iterator brush = g_windowBgBrushes.find(hwnd);
+    if (brush != g_windowBgBrushes.end()) {
+        FillRect(hdc, &rc, brush->second);
+        return 1;
+    }
+    FillRect(hdc, &rc, (HBRUSH)(COLOR_BTNFACE + 1));
+    return 1;
+}
+
+// An owner-drawn button of the main window (WM_DRAWITEM), with its image, colours, alignment and
+// corner radius; false when the button is left to the system.
+bool NQ_MainWindowDrawButton(LPDRAWITEMSTRUCT dis) {
+    if (dis->CtlType != ODT_BUTTON)
+        return false;
+    HWND button = dis->hwndItem;
+    std::map<HWND, HBITMAP>::iterator image = g_buttonImages.find(button);
+    const bool hasImage = image != g_buttonImages.end();
+    const bool hasText = g_controlTextColors.count(button) != 0;
+    const bool hasBg = g_controlBgColors.count(button) != 0;
+    const bool hasAlign = GetPropW(button, L"NQ_ButtonTextAlign") != NULL;
+    const bool ownerDrawn = (GetWindowLongPtrW(button, GWL_STYLE) & 0x0F) == BS_OWNERDRAW;
+    const int radiusProperty = (int)(uintptr_t)GetPropW(button, L"NQ_ButtonCornerRadius");
+    if (!hasImage && !hasText && !hasBg && !hasAlign && !ownerDrawn && radiusProperty == 0)
+        return false;
+    HDC hdc = dis->hDC;
+    RECT rc = dis->rcItem;
+    const bool pressed = (dis->itemState & ODS_SELECTED) != 0;
+    const bool disabled = (dis->itemState & ODS_DISABLED) != 0;
+    wchar_t text[257] = {0};
+    GetWindowTextW(button, text, 257);
+    COLORREF bg = hasBg ? g_controlBgColors[button] : RGB(225, 225, 225);
+    if (radiusProperty > 0) {
+        const int radius = std::max(0, std::min(64, radiusProperty - 1));
+        COLORREF fill = bg;
+        if (pressed)
+            fill = RGB(GetRValue(bg) * 85 / 100, GetGValue(bg) * 85 / 100, GetBValue(bg) * 85 / 100);
+        HBRUSH fillBrush = CreateSolidBrush(fill);
+        HRGN region = CreateRoundRectRgn(rc.left, rc.top, rc.right + 1, rc.bottom + 1, radius * 2, radius * 2);
+        if (region) {
+            FillRgn(hdc, region, fillBrush);
+            DeleteObject(region);
+        } else {
+            FillRect(hdc, &rc, fillBrush);
+        }
+        DeleteObject(fillBrush);
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(GetRValue(fill) * 72 / 100, GetGValue(fill) * 72 / 100, GetBValue(fill) * 72 / 100));
+        HGDIOBJ oldPen = SelectObject(hdc, pen);
+        HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+        RoundRect(hdc, rc.left, rc.top, rc.right, rc.bottom, radius * 2, radius * 2);
+        SelectObject(hdc, oldBrush);
+        SelectObject(hdc, oldPen);
+        DeleteObject(pen);
+    } else {
+        HBRUSH fillBrush = CreateSolidBrush(bg);
+        FillRect(hdc, &rc, fillBrush);
+        DeleteObject(fillBrush);
+        COLORREF topLeft = pressed ? RGB(128, 128, 128) : (disabled ? RGB(200, 200, 200) : RGB(255, 255, 255));
+        COLORREF bottomRight = pressed ? RGB(200, 200, 200) : (disabled ? RGB(160, 160, 160) : RGB(128, 128, 128));
+        HPEN light = CreatePen(PS_SOLID, 1, topLeft);
+        HPEN dark = CreatePen(PS_SOLID, 1, bottomRight);
+        HGDIOBJ oldPen = SelectObject(hdc, light);
+        MoveToEx(hdc, rc.left, rc.bottom - 1, NULL);
+        LineTo(hdc, rc.left, rc.top);
+        LineTo(hdc, rc.right - 1, rc.top);
+        SelectObject(hdc, dark);
+        LineTo(hdc, rc.right - 1, rc.bottom - 1);
+        LineTo(hdc, rc.left, rc.bottom - 1);
+        SelectObject(hdc, oldPen);
+        DeleteObject(light);
+        DeleteObject(dark);
+    }
+    RECT content = {rc.left + 4, rc.top + 4, rc.right - 4, rc.bottom - 4};
+    if (pressed)
+        OffsetRect(&content, 1, 1);
+    if (hasImage) {
+        BITMAP info;
+        GetObjectW(image->second, sizeof(info), &info);
+        HDC memory = CreateCompatibleDC(hdc);
+        HGDIOBJ previous = SelectObject(memory, image->second);
+        SetStretchBltMode(hdc, HALFTONE);
+        StretchBlt(hdc, content.left + (content.right - content.left - info.bmWidth) / 2,
+                   content.top + (content.bottom - content.top - info.bmHeight) / 2, info.bmWidth, info.bmHeight,
+                   memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+    }
+    if (text[0] && (!hasImage || hasAlign)) {
+        SetTextColor(hdc, disabled ? RGB(128, 128, 128) : (hasText ? g_controlTextColors[button] : RGB(0, 0, 0)));
+        SetBkMode(hdc, TRANSPARENT);
+        const int align = (int)(uintptr_t)GetPropW(button, L"NQ_ButtonTextAlign") - 1;
+        const UINT format = align == 0 ? DT_LEFT : align == 2 ? DT_RIGHT : DT_CENTER;
+        DrawTextW(hdc, text, -1, &content, format | DT_VCENTER | DT_SINGLELINE);
+    }
+    if (dis->itemState & ODS_FOCUS) {
+        RECT focus = {rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3};
+        DrawFocusRect(hdc, &focus);
+    }
+    return true;
+}
+
+// The colours and brush of a control of the main window (WM_CTLCOLORSTATIC and the like).
+LRESULT NQ_MainWindowControlColors(HDC hdc, HWND control) {
+    HWND hParent = GetParent(control);
+    const bool selfDrawnParent = g_nqwinSelfDrawActive && hParent == g_hWndMain;
+    std::map<HWND, COLORREF>::iterator background = g_controlBgColors.find(control);
+    const COLORREF bg = background != g_controlBgColors.end() ? background->second
+                        : selfDrawnParent ? g_nqwinClientBgColor : GetSysColor(COLOR_BTNFACE);
+    std::map<HWND, COLORREF>::iterator text = g_controlTextColors.find(control);
+    if (text != g_controlTextColors.end()) {
+        COLORREF color = text->second;
+        // Near-white text on a light background would not be read.
+        if (GetRValue(color) + GetGValue(color) + GetBValue(color) > 600 && GetRValue(bg) + GetGValue(bg) + GetBValue(bg) > 400)
+            color = GetSysColor(COLOR_WINDOWTEXT);
+        SetTextColor(hdc, color);
+    } else {
+        SetTextColor(hdc, selfDrawnParent ? RGB(204, 204, 204) : RGB(0, 0, 0));
+    }
+    if (background != g_controlBgColors.end()) {
+        SetBkColor(hdc, background->second);
+        std::map<HWND, HBRUSH>::iterator brush = g_windowBgBrushes.find(control);
+        if (brush != g_windowBgBrushes.end())
+            return (LRESULT)brush->second;
+    }
+    if (selfDrawnParent && g_nqwinClientBgBrush) {
+        SetBkColor(hdc, g_nqwinClientBgColor);
+        return (LRESULT)g_nqwinClientBgBrush;
+    }
+    SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
+    return (LRESULT)GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// Where a point lies on a borderless main window (WM_NCHITTEST): its resizing edges, its caption
+// buttons and the caption it is dragged by; HTNOWHERE when the default procedure answers.
+LRESULT NQ_MainWindowHitTest(HWND hwnd, LPARAM lParam) {
+    if (!g_windowBorderless[hwnd])
+        return HTNOWHERE;
+    const int BORDER_WIDTH = 8;
+    const int kNqwinTH = NQ_ScaleY(hwnd, 40);
+    const int kNqwinBW = NQ_ScaleX(hwnd, 46);
+    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(hwnd, &pt);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    const bool selfDrawn = g_nqwinSelfDrawActive && hwnd == g_hWndMain;
+    if (selfDrawn && pt.y >= 0 && pt.y < kNqwinTH && pt.x >= rc.right - 3 * kNqwinBW)
+        return HTCLIENT;
+    if (g_windowBorderResizable[hwnd]) {
+        const bool left = pt.x < BORDER_WIDTH, right = pt.x >= rc.right - BORDER_WIDTH;
+        const bool top = pt.y < BORDER_WIDTH, bottom = pt.y >= rc.bottom - BORDER_WIDTH;
+        if (top && left) return HTTOPLEFT;
+        if (top && right) return HTTOPRIGHT;
+        if (bottom && left) return HTBOTTOMLEFT;
+        if (bottom && right) return HTBOTTOMRIGHT;
+        if (left) return HTLEFT;
+        if (right && !(selfDrawn && pt.y < kNqwinTH)) return HTRIGHT;
+        if (top) return HTTOP;
+        if (bottom) return HTBOTTOM;
+    }
+    HWND child = ChildWindowFromPoint(hwnd, pt);
+    if (child == NULL || child == hwnd)
+        return HTCAPTION;
+    return HTNOWHERE;
+}
+
 // NQ_RUNTIME_SECTION: progress-bar-extras
 #ifndef PBST_NORMAL
 #define PBST_NORMAL 1

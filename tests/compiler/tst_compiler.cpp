@@ -868,9 +868,11 @@ void TestCompiler::splitFollowsItsSwitch()
     QFile controlsHash(folder + QStringLiteral("/framework_controls.hash"));
     QVERIFY(controlsHash.open(QIODevice::ReadOnly));
     QCOMPARE(controlsHash.readAll(), QByteArray::number(qHash(QByteArray("\xEF\xBB\xBF"), 0)));
+    // The main unit reads declarations of its own, so that a control added to a window leaves it as
+    // it was.
     QVERIFY(m_driver.mainFileAtBuild.startsWith(
         "\xEF\xBB\xBF#ifndef NQ_FRAMEWORK_PCH\n#include \"pch.h\"\n#endif\n// NQ_IDE_FRAMEWORK_SPLIT_V1\n"
-        "#include \"generated_framework_decl.h\"\n"));
+        "#include \"generated_framework_main_decl.h\"\n"));
     // The framework header stands for "pch.h" and the system headers, in the units that read
     // declaration headers.
     QCOMPARE(m_driver.job.frameworkHeader, folder + QStringLiteral("/generated_framework_pch.h"));

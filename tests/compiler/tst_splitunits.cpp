@@ -432,6 +432,70 @@ private slots:
                  QStringLiteral("#include \"pch.h\"\n\n#include \"generated_framework_runtime_decl.h\"\n\n") + lines + user);
     }
 
+    // A control added to a window changes the units that make and answer it: the windows unit
+    // defines the controls' IDs and handles, the user's unit declares those its functions name,
+    // and wWinMain reads declarations of its own, cut down to what it names. So neither the
+    // user's unit nor the main unit (nor what they include) changes with the design.
+    void aControlAddedChangesNeitherFunctionsNorMain()
+    {
+        const auto split = [](int controls) {
+            QString ids;
+            QString handles;
+            QString guarantee;
+            QString declarations = QStringLiteral("void NQ_Print(const std::wstring& s);\nextern HWND g_hWndMain;\n");
+            for (int i = 0; i < controls; ++i) {
+                ids += QStringLiteral("#define IDC_CTRL_%1 %2\n").arg(i).arg(1001 + i);
+                handles += QStringLiteral("HWND g_hWnd_btn%1;\n").arg(i);
+                guarantee += QStringLiteral("#define IDC_CTRL_%1 %2\nextern HWND g_hWnd_btn%1;\n").arg(i).arg(1001 + i);
+                declarations += QStringLiteral("extern HWND g_hWnd_btn%1;\n").arg(i);
+            }
+            const QString program =
+                QStringLiteral("#include <windows.h>\n// Control IDs\n") + ids
+                + QStringLiteral("\n// Global variables\nHWND g_hWndMain;\n") + handles
+                + QStringLiteral("\nvoid NQ_Print(const std::wstring& s) {\n}\n// NQ_IDE_CREATECONTROLS_BEGIN\n"
+                                 "void CreateControls(HWND hwnd) {\n")
+                + QStringLiteral("    g_hWnd_btn%1 = CreateWindowW(L\"BUTTON\", L\"\", 0, 0, 0, 1, 1, hwnd, (HMENU)IDC_CTRL_%1, NULL, NULL);\n")
+                      .arg(controls - 1)
+                + QStringLiteral("}\n// NQ_IDE_CREATECONTROLS_END\n\n// User-defined functions\n"
+                                 "void say() {\n    NQ_Print(L\"x\");\n    SetWindowTextW(g_hWnd_btn0, L\"y\");\n}\n"
+                                 "// Event handler declarations\nvoid On_MainWindow_Create();\n"
+                                 "LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {\n")
+                + QStringLiteral("    if (LOWORD(wParam) == IDC_CTRL_%1) say();\n").arg(controls - 1)
+                + QStringLiteral("    return DefWindowProcW(hwnd, msg, wParam, lParam);\n}\n"
+                                 "int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {\n"
+                                 "    NQ_Print(L\"start\");\n    return 0;\n}\n");
+            const SplitProgram cut = cutSplitProgram(program);
+            SplitFiles files = splitFiles(cut, guarantee, declarations, QString(), 21);
+            addRuntimeCut(&files, cut, 21);
+            addHandlersUnit(&files);
+            addMainDeclarationHeader(&files);
+            narrowDeclarationHeaders(&files);
+            return files;
+        };
+        const SplitFiles one = split(1);
+        const SplitFiles two = split(2);
+        QVERIFY(!one.windowsUnit.isEmpty() && !one.mainDeclHeader.isEmpty());
+        QCOMPARE(two.userUnit, one.userUnit);
+        QCOMPARE(two.runtimeHeader, one.runtimeHeader);
+        QCOMPARE(two.mainUnit, one.mainUnit);
+        QCOMPARE(two.mainDeclHeader, one.mainDeclHeader);
+        QVERIFY(two.windowsUnit != one.windowsUnit);
+        QVERIFY(two.controlsUnit != one.controlsUnit);
+        // The user's function names the first button's handle: it declares it, and the windows
+        // unit defines every one.
+        QVERIFY2(one.userUnit.contains(QStringLiteral("extern HWND g_hWnd_btn0;\n")), qPrintable(one.userUnit));
+        QVERIFY2(!one.userUnit.contains(QStringLiteral("IDC_CTRL_0")), qPrintable(one.userUnit));
+        for (const char *line : {"#define IDC_CTRL_0 1001\n", "#define IDC_CTRL_1 1002\n", "HWND g_hWnd_btn0;\n", "HWND g_hWnd_btn1;\n"})
+            QVERIFY2(two.windowsUnit.contains(QLatin1String(line)), qPrintable(two.windowsUnit));
+        // wWinMain names no control: its header has no control's ID or handle, and the main unit
+        // reads it in place of the header it shares with the controls' unit otherwise, line for line.
+        QVERIFY2(!two.mainDeclHeader.contains(QStringLiteral("IDC_CTRL_")), qPrintable(two.mainDeclHeader));
+        QVERIFY2(!two.mainDeclHeader.contains(QStringLiteral("g_hWnd_btn")), qPrintable(two.mainDeclHeader));
+        QVERIFY2(two.mainDeclHeader.contains(QStringLiteral("void NQ_Print(const std::wstring& s);")), qPrintable(two.mainDeclHeader));
+        QVERIFY(two.mainUnit.contains(QStringLiteral("#include \"generated_framework_main_decl.h\"\n\n")));
+        QVERIFY(two.declHeader.contains(QStringLiteral("extern HWND g_hWnd_btn1;")));
+    }
+
     // The user's part is cut again where its windows begin, when no state crosses that cut: the
     // window part reads the functions' declarations; a window part that names a static variable
     // of the functions keeps the user's part whole.
@@ -865,6 +929,33 @@ private slots:
         QVERIFY(!QFile::exists(cache.objectPath(QStringLiteral("spoilt"))));
         QCOMPARE(read(seed.objectPath(QStringLiteral("spoilt"))), QByteArray("written over"));
         QVERIFY(seed.take(QStringLiteral("runtime")));
+
+        // A large entry is checked whole when taken, beyond the samples of the quick check: a byte
+        // changed between two samples keeps it from being taken. A record of an older set, with the
+        // whole entry's SHA-1, is checked so.
+        QByteArray large(3 * 1024 * 1024, '\0');
+        for (int i = 0; i < large.size(); ++i)
+            large[i] = char((i * 7919) >> 5);
+        for (const char *name : {"sound", "damaged", "older"})
+            QVERIFY(prepare(seed.headerPath(QLatin1String(name)), large));
+        const QString damaged = seed.headerPath(QStringLiteral("damaged"));
+        const QByteArray quickBefore = ObjectCache::quickFingerprint(damaged);
+        {
+            QFile file(damaged);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(1604672));
+            QVERIFY(file.write("!", 1) == 1);
+        }
+        QCOMPARE(ObjectCache::quickFingerprint(damaged), quickBefore);
+        const QString older = seed.headerPath(QStringLiteral("older"));
+        TestFiles::write(older + QStringLiteral(".sum"),
+                         ObjectCache::quickFingerprint(older) + "\nwhole " + QByteArray::number(large.size()) + ' '
+                             + QCryptographicHash::hash(large, QCryptographicHash::Sha1).toHex());
+        QVERIFY(cache.takeHeader(QStringLiteral("sound")));
+        QVERIFY(!cache.takeHeader(QStringLiteral("damaged")));
+        QVERIFY(QFile::exists(damaged));
+        QVERIFY(cache.takeHeader(QStringLiteral("older")));
+        QCOMPARE(read(cache.headerPath(QStringLiteral("older"))), large);
     }
 };
 

@@ -247,7 +247,9 @@ private slots:
         for (const char *unit : {"generated_framework_runtime.cpp", "generated_framework_user.cpp", "main.cpp"})
             QVERIFY2(reusedBuild.contains(QStringLiteral("[G++] %1 unchanged, object reused").arg(QLatin1String(unit))),
                      qPrintable(reusedBuild));
-        QVERIFY2(reusedBuild.contains(QStringLiteral("[G++] pch.h unchanged, precompiled header reused")), qPrintable(reusedBuild));
+        // A build that compiles nothing takes no precompiled header: one taken from the prepared
+        // objects is read whole, hundreds of megabytes.
+        QVERIFY2(!reusedBuild.contains(QStringLiteral("precompiled header reused")), qPrintable(reusedBuild));
 
         // The object cache is shared by every run of the tests: a number of this run's own keeps
         // the changed function's unit from being one that an earlier run compiled.
@@ -260,6 +262,7 @@ private slots:
         QVERIFY2(againBuild.contains(QStringLiteral("[G++] generated_framework_runtime.cpp unchanged, object reused")),
                  qPrintable(againBuild));
         QVERIFY2(againBuild.contains(QStringLiteral("[G++] Compiling generated_framework_user.cpp...")), qPrintable(againBuild));
+        QVERIFY2(againBuild.contains(QStringLiteral("precompiled header reused")), qPrintable(againBuild));
         QCOMPARE(again.exitCode, 6);
     }
 
