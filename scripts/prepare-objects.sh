@@ -7,9 +7,9 @@
 # their object cache from this folder); and BUILD_DIR/prepared-wineprefix, the Wine prefix a
 # user's first run copies.
 # A new window project and a new console project are built, then built again after each of two
-# one-line changes (new each run), which has the precompiled headers made or taken as well; their object cache (the runtime's
-# objects, the precompiled headers, the short import libraries and the link lines) becomes the
-# folder. The user's own units of these projects stay in it too, at no cost. A split build
+# one-line changes (new each run), which has the precompiled headers made or taken as well; their
+# object cache (the runtime's objects, the precompiled headers, the short import libraries and the
+# link lines) becomes the folder. The user's own units of these projects stay in it too, at no cost. A split build
 # compiles the whole runtime whatever controls a window has, so the window project's runtime
 # object serves every window program of the configuration.
 set -eu
