@@ -56,7 +56,11 @@ BuildStep LinkLineCache::lldStep(const BuildStep &link, const QStringList &objec
     QStringList kept;
     QFile file(entry);
     bool found = false;
-    if (file.open(QIODevice::ReadOnly)) {
+    // A line is kept with a record as the cache's other entries are, so one the prepared objects
+    // hold is taken from there (when the set is trusted and the line whole) and one damaged is
+    // never used. Taking it marks it used.
+    const ObjectCache cache(QFileInfo(m_folder).absolutePath());
+    if (cache.takeFile(entry) && file.open(QIODevice::ReadOnly)) {
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
         file.close();
         if (document.isArray()) {
@@ -75,11 +79,7 @@ BuildStep LinkLineCache::lldStep(const BuildStep &link, const QStringList &objec
         }
         return true;
     };
-    if (found && whole(kept)) {
-        // Marks the line used.
-        if (file.open(QIODevice::ReadWrite))
-            file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
-    } else {
+    if (!found || !whole(kept)) {
         const BuildStep step = lldLinkStep(runDriver(link.program, QStringList{QStringLiteral("-###")} + arguments), lld);
         if (step.program.isEmpty())
             return step;
@@ -87,8 +87,10 @@ BuildStep LinkLineCache::lldStep(const BuildStep &link, const QStringList &objec
             return lldLinkStep(runDriver(link.program, QStringList{QStringLiteral("-###")} + link.arguments), lld);
         kept = step.arguments;
         prune();
-        if (QDir().mkpath(m_folder))
-            SafeFiles::write(entry, QJsonDocument(QJsonArray::fromStringList(kept)).toJson(QJsonDocument::Compact));
+        const QString part = ObjectCache::partPath(entry);
+        if (QDir().mkpath(m_folder)
+            && SafeFiles::write(part, QJsonDocument(QJsonArray::fromStringList(kept)).toJson(QJsonDocument::Compact)))
+            ObjectCache::store(part, entry);
     }
     BuildStep step;
     step.before = QStringLiteral("[G++] Linking...");
@@ -106,9 +108,12 @@ BuildStep LinkLineCache::lldStep(const BuildStep &link, const QStringList &objec
 
 void LinkLineCache::prune() const
 {
+    // A line's record holds its time of last use (see ObjectCache::takeFile); a line without one
+    // (of an older build) by its own time.
     const QDateTime oldest = QDateTime::currentDateTimeUtc().addDays(-MaxAgeDays);
-    for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files)) {
-        if (file.fileTime(QFileDevice::FileModificationTime) < oldest)
-            QFile::remove(file.absoluteFilePath());
+    for (const QFileInfo &file : QDir(m_folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+        const QFileInfo record(file.absoluteFilePath() + QStringLiteral(".sum"));
+        if ((record.exists() ? record : file).fileTime(QFileDevice::FileModificationTime) < oldest)
+            ObjectCache::drop(file.absoluteFilePath());
     }
 }

@@ -6,6 +6,7 @@
 #include "ToolchainDriver.h"
 
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <csignal>
@@ -524,6 +525,31 @@ private slots:
         QVERIFY(third.first);
         QCOMPARE(driverRuns(), 2);
         QVERIFY(third.second.contains(QStringLiteral("-lsqlite3")));
+
+        // A user's first link takes the line from the prepared objects; one damaged there is asked
+        // for again.
+        qputenv("NARVO_OBJECT_SEED", QFile::encodeName(m_dir.filePath(QStringLiteral("link-objects"))));
+        const auto restoreSeed = qScopeGuard([] { qunsetenv("NARVO_OBJECT_SEED"); });
+        const auto linkInFreshCache = [&](const char *name) {
+            qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QLatin1String(name))));
+            qputenv("PATH", QFile::encodeName(lldFolder) + ':' + path);
+            const auto linked = link("int main() { return 1; }\n");
+            qputenv("PATH", path);
+            return linked;
+        };
+        const auto seeded = linkInFreshCache("link-objects-user");
+        QVERIFY(seeded.first);
+        QCOMPARE(driverRuns(), 2);
+        QCOMPARE(seeded.second.filter(QStringLiteral("-lsqlite3")).size(), 1);
+        const QStringList lines = QDir(m_dir.filePath(QStringLiteral("link-objects/links"))).entryList({QStringLiteral("*.json")});
+        QCOMPARE(lines.size(), 2);
+        for (const QString &line : lines)
+            TestFiles::write(m_dir.filePath(QStringLiteral("link-objects/links/")) + line, "[\"-lspoilt\"]");
+        const auto asked = linkInFreshCache("link-objects-other");
+        QVERIFY(asked.first);
+        QCOMPARE(driverRuns(), 3);
+        QVERIFY(asked.second.filter(QStringLiteral("spoilt")).isEmpty());
+        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(QStringLiteral("link-objects"))));
         // Each linker was started ahead of the objects and read the line from its input.
         for (int run = 0; run < 3; ++run) {
             QFile raw(calls + QStringLiteral("/raw.%1").arg(run));
