@@ -207,28 +207,60 @@ QString takeProgramLines(QString *runtime)
     return taken + QLatin1Char('\n');
 }
 
+// The words of text that are among names, read in one pass: a program's user part runs to
+// hundreds of kilobytes, and it is asked about every control.
+QSet<QString> namedIn(const QString &text, const QSet<QString> &names)
+{
+    QSet<QString> named;
+    if (names.isEmpty())
+        return named;
+    forEachWord(text, 0, [&](int start, int end) {
+        const QString word = QString::fromRawData(text.constData() + start, end - start);
+        if (names.contains(word))
+            named.insert(QString(word.constData(), word.size()));
+        return named.size() < names.size();
+    });
+    return named;
+}
+
 // The control IDs and handles among the program's lines (see takeProgramLines), as they are; into
 // rest, the other lines, with a declaration of each of those that text names.
 QString controlDefinitions(const QString &programLines, const QString &text, QString *rest)
 {
     static const QRegularExpression controlId(QStringLiteral("^#define (IDC_CTRL_\\d+) \\d+$"));
     static const QRegularExpression handle(QStringLiteral("^HWND (\\w+)(?: = NULL)?;$"));
+    struct Line
+    {
+        QString text;
+        QString name;  // empty: not a control's
+        bool id = false;
+    };
+    QList<Line> lines;
+    QSet<QString> names;
+    forEachLine(programLines, [&](const QStringRef &line) {
+        Line read{line.toString(), QString(), false};
+        QRegularExpressionMatch match = controlId.match(read.text);
+        read.id = match.hasMatch();
+        if (!read.id)
+            match = handle.match(read.text);
+        if (match.hasMatch()) {
+            read.name = match.captured(1);
+            names.insert(read.name);
+        }
+        lines.append(read);
+    });
+    const QSet<QString> named = namedIn(text, names);
     QString definitions;
     QStringList kept;
-    forEachLine(programLines, [&](const QStringRef &line) {
-        const QString whole = line.toString();
-        QRegularExpressionMatch match = controlId.match(whole);
-        const bool id = match.hasMatch();
-        if (!id)
-            match = handle.match(whole);
-        if (!match.hasMatch()) {
-            kept.append(whole);
-            return;
+    for (const Line &line : qAsConst(lines)) {
+        if (line.name.isEmpty()) {
+            kept.append(line.text);
+            continue;
         }
-        definitions += whole + QLatin1Char('\n');
-        if (mentionsAny(text, {match.captured(1)}))
-            kept.append(id ? whole : QStringLiteral("extern HWND %1;").arg(match.captured(1)));
-    });
+        definitions += line.text + QLatin1Char('\n');
+        if (named.contains(line.name))
+            kept.append(line.id ? line.text : QStringLiteral("extern HWND %1;").arg(line.name));
+    }
     *rest = kept.join(QLatin1Char('\n'));
     return definitions;
 }
@@ -454,14 +486,24 @@ void addMainDeclarationHeader(SplitFiles *files)
         return;
     const QString unit = files->mainUnit.mid(opening.size());
     static const QRegularExpression controlId(QStringLiteral("^#define (IDC_CTRL_\\d+) \\d+$"));
-    QString guarantee;
+    QStringList lines;
+    QList<QString> ids;
+    QSet<QString> names;
     forEachLine(files->guaranteeHeader, [&](const QStringRef &line) {
         if (line == pragmaOnce.trimmed())
             return;
-        const QRegularExpressionMatch match = controlId.match(line.toString());
-        if (!match.hasMatch() || mentionsAny(unit, {match.captured(1)}))
-            guarantee += line + QLatin1Char('\n');
+        lines.append(line.toString());
+        const QRegularExpressionMatch match = controlId.match(lines.last());
+        ids.append(match.hasMatch() ? match.captured(1) : QString());
+        if (match.hasMatch())
+            names.insert(ids.last());
     });
+    const QSet<QString> named = namedIn(unit, names);
+    QString guarantee;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (ids.at(i).isEmpty() || named.contains(ids.at(i)))
+            guarantee += lines.at(i) + QLatin1Char('\n');
+    }
     files->mainDeclHeader = pragmaOnce + guarantee + files->declHeader.mid(pragmaOnce.size() + guaranteeInclude.size());
     // The include's line count is the same, so every line of the unit keeps its number.
     files->mainUnit = prefix + splitMarker + mainDeclInclude + unit;
