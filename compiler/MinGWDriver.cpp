@@ -197,8 +197,11 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     bool timedOut = false;
     int exitCode = 0;
     const QString cacheFolder = ObjectCache::folderFor(buildFolder);
+    // A split build compiles its resource beside its units, which do not read it: only the link
+    // waits for both. The one-file build's compile links, and so waits for it.
+    Task resource;
+    QString resourceEntry;
     if (!plan.resourceScript.isEmpty()) {
-        reporter.output(plan.resourceStep.before);
         // The script names the icon and the manifest by path: their bytes are part of the key. The
         // object is the tool's, of the platform's machine.
         QStringList inputs{QStringLiteral("windres"), tools.resourceCompiler, effective.platform};
@@ -212,20 +215,33 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         const ObjectCache cache(cacheFolder);
         const QString key = ObjectCache::unitKey(inputs, plan.resourceScript);
         if (cache.take(key) && QFile::copy(cache.objectPath(key), plan.resourceObject)) {
+            reporter.output(plan.resourceStep.before);
             reporter.output(QStringLiteral("[WINDRES] resource unchanged, object reused"));
+        } else if (!job.units.isEmpty()) {
+            resource.step = plan.resourceStep;
+            resourceEntry = cache.objectPath(key);
         } else {
+            reporter.output(plan.resourceStep.before);
             exitCode = runStep(plan.resourceStep, parser, reporter, &timedOut);
-            if (exitCode != 0 && !timedOut) {
-                reporter.output(plan.resourceStep.onFailure);
-                exitCode = plan.resourceStep.failureCode;
-            } else if (exitCode == 0) {
-                reporter.output(plan.resourceStep.onSuccess);
-                const QString part = ObjectCache::partPath(cache.objectPath(key));
-                if (QFile::copy(plan.resourceObject, part))
-                    ObjectCache::store(part, cache.objectPath(key));
-            }
+            resourceEntry = cache.objectPath(key);
         }
     }
+    // What the resource's compile says, and its object kept in the cache, once it ran.
+    const auto resourceDone = [&](int resourceCode) {
+        if (resourceCode != 0 && !timedOut) {
+            reporter.output(plan.resourceStep.onFailure);
+            return plan.resourceStep.failureCode;
+        }
+        if (resourceCode == 0) {
+            reporter.output(plan.resourceStep.onSuccess);
+            const QString part = ObjectCache::partPath(resourceEntry);
+            if (QFile::copy(plan.resourceObject, part))
+                ObjectCache::store(part, resourceEntry);
+        }
+        return resourceCode;
+    };
+    if (!resourceEntry.isEmpty() && resource.step.program.isEmpty())
+        exitCode = resourceDone(exitCode);
     for (const EngineObject &engineObject : plan.engineObjects) {
         if (exitCode != 0 || m_stopped)
             break;
@@ -244,7 +260,16 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     }
     if (exitCode == 0 && !m_stopped) {
         QStringList objects;
-        exitCode = compileAll(effective, tools.compiler, plan, cacheFolder, parser, reporter, &timedOut, &objects);
+        const bool besideUnits = !resource.step.program.isEmpty();
+        exitCode = compileAll(effective, tools.compiler, plan, cacheFolder, parser, reporter, &timedOut, &objects,
+                              besideUnits ? &resource : nullptr);
+        if (besideUnits && resource.finished) {
+            const int resourceCode = resourceDone(resource.exitCode);
+            if (resourceCode != 0)
+                exitCode = resourceCode;
+        } else if (besideUnits && exitCode == 0) {
+            exitCode = 1;
+        }
         if (exitCode == 0 && !m_stopped && !job.units.isEmpty()) {
             exitCode = linkUnits(effective, tools.compiler, plan, objects, libraries, cacheFolder, parser, reporter,
                                  &timedOut);
@@ -329,7 +354,7 @@ int MinGWDriver::runtimeParts(const QString &compiler, const QStringList &flags)
 // it as text.
 int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
                             const QString &cacheFolder, ToolchainOutputParser &parser, ToolchainReporter &reporter,
-                            bool *timedOut, QStringList *objects)
+                            bool *timedOut, QStringList *objects, Task *resource)
 {
     const QStringList flags = minGWCompileFlags(job);
     // Objects and headers are the compiler's, made for the platform's machine: an x86 build must
@@ -579,7 +604,13 @@ int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, co
         }
         tasks.push_back(std::move(task));
     }
+    // Last: it starts once the units have, and the link waits for it.
+    const size_t resourceTask = tasks.size();
+    if (resource)
+        tasks.push_back(std::move(*resource));
     int exitCode = runTasks(tasks, parser, reporter, timedOut);
+    if (resource)
+        *resource = std::move(tasks[resourceTask]);
     for (const Chain &chain : chains) {
         const QFileInfo work(chain.work);
         for (const QString &name : work.dir().entryList({work.fileName() + QStringLiteral(".*")}, QDir::Files))

@@ -84,8 +84,10 @@ private:
     // How many parts a link-once unit's optimization is cut into (minGWSummaryStep) by compiler
     // with flags; 0 when it is compiled whole: not optimized, or no whole-program pass with GCC.
     int runtimeParts(const QString &compiler, const QStringList &flags) const;
+    // resource, when given, is compiled beside the units (a split build links it afterwards).
     int compileAll(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan, const QString &cacheFolder,
-                   ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut, QStringList *objects);
+                   ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut, QStringList *objects,
+                   Task *resource = nullptr);
     int runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut);
     // The lock of the cache entry at path for this build to make it, once no other build makes
     // it (waited for meanwhile, within the build's time limit); null when the build was stopped

@@ -458,6 +458,49 @@ private slots:
         }
     }
 
+    // A split build compiles its resource beside its units (the stand-in windres waits until a
+    // unit compiles, and gives up when none does) and links it; one that fails fails the build
+    // with its own message, though the units compiled.
+    void resourceCompilesBesideTheUnits()
+    {
+        makeTools("0", "0");
+        const QString calls = m_dir.filePath(QStringLiteral("resource-calls"));
+        QDir().mkpath(calls);
+        qputenv("CALLS", QFile::encodeName(calls));
+        writeGxx("#!/bin/sh\nout=; prev=; unit=\nfor a in \"$@\"; do\n  [ \"$prev\" = -o ] && out=$a; [ \"$prev\" = -c ] && unit=$a\n"
+                 "  prev=$a\ndone\n[ \"$1\" = '-###' ] && exit 0\n"
+                 "[ -n \"$unit\" ] && : > \"$CALLS/unit-running\" && sleep 1\n[ -z \"$unit\" ] && echo \"$*\" > \"$CALLS/link\"\n"
+                 ": > \"$out\"\n");
+        TestFiles::write(tools() + QStringLiteral("windres"),
+                         "#!/bin/sh\ni=0\nwhile [ ! -e \"$CALLS/unit-running\" ]; do\n"
+                         "  i=$((i+1)); [ $i -gt 200 ] && echo 'resource: compiled alone' && exit 1; sleep 0.05\ndone\n"
+                         "[ -n \"$RESOURCE_FAILS\" ] && echo 'resource: broken' && exit 1\n"
+                         "while [ $# -gt 0 ]; do\n  if [ \"$1\" = -o ]; then shift; : > \"$1\"; fi; shift\ndone\n");
+        ToolchainJob split = job();
+        split.units = QStringList{split.mainSourcePath};
+        for (const bool fails : {false, true}) {
+            QFile::remove(calls + QStringLiteral("/unit-running"));
+            QFile::remove(calls + QStringLiteral("/link"));
+            TestFiles::write(split.mainSourcePath, "int main() { return 0; }\n");
+            // A cache of its own each round: the resource is compiled, not taken from it.
+            qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(m_dir.filePath(fails ? QStringLiteral("resource-objects-2")
+                                                                                  : QStringLiteral("resource-objects"))));
+            if (fails)
+                qputenv("RESOURCE_FAILS", "1");
+            MinGWDriver driver(tools());
+            Reporter reporter;
+            const bool built = driver.build(split, reporter);
+            qunsetenv("RESOURCE_FAILS");
+            const QString output = reporter.outputs.join(QLatin1Char('\n'));
+            QVERIFY2(!output.contains(QStringLiteral("compiled alone")), qPrintable(output));
+            QCOMPARE(built, !fails);
+            QCOMPARE(reporter.outputs.contains(QStringLiteral("[WINDRES] Resource compiled successfully")), !fails);
+            QCOMPARE(QFile::exists(calls + QStringLiteral("/link")), !fails);
+            if (fails)
+                QVERIFY2(reporter.errors.join(QLatin1Char('\n')).contains(QStringLiteral("MinGW 编译失败")), qPrintable(output));
+        }
+    }
+
     // The linker line is asked of the driver once and kept: a later link of other objects runs
     // ld.lld with its own objects and program in it; other libraries ask again.
     void linkLineIsAskedForOnce()
