@@ -50,6 +50,9 @@ void writeOut(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    // A build's lines are read as they come (a pipe is buffered whole otherwise): what a build
+    // waits for is seen while it waits.
+    std::fflush(stdout);
 }
 
 void writeError(const QString &line)

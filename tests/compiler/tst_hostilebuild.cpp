@@ -527,16 +527,27 @@ void TestHostileBuild::buildsStartedTogetherMakeAnObjectOnce()
     QVERIFY(held.tryLock(0));
     QFile::remove(log);
     QProcess builds[2];
+    QString said[2];
     for (int i = 0; i < 2; ++i)
         builds[i].start(TestPlaces::narvoc(), {QStringLiteral("build"), projects.at(i + 1)});
-    // Each compiles its resources (their names differ) and then comes to the runtime's object.
-    QTRY_VERIFY_WITH_TIMEOUT(logLines("resource").size() == 2, TestTime::toolRun());
+    const auto waiting = [&] {
+        int count = 0;
+        for (int i = 0; i < 2; ++i) {
+            said[i] += QString::fromUtf8(builds[i].readAllStandardOutput());
+            count += said[i].contains(QStringLiteral("is being made by another build: waiting for it")) ? 1 : 0;
+        }
+        return count;
+    };
+    // Each comes to the runtime's object and waits for the build that holds it, making nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(waiting(), 2, TestTime::toolRun());
     QVERIFY2(logLines("runtime").isEmpty(), qPrintable(logLines("runtime").join(QLatin1Char('\n'))));
     held.unlock();
-    for (QProcess &process : builds) {
-        QVERIFY(process.waitForFinished(TestTime::toolRun()));
-        QVERIFY2(process.exitCode() == 0, qPrintable(process.readAllStandardOutput() + process.readAllStandardError()));
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(builds[i].waitForFinished(TestTime::toolRun()));
+        QVERIFY2(builds[i].exitCode() == 0, qPrintable(said[i] + builds[i].readAllStandardOutput() + builds[i].readAllStandardError()));
     }
+    // Each compiled its own resources (their names differ).
+    QCOMPARE(logLines("resource").size(), 2);
     QVERIFY2(logLines("runtime").size() == 1, qPrintable(logLines("runtime").join(QLatin1Char('\n'))));
     QVERIFY(QFileInfo(entry).isFile());
 }
