@@ -167,12 +167,6 @@ QByteArray wideFingerprint(const QString &path)
     return QByteArray::number(size) + ' ' + wideMark + digest;
 }
 
-// The whole fingerprint of a new record.
-QByteArray wholeFingerprint(const QString &path)
-{
-    return wideFingerprint(path);
-}
-
 // Whether the file at path matches the whole line of a record, in the form that line was made in.
 bool matchesWhole(const QString &path, const QByteArray &whole)
 {
@@ -185,7 +179,7 @@ QByteArray newRecord(const QString &path, QByteArray whole = QByteArray())
 {
     const QByteArray quick = ObjectCache::quickFingerprint(path);
     if (whole.isEmpty())
-        whole = wholeFingerprint(path);
+        whole = wideFingerprint(path);
     return quick.isEmpty() || whole.isEmpty() ? QByteArray() : quick + wholeMark + whole;
 }
 
