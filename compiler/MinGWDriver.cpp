@@ -263,12 +263,11 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         const bool besideUnits = !resource.step.program.isEmpty();
         exitCode = compileAll(effective, tools.compiler, plan, cacheFolder, parser, reporter, &timedOut, &objects,
                               besideUnits ? &resource : nullptr);
+        // compileAll runs every task it is given unless it fails first.
         if (besideUnits && resource.finished) {
             const int resourceCode = resourceDone(resource.exitCode);
             if (resourceCode != 0)
                 exitCode = resourceCode;
-        } else if (besideUnits && exitCode == 0) {
-            exitCode = 1;
         }
         if (exitCode == 0 && !m_stopped && !job.units.isEmpty()) {
             exitCode = linkUnits(effective, tools.compiler, plan, objects, libraries, cacheFolder, parser, reporter,
