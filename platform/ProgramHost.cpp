@@ -268,6 +268,7 @@ static QString preparedPrefix(QString *refusal)
         folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../prepared-wineprefix");
     if (folder.isEmpty() || !QFileInfo::exists(folder))
         return QString();
+    folder = QDir::cleanPath(folder);
     const auto refuse = [refusal](const QString &file, const QString &reason) {
         *refusal = QStringLiteral("预备的 Wine 前缀中 %1 %2，已拒绝该前缀，改由 Wine 自行设置").arg(file, reason);
         return QString();

@@ -50,8 +50,9 @@ QString aclRefusal(uint owner, const QByteArray &acl, const GroupUsers &groupUse
         if (entryAt(at, 0, 2) == Mask)
             mask = quint16(entryAt(at, 2, 2));
     }
+    // As for the mode's group: a group of nobody counts as others.
     const auto onlyOwnerOrRoot = [owner](const QVector<uint> &users) {
-        return std::all_of(users.begin(), users.end(), [owner](uint user) { return user == owner || user == 0; });
+        return !users.isEmpty() && std::all_of(users.begin(), users.end(), [owner](uint user) { return user == owner || user == 0; });
     };
     for (int at = 0; at < entries; ++at) {
         const quint32 tag = entryAt(at, 0, 2);

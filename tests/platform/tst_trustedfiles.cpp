@@ -117,6 +117,8 @@ private slots:
             {"the owner named", ann, acl({{Owner, 6, none}, {User, 6, ann}, {Group, 4, none}, {Mask, 6, none}, {Others, 4, none}}), false},
             {"a shared group may write", ann,
              acl({{Owner, 6, none}, {Group, 4, none}, {NamedGroup, 6, users}, {Mask, 6, none}, {Others, 4, none}}), true},
+            {"a group of nobody may write", ann,
+             acl({{Owner, 6, none}, {Group, 4, none}, {NamedGroup, 6, nobodysGroup}, {Mask, 6, none}, {Others, 4, none}}), true},
             {"the owner's own group may write", ann,
              acl({{Owner, 6, none}, {Group, 4, none}, {NamedGroup, 6, ann}, {Mask, 6, none}, {Others, 4, none}}), false},
         };
