@@ -14,7 +14,9 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,9 +182,7 @@ void TestPreparedPrefix::takenByAnotherUserFromTheirCopy()
     environment.insert(QStringLiteral("NARVO_WINEPREFIX"), prefix);
     environment.insert(QStringLiteral("NARVO_WINEPREFIX_SEED"), seed);
     child.setProcessEnvironment(environment);
-    child.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(unusedId), QStringLiteral("--regid=%1").arg(unusedId),
-                                            QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                                            QLatin1String(childArgument)});
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(childArgument), QString::number(unusedId)});
     QVERIFY(child.waitForFinished(TestTime::programRun()));
     const QString childSaid = QString::fromLocal8Bit(child.readAllStandardOutput() + child.readAllStandardError());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && childSaid.isEmpty(), qPrintable(childSaid));
@@ -199,8 +199,13 @@ void TestPreparedPrefix::takenByAnotherUserFromTheirCopy()
 
 int main(int argc, char *argv[])
 {
-    // The other user's first run, in a process of theirs: what it has to say goes to the output.
-    if (argc == 2 && qstrcmp(argv[1], childArgument) == 0) {
+    // The other user's first run, in a process that becomes theirs (started by root, so the build
+    // tree need not be theirs to read): what it has to say goes to the output. It ends without
+    // the exit handlers, whose leak check would read the build tree's suppressions as that user.
+    if (argc == 3 && qstrcmp(argv[1], childArgument) == 0) {
+        const uint user = uint(std::atoi(argv[2]));
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            return 2;
         QCoreApplication application(argc, argv);
         QString failure;
         QString notice;
@@ -209,7 +214,8 @@ int main(int argc, char *argv[])
             if (!line.isEmpty())
                 std::printf("%s\n", line.toLocal8Bit().constData());
         }
-        return prepared ? 0 : 1;
+        std::fflush(stdout);
+        std::_Exit(prepared ? 0 : 1);
     }
     QCoreApplication application(argc, argv);
     TestPreparedPrefix test;
