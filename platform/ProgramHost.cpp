@@ -20,7 +20,6 @@
 
 #ifndef Q_OS_WIN
 #include <cerrno>
-#include <climits>
 #include <clocale>
 #include <locale.h>
 #include <pwd.h>
@@ -140,19 +139,6 @@ bool runs32BitPrograms()
     return QFileInfo::exists(QStringLiteral("/usr/lib/wine/wine")) || QFileInfo::exists(QStringLiteral("/usr/lib/i386-linux-gnu/wine"));
 }
 
-// The text of the link at path, as it stands; empty when it cannot be read.
-QByteArray linkText(const QString &path)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(path)
-    return QByteArray();
-#else
-    QByteArray text(PATH_MAX, Qt::Uninitialized);
-    const ssize_t size = ::readlink(QFile::encodeName(path).constData(), text.data(), size_t(text.size()));
-    return size > 0 ? text.left(int(size)) : QByteArray();
-#endif
-}
-
 } // namespace
 
 bool programHostHasDisplay()
@@ -230,7 +216,7 @@ static bool leadsOutOfSeed(const QString &seed, const QString &relative)
             at.append(part);
             continue;
         }
-        const QString text = QFile::decodeName(linkText(path));
+        const QString text = QFile::decodeName(SafeFiles::linkText(path));
         // The system gives up after 40 links on one path.
         if (text.isEmpty() || text.startsWith(QLatin1Char('/')) || ++links > 40)
             return true;

@@ -1,5 +1,7 @@
 #include "TrustedFiles.h"
 
+#include "SafeFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -7,7 +9,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <climits>
 
 #ifdef Q_OS_UNIX
 #include <grp.h>
@@ -110,8 +111,9 @@ QByteArray accessAcl(const QByteArray &native)
     return read > 0 ? acl.left(int(read)) : QByteArray();
 }
 
-// Why the running user may not take the file at native of that status. others: whether others
-// may write it (a sticky folder, where they cannot rename or remove what is not theirs).
+// Why the running user may not take the file at native of that status. othersMayWrite: a folder
+// that others may write as they please, as the sticky bit lets them (they cannot rename or remove
+// what is not theirs), where only its owner counts.
 QString statusRefusal(const QByteArray &native, const struct stat &status, bool othersMayWrite = false)
 {
     // A link's own mode is always 0777 and means nothing, and it has no ACL: only its owner counts.
@@ -182,11 +184,9 @@ QString pathRefusal(const QString &path, QString *where)
             // The system gives up after 40 links on one path.
             if (++links > 40)
                 return QStringLiteral("经过的链接过多");
-            QByteArray text(PATH_MAX, Qt::Uninitialized);
-            const ssize_t size = ::readlink(native.constData(), text.data(), size_t(text.size()));
-            if (size <= 0)
+            const QString leads = QFile::decodeName(SafeFiles::linkText(next));
+            if (leads.isEmpty())
                 return QStringLiteral("无法读取");
-            const QString leads = QFile::decodeName(text.left(int(size)));
             if (leads.startsWith(QLatin1Char('/')))
                 at = QStringLiteral("/");
             pending = leads.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;

@@ -6,6 +6,7 @@
 // Wine sets nothing up on its first start. The prefix is made once; each case copies it.
 
 #include "ProgramHost.h"
+#include "SafeFiles.h"
 #include "TestTime.h"
 
 #include <QProcess>
@@ -33,9 +34,7 @@ bool changeOwner(const QString &path, uint owner)
 
 QString linkText(const QString &path)
 {
-    QByteArray text(4096, '\0');
-    const ssize_t size = ::readlink(QFile::encodeName(path).constData(), text.data(), size_t(text.size()));
-    return size > 0 ? QFile::decodeName(text.left(int(size))) : QString();
+    return QFile::decodeName(SafeFiles::linkText(path));
 }
 
 } // namespace
