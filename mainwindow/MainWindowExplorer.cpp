@@ -7,6 +7,7 @@
 #include "DesktopShell.h"
 #include "EventHandlers.h"
 #include "MainWindowPresenter.h"
+#include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "ProjectCreation.h"
 #include "ProjectExplorerTree.h"
@@ -475,9 +476,18 @@ void MainWindow::renameWindowFromExplorer(QString windowName)
         return;
     if (newName.isEmpty() || newName == windowName)
         return;
+    const QDir projectDir(m_projectManager->currentProject().projectDir);
+    const QString oldFile = QFileInfo(projectDir.filePath(m_projectManager->windowPath(windowName))).absoluteFilePath();
     if (!m_projectManager->renameWindowFile(windowName, newName))
         return;
     m_projectManager->saveProject();
+    // A designer showing the window goes on showing it from its new file: saved to the old path,
+    // its edits would land in a file the project no longer lists, and no build would see them.
+    const QString newFile = QFileInfo(projectDir.filePath(m_projectManager->windowPath(newName))).absoluteFilePath();
+    if (m_designCanvas && QFileInfo(m_designCanvas->currentFilePath()).absoluteFilePath() == oldFile)
+        m_designCanvas->setCurrentFilePath(newFile);
+    if (m_nqwinCanvas && QFileInfo(m_nqwinCanvas->currentFilePath()).absoluteFilePath() == oldFile)
+        m_nqwinCanvas->setFilePath(newFile);
     renameWindowInCode(windowName, newName);
     refreshProjectTree(m_projectManager->currentProject());
 }

@@ -383,6 +383,7 @@ private slots:
         } steps[] = {{second, "已在 main.nc 中为 按钮2 创建 单击 事件"},
                      {first, "已在 main.nc 中为 按钮1 创建 单击 事件"},
                      {second, "已定位到 按钮2.单击 事件"}};
+        int shown = 0;
         for (const auto &step : steps) {
             if (window.centralTabs()->currentIndex() != 1)
                 QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(1).center());
@@ -403,9 +404,9 @@ private slots:
             QVERIFY2(block.text() == header, qPrintable(editor->toPlainText() + QStringLiteral("\ncursor in line %1").arg(editor->textCursor().blockNumber() + 1)));
             QCOMPARE(editor->toPlainText().count(header), 1);
             QCOMPARE(step.component->eventHandlers().value(QStringLiteral("单击")), QStringLiteral("函数 %1.单击()").arg(step.component->componentName()));
+            savePicture(&window, QStringLiteral("double_click_%1.png").arg(++shown));
         }
         QCOMPARE(first->eventHandlers().size(), 1);
-        savePicture(&window, QStringLiteral("second_component_handler.png"));
         QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
     }
 
@@ -453,18 +454,22 @@ private slots:
         const int line = editor->textCursor().blockNumber();
         QAbstractItemView *popup = editor->completer()->popup();
         bool popupSeen = false;
-        for (const QChar c : typed) {
-            typeIntoEditor(editor, QString(c));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        for (int i = 0; i < typed.size(); ++i) {
+            // The list open on the word before the last key, the bracket or quote.
+            if (i == typed.size() - 1)
+                saveScreenPicture(&window, QStringLiteral("typing_%1_list_open.png").arg(tag));
+            typeIntoEditor(editor, typed.mid(i, 1));
             popupSeen = popupSeen || popup->isVisible();
         }
         QVERIFY(popupSeen);
-        saveScreenPicture(&window, QStringLiteral("typed_before_return_%1.png").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        saveScreenPicture(&window, QStringLiteral("typed_before_return_%1.png").arg(tag));
         typeIntoEditor(editor, QStringLiteral("\n"));
         QVERIFY(!popup->isVisible());
         QCOMPARE(editor->textCursor().blockNumber(), line + 1);
         QCOMPARE(editor->document()->findBlockByNumber(line).text().trimmed(), lineBefore);
         QCOMPARE(editor->textCursor().block().text().trimmed(), lineAfter);
-        savePicture(&window, QStringLiteral("typed_after_return_%1.png").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        savePicture(&window, QStringLiteral("typed_after_return_%1.png").arg(tag));
     }
 
     // A window renamed in the explorer still builds: its event functions follow the new name.
@@ -481,19 +486,27 @@ private slots:
         if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
             dock->raise();
 
+        // A new window, opened for design, a button dropped on it and left unsaved.
         user->typed = QStringList{QStringLiteral("设置窗口")};
-        user->buttons = QStringList{QStringLiteral("否")};
+        user->buttons = QStringList{QStringLiteral("是")};
         user->menuEntry = QStringLiteral("新建窗口...");
         rightClickAt(tree, treeNode(tree, QStringLiteral("窗口")));
         QTRY_VERIFY_WITH_TIMEOUT(treeNode(tree, QStringLiteral("设置窗口")), TestTime::soon());
         const QString code = dir + QStringLiteral("/source/设置窗口.nc");
         QVERIFY(readAll(code).contains(QStringLiteral("函数 设置窗口.创建完毕() {")));
+        DesignCanvas *canvas = window.designCanvas();
+        QTRY_COMPARE(QFileInfo(canvas->currentFilePath()).fileName(), QStringLiteral("设置窗口.nui"));
+        const QPointF client = canvas->clientAreaRect().topLeft();
+        QVERIFY(dropFromPalette(canvas, NQ::Button, canvas->mapFromScene(client + QPointF(40, 40))));
+        QVERIFY(canvas->isModified());
 
         user->typed = QStringList{QStringLiteral("选项窗口")};
         user->menuEntry = QStringLiteral("重命名...");
         rightClickAt(tree, treeNode(tree, QStringLiteral("设置窗口")));
         QTRY_VERIFY_WITH_TIMEOUT(treeNode(tree, QStringLiteral("选项窗口")), TestTime::soon());
         QVERIFY(QFileInfo::exists(dir + QStringLiteral("/ui/选项窗口.nui")));
+        // The designer shows the window from its new file.
+        QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/选项窗口.nui"));
 
         // F7 as the user presses it, on the window.
         window.activateWindow();
@@ -509,6 +522,9 @@ private slots:
         const QString renamed = readAll(code);
         QVERIFY2(renamed.contains(QStringLiteral("函数 选项窗口.创建完毕() {")), qPrintable(renamed));
         QVERIFY2(!renamed.contains(QRegularExpression(QStringLiteral("(?m)^函数 设置窗口\\."))), qPrintable(renamed));
+        // The button went into the renamed window's file; no file of the old name came back.
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/设置窗口.nui")));
+        QTRY_VERIFY(readAll(dir + QStringLiteral("/ui/选项窗口.nui")).contains(QStringLiteral("按钮1")));
         QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
     }
 
