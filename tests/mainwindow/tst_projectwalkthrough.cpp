@@ -253,7 +253,6 @@ private slots:
         MainWindow window;
         UserPresenter *user = startNewProject(window, folder.path());
         QVERIFY(user);
-        QVERIFY2(window.projectManager()->hasProject(), qPrintable(user->problems.join(QLatin1Char('\n'))));
         const QString dir = folder.path() + QStringLiteral("/MyProject");
         QTreeWidget *tree = window.projectTree();
         QCOMPARE(treeDump(tree),
@@ -262,8 +261,6 @@ private slots:
                               QStringLiteral("    constants.nc [全局常量] <source_file>"),
                               QStringLiteral("    main.nc <source_file>"), QStringLiteral("  窗口 <window_folder>"),
                               QStringLiteral("    主窗口 [主窗] <window_group>"), QStringLiteral("      主窗口.nui <window_file>")}));
-        if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
-            dock->raise();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(50);
         savePicture(&window, QStringLiteral("explorer.png"));
@@ -309,20 +306,12 @@ private slots:
         MainWindow window;
         UserPresenter *user = startNewProject(window, folder.path());
         QVERIFY(user);
-        QVERIFY2(window.projectManager()->hasProject(), qPrintable(user->problems.join(QLatin1Char('\n'))));
         const QString dir = folder.path() + QStringLiteral("/MyProject");
         QTreeWidget *tree = window.projectTree();
-        if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
-            dock->raise();
 
         // Two windows from the 窗口 folder's menu, neither opened for design.
-        for (const QString &name : {QStringLiteral("设置"), QStringLiteral("登录")}) {
-            user->typed = QStringList{name};
-            user->buttons = QStringList{QStringLiteral("否")};
-            user->menuEntry = QStringLiteral("新建窗口...");
-            rightClickAt(tree, treeNode(tree, QStringLiteral("窗口")));
-            QTRY_VERIFY_WITH_TIMEOUT(treeNode(tree, name), TestTime::soon());
-        }
+        for (const QString &name : {QStringLiteral("设置"), QStringLiteral("登录")})
+            QVERIFY(newWindowFromExplorer(window, user, name, false));
         user->typed = QStringList{QStringLiteral("选项")};
         user->menuEntry = QStringLiteral("重命名...");
         rightClickAt(tree, treeNode(tree, QStringLiteral("登录")));
@@ -362,7 +351,6 @@ private slots:
         MainWindow window;
         UserPresenter *user = startNewProject(window, folder.path());
         QVERIFY(user);
-        QVERIFY2(window.projectManager()->hasProject(), qPrintable(user->problems.join(QLatin1Char('\n'))));
         DesignCanvas *canvas = window.designCanvas();
         QTRY_COMPARE(window.centralTabs()->currentIndex(), 1);
         QVERIFY(canvas->isVisible());
@@ -435,7 +423,6 @@ private slots:
         MainWindow window;
         UserPresenter *user = startNewProject(window, folder.path());
         QVERIFY(user);
-        QVERIFY2(window.projectManager()->hasProject(), qPrintable(user->problems.join(QLatin1Char('\n'))));
         // The keys go to the active window.
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -480,18 +467,11 @@ private slots:
         MainWindow window(nullptr, std::make_unique<LinkingDriver>());
         UserPresenter *user = startNewProject(window, folder.path());
         QVERIFY(user);
-        QVERIFY2(window.projectManager()->hasProject(), qPrintable(user->problems.join(QLatin1Char('\n'))));
         const QString dir = folder.path() + QStringLiteral("/MyProject");
         QTreeWidget *tree = window.projectTree();
-        if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
-            dock->raise();
 
         // A new window, opened for design, a button dropped on it and left unsaved.
-        user->typed = QStringList{QStringLiteral("设置窗口")};
-        user->buttons = QStringList{QStringLiteral("是")};
-        user->menuEntry = QStringLiteral("新建窗口...");
-        rightClickAt(tree, treeNode(tree, QStringLiteral("窗口")));
-        QTRY_VERIFY_WITH_TIMEOUT(treeNode(tree, QStringLiteral("设置窗口")), TestTime::soon());
+        QVERIFY(newWindowFromExplorer(window, user, QStringLiteral("设置窗口"), true));
         const QString code = dir + QStringLiteral("/source/设置窗口.nc");
         QVERIFY(readAll(code).contains(QStringLiteral("函数 设置窗口.创建完毕() {")));
         DesignCanvas *canvas = window.designCanvas();
@@ -529,9 +509,22 @@ private slots:
     }
 
 private:
+    // A new window from the explorer's 窗口 folder menu, the question whether to design it answered
+    // as openForDesign says; true once the explorer lists it.
+    static bool newWindowFromExplorer(MainWindow &window, UserPresenter *user, const QString &name, bool openForDesign)
+    {
+        QTreeWidget *tree = window.projectTree();
+        user->typed = QStringList{name};
+        user->buttons = QStringList{openForDesign ? QStringLiteral("是") : QStringLiteral("否")};
+        user->menuEntry = QStringLiteral("新建窗口...");
+        rightClickAt(tree, treeNode(tree, QStringLiteral("窗口")));
+        return QTest::qWaitFor([&] { return treeNode(tree, name) != nullptr; }, TestTime::soon());
+    }
+
     // The window shown on the welcome page, and "新建项目" clicked and answered: a project
     // "MyProject" in folder. The user who answers is returned; null when the window did not show
-    // its welcome page.
+    // its welcome page or no project came of it (with what the user was told on the output). The
+    // explorer is in front.
     UserPresenter *startNewProject(MainWindow &window, const QString &folder)
     {
         auto presenter = std::make_unique<UserPresenter>();
@@ -544,6 +537,13 @@ private:
             return nullptr;
         savePicture(&window, QStringLiteral("welcome.png"));
         QTest::mouseClick(buttonNamed(window.welcomeWidget(), QStringLiteral("  新建项目")), Qt::LeftButton);
+        if (!window.projectManager()->hasProject()) {
+            qWarning("No project was made: %s", qPrintable(user->problems.join(QLatin1Char('\n'))));
+            return nullptr;
+        }
+        // The explorer shares its place with other docks; its tab goes to the front.
+        if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
+            dock->raise();
         return user;
     }
 
