@@ -5,6 +5,7 @@
 #include "DesignCanvasCommands.h"
 #include "TabWidgetComponent.h"
 
+#include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
@@ -340,6 +341,36 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
     m_dragStartScenePositions.clear();
     m_dragMode = DragNone;
     setCursor(Qt::ArrowCursor);
+}
+
+// The scene sees none of the presses and releases (the canvas handles them), so its own delivery
+// of a double click would be wrong twice over: the item it grabbed the mouse for at the last double
+// click never gets the release that ends the grab and takes every later double click, and a double
+// click on another item than the last one it saw pressed reaches that item as a press only. The
+// component under the pointer gets the double click itself, as the one a press there selects.
+void DesignCanvas::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    ComponentWidget *component = componentAt(event->pos());
+    if (!component)
+        return;
+    const QPointF scenePoint = mapToScene(event->pos());
+    QGraphicsSceneMouseEvent doubleClick(QEvent::GraphicsSceneMouseDoubleClick);
+    doubleClick.setWidget(viewport());
+    doubleClick.setButtonDownScenePos(event->button(), scenePoint);
+    doubleClick.setButtonDownScreenPos(event->button(), event->globalPos());
+    doubleClick.setButtonDownPos(event->button(), component->mapFromScene(scenePoint));
+    doubleClick.setScenePos(scenePoint);
+    doubleClick.setScreenPos(event->globalPos());
+    doubleClick.setPos(component->mapFromScene(scenePoint));
+    doubleClick.setLastScenePos(scenePoint);
+    doubleClick.setLastScreenPos(event->globalPos());
+    doubleClick.setLastPos(component->mapFromScene(scenePoint));
+    doubleClick.setButton(event->button());
+    doubleClick.setButtons(event->buttons());
+    doubleClick.setModifiers(event->modifiers());
+    doubleClick.setAccepted(false);
+    m_scene->sendEvent(component, &doubleClick);
 }
 
 void DesignCanvas::wheelEvent(QWheelEvent *event)

@@ -177,8 +177,12 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
     const QString typed = event->text();
     if (typed == QLatin1String(")") || typed == QStringLiteral("）"))
         hideParamHint();
-    if (!typed.isEmpty() && typeBracketOrQuote(typed.at(0)))
+    if (!typed.isEmpty() && typeBracketOrQuote(typed.at(0))) {
+        // The list still offers the word before the bracket: left open, it would take the next
+        // Return and put its row over that many characters before the cursor, bracket and all.
+        updateCompletions();
         return;
+    }
     QPlainTextEdit::keyPressEvent(event);
     if (typed == QLatin1String(",") || typed == QStringLiteral("，") || typed == QLatin1String("(") ||
         typed == QStringLiteral("（"))

@@ -425,6 +425,11 @@ private:
     void pushProjectClassNames();
     // Where a file of the explorer lies inside the active project, "" when outside it.
     bool isInsideActiveProject(const QString &path) const;
+    // The editor tab showing the file (compared as absolute paths), -1 when none does.
+    int editorTabOfFile(const QString &path) const;
+    // The event functions of a renamed window in the active project's code files take its new
+    // name, in the editor showing a file or else in the file on disk.
+    void renameWindowInCode(const QString &oldName, const QString &newName);
     void runShell(const DesktopShell::Request &request);
 
     // The design canvases: the form canvas with its wiring, the self-drawn canvas's signals, the

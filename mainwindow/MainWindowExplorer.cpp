@@ -5,9 +5,13 @@
 #include "CodeEditor.h"
 #include "DesignCanvas.h"
 #include "DesktopShell.h"
+#include "EventHandlers.h"
 #include "MainWindowPresenter.h"
+#include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
+#include "ProjectCreation.h"
 #include "ProjectExplorerTree.h"
+#include "ProjectFiles.h"
 #include "ProjectManager.h"
 
 #include <QApplication>
@@ -17,6 +21,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 using ProjectExplorerTree::KindRole;
@@ -471,10 +476,62 @@ void MainWindow::renameWindowFromExplorer(QString windowName)
         return;
     if (newName.isEmpty() || newName == windowName)
         return;
+    const QDir projectDir(m_projectManager->currentProject().projectDir);
+    const QString oldFile = QFileInfo(projectDir.filePath(m_projectManager->windowPath(windowName))).absoluteFilePath();
     if (!m_projectManager->renameWindowFile(windowName, newName))
         return;
     m_projectManager->saveProject();
+    // A designer showing the window goes on showing it from its new file: saved to the old path,
+    // its edits would land in a file the project no longer lists, and no build would see them.
+    const QString newFile = QFileInfo(projectDir.filePath(m_projectManager->windowPath(newName))).absoluteFilePath();
+    if (m_designCanvas && QFileInfo(m_designCanvas->currentFilePath()).absoluteFilePath() == oldFile)
+        m_designCanvas->setCurrentFilePath(newFile);
+    if (m_nqwinCanvas && QFileInfo(m_nqwinCanvas->currentFilePath()).absoluteFilePath() == oldFile)
+        m_nqwinCanvas->setFilePath(newFile);
+    renameWindowInCode(windowName, newName);
     refreshProjectTree(m_projectManager->currentProject());
+}
+
+// A build names each window after its file and refuses an event function of a window the project
+// does not have, so the renamed window's event functions would leave the project unbuildable. Only
+// their headers change: a call or a comment naming the window is the user's to change.
+void MainWindow::renameWindowInCode(const QString &oldName, const QString &newName)
+{
+    const NQ::ProjectInfo project = m_projectManager->currentProject();
+    for (const QString &entry : project.sourceFiles) {
+        QString path;
+        QList<NQ::FileProblem> problems;
+        if (!NQ::projectEntryPath(project.projectDir, entry, &path, &problems))
+            continue;
+        const int tab = editorTabOfFile(path);
+        if (tab >= 0) {
+            // An edit in the editor, which the user sees and can undo; unsaved work there is saved
+            // with it later, otherwise the file is written now, as it was on disk.
+            auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(tab));
+            const QList<int> places = NQ::windowNameInEventFunctions(editor->toPlainText(), oldName);
+            if (places.isEmpty())
+                continue;
+            const bool wasModified = editor->document()->isModified();
+            QTextCursor cursor(editor->document());
+            cursor.beginEditBlock();
+            for (auto place = places.crbegin(); place != places.crend(); ++place) {
+                cursor.setPosition(*place);
+                cursor.setPosition(*place + oldName.size(), QTextCursor::KeepAnchor);
+                cursor.insertText(newName);
+            }
+            cursor.endEditBlock();
+            if (!wasModified)
+                saveCodeFile(editor->filePath(), editor, true, true, false);
+            continue;
+        }
+        QString text;
+        if (!QFileInfo::exists(path) || !NQ::readBuildText(path, &text, &problems))
+            continue;
+        const QString renamed = NQ::renameWindowInEventFunctions(text, oldName, newName);
+        QString error;
+        if (renamed != text && !NQ::writeTextFile(path, renamed, &error))
+            m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(error));
+    }
 }
 
 void MainWindow::deleteWindowFromExplorer(QString windowName)
@@ -488,15 +545,13 @@ void MainWindow::deleteWindowFromExplorer(QString windowName)
     // a tab does, so that no later save writes the deleted file back into the project.
     const QDir projectDir(m_projectManager->currentProject().projectDir);
     for (const QString &folder : {QStringLiteral("source/"), QStringLiteral("src/")}) {
-        const QString code = QFileInfo(projectDir.filePath(folder + windowName + QStringLiteral(".nc"))).absoluteFilePath();
-        for (int i = m_editorTabs->count() - 1; i >= 0; --i) {
-            auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-            if (!editor || editor->filePath().isEmpty() || QFileInfo(editor->filePath()).absoluteFilePath() != code)
-                continue;
-            onTabCloseRequested(i);
-            if (m_editorTabs->indexOf(editor) >= 0)
-                return;
-        }
+        const int tab = editorTabOfFile(projectDir.filePath(folder + windowName + QStringLiteral(".nc")));
+        if (tab < 0)
+            continue;
+        QWidget *editor = m_editorTabs->widget(tab);
+        onTabCloseRequested(tab);
+        if (m_editorTabs->indexOf(editor) >= 0)
+            return;
     }
     if (!m_projectManager->removeWindowFile(windowName))
         return;

@@ -181,19 +181,27 @@ void MainWindow::onTabCloseRequested(int index)
         editor->deleteLater();
 }
 
-void MainWindow::closeEditorTabForFile(QString filePath)
+int MainWindow::editorTabOfFile(const QString &path) const
 {
-    if (filePath.isEmpty())
-        return;
-    const QString absolute = QFileInfo(filePath).absoluteFilePath();
+    if (path.isEmpty())
+        return -1;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     for (int i = m_editorTabs->count() - 1; i >= 0; --i) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
-        if (editor && !editor->filePath().isEmpty() && QFileInfo(editor->filePath()).absoluteFilePath() == absolute) {
-            m_editorTabs->removeTab(i);
-            editor->deleteLater();
-            return;
-        }
+        if (editor && !editor->filePath().isEmpty() && QFileInfo(editor->filePath()).absoluteFilePath() == absolute)
+            return i;
     }
+    return -1;
+}
+
+void MainWindow::closeEditorTabForFile(QString filePath)
+{
+    const int tab = editorTabOfFile(filePath);
+    if (tab < 0)
+        return;
+    QWidget *editor = m_editorTabs->widget(tab);
+    m_editorTabs->removeTab(tab);
+    editor->deleteLater();
 }
 
 bool MainWindow::hasUnsavedChanges() const

@@ -162,6 +162,30 @@ int findEventHandler(const QString &text, const QString &component, const QStrin
     return -1;
 }
 
+QList<int> windowNameInEventFunctions(const QString &text, const QString &windowName)
+{
+    QList<int> places;
+    if (windowName.isEmpty())
+        return places;
+    // The name stands whole between the keyword and a dot, and one or two names and "(" follow.
+    const QRegularExpression header(
+        QStringLiteral("(?m)^[ \\t]*(?:函数|子程序)[ \\t]+(%1)(?=[ \\t]*\\.[ \\t]*[^\\s.()]+(?:[ \\t]*\\.[ \\t]*[^\\s.()]+)?[ \\t]*\\()")
+            .arg(QRegularExpression::escape(windowName)),
+        QRegularExpression::UseUnicodePropertiesOption);
+    for (auto matches = header.globalMatch(text); matches.hasNext();)
+        places.append(matches.next().capturedStart(1));
+    return places;
+}
+
+QString renameWindowInEventFunctions(const QString &text, const QString &oldName, const QString &newName)
+{
+    QString renamed = text;
+    const QList<int> places = windowNameInEventFunctions(text, oldName);
+    for (auto place = places.crbegin(); place != places.crend(); ++place)
+        renamed.replace(*place, oldName.size(), newName);
+    return renamed;
+}
+
 int eventHandlerBodyPosition(const QString &text, const QString &header)
 {
     const int headerAt = text.lastIndexOf(header);

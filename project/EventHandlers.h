@@ -2,6 +2,7 @@
 
 #include "ProjectInfo.h"
 
+#include <QList>
 #include <QString>
 
 namespace NQ {
@@ -28,6 +29,15 @@ QString eventHandlerText(const QString &component, const QString &event, int kin
 // Where in text the handler of component.event starts (the start of its line, the header's
 // leading blanks included), or -1. Both 函数 and 子程序 headers count, with blanks around the dot.
 int findEventHandler(const QString &text, const QString &component, const QString &event);
+
+// Where the event functions of window windowName name it: the start of the window name in each
+// header "函数 窗口.事件(" or "函数 窗口.组件.事件(" (子程序 alike, blanks around the dots allowed), in
+// text order. Other uses of the name (calls, comments, strings, longer names) are not among them.
+QList<int> windowNameInEventFunctions(const QString &text, const QString &windowName);
+
+// text with the window name of every event function of window oldName (the places above) made
+// newName; the rest of the text is left as it was.
+QString renameWindowInEventFunctions(const QString &text, const QString &oldName, const QString &newName);
 
 // Where a new handler's blank body line holds its cursor: just past the tab of the last handler
 // with this header in text, or -1.

@@ -1,16 +1,25 @@
 // A user's first project, on a real (virtual) screen: the welcome page, "新建项目" and its dialog,
 // the explorer of the new project, a new code file from the 源代码 menu, renamed, typed into,
-// then "关闭项目" with "全部保存". Every dialog, box and menu is shown and answered by mouse and
-// keys. With NARVO_SCREENSHOTS set to a folder, pictures of the welcome page, the dialog and
-// the explorer are saved there.
+// then "关闭项目" with "全部保存"; components dropped on the design page and double-clicked in
+// turn, code typed into their handlers with the completion list coming and going; a window renamed
+// in the explorer and the project built. Every dialog, box and menu is shown and answered by mouse
+// and keys. With NARVO_SCREENSHOTS set to a folder, pictures of each step are saved there.
 #include "MainWindowFixture.h"
 
 #include "CodeEditor.h"
+#include "ComponentWidget.h"
+#include "DesignCanvas.h"
+#include "OutputPanel.h"
 #include "ProjectManager.h"
 #include "TestTime.h"
+#include "ToolBox.h"
+#include "ToolchainDriver.h"
 #include "WelcomeWidget.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDropEvent>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,11 +27,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 namespace {
 
@@ -160,6 +174,65 @@ void rightClickAt(QTreeWidget *tree, QTreeWidgetItem *item)
     QCoreApplication::sendEvent(tree->viewport(), &event);
 }
 
+// A palette entry dragged onto the canvas and dropped at a point of its viewport; the dropped
+// component, or null when the canvas refused it.
+ComponentWidget *dropFromPalette(DesignCanvas *canvas, NQ::ComponentType type, const QPoint &at)
+{
+    const std::unique_ptr<QMimeData> data(ToolBox::makeDragData(type));
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas->viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas->viewport(), &drop);
+    return drop.isAccepted() ? canvas->selectedComponents().value(0) : nullptr;
+}
+
+// A double click on a component as the display sends it to the window: press, release, press,
+// release, which Qt turns into a double click.
+void doubleClickComponent(DesignCanvas *canvas, ComponentWidget *component)
+{
+    QWidget *top = canvas->window();
+    const QPoint at = canvas->viewport()->mapTo(top, canvas->mapFromScene(component->sceneBoundingRect().center()));
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Types text key by key where the display sends keys: the open completion list (which hands the
+// editor what it does not take itself), else the editor. The window's events run between keys, so
+// the list opens and closes as it does for a person typing.
+void typeIntoEditor(CodeEditor *editor, const QString &text)
+{
+    for (const QChar c : text) {
+        QWidget *popup = QApplication::activePopupWidget();
+        typeText(popup ? popup : editor, QString(c));
+        QTest::qWait(30);
+    }
+}
+
+// With NARVO_SCREENSHOTS set, the screen where the window stands, as a person sees it: the open
+// completion list included, which a picture of the window alone leaves out.
+void saveScreenPicture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("NARVO_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QRect area = window->frameGeometry();
+    window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(QDir(folder).filePath(name));
+}
+
+// A tool chain that links every build it is given: the checks and the generator run for real.
+class LinkingDriver : public ToolchainDriver
+{
+public:
+    bool build(const ToolchainJob &job, ToolchainReporter &) override
+    {
+        QFile exe(job.executablePath);
+        return exe.open(QIODevice::WriteOnly) && exe.write("MZ") == 2;
+    }
+    void stop() override {}
+};
+
 } // namespace
 
 class TestProjectWalkthrough : public QObject
@@ -180,7 +253,6 @@ private slots:
         MainWindow window;
         UserPresenter *user = startNewProject(window, folder.path());
         QVERIFY(user);
-        QVERIFY2(window.projectManager()->hasProject(), qPrintable(user->problems.join(QLatin1Char('\n'))));
         const QString dir = folder.path() + QStringLiteral("/MyProject");
         QTreeWidget *tree = window.projectTree();
         QCOMPARE(treeDump(tree),
@@ -189,8 +261,6 @@ private slots:
                               QStringLiteral("    constants.nc [全局常量] <source_file>"),
                               QStringLiteral("    main.nc <source_file>"), QStringLiteral("  窗口 <window_folder>"),
                               QStringLiteral("    主窗口 [主窗] <window_group>"), QStringLiteral("      主窗口.nui <window_file>")}));
-        if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
-            dock->raise();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(50);
         savePicture(&window, QStringLiteral("explorer.png"));
@@ -236,20 +306,12 @@ private slots:
         MainWindow window;
         UserPresenter *user = startNewProject(window, folder.path());
         QVERIFY(user);
-        QVERIFY2(window.projectManager()->hasProject(), qPrintable(user->problems.join(QLatin1Char('\n'))));
         const QString dir = folder.path() + QStringLiteral("/MyProject");
         QTreeWidget *tree = window.projectTree();
-        if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
-            dock->raise();
 
         // Two windows from the 窗口 folder's menu, neither opened for design.
-        for (const QString &name : {QStringLiteral("设置"), QStringLiteral("登录")}) {
-            user->typed = QStringList{name};
-            user->buttons = QStringList{QStringLiteral("否")};
-            user->menuEntry = QStringLiteral("新建窗口...");
-            rightClickAt(tree, treeNode(tree, QStringLiteral("窗口")));
-            QTRY_VERIFY_WITH_TIMEOUT(treeNode(tree, name), TestTime::soon());
-        }
+        for (const QString &name : {QStringLiteral("设置"), QStringLiteral("登录")})
+            QVERIFY(newWindowFromExplorer(window, user, name, false));
         user->typed = QStringList{QStringLiteral("选项")};
         user->menuEntry = QStringLiteral("重命名...");
         rightClickAt(tree, treeNode(tree, QStringLiteral("登录")));
@@ -281,10 +343,188 @@ private slots:
             QVERIFY2(QFileInfo::exists(dir + QLatin1Char('/') + listed.toString()), qPrintable(listed.toString()));
     }
 
+    // Each double-clicked component gets its own handler, also after the design page was left for
+    // the code and came back: the second component's double click once went to the first one.
+    void eachDoubleClickedComponentOpensItsOwnHandler()
+    {
+        QTemporaryDir folder;
+        MainWindow window;
+        UserPresenter *user = startNewProject(window, folder.path());
+        QVERIFY(user);
+        DesignCanvas *canvas = window.designCanvas();
+        QTRY_COMPARE(window.centralTabs()->currentIndex(), 1);
+        QVERIFY(canvas->isVisible());
+        const QPointF client = canvas->clientAreaRect().topLeft();
+        ComponentWidget *first = dropFromPalette(canvas, NQ::Button, canvas->mapFromScene(client + QPointF(40, 40)));
+        ComponentWidget *second = dropFromPalette(canvas, NQ::Button, canvas->mapFromScene(client + QPointF(40, 120)));
+        QVERIFY(first && second);
+        QCOMPARE(first->componentName(), QStringLiteral("按钮1"));
+        QCOMPARE(second->componentName(), QStringLiteral("按钮2"));
+        QTabBar *pages = window.centralTabs()->tabBar();
+
+        // The second button first, then, back on the design page, the first one, then the second
+        // again, whose handler is found and not made twice.
+        const struct
+        {
+            ComponentWidget *component;
+            const char *status;
+        } steps[] = {{second, "已在 main.nc 中为 按钮2 创建 单击 事件"},
+                     {first, "已在 main.nc 中为 按钮1 创建 单击 事件"},
+                     {second, "已定位到 按钮2.单击 事件"}};
+        int shown = 0;
+        for (const auto &step : steps) {
+            if (window.centralTabs()->currentIndex() != 1)
+                QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(1).center());
+            QTRY_VERIFY(canvas->isVisible());
+            doubleClickComponent(canvas, step.component);
+            QTRY_COMPARE(window.centralTabs()->currentIndex(), 0);
+            QCOMPARE(window.statusBar()->currentMessage(), QString::fromUtf8(step.status));
+            CodeEditor *editor = currentEditorOf(&window);
+            QVERIFY(editor);
+            // The cursor stands in the handler of the component double-clicked (in its body when
+            // it was made, before its header, blank lines above it aside, when it was found).
+            const QString header = QStringLiteral("函数 %1.单击() {").arg(step.component->componentName());
+            QTextBlock block = editor->textCursor().block();
+            while (block.isValid() && block.text().trimmed().isEmpty())
+                block = block.next();
+            while (block.isValid() && !block.text().startsWith(QStringLiteral("函数 ")))
+                block = block.previous();
+            QVERIFY2(block.text() == header, qPrintable(editor->toPlainText() + QStringLiteral("\ncursor in line %1").arg(editor->textCursor().blockNumber() + 1)));
+            QCOMPARE(editor->toPlainText().count(header), 1);
+            QCOMPARE(step.component->eventHandlers().value(QStringLiteral("单击")), QStringLiteral("函数 %1.单击()").arg(step.component->componentName()));
+            savePicture(&window, QStringLiteral("double_click_%1.png").arg(++shown));
+        }
+        QCOMPARE(first->eventHandlers().size(), 1);
+        QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
+    }
+
+    // A closing bracket or quote typed over the one the editor put in, and an opening bracket
+    // typed, while the completion list is open: the line keeps what was typed, and Return, which
+    // the list would take, breaks the line.
+    void typingOverAClosingBracketKeepsTheLine_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("lineBefore");  // the typed line once Return was pressed
+        QTest::addColumn<QString>("lineAfter");   // the new line, blanks aside
+        QTest::newRow("closing parenthesis") << QStringLiteral("整数 k = 到整数(文本框1.文本)")
+                                             << QStringLiteral("整数 k = 到整数(文本框1.文本)") << QString();
+        QTest::newRow("closing quote") << QStringLiteral("文本 t = \"文本框1\"") << QStringLiteral("文本 t = \"文本框1\"")
+                                       << QString();
+        QTest::newRow("opening parenthesis") << QStringLiteral("整数 m = 到整数(") << QStringLiteral("整数 m = 到整数(")
+                                             << QStringLiteral(")");
+    }
+
+    void typingOverAClosingBracketKeepsTheLine()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, lineBefore);
+        QFETCH(QString, lineAfter);
+        QTemporaryDir folder;
+        MainWindow window;
+        UserPresenter *user = startNewProject(window, folder.path());
+        QVERIFY(user);
+        // The keys go to the active window.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        DesignCanvas *canvas = window.designCanvas();
+        QTRY_COMPARE(window.centralTabs()->currentIndex(), 1);
+        const QPointF client = canvas->clientAreaRect().topLeft();
+        ComponentWidget *button = dropFromPalette(canvas, NQ::Button, canvas->mapFromScene(client + QPointF(40, 40)));
+        QVERIFY(button);
+        QVERIFY(dropFromPalette(canvas, NQ::TextBox, canvas->mapFromScene(client + QPointF(40, 120))));
+        doubleClickComponent(canvas, button);
+        QTRY_COMPARE(window.centralTabs()->currentIndex(), 0);
+        CodeEditor *editor = currentEditorOf(&window);
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+
+        const int line = editor->textCursor().blockNumber();
+        QAbstractItemView *popup = editor->completer()->popup();
+        bool popupSeen = false;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        for (int i = 0; i < typed.size(); ++i) {
+            // The list open on the word before the last key, the bracket or quote.
+            if (i == typed.size() - 1)
+                saveScreenPicture(&window, QStringLiteral("typing_%1_list_open.png").arg(tag));
+            typeIntoEditor(editor, typed.mid(i, 1));
+            popupSeen = popupSeen || popup->isVisible();
+        }
+        QVERIFY(popupSeen);
+        saveScreenPicture(&window, QStringLiteral("typed_before_return_%1.png").arg(tag));
+        typeIntoEditor(editor, QStringLiteral("\n"));
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(editor->textCursor().blockNumber(), line + 1);
+        QCOMPARE(editor->document()->findBlockByNumber(line).text().trimmed(), lineBefore);
+        QCOMPARE(editor->textCursor().block().text().trimmed(), lineAfter);
+        savePicture(&window, QStringLiteral("typed_after_return_%1.png").arg(tag));
+    }
+
+    // A window renamed in the explorer still builds: its event functions follow the new name.
+    void aRenamedWindowStillBuilds()
+    {
+        QTemporaryDir folder;
+        qputenv("TMPDIR", QFile::encodeName(folder.path()));
+        MainWindow window(nullptr, std::make_unique<LinkingDriver>());
+        UserPresenter *user = startNewProject(window, folder.path());
+        QVERIFY(user);
+        const QString dir = folder.path() + QStringLiteral("/MyProject");
+        QTreeWidget *tree = window.projectTree();
+
+        // A new window, opened for design, a button dropped on it and left unsaved.
+        QVERIFY(newWindowFromExplorer(window, user, QStringLiteral("设置窗口"), true));
+        const QString code = dir + QStringLiteral("/source/设置窗口.nc");
+        QVERIFY(readAll(code).contains(QStringLiteral("函数 设置窗口.创建完毕() {")));
+        DesignCanvas *canvas = window.designCanvas();
+        QTRY_COMPARE(QFileInfo(canvas->currentFilePath()).fileName(), QStringLiteral("设置窗口.nui"));
+        const QPointF client = canvas->clientAreaRect().topLeft();
+        QVERIFY(dropFromPalette(canvas, NQ::Button, canvas->mapFromScene(client + QPointF(40, 40))));
+        QVERIFY(canvas->isModified());
+
+        user->typed = QStringList{QStringLiteral("选项窗口")};
+        user->menuEntry = QStringLiteral("重命名...");
+        rightClickAt(tree, treeNode(tree, QStringLiteral("设置窗口")));
+        QTRY_VERIFY_WITH_TIMEOUT(treeNode(tree, QStringLiteral("选项窗口")), TestTime::soon());
+        QVERIFY(QFileInfo::exists(dir + QStringLiteral("/ui/选项窗口.nui")));
+        // The designer shows the window from its new file.
+        QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/选项窗口.nui"));
+
+        // F7 as the user presses it, on the window.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F7);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBuilding(), 120000);
+        window.outputPanel()->compileOutput()->flushQueuedLines();
+        const QString output = window.outputPanel()->compileOutput()->toPlainText();
+        savePicture(&window, QStringLiteral("renamed_window_built.png"));
+        QVERIFY2(output.contains(QStringLiteral("编译成功！")), qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("错误")), qPrintable(output));
+        // The code file keeps its name; its event function names the window by its new name.
+        const QString renamed = readAll(code);
+        QVERIFY2(renamed.contains(QStringLiteral("函数 选项窗口.创建完毕() {")), qPrintable(renamed));
+        QVERIFY2(!renamed.contains(QRegularExpression(QStringLiteral("(?m)^函数 设置窗口\\."))), qPrintable(renamed));
+        // The button went into the renamed window's file; no file of the old name came back.
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/设置窗口.nui")));
+        QTRY_VERIFY(readAll(dir + QStringLiteral("/ui/选项窗口.nui")).contains(QStringLiteral("按钮1")));
+        QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
+    }
+
 private:
+    // A new window from the explorer's 窗口 folder menu, the question whether to design it answered
+    // as openForDesign says; true once the explorer lists it.
+    static bool newWindowFromExplorer(MainWindow &window, UserPresenter *user, const QString &name, bool openForDesign)
+    {
+        QTreeWidget *tree = window.projectTree();
+        user->typed = QStringList{name};
+        user->buttons = QStringList{openForDesign ? QStringLiteral("是") : QStringLiteral("否")};
+        user->menuEntry = QStringLiteral("新建窗口...");
+        rightClickAt(tree, treeNode(tree, QStringLiteral("窗口")));
+        return QTest::qWaitFor([&] { return treeNode(tree, name) != nullptr; }, TestTime::soon());
+    }
+
     // The window shown on the welcome page, and "新建项目" clicked and answered: a project
     // "MyProject" in folder. The user who answers is returned; null when the window did not show
-    // its welcome page.
+    // its welcome page or no project came of it (with what the user was told on the output). The
+    // explorer is in front.
     UserPresenter *startNewProject(MainWindow &window, const QString &folder)
     {
         auto presenter = std::make_unique<UserPresenter>();
@@ -297,6 +537,13 @@ private:
             return nullptr;
         savePicture(&window, QStringLiteral("welcome.png"));
         QTest::mouseClick(buttonNamed(window.welcomeWidget(), QStringLiteral("  新建项目")), Qt::LeftButton);
+        if (!window.projectManager()->hasProject()) {
+            qWarning("No project was made: %s", qPrintable(user->problems.join(QLatin1Char('\n'))));
+            return nullptr;
+        }
+        // The explorer shares its place with other docks; its tab goes to the front.
+        if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("ProjectExplorerDock")))
+            dock->raise();
         return user;
     }
 

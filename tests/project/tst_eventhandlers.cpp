@@ -95,6 +95,31 @@ private slots:
         QCOMPARE(found, expected);
     }
 
+    // A renamed window's event functions take its new name; every other use of the old name stays.
+    void renamesTheWindowOfEventFunctions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("window event") << "函数 设置窗口.创建完毕() {\n}\n" << "函数 选项窗口.创建完毕() {\n}\n";
+        QTest::newRow("component event, indented, parameters")
+            << "\t函数 设置窗口.列表框1.选择改变(整数 当前索引) {}" << "\t函数 选项窗口.列表框1.选择改变(整数 当前索引) {}";
+        QTest::newRow("子程序 with blanks") << "子程序  设置窗口 . 按钮1 . 单击 ( )" << "子程序  选项窗口 . 按钮1 . 单击 ( )";
+        QTest::newRow("several") << "函数 设置窗口.创建完毕() {}\n函数 设置窗口.按钮1.单击() {}"
+                                 << "函数 选项窗口.创建完毕() {}\n函数 选项窗口.按钮1.单击() {}";
+        QTest::newRow("a longer name") << "函数 设置窗口2.创建完毕() {}" << "函数 设置窗口2.创建完毕() {}";
+        QTest::newRow("another window") << "函数 主窗口.创建完毕() {}" << "函数 主窗口.创建完毕() {}";
+        QTest::newRow("a call") << "函数 主函数() {\n    设置窗口.显示()\n}" << "函数 主函数() {\n    设置窗口.显示()\n}";
+        QTest::newRow("a comment") << "// 函数 设置窗口.按钮1.单击() {" << "// 函数 设置窗口.按钮1.单击() {";
+        QTest::newRow("not at a line start") << "x = 1 函数 设置窗口.创建完毕()" << "x = 1 函数 设置窗口.创建完毕()";
+        QTest::newRow("a function of its own") << "函数 设置窗口() {}" << "函数 设置窗口() {}";
+    }
+    void renamesTheWindowOfEventFunctions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(NQ::renameWindowInEventFunctions(text, QStringLiteral("设置窗口"), QStringLiteral("选项窗口")), expected);
+    }
+
     void cursorLandsOnTheBlankBodyLine()
     {
         const QString handler = NQ::eventHandlerText(QStringLiteral("按钮1"), QStringLiteral("单击"), NQ::Button, true);
