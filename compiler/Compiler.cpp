@@ -402,9 +402,9 @@ void Compiler::slotSetDebugBreakpoints(const CompilerDebugBreakpointsMap &breakp
 
 void Compiler::slotShutdownDestroy()
 {
-    if (m_building) {
-        // Served from inside a driver's wait: compile is still on the stack. End the tool
-        // processes; compile deletes the object when it has unwound.
+    if (m_building || m_runWaiting) {
+        // Served from inside a driver's wait or a run's: compile or run is still on the stack.
+        // End the tool processes and the wait; they delete the object when they have unwound.
         m_shutdownRequested = true;
         stop();
         return;

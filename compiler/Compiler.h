@@ -221,6 +221,8 @@ private:
     QString m_lastExeFingerprint;  // of the program this Compiler built or reused
     QString m_sourceFile;
     bool m_lockWaitStopped = false;
+    // A run waits, for its folder or for the program's host, serving queued calls meanwhile.
+    bool m_runWaiting = false;
     QString m_cachedLexSource;
     QList<Lexer::Token> m_cachedTokens;
     bool m_chineseError = true;

@@ -9,6 +9,7 @@
 #include "SafeFiles.h"
 #include "SplitUnits.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,7 @@ bool Compiler::run()
     // The lock the build kept for this run, else the folder's lock waited for now: held until the
     // program has started, so no other build of the folder (another window, narvoc) replaces it.
     std::unique_ptr<QLockFile> lock = std::move(m_programLock);
+    m_lockWaitStopped = false;
     if (m_lastExePath.isEmpty() || !QFileInfo(m_lastExePath).isFile()) {
         emit debugOutput(QStringLiteral("程序未能启动：没有可运行的程序，请先编译。"));
         emit runFinished(-1);
@@ -40,8 +42,13 @@ bool Compiler::run()
     }
     if (!lock) {
         QString problem;
-        m_lockWaitStopped = false;
+        m_runWaiting = true;
         lock = waitForFolderLock(QFileInfo(m_lastExePath).absolutePath(), &problem);
+        m_runWaiting = false;
+        if (m_shutdownRequested) {
+            destroyNow();
+            return false;
+        }
         if (!lock) {
             emit debugOutput(problem);
             emit runFinished(-1);
@@ -58,9 +65,25 @@ bool Compiler::run()
     }
     if (m_uiBackend == QLatin1String("nqui"))
         placeDuiLibRuntime(m_lastExePath, duiLibRuntimeRoots());
-    const ProgramLaunch launch = programLaunch(m_lastExePath);
+    // A preparation of the host under way elsewhere is waited for in short steps, said once, and
+    // Stop and a shutdown are served between them (a shutdown deletes the object once run is done).
+    bool told = false;
+    m_runWaiting = true;
+    const ProgramLaunch launch = programLaunch(m_lastExePath, [this, &told](const QString &waitedFor) {
+        if (!told)
+            emit debugOutput(waitedFor + QLatin1Char('\n'));
+        told = true;
+        QCoreApplication::sendPostedEvents();
+        return !(m_abortRequested || m_shutdownRequested || m_lockWaitStopped);
+    });
+    m_runWaiting = false;
+    if (m_shutdownRequested) {
+        destroyNow();
+        return false;
+    }
+    // A line of its own: the program's output follows it as it comes.
     if (!launch.notice.isEmpty())
-        emit debugOutput(launch.notice);
+        emit debugOutput(launch.notice + QLatin1Char('\n'));
     if (!launch.failure.isEmpty()) {
         emit debugOutput(launch.failure);
         emit runFinished(-1);

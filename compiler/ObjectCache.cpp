@@ -212,10 +212,11 @@ void refuseSeed(const QString &seeds, const QString &path, const QString &reason
     untoldRefusal = message;
 }
 
-// Whether the entry at relative may be looked for in the seed folder: the set is not refused, and
-// the folder and every folder of it on the way to the entry are there and trusted (one that is
-// not refuses the set). The folder named is followed: where it lies is the set-up's choice; below
-// it nothing is.
+// Whether the entry at relative may be looked for in the seed folder: the set is not refused, the
+// way to the folder is one nobody else can re-point (each folder and link on it trusted, as
+// TrustedFiles::pathRefusal says), and the folder and every folder of it on the way to the entry
+// are there and trusted (one that is not refuses the set). The links on the way to the folder are
+// followed: where it lies is the set-up's choice; below it nothing is.
 bool seedFoldersTrusted(const QString &seeds, const QString &relative)
 {
     {
@@ -225,6 +226,13 @@ bool seedFoldersTrusted(const QString &seeds, const QString &relative)
             untoldRefusal = refused.value();
             return false;
         }
+    }
+    QString way;
+    const QString wayRefusal = TrustedFiles::pathRefusal(seeds, &way);
+    if (!wayRefusal.isEmpty()) {
+        if (QFileInfo::exists(way) || QFileInfo(way).isSymLink())
+            refuseSeed(seeds, way, wayRefusal);
+        return false;
     }
     QString folder = QFileInfo(seeds).canonicalFilePath();
     QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);

@@ -11,16 +11,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #ifndef Q_OS_WIN
+#include <cerrno>
 #include <clocale>
 #include <locale.h>
+#include <pwd.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -156,28 +159,90 @@ static QString preparedMark()
     return winePrefix() + QLatin1String(preparedMarkName);
 }
 
-// Why the file at path, relative within the prepared prefix seed, may not be copied into a user's
+// What of the prepared prefix seed is Wine's own to each prefix, and so never copied: the drives
+// and ports (dosdevices/, made again by the copy and by Wine), the file naming the private
+// temporary folder of the seed's Wine server (another user's Wine stops at it), and the links of
+// the user's shell folders into the home of whoever made the seed.
+static const char driveFolder[] = "dosdevices";
+static const char serverFile[] = "wineserver";
+static const char *const shellFolders[] = {"Desktop", "Documents", "Downloads", "Music", "Pictures", "Videos",
+                                           "AppData/Roaming/Microsoft/Windows/Templates"};
+
+// Whether relative, within the prefix, names a shell folder of a Wine user: drive_c/users/<name>/....
+static bool isShellFolder(const QString &relative)
+{
+    static const QString users = QStringLiteral("drive_c/users/");
+    if (!relative.startsWith(users))
+        return false;
+    const QString inUser = relative.mid(users.size()).section(QLatin1Char('/'), 1);
+    for (const char *folder : shellFolders) {
+        if (inUser == QLatin1String(folder))
+            return true;
+    }
+    return false;
+}
+
+// Whether the prefix's file at relative is one of Wine's own that the copy leaves out.
+static bool leftOutOfCopy(const QString &seed, const QString &relative)
+{
+    return relative == QLatin1String(driveFolder) || relative.startsWith(QLatin1String(driveFolder) + QLatin1Char('/'))
+           || relative == QLatin1String(serverFile)
+           || (isShellFolder(relative) && QFileInfo(seed + QLatin1Char('/') + relative).isSymLink());
+}
+
+// Whether the link at relative within seed leads out of it, followed as the system follows it:
+// each link on the way by its own text as it stands in the seed, ".." from the real folder
+// reached. A link whose text alone looks inside (system32/x -> ../../../dosdevices/z:/etc) can
+// lead out through another.
+static bool leadsOutOfSeed(const QString &seed, const QString &relative)
+{
+    QStringList at = relative.split(QLatin1Char('/'));
+    at.removeLast();
+    QStringList pending{relative.section(QLatin1Char('/'), -1)};
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (at.isEmpty())
+                return true;
+            at.removeLast();
+            continue;
+        }
+        const QString path = seed + QLatin1Char('/') + (at + QStringList{part}).join(QLatin1Char('/'));
+        const QFileInfo info(path);
+        if (!info.isSymLink()) {
+            at.append(part);
+            continue;
+        }
+        const QString text = QFile::decodeName(SafeFiles::linkText(path));
+        // The system gives up after 40 links on one path.
+        if (text.isEmpty() || text.startsWith(QLatin1Char('/')) || ++links > 40)
+            return true;
+        pending = text.split(QLatin1Char('/')) + pending;
+    }
+    return false;
+}
+
+// Why the file at relative within the prepared prefix seed may not be copied into a user's
 // prefix; empty when it may. Every file and folder must be the user's or root's and writable by
-// nobody else; a link may leave the seed only where Wine makes such links: the drives and ports
-// in dosdevices/, and the shell folders of drive_c/users/<name>/ (the home folder's).
+// nobody else (its ACL included); a link must lead to a place inside the seed.
 static QString seedFileRefusal(const QString &seed, const QString &relative)
 {
     const QString path = seed + QLatin1Char('/') + relative;
     const QString reason = TrustedFiles::trustedRefusal(path, TrustedFiles::RegularFile | TrustedFiles::Folder | TrustedFiles::Link);
     if (!reason.isEmpty() || !QFileInfo(path).isSymLink())
         return reason;
-    const QString target = QDir::cleanPath(QFileInfo(path).symLinkTarget());
-    if (target.startsWith(seed + QLatin1Char('/')))
-        return QString();
-    static const QRegularExpression wineLinks(QStringLiteral("^(dosdevices/[^/]+|drive_c/users/[^/]+/[^/]+)$"));
-    return wineLinks.match(relative).hasMatch() ? QString() : QStringLiteral("是指向前缀之外的链接");
+    return leadsOutOfSeed(seed, relative) ? QStringLiteral("是指向前缀之外的链接") : QString();
 }
 
 // The prefix `make` prepared in the build tree, made by this same set-up: NARVO_WINEPREFIX_SEED,
-// else "prepared-wineprefix" above the program's folder. Empty when there is none, when it is not
-// complete (its mark a file, its registry and its drives there), or not the user's own (Wine runs
-// only in a prefix its user owns), or when a file of it could have been written by anybody but the
-// user or root; refusal then says which and why.
+// else "prepared-wineprefix" above the program's folder. Empty when there is none; refusal says
+// which file and why when it is not complete (its mark a file, its registry and its drive there),
+// not the user's own (Wine runs only in a prefix its user owns), when a file of it or a folder or
+// link on the way to it could have been written by anybody but the user or root, or when a link of
+// it leads out of it.
 static QString preparedPrefix(QString *refusal)
 {
 #ifdef Q_OS_WIN
@@ -187,21 +252,43 @@ static QString preparedPrefix(QString *refusal)
     QString folder = qEnvironmentVariable("NARVO_WINEPREFIX_SEED");
     if (folder.isEmpty() && QCoreApplication::instance())
         folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../prepared-wineprefix");
-    const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir() || info.ownerId() != ::getuid())
+    if (folder.isEmpty() || !QFileInfo::exists(folder))
         return QString();
-    const QString seed = QDir::cleanPath(info.absoluteFilePath());
+    folder = QDir::cleanPath(folder);
+    const auto refuse = [refusal](const QString &file, const QString &reason) {
+        *refusal = QStringLiteral("预备的 Wine 前缀中 %1 %2，已拒绝该前缀，改由 Wine 自行设置").arg(file, reason);
+        return QString();
+    };
+    // Nobody else may re-point the way to it between this check and the copy.
+    QString where;
+    const QString wayRefusal = TrustedFiles::pathRefusal(folder, &where);
+    if (!wayRefusal.isEmpty() && where == QFileInfo(folder).canonicalFilePath())
+        return refuse(where, wayRefusal);
+    if (!wayRefusal.isEmpty()) {
+        *refusal = QStringLiteral("预备的 Wine 前缀 %1 所在路径上的 %2 %3，已拒绝该前缀，改由 Wine 自行设置")
+                       .arg(folder, where, wayRefusal);
+        return QString();
+    }
+    const QFileInfo info(folder);
+    const QString seed = info.canonicalFilePath();
+    if (!info.isDir())
+        return refuse(seed, QStringLiteral("不是文件夹"));
+    if (info.ownerId() != ::getuid())
+        return refuse(seed, QStringLiteral("属于其他用户"));
     struct Part
     {
         const char *name;
         int kind;
     };
     const Part complete[] = {{preparedMarkName + 1, TrustedFiles::RegularFile}, {"system.reg", TrustedFiles::RegularFile},
-                             {"user.reg", TrustedFiles::RegularFile}, {"drive_c", TrustedFiles::Folder},
-                             {"dosdevices", TrustedFiles::Folder}};
+                             {"user.reg", TrustedFiles::RegularFile}, {"drive_c", TrustedFiles::Folder}};
     for (const Part &part : complete) {
-        if (!TrustedFiles::trustedRefusal(seed + QLatin1Char('/') + QLatin1String(part.name), part.kind).isEmpty())
-            return QString();
+        const QString path = seed + QLatin1Char('/') + QLatin1String(part.name);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return refuse(path, QStringLiteral("不存在"));
+        const QString reason = TrustedFiles::trustedRefusal(path, part.kind);
+        if (!reason.isEmpty())
+            return refuse(path, reason);
     }
     QString reason = seedFileRefusal(seed, QStringLiteral("."));
     QString refused = seed;
@@ -209,13 +296,76 @@ static QString preparedPrefix(QString *refusal)
                        QDirIterator::Subdirectories);
     while (reason.isEmpty() && files.hasNext()) {
         refused = files.next();
-        reason = seedFileRefusal(seed, refused.mid(seed.size() + 1));
+        const QString relative = refused.mid(seed.size() + 1);
+        if (!leftOutOfCopy(seed, relative))
+            reason = seedFileRefusal(seed, relative);
     }
-    if (reason.isEmpty())
-        return seed;
-    *refusal = QStringLiteral("预备的 Wine 前缀中 %1 %2，已拒绝该前缀，改由 Wine 自行设置").arg(refused, reason);
-    return QString();
+    return reason.isEmpty() ? seed : refuse(refused, reason);
 #endif
+}
+
+// The name of the user's folder in drive_c/users/ that Wine gives the running user: USER, else the
+// name the user database gives, else "wine".
+static QString wineUserName()
+{
+    QString name = qEnvironmentVariable("USER");
+#ifndef Q_OS_WIN
+    if (name.isEmpty()) {
+        if (const struct passwd *entry = ::getpwuid(::getuid()))
+            name = QFile::decodeName(entry->pw_name);
+    }
+#endif
+    const bool plain = !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..");
+    return plain ? name : QStringLiteral("wine");
+}
+
+// Gives the new prefix what the copy left out, as Wine makes it: the drive c: and the file
+// system's root as z:, and the shell folders of the seed's Wine users and of the running user as
+// links into the user's own home, to the folder of that name there, else to the home itself. Wine
+// makes these only when it sets up a prefix, and a program asking for such a folder without
+// creating it would find none. No file of the copy keeps an ACL: what the seed's granted is not
+// the new prefix's to grant.
+static bool completeCopy(const QString &seed, const QString &prefix)
+{
+    const QString drives = prefix + QLatin1Char('/') + QLatin1String(driveFolder);
+    if (!QDir().mkdir(drives) || !QFile::link(QStringLiteral("../drive_c"), drives + QStringLiteral("/c:"))
+        || !QFile::link(QStringLiteral("/"), drives + QStringLiteral("/z:")))
+        return false;
+    QStringList users{wineUserName()};
+    for (const QString &user : QDir(seed + QStringLiteral("/drive_c/users")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        for (const char *folder : shellFolders) {
+            if (QFileInfo(QStringLiteral("%1/drive_c/users/%2/%3").arg(seed, user, QLatin1String(folder))).isSymLink() && !users.contains(user))
+                users.append(user);
+        }
+    }
+    const QString home = QDir::homePath();
+    for (const QString &user : qAsConst(users)) {
+        for (const char *folder : shellFolders) {
+            const QString own = home + QLatin1Char('/') + QString::fromLatin1(folder).section(QLatin1Char('/'), -1);
+            const QString link = QStringLiteral("%1/drive_c/users/%2/%3").arg(prefix, user, QLatin1String(folder));
+            const QFileInfo there(link);
+            // A real folder of the seed stays; only what Wine made as links, or what is not there.
+            if (there.isDir() && !there.isSymLink())
+                continue;
+            if (there.isSymLink() && !SafeFiles::removeEntry(link))
+                return false;
+            if (!QDir().mkpath(there.absolutePath()) || !QFile::link(QFileInfo(own).isDir() ? own : home, link))
+                return false;
+        }
+    }
+#ifndef Q_OS_WIN
+    QDirIterator files(prefix, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    for (QString path = prefix; !path.isEmpty(); path = files.hasNext() ? files.next() : QString()) {
+        if (QFileInfo(path).isSymLink())
+            continue;
+        const QByteArray native = QFile::encodeName(path);
+        for (const char *acl : {"system.posix_acl_access", "system.posix_acl_default"}) {
+            if (::lremovexattr(native.constData(), acl) != 0 && errno != ENODATA && errno != ENOTSUP)
+                return false;
+        }
+    }
+#endif
+    return true;
 }
 
 // A new prefix as a copy of the prepared one (a second, where Wine's own set-up takes a quarter
@@ -228,14 +378,20 @@ static bool copyPreparedPrefix(const QString &prefix, QString *notice)
         *notice = refusal;
     if (prepared.isEmpty() || !QDir().mkpath(prefix))
         return false;
+    QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStringList copied;
+    for (const QString &name : QDir(prepared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!leftOutOfCopy(prepared, name))
+            copied.append(prepared + QLatin1Char('/') + name);
+    }
     QProcess copy;
     copy.setProcessChannelMode(QProcess::MergedChannels);
-    // The prefix's links (its drives, the user's folders) stay links; every file copied is the
-    // user's, whoever's the prepared one was.
-    copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("--no-preserve=ownership"),
-                                      prepared + QStringLiteral("/."), prefix + QLatin1Char('/')});
+    // The prefix's own links stay links; every file copied is the user's, whoever's the prepared
+    // one was.
+    copy.start(QStringLiteral("cp"), QStringList{QStringLiteral("-a"), QStringLiteral("--no-preserve=ownership"),
+                                                 QStringLiteral("-t"), prefix} + copied);
     if (copy.waitForFinished(prefixTimeout) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0
-        && QFileInfo::exists(preparedMark()))
+        && QFileInfo::exists(preparedMark()) && completeCopy(prepared, prefix))
         return true;
     if (copy.state() != QProcess::NotRunning) {
         copy.kill();
@@ -245,7 +401,7 @@ static bool copyPreparedPrefix(const QString &prefix, QString *notice)
     return false;
 }
 
-bool prepareProgramHost(QString *failure, QString *notice)
+bool prepareProgramHost(QString *failure, QString *notice, const HostWait &wait)
 {
     const QString prefix = winePrefix();
     const QString doneMark = preparedMark();
@@ -260,9 +416,25 @@ bool prepareProgramHost(QString *failure, QString *notice)
     }
     QLockFile lock(prefix + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(4 * prefixTimeout)) {
-        *failure = QStringLiteral("cannot lock %1.lock").arg(prefix);
-        return false;
+    // In short steps, whoever waits: the one that asked may have to stop waiting.
+    QElapsedTimer waited;
+    waited.start();
+    for (bool locked = lock.tryLock(0); !locked; locked = lock.tryLock(200)) {
+        if (lock.error() != QLockFile::LockFailedError || waited.elapsed() > 4 * prefixTimeout) {
+            *failure = QStringLiteral("cannot lock %1.lock").arg(prefix);
+            return false;
+        }
+        qint64 holder = 0;
+        QString host;
+        QString program;
+        lock.getLockInfo(&holder, &host, &program);
+        if (wait && !wait(QStringLiteral("正在等待进程 %1（%2）准备运行程序的 Wine 环境 %3，最长 %4 分钟……")
+                              .arg(holder)
+                              .arg(program, QDir::toNativeSeparators(prefix))
+                              .arg(4 * prefixTimeout / 60000))) {
+            *failure = QStringLiteral("已停止等待 %1.lock").arg(prefix);
+            return false;
+        }
     }
     if (QFileInfo::exists(doneMark))
         return true;
@@ -359,7 +531,7 @@ bool startProgramHostPreparation(const QString &program, const QStringList &argu
 #endif
 }
 
-ProgramLaunch programLaunch(const QString &exe)
+ProgramLaunch programLaunch(const QString &exe, const HostWait &wait)
 {
     ProgramLaunch launch;
     if (peMachine(exe) == machineI386 && !runs32BitPrograms()) {
@@ -367,7 +539,7 @@ ProgramLaunch programLaunch(const QString &exe)
         return launch;
     }
     QString failure;
-    if (!prepareProgramHost(&failure, &launch.notice)) {
+    if (!prepareProgramHost(&failure, &launch.notice, wait)) {
         launch.failure = QStringLiteral("程序未能启动：运行它的 Wine 环境（%1）未能准备好：%2")
                              .arg(QDir::toNativeSeparators(winePrefix()), failure);
         return launch;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // How a built Windows program is started on this host. The process started is the program
 // itself, so ending it ends the program and nothing else of the host.
 struct ProgramLaunch
@@ -16,9 +18,13 @@ struct ProgramLaunch
     QString notice;   // what the preparation of the host has to say (a prepared set refused)
 };
 
+// How a preparation waits for another one under way (the lock beside the Wine prefix): in short
+// steps, before each of which it is called with what is waited for; false ends the wait.
+using HostWait = std::function<bool(const QString &waitedFor)>;
+
 // The launch of exe; prepares the host's environment for programs when it is not ready yet
-// (which can take some seconds the first time).
-ProgramLaunch programLaunch(const QString &exe);
+// (which can take some seconds the first time), waiting as wait says.
+ProgramLaunch programLaunch(const QString &exe, const HostWait &wait = HostWait());
 
 // A line that explains an exit code by which the host says the program could not start; empty
 // for any other end. printed: whether the program wrote anything.
@@ -30,8 +36,9 @@ bool programHostHasDisplay();
 
 // Prepares the environment programs run in when it is not ready; false with the reason when that
 // failed. notice, when given, gets what the user should know of a preparation that went on (the
-// build tree's prepared prefix refused, and why).
-bool prepareProgramHost(QString *failure, QString *notice = nullptr);
+// build tree's prepared prefix refused, and why). A preparation under way elsewhere is waited for
+// (up to twenty minutes), as wait says when given.
+bool prepareProgramHost(QString *failure, QString *notice = nullptr, const HostWait &wait = HostWait());
 
 // Starts preparing that environment ahead of the first run, in a process of its own that outlives
 // ours, at low priority: program with arguments, which calls prepareProgramHost. False when it is

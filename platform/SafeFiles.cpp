@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -86,6 +87,17 @@ bool clearLockPath(const QString &path)
 #else
     const QFileInfo info(path);
     return !info.exists() || info.isFile() || (!info.isDir() && QFile::remove(path));
+#endif
+}
+
+QByteArray linkText(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    QByteArray text(PATH_MAX, Qt::Uninitialized);
+    const ssize_t size = ::readlink(QFile::encodeName(path).constData(), text.data(), size_t(text.size()));
+    return size > 0 ? text.left(int(size)) : QByteArray();
+#else
+    return QFile::symLinkTarget(path).toUtf8();
 #endif
 }
 

@@ -31,6 +31,10 @@ bool removeEntry(const QString &path);
 // thing is there and cannot be removed (a folder).
 bool clearLockPath(const QString &path);
 
+// The text of the link at path as it stands, not followed; empty when path is no link or it cannot
+// be read.
+QByteArray linkText(const QString &path);
+
 // Gives the regular file at path a second name, link (no copy); false when link exists, the two
 // lie on different file systems or the system has no hard links.
 bool hardLink(const QString &path, const QString &link);

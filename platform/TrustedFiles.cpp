@@ -1,13 +1,20 @@
 #include "TrustedFiles.h"
 
+#include "SafeFiles.h"
+
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QtEndian>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -23,6 +30,39 @@ QString refusal(uint user, uint owner, uint group, uint mode, const GroupUsers &
         return QStringLiteral("其他用户可写");
     if ((mode & groupWrite) && groupUsers(group) != QVector<uint>{owner})
         return QStringLiteral("同组的其他用户可写");
+    return QString();
+}
+
+QString aclRefusal(uint owner, const QByteArray &acl, const GroupUsers &groupUsers)
+{
+    // The kernel's form: a 4-byte version, then entries of a 2-byte tag, 2-byte permissions and
+    // a 4-byte user or group, little-endian.
+    constexpr int headerSize = 4;
+    constexpr int entrySize = 8;
+    enum : quint16 { NamedUser = 0x02, NamedGroup = 0x08, Mask = 0x10 };
+    constexpr quint16 write = 02;
+    const auto entryAt = [&acl](int at, int offset, int size) {
+        const uchar *bytes = reinterpret_cast<const uchar *>(acl.constData()) + headerSize + at * entrySize + offset;
+        return size == 2 ? quint32(qFromLittleEndian<quint16>(bytes)) : qFromLittleEndian<quint32>(bytes);
+    };
+    const int entries = acl.size() < headerSize ? 0 : (acl.size() - headerSize) / entrySize;
+    quint16 mask = 07;
+    for (int at = 0; at < entries; ++at) {
+        if (entryAt(at, 0, 2) == Mask)
+            mask = quint16(entryAt(at, 2, 2));
+    }
+    // As for the mode's group: a group of nobody counts as others.
+    const auto onlyOwnerOrRoot = [owner](const QVector<uint> &users) {
+        return !users.isEmpty() && std::all_of(users.begin(), users.end(), [owner](uint user) { return user == owner || user == 0; });
+    };
+    for (int at = 0; at < entries; ++at) {
+        const quint32 tag = entryAt(at, 0, 2);
+        const quint32 id = entryAt(at, 4, 4);
+        if (!(entryAt(at, 2, 2) & mask & write))
+            continue;
+        if ((tag == NamedUser && id != owner && id != 0) || (tag == NamedGroup && !onlyOwnerOrRoot(groupUsers(id))))
+            return QStringLiteral("访问控制列表（ACL）允许其他用户写入");
+    }
     return QString();
 }
 
@@ -56,21 +96,111 @@ QVector<uint> systemGroupUsers(uint group)
     return users;
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// The access ACL of the file at native, not followed; empty when it has none.
+QByteArray accessAcl(const QByteArray &native)
+{
+    static const char name[] = "system.posix_acl_access";
+    const ssize_t size = ::lgetxattr(native.constData(), name, nullptr, 0);
+    if (size <= 0)
+        return QByteArray();
+    QByteArray acl(int(qMin<ssize_t>(size, 1 << 16)), Qt::Uninitialized);
+    const ssize_t read = ::lgetxattr(native.constData(), name, acl.data(), size_t(acl.size()));
+    return read > 0 ? acl.left(int(read)) : QByteArray();
+}
+
+// Why the running user may not take the file at native of that status. othersMayWrite: a folder
+// that others may write as they please, as the sticky bit lets them (they cannot rename or remove
+// what is not theirs), where only its owner counts.
+QString statusRefusal(const QByteArray &native, const struct stat &status, bool othersMayWrite = false)
+{
+    // A link's own mode is always 0777 and means nothing, and it has no ACL: only its owner counts.
+    const bool link = S_ISLNK(status.st_mode);
+    const uint mode = link || othersMayWrite ? 0 : uint(status.st_mode);
+    QString reason = refusal(::getuid(), status.st_uid, status.st_gid, mode, systemGroupUsers);
+    if (reason.isEmpty() && !link && !othersMayWrite)
+        reason = aclRefusal(status.st_uid, accessAcl(native), systemGroupUsers);
+    return reason;
+}
+
+} // namespace
+#endif
+
 QString trustedRefusal(const QString &path, int kinds)
 {
 #ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
     struct stat status;
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::lstat(native.constData(), &status) != 0)
         return QStringLiteral("无法读取");
     const int kind = S_ISREG(status.st_mode) ? RegularFile : S_ISDIR(status.st_mode) ? Folder : S_ISLNK(status.st_mode) ? Link : 0;
     if (!(kind & kinds))
         return kind == Link ? QStringLiteral("是一个链接") : kind == Folder ? QStringLiteral("是一个文件夹") : QStringLiteral("不是普通文件");
-    // A link's own mode is always 0777 and means nothing: only its owner counts.
-    const uint mode = kind == Link ? 0 : uint(status.st_mode);
-    return refusal(::getuid(), status.st_uid, status.st_gid, mode, systemGroupUsers);
+    return statusRefusal(native, status);
 #else
     Q_UNUSED(path)
     Q_UNUSED(kinds)
+    return QString();
+#endif
+}
+
+QString pathRefusal(const QString &path, QString *where)
+{
+#ifdef Q_OS_UNIX
+    // What is left to walk, a part at a time; a link met puts its text in front of it.
+    QStringList pending = QDir::cleanPath(QDir::current().absoluteFilePath(path)).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at = QStringLiteral("/");
+    struct stat status;
+    *where = at;
+    if (::lstat("/", &status) != 0)
+        return QStringLiteral("无法读取");
+    const QString top = statusRefusal("/", status, status.st_mode & S_ISVTX);
+    if (!top.isEmpty())
+        return top;
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            // at is a real folder, reached through real folders: its parent is the one above it.
+            at = at.section(QLatin1Char('/'), 0, -2);
+            if (at.isEmpty())
+                at = QStringLiteral("/");
+            continue;
+        }
+        const QString next = at == QLatin1String("/") ? at + part : at + QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(next);
+        *where = next;
+        if (::lstat(native.constData(), &status) != 0)
+            return QStringLiteral("无法读取");
+        const bool sticky = S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX);
+        const QString reason = statusRefusal(native, status, sticky);
+        if (!reason.isEmpty())
+            return reason;
+        if (S_ISLNK(status.st_mode)) {
+            // The system gives up after 40 links on one path.
+            if (++links > 40)
+                return QStringLiteral("经过的链接过多");
+            const QString leads = QFile::decodeName(SafeFiles::linkText(next));
+            if (leads.isEmpty())
+                return QStringLiteral("无法读取");
+            if (leads.startsWith(QLatin1Char('/')))
+                at = QStringLiteral("/");
+            pending = leads.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
+            continue;
+        }
+        if (!S_ISDIR(status.st_mode) && !pending.isEmpty())
+            return QStringLiteral("不是文件夹");
+        at = next;
+    }
+    where->clear();
+    return QString();
+#else
+    Q_UNUSED(path)
+    where->clear();
     return QString();
 #endif
 }

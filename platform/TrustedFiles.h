@@ -23,11 +23,25 @@ QString refusal(uint user, uint owner, uint group, uint mode, const GroupUsers &
 // The users of a group as the system's user and group databases say.
 QVector<uint> systemGroupUsers(uint group);
 
+// Why user may not take a file of owner whose POSIX access ACL holds acl (the bytes of its
+// "system.posix_acl_access" attribute; empty when it has none): an entry that lets anybody but
+// the owner or root write it, a named user or a group with such a user, within the ACL's mask.
+QString aclRefusal(uint owner, const QByteArray &acl, const GroupUsers &groupUsers);
+
 // The kinds of file trustedRefusal accepts at a path.
 enum Kind { RegularFile = 1, Folder = 2, Link = 4 };
 
 // Why the running user may not take the file at path, not followed when it is a link: its kind
-// must be one of kinds, and its owner and mode pass refusal. Empty when it may.
+// must be one of kinds, and its owner, mode and access ACL pass refusal and aclRefusal. Empty when
+// it may.
 QString trustedRefusal(const QString &path, int kinds);
+
+// Why the running user may not rely on what path leads to: somebody else could make it lead
+// elsewhere between a check of the set there and its use. Every folder on the way from the root
+// of the file system, and every link met (followed as the system follows it), must pass
+// trustedRefusal; a folder that others may write is fine with the sticky bit, where they may not
+// rename what is not theirs (the temporary folder). where gets the path of the folder or link
+// refused. Empty when path may be relied on.
+QString pathRefusal(const QString &path, QString *where);
 
 } // namespace TrustedFiles

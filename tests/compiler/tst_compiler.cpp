@@ -98,6 +98,8 @@ private slots:
     void loneFilesRunTheirOwnPrograms();
     void refusesChangesDuringABuild();
     void shutdownDuringABuildWaitsForTheBuild();
+    void runWaitingForTheProgramHostSaysSoAndStops();
+    void refusedPreparedPrefixIsALineOfItsOwn();
     void breakpointsShowTheirOwnFile();
     void failingToolchainFinishesOnce();
     void acceptsDuktapeAndQuickJsRoots();
@@ -541,6 +543,88 @@ void TestCompiler::shutdownDuringABuildWaitsForTheBuild()
     QCOMPARE(m_finished->size(), 1);
     QCOMPARE(m_finished->at(0).at(0).toBool(), false);
     QCOMPARE(m_finished->at(0).at(2).toBool(), true);
+}
+
+// A run that finds the program host being prepared by another process (its lock held) says at
+// once what it waits for and whose preparation it is, and waits in short steps that Stop ends, as a
+// shutdown does, served from inside the wait: the lock is never given up meanwhile.
+void TestCompiler::runWaitingForTheProgramHostSaysSoAndStops()
+{
+    const QByteArray savedPrefix = qgetenv("NARVO_WINEPREFIX");
+    const QString prefix = m_dir->filePath(QStringLiteral("wineprefix"));
+    qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
+    const auto restore = qScopeGuard([&] { qputenv("NARVO_WINEPREFIX", savedPrefix); });
+    QLockFile preparing(prefix + QStringLiteral(".lock"));
+    QVERIFY(preparing.tryLock(0));
+    makeCompiler();
+    QSignalSpy printed(m_compiler, &Compiler::debugOutput);
+    QSignalSpy runs(m_compiler, &Compiler::runFinished);
+    const QString waiting = QStringLiteral("正在等待进程 %1（%2）准备运行程序的 Wine 环境 %3")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(QCoreApplication::applicationName(), prefix);
+    const auto saidWaiting = [&] {
+        return !printed.isEmpty() && printed.last().at(0).toString().startsWith(waiting)
+               && printed.last().at(0).toString().endsWith(QLatin1Char('\n'));
+    };
+    CompilerBuildRequest built = request(program);
+    built.runAfterBuild = true;
+    build(built);
+    post("run");
+    QTRY_VERIFY_WITH_TIMEOUT(saidWaiting(), TestTime::soon());
+    QElapsedTimer stopped;
+    stopped.start();
+    post("stop");
+    QTRY_COMPARE_WITH_TIMEOUT(runs.size(), 1, TestTime::soon());
+    qInfo("the run ended %lld ms after Stop", stopped.elapsed());
+    QCOMPARE(runs.at(0).at(0).toInt(), -1);
+    QVERIFY2(printed.last().at(0).toString().contains(QStringLiteral("已停止等待")), qPrintable(printed.last().at(0).toString()));
+
+    // The window closing while a run waits: the blocking shutdown returns, the run unwinds and the
+    // object goes.
+    const int before = printed.count();
+    post("run");
+    QTRY_COMPARE_WITH_TIMEOUT(printed.count(), before + 1, TestTime::soon());
+    QVERIFY(saidWaiting());
+    QVERIFY(QMetaObject::invokeMethod(m_compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection));
+    QTRY_VERIFY_WITH_TIMEOUT(m_destroyed, TestTime::soon());
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(!QFileInfo::exists(prefix));
+}
+
+// The notice of a refused prepared prefix is a line of its own, ahead of whatever the run says
+// next (the program's first line, here Wine's set-up failing, as stand-ins make it fail).
+void TestCompiler::refusedPreparedPrefixIsALineOfItsOwn()
+{
+    const QString tools = m_dir->filePath(QStringLiteral("tools"));
+    for (const char *name : {"wineboot", "wineserver"}) {
+        QFile tool(tools + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(touch(tool.fileName()) && tool.open(QIODevice::WriteOnly) && tool.write("#!/bin/sh\nexit 3\n") > 0);
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString seed = m_dir->filePath(QStringLiteral("prepared-wineprefix"));
+    QVERIFY(QDir().mkpath(seed));
+    const QByteArray savedPath = qgetenv("PATH");
+    const QByteArray savedPrefix = qgetenv("NARVO_WINEPREFIX");
+    qputenv("PATH", QFile::encodeName(tools) + ':' + savedPath);
+    qputenv("NARVO_WINEPREFIX", QFile::encodeName(m_dir->filePath(QStringLiteral("wineprefix"))));
+    qputenv("NARVO_WINEPREFIX_SEED", QFile::encodeName(seed));
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", savedPath);
+        qputenv("NARVO_WINEPREFIX", savedPrefix);
+        qunsetenv("NARVO_WINEPREFIX_SEED");
+    });
+    makeCompiler();
+    QSignalSpy printed(m_compiler, &Compiler::debugOutput);
+    QSignalSpy runs(m_compiler, &Compiler::runFinished);
+    CompilerBuildRequest built = request(program);
+    built.runAfterBuild = true;
+    build(built);
+    post("run");
+    QTRY_COMPARE_WITH_TIMEOUT(runs.size(), 1, TestTime::soon());
+    QCOMPARE(printed.size(), 2);
+    QCOMPARE(printed.at(0).at(0).toString(),
+             QStringLiteral("预备的 Wine 前缀中 %1/.narvo-prefix-complete-3 不存在，已拒绝该前缀，改由 Wine 自行设置\n").arg(seed));
+    QVERIFY2(printed.at(1).at(0).toString().startsWith(QStringLiteral("程序未能启动：")), qPrintable(printed.at(1).at(0).toString()));
 }
 
 void TestCompiler::breakpointsShowTheirOwnFile()

@@ -4,6 +4,7 @@
 // every case runs in a moment.
 
 #include "NarvocProcess.h"
+#include "TestFiles.h"
 #include "TestTime.h"
 
 #include <QCryptographicHash>
@@ -650,6 +651,7 @@ void TestHostileBuild::untrustedSeedsAreRefused()
         std::function<bool(const QString &)> spoil;
         bool taken;
         const char *refusal;  // the reason said, when the set is refused
+        const char *through = "";  // a link of another user the set is named through, refused on the way
     } rows[] = {
         {"root's set", "", [](const QString &) { return true; }, true, ""},
         {"root's set made with umask 002", "",
@@ -667,6 +669,14 @@ void TestHostileBuild::untrustedSeedsAreRefused()
         {"an entry of another user", "ENTRY", [](const QString &entry) { return changeOwner(entry, unusedId, 0); }, false, "属于其他用户"},
         {"a record of another user", "ENTRY.sum", [](const QString &record) { return changeOwner(record, unusedId, 0); }, false, "属于其他用户"},
         {"an entry writable by all", "ENTRY", [](const QString &entry) { return changeMode(entry, 0666); }, false, "其他用户可写"},
+        {"an entry another user may write by its ACL", "ENTRY", [](const QString &entry) { return TestFiles::grantWriteByAcl(entry, unusedId); },
+         false, "访问控制列表（ACL）允许其他用户写入"},
+        {"root's set named through another user's link", "",
+         [](const QString &seed) {
+             const QByteArray named = QFile::encodeName(seed + QStringLiteral("-named"));
+             return QFile::link(seed, QFile::decodeName(named)) && ::lchown(named.constData(), unusedId, unusedId) == 0;
+         },
+         false, "属于其他用户", "-named"},
         {"an entry that is a link", "ENTRY",
          [](const QString &entry) { return QFile::rename(entry, entry + QStringLiteral(".real")) && QFile::link(entry + QStringLiteral(".real"), entry); },
          false, ""},
@@ -679,7 +689,8 @@ void TestHostileBuild::untrustedSeedsAreRefused()
         const QString spoiled = QString::fromUtf8(row.spoiled).replace(QStringLiteral("ENTRY"), runtime);
         const QString spoiledPath = spoiled.isEmpty() ? seed : seed + QLatin1Char('/') + spoiled;
         QVERIFY2(row.spoil(spoiledPath), row.set_up);
-        qputenv("NARVO_OBJECT_SEED", QFile::encodeName(seed));
+        const QString named = seed + QLatin1String(row.through);
+        qputenv("NARVO_OBJECT_SEED", QFile::encodeName(named));
         qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(seed + QStringLiteral("-user")));
         QFile::remove(m_dir.filePath(QStringLiteral("tools.log")));
         const NarvocRun run = build(newWindowProject(QStringLiteral("seeded-%1").arg(setUp)));
@@ -691,7 +702,8 @@ void TestHostileBuild::untrustedSeedsAreRefused()
         const QString refusal = QString::fromUtf8(row.refusal);
         QVERIFY2(run.out.count(QStringLiteral("已拒绝整个预备对象集")) == (refusal.isEmpty() ? 0 : 1), qPrintable(said));
         if (!refusal.isEmpty())
-            QVERIFY2(run.out.contains(QStringLiteral("预备对象 %1 %2，已拒绝整个预备对象集 %3").arg(spoiledPath, refusal, seed)), qPrintable(said));
+            QVERIFY2(run.out.contains(QStringLiteral("预备对象 %1 %2，已拒绝整个预备对象集 %3").arg(*row.through ? named : spoiledPath, refusal, named)),
+                     qPrintable(said));
     }
 }
 

@@ -4,6 +4,7 @@
 // stand-ins that log their calls, the first one slow.
 
 #include "ProgramHost.h"
+#include "TestFiles.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -136,9 +137,11 @@ private slots:
         QCOMPARE(calls.readAll().count("wineboot -i"), 1);
     }
 
-    // A prepared prefix that anybody but the user or root could have written into, or that is not
-    // complete, is not copied: the new prefix is Wine's own set-up, and a refusal says which file
-    // and why, once.
+    // A prepared prefix that anybody but the user or root could have written into (an ACL, the way
+    // to it included), with a link that leads out of it (also through another link), or that is
+    // not complete, is not copied: the new prefix is Wine's own set-up, and a refusal says which
+    // file and why, once. The links Wine keeps per prefix are never copied: the copy's drive c: is
+    // its own drive_c whatever the seed's is.
     void hostilePreparedPrefixes()
     {
         QTemporaryDir dir;
@@ -147,64 +150,105 @@ private slots:
         standInTools(dir.filePath(QStringLiteral("tools")), log);
         const QString sound = dir.filePath(QStringLiteral("sound"));
         makeSeed(sound);
+        const QString othersFolder = dir.filePath(QStringLiteral("others"));
+        QVERIFY(QDir().mkpath(othersFolder + QStringLiteral("/windows/system32")));
+        QCOMPARE(::chown(QFile::encodeName(othersFolder).constData(), unusedId, unusedId), 0);
         const auto restore = qScopeGuard([] { qunsetenv("NARVO_WINEPREFIX_SEED"); });
         const auto path = [](const QString &seed, const char *name) { return QFile::encodeName(seed + QLatin1Char('/') + QLatin1String(name)); };
+        const auto link = [](const QString &target, const QString &seed, const char *name) {
+            return QFile::link(target, seed + QLatin1Char('/') + QLatin1String(name));
+        };
         const struct
         {
             const char *name;
             std::function<bool(const QString &)> spoil;
-            const char *refusal;  // the file and reason the notice names; none for an incomplete prefix
+            const char *file;     // refused, within the seed ("." the seed; empty: the seed is taken)
+            const char *reason;
+            const char *through;  // a link of another user the seed is named through, refused on the way
         } rows[] = {
-            {"system32 of another user",
-             [&](const QString &seed) { return ::chown(path(seed, "drive_c/windows/system32").constData(), 65533, 65533) == 0; },
-             "drive_c/windows/system32 属于其他用户"},
-            {"system32 writable by all",
-             [&](const QString &seed) { return ::chmod(path(seed, "drive_c/windows/system32").constData(), 0777) == 0; },
-             "drive_c/windows/system32 其他用户可写"},
+            {"system32 of another user", [&](const QString &seed) { return ::chown(path(seed, "drive_c/windows/system32").constData(), unusedId, unusedId) == 0; },
+             "drive_c/windows/system32", "属于其他用户", ""},
+            {"system32 writable by all", [&](const QString &seed) { return ::chmod(path(seed, "drive_c/windows/system32").constData(), 0777) == 0; },
+             "drive_c/windows/system32", "其他用户可写", ""},
             {"a DLL of another user",
              [&](const QString &seed) {
                  QFile dll(seed + QStringLiteral("/drive_c/windows/system32/evil.dll"));
-                 return dll.open(QIODevice::WriteOnly) && ::chown(path(seed, "drive_c/windows/system32/evil.dll").constData(), 65533, 0) == 0;
+                 return dll.open(QIODevice::WriteOnly) && ::chown(path(seed, "drive_c/windows/system32/evil.dll").constData(), unusedId, 0) == 0;
              },
-             "drive_c/windows/system32/evil.dll 属于其他用户"},
-            {"a link out of the prefix in system32",
-             [&](const QString &seed) { return QFile::link(dir.filePath(QStringLiteral("calls.log")), seed + QStringLiteral("/drive_c/windows/system32/evil.dll")); },
-             "drive_c/windows/system32/evil.dll 是指向前缀之外的链接"},
-            {"a FIFO", [&](const QString &seed) { return ::mkfifo(path(seed, "drive_c/pipe").constData(), 0600) == 0; },
-             "drive_c/pipe 不是普通文件"},
+             "drive_c/windows/system32/evil.dll", "属于其他用户", ""},
+            {"a DLL another user may write by its ACL",
+             [&](const QString &seed) { return TestFiles::grantWriteByAcl(seed + QStringLiteral("/drive_c/windows/system32/kernel32.dll"), unusedId); },
+             "drive_c/windows/system32/kernel32.dll", "访问控制列表（ACL）允许其他用户写入", ""},
+            {"a link out of the prefix in system32", [&](const QString &seed) { return link(log, seed, "drive_c/windows/system32/evil.dll"); },
+             "drive_c/windows/system32/evil.dll", "是指向前缀之外的链接", ""},
+            {"a link out through the drive z:",
+             [&](const QString &seed) {
+                 return link(QStringLiteral("/"), seed, "dosdevices/z:")
+                        && link(QStringLiteral("../../../dosdevices/z:") + othersFolder + QStringLiteral("/windows/system32"), seed,
+                                "drive_c/windows/system32/evil.dll");
+             },
+             "drive_c/windows/system32/evil.dll", "是指向前缀之外的链接", ""},
+            {"AppData in another user's folder",
+             [&](const QString &seed) { return QDir().mkpath(seed + QStringLiteral("/drive_c/users/root")) && link(othersFolder, seed, "drive_c/users/root/AppData"); },
+             "drive_c/users/root/AppData", "是指向前缀之外的链接", ""},
+            {"the seed named through another user's link",
+             [&](const QString &seed) {
+                 const QByteArray named = QFile::encodeName(seed + QStringLiteral("-named"));
+                 return QFile::link(seed, QFile::decodeName(named)) && ::lchown(named.constData(), unusedId, unusedId) == 0;
+             },
+             "", "属于其他用户", "-named"},
+            {"the seed of another user", [&](const QString &seed) { return ::chown(QFile::encodeName(seed).constData(), unusedId, unusedId) == 0; },
+             ".", "属于其他用户", ""},
+            {"user.reg writable by all", [&](const QString &seed) { return ::chmod(path(seed, "user.reg").constData(), 0666) == 0; },
+             "user.reg", "其他用户可写", ""},
+            {"a FIFO", [&](const QString &seed) { return ::mkfifo(path(seed, "drive_c/pipe").constData(), 0600) == 0; }, "drive_c/pipe",
+             "不是普通文件", ""},
             {"only the mark",
              [&](const QString &seed) {
                  return QFile::remove(seed + QStringLiteral("/system.reg")) && QFile::remove(seed + QStringLiteral("/user.reg"))
                         && QDir(seed + QStringLiteral("/drive_c")).removeRecursively()
                         && QDir(seed + QStringLiteral("/dosdevices")).removeRecursively();
              },
-             ""},
+             "system.reg", "不存在", ""},
             {"the mark a link",
              [&](const QString &seed) {
                  const QString mark = seed + QLatin1String(markName);
                  return QFile::rename(mark, seed + QStringLiteral("/drive_c/mark")) && QFile::link(QStringLiteral("drive_c/mark"), mark);
              },
-             ""},
+             markName + 1, "是一个链接", ""},
+            // Taken: the seed's drive is never copied.
+            {"the drive c: in another user's folder",
+             [&](const QString &seed) { return QFile::remove(seed + QStringLiteral("/dosdevices/c:")) && link(othersFolder, seed, "dosdevices/c:"); },
+             "", "", ""},
         };
         int setUps = 0;
+        int boots = 1;
         for (const auto &row : rows) {
             const QString seed = dir.filePath(QStringLiteral("seed-%1").arg(setUps));
             QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), sound, seed}) == 0);
             QVERIFY2(row.spoil(seed), row.name);
-            qputenv("NARVO_WINEPREFIX_SEED", QFile::encodeName(seed));
+            const QString named = seed + QLatin1String(row.through);
+            qputenv("NARVO_WINEPREFIX_SEED", QFile::encodeName(named));
             const QString prefix = dir.filePath(QStringLiteral("prefix-%1").arg(setUps++));
             qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
             QString failure;
             QString notice;
             QVERIFY2(prepareProgramHost(&failure, &notice), qPrintable(failure));
+            const QString file = QString::fromUtf8(row.file);
+            const QString reason = QString::fromUtf8(row.reason);
+            const bool taken = reason.isEmpty();
+            boots += taken ? 0 : 1;
             QFile calls(log);
             QVERIFY(calls.open(QIODevice::ReadOnly));
-            QVERIFY2(calls.readAll().count("wineboot -i") == setUps + 1, row.name);
-            const QString refusal = QString::fromUtf8(row.refusal);
-            QVERIFY2(refusal.isEmpty() ? notice.isEmpty()
-                                       : notice == QStringLiteral("预备的 Wine 前缀中 %1/%2，已拒绝该前缀，改由 Wine 自行设置").arg(seed, refusal),
-                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(row.name), notice)));
-            QVERIFY2(!QFileInfo::exists(prefix + QStringLiteral("/drive_c/windows")), row.name);
+            QVERIFY2(calls.readAll().count("wineboot -i") == boots, row.name);
+            const QString refused = file == QLatin1String(".") ? seed : seed + QLatin1Char('/') + file;
+            const QString expected = taken                ? QString()
+                                     : *row.through != 0 ? QStringLiteral("预备的 Wine 前缀 %1 所在路径上的 %1 %2，已拒绝该前缀，改由 Wine 自行设置").arg(named, reason)
+                                                         : QStringLiteral("预备的 Wine 前缀中 %1 %2，已拒绝该前缀，改由 Wine 自行设置").arg(refused, reason);
+            QVERIFY2(notice == expected, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(row.name), notice)));
+            QVERIFY2(QFileInfo::exists(prefix + QStringLiteral("/drive_c/windows")) == taken, row.name);
+            if (taken)
+                QCOMPARE(QFileInfo(prefix + QStringLiteral("/dosdevices/c:")).symLinkTarget(), prefix + QStringLiteral("/drive_c"));
         }
     }
 
@@ -242,6 +286,8 @@ private slots:
 
 private:
     static constexpr const char *markName = "/.narvo-prefix-complete-3";
+    // A user (uid and gid) this machine does not have.
+    static constexpr uint unusedId = 65533;
 
     // A prepared prefix at folder as the set-up makes it (with the stand-in tools), with the
     // registry, the drive and the drive's link that Wine's own set-up would have made.

@@ -2,11 +2,14 @@
 // small made-up user database, and the rule read from files on disk (owners given away with
 // chown, as the tests run as root).
 
+#include "TestFiles.h"
 #include "TrustedFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <array>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +81,54 @@ private slots:
                      row.set_up);
     }
 
+    // An access ACL counts as the mode does: write granted to a named user or group, as far as the
+    // mask lets it, is write by others unless only the owner or root has it.
+    void aclRule()
+    {
+        const auto acl = [](std::initializer_list<std::array<quint32, 3>> entries) {
+            QByteArray bytes(4, '\0');
+            qToLittleEndian(quint32(2), bytes.data());
+            for (const auto &entry : entries) {
+                QByteArray one(8, '\0');
+                qToLittleEndian(quint16(entry[0]), one.data());
+                qToLittleEndian(quint16(entry[1]), one.data() + 2);
+                qToLittleEndian(entry[2], one.data() + 4);
+                bytes += one;
+            }
+            return bytes;
+        };
+        constexpr quint32 none = 0xffffffff;
+        enum : quint32 { Owner = 0x01, User = 0x02, Group = 0x04, NamedGroup = 0x08, Mask = 0x10, Others = 0x20 };
+        const QByteArray plain = acl({{Owner, 6, none}, {Group, 4, none}, {Others, 4, none}});
+        const struct
+        {
+            const char *set_up;
+            uint owner;
+            QByteArray acl;
+            bool refused;
+        } rows[] = {
+            {"no ACL", ann, QByteArray(), false},
+            {"an ACL of the mode alone", ann, plain, false},
+            {"another user may write", 0, acl({{Owner, 6, none}, {User, 6, bob}, {Group, 4, none}, {Mask, 6, none}, {Others, 4, none}}), true},
+            {"another user may write, the mask says no", 0,
+             acl({{Owner, 6, none}, {User, 6, bob}, {Group, 4, none}, {Mask, 4, none}, {Others, 4, none}}), false},
+            {"another user may read", 0, acl({{Owner, 6, none}, {User, 4, bob}, {Group, 4, none}, {Mask, 4, none}, {Others, 4, none}}), false},
+            {"root may write a user's file", ann, acl({{Owner, 6, none}, {User, 6, 0}, {Group, 4, none}, {Mask, 6, none}, {Others, 4, none}}), false},
+            {"the owner named", ann, acl({{Owner, 6, none}, {User, 6, ann}, {Group, 4, none}, {Mask, 6, none}, {Others, 4, none}}), false},
+            {"a shared group may write", ann,
+             acl({{Owner, 6, none}, {Group, 4, none}, {NamedGroup, 6, users}, {Mask, 6, none}, {Others, 4, none}}), true},
+            {"a group of nobody may write", ann,
+             acl({{Owner, 6, none}, {Group, 4, none}, {NamedGroup, 6, nobodysGroup}, {Mask, 6, none}, {Others, 4, none}}), true},
+            {"the owner's own group may write", ann,
+             acl({{Owner, 6, none}, {Group, 4, none}, {NamedGroup, 6, ann}, {Mask, 6, none}, {Others, 4, none}}), false},
+        };
+        for (const auto &row : rows) {
+            QVERIFY2(TrustedFiles::aclRefusal(row.owner, row.acl, groupUsers)
+                         == (row.refused ? QStringLiteral("访问控制列表（ACL）允许其他用户写入") : QString()),
+                     row.set_up);
+        }
+    }
+
     // Read from the file itself, never through a link; a kind not asked for is refused by its kind.
     void filesOnDisk()
     {
@@ -98,6 +149,10 @@ private slots:
         const QString rootGroup = dir.filePath(QStringLiteral("root-group"));
         QVERIFY(QDir().mkdir(rootGroup));
         QCOMPARE(::chmod(QFile::encodeName(rootGroup).constData(), 0775), 0);
+        const QString granted = dir.filePath(QStringLiteral("granted.o"));
+        QFile(granted).open(QIODevice::WriteOnly);
+        QCOMPARE(::chmod(QFile::encodeName(granted).constData(), 0644), 0);
+        QVERIFY(TestFiles::grantWriteByAcl(granted, 65533));
         const QString nobodysFolder = dir.filePath(QStringLiteral("nobodys-group"));
         QVERIFY(QDir().mkdir(nobodysFolder));
         QCOMPARE(::chown(QFile::encodeName(nobodysFolder).constData(), 0, 65533), 0);
@@ -112,6 +167,7 @@ private slots:
         } rows[] = {
             {"own.o", RegularFile, ""},
             {"other.o", RegularFile, "属于其他用户"},
+            {"granted.o", RegularFile, "访问控制列表（ACL）允许其他用户写入"},
             {"link.o", RegularFile, "是一个链接"},
             {"link.o", RegularFile | Link, ""},
             {"fifo.o", RegularFile | Folder | Link, "不是普通文件"},
@@ -124,6 +180,53 @@ private slots:
         for (const auto &row : rows)
             QVERIFY2(trustedRefusal(dir.filePath(QLatin1String(row.name)), row.kinds) == QString::fromUtf8(row.refusal),
                      row.name);
+    }
+
+    // The way to a prepared set: nobody else may re-point a folder or link on it, the links
+    // followed as the system follows them; the temporary folder, writable by all but sticky, is
+    // fine.
+    void ways()
+    {
+        QVERIFY2(::getuid() == 0, "giving a file away needs root");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto made = [&](const char *name, uint owner, uint mode) {
+            const QString folder = dir.filePath(QLatin1String(name));
+            const QByteArray native = QFile::encodeName(folder);
+            return QDir().mkpath(folder + QStringLiteral("/set")) && ::chown(native.constData(), owner, owner) == 0
+                   && ::chmod(native.constData(), mode) == 0;
+        };
+        QVERIFY(made("plain", 0, 0755) && made("sticky", 0, 01777) && made("open", 0, 0777) && made("others", 65533, 0755));
+        QVERIFY(made("granted", 0, 0755) && TestFiles::grantWriteByAcl(dir.filePath(QStringLiteral("granted")), 65533));
+        const auto link = [&](const QString &target, const char *name, uint owner) {
+            const QByteArray native = QFile::encodeName(dir.filePath(QLatin1String(name)));
+            return QFile::link(target, QFile::decodeName(native)) && ::lchown(native.constData(), owner, owner) == 0;
+        };
+        QVERIFY(link(QStringLiteral("plain"), "root-link", 0) && link(QStringLiteral("plain"), "others-link", 65533));
+        QVERIFY(link(QStringLiteral("others/set"), "root-link-to-others", 0) && link(QStringLiteral("../.."), "plain/set/up", 0));
+        const struct
+        {
+            const char *path;
+            const char *where;  // the folder or link refused, empty when none
+            const char *refusal;
+        } rows[] = {
+            {"plain/set", "", ""},
+            {"sticky/set", "", ""},
+            {"root-link/set", "", ""},
+            {"plain/set/up/plain/set", "", ""},
+            {"open/set", "open", "其他用户可写"},
+            {"others/set", "others", "属于其他用户"},
+            {"granted/set", "granted", "访问控制列表（ACL）允许其他用户写入"},
+            {"others-link/set", "others-link", "属于其他用户"},
+            {"root-link-to-others", "others", "属于其他用户"},
+            {"plain/missing", "plain/missing", "无法读取"},
+        };
+        for (const auto &row : rows) {
+            QString where;
+            const QString refusal = TrustedFiles::pathRefusal(dir.filePath(QLatin1String(row.path)), &where);
+            const QString expectedWhere = *row.where ? dir.filePath(QLatin1String(row.where)) : QString();
+            QVERIFY2(refusal == QString::fromUtf8(row.refusal) && where == expectedWhere, qPrintable(QStringLiteral("%1: %2 %3").arg(QLatin1String(row.path), where, refusal)));
+        }
     }
 };
 
