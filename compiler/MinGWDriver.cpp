@@ -184,15 +184,17 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.res")}, QDir::Files))
         QFile::remove(buildFolder + QLatin1Char('/') + name);
 
-    const Setup setup = setUp(job, tools, buildFolder);
+    Setup setup = setUp(job, tools, buildFolder);
+    // One cache for the build: its folders and its seed found once, what it met of the seed its own.
+    const ObjectCache cache(ObjectCache::folderFor(buildFolder));
+    setup.cache = &cache;
     reporter.progress(70, QStringLiteral("正在调用 MinGW 编译器..."));
     const auto linkerDropped = qScopeGuard([this] { dropWaitingLinker(); });
     bool timedOut = false;
     const int exitCode = buildGraph(setup, parser, reporter, &timedOut);
     // Said once a build, whichever of its takes met the refused set.
-    const QString refusedSeed = ObjectCache::takeSeedRefusal();
-    if (!refusedSeed.isEmpty())
-        reporter.output(refusedSeed);
+    if (!cache.seedRefusal().isEmpty())
+        reporter.output(cache.seedRefusal());
     return finishBuild(setup, exitCode, timedOut, parser, reporter);
 }
 
@@ -202,7 +204,6 @@ MinGWDriver::Setup MinGWDriver::setUp(const ToolchainJob &job, const MinGWTools 
     setup.compiler = tools.compiler;
     setup.resourceCompiler = tools.resourceCompiler;
     setup.buildFolder = buildFolder;
-    setup.cacheFolder = ObjectCache::folderFor(buildFolder);
     setup.info = versionInfo(job);
     const QString manifest = buildFolder + QStringLiteral("/app.manifest");
     if (writeFile(manifest, programManifest()))
@@ -238,7 +239,7 @@ bool MinGWDriver::finishBuild(const Setup &setup, int exitCode, bool timedOut, T
         reporter.error(QStringLiteral("MinGW 编译超时（%1秒）").arg(m_timeLimit), 0);
         return false;
     }
-    ObjectCache(setup.cacheFolder).prune();
+    setup.cache->prune();
     const QStringList leftOver{QStringLiteral("*.o"), QStringLiteral("*.rc"), QStringLiteral("*.manifest")};
     for (const QString &name : QDir(setup.buildFolder).entryList(leftOver, QDir::Files))
         QFile::remove(setup.buildFolder + QLatin1Char('/') + name);
@@ -331,7 +332,7 @@ bool MinGWDriver::planGraph(const Setup &setup, ToolchainReporter &reporter, Min
     input.job = job;
     input.plan = setup.plan;
     input.libraries = setup.libraries;
-    input.cacheFolder = setup.cacheFolder;
+    input.cacheFolder = setup.cache->folder();
     input.partSuffix = ObjectCache::partPath(QString());
     input.headerAtOnceUnits = HeaderAtOnceUnits;
     input.keys = minGWEntryKeys(job, setup.compiler);
@@ -347,7 +348,6 @@ bool MinGWDriver::planGraph(const Setup &setup, ToolchainReporter &reporter, Min
         if (!header.isEmpty())
             QFile::remove(header + QStringLiteral(".gch"));
     }
-    const ObjectCache cache(setup.cacheFolder);
     MinGWCacheAnswers answers;
     bool enginesTold = false;
     bool objectsTold = false;
@@ -371,15 +371,15 @@ bool MinGWDriver::planGraph(const Setup &setup, ToolchainReporter &reporter, Min
         }
         if (graph->complete())
             return true;
-        if (!answer(setup, cache, question, reporter, &answers, making, timedOut))
+        if (!answer(setup, question, reporter, &answers, making, timedOut))
             return false;
     }
 }
 
-bool MinGWDriver::answer(const Setup &setup, const ObjectCache &cache, const MinGWCacheQuestion &question,
-                         ToolchainReporter &reporter, MinGWCacheAnswers *answers,
-                         std::vector<std::unique_ptr<QLockFile>> *making, bool *timedOut)
+bool MinGWDriver::answer(const Setup &setup, const MinGWCacheQuestion &question, ToolchainReporter &reporter,
+                         MinGWCacheAnswers *answers, std::vector<std::unique_ptr<QLockFile>> *making, bool *timedOut)
 {
+    const ObjectCache &cache = *setup.cache;
     // A header taken is linked beside its header in the build folder ("pch.h.gch").
     const auto takeHeader = [&] {
         if (!cache.takeHeader(question.key))
@@ -459,7 +459,7 @@ void MinGWDriver::learnFromLeanUnits(const Setup &setup, const MinGWBuildGraph &
     SafeFiles::write(fullHeaderList(setup.job), (needFull + learnt).join(QLatin1Char('\n')).toUtf8() + '\n');
     // The framework header is made on the next build that needs it, not the one after.
     if (!graph.fullHeaderServed)
-        ObjectCache(setup.cacheFolder).sightedBefore(graph.fullHeaderKey);
+        setup.cache->sightedBefore(graph.fullHeaderKey);
 }
 
 int MinGWDriver::runtimeParts(const QString &compiler, const QStringList &flags) const
@@ -908,9 +908,9 @@ BuildStep MinGWDriver::quickLinkStep(const Setup &setup, const Task &link) const
     QStringList objects = link.node.linkObjects;
     if (!setup.plan.resourceObject.isEmpty())
         objects << setup.plan.resourceObject;
-    BuildStep step = LinkLineCache(setup.cacheFolder).lldStep(link.node.step, objects, setup.job.executablePath, lld, runDriver);
+    BuildStep step = LinkLineCache(*setup.cache).lldStep(link.node.step, objects, setup.job.executablePath, lld, runDriver);
     if (!step.program.isEmpty())
-        step.arguments = ShortImportCache(setup.cacheFolder).apply(step.arguments);
+        step.arguments = ShortImportCache(*setup.cache).apply(step.arguments);
     return step;
 }
 

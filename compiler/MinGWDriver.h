@@ -47,7 +47,7 @@ private:
         QString compiler;
         QString resourceCompiler;
         QString buildFolder;
-        QString cacheFolder;
+        const ObjectCache *cache = nullptr;  // the build's one object cache
         ProgramVersionInfo info;
         QStringList libraries;
         MinGWBuildPlan plan;
@@ -78,7 +78,7 @@ private:
     // when the build was stopped or ran out of time waiting for a lock.
     bool planGraph(const Setup &setup, ToolchainReporter &reporter, MinGWBuildGraph *graph,
                    std::vector<std::unique_ptr<QLockFile>> *making, bool *timedOut);
-    bool answer(const Setup &setup, const ObjectCache &cache, const MinGWCacheQuestion &question, ToolchainReporter &reporter,
+    bool answer(const Setup &setup, const MinGWCacheQuestion &question, ToolchainReporter &reporter,
                 MinGWCacheAnswers *answers, std::vector<std::unique_ptr<QLockFile>> *making, bool *timedOut);
     QString resourceKey(const Setup &setup) const;
     // What a build learns from a failed lean unit, read from the run's results.
