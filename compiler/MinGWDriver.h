@@ -18,8 +18,10 @@ class ToolchainOutputParser;
 struct MinGWTools;
 
 // Builds a program with the MinGW-w64 tool chain: finds the tools of the job's platform, writes
-// the resource script, and runs windres and g++ directly (no shell), feeding their output to the
-// message mapping. The intermediate files live in the user's private build folder of the project.
+// the resource script, makes the build's graph (MinGWBuildGraph.h), answering what it asks of the
+// object cache, and runs the graph's nodes with windres and g++ directly (no shell), feeding their
+// output to the message mapping. The intermediate files live in the user's private build folder of
+// the project.
 class MinGWDriver : public ToolchainDriver
 {
 public:
