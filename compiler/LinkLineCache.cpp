@@ -27,7 +27,7 @@ constexpr int MaxAgeDays = ObjectCache::MaxAgeDays;
 
 } // namespace
 
-LinkLineCache::LinkLineCache(const QString &objectCacheFolder) : m_folder(objectCacheFolder + QStringLiteral("/links"))
+LinkLineCache::LinkLineCache(const ObjectCache &cache) : m_cache(cache), m_folder(cache.folder() + QStringLiteral("/links"))
 {
 }
 
@@ -59,8 +59,7 @@ BuildStep LinkLineCache::lldStep(const BuildStep &link, const QStringList &objec
     // A line is kept with a record as the cache's other entries are, so one the prepared objects
     // hold is taken from there (when the set is trusted and the line whole) and one damaged is
     // never used. Taking it marks it used.
-    const ObjectCache cache(QFileInfo(m_folder).absolutePath());
-    if (cache.takeFile(entry) && file.open(QIODevice::ReadOnly)) {
+    if (m_cache.takeFile(entry) && file.open(QIODevice::ReadOnly)) {
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
         file.close();
         if (document.isArray()) {

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class ObjectCache;
+
 // The linker line the g++ driver makes of a link ("g++ -###"), which ld.lld then runs: the same
 // for every link of a project but for the objects and the program, so it is asked for once and
 // kept in the folder "links" of the object cache. Its key is made of the driver (path, size and
@@ -16,7 +18,8 @@
 class LinkLineCache
 {
 public:
-    explicit LinkLineCache(const QString &objectCacheFolder);
+    // The lines of the build's object cache (its entries in "links").
+    explicit LinkLineCache(const ObjectCache &cache);
 
     // What "g++ -###" prints for the arguments given, or empty when the driver failed.
     using DriverRun = std::function<QString(const QString &program, const QStringList &arguments)>;
@@ -30,5 +33,6 @@ public:
 private:
     void prune() const;
 
+    const ObjectCache &m_cache;
     QString m_folder;
 };

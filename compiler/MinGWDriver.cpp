@@ -29,6 +29,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -88,6 +90,22 @@ const struct
     {"nqui", "NQ窗口（duilib）程序需要 duilib 库，MinGW 构建不支持，请使用 MSVC 与 duilib 构建。"},
     {"wxwidgets", "WX窗口(wxWidgets)程序需要 wxWidgets 库，MinGW 构建不支持，请使用 MSVC 与 wxWidgets 构建。"},
 };
+
+// The header forced ahead of a compile's source (-include before its -c or -S).
+void forceHeader(QStringList *arguments, const QString &header)
+{
+    int source = arguments->indexOf(QStringLiteral("-c"));
+    if (source < 0)
+        source = arguments->indexOf(QStringLiteral("-S"));
+    arguments->insert(source, header);
+    arguments->insert(source, QStringLiteral("-include"));
+}
+
+// The units of a build folder that did not compile against the lean header.
+QString fullHeaderList(const ToolchainJob &job)
+{
+    return job.buildFolder + QStringLiteral("/.nq_full_header_units");
+}
 
 } // namespace
 
@@ -166,12 +184,32 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.res")}, QDir::Files))
         QFile::remove(buildFolder + QLatin1Char('/') + name);
 
-    ProgramVersionInfo info = versionInfo(job);
+    Setup setup = setUp(job, tools, buildFolder);
+    // One cache for the build: its folders and its seed found once, what it met of the seed its own.
+    const ObjectCache cache(ObjectCache::folderFor(buildFolder));
+    setup.cache = &cache;
+    reporter.progress(70, QStringLiteral("正在调用 MinGW 编译器..."));
+    const auto linkerDropped = qScopeGuard([this] { dropWaitingLinker(); });
+    bool timedOut = false;
+    const int exitCode = buildGraph(setup, parser, reporter, &timedOut);
+    // Said once a build, whichever of its takes met the refused set.
+    if (!cache.seedRefusal().isEmpty())
+        reporter.output(cache.seedRefusal());
+    return finishBuild(setup, exitCode, timedOut, parser, reporter);
+}
+
+MinGWDriver::Setup MinGWDriver::setUp(const ToolchainJob &job, const MinGWTools &tools, const QString &buildFolder) const
+{
+    Setup setup;
+    setup.compiler = tools.compiler;
+    setup.resourceCompiler = tools.resourceCompiler;
+    setup.buildFolder = buildFolder;
+    setup.info = versionInfo(job);
     const QString manifest = buildFolder + QStringLiteral("/app.manifest");
     if (writeFile(manifest, programManifest()))
-        info.manifestPath = manifest;
+        setup.info.manifestPath = manifest;
     QString resourceScript = buildFolder + QStringLiteral("/app_resource.rc");
-    if (tools.resourceCompiler.isEmpty() || !writeFile(resourceScript, minGWResourceScript(info).toUtf8()))
+    if (tools.resourceCompiler.isEmpty() || !writeFile(resourceScript, minGWResourceScript(setup.info).toUtf8()))
         resourceScript.clear();
 
     // The libraries a program asks for by pragma: in a split build they sit in the units (the
@@ -182,127 +220,45 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
         if (source.open(QIODevice::ReadOnly))
             runtimeText += QString::fromUtf8(source.readAll());
     }
-    ToolchainJob effective = job;
+    setup.job = job;
 #ifndef Q_OS_WIN
     // Without -static the program needs the MinGW runtime DLLs beside it, which are not there.
-    effective.staticLink = true;
+    setup.job.staticLink = true;
 #endif
-    const QStringList libraries = minGWLibraries(runtimeText, job.linkLibraries);
-    const MinGWBuildPlan plan = makeMinGWBuildPlan(effective, tools.compiler, tools.resourceCompiler, buildFolder,
-                                                   resourceScript, libraries);
+    setup.libraries = minGWLibraries(runtimeText, job.linkLibraries);
+    setup.plan = makeMinGWBuildPlan(setup.job, tools.compiler, tools.resourceCompiler, buildFolder, resourceScript,
+                                    setup.libraries);
+    return setup;
+}
 
-    reporter.progress(70, QStringLiteral("正在调用 MinGW 编译器..."));
-    startWaitingLinker(effective);
-    const auto linkerDropped = qScopeGuard([this] { dropWaitingLinker(); });
-    bool timedOut = false;
-    int exitCode = 0;
-    const QString cacheFolder = ObjectCache::folderFor(buildFolder);
-    // A split build compiles its resource beside its units, which do not read it: only the link
-    // waits for both. The one-file build's compile links, and so waits for it.
-    Task resource;
-    QString resourceEntry;
-    if (!plan.resourceScript.isEmpty()) {
-        // The script names the icon and the manifest by path: their bytes are part of the key. The
-        // object is the tool's, of the platform's machine.
-        QStringList inputs{QStringLiteral("windres"), tools.resourceCompiler, effective.platform};
-        for (const QString &path : {info.iconPath, info.manifestPath}) {
-            // The icon is the project's: read bounded, a FIFO or a device not at all.
-            QByteArray bytes;
-            QString error;
-            if (!path.isEmpty() && TextFile::readBytes(path, &bytes, &error))
-                inputs << QString::number(qHash(bytes, 0));
-        }
-        const ObjectCache cache(cacheFolder);
-        const QString key = ObjectCache::unitKey(inputs, plan.resourceScript);
-        if (cache.take(key) && QFile::copy(cache.objectPath(key), plan.resourceObject)) {
-            reporter.output(plan.resourceStep.before);
-            reporter.output(QStringLiteral("[WINDRES] resource unchanged, object reused"));
-        } else if (!job.units.isEmpty()) {
-            resource.step = plan.resourceStep;
-            resourceEntry = cache.objectPath(key);
-        } else {
-            reporter.output(plan.resourceStep.before);
-            exitCode = runStep(plan.resourceStep, parser, reporter, &timedOut);
-            resourceEntry = cache.objectPath(key);
-        }
-    }
-    // What the resource's compile says, and its object kept in the cache, once it ran.
-    const auto resourceDone = [&](int resourceCode) {
-        if (resourceCode != 0 && !timedOut) {
-            reporter.output(plan.resourceStep.onFailure);
-            return plan.resourceStep.failureCode;
-        }
-        if (resourceCode == 0) {
-            reporter.output(plan.resourceStep.onSuccess);
-            const QString part = ObjectCache::partPath(resourceEntry);
-            if (QFile::copy(plan.resourceObject, part))
-                ObjectCache::store(part, resourceEntry);
-        }
-        return resourceCode;
-    };
-    if (!resourceEntry.isEmpty() && resource.step.program.isEmpty())
-        exitCode = resourceDone(exitCode);
-    for (const EngineObject &engineObject : plan.engineObjects) {
-        if (exitCode != 0 || m_stopped)
-            break;
-        if (engineObject.current) {
-            reporter.output(QStringLiteral("[G++] JavaScript engine object is up to date: %1").arg(engineObject.object));
-            continue;
-        }
-        // A compile that stops half-way must not leave a stamp that vouches for its object.
-        QFile::remove(engineObject.object + QStringLiteral(".stamp"));
-        QDir().mkpath(QFileInfo(engineObject.object).absolutePath());
-        reporter.output(engineObject.step.before);
-        exitCode = runStep(engineObject.step, parser, reporter, &timedOut);
-        if (exitCode == 0 && !writeEngineStamp(engineObject))
-            reporter.output(QStringLiteral("[G++] The JavaScript engine object will be compiled again next time: "
-                                           "cannot write %1.stamp").arg(engineObject.object));
-    }
-    if (exitCode == 0 && !m_stopped) {
-        QStringList objects;
-        const bool besideUnits = !resource.step.program.isEmpty();
-        exitCode = compileAll(effective, tools.compiler, plan, cacheFolder, parser, reporter, &timedOut, &objects,
-                              besideUnits ? &resource : nullptr);
-        // compileAll runs every task it is given unless it fails first.
-        if (besideUnits && resource.finished) {
-            const int resourceCode = resourceDone(resource.exitCode);
-            if (resourceCode != 0)
-                exitCode = resourceCode;
-        }
-        if (exitCode == 0 && !m_stopped && !job.units.isEmpty()) {
-            exitCode = linkUnits(effective, tools.compiler, plan, objects, libraries, cacheFolder, parser, reporter,
-                                 &timedOut);
-            if (exitCode != 0 && !timedOut && !m_stopped)
-                m_objectsOfFailedLink = objects;
-        }
-        reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
-    }
-    // Said once a build, whichever of its takes met the refused set.
-    const QString refusedSeed = ObjectCache::takeSeedRefusal();
-    if (!refusedSeed.isEmpty())
-        reporter.output(refusedSeed);
+bool MinGWDriver::finishBuild(const Setup &setup, int exitCode, bool timedOut, ToolchainOutputParser &parser,
+                              ToolchainReporter &reporter)
+{
     m_timedOut = timedOut;
     if (timedOut) {
         reporter.error(QStringLiteral("MinGW 编译超时（%1秒）").arg(m_timeLimit), 0);
         return false;
     }
-    ObjectCache(cacheFolder).prune();
-    for (const QString &name : QDir(buildFolder).entryList({QStringLiteral("*.o"), QStringLiteral("*.rc"), QStringLiteral("*.manifest")}, QDir::Files))
-        QFile::remove(buildFolder + QLatin1Char('/') + name);
+    setup.cache->prune();
+    const QStringList leftOver{QStringLiteral("*.o"), QStringLiteral("*.rc"), QStringLiteral("*.manifest")};
+    for (const QString &name : QDir(setup.buildFolder).entryList(leftOver, QDir::Files))
+        QFile::remove(setup.buildFolder + QLatin1Char('/') + name);
     parser.processFinished(exitCode);
     if (exitCode != 0) {
         reporter.error(QStringLiteral("MinGW 编译失败，退出代码: %1").arg(exitCode), 0);
         return false;
     }
-    const bool produced = QFileInfo(plan.outputPath).isFile();
-    reporter.output(QStringLiteral("输出文件路径: %1").arg(plan.outputPath));
+    const QString &output = setup.plan.outputPath;
+    const bool produced = QFileInfo(output).isFile();
+    reporter.output(QStringLiteral("输出文件路径: %1").arg(output));
     reporter.output(QStringLiteral("文件存在检查: %1").arg(produced ? QStringLiteral("是") : QStringLiteral("否")));
     if (!produced) {
-        reporter.error(QStringLiteral("编译器返回成功但输出文件未生成：%1").arg(plan.outputPath), 0);
+        reporter.error(QStringLiteral("编译器返回成功但输出文件未生成：%1").arg(output), 0);
         return false;
     }
+    const ToolchainJob &job = setup.job;
     if (job.usesJsEngine && !job.jsEngineRoot.isEmpty() && !job.jsEngineFromSources) {
-        const QString folder = QFileInfo(plan.outputPath).absolutePath();
+        const QString folder = QFileInfo(output).absolutePath();
         const int copied = copyJsEngineDlls(job.jsEngineRoot, folder);
         if (copied == 0)
             reporter.output(QStringLiteral("★ 未在 QuickJS 目录找到 .dll（可放在 lib/、runtime/ 或根目录）"));
@@ -313,6 +269,197 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
                                 .arg(QFileInfo(folder).canonicalFilePath()));
     }
     return true;
+}
+
+// The script names the icon and the manifest by path: their bytes are part of the key. The object
+// is the tool's, of the platform's machine.
+QString MinGWDriver::resourceKey(const Setup &setup) const
+{
+    QStringList inputs{QStringLiteral("windres"), setup.resourceCompiler, setup.job.platform};
+    for (const QString &path : {setup.info.iconPath, setup.info.manifestPath}) {
+        // The icon is the project's: read bounded, a FIFO or a device not at all.
+        QByteArray bytes;
+        QString error;
+        if (!path.isEmpty() && TextFile::readBytes(path, &bytes, &error))
+            inputs << QString::number(qHash(bytes, 0));
+    }
+    return ObjectCache::unitKey(inputs, setup.plan.resourceScript);
+}
+
+int MinGWDriver::buildGraph(const Setup &setup, ToolchainOutputParser &parser, ToolchainReporter &reporter,
+                            bool *timedOut)
+{
+    MinGWBuildGraph graph;
+    std::vector<std::unique_ptr<QLockFile>> making;
+    if (!planGraph(setup, reporter, &graph, &making, timedOut)) {
+        reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] 1"));
+        return 1;
+    }
+    std::vector<Task> tasks(graph.nodes.size());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        tasks[i].node = graph.nodes[i];
+        tasks[i].step = tasks[i].node.step;
+        tasks[i].header = tasks[i].node.header;
+        tasks[i].forced = tasks[i].node.forced;
+        tasks[i].leanUnit = tasks[i].node.leanUnit;
+    }
+    m_making = &making;
+    const int exitCode = runTasks(setup, graph, tasks, parser, reporter, timedOut);
+    m_making = nullptr;
+    for (const QString &work : qAsConst(graph.chainWork)) {
+        const QFileInfo file(work);
+        for (const QString &name : file.dir().entryList({file.fileName() + QStringLiteral(".*")}, QDir::Files))
+            QFile::remove(file.dir().filePath(name));
+    }
+    learnFromLeanUnits(setup, graph, tasks, *timedOut);
+    bool compiled = true;
+    for (const Task &task : tasks) {
+        if (task.node.stage < graph.compileStage && (!task.finished || task.exitCode != 0))
+            compiled = false;
+        if (task.node.kind == MinGWNodeKind::Link && task.announced && task.exitCode != 0 && !*timedOut && !m_stopped)
+            m_objectsOfFailedLink = graph.cachedObjects;
+    }
+    if (compiled)
+        reporter.output(QStringLiteral("[COMPILE_EXIT_CODE] %1").arg(exitCode));
+    return exitCode;
+}
+
+bool MinGWDriver::planGraph(const Setup &setup, ToolchainReporter &reporter, MinGWBuildGraph *graph,
+                            std::vector<std::unique_ptr<QLockFile>> *making, bool *timedOut)
+{
+    const ToolchainJob &job = setup.job;
+    MinGWGraphInput input;
+    input.job = job;
+    input.plan = setup.plan;
+    input.libraries = setup.libraries;
+    input.cacheFolder = setup.cache->folder();
+    input.partSuffix = ObjectCache::partPath(QString());
+    input.headerAtOnceUnits = HeaderAtOnceUnits;
+    input.keys = minGWEntryKeys(job, setup.compiler);
+    if (!setup.plan.resourceScript.isEmpty())
+        input.keys.insert(setup.plan.resourceScript, resourceKey(setup));
+    // The units that did not compile against the lean header read the framework header.
+    QFile list(fullHeaderList(job));
+    if (!job.leanFrameworkHeader.isEmpty() && list.open(QIODevice::ReadOnly))
+        input.fullHeaderUnits = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // A compiled header is linked beside its header only when taken from the cache: a stale link
+    // is removed first, so one can never stand in for another.
+    for (const QString &header : {job.leanFrameworkHeader, job.frameworkHeader, job.precompiledHeader}) {
+        if (!header.isEmpty())
+            QFile::remove(header + QStringLiteral(".gch"));
+    }
+    MinGWCacheAnswers answers;
+    bool enginesTold = false;
+    bool objectsTold = false;
+    for (;;) {
+        *graph = makeMinGWBuildGraph(input, answers);
+        const MinGWCacheQuestion &question = graph->question;
+        if (!enginesTold && question.kind != MinGWCacheQuestion::Resource) {
+            enginesTold = true;
+            for (const MinGWNode &node : graph->nodes) {
+                if (node.kind == MinGWNodeKind::Engine && node.state == MinGWEntryState::Taken)
+                    reporter.output(QStringLiteral("[G++] JavaScript engine object is up to date: %1")
+                                        .arg(setup.plan.engineObjects.at(node.engine).object));
+            }
+        }
+        if (!objectsTold && (graph->complete() || question.kind >= MinGWCacheQuestion::Header)) {
+            objectsTold = true;
+            for (const MinGWNode &node : graph->nodes) {
+                if (node.kind == MinGWNodeKind::Unit && node.state == MinGWEntryState::Taken)
+                    reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(node.name));
+            }
+        }
+        if (graph->complete())
+            return true;
+        if (!answer(setup, question, reporter, &answers, making, timedOut))
+            return false;
+    }
+}
+
+bool MinGWDriver::answer(const Setup &setup, const MinGWCacheQuestion &question, ToolchainReporter &reporter,
+                         MinGWCacheAnswers *answers, std::vector<std::unique_ptr<QLockFile>> *making, bool *timedOut)
+{
+    const ObjectCache &cache = *setup.cache;
+    // A header taken is linked beside its header in the build folder ("pch.h.gch").
+    const auto takeHeader = [&] {
+        if (!cache.takeHeader(question.key))
+            return MinGWHeaderAnswer::Missing;
+        if (!placeCompiledHeader(question.entry, question.file + QStringLiteral(".gch")))
+            return MinGWHeaderAnswer::Unplaced;
+        reporter.output(QStringLiteral("[G++] %1 unchanged, precompiled header reused").arg(QFileInfo(question.file).fileName()));
+        return MinGWHeaderAnswer::Placed;
+    };
+    switch (question.kind) {
+    case MinGWCacheQuestion::Resource: {
+        const bool taken = cache.take(question.key) && QFile::copy(question.entry, setup.plan.resourceObject);
+        if (taken) {
+            reporter.output(setup.plan.resourceStep.before);
+            reporter.output(QStringLiteral("[WINDRES] resource unchanged, object reused"));
+        }
+        answers->resource = taken ? 1 : 0;
+        return true;
+    }
+    case MinGWCacheQuestion::Object:
+        answers->objects.insert(question.key, cache.take(question.key));
+        return true;
+    case MinGWCacheQuestion::Header:
+        answers->headers.insert(question.key, takeHeader());
+        return true;
+    case MinGWCacheQuestion::Sighting:
+        answers->sightings.insert(question.key, cache.sightedBefore(question.key));
+        return true;
+    case MinGWCacheQuestion::RuntimeParts:
+        answers->runtimeParts = runtimeParts(setup.compiler, minGWCompileFlags(setup.job));
+        return true;
+    case MinGWCacheQuestion::ClaimObject:
+    case MinGWCacheQuestion::ClaimHeader:
+    case MinGWCacheQuestion::None:
+        break;
+    }
+    // What another build is making is waited for and then taken; what this build makes stays
+    // locked until it is in the cache.
+    std::unique_ptr<QLockFile> lock = claimEntry(question.entry, reporter, timedOut);
+    if (!lock)
+        return false;
+    bool taken = false;
+    if (question.kind == MinGWCacheQuestion::ClaimObject) {
+        taken = cache.take(question.key);
+        answers->claimedObjects.insert(question.key, taken);
+    } else {
+        const MinGWHeaderAnswer held = takeHeader();
+        taken = held != MinGWHeaderAnswer::Missing;
+        answers->claimedHeaders.insert(question.key, held);
+    }
+    if (!taken)
+        making->push_back(std::move(lock));
+    return true;
+}
+
+// A lean header that GCC cannot make (a header of "pch.h" needs one it leaves out) would be tried
+// again on every build, and a unit that named what the lean header leaves out would fail against
+// it every time: their units read the framework header from the next build on.
+void MinGWDriver::learnFromLeanUnits(const Setup &setup, const MinGWBuildGraph &graph, const std::vector<Task> &tasks,
+                                     bool timedOut) const
+{
+    const QStringList &needFull = graph.fullHeaderUnits;
+    QStringList learnt;
+    for (const Task &task : tasks) {
+        if (task.retried && task.node.kind != MinGWNodeKind::Link && task.exitCode == 0 && !needFull.contains(task.leanUnit))
+            learnt.append(task.leanUnit);
+    }
+    const Task *leanMaker = graph.leanHeaderMaker >= 0 ? &tasks[size_t(graph.leanHeaderMaker)] : nullptr;
+    if (leanMaker && leanMaker->finished && leanMaker->exitCode != 0 && !timedOut && !m_stopped) {
+        for (const QString &name : graph.leanUnits) {
+            if (!learnt.contains(name))
+                learnt.append(name);
+        }
+    }
+    if (learnt.isEmpty())
+        return;
+    SafeFiles::write(fullHeaderList(setup.job), (needFull + learnt).join(QLatin1Char('\n')).toUtf8() + '\n');
+    // The framework header is made on the next build that needs it, not the one after.
+    if (!graph.fullHeaderServed)
+        setup.cache->sightedBefore(graph.fullHeaderKey);
 }
 
 int MinGWDriver::runtimeParts(const QString &compiler, const QStringList &flags) const
@@ -343,319 +490,6 @@ int MinGWDriver::runtimeParts(const QString &compiler, const QStringList &flags)
     // A part for each processor, and at least two: the parts together take about as long as the
     // whole, and the front end runs beside the other units' compiles.
     return qBound(2, usableProcessors(), 8);
-}
-
-// The compiles of a build, run side by side: the units not in the object cache, each into it. A
-// header in the cache precompiled is linked beside its header in the build folder ("pch.h.gch";
-// a stale link is removed first, so one can never stand in for another). One that is not is
-// precompiled ahead of the units that include it once a second build needs it for a unit to
-// compile, or at once for HeaderAtOnceUnits units; until then, or when that fails, the units read
-// it as text.
-int MinGWDriver::compileAll(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
-                            const QString &cacheFolder, ToolchainOutputParser &parser, ToolchainReporter &reporter,
-                            bool *timedOut, QStringList *objects, Task *resource)
-{
-    const QStringList flags = minGWCompileFlags(job);
-    // Objects and headers are the compiler's, made for the platform's machine: an x86 build must
-    // not link what an x64 build of the same text left.
-    const QStringList keyFlags = QStringList{compiler, job.platform} + flags;
-    // A link-once unit (the runtime) is compiled without jump tables: GCC puts a switch's table
-    // in the one ".rdata" section that every link keeps, and the table kept the function with it
-    // (a control's window procedure, and every library it calls) in programs that never reach it.
-    const QStringList linkOnceFlags = flags + QStringList{QStringLiteral("-fno-jump-tables")};
-    const QStringList linkOnceKeyFlags =
-        QStringList{compiler, job.platform} + linkOnceFlags + QStringList{QStringLiteral(".linkonce-symbols")};
-    const ObjectCache cache(cacheFolder);
-    std::vector<Task> tasks;
-    struct Unit
-    {
-        QString path;
-        QString object;
-        int head;        // the header it reads forced ahead, when that is there or made
-        bool linkOnce;   // compiled to assembly, made link-once, then assembled
-    };
-    // The header a unit reads first: none ("pch.h" as it stands), the framework header or the
-    // lean one; as the headers' indexes.
-    enum Head { Pch = 0, Full = 1, Lean = 2 };
-    QList<Unit> toCompile;
-    // Asked only of a build that compiles a link-once unit.
-    int parts = -1;
-    const auto partsFor = [&] { return parts < 0 ? (parts = runtimeParts(compiler, flags)) : parts; };
-    // A unit compiled in parts: the index of its front end's task and of its join's, and the start
-    // of the names of the files between.
-    struct Chain
-    {
-        int front;
-        int join;
-        Unit unit;
-        QString work;
-    };
-    std::vector<Chain> chains;
-    // The units that did not compile against the lean header read the framework header.
-    const QString fullHeaderList = job.buildFolder + QStringLiteral("/.nq_full_header_units");
-    QStringList needFull;
-    {
-        QFile list(fullHeaderList);
-        if (!job.leanFrameworkHeader.isEmpty() && list.open(QIODevice::ReadOnly))
-            needFull = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    struct Found
-    {
-        QString key;
-        bool linkOnce;
-        bool taken;
-    };
-    QList<Found> found;
-    for (const QString &unit : job.units) {
-        const bool linkOnce = job.linkOnceUnits.contains(unit);
-        // A link-once object is not the object of the same flags and text, nor one made link-once
-        // by an older rule.
-        const QString key = ObjectCache::unitKey(linkOnce ? linkOnceKeyFlags : keyFlags, unit);
-        found.append({key, linkOnce, cache.take(key)});
-    }
-    // What another build is making (the runtime's object, when two first builds start together)
-    // is waited for and then taken, never made twice; what this build makes stays locked until it
-    // is in the cache. Locked in the order of the keys, so two builds never wait for each other.
-    std::vector<std::unique_ptr<QLockFile>> making;
-    QList<int> missing;
-    for (int i = 0; i < found.size(); ++i) {
-        if (!found.at(i).taken)
-            missing.append(i);
-    }
-    std::sort(missing.begin(), missing.end(), [&](int a, int b) { return found.at(a).key < found.at(b).key; });
-    QSet<QString> claimed;
-    for (const int i : qAsConst(missing)) {
-        Found &unit = found[i];
-        if (claimed.contains(unit.key))
-            continue;
-        claimed.insert(unit.key);
-        std::unique_ptr<QLockFile> lock = claimEntry(cache.objectPath(unit.key), reporter, timedOut);
-        if (!lock)
-            return 1;
-        unit.taken = cache.take(unit.key);
-        if (!unit.taken)
-            making.push_back(std::move(lock));
-    }
-    // Linked last unit first: MinGW's start-up runs the constructors of the objects in the reverse
-    // of their link order, and so they run in the order of the program text, as in one file.
-    for (int i = 0; i < job.units.size(); ++i) {
-        const QString &unit = job.units.at(i);
-        const bool linkOnce = found.at(i).linkOnce;
-        const QString object = cache.objectPath(found.at(i).key);
-        objects->prepend(object);
-        if (found.at(i).taken) {
-            reporter.output(QStringLiteral("[G++] %1 unchanged, object reused").arg(QFileInfo(unit).fileName()));
-            continue;
-        }
-        Head head = Pch;
-        if (!job.frameworkHeader.isEmpty() && job.frameworkHeaderUnits.contains(unit)) {
-            const bool lean = !job.leanFrameworkHeader.isEmpty() && job.leanHeaderUnits.contains(unit);
-            head = lean && !needFull.contains(QFileInfo(unit).fileName()) ? Lean : Full;
-        }
-        toCompile.append({unit, object, head, linkOnce});
-    }
-    if (job.units.isEmpty())
-        toCompile.append({job.mainSourcePath, QString(), Pch, false});
-
-    // Each header is ready when its compiled form is there, else maker holds the index of the task
-    // that makes it. The headers are decided in the order units fall back through them.
-    const QStringList headers{job.precompiledHeader, job.frameworkHeader, job.leanFrameworkHeader};
-    bool ready[3] = {false, false, false};
-    int maker[3] = {-1, -1, -1};
-    const auto served = [&](int head) { return head != Pch && (ready[head] || maker[head] >= 0); };
-    // A unit whose header is not there falls back to the next: the lean header to the framework
-    // header, that to "pch.h". Whether it reaches header h, once the headers before h are decided.
-    const auto fallsTo = [&](const Unit &unit, int h) {
-        for (int head = unit.head;; head = head == Lean ? Full : Pch) {
-            if (head == h)
-                return true;
-            if (head == Pch || served(head))
-                return false;
-        }
-    };
-    const auto reads = [&](const Unit &unit) {
-        int head = unit.head;
-        while (head != Pch && !served(head))
-            head = head == Lean ? Full : Pch;
-        return head;
-    };
-    const auto headerKey = [&](int h) { return ObjectCache::unitKey(keyFlags, headers.at(h)); };
-    for (const int h : {Lean, Full, Pch}) {
-        const QString &header = headers.at(h);
-        if (header.isEmpty())
-            continue;
-        QFile::remove(header + QStringLiteral(".gch"));
-        int needed = 0;
-        for (const Unit &unit : qAsConst(toCompile))
-            needed += fallsTo(unit, h) ? 1 : 0;
-        const QString key = headerKey(h);
-        const QString cached = cache.headerPath(key);
-        // A header no unit reads is not taken: taking one from the prepared set checks all of its
-        // hundreds of megabytes, and a lean unit that fails reads the headers as text instead.
-        bool taken = needed > 0 && cache.takeHeader(key);
-        const bool make = !taken && ((needed > 0 && cache.sightedBefore(key)) || needed >= HeaderAtOnceUnits);
-        // A header another build is precompiling is waited for, as an object is.
-        if (make) {
-            std::unique_ptr<QLockFile> lock = claimEntry(cached, reporter, timedOut);
-            if (!lock)
-                return 1;
-            taken = cache.takeHeader(key);
-            if (!taken)
-                making.push_back(std::move(lock));
-        }
-        if (taken) {
-            ready[h] = placeCompiledHeader(cached, header + QStringLiteral(".gch"));
-            if (ready[h])
-                reporter.output(QStringLiteral("[G++] %1 unchanged, precompiled header reused").arg(QFileInfo(header).fileName()));
-        } else if (make) {
-            Task task;
-            task.entry = cached;
-            task.part = ObjectCache::partPath(cached);
-            task.compiled = header + QStringLiteral(".gch");
-            task.step = minGWHeaderStep(compiler, flags, header, task.part);
-            task.header = true;
-            maker[h] = int(tasks.size());
-            tasks.push_back(std::move(task));
-        }
-    }
-    for (const Unit &unit : qAsConst(toCompile)) {
-        Task task;
-        const int head = reads(unit);
-        task.after = maker[head];
-        if (head != Pch)
-            task.forced = headers.at(head);
-        if (unit.object.isEmpty()) {
-            task.step = plan.compileStep;
-            QFile::remove(plan.outputPath);
-        } else if (unit.linkOnce && partsFor() > 0) {
-            const int front = int(tasks.size());
-            const int join = front + 2 + 2 * parts;
-            const QString work = ObjectCache::partPath(unit.object);
-            const QString summary = work + QStringLiteral(".lto.o");
-            const QString list = work + QStringLiteral(".parts");
-            chains.push_back({front, join, unit, work});
-            task.step = minGWSummaryStep(compiler, linkOnceFlags, unit.path, summary);
-            tasks.push_back(std::move(task));
-            Task divide;
-            divide.step = minGWPartitionStep(compiler, linkOnceFlags, unit.path, summary, list, parts);
-            divide.after = front;
-            divide.needsAfter = true;
-            divide.chainEnd = join;
-            tasks.push_back(std::move(divide));
-            Task joined;
-            joined.entry = unit.object;
-            joined.part = ObjectCache::partPath(unit.object);
-            QStringList partObjects;
-            for (int i = 0; i < parts; ++i) {
-                Task optimize;
-                optimize.assembly = work + QStringLiteral(".%1.s").arg(i);
-                optimize.step = minGWPartStep(compiler, linkOnceFlags, unit.path, list + QString::number(i) + QStringLiteral(".o"),
-                                              optimize.assembly, i, parts);
-                // A unit too small for every part asked for has fewer.
-                optimize.optionalInputs = QStringList{list + QString::number(i) + QStringLiteral(".o")};
-                optimize.after = front + 1;
-                optimize.needsAfter = true;
-                optimize.chainEnd = join;
-                Task assemble;
-                partObjects << work + QStringLiteral(".%1.o").arg(i);
-                assemble.step = minGWAssembleStep(compiler, unit.path, optimize.assembly, partObjects.last());
-                assemble.optionalInputs = QStringList{optimize.assembly};
-                assemble.after = int(tasks.size());
-                assemble.needsAfter = true;
-                assemble.chainEnd = join;
-                joined.alsoAfter.push_back(int(tasks.size()) + 1);
-                tasks.push_back(std::move(optimize));
-                tasks.push_back(std::move(assemble));
-            }
-            joined.step = minGWJoinStep(compiler, unit.path, partObjects, joined.part);
-            joined.optionalInputs = partObjects;
-            joined.after = joined.alsoAfter.back();
-            joined.needsAfter = true;
-            joined.chainEnd = join;
-            tasks.push_back(std::move(joined));
-            continue;
-        } else if (unit.linkOnce) {
-            Task assemble;
-            assemble.entry = unit.object;
-            assemble.part = ObjectCache::partPath(unit.object);
-            task.assembly = assemble.part + QStringLiteral(".s");
-            task.step = minGWUnitStep(compiler, linkOnceFlags, unit.path, task.assembly, true);
-            assemble.step = minGWAssembleStep(compiler, unit.path, task.assembly, assemble.part);
-            assemble.after = int(tasks.size());
-            assemble.needsAfter = true;
-            tasks.push_back(std::move(task));
-            tasks.push_back(std::move(assemble));
-            continue;
-        } else {
-            task.entry = unit.object;
-            task.part = ObjectCache::partPath(unit.object);
-            task.step = minGWUnitStep(compiler, flags, unit.path, task.part);
-        }
-        if (head == Lean) {
-            task.leanUnit = QFileInfo(unit.path).fileName();
-            task.retryStep = task.step;
-            if (served(Full)) {
-                task.retryForced = job.frameworkHeader;
-                task.retryAfter = maker[Full];
-            } else {
-                task.retryAfter = maker[Pch];
-            }
-        }
-        tasks.push_back(std::move(task));
-    }
-    // Last: it starts once the units have, and the link waits for it.
-    const size_t resourceTask = tasks.size();
-    if (resource)
-        tasks.push_back(std::move(*resource));
-    int exitCode = runTasks(tasks, parser, reporter, timedOut);
-    if (resource)
-        *resource = std::move(tasks[resourceTask]);
-    for (const Chain &chain : chains) {
-        const QFileInfo work(chain.work);
-        for (const QString &name : work.dir().entryList({work.fileName() + QStringLiteral(".*")}, QDir::Files))
-            QFile::remove(work.dir().filePath(name));
-        if (exitCode != 0 || *timedOut || m_stopped || tasks[size_t(chain.front)].exitCode != 0
-            || tasks[size_t(chain.join)].exitCode == 0)
-            continue;
-        // The front end took the unit, a later step failed: the unit is compiled whole, as it is
-        // from now on with this compiler.
-        m_wholeOnly.append(compiler);
-        reporter.output(QStringLiteral("[G++] %1 compiled whole").arg(QFileInfo(chain.unit.path).fileName()));
-        std::vector<Task> whole(2);
-        whole[0].assembly = ObjectCache::partPath(chain.unit.object) + QStringLiteral(".s");
-        whole[0].step = minGWUnitStep(compiler, linkOnceFlags, chain.unit.path, whole[0].assembly, true);
-        const int head = reads(chain.unit);
-        if (head != Pch && QFileInfo::exists(headers.at(head) + QStringLiteral(".gch")))
-            whole[0].forced = headers.at(head);
-        whole[1].entry = chain.unit.object;
-        whole[1].part = ObjectCache::partPath(chain.unit.object);
-        whole[1].step = minGWAssembleStep(compiler, chain.unit.path, whole[0].assembly, whole[1].part);
-        whole[1].after = 0;
-        whole[1].needsAfter = true;
-        exitCode = runTasks(whole, parser, reporter, timedOut);
-    }
-    QStringList learnt;
-    for (const Task &task : tasks) {
-        if (task.retried && task.exitCode == 0 && !needFull.contains(task.leanUnit))
-            learnt.append(task.leanUnit);
-    }
-    // A lean header that GCC cannot make (a header of "pch.h" needs one it leaves out) would be
-    // tried again on every build: its units read the framework header instead.
-    const Task *leanMaker = maker[Lean] >= 0 ? &tasks[size_t(maker[Lean])] : nullptr;
-    if (leanMaker && leanMaker->finished && leanMaker->exitCode != 0 && !*timedOut && !m_stopped) {
-        for (const Unit &unit : qAsConst(toCompile)) {
-            const QString name = QFileInfo(unit.path).fileName();
-            if (unit.head == Lean && !learnt.contains(name))
-                learnt.append(name);
-        }
-    }
-    if (!learnt.isEmpty()) {
-        SafeFiles::write(fullHeaderList, (needFull + learnt).join(QLatin1Char('\n')).toUtf8() + '\n');
-        // The framework header is made on the next build that needs it, not the one after.
-        if (!served(Full))
-            cache.sightedBefore(headerKey(Full));
-    }
-    return exitCode;
 }
 
 std::unique_ptr<QLockFile> MinGWDriver::claimEntry(const QString &path, ToolchainReporter &reporter, bool *timedOut)
@@ -692,142 +526,61 @@ std::unique_ptr<QLockFile> MinGWDriver::claimEntry(const QString &path, Toolchai
     return nullptr;
 }
 
-// At most one tool per processor at a time, each started once the header it waits for is made.
-// What each unit's tool printed goes to the message mapping in the order of the units, whatever
-// order they finished in; a precompiled header's tool's output is not shown, and its failure
-// fails nothing (its units read the header as text). The time limit is the build's: when it runs
-// out, or the build is stopped, every tool ends at once.
-int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parser, ToolchainReporter &reporter,
-                          bool *timedOut)
+// A run of the graph's tasks.
+struct MinGWDriver::Run
 {
+    Run(const Setup &setup, const MinGWBuildGraph &graph, std::vector<Task> &tasks, ToolchainOutputParser &parser,
+        ToolchainReporter &reporter, bool *timedOut)
+        : setup(setup), graph(graph), tasks(tasks), parser(parser), reporter(reporter), timedOut(timedOut)
+    {
+    }
+
+    const Setup &setup;
+    const MinGWBuildGraph &graph;
+    std::vector<Task> &tasks;
+    ToolchainOutputParser &parser;
+    ToolchainReporter &reporter;
+    bool *timedOut;
     const int parallel = usableProcessors();
     const QProcessEnvironment environment = toolEnvironment();
     QEventLoop loop;
+    int running = 0;
+};
+
+// At most one tool per processor at a time, each started once the nodes it waits for allow. What
+// each tool printed goes to the message mapping stage by stage, in the order of the nodes, whatever
+// order they finished in; a precompiled header's tool's output is not shown, and its failure fails
+// nothing (its units read the header as text). The time limit is the build's: when it runs out,
+// or the build is stopped, every tool ends at once.
+int MinGWDriver::runTasks(const Setup &setup, const MinGWBuildGraph &graph, std::vector<Task> &tasks,
+                          ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
+{
+    Run run(setup, graph, tasks, parser, reporter, timedOut);
+    if (std::any_of(tasks.begin(), tasks.end(), [](const Task &task) { return task.node.kind == MinGWNodeKind::Link; }))
+        startWaitingLinker(setup.job);
     QTimer tick;
     tick.setInterval(100);
-    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&tick, &QTimer::timeout, &run.loop, &QEventLoop::quit);
     tick.start();
     QElapsedTimer clock;
     clock.start();
     qint64 counted = 0;
-    int running = 0;
-    const auto finish = [&](Task &task) {
-        SpawnedTool &process = *task.process;
-        task.output = decodeOutput(process.readAllStandardOutput());
-        process.killGroup();
-        task.exitCode = process.exitCode();
-        if (process.error() == QProcess::FailedToStart) {
-            task.output += QStringLiteral("%1: %2\n").arg(task.step.program, process.errorString());
-            task.exitCode = 255;
-        } else if ((m_stopped || *timedOut || process.exitStatus() == QProcess::CrashExit) && task.exitCode == 0) {
-            task.exitCode = 1;
-        }
-        if (task.exitCode != 0 && !task.leanUnit.isEmpty() && !task.retried && !m_stopped && !*timedOut) {
-            // The unit names what the lean header leaves out: compiled again against the framework
-            // header, and what it said against the lean one is not the build's.
-            {
-                QMutexLocker lock(&m_processesLock);
-                m_processes.removeOne(task.process.get());
-            }
-            task.process.reset();
-            QFile::remove(task.part);
-            task.output.clear();
-            task.exitCode = 0;
-            task.step = task.retryStep;
-            task.forced = task.retryForced;
-            task.after = task.retryAfter;
-            task.retried = true;
-            const QString header = task.forced.isEmpty() ? QStringLiteral("pch.h") : QFileInfo(task.forced).fileName();
-            reporter.output(QStringLiteral("[G++] %1 compiled again against %2").arg(task.leanUnit, header));
-
-            return;
-        }
-        task.finished = true;
-        if (!task.part.isEmpty()) {
-            if (task.exitCode != 0)
-                QFile::remove(task.part);
-            else if (!ObjectCache::store(task.part, task.entry))
-                task.exitCode = 1;
-            if (task.header && task.exitCode == 0 && !placeCompiledHeader(task.entry, task.compiled))
-                task.exitCode = 1;
-        }
-        // The assembly of a link-once unit lives until it is assembled, or its compile failed.
-        if (!task.assembly.isEmpty()) {
-            if (task.exitCode == 0 && !makeLinkOnce(task.assembly)) {
-                task.output += QStringLiteral("%1: cannot be rewritten\n").arg(task.assembly);
-                task.exitCode = 1;
-            }
-            if (task.exitCode != 0)
-                QFile::remove(task.assembly);
-        }
-        if (task.needsAfter && !tasks[size_t(task.after)].assembly.isEmpty())
-            QFile::remove(tasks[size_t(task.after)].assembly);
-        if (task.exitCode != 0 && !task.output.isEmpty() && !task.header)
-            logToolchainSession(QStringLiteral("mingw"), task.output);
-    };
     while (true) {
-        for (size_t i = 0; i < tasks.size() && running < parallel && !m_stopped && !*timedOut; ++i) {
-            Task &task = tasks[i];
-            if (task.process || task.finished || (task.after >= 0 && !tasks[size_t(task.after)].finished)
-                || std::any_of(task.alsoAfter.begin(), task.alsoAfter.end(), [&](int other) { return !tasks[size_t(other)].finished; }))
-                continue;
-            if (task.needsAfter) {
-                int failed = tasks[size_t(task.after)].exitCode;
-                for (const int other : task.alsoAfter)
-                    failed = failed != 0 ? failed : tasks[size_t(other)].exitCode;
-                if (failed != 0) {
-                    task.exitCode = failed;
-                    task.finished = true;
-                    continue;
-                }
-            }
-            if (!task.optionalInputs.isEmpty()) {
-                // What is not there is left out; a task with none of them has nothing to do, which
-                // fails it when it is to make an entry.
-                int there = 0;
-                for (const QString &input : qAsConst(task.optionalInputs)) {
-                    if (QFileInfo::exists(input))
-                        ++there;
-                    else
-                        task.step.arguments.removeAll(input);
-                }
-                if (there == 0) {
-                    task.exitCode = task.part.isEmpty() ? 0 : 1;
-                    task.finished = true;
-                    continue;
-                }
-            }
-            // A unit whose lean header could not be made reads every header as it stands: a failure
-            // then is the unit's own.
-            if (!task.forced.isEmpty() && task.after >= 0 && tasks[size_t(task.after)].exitCode != 0 && !task.retried)
-                task.leanUnit.clear();
-            if (!task.forced.isEmpty() && (task.after < 0 || tasks[size_t(task.after)].exitCode == 0)) {
-                int source = task.step.arguments.indexOf(QStringLiteral("-c"));
-                if (source < 0)
-                    source = task.step.arguments.indexOf(QStringLiteral("-S"));
-                task.step.arguments.insert(source, task.forced);
-                task.step.arguments.insert(source, QStringLiteral("-include"));
-            }
-            task.process = std::make_unique<SpawnedTool>();
-            task.process->setProcessEnvironment(environment);
-            task.process->setFinishedHandler([&loop] { loop.quit(); });
-            reporter.output(task.step.before);
-            {
-                QMutexLocker lock(&m_processesLock);
-                m_processes.append(task.process.get());
-            }
-            task.process->start(task.step.program, task.step.arguments);
-            ++running;
+        bool moved = false;
+        for (size_t i = 0; i < tasks.size() && run.running < run.parallel && !m_stopped && !*timedOut; ++i)
+            moved = startTask(run, i) || moved;
+        if (run.running == 0) {
+            if (!moved || m_stopped || *timedOut)
+                break;
+            reportStages(run);
+            continue;
         }
-        if (running == 0)
-            break;
-        loop.exec();
+        run.loop.exec();
         for (Task &task : tasks) {
-            if (task.process && !task.finished && task.process->state() == QProcess::NotRunning) {
-                finish(task);
-                --running;
-            }
+            if (task.process && !task.finished && task.process->state() == QProcess::NotRunning)
+                finishTask(run, task);
         }
+        reportStages(run);
         while (clock.elapsed() - counted >= 1000) {
             counted += 1000;
             ++m_seconds;
@@ -849,47 +602,298 @@ int MinGWDriver::runTasks(std::vector<Task> &tasks, ToolchainOutputParser &parse
     }
     if (*timedOut || m_stopped)
         return 1;
-    int exitCode = 0;
-    for (const Task &task : tasks) {
-        if (task.header)
-            continue;
-        if (task.chainEnd >= 0) {
-            if (tasks[size_t(task.chainEnd)].exitCode == 0)
-                parser.feed(task.output);
-            continue;
-        }
-        parser.feed(task.output);
-        if (exitCode == 0)
-            exitCode = task.exitCode;
-    }
-    return exitCode;
+    reportStages(run);
+    std::vector<size_t> all(tasks.size());
+    std::iota(all.begin(), all.end(), size_t(0));
+    return exitOf(tasks, all);
 }
 
-// The objects and the resources linked.
-int MinGWDriver::linkUnits(const ToolchainJob &job, const QString &compiler, const MinGWBuildPlan &plan,
-                           QStringList objects, const QStringList &libraries, const QString &cacheFolder,
-                           ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut)
+bool MinGWDriver::waiting(const Run &run, size_t index) const
 {
-    if (!plan.resourceObject.isEmpty())
-        objects << plan.resourceObject;
-    const BuildStep link = minGWLinkStep(job, compiler, objects, libraries);
-    reporter.output(link.before);
-    QFile::remove(job.executablePath);
-    if (quickLink(link, objects, job.executablePath, cacheFolder, reporter, timedOut) || *timedOut || m_stopped)
-        return *timedOut || m_stopped ? 1 : 0;
-    return runStep(link, parser, reporter, timedOut);
+    const Task &task = run.tasks[index];
+    const auto unfinished = [&](size_t other) { return !run.tasks[other].finished; };
+    if (task.node.gate) {
+        const std::vector<size_t> waits = minGWGateWaits(run.graph.nodes, index);
+        if (std::any_of(waits.begin(), waits.end(), unfinished))
+            return true;
+    }
+    if (std::any_of(task.node.after.begin(), task.node.after.end(), [&](int other) { return unfinished(size_t(other)); }))
+        return true;
+    return task.header >= 0 && unfinished(size_t(task.header));
+}
+
+bool MinGWDriver::startTask(Run &run, size_t index)
+{
+    Task &task = run.tasks[index];
+    if (task.process || task.finished || waiting(run, index))
+        return false;
+    const MinGWNode &node = task.node;
+    const auto settle = [&](int code) {
+        task.exitCode = code;
+        task.finished = true;
+        return true;
+    };
+    if (node.gate) {
+        const int before = exitOf(run.tasks, minGWGateWaits(run.graph.nodes, index));
+        if (before != 0)
+            return settle(before);
+        // Compiled whole only when its chain failed after the front end.
+        if (node.wholeAfterFront >= 0
+            && (run.tasks[size_t(node.wholeAfterFront)].exitCode != 0 || run.tasks[size_t(node.wholeAfterEnd)].exitCode == 0))
+            return settle(0);
+    }
+    for (const int other : node.after) {
+        if (run.tasks[size_t(other)].exitCode != 0)
+            return settle(run.tasks[size_t(other)].exitCode);
+    }
+    if (task.step.program.isEmpty())
+        return settle(0);
+    if (!node.optionalInputs.isEmpty()) {
+        // What is not there is left out; a task with none of them has nothing to do, which fails
+        // it when it is to make an entry.
+        int there = 0;
+        for (const QString &input : node.optionalInputs) {
+            if (QFileInfo::exists(input))
+                ++there;
+            else
+                task.step.arguments.removeAll(input);
+        }
+        if (there == 0)
+            return settle(node.part.isEmpty() ? 0 : 1);
+    }
+    // A unit whose lean header could not be made reads every header as it stands: a failure then
+    // is the unit's own.
+    const bool headerFailed = task.header >= 0 && run.tasks[size_t(task.header)].exitCode != 0;
+    if (!task.forced.isEmpty() && headerFailed && !task.retried)
+        task.leanUnit.clear();
+    const bool forcedThere = node.wholeAfterFront >= 0 ? QFileInfo::exists(task.forced + QStringLiteral(".gch")) : !headerFailed;
+    if (!task.forced.isEmpty() && forcedThere)
+        forceHeader(&task.step.arguments, task.forced);
+    launch(run, task);
+    return true;
+}
+
+void MinGWDriver::launch(Run &run, Task &task)
+{
+    const MinGWNode &node = task.node;
+    if (node.engine >= 0) {
+        // A compile that stops half-way must not leave a stamp that vouches for its object.
+        const QString &object = run.setup.plan.engineObjects.at(node.engine).object;
+        QFile::remove(object + QStringLiteral(".stamp"));
+        QDir().mkpath(QFileInfo(object).absolutePath());
+    }
+    if (node.wholeAfterFront >= 0 && !node.assembly.isEmpty()) {
+        // As it is from now on with this compiler.
+        m_wholeOnly.append(run.setup.compiler);
+        run.reporter.output(QStringLiteral("[G++] %1 compiled whole").arg(QFileInfo(node.source).fileName()));
+    }
+    if (!task.announced)
+        run.reporter.output(task.step.before);
+    task.announced = true;
+    if (!node.removedFirst.isEmpty())
+        QFile::remove(node.removedFirst);
+    std::unique_ptr<SpawnedTool> waiting;
+    if (node.kind == MinGWNodeKind::Link && !task.retried) {
+        // The objects are in the cache: no other build waits for this one's locks any more.
+        if (m_making)
+            m_making->clear();
+        const BuildStep quick = quickLinkStep(run.setup, task);
+        if (!quick.program.isEmpty()) {
+            task.step = quick;
+            task.quick = true;
+            QMutexLocker lock(&m_processesLock);
+            waiting = std::move(m_waitingLinker);
+        }
+    }
+    // A tool started ahead for the step is handed its arguments; one that does not take them is
+    // replaced by a fresh start.
+    if (waiting && (waiting->state() != QProcess::Running || !waiting->writeInput(gnuResponseFileText(task.step.arguments))))
+        waiting.reset();
+    const bool handedOver = waiting != nullptr;
+    task.process = handedOver ? std::move(waiting) : std::make_unique<SpawnedTool>();
+    task.process->setFinishedHandler([&run] { run.loop.quit(); });
+    {
+        QMutexLocker lock(&m_processesLock);
+        m_processes.append(task.process.get());
+    }
+    if (handedOver) {
+        task.process->closeInput();
+    } else {
+        task.process->setProcessEnvironment(run.environment);
+        task.process->start(task.step.program, task.step.arguments);
+    }
+    ++run.running;
+}
+
+void MinGWDriver::finishTask(Run &run, Task &task)
+{
+    SpawnedTool &process = *task.process;
+    task.output = decodeOutput(process.readAllStandardOutput());
+    process.killGroup();
+    task.exitCode = process.exitCode();
+    const bool alone = task.node.kind == MinGWNodeKind::Engine || task.node.kind == MinGWNodeKind::Link
+        || (task.node.kind == MinGWNodeKind::Resource && task.node.stage < run.graph.compileStage);
+    if (process.error() == QProcess::FailedToStart) {
+        const QString line = QStringLiteral("%1: %2").arg(task.step.program, process.errorString());
+        if (alone)
+            run.reporter.output(line);
+        else
+            task.output += line + QLatin1Char('\n');
+        task.exitCode = 255;
+    } else if ((m_stopped || *run.timedOut || process.exitStatus() == QProcess::CrashExit) && task.exitCode == 0) {
+        task.exitCode = 1;
+    }
+    --run.running;
+    {
+        QMutexLocker lock(&m_processesLock);
+        m_processes.removeOne(task.process.get());
+    }
+    if (task.quick && (task.exitCode != 0 || !QFileInfo(run.setup.job.executablePath).isFile())) {
+        // Whatever ld.lld says stays out of the build's messages: GNU ld links as before, with the
+        // libraries as they are.
+        if (task.exitCode != 0 && !task.output.isEmpty())
+            logToolchainSession(QStringLiteral("mingw"), task.output);
+        QFile::remove(run.setup.job.executablePath);
+        if (m_stopped || *run.timedOut) {
+            task.exitCode = 1;
+        } else {
+            retry(task, task.node.step, QString(), -1);
+            return;
+        }
+    } else if (task.exitCode != 0 && !task.leanUnit.isEmpty() && !task.retried && !m_stopped && !*run.timedOut) {
+        // The unit names what the lean header leaves out: compiled again against the framework
+        // header, and what it said against the lean one is not the build's.
+        QFile::remove(task.node.part);
+        retry(task, task.node.step, task.node.retryForced, task.node.retryHeader);
+        task.announced = false;
+        const QString header = task.forced.isEmpty() ? QStringLiteral("pch.h") : QFileInfo(task.forced).fileName();
+        run.reporter.output(QStringLiteral("[G++] %1 compiled again against %2").arg(task.leanUnit, header));
+        return;
+    }
+    task.finished = true;
+    keepResult(run, task);
+    if (task.exitCode != 0 && !task.output.isEmpty() && task.node.kind != MinGWNodeKind::Header)
+        logToolchainSession(QStringLiteral("mingw"), task.output);
+}
+
+void MinGWDriver::retry(Task &task, const BuildStep &step, const QString &forced, int header)
+{
+    task.process.reset();
+    task.output.clear();
+    task.exitCode = 0;
+    task.quick = false;
+    task.step = step;
+    task.forced = forced;
+    task.header = header;
+    task.retried = true;
+}
+
+// What a finished tool made: an entry stored in the cache, a header's compiled form placed beside
+// it, an assembly made link-once.
+void MinGWDriver::keepResult(Run &run, Task &task)
+{
+    const MinGWNode &node = task.node;
+    if (!node.part.isEmpty()) {
+        if (task.exitCode != 0)
+            QFile::remove(node.part);
+        else if (!ObjectCache::store(node.part, node.entry))
+            task.exitCode = 1;
+        if (node.kind == MinGWNodeKind::Header && task.exitCode == 0 && !placeCompiledHeader(node.entry, node.compiled))
+            task.exitCode = 1;
+    }
+    // The assembly of a link-once unit lives until it is assembled, or its compile failed.
+    if (!node.assembly.isEmpty()) {
+        if (task.exitCode == 0 && !makeLinkOnce(node.assembly)) {
+            task.output += QStringLiteral("%1: cannot be rewritten\n").arg(node.assembly);
+            task.exitCode = 1;
+        }
+        if (task.exitCode != 0)
+            QFile::remove(node.assembly);
+    }
+    for (const int other : node.after) {
+        if (!run.tasks[size_t(other)].node.assembly.isEmpty())
+            QFile::remove(run.tasks[size_t(other)].node.assembly);
+    }
+}
+
+void MinGWDriver::reportStages(Run &run)
+{
+    while (true) {
+        int stage = std::numeric_limits<int>::max();
+        for (const Task &task : run.tasks) {
+            if (!task.reported)
+                stage = qMin(stage, task.node.stage);
+        }
+        if (stage == std::numeric_limits<int>::max())
+            return;
+        for (const Task &task : run.tasks) {
+            if (task.node.stage <= stage && !task.finished)
+                return;
+        }
+        for (Task &task : run.tasks) {
+            if (task.node.stage == stage)
+                reportTask(run, task);
+        }
+    }
+}
+
+// What a task said goes to the message mapping, but a header's and ld.lld's, and a step of a
+// chain's only when the chain succeeded; the resource's and the engine's lines follow.
+void MinGWDriver::reportTask(Run &run, Task &task)
+{
+    task.reported = true;
+    const MinGWNode &node = task.node;
+    const int chainEnd = node.chainEnd;
+    if (node.kind != MinGWNodeKind::Header && !task.quick && (chainEnd < 0 || run.tasks[size_t(chainEnd)].exitCode == 0))
+        run.parser.feed(task.output);
+    if (!task.announced)
+        return;
+    if (node.kind == MinGWNodeKind::Resource) {
+        const BuildStep &step = node.step;
+        if (task.exitCode != 0 && !*run.timedOut)
+            run.reporter.output(step.onFailure);
+        if (task.exitCode == 0) {
+            run.reporter.output(step.onSuccess);
+            const QString part = ObjectCache::partPath(node.entry);
+            if (QFile::copy(run.setup.plan.resourceObject, part))
+                ObjectCache::store(part, node.entry);
+        }
+    } else if (node.kind == MinGWNodeKind::Engine && task.exitCode == 0) {
+        const EngineObject &engine = run.setup.plan.engineObjects.at(node.engine);
+        if (!writeEngineStamp(engine))
+            run.reporter.output(QStringLiteral("[G++] The JavaScript engine object will be compiled again next time: "
+                                               "cannot write %1.stamp").arg(engine.object));
+    } else if (task.quick && task.exitCode == 0) {
+        run.reporter.output(QStringLiteral("[G++] Linked with ld.lld"));
+    }
+}
+
+// The build's exit code from the tasks given: the first failure's, but a header's (its units read
+// it as text) and a chain's step's (the unit is compiled whole), and a failed resource's code
+// before any.
+int MinGWDriver::exitOf(const std::vector<Task> &tasks, const std::vector<size_t> &indexes)
+{
+    int first = 0;
+    for (const size_t i : indexes) {
+        const Task &task = tasks[i];
+        if (task.node.kind == MinGWNodeKind::Header || task.node.chainEnd >= 0)
+            continue;
+        if (task.node.kind == MinGWNodeKind::Resource && task.announced && task.exitCode != 0)
+            return task.node.step.failureCode;
+        if (first == 0)
+            first = task.exitCode;
+    }
+    return first;
 }
 
 // The link run by LLVM's linker when there is one: it takes half the time of GNU ld and drops the
 // unused runtime that GNU ld keeps for its unwind tables, and, reading the import libraries in
-// their short form, the imports (and DLLs) that only dropped code names. Whatever it says stays
-// out of the build's messages: when it fails, GNU ld links as before, with the libraries as they are.
-bool MinGWDriver::quickLink(const BuildStep &link, const QStringList &objects, const QString &executable,
-                            const QString &cacheFolder, ToolchainReporter &reporter, bool *timedOut)
+// their short form, the imports (and DLLs) that only dropped code names.
+BuildStep MinGWDriver::quickLinkStep(const Setup &setup, const Task &link) const
 {
     const QString lld = quickLinker();
     if (lld.isEmpty())
-        return false;
+        return BuildStep();
     const auto runDriver = [](const QString &program, const QStringList &arguments) {
         // A tool like every other of the build: a driver that hangs is ended with what it started.
         SpawnedTool driver;
@@ -901,23 +905,13 @@ bool MinGWDriver::quickLink(const BuildStep &link, const QStringList &objects, c
         }
         return QString::fromLocal8Bit(driver.readAllStandardOutput());
     };
-    BuildStep step = LinkLineCache(cacheFolder).lldStep(link, objects, executable, lld, runDriver);
-    if (step.program.isEmpty())
-        return false;
-    step.arguments = ShortImportCache(cacheFolder).apply(step.arguments);
-    SilentReporter silent;
-    ToolchainOutputParser quiet(ToolchainOutputParser::Dialect::Gcc, CppBindingTable(), QString(), SourceLineMap(), silent);
-    std::unique_ptr<SpawnedTool> waiting;
-    {
-        QMutexLocker lock(&m_processesLock);
-        waiting = std::move(m_waitingLinker);
-    }
-    if (runStep(step, quiet, reporter, timedOut, std::move(waiting)) == 0 && QFileInfo(executable).isFile()) {
-        reporter.output(QStringLiteral("[G++] Linked with ld.lld"));
-        return true;
-    }
-    QFile::remove(executable);
-    return false;
+    QStringList objects = link.node.linkObjects;
+    if (!setup.plan.resourceObject.isEmpty())
+        objects << setup.plan.resourceObject;
+    BuildStep step = LinkLineCache(*setup.cache).lldStep(link.node.step, objects, setup.job.executablePath, lld, runDriver);
+    if (!step.program.isEmpty())
+        step.arguments = ShortImportCache(*setup.cache).apply(step.arguments);
+    return step;
 }
 
 QString MinGWDriver::quickLinker()
@@ -958,71 +952,10 @@ void MinGWDriver::dropWaitingLinker()
     linker.reset();
 }
 
-int MinGWDriver::runStep(const BuildStep &step, ToolchainOutputParser &parser, ToolchainReporter &reporter, bool *timedOut,
-                         std::unique_ptr<SpawnedTool> waiting)
-{
-    std::unique_ptr<SpawnedTool> started = std::move(waiting);
-    if (started && (started->state() != QProcess::Running || !started->writeInput(gnuResponseFileText(step.arguments))))
-        started.reset();
-    const bool handedOver = started != nullptr;
-    if (handedOver)
-        started->closeInput();
-    else
-        started = std::make_unique<SpawnedTool>();
-    SpawnedTool &process = *started;
-    QString collected;
-    const auto read = [&] {
-        const QString text = decodeOutput(process.readAllStandardOutput());
-        if (text.isEmpty())
-            return;
-        collected += text;
-        parser.feed(text);
-    };
-    {
-        QMutexLocker lock(&m_processesLock);
-        m_process = &process;
-    }
-    if (!handedOver) {
-        process.setProcessEnvironment(toolEnvironment());
-        process.start(step.program, step.arguments);
-    }
-    while (!process.waitForFinished(1000) && process.state() != QProcess::NotRunning) {
-        read();
-        ++m_seconds;
-        reporter.progress(qMin(90, 70 + m_seconds / 6), QStringLiteral("MinGW 编译中... (%1秒)").arg(m_seconds));
-        // A queued stop() arrives here.
-        QCoreApplication::sendPostedEvents();
-        if (m_seconds >= m_timeLimit) {
-            process.killGroup();
-            process.waitForFinished();
-            *timedOut = true;
-        }
-    }
-    read();
-    // Whatever the tool left running goes with it.
-    process.killGroup();
-    {
-        QMutexLocker lock(&m_processesLock);
-        m_process = nullptr;
-    }
-    int exitCode = process.exitCode();
-    if (process.error() == QProcess::FailedToStart) {
-        reporter.output(QStringLiteral("%1: %2").arg(step.program, process.errorString()));
-        exitCode = 255;
-    } else if ((m_stopped || process.exitStatus() == QProcess::CrashExit) && exitCode == 0) {
-        exitCode = 1;
-    }
-    if (exitCode != 0 && !collected.isEmpty())
-        logToolchainSession(QStringLiteral("mingw"), collected);
-    return exitCode;
-}
-
 void MinGWDriver::stop()
 {
     m_stopped = true;
     QMutexLocker lock(&m_processesLock);
-    if (m_process)
-        m_process->killGroup();
     if (m_waitingLinker)
         m_waitingLinker->killGroup();
     for (SpawnedTool *process : qAsConst(m_processes))

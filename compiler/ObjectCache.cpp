@@ -197,33 +197,33 @@ void markUsed(const QString &path)
 #endif
 }
 
-// The seeds refused whole in this process (a foreign entry in one refuses all of it), with why;
-// and what no build was told yet.
+// The seeds refused whole in this process (a foreign entry in one refuses all of it), with why.
 QMutex seedsLock;
 QHash<QString, QString> refusedSeeds;
-QString untoldRefusal;
 
-void refuseSeed(const QString &seeds, const QString &path, const QString &reason)
+// The seed refused, and the message that says so.
+QString refuseSeed(const QString &seeds, const QString &path, const QString &reason)
 {
     const QString message = QStringLiteral("预备对象 %1 %2，已拒绝整个预备对象集 %3")
                                 .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(seeds));
     QMutexLocker locked(&seedsLock);
     refusedSeeds.insert(seeds, message);
-    untoldRefusal = message;
+    return message;
 }
 
 // Whether the entry at relative may be looked for in the seed folder: the set is not refused, the
 // way to the folder is one nobody else can re-point (each folder and link on it trusted, as
 // TrustedFiles::pathRefusal says), and the folder and every folder of it on the way to the entry
 // are there and trusted (one that is not refuses the set). The links on the way to the folder are
-// followed: where it lies is the set-up's choice; below it nothing is.
-bool seedFoldersTrusted(const QString &seeds, const QString &relative)
+// followed: where it lies is the set-up's choice; below it nothing is. refusal: why the set is
+// refused, when it is.
+bool seedFoldersTrusted(const QString &seeds, const QString &relative, QString *refusal)
 {
     {
         QMutexLocker locked(&seedsLock);
         const auto refused = refusedSeeds.constFind(seeds);
         if (refused != refusedSeeds.constEnd()) {
-            untoldRefusal = refused.value();
+            *refusal = refused.value();
             return false;
         }
     }
@@ -231,7 +231,7 @@ bool seedFoldersTrusted(const QString &seeds, const QString &relative)
     const QString wayRefusal = TrustedFiles::pathRefusal(seeds, &way);
     if (!wayRefusal.isEmpty()) {
         if (QFileInfo::exists(way) || QFileInfo(way).isSymLink())
-            refuseSeed(seeds, way, wayRefusal);
+            *refusal = refuseSeed(seeds, way, wayRefusal);
         return false;
     }
     QString folder = QFileInfo(seeds).canonicalFilePath();
@@ -245,7 +245,7 @@ bool seedFoldersTrusted(const QString &seeds, const QString &relative)
             return false;
         const QString reason = TrustedFiles::trustedRefusal(folder, TrustedFiles::Folder);
         if (!reason.isEmpty()) {
-            refuseSeed(seeds, folder, reason);
+            *refusal = refuseSeed(seeds, folder, reason);
             return false;
         }
     }
@@ -312,12 +312,27 @@ QString ObjectCache::seedFolder()
 // header runs to hundreds of megabytes), else copied, so the user's cache never shares a file
 // another may write. An entry or a folder on the way that anybody but the user or root could have
 // written refuses the whole set; an entry that is no regular file is not taken.
+const QString &ObjectCache::seeds() const
+{
+    if (!m_seedsResolved) {
+        m_seeds = seedFolder();
+        m_seedsResolved = true;
+    }
+    return m_seeds;
+}
+
 bool ObjectCache::seed(const QString &path) const
 {
-    const QString seeds = seedFolder();
+    const QString &seeds = this->seeds();
     const QString relative = QDir(m_folder).relativeFilePath(path);
-    if (seeds.isEmpty() || relative.startsWith(QLatin1String("..")) || !seedFoldersTrusted(seeds, relative))
+    if (seeds.isEmpty() || relative.startsWith(QLatin1String("..")))
         return false;
+    QString refusal;
+    if (!seedFoldersTrusted(seeds, relative, &refusal)) {
+        if (!refusal.isEmpty())
+            m_seedRefusal = refusal;
+        return false;
+    }
     const QString source = seeds + QLatin1Char('/') + relative;
     const QString sourceRecord = source + QStringLiteral(".sum");
     for (const QString &file : {source, sourceRecord}) {
@@ -327,7 +342,7 @@ bool ObjectCache::seed(const QString &path) const
         // Not there, or no file to take (a link is never followed): missing from the set.
         if (!QFileInfo(file).isFile() || QFileInfo(file).isSymLink())
             return false;
-        refuseSeed(seeds, file, reason);
+        m_seedRefusal = refuseSeed(seeds, file, reason);
         return false;
     }
     const QByteArray recorded = readRecord(source);
@@ -350,14 +365,6 @@ bool ObjectCache::seed(const QString &path) const
         return false;
     }
     return store(part, path, print);
-}
-
-QString ObjectCache::takeSeedRefusal()
-{
-    QMutexLocker locked(&seedsLock);
-    QString message;
-    message.swap(untoldRefusal);
-    return message;
 }
 
 void ObjectCache::drop(const QString &path)

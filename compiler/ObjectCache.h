@@ -48,10 +48,12 @@ public:
     // ("#include \"name\"", found beside it), followed through the headers they include.
     static QString unitKey(const QStringList &flags, const QString &sourcePath);
     QString objectPath(const QString &key) const;
-    // The refusal of the seed folder that a take met since the last call, once; empty when none.
+    QString folder() const { return m_folder; }
+    // Why the seed folder was refused when a take of this cache met it refused; empty when none.
     // A set refused (a file or folder of it that anybody but the user or root could have written)
-    // stays refused for the life of the process.
-    static QString takeSeedRefusal();
+    // stays refused for the life of the process, and every cache (a build has one) that meets it
+    // hands back why.
+    QString seedRefusal() const { return m_seedRefusal; }
     // Removes the entry at path and its record.
     static void drop(const QString &path);
     // Whether the object is there and sound; marks it used (on its record, never the entry, which
@@ -88,6 +90,11 @@ public:
 
 private:
     bool seed(const QString &path) const;
+    // The seed folder (seedFolder), resolved at the first entry the cache misses.
+    const QString &seeds() const;
 
     QString m_folder;
+    mutable bool m_seedsResolved = false;
+    mutable QString m_seeds;
+    mutable QString m_seedRefusal;
 };

@@ -30,8 +30,13 @@ void markUsed(const QString &path)
 
 } // namespace
 
+ShortImportCache::ShortImportCache(const ObjectCache &cache) : m_cache(&cache), m_folder(cache.folder() + QStringLiteral("/imports"))
+{
+}
+
 ShortImportCache::ShortImportCache(const QString &objectCacheFolder)
-    : m_folder(objectCacheFolder + QStringLiteral("/imports"))
+    : m_own(std::make_shared<ObjectCache>(objectCacheFolder)), m_cache(m_own.get()),
+      m_folder(objectCacheFolder + QStringLiteral("/imports"))
 {
 }
 
@@ -141,11 +146,10 @@ QString ShortImportCache::shortForm(const QString &path) const
     const QString key = QString::fromLatin1(hash.result().toHex());
     const QString entry = m_folder + QLatin1Char('/') + key + QStringLiteral(".a");
     const QString none = m_folder + QLatin1Char('/') + key + QStringLiteral(".none");
-    // The cache's own folder, so that the seed's is found as "imports/…" in the seed folder; the
-    // short forms' own folder is made here, as the cache makes only its own.
-    const ObjectCache cache(QFileInfo(m_folder).path());
+    // Taken as an entry of the object cache, so that the seed's is found as "imports/…" in the seed
+    // folder; the short forms' own folder is made here, as the cache makes only its own.
     QDir().mkpath(m_folder);
-    if (cache.takeFile(entry))
+    if (m_cache->takeFile(entry))
         return entry;
     if (QFileInfo::exists(none)) {
         markUsed(none);

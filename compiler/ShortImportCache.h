@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
+class ObjectCache;
+
 // The import libraries an LLVM link reads, in their short form (readImportLibrary,
 // writeShortImportLibrary): from a long one the linker keeps every import that any object names,
 // also one only dropped code names, and with it the DLL; from a short one only those that the
@@ -28,6 +32,9 @@ public:
         QString path;
     };
 
+    // The short forms of the build's object cache (its entries in "imports").
+    explicit ShortImportCache(const ObjectCache &cache);
+    // Those of the object cache in objectCacheFolder, for a conversion on its own.
     explicit ShortImportCache(const QString &objectCacheFolder);
 
     // ld.lld's MinGW arguments with every "-lNAME" (or "-l NAME") that leads, as ld.lld searches
@@ -49,5 +56,7 @@ public:
 private:
     void prune() const;
 
+    std::shared_ptr<const ObjectCache> m_own;
+    const ObjectCache *m_cache;
     QString m_folder;
 };
