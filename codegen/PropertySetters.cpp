@@ -269,20 +269,17 @@ QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
     // without evaluating the target a second time.
     const QString targetText = generateExpression(target);
     // A compound assignment is the runtime's, which computes as the plain operator does and keeps
-    // the target's type (文本 t += 5 appends "5"); division knows its line.
-    static const QHash<QString, QPair<QString, bool>> compound = {
-        {QStringLiteral("+="), {QStringLiteral("NQ_AddAssign"), false}},
-        {QStringLiteral("-="), {QStringLiteral("NQ_SubAssign"), false}},
-        {QStringLiteral("*="), {QStringLiteral("NQ_MulAssign"), false}},
-        {QStringLiteral("/="), {QStringLiteral("NQ_DivAssign"), true}},
+    // the target's type (文本 t += 5 appends "5"); it knows its line, where a division by zero or
+    // a pair of types it cannot combine stops the program.
+    static const QHash<QString, QString> compound = {
+        {QStringLiteral("+="), QStringLiteral("NQ_AddAssign")},
+        {QStringLiteral("-="), QStringLiteral("NQ_SubAssign")},
+        {QStringLiteral("*="), QStringLiteral("NQ_MulAssign")},
+        {QStringLiteral("/="), QStringLiteral("NQ_DivAssign")},
     };
     const auto helper = compound.constFind(op);
-    if (helper != compound.constEnd()) {
-        QStringList arguments = {targetText, value};
-        if (helper->second)
-            arguments.append(QString::number(userLine(line)));
-        return joinedCall(helper->first, arguments);
-    }
+    if (helper != compound.constEnd())
+        return joinedCall(*helper, {targetText, value, QString::number(userLine(line))});
     if (holdsAnyValue(source))
         return targetText + QLatin1Char(' ') + op + QStringLiteral(" NQ_As<NQ_Plain<decltype(") + targetText
                + QStringLiteral(")>>(") + value + QLatin1Char(')');

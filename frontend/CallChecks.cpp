@@ -387,10 +387,16 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
     }
 }
 
-bool SemanticChecker::namesArray(const Node *argument) const
+bool SemanticChecker::namesArray(const Node *argument)
 {
+    if (!isType(argument, Parser::Identifier))
+        return false;
     // The innermost declaration decides: a 遍历 name has no declaration node.
-    return isType(argument, Parser::Identifier) && isArrayDeclaration(declarationOf(argument->value.trimmed()));
+    const NameDeclaration found = declarationOf(argument->value.trimmed());
+    if (!found.property)
+        return isArrayDeclaration(found.node);
+    const TypeWords::Type type = TypeWords::typeOf(found.propertyType, TypeWords::NarvoWord | TypeWords::CppType);
+    return type == TypeWords::Type::Array || type == TypeWords::Type::Array2D || type == TypeWords::Type::Array3D;
 }
 
 QString SemanticChecker::arrayArgumentText(const Node *argument)

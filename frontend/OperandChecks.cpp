@@ -29,15 +29,30 @@ const QStringList &compoundOperators()
 
 } // namespace
 
-const SemanticChecker::Node *SemanticChecker::declarationOf(const QString &name) const
+SemanticChecker::NameDeclaration SemanticChecker::declarationOf(const QString &name)
 {
+    NameDeclaration found;
     const auto index = m_run.nameIndex.constFind(name);
     if (index != m_run.nameIndex.constEnd()) {
         const NameEntry &entry = m_run.names[size_t(index.value())];
-        if (!entry.scopes.isEmpty())
-            return entry.scopes.last().firstDeclaration;
+        if (!entry.scopes.isEmpty()) {
+            found.node = entry.scopes.last().firstDeclaration;
+            return found;
+        }
     }
-    return m_run.globalDeclarations.value(name);
+    // Inside a method a property of its class is the struct's own member, which C++ finds before
+    // a global of the same name.
+    if (const Parser::ClassInfo *info = m_run.methodClass.isEmpty() ? nullptr : findClass(m_run.methodClass)) {
+        const QString key = memberKey(*info, name);
+        const auto property = info->properties.constFind(key);
+        if (!key.isEmpty() && property != info->properties.constEnd()) {
+            found.propertyType = property->type;
+            found.property = true;
+            return found;
+        }
+    }
+    found.node = m_run.globalDeclarations.value(name);
+    return found;
 }
 
 QString SemanticChecker::classMemberKey(const Node *member, const Parser::ClassInfo **info)
@@ -74,14 +89,26 @@ SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
             kind.type = Type::Unknown;
         return kind;
     case Parser::Identifier: {
-        const Node *declaration = declarationOf(operand->value.trimmed());
+        const NameDeclaration found = declarationOf(operand->value.trimmed());
+        if (found.property)
+            return typed(found.propertyType);
+        const Node *declaration = found.node;
         if (!declaration)
             return kind;
         if (declaration->type == Parser::VarDecl) {
-            if (declaration->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue)
+            if (declaration->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue) {
                 kind.className = declaration->attribute(NodeAttribute::className);
-            else
-                kind.type = TypeWords::typeOf(declaration->attribute(NodeAttribute::varType), TypeWords::CppType);
+                return kind;
+            }
+            kind.type = TypeWords::typeOf(declaration->attribute(NodeAttribute::varType), TypeWords::CppType);
+            // A 变量 is declared "auto": it holds what its initialiser gives. The initialiser may
+            // name the variable itself (变量 v = v + 1 of an outer v), which stays unknown.
+            const Node *initializer = declaration->children.isEmpty() ? nullptr : declaration->children.first();
+            if (kind.type == Type::Unknown && initializer && !m_run.resolvingInitializers.contains(declaration)) {
+                m_run.resolvingInitializers.insert(declaration);
+                kind = operandKind(initializer);
+                m_run.resolvingInitializers.remove(declaration);
+            }
             return kind;
         }
         // A parameter: a type word, a class, or nothing, which makes it a value of any type.
@@ -91,6 +118,9 @@ SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
             kind.type = Type::Any;
         return kind;
     }
+    case Parser::ArrayLiteral:
+        kind.type = arrayLiteralDepth(operand) > 1 ? Type::Array2D : Type::Array;
+        return kind;
     case Parser::Index:
         // An element of an array is a value of any type.
         if (!operand->children.isEmpty() && namesArray(operand->children.first()))
@@ -184,10 +214,6 @@ void SemanticChecker::checkCompoundAssignment(const Node *assign)
         refuse(QStringLiteral("第 %1 行：数组 %2 不能做「%3」运算，请对其中的元素运算"), {name, op});
         return;
     }
-    if (to.type == Type::Logical) {
-        refuse(QStringLiteral("第 %1 行：逻辑 %2 只有真和假，不能做「%3」运算"), {name, op});
-        return;
-    }
     if (to.type == Type::Text && op != QLatin1String("+=")) {
         refuse(QStringLiteral("第 %1 行：文本 %2 只能用「+=」接上其他值，不能做「%3」运算"), {name, op});
         return;
@@ -196,7 +222,8 @@ void SemanticChecker::checkCompoundAssignment(const Node *assign)
         refuse(QStringLiteral("第 %1 行：字节集 %2 只能用「+=」接上另一个字节集，不能做「%3」运算"), {name, op});
         return;
     }
-    // Objects and arrays combine with nothing; bytes only with bytes; text never makes a number.
+    // Objects and arrays combine with nothing; bytes only with bytes; text never makes a number
+    // or a truth value. A truth value takes numbers as a = a + b does (假 += 1 is 真).
     // Bytes take only a value known to be bytes, or a call or a member whose result the checks
     // cannot see.
     const Node *value = assign->children.at(1);
@@ -208,7 +235,7 @@ void SemanticChecker::checkCompoundAssignment(const Node *assign)
             || (from.type == Type::Unknown && value && (value->type == Parser::Call || value->type == Parser::Member));
     else if (from.type == Type::ByteArray)
         fits = to.type == Type::Unknown;
-    else if (isNumberType(to.type))
+    else if (isNumberType(to.type) || to.type == Type::Logical)
         fits = from.type != Type::Text;
     if (fits)
         return;

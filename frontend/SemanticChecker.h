@@ -110,7 +110,7 @@ private:
     void checkComponentMember(const Node *member, const Node *parent);
     void checkUserFunctionCall(const Node *call, const QString &name);
     // Whether argument is the name of an array variable in scope.
-    bool namesArray(const Node *argument) const;
+    bool namesArray(const Node *argument);
     // How an argument that is an array reads in a message: the array's name, or the call that
     // makes it ("文本分割(...)"); empty for any other argument.
     QString arrayArgumentText(const Node *argument);
@@ -125,8 +125,16 @@ private:
     // The member key of a Member node on an object of a known class, and that class in info (null
     // and an empty key when the class is not known).
     QString classMemberKey(const Node *member, const Parser::ClassInfo **info);
-    // The declaration in scope of a name: a variable's VarDecl or a parameter; null when none.
-    const Node *declarationOf(const QString &name) const;
+    // What a name in scope stands for, looked up as the built program resolves it: a local
+    // variable or a parameter (its VarDecl or parameter node), then a property of the class whose
+    // method is walked (its type word), then a global (its VarDecl); a null node when none.
+    struct NameDeclaration
+    {
+        const Node *node = nullptr;
+        bool property = false;
+        QString propertyType;
+    };
+    NameDeclaration declarationOf(const QString &name);
     // a += b and its kin on two operands that no translation can combine (文本 -= 1, 整数 += "5").
     void checkCompoundAssignment(const Node *assign);
     // An array literal holds values; an object in it has no value to give.
@@ -287,6 +295,10 @@ private:
         std::vector<DiagnosticList> unusedSlots;
         std::vector<const Node *> bodyLocals;
         int openBodies = 0;
+
+        // The 变量 declarations whose initialisers operandKind is reading, so that one naming
+        // its own variable ends.
+        QSet<const Node *> resolvingInitializers;
 
         QHash<QString, FunctionShape> functionShapes;
         QHash<QString, ClassRegistry::MemberIndex> memberIndexes;

@@ -110,28 +110,75 @@ auto NQ_Rem(const A& a, const B& b, int line) {
 
 // A compound assignment gives its target the result of the operation in the target's own type,
 // as a = a + b does: text appends the value's text, a number keeps its kind, a byte array appends
-// the other's bytes. Division stops on an integer zero like the operator. The
-// target is evaluated once.
+// the other's bytes. Division stops on an integer zero like the operator. The target is evaluated
+// once. Two pairs have no such result and stop the program at their line, where the checks could
+// not see the types: a number or a truth value given text (joined, the text would be read back as
+// a number: 5 += "a" would stay 5, 6 += "7" become 67), and text given anything but +=.
+template <typename T>
+const wchar_t* NQ_CompoundTargetWord() {
+    if constexpr (std::is_same<T, bool>::value)
+        return L"\u903B\u8F91";  // 逻辑
+    else if constexpr (std::is_floating_point<T>::value)
+        return L"\u5C0F\u6570";  // 小数
+    else
+        return L"\u6574\u6570";  // 整数
+}
+
 template <typename T, typename V>
-T& NQ_AddAssign(T& target, const V& value) {
-    target = NQ_As<T>(target + value);
+void NQ_CompoundCheck(const V& value, const wchar_t* op, int line) {
+    if constexpr (std::is_arithmetic<T>::value) {
+        bool text = std::is_same<NQ_Plain<V>, std::wstring>::value;
+        if constexpr (std::is_same<NQ_Plain<V>, NQ_Any>::value)
+            text = value.type == NQ_Any::TypeString;
+        // "整数不能与文本做「+=」运算"
+        if (text)
+            NQ_Fault(line, std::wstring(NQ_CompoundTargetWord<T>()) + L"\u4E0D\u80FD\u4E0E\u6587\u672C\u505A\u300C" + op
+                               + L"\u300D\u8FD0\u7B97");
+    } else if constexpr (std::is_same<T, std::wstring>::value) {
+        // "文本只能用「+=」接上其他值，不能做「-=」运算"
+        if (op[0] != L'+')
+            NQ_Fault(line, std::wstring(L"\u6587\u672C\u53EA\u80FD\u7528\u300C+=\u300D\u63A5\u4E0A\u5176\u4ED6\u503C\uFF0C"
+                                        L"\u4E0D\u80FD\u505A\u300C") + op + L"\u300D\u8FD0\u7B97");
+    }
+    (void)value;
+}
+
+// Whether the operation of a pair NQ_CompoundCheck lets through is written at all: the pairs it
+// stops need not compile.
+template <typename T, typename V, bool Joins>
+constexpr bool NQ_CompoundComputes() {
+    constexpr bool numberAndText = std::is_arithmetic<T>::value && std::is_same<NQ_Plain<V>, std::wstring>::value;
+    return !numberAndText && (Joins || !std::is_same<T, std::wstring>::value);
+}
+
+template <typename T, typename V>
+T& NQ_AddAssign(T& target, const V& value, int line) {
+    NQ_CompoundCheck<T>(value, L"+=", line);
+    if constexpr (NQ_CompoundComputes<T, V, true>())
+        target = NQ_As<T>(target + value);
     return target;
 }
 
 template <typename T, typename V>
-T& NQ_SubAssign(T& target, const V& value) {
-    target = NQ_As<T>(target - value);
+T& NQ_SubAssign(T& target, const V& value, int line) {
+    NQ_CompoundCheck<T>(value, L"-=", line);
+    if constexpr (NQ_CompoundComputes<T, V, false>())
+        target = NQ_As<T>(target - value);
     return target;
 }
 
 template <typename T, typename V>
-T& NQ_MulAssign(T& target, const V& value) {
-    target = NQ_As<T>(target * value);
+T& NQ_MulAssign(T& target, const V& value, int line) {
+    NQ_CompoundCheck<T>(value, L"*=", line);
+    if constexpr (NQ_CompoundComputes<T, V, false>())
+        target = NQ_As<T>(target * value);
     return target;
 }
 
 template <typename T, typename V>
 T& NQ_DivAssign(T& target, const V& value, int line) {
-    target = NQ_As<T>(NQ_Div(target, value, line));
+    NQ_CompoundCheck<T>(value, L"/=", line);
+    if constexpr (NQ_CompoundComputes<T, V, false>())
+        target = NQ_As<T>(NQ_Div(target, value, line));
     return target;
 }

@@ -348,10 +348,11 @@ private slots:
         // Positions the call checks allow to leave out although the generator passes nothing:
         // 四舍五入 becomes a different runtime call with two arguments, and 读文件 keeps its
         // long-standing syntax text. 写出字节集文件 has a default only for a call without any
-        // argument, which a file name cannot sensibly take. The runtime function of 文本格式化
-        // gives each of its five values a default of its own.
+        // argument, which a file name cannot sensibly take. The runtime functions of 文本格式化,
+        // 发送窗口事件 and 异步发送窗口事件 give the values they take a default of their own.
         const QSet<QString> exceptions{QStringLiteral("四舍五入"), QStringLiteral("读文件"),
-                                       QStringLiteral("写出字节集文件"), QStringLiteral("文本格式化")};
+                                       QStringLiteral("写出字节集文件"), QStringLiteral("文本格式化"),
+                                       QStringLiteral("发送窗口事件"), QStringLiteral("异步发送窗口事件")};
         QMap<QString, QString> rows;
         for (const QStringList &row : dataRows(QStringLiteral("default_arguments.tsv")))
             rows.insert(row.value(0), row.value(2));

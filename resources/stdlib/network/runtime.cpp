@@ -802,13 +802,13 @@ intptr_t NQ_HTTP_RequestEx2(const std::wstring& method, const std::wstring& url,
 }
 
 // The progress callback and user value are reserved and not called.
-std::vector<uint8_t> NQ_HTTP_RequestEx_Bytes(const std::wstring& method = L"GET", const std::wstring& url = L"",
-                                             intptr_t* receivedLength = 0, const std::wstring& data = L"",
-                                             const std::wstring& headers = L"", const std::wstring& cookie = L"",
-                                             bool noRedirect = false, intptr_t progressCallback = 0, intptr_t userData = 0,
-                                             const std::wstring& proxy = L"", const std::wstring& proxyUser = L"",
-                                             const std::wstring& proxyPassword = L"", intptr_t retries = 1,
-                                             intptr_t timeout = 15000) {
+NQ_ByteArray NQ_HTTP_RequestEx_Bytes(const std::wstring& method = L"GET", const std::wstring& url = L"",
+                                     intptr_t* receivedLength = 0, const std::wstring& data = L"",
+                                     const std::wstring& headers = L"", const std::wstring& cookie = L"",
+                                     bool noRedirect = false, intptr_t progressCallback = 0, intptr_t userData = 0,
+                                     const std::wstring& proxy = L"", const std::wstring& proxyUser = L"",
+                                     const std::wstring& proxyPassword = L"", intptr_t retries = 1,
+                                     intptr_t timeout = 15000) {
     (void)progressCallback;
     (void)userData;
     const std::string body = NQ_WideToUtf8(data);
@@ -819,7 +819,7 @@ std::vector<uint8_t> NQ_HTTP_RequestEx_Bytes(const std::wstring& method = L"GET"
     NQ_NetRt_SetLast(response);
     if (receivedLength)
         *receivedLength = (intptr_t)response->body.size();
-    return std::vector<uint8_t>(response->body.begin(), response->body.end());
+    return NQ_ByteArray(std::vector<unsigned char>(response->body.begin(), response->body.end()));
 }
 
 void NQ_HTTP_Config(const std::wstring& userAgent = L"", intptr_t timeout = 15000, const std::wstring& proxy = L"") {

@@ -156,6 +156,33 @@ private slots:
         QVERIFY2(rejected.isEmpty(), qPrintable(QStringLiteral("%1 of %2 examples rejected:\n").arg(rejected.size()).arg(examples.size())
                                                 + rejected.join(QLatin1Char('\n'))));
     }
+
+    // The checks take a command's result type from the shipped list: a number never takes the
+    // text an address command gives, and a call that gives nothing is no value.
+    void shippedResultTypesReachTheChecks()
+    {
+        StdlibLoader loader;
+        const BuiltinCommandTable builtins = BuiltinCommandCatalogue::fromFile(BuiltinCommandCatalogue::shippedPath()).checkTable();
+        Parser parser;
+        Lexer lexer;
+        lexer.setSource(QStringLiteral("函数 主函数() 整数 {\n"
+                                       "    整数 值 = 1\n"
+                                       "    数组 列表 = {1, 2}\n"
+                                       "    整数 n = 0\n"
+                                       "    n += 取地址(值)\n"
+                                       "    n += 取数组地址(列表)\n"
+                                       "    文本 t = 取地址(值, 假)\n"
+                                       "    t += 取数组地址(列表)\n"
+                                       "    n += 确认框(t, \"确认\")\n"
+                                       "    返回 n\n"
+                                       "}\n"));
+        const std::unique_ptr<Parser::ASTNode> root(parser.parse(lexer.tokenize()));
+        const ClassRegistryMap registry = parser.classRegistry().classes();
+        const ExampleContext context(loader, builtins, &registry);
+        QCOMPARE(parser.errors() + SemanticChecker(context).run(root.get(), nullptr),
+                 QStringList({QStringLiteral("第 5 行：整数 n 不能与文本做「+=」运算"),
+                              QStringLiteral("第 6 行：整数 n 不能与文本做「+=」运算")}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCheckCommandData)

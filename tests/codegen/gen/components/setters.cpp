@@ -36,5 +36,5 @@ void _u4e3b_u51fd_u6570() {
     _u7532 = std::move(_u4e59); // NQ_LINE:34
     _u7532 = _u4e19; // NQ_LINE:35
     intptr_t k = 0; // NQ_LINE:36
-    NQ_AddAssign(k, 1); // NQ_LINE:37
+    NQ_AddAssign(k, 1, 37); // NQ_LINE:37
 }
