@@ -546,10 +546,11 @@ QString RandomProgram::dynamicRemainder(int indent)
     return text;
 }
 
-// target op= value on two fresh or known operands of the six kinds. Mostly a pair the language
-// combines (text appends any plain value, numbers take numbers, truth values and 通用, bytes take
-// bytes); now and then any pair, which the checks refuse when nothing combines them. A divisor is
-// never an integer zero, but decimals and 通用 are divided by zero now and then (infinity, 0).
+// target op= value on two fresh or known operands of the seven kinds. Mostly a pair the language
+// combines (text appends any plain value, numbers and truth values take numbers, truth values and
+// 通用, bytes take bytes); now and then any pair, which the checks refuse when nothing combines
+// them. A divisor is never an integer zero, but decimals and 通用 are divided by zero now and then
+// (infinity, 0).
 QString RandomProgram::compoundAssignment(int indent)
 {
     static const QStringList kinds = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("文本"),
@@ -567,20 +568,16 @@ QString RandomProgram::compoundAssignment(int indent)
     const auto heldBy = [this](const QString &kind, const QStringList &values) {
         return kind == QStringLiteral("变量") ? values.at(pick(values.size())) : kind;
     };
-    QString to = kinds.at(pick(kinds.size()));
-    QString held = heldBy(to, valueTypes);
+    const QString to = kinds.at(pick(kinds.size()));
+    const QString held = heldBy(to, valueTypes);
     QString op = operators.at(pick(operators.size()));
     QString from = kinds.at(pick(kinds.size()));
     QString fromHeld = heldBy(from, valueTypes);
     if (chance(85)) {
-        // A truth value combines with nothing.
-        while (held == QStringLiteral("逻辑")) {
-            to = kinds.at(pick(kinds.size()));
-            held = heldBy(to, valueTypes);
-        }
+        // A truth value takes numbers as a number does (真 += 1 is 真).
         if (held == QStringLiteral("文本") || held == QStringLiteral("字节集"))
             op = QStringLiteral("+=");
-        const bool number = held == QStringLiteral("整数") || held == QStringLiteral("小数");
+        const bool number = held == QStringLiteral("整数") || held == QStringLiteral("小数") || held == QStringLiteral("逻辑");
         if (held == QStringLiteral("字节集"))
             from = held;
         else
