@@ -562,6 +562,7 @@ QString RandomProgram::compoundAssignment(int indent)
                                       QStringLiteral("逻辑"), QStringLiteral("通用"), QStringLiteral("变量")};
     static const QStringList numeric = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("逻辑"),
                                         QStringLiteral("通用"), QStringLiteral("变量")};
+    static const QStringList numbers = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("逻辑")};
     const QString pad = indentOf(indent);
     // A 变量 holds what its initial value is (a number, a text or a truth value) and takes the
     // pairs of that kind, as a target and as the value.
@@ -573,18 +574,21 @@ QString RandomProgram::compoundAssignment(int indent)
     QString op = operators.at(pick(operators.size()));
     QString from = kinds.at(pick(kinds.size()));
     QString fromHeld = heldBy(from, valueTypes);
+    // A truth value takes numbers as a number does (真 += 1 is 真).
+    const bool number = held == QStringLiteral("整数") || held == QStringLiteral("小数") || held == QStringLiteral("逻辑");
     if (chance(85)) {
-        // A truth value takes numbers as a number does (真 += 1 is 真).
         if (held == QStringLiteral("文本") || held == QStringLiteral("字节集"))
             op = QStringLiteral("+=");
-        const bool number = held == QStringLiteral("整数") || held == QStringLiteral("小数") || held == QStringLiteral("逻辑");
         if (held == QStringLiteral("字节集"))
             from = held;
         else
             from = number ? numeric.at(pick(numeric.size())) : plain.at(pick(plain.size()));
-        static const QStringList numbers = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("逻辑")};
         fromHeld = heldBy(from, number ? numbers : valueTypes);
     }
+    // A 通用 value is checked only when the program runs, where a number given one that holds
+    // text stops the program: it holds what the target takes.
+    if (from == QStringLiteral("通用"))
+        fromHeld = number ? numbers.at(pick(numbers.size())) : valueTypes.at(pick(valueTypes.size()));
     const bool divide = op == QStringLiteral("/=");
     // A divisor that is no integer zero.
     const auto divisor = [this](const QString &kind) {
