@@ -101,8 +101,8 @@ SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
                 return kind;
             }
             kind.type = TypeWords::typeOf(declaration->attribute(NodeAttribute::varType), TypeWords::CppType);
-            // A 变量 is declared "auto": it holds what its initialiser gives. The initialiser may
-            // name the variable itself (变量 v = v + 1 of an outer v), which stays unknown.
+            // A 变量 is declared "auto": it holds what its initialiser gives. An initialiser that
+            // names its own variable (变量 v = v + 1) says nothing of it.
             const Node *initializer = declaration->children.isEmpty() ? nullptr : declaration->children.first();
             if (kind.type == Type::Unknown && initializer && !m_run.resolvingInitializers.contains(declaration)) {
                 m_run.resolvingInitializers.insert(declaration);

@@ -15,7 +15,8 @@
 // its syntax text gives, and the result kept in a variable of the type it returns. The program
 // must pass `narvoc check` and build with MinGW; it is not run, as it deletes files, changes the
 // clipboard and opens dialogs. A command that cannot be called so is named with its reason in
-// command_calls.excluded.
+// command_calls.excluded. A second program keeps each result in a 变量, which takes the C++ type of
+// the call, and asserts that type against the list's result type (g++ -fsyntax-only).
 namespace {
 
 // Categories whose entries are no plain commands: members of components, operators, and the words
