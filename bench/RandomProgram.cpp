@@ -184,9 +184,11 @@ QString RandomProgram::intExpression(int depth)
         // Element 0 of every array holds an integer (the array statement makes it so); an
         // element is a value of any type, which operators, typed places and commands take.
         const QString array = variableOf(QStringLiteral("数组"));
-        if (!array.isEmpty())
-            return chance(50) ? QStringLiteral("数组长度(") + array + QLatin1Char(')') : array + QStringLiteral("[0]");
-        break;
+        if (array.isEmpty())
+            break;
+        if (chance(25))
+            return QLatin1Char('(') + array + QStringLiteral("[0] % ") + QString::number(1 + pick(9)) + QLatin1Char(')');
+        return chance(50) ? QStringLiteral("数组长度(") + array + QLatin1Char(')') : array + QStringLiteral("[0]");
     }
     case 8:
         return QLatin1Char('(') + boolExpression(depth + 1) + QStringLiteral(" ? ") + intExpression(depth + 1)
@@ -225,7 +227,14 @@ QString RandomProgram::doubleExpression(int depth)
         static const QStringList operators = {QStringLiteral(" * "), QStringLiteral(" + "), QStringLiteral(" - ")};
         const QString element = array + QLatin1Char('[') + QString::number(pick(2)) + QLatin1Char(']');
         if (chance(25))
-            return QLatin1Char('(') + element + QStringLiteral(" / ") + QString::number(1 + pick(9)) + QLatin1Char(')');
+            return QLatin1Char('(') + element + (chance(50) ? QStringLiteral(" / ") : QStringLiteral(" % "))
+                   + QString::number(1 + pick(9)) + QLatin1Char(')');
+        // The remainder of a decimal element: by a decimal, by zero (0) or of a whole number.
+        if (chance(20)) {
+            static const QStringList remainders = {QStringLiteral(" % 2.5"), QStringLiteral(" % 0"), QStringLiteral(" % 0.0")};
+            return chance(30) ? QLatin1Char('(') + QString::number(1 + pick(20)) + QStringLiteral(" % ") + element + QLatin1Char(')')
+                              : QLatin1Char('(') + element + remainders.at(pick(remainders.size())) + QLatin1Char(')');
+        }
         return chance(50) ? QLatin1Char('(') + element + operators.at(pick(operators.size())) + intExpression(depth + 1) + QLatin1Char(')')
                           : QLatin1Char('(') + intExpression(depth + 1) + operators.at(pick(operators.size())) + element + QLatin1Char(')');
     }
@@ -350,7 +359,7 @@ QString RandomProgram::statements(int count, int depth, int indent)
 QString RandomProgram::statement(int depth, int indent)
 {
     const QString pad = indentOf(indent);
-    const int choice = depth > 2 ? pick(4) : pick(16);
+    const int choice = depth > 2 ? pick(4) : pick(17);
     switch (choice) {
     case 0:
     case 1: {
@@ -499,6 +508,8 @@ QString RandomProgram::statement(int depth, int indent)
             return text;
         break;
     }
+    case 15:
+        return dynamicRemainder(indent);
     default:
         break;
     }
@@ -514,53 +525,92 @@ QString RandomProgram::initialValue(const QString &kind)
     return expression(kind, 2);
 }
 
-// target op= value on two fresh or known operands of the six kinds. Mostly a pair the language
-// combines (text appends any plain value, numbers take numbers, truth values and 通用, bytes take
-// bytes); now and then any pair, which the checks refuse when nothing combines them. A divisor is
-// never an integer zero, but decimals and 通用 are divided by zero now and then (infinity, 0).
+// The remainders of a 通用 value holding a decimal or a whole number, by and of numbers and
+// another 通用 value; a zero divisor gives 0.
+QString RandomProgram::dynamicRemainder(int indent)
+{
+    const QString pad = indentOf(indent);
+    const QString value = freshName(QStringLiteral("通"));
+    const QString other = freshName(QStringLiteral("通"));
+    QString text = pad + QStringLiteral("通用 ") + value + QStringLiteral(" = ")
+                   + (chance(50) ? doubleExpression(2) : intExpression(2)) + QLatin1Char('\n');
+    text += pad + QStringLiteral("通用 ") + other + QStringLiteral(" = ") + (chance(50) ? QStringLiteral("2.5") : QString::number(pick(4)))
+            + QLatin1Char('\n');
+    static const QStringList divisors = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2.5"), QStringLiteral("0")};
+    text += pad + QStringLiteral("输出(") + value + QStringLiteral(" % ") + divisors.at(pick(divisors.size())) + QStringLiteral(", ")
+            + QString::number(1 + pick(20)) + QStringLiteral(" % ") + value + QStringLiteral(", ") + value + QStringLiteral(" % ")
+            + other + QStringLiteral(")\n");
+    if (chance(50))
+        text += pad + QStringLiteral("小数 ") + freshName(QStringLiteral("余")) + QStringLiteral(" = ") + value + QStringLiteral(" % ")
+                + other + QLatin1Char('\n');
+    return text;
+}
+
+// target op= value on two fresh or known operands of the seven kinds. Mostly a pair the language
+// combines (text appends any plain value, numbers and truth values take numbers, truth values and
+// 通用, bytes take bytes); now and then any pair, which the checks refuse when nothing combines
+// them. A divisor is never an integer zero, but decimals and 通用 are divided by zero now and then
+// (infinity, 0).
 QString RandomProgram::compoundAssignment(int indent)
 {
     static const QStringList kinds = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("文本"),
-                                      QStringLiteral("逻辑"), QStringLiteral("通用"), QStringLiteral("字节集")};
+                                      QStringLiteral("逻辑"), QStringLiteral("通用"), QStringLiteral("字节集"),
+                                      QStringLiteral("变量")};
     static const QStringList operators = {QStringLiteral("+="), QStringLiteral("-="), QStringLiteral("*="),
                                           QStringLiteral("/=")};
+    static const QStringList plain = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("文本"),
+                                      QStringLiteral("逻辑"), QStringLiteral("通用"), QStringLiteral("变量")};
+    static const QStringList numeric = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("逻辑"),
+                                        QStringLiteral("通用"), QStringLiteral("变量")};
+    static const QStringList numbers = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("逻辑")};
     const QString pad = indentOf(indent);
-    QString to = kinds.at(pick(kinds.size()));
+    // A 变量 holds what its initial value is (a number, a text or a truth value) and takes the
+    // pairs of that kind, as a target and as the value.
+    const auto heldBy = [this](const QString &kind, const QStringList &values) {
+        return kind == QStringLiteral("变量") ? values.at(pick(values.size())) : kind;
+    };
+    const QString to = kinds.at(pick(kinds.size()));
+    const QString held = heldBy(to, valueTypes);
     QString op = operators.at(pick(operators.size()));
     QString from = kinds.at(pick(kinds.size()));
+    QString fromHeld = heldBy(from, valueTypes);
+    // A truth value takes numbers as a number does (真 += 1 is 真).
+    const bool number = held == QStringLiteral("整数") || held == QStringLiteral("小数") || held == QStringLiteral("逻辑");
     if (chance(85)) {
-        // A truth value combines with nothing.
-        while (to == QStringLiteral("逻辑"))
-            to = kinds.at(pick(kinds.size()));
-        static const QStringList plain = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("文本"),
-                                          QStringLiteral("逻辑"), QStringLiteral("通用")};
-        static const QStringList numeric = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("逻辑"),
-                                            QStringLiteral("通用")};
-        if (to == QStringLiteral("文本") || to == QStringLiteral("字节集"))
+        if (held == QStringLiteral("文本") || held == QStringLiteral("字节集"))
             op = QStringLiteral("+=");
-        if (to == QStringLiteral("字节集"))
-            from = to;
-        else if (to == QStringLiteral("整数") || to == QStringLiteral("小数"))
-            from = numeric.at(pick(numeric.size()));
+        if (held == QStringLiteral("字节集"))
+            from = held;
         else
-            from = plain.at(pick(plain.size()));
+            from = number ? numeric.at(pick(numeric.size())) : plain.at(pick(plain.size()));
+        fromHeld = heldBy(from, number ? numbers : valueTypes);
     }
+    // A 通用 value is checked only when the program runs, where a number given one that holds
+    // text stops the program: it holds what the target takes.
+    if (from == QStringLiteral("通用"))
+        fromHeld = number ? numbers.at(pick(numbers.size())) : valueTypes.at(pick(valueTypes.size()));
     const bool divide = op == QStringLiteral("/=");
+    // A divisor that is no integer zero.
+    const auto divisor = [this](const QString &kind) {
+        return kind == QStringLiteral("整数")   ? QString::number(1 + pick(9))
+               : kind == QStringLiteral("小数") ? QStringLiteral("2.5")
+               : kind == QStringLiteral("逻辑") ? QStringLiteral("真")
+                                                 : textLiteral();
+    };
     const QString target = freshName(QStringLiteral("合"));
-    QString text = pad + to + QLatin1Char(' ') + target + QStringLiteral(" = ") + initialValue(to) + QLatin1Char('\n');
+    QString text = pad + to + QLatin1Char(' ') + target + QStringLiteral(" = ") + initialValue(held) + QLatin1Char('\n');
     QString value;
-    if (from == QStringLiteral("通用") || from == QStringLiteral("字节集")) {
-        // A name of the kind, so that the checks know what it holds.
+    if (from == QStringLiteral("通用") || from == QStringLiteral("字节集") || from == QStringLiteral("变量")) {
+        // A name of the kind, so that the checks know what it holds; a 变量 divisor holding a
+        // whole number would stop the program when it is 0.
         value = freshName(QStringLiteral("值"));
-        text += pad + from + QLatin1Char(' ') + value + QStringLiteral(" = ") + initialValue(from) + QLatin1Char('\n');
+        const QString initial = divide && from == QStringLiteral("变量") ? divisor(fromHeld) : initialValue(fromHeld);
+        text += pad + from + QLatin1Char(' ') + value + QStringLiteral(" = ") + initial + QLatin1Char('\n');
     } else if (divide && (to == QStringLiteral("小数") || to == QStringLiteral("通用")) && from != QStringLiteral("逻辑")
                && from != QStringLiteral("文本") && chance(30)) {
         value = from == QStringLiteral("小数") ? QStringLiteral("0.0") : QStringLiteral("0");
     } else if (divide) {
-        value = from == QStringLiteral("整数")   ? QString::number(1 + pick(9))
-                : from == QStringLiteral("小数") ? QStringLiteral("2.5")
-                : from == QStringLiteral("逻辑") ? QStringLiteral("真")
-                                                  : textLiteral();
+        value = divisor(from);
     } else {
         value = expression(from, 2);
     }
@@ -620,38 +670,59 @@ QString RandomProgram::zeroDivision(int firstLine)
 }
 
 // The class may have a constructor with a parameter (objects are then declared with and without
-// arguments) and may hold, by value, a class declared after it.
+// arguments) and may hold, by value, a class declared after it. Its methods read the globals, which
+// stand before the class, after it, or both, in any order of their kinds: plain ones, now and then
+// a global of the class's own type with a plain global that reads it, and one of the class it
+// holds. Now and then a property is named like a global, and a method changes it.
 QString RandomProgram::classDeclaration()
 {
     m_className = QStringLiteral("样本");
     m_classConstructor = chance(50);
     const bool holdsPart = chance(50);
-    // The globals the class's methods use stand before it, and now and then a global of the
-    // class's own type among them (before the class and before a global a method uses), with a
-    // plain global that reads it.
     QStringList globals = {QStringLiteral("整数 全计 = ") + QString::number(pick(10)),
                            QStringLiteral("文本 全名 = ") + textLiteral()};
+    QStringList described = {QStringLiteral("全名"), QStringLiteral("标签"), QStringLiteral("到文本(计数)"),
+                             QStringLiteral("到文本(全计)")};
     if (chance(50)) {
         m_globalObject = QStringLiteral("全对象");
         const int at = pick(globals.size() + 1);
         globals.insert(at, QStringLiteral("样本 全对象"));
-        if (chance(50))
+        described.append(QStringLiteral("到文本(全对象.计数)"));
+        if (chance(50)) {
             globals.insert(at + 1 + pick(globals.size() - at), QStringLiteral("整数 全起 = 全对象.计数 + 全计"));
+            described.append(QStringLiteral("到文本(全起)"));
+        }
     }
-    QString text = globals.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+    if (holdsPart && chance(50)) {
+        globals.insert(pick(globals.size() + 1), QStringLiteral("部件 全部件"));
+        described.append(QStringLiteral("全部件.名称"));
+    }
+    const bool namedLikeGlobal = chance(40);
+    if (namedLikeGlobal) {
+        globals.insert(pick(globals.size() + 1), QStringLiteral("整数 全标 = ") + QString::number(pick(10)));
+        described.append(QStringLiteral("全标"));
+    }
+    if (holdsPart)
+        described.append(QStringLiteral("零件.名称"));
+    const int before = chance(50) ? globals.size() : pick(globals.size() + 1);
+    QString text = globals.mid(0, before).join(QLatin1Char('\n')) + QStringLiteral("\n\n");
     text += QStringLiteral("类 样本 {\n    属性 整数 计数 = ") + QString::number(pick(10)) + QStringLiteral("\n    属性 文本 标签 = ")
                    + textLiteral() + QLatin1Char('\n');
+    if (namedLikeGlobal)
+        text += QStringLiteral("    属性 文本 全标 = ") + textLiteral() + QLatin1Char('\n');
     if (holdsPart)
         text += QStringLiteral("    属性 部件 零件\n");
     if (m_classConstructor)
         text += QStringLiteral("    方法 构造(整数 初值) {\n        计数 = 初值\n    }\n");
     text += QStringLiteral("    方法 加(整数 n) 整数 {\n        计数 = 计数 + n\n        全计 = 全计 + n\n        返回 计数\n    }\n"
-                           "    方法 说明() 文本 {\n        返回 全名 + 标签 + 到文本(计数) + 到文本(全计)");
-    if (holdsPart)
-        text += QStringLiteral(" + 零件.名称");
-    text += QStringLiteral("\n    }\n}\n\n");
+                           "    方法 说明() 文本 {\n");
+    if (namedLikeGlobal)
+        text += QStringLiteral("        全标 += \"x\"\n");
+    text += QStringLiteral("        返回 ") + described.join(QStringLiteral(" + ")) + QStringLiteral("\n    }\n}\n\n");
     if (holdsPart)
         text += QStringLiteral("类 部件 {\n    属性 文本 名称 = ") + textLiteral() + QStringLiteral("\n}\n\n");
+    if (before < globals.size())
+        text += globals.mid(before).join(QLatin1Char('\n')) + QStringLiteral("\n\n");
     return text;
 }
 

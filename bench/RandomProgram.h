@@ -13,10 +13,12 @@
 // elements (in operators, conditions, typed places and command arguments), calls of the
 // built-in text, maths, conversion and bit commands with arguments of the right types, and a
 // few commands of fixed effect (window handle 0, 64-bit comparisons, encodings, compression);
-// every value computed is printed; compound assignments on every pair of the value kinds (通用 and
-// 字节集 too), the remainder of decimals, variables named like constants inside blocks where the
-// constants are used around them, globals of the class's type among plain globals, and now and
-// then an array of objects or a pair of kinds no operation combines, which the checks refuse. The
+// every value computed is printed; compound assignments on every pair of the value kinds (通用,
+// 字节集 and 变量 too), the remainder of decimals and of 通用 values, variables named like
+// constants inside blocks where the constants are used around them, globals of the class's type
+// among plain globals, before or after the class and read by its methods, a property named like a
+// global, and now and then an array of objects or a pair of kinds no operation combines, which the
+// checks refuse. The
 // same seed always gives the same program. Divisors are non-zero literals and loops have literal
 // bounds, so a program that builds ends on its own; only a program that ends with an integer
 // division by zero faults by design, at the line expectedFault() names.
@@ -77,6 +79,7 @@ private:
     QString classDeclaration();
     QString fixedValueStatement(int indent);
     QString compoundAssignment(int indent);
+    QString dynamicRemainder(int indent);
     QString shadowedConstant(int depth, int indent);
     // A value of the kind for a declaration: 通用 takes any plain value, 字节集 the bytes of a text.
     QString initialValue(const QString &kind);

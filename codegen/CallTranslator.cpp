@@ -391,8 +391,8 @@ QString CodeGenerator::userParameterValue(const CallSite &site, int index)
     return missingArgumentText(parameter);
 }
 
-// An array element, a 遍历 element, and what operators make of them: the dynamic operators give
-// a dynamic value again.
+// An array element, a 遍历 element, a name declared 通用, and what operators make of them: the
+// dynamic operators give a dynamic value again.
 bool CodeGenerator::holdsAnyValue(const Parser::ASTNode *node) const
 {
     if (!node)
@@ -400,7 +400,7 @@ bool CodeGenerator::holdsAnyValue(const Parser::ASTNode *node) const
     if (node->type == Parser::Index)
         return true;
     if (node->type == Parser::Identifier)
-        return m_build.eachElements.contains(node->value.trimmed());
+        return m_build.eachElements.contains(node->value.trimmed()) || m_build.anyNames.contains(node->value.trimmed());
     if (node->type == Parser::Binary || node->type == Parser::Unary || node->type == Parser::Ternary) {
         for (const Parser::ASTNode *child : node->children) {
             if (holdsAnyValue(child))

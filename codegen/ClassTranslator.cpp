@@ -99,12 +99,41 @@ QList<const Parser::ASTNode *> CodeGenerator::classesInDeclarationOrder(const Pa
     return ordered;
 }
 
+namespace {
+
+// One method of a user class as both its declaration in the struct and its definition after it
+// need it: its parameter list, whether it is a constructor (named 构造) and its body.
+struct MethodShape
+{
+    QString parameters;
+    bool constructor = false;
+    const Node *body = nullptr;
+};
+
+} // namespace
+
 QString CodeGenerator::generateClass(const Parser::ASTNode *root)
 {
     collectUserClassTypes(root);
     if (!root)
         return QString();
+    const auto shapeOf = [this](const Node *method) {
+        MethodShape shape;
+        QStringList parameters;
+        for (const Node *child : method->children) {
+            if (child && child->type == Parser::Identifier) {
+                parameters.append(resultCppType(nodeAttribute(child, QStringLiteral("paramType"), QStringLiteral("NQ_Any")))
+                                  + QLatin1Char(' ') + mangleIdentifier(child->value));
+            } else if (child && child->type == Parser::Block && !shape.body) {
+                shape.body = child;
+            }
+        }
+        shape.parameters = parameters.join(QStringLiteral(", "));
+        shape.constructor = method->value == QStringLiteral("构造");
+        return shape;
+    };
     QString text;
+    QString definitions;
     QSet<QString> declared;
     for (const Node *classNode : classesInDeclarationOrder(root)) {
         declared.insert(classNode->value);
@@ -126,41 +155,34 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                     properties += propertyDefaultInitialiser(varType);
                 properties += QStringLiteral(";\n");
             } else if (member->type == Parser::FunctionDecl) {
-                QStringList parameters;
-                const Node *body = nullptr;
-                for (const Node *child : member->children) {
-                    if (child && child->type == Parser::Identifier) {
-                        parameters.append(resultCppType(nodeAttribute(child, QStringLiteral("paramType"), QStringLiteral("NQ_Any")))
-                                          + QLatin1Char(' ') + mangleIdentifier(child->value));
-                    } else if (child && child->type == Parser::Block && !body) {
-                        body = child;
-                    }
-                }
-                const bool constructor = member->value == QStringLiteral("构造");
-                if (constructor && parameters.isEmpty())
+                const MethodShape shape = shapeOf(member);
+                if (shape.constructor && shape.parameters.isEmpty())
                     hasDefaultConstructor = true;
-                QString &buffer = constructor ? constructors : methods;
-                buffer += QStringLiteral("    ");
-                if (constructor) {
-                    buffer += structName;
-                } else {
-                    buffer += resultCppType(nodeAttribute(member, QStringLiteral("returnType"), QStringLiteral("void")))
-                              + QLatin1Char(' ') + mangleIdentifier(member->value);
-                }
-                buffer += QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QStringLiteral(") {\n");
+                const QString result = shape.constructor
+                                           ? QString()
+                                           : resultCppType(nodeAttribute(member, QStringLiteral("returnType"), QStringLiteral("void")));
+                const QString name = shape.constructor ? structName : mangleIdentifier(member->value);
+                const QString parameters = QLatin1Char('(') + shape.parameters + QLatin1Char(')');
+                (shape.constructor ? constructors : methods)
+                    += QStringLiteral("    ") + (result.isEmpty() ? QString() : result + QLatin1Char(' ')) + name + parameters
+                       + QStringLiteral(";\n");
+                // The body is defined after the struct, where generateDeclarations puts it: after
+                // every global, so that a method reads a global of any kind, declared in any order
+                // (an object of this very class too), as C++ wants each declared before its use.
+                definitions += QStringLiteral("inline ") + (result.isEmpty() ? QString() : result + QLatin1Char(' '))
+                               + structName + QStringLiteral("::") + name + parameters + QStringLiteral(" {\n");
                 m_build.currentClass = classNode->value;
                 m_build.currentClassMembers.clear();
                 for (auto property = info.properties.constBegin(); property != info.properties.constEnd(); ++property)
                     m_build.currentClassMembers.insert(property.key());
-                m_build.currentResultType = constructor ? QString()
-                                                        : resultCppType(nodeAttribute(member, QStringLiteral("returnType"), QStringLiteral("void")));
-                m_build.userNames = userNamesIn(member);
-                buffer += generateBlock(body, 2);
-                m_build.userNames = m_build.globalNames;
+                m_build.currentResultType = result;
+                enterFunctionScope(member);
+                definitions += generateBlock(shape.body, 1);
+                leaveFunctionScope();
                 m_build.currentResultType.clear();
                 m_build.currentClass.clear();
                 m_build.currentClassMembers.clear();
-                buffer += QStringLiteral("    }\n");
+                definitions += QStringLiteral("}\n\n");
             }
         }
         // A declaration without arguments (学生 张三) needs a default constructor beside one that
@@ -170,6 +192,7 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
         text += QStringLiteral("struct ") + structName + QStringLiteral(" {\n") + properties + constructors + methods
                 + QStringLiteral("};\n\n");
     }
+    m_build.classMethodDefinitions = definitions;
     for (auto it = m_build.userClassTypes.constBegin(); it != m_build.userClassTypes.constEnd(); ++it) {
         if (declared.contains(it.key()))
             continue;

@@ -140,6 +140,8 @@ public:
     // One prototype per top-level function, after forward declarations of the user structs
     // they name.
     QString generateFunctionPrototypes(const Parser::ASTNode *root);
+    // The user structs: properties and the declarations of constructors and methods. The
+    // methods' definitions are kept for generateDeclarations, which puts them after the globals.
     QString generateClass(const Parser::ASTNode *root);
     QString generateClassPlaceholders() const;
     QString generateStatement(const Parser::ASTNode *node, int level);
@@ -180,12 +182,17 @@ private:
         QSet<QString> externHwnds;               // window handles to declare extern
         QString currentClass;                    // the user class whose methods are being written
         QSet<QString> currentClassMembers;       // that class's property names
+        QString classMethodDefinitions;          // the bodies of the last generateClass's methods
         QStringList eachElements;                // the 遍历 element names in scope: values of any type
         // The user's globals, and with them the parameters of the function being written and the
         // variables in scope at the statement being written: each stands for itself there, not
         // for a command of the same name.
         QSet<QString> globalNames;
         QSet<QString> userNames;
+        // Of those, the ones declared 通用 (globals, parameters, variables in scope): a value of
+        // any type, which a typed place converts, as it does an array's element.
+        QSet<QString> globalAnyNames;
+        QSet<QString> anyNames;
         QString currentResultType;               // the C++ result type of the function being written
     };
 
@@ -201,6 +208,10 @@ private:
     // The globals' names with those of the parameters of function. The names of its variables
     // join while its blocks are written, each from its declaration to the end of its block.
     QSet<QString> userNamesIn(const Parser::ASTNode *function) const;
+    // The names in scope at the start of function's body (its parameters and the globals), and
+    // after it (the globals).
+    void enterFunctionScope(const Parser::ASTNode *function);
+    void leaveFunctionScope();
     // name as written and in its NFKC form.
     static void addUserName(QSet<QString> *names, const QString &name);
     QString generateArrayLiteral(const Parser::ASTNode *node);

@@ -117,6 +117,28 @@ QString CodeGenerator::generateParameterList(const Parser::ASTNode *function)
     return entries.join(QStringLiteral(", "));
 }
 
+void CodeGenerator::enterFunctionScope(const Parser::ASTNode *function)
+{
+    m_build.userNames = userNamesIn(function);
+    m_build.anyNames = m_build.globalAnyNames;
+    for (const Node *parameter : parametersOf(function)) {
+        const QString type = declaredParameterType(
+            parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))));
+        QSet<QString> names;
+        addUserName(&names, parameter->value);
+        if (type == QLatin1String("NQ_Any"))
+            m_build.anyNames += names;
+        else
+            m_build.anyNames -= names;
+    }
+}
+
+void CodeGenerator::leaveFunctionScope()
+{
+    m_build.userNames = m_build.globalNames;
+    m_build.anyNames = m_build.globalAnyNames;
+}
+
 void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
 {
     m_build.functionSignatures.clear();
@@ -165,10 +187,11 @@ CodeGenerator::GlobalVariables CodeGenerator::generateGlobalVariables(const Pars
 {
     GlobalVariables globals;
     QString assignments;
-    // A method of a class may use a global, so the globals stand before the classes; those that
-    // need a class (an object of it, a type taken from a call's result, or a value read from such
-    // a global) stand after them. Each part keeps the source order, and nothing before the
-    // classes reads a global after them, so every global is declared before it is read.
+    // A property's initial value may read a global, so the globals stand before the classes;
+    // those that need a class (an object of it, a type taken from a call's result, or a value
+    // read from such a global) stand after them. Each part keeps the source order, and nothing
+    // before the classes reads a global after them, so every global is declared before it is
+    // read. The methods' bodies come after both parts.
     QSet<QString> needClasses;
     for (const Node *variable : root->children) {
         if (!variable || variable->type != Parser::VarDecl)
@@ -212,10 +235,13 @@ QString CodeGenerator::generateDeclarations(const Parser::ASTNode *root)
     if (!root)
         return QString();
     for (const Node *variable : root->children) {
-        if (variable && variable->type == Parser::VarDecl)
-            m_build.globalNames += {variable->value.trimmed(), nfkcForm(variable->value.trimmed())};
+        if (!variable || variable->type != Parser::VarDecl)
+            continue;
+        addUserName(&m_build.globalNames, variable->value);
+        if (nodeAttribute(variable, QStringLiteral("varType")) == QLatin1String("NQ_Any"))
+            addUserName(&m_build.globalAnyNames, variable->value);
     }
-    m_build.userNames = m_build.globalNames;
+    leaveFunctionScope();
     const QString classes = generateClass(root);
     const GlobalVariables globals = generateGlobalVariables(root);
     const auto globalsBlock = [](const QString &declarations) {
@@ -227,6 +253,10 @@ QString CodeGenerator::generateDeclarations(const Parser::ASTNode *root)
     else
         text = globalsBlock(globals.beforeClasses) + QStringLiteral("// User-defined classes\n") + classes + QLatin1Char('\n')
                + globalsBlock(globals.afterClasses);
+    // The methods' bodies follow every global: a method may read any of them, also one of its own
+    // class's type, which can only be declared once the class is complete.
+    if (!m_build.classMethodDefinitions.isEmpty())
+        text += QStringLiteral("// User class methods\n") + m_build.classMethodDefinitions;
     text += globals.initialization;
 
     QList<const Node *> functions;
@@ -269,9 +299,9 @@ QString CodeGenerator::generateDeclarations(const Parser::ASTNode *root)
             }
         }
         m_build.currentResultType = resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void")));
-        m_build.userNames = userNamesIn(function);
+        enterFunctionScope(function);
         text += generateBlock(bodyOf(function), 1);
-        m_build.userNames = m_build.globalNames;
+        leaveFunctionScope();
         m_build.currentResultType.clear();
         for (const QString &key : recorded)
             m_build.objectTypes.remove(key);
@@ -303,9 +333,9 @@ QString CodeGenerator::generateFunctionDefinition(const Parser::ASTNode *functio
     QString text = result + QLatin1Char(' ') + mangleIdentifier(function->value) + QLatin1Char('(')
                    + generateParameterList(function) + QStringLiteral(") {\n");
     m_build.currentResultType = result;
-    m_build.userNames = userNamesIn(function);
+    enterFunctionScope(function);
     text += generateBlock(bodyOf(function), 1) + QStringLiteral("}\n");
-    m_build.userNames = m_build.globalNames;
+    leaveFunctionScope();
     m_build.currentResultType.clear();
     return text;
 }

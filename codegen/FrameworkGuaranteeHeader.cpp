@@ -350,10 +350,14 @@ static void appendUserDeclarations(HeaderBody &d, const QString &e)
     const int prototypesAt = text.indexOf(QLatin1String("// User function forward declarations"),
                                           globalsAt < 0 ? 0 : globalsAt);
     // The globals stand before the user classes and after them; the members of the classes
-    // between are no globals.
+    // between, and the variables of the methods after them, are no globals.
     for (int at = globalsAt; at >= 0 && prototypesAt > at; at = text.indexOf(globalsMark, at + 1)) {
-        const int classesAt = text.indexOf(QLatin1String("// User-defined classes"), at);
-        const int to = classesAt >= 0 && classesAt < prototypesAt ? classesAt : prototypesAt;
+        int to = prototypesAt;
+        for (const char *mark : {"// User-defined classes", "// User class methods"}) {
+            const int markAt = text.indexOf(QLatin1String(mark), at);
+            if (markAt >= 0 && markAt < to)
+                to = markAt;
+        }
         const int from = text.indexOf(QLatin1Char('\n'), at) + 1;
         forEachLine(text.mid(from, to - from), [&d](const QStringRef &line) {
             const QStringRef trimmed = line.trimmed();

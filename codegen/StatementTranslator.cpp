@@ -39,12 +39,21 @@ QString CodeGenerator::generateBlock(const Parser::ASTNode *node, int level)
     // A variable stands for itself from its declaration to the end of its block; before and after
     // it, its name may still be a command's (换行符 used before a block that declares 换行符).
     const QSet<QString> outerNames = m_build.userNames;
+    const QSet<QString> outerAnyNames = m_build.anyNames;
     for (const Node *child : node->children) {
         text += generateStatement(child, level);
-        if (child && child->type == Parser::VarDecl)
-            addUserName(&m_build.userNames, child->value);
+        if (!child || child->type != Parser::VarDecl)
+            continue;
+        addUserName(&m_build.userNames, child->value);
+        QSet<QString> names;
+        addUserName(&names, child->value);
+        if (nodeAttribute(child, QStringLiteral("varType")) == QLatin1String("NQ_Any"))
+            m_build.anyNames += names;
+        else
+            m_build.anyNames -= names;
     }
     m_build.userNames = outerNames;
+    m_build.anyNames = outerAnyNames;
     return text;
 }
 
@@ -154,10 +163,12 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
         return text + close;
     }
     if (loopType == QLatin1String("count_var")) {
-        // 循环 (i, N): the parser keeps the source order, counter first. The counter goes up in the
-        // loop's step, so that 继续 moves on to the next count instead of repeating this one.
+        // 循环 (i, N): the parser keeps the source order, counter first. The counter starts at 0,
+        // as the loop without one does: a loop told to run N times runs N times also when an
+        // earlier loop left the variable elsewhere. It goes up in the loop's step, so that 继续
+        // moves on to the next count instead of repeating this one, and holds the count after it.
         const QString i = counterName(childAt(node, 0));
-        return indent + QStringLiteral("for (; ") + i + QStringLiteral(" < ") + expressionOr(1, QStringLiteral("0"))
+        return indent + QStringLiteral("for (") + i + QStringLiteral(" = 0; ") + i + QStringLiteral(" < ") + expressionOr(1, QStringLiteral("0"))
                + QStringLiteral("; ") + i + QStringLiteral(" = ") + i + QStringLiteral(" + 1) {\n")
                + generateBlock(childAt(node, 2), level + 1) + close;
     }

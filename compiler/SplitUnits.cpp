@@ -336,11 +336,12 @@ QStringList cutUserFunctions(const QString &text, int minimum, QString *head, co
     static const QRegularExpression signature(QStringLiteral("^[A-Za-z_][^;{}]*\\)\\s*(?:const\\s*)?\\{$"));
     const QStringList lines = text.split(QLatin1Char('\n'));
     // The definitions of the tail as [first line, last line]: a line of anything else starts the
-    // tail anew.
+    // tail anew. An inline definition (a method of a user class) is no cut's: every unit that
+    // calls it needs it, so it stays in the head, which every chunk reads.
     QList<QPair<int, int>> definitions;
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        if (signature.match(line).hasMatch()) {
+        if (signature.match(line).hasMatch() && !line.startsWith(QLatin1String("inline "))) {
             int end = i + 1;
             while (end < lines.size() && lines.at(end) != QLatin1String("}"))
                 ++end;

@@ -106,7 +106,7 @@ QString takeProgramLines(QString *runtime);
 // function compiles its chunk alone, and no cut moves when another function changes. The first
 // chunk begins with the head (what comes before those definitions). Only text whose tail is
 // nothing but definitions at the left margin, and comments and blank lines between them, is cut;
-// otherwise the whole text is the one chunk.
+// otherwise the whole text is the one chunk. Inline definitions stay in the head.
 // From the first definition whose line starts with coarseFrom (when given), chunks are cut at
 // coarseMinimum instead.
 QStringList cutUserFunctions(const QString &text, int minimum, QString *head, const QString &coarseFrom = QString(),

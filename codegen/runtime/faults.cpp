@@ -90,12 +90,16 @@ auto NQ_Div(const A& a, const B& b, int line) -> decltype(a / b) {
     return a / b;
 }
 
-// A remainder with a decimal on either side is the remainder of decimals (7.5 % 2 is 1.5).
+// A remainder with a decimal on either side is the remainder of decimals (7.5 % 2 is 1.5). One
+// with a dynamic value follows the value's operators, which divide as it holds a decimal or not
+// and give 0 for a zero divisor, as its division does.
 template <typename A, typename B>
 auto NQ_Rem(const A& a, const B& b, int line) {
     if constexpr (std::is_integral<A>::value && std::is_integral<B>::value) {
         if (b == 0)
             NQ_Fault(line, L"\u6574\u6570\u6C42\u4F59\u65F6\u9664\u6570\u4E3A\u96F6");
+        return a % b;
+    } else if constexpr (std::is_same<A, NQ_Any>::value || std::is_same<B, NQ_Any>::value) {
         return a % b;
     } else if constexpr (std::is_floating_point<A>::value || std::is_floating_point<B>::value) {
         return std::fmod((double)NQ_As<double>(a), (double)NQ_As<double>(b));

@@ -169,10 +169,14 @@ struct NQ_Any {
             return NQ_Any(0);
         return NQ_Any(intVal / other.intVal);
     }
-    // The remainder is of integers, like the division's integer form.
+    // The remainder follows the division: of decimals when either side holds one (7.5 % 2 is
+    // 1.5, as for a typed decimal), else of integers; a zero divisor gives 0 in both kinds.
     NQ_Any operator%(const NQ_Any& other) const {
-        const long long divisor = other.toInt();
-        return NQ_Any(divisor == 0 ? 0 : toInt() % divisor);
+        if (type == TypeDouble || other.type == TypeDouble)
+            return NQ_Any(other.doubleVal == 0.0 ? 0.0 : std::fmod(doubleVal, other.doubleVal));
+        if (other.intVal == 0)
+            return NQ_Any(0);
+        return NQ_Any(intVal % other.intVal);
     }
     NQ_Any operator-() const {
         if (type == TypeDouble)
@@ -265,11 +269,11 @@ NQ_Any operator+(const NQ_Any& a, long long b) { return a + NQ_Any(b); }
 NQ_Any operator-(const NQ_Any& a, long long b) { return a - NQ_Any(b); }
 NQ_Any operator*(const NQ_Any& a, long long b) { return a * NQ_Any(b); }
 NQ_Any operator/(const NQ_Any& a, long long b) { return NQ_AnyQuotient(a, NQ_Any(b)); }
-// The remainder is of integers.
-long long operator%(int a, const NQ_Any& b) { return b.toInt() == 0 ? 0 : a % b.toInt(); }
-long long operator%(const NQ_Any& a, int b) { return b == 0 ? 0 : a.toInt() % b; }
-long long operator%(long long a, const NQ_Any& b) { return b.toInt() == 0 ? 0 : a % b.toInt(); }
-long long operator%(const NQ_Any& a, long long b) { return b == 0 ? 0 : a.toInt() % b; }
+// The remainder follows the dynamic value's kind too (数[0] % 2 of 2.5 is 0.5).
+NQ_Any operator%(int a, const NQ_Any& b) { return NQ_Any(a) % b; }
+NQ_Any operator%(const NQ_Any& a, int b) { return a % NQ_Any(b); }
+NQ_Any operator%(long long a, const NQ_Any& b) { return NQ_Any(a) % b; }
+NQ_Any operator%(const NQ_Any& a, long long b) { return a % NQ_Any(b); }
 // A decimal with a dynamic value computes in decimals; division by zero gives 0.
 double operator+(double a, const NQ_Any& b) { return a + b.toDouble(); }
 double operator-(double a, const NQ_Any& b) { return a - b.toDouble(); }
@@ -279,6 +283,8 @@ double operator+(const NQ_Any& a, double b) { return a.toDouble() + b; }
 double operator-(const NQ_Any& a, double b) { return a.toDouble() - b; }
 double operator*(const NQ_Any& a, double b) { return a.toDouble() * b; }
 double operator/(const NQ_Any& a, double b) { return b == 0.0 ? 0 : a.toDouble() / b; }
+double operator%(double a, const NQ_Any& b) { return b.toDouble() == 0.0 ? 0 : std::fmod(a, b.toDouble()); }
+double operator%(const NQ_Any& a, double b) { return b == 0.0 ? 0 : std::fmod(a.toDouble(), b); }
 
 // Comparisons of dynamic values; a plain number or text on one side becomes a dynamic value by
 // the constructors. When either side is text the two texts compare (as + joins them); else

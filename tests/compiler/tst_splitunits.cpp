@@ -321,6 +321,21 @@ private slots:
             changed += chunks.at(i) != after.at(i) ? 1 : 0;
         QCOMPARE(changed, 1);
 
+        // The methods of a user class are defined inline after the globals: every chunk that calls
+        // one needs its definition, so they stay in the head every chunk reads.
+        QString withMethods = head;
+        for (int i = 0; i < 20; ++i)
+            withMethods += QStringLiteral("inline int S::m%1(int n) {\n    return n;\n}\n\n").arg(i);
+        const int methodsEnd = withMethods.size();
+        for (int i = 0; i < 60; ++i)
+            withMethods += function(i, QString::number(i));
+        QString methodsHead;
+        const QStringList methodChunks = cutUserFunctions(withMethods, 200, &methodsHead);
+        QVERIFY(methodChunks.size() > 3);
+        QVERIFY2(methodsHead.size() >= methodsEnd - 1, qPrintable(methodsHead));
+        for (const QString &chunk : methodChunks.mid(1))
+            QVERIFY2(!chunk.contains(QStringLiteral("inline ")), qPrintable(chunk));
+
         QString unused;
         QCOMPARE(cutUserFunctions(text, 1000000, &unused), QStringList{text});
         QCOMPARE(cutUserFunctions(text + QStringLiteral("int g = 1;\n"), 200, &unused).size(), 1);

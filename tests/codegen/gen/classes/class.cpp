@@ -10,18 +10,25 @@ struct NQ_User__u5b66_u751f_t {
     bool _u5728_u6821 = false;
     NQ_Any _u5907_u6ce8;
     NQ_User__u5b66_u751f_t() = default;
-    NQ_User__u5b66_u751f_t(std::wstring _u540d_u5b57_u503c, intptr_t _u5e74_u9f84_u503c) {
-        _u540d_u5b57 = _u540d_u5b57_u503c; // NQ_LINE:11
-        _u5e74_u9f84 = _u5e74_u9f84_u503c; // NQ_LINE:12
-    }
-    std::wstring _u8bf4_u8bdd(std::wstring _u5185_u5bb9) {
-        return (_u540d_u5b57 + _u5185_u5bb9); // NQ_LINE:3
-    }
-    void _u957f_u5927() {
-        _u5e74_u9f84 = (_u5e74_u9f84 + 1); // NQ_LINE:15
-    }
+    NQ_User__u5b66_u751f_t(std::wstring _u540d_u5b57_u503c, intptr_t _u5e74_u9f84_u503c);
+    std::wstring _u8bf4_u8bdd(std::wstring _u5185_u5bb9);
+    void _u957f_u5927();
 };
 
+
+// User class methods
+inline std::wstring NQ_User__u5b66_u751f_t::_u8bf4_u8bdd(std::wstring _u5185_u5bb9) {
+    return (_u540d_u5b57 + _u5185_u5bb9); // NQ_LINE:3
+}
+
+inline NQ_User__u5b66_u751f_t::NQ_User__u5b66_u751f_t(std::wstring _u540d_u5b57_u503c, intptr_t _u5e74_u9f84_u503c) {
+    _u540d_u5b57 = _u540d_u5b57_u503c; // NQ_LINE:11
+    _u5e74_u9f84 = _u5e74_u9f84_u503c; // NQ_LINE:12
+}
+
+inline void NQ_User__u5b66_u751f_t::_u957f_u5927() {
+    _u5e74_u9f84 = (_u5e74_u9f84 + 1); // NQ_LINE:15
+}
 
 // Global variables initialization function
 void __NQ_InitGlobalVariables() {

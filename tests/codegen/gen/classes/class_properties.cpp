@@ -9,11 +9,14 @@ struct NQ_User__u5b66_u751f_t {
 
 struct NQ_User__u73ed_u7ea7_t {
     NQ_User__u5b66_u751f_t _u73ed_u957f;
-    void _u6362_u73ed_u957f(NQ_User__u5b66_u751f_t _u65b0_u73ed_u957f) {
-        _u73ed_u957f = _u65b0_u73ed_u957f; // NQ_LINE:4
-    }
+    void _u6362_u73ed_u957f(NQ_User__u5b66_u751f_t _u65b0_u73ed_u957f);
 };
 
+
+// User class methods
+inline void NQ_User__u73ed_u7ea7_t::_u6362_u73ed_u957f(NQ_User__u5b66_u751f_t _u65b0_u73ed_u957f) {
+    _u73ed_u957f = _u65b0_u73ed_u957f; // NQ_LINE:4
+}
 
 // Global variables initialization function
 void __NQ_InitGlobalVariables() {
