@@ -198,14 +198,16 @@ void doubleClickComponent(DesignCanvas *canvas, ComponentWidget *component)
 }
 
 // Types text key by key where the display sends keys: the open completion list (which hands the
-// editor what it does not take itself), else the editor. The window's events run between keys, so
-// the list opens and closes as it does for a person typing.
+// editor what it does not take itself), else the editor. The events each key queued run before the
+// next key, so the list opens and closes as it does for a person typing; no pause is needed, as
+// the list opens and closes within the key's own handling.
 void typeIntoEditor(CodeEditor *editor, const QString &text)
 {
     for (const QChar c : text) {
         QWidget *popup = QApplication::activePopupWidget();
         typeText(popup ? popup : editor, QString(c));
-        QTest::qWait(30);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 }
 
@@ -492,7 +494,7 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_F7);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.isBuilding(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBuilding(), TestTime::toolRun());
         window.outputPanel()->compileOutput()->flushQueuedLines();
         const QString output = window.outputPanel()->compileOutput()->toPlainText();
         savePicture(&window, QStringLiteral("renamed_window_built.png"));
