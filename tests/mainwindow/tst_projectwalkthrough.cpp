@@ -478,10 +478,16 @@ private slots:
         ComponentWidget *mainButton = dropFromPalette(canvas, NQ::Button, canvas->mapFromScene(mainClient + QPointF(40, 40)));
         QVERIFY(mainButton);
         const QString mainButtonName = mainButton->componentName();
-        QVERIFY(window.openFileByPath(dir + QStringLiteral("/source/main.nc")));
-        CodeEditor *mainCode = currentEditorOf(&window);
+        QTreeWidgetItem *mainFile = treeNode(tree, QStringLiteral("main.nc"));
+        QVERIFY(mainFile);
+        tree->scrollToItem(mainFile);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(mainFile).center());
+        QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(0).center());
         QTRY_COMPARE(window.centralTabs()->currentIndex(), 0);
-        mainCode->setFocus();
+        CodeEditor *mainCode = currentEditorOf(&window);
+        QVERIFY(mainCode);
+        QCOMPARE(mainCode->filePath(), dir + QStringLiteral("/source/main.nc"));
+        QTest::mouseClick(mainCode->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
         QTest::keyClick(mainCode, Qt::Key_End, Qt::ControlModifier);
         typeIntoEditor(mainCode, QStringLiteral("\n函数 主窗口.%1.单击() {").arg(mainButtonName));
         if (QWidget *popup = QApplication::activePopupWidget())
@@ -522,21 +528,24 @@ private slots:
 
         // Each double-click writes its handler into the window's code file.
         const QString code = dir + QStringLiteral("/source/设置窗口.nc");
-        for (ComponentWidget *component : {ok, other}) {
+        // The design page may load the window afresh when it comes back: components by name.
+        for (const QString &component : {QStringLiteral("确定按钮"), otherName}) {
             if (window.centralTabs()->currentIndex() != 1)
                 QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(1).center());
             QTRY_VERIFY(canvas->isVisible());
-            doubleClickComponent(canvas, component);
+            QVERIFY2(componentNamed(canvas, component), qPrintable(component));
+            doubleClickComponent(canvas, componentNamed(canvas, component));
             QTRY_COMPARE(window.centralTabs()->currentIndex(), 0);
             QCOMPARE(window.statusBar()->currentMessage(),
-                     QStringLiteral("已在 设置窗口.nc 中为 %1 创建 单击 事件").arg(component->componentName()));
+                     QStringLiteral("已在 设置窗口.nc 中为 %1 创建 单击 事件").arg(component));
             QCOMPARE(currentEditorOf(&window)->filePath(), code);
         }
         savePicture(&window, QStringLiteral("walk_2_handlers_made.png"));
         QString output = buildWithF7(window);
         QVERIFY2(output.contains(QStringLiteral("编译成功！")), qPrintable(output));
         QVERIFY(readAll(code).contains(QStringLiteral("函数 确定按钮.单击() {")));
-        QVERIFY(readAll(dir + QStringLiteral("/source/main.nc")).contains(QStringLiteral("函数 主窗口.%1.单击() {").arg(mainButtonName)));
+        const QString mainText = readAll(dir + QStringLiteral("/source/main.nc"));
+        QVERIFY2(mainText.contains(QStringLiteral("主窗口.%1.单击").arg(mainButtonName)), qPrintable(mainText));
 
         // Refused renames change nothing and say why: a name that is no name of the language, and
         // one whose code file would replace a file that exists.
@@ -585,7 +594,8 @@ private slots:
         // A double-click finds the handler it made before the rename.
         QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(1).center());
         QTRY_VERIFY(canvas->isVisible());
-        doubleClickComponent(canvas, other);
+        QVERIFY(componentNamed(canvas, otherName));
+        doubleClickComponent(canvas, componentNamed(canvas, otherName));
         QTRY_COMPARE(window.centralTabs()->currentIndex(), 0);
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("已定位到 %1.单击 事件").arg(otherName));
         CodeEditor *editor = currentEditorOf(&window);
@@ -594,13 +604,15 @@ private slots:
         QCOMPARE(editor->toPlainText().count(QStringLiteral("函数 %1.单击()").arg(otherName)), 1);
         savePicture(&window, QStringLiteral("walk_4_handler_found_after_rename.png"));
 
-        // Deleted: its window file and code file go, and the project builds.
-        user->buttons = QStringList{QStringLiteral("是")};
+        // Deleted: its window file and code file go, and the project builds. Leaving the editor
+        // for the explorer let the normaliser respace the handler's line, so its tab asks first.
+        user->buttons = QStringList{QStringLiteral("是"), QStringLiteral("不保存")};
         user->menuEntry = QStringLiteral("删除窗口");
         rightClickAt(tree, treeNode(tree, QStringLiteral("选项窗口")));
         QTRY_VERIFY_WITH_TIMEOUT(!treeNode(tree, QStringLiteral("选项窗口")), TestTime::soon());
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/选项窗口.nui")));
         QVERIFY(!QFileInfo::exists(renamedCode));
+        user->buttons.clear();
         QCOMPARE(QDir(dir + QStringLiteral("/source")).entryList({QStringLiteral("*.nc")}),
                  QStringList({QStringLiteral("constants.nc"), QStringLiteral("globals.nc"), QStringLiteral("main.nc")}));
         output = buildWithF7(window);
@@ -639,6 +651,15 @@ private:
             return QStringLiteral("the build did not end");
         window.outputPanel()->compileOutput()->flushQueuedLines();
         return window.outputPanel()->compileOutput()->toPlainText();
+    }
+
+    static ComponentWidget *componentNamed(DesignCanvas *canvas, const QString &name)
+    {
+        for (ComponentWidget *component : canvas->components()) {
+            if (component->componentName() == name)
+                return component;
+        }
+        return nullptr;
     }
 
     // A click on a component as the display sends it to the window.
