@@ -317,14 +317,7 @@ private slots:
         savePicture(&window, QStringLiteral("explorer_window_deleted.png"));
 
         // Quit by the 文件 menu; nothing is asked, as nothing is left unsaved.
-        QMenuBar *bar = window.menuBar();
-        QAction *fileMenu = actionNamed(bar->actions(), QStringLiteral("文件(&F)"));
-        QVERIFY(fileMenu && fileMenu->menu());
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(fileMenu).center());
-        QVERIFY(QTest::qWaitForWindowExposed(fileMenu->menu()));
-        QAction *quit = actionNamed(fileMenu->menu()->actions(), QStringLiteral("退出(&X)"));
-        QVERIFY(quit);
-        QTest::mouseClick(fileMenu->menu(), Qt::LeftButton, Qt::NoModifier, fileMenu->menu()->actionGeometry(quit).center());
+        QVERIFY(chooseFromFileMenu(window, QStringLiteral("退出(&X)")));
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), TestTime::soon());
         QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
         const QJsonObject project = QJsonDocument::fromJson(readAll(dir + QStringLiteral("/MyProject.nqproj")).toUtf8()).object();
@@ -620,14 +613,7 @@ private slots:
         QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
 
         // 文件 ▸ 关闭所有项目: with nothing open, F5 builds nothing.
-        QMenuBar *bar = window.menuBar();
-        QAction *fileMenu = actionNamed(bar->actions(), QStringLiteral("文件(&F)"));
-        QVERIFY(fileMenu && fileMenu->menu());
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(fileMenu).center());
-        QVERIFY(QTest::qWaitForWindowExposed(fileMenu->menu()));
-        QAction *closeAll = actionNamed(fileMenu->menu()->actions(), QStringLiteral("关闭所有项目"));
-        QVERIFY(closeAll);
-        QTest::mouseClick(fileMenu->menu(), Qt::LeftButton, Qt::NoModifier, fileMenu->menu()->actionGeometry(closeAll).center());
+        QVERIFY(chooseFromFileMenu(window, QStringLiteral("关闭所有项目")));
         QTRY_VERIFY(!window.projectManager()->hasProject());
         window.outputPanel()->compileOutput()->clear();
         QTest::keyClick(&window, Qt::Key_F5);
@@ -639,6 +625,23 @@ private slots:
     }
 
 private:
+    // An entry of the 文件 menu clicked as a user does: the menu bar, then the entry.
+    static bool chooseFromFileMenu(MainWindow &window, const QString &entry)
+    {
+        QMenuBar *bar = window.menuBar();
+        QAction *fileMenu = actionNamed(bar->actions(), QStringLiteral("文件(&F)"));
+        if (!fileMenu || !fileMenu->menu())
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(fileMenu).center());
+        if (!QTest::qWaitForWindowExposed(fileMenu->menu()))
+            return false;
+        QAction *chosen = actionNamed(fileMenu->menu()->actions(), entry);
+        if (!chosen)
+            return false;
+        QTest::mouseClick(fileMenu->menu(), Qt::LeftButton, Qt::NoModifier, fileMenu->menu()->actionGeometry(chosen).center());
+        return true;
+    }
+
     // F7 as the user presses it, on the window; the build's output once it has ended.
     static QString buildWithF7(MainWindow &window)
     {
