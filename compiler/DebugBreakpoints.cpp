@@ -1,5 +1,7 @@
 #include "DebugBreakpoints.h"
 
+#include "CodeText.h"
+
 #include <QFileInfo>
 #include <QPair>
 #include <QRegularExpression>
@@ -119,7 +121,8 @@ QString insertDebugBreakpoints(const QString &code, const QString &sourceText, c
                                           QStringLiteral("std::wstring "), QStringLiteral("NQ_Any "),
                                           QStringLiteral("intptr_t ")};
     const QStringList sourceLines = sourceText.split(QLatin1Char('\n'));
-    const QString marker = QStringLiteral("// NQ_LINE:");
+    // Lines marked for error mapping alone (errorLineMarker) get no stop.
+    const QString marker = lineMarker();
     bool inEventFunction = false;
     QMap<QString, QString> variables;  // name to type word, in name order
     int braces = 0;
