@@ -153,6 +153,49 @@ QJsonArray messagesOf(const Run &run)
     return QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("messages")).toArray();
 }
 
+// A Compiler on a compile thread of its own, as the environment runs it: signals are watched
+// between construction and start(); the end of the scope shuts it down.
+class ThreadedCompiler
+{
+public:
+    ThreadedCompiler()
+    {
+        m_thread.setStackSize(Compiler::ThreadStackSize);
+        compiler->setMinGWDriver(std::make_unique<MinGWDriver>());
+        compiler->setParseHelper(new ParseHelper);
+        compiler->moveToThread(&m_thread);
+    }
+    ~ThreadedCompiler()
+    {
+        QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    void start() { m_thread.start(); }
+    void build(const CompilerBuildRequest &request)
+    {
+        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+    }
+
+    Compiler *const compiler = new Compiler;
+
+private:
+    QThread m_thread;
+};
+
+// A debug build of the 64-bit program of the lone file source holding text.
+CompilerBuildRequest debugBuildRequest(const QString &source, const QString &text)
+{
+    CompilerBuildRequest request;
+    request.sourceFile = source;
+    request.sourceText = text;
+    request.mainSourcePath = source;
+    request.defaultCompiler = QStringLiteral("MinGW");
+    request.buildConfig = QStringLiteral("debug");
+    request.targetPlatform = QStringLiteral("x64");
+    return request;
+}
+
 // Long enough that a program started beside it is still running when the other is stopped.
 const char sleeper[] = "函数 主函数() 整数 {\n    输出(\"开始\")\n    延时(600000)\n    返回 0\n}\n";
 
@@ -355,33 +398,16 @@ private slots:
         qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
         QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
 
-        QThread thread;
-        thread.setStackSize(Compiler::ThreadStackSize);
-        auto *compiler = new Compiler;
-        compiler->setMinGWDriver(std::make_unique<MinGWDriver>());
-        compiler->setParseHelper(new ParseHelper);
-        compiler->moveToThread(&thread);
-        QSignalSpy finished(compiler, &Compiler::compileFinished);
-        thread.start();
-        const auto shutDown = qScopeGuard([&] {
-            QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
-            thread.quit();
-            thread.wait();
-        });
+        ThreadedCompiler threaded;
+        QSignalSpy finished(threaded.compiler, &Compiler::compileFinished);
+        threaded.start();
 
         // The lines of 如果, 否则如果, 选择, its two cases, 当, 循环 and 遍历.
         const QList<int> heads{3, 5, 8, 9, 12, 16, 19, 22};
-        QMetaObject::invokeMethod(compiler, "slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
-        QMetaObject::invokeMethod(compiler, "slotSetDebugBreakpoints", Qt::QueuedConnection,
+        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
+        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugBreakpoints", Qt::QueuedConnection,
                                   Q_ARG(CompilerDebugBreakpointsMap, (CompilerDebugBreakpointsMap{{source, heads}})));
-        CompilerBuildRequest request;
-        request.sourceFile = source;
-        request.sourceText = QString::fromUtf8(text);
-        request.mainSourcePath = source;
-        request.defaultCompiler = QStringLiteral("MinGW");
-        request.buildConfig = QStringLiteral("debug");
-        request.targetPlatform = QStringLiteral("x64");
-        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+        threaded.build(debugBuildRequest(source, QString::fromUtf8(text)));
         QVERIFY(finished.wait(TestTime::toolRun()));
         QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(finished.at(0).at(1).toString()));
 
@@ -711,38 +737,23 @@ private slots:
         const QString source = m_dir.filePath(QStringLiteral("sleep.nc"));
         writeFile(source, sleeper);
 
-        QThread thread;
-        thread.setStackSize(Compiler::ThreadStackSize);
-        auto *compiler = new Compiler;
-        compiler->setMinGWDriver(std::make_unique<MinGWDriver>());
-        compiler->setParseHelper(new ParseHelper);
-        compiler->moveToThread(&thread);
+        ThreadedCompiler threaded;
+        Compiler *const compiler = threaded.compiler;
         QSignalSpy finishedBuild(compiler, &Compiler::compileFinished);
         QSignalSpy started(compiler, &Compiler::runStarted);
         QSignalSpy output(compiler, &Compiler::debugOutput);
         QSignalSpy finished(compiler, &Compiler::runFinished);
-        thread.start();
-        const auto shutDown = qScopeGuard([&] {
-            QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
-            thread.quit();
-            thread.wait();
-        });
+        threaded.start();
 
-        CompilerBuildRequest request;
-        request.sourceFile = source;
-        request.sourceText = QString::fromUtf8(sleeper);
-        request.mainSourcePath = source;
-        request.defaultCompiler = QStringLiteral("MinGW");
-        request.buildConfig = QStringLiteral("debug");
-        request.targetPlatform = QStringLiteral("x64");
-        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+        const CompilerBuildRequest request = debugBuildRequest(source, QString::fromUtf8(sleeper));
+        threaded.build(request);
         QVERIFY(finishedBuild.wait(TestTime::toolRun()));
         QVERIFY2(finishedBuild.at(0).at(0).toBool(), qPrintable(finishedBuild.at(0).at(1).toString()));
         // The same build again finds the program as built and leaves the tool chain alone.
         QFile exe(finishedBuild.at(0).at(1).toString().mid(QStringLiteral("成功: ").size()));
         QVERIFY(exe.open(QIODevice::ReadOnly));
         const QDateTime built = QFileInfo(exe).lastModified();
-        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+        threaded.build(request);
         QTRY_COMPARE_WITH_TIMEOUT(finishedBuild.size(), 2, TestTime::soon());
         QCOMPARE(finishedBuild.at(1), (QVariantList{true, QStringLiteral("增量编译：代码无变化，使用缓存"), false}));
         QCOMPARE(QFileInfo(exe).lastModified(), built);
