@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QDir>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -245,6 +246,12 @@ void MainWindow::createCentralArea()
     m_propertiesStack->addWidget(m_nqwinPropertyPanel);
     connectSelfDrawnCanvas();
     updatePropertiesDockForBackend();
+    // Both designers also save on their own Ctrl+S, which the window learns of only here.
+    const auto reportUnsavedDesign = [this](const QString &path, const QString &reason) {
+        reportUnsavedFile(QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(path), reason));
+    };
+    connect(m_duilibCanvas, &DuilibDesignCanvas::saveFailed, this, reportUnsavedDesign);
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::saveFailed, this, reportUnsavedDesign);
 
     auto *switchBar = new QWidget;
     auto *switchLayout = new QHBoxLayout(switchBar);

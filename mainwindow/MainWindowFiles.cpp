@@ -327,7 +327,7 @@ bool MainWindow::saveCodeFile(const QString &path, CodeEditor *editor, bool sync
     editor->normalizeOwedLines();
     QString error;
     if (!NQ::writeTextFile(path, editor->toPlainText(), &error)) {
-        m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(error));
+        reportUnsavedFile(error);
         return false;
     }
     editor->setFilePath(path);
@@ -362,11 +362,19 @@ void MainWindow::saveCurrentUIFile()
             if (!entry.isEmpty() && !NQ::projectEntryPath(project.projectDir, entry, &path, &problems))
                 path.clear();
         }
-        if (!path.isEmpty() && m_designCanvas->saveToFile(path))
+        QString error;
+        if (!path.isEmpty() && m_designCanvas->saveToFile(path, &error))
             showStatus(QStringLiteral("界面已保存: %1").arg(QFileInfo(path).fileName()));
+        else if (!path.isEmpty())
+            reportUnsavedFile(error);
     }
     saveNqwinProjectCanvasIfModified(true);
     NQ::writeSaveTrace("saveCurrentUIFile: leave");
+}
+
+void MainWindow::reportUnsavedFile(const QString &reason)
+{
+    m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(reason));
 }
 
 void MainWindow::onSaveAs()
