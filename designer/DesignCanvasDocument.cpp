@@ -139,8 +139,10 @@ bool DesignCanvas::saveToFile(const QString &path, QString *error)
 
     // Written whole or not at all: a failed write leaves the old file and the modified flag.
     QString writeError;
-    if (!NQ::writeWholeFile(target, text, &writeError))
+    if (!NQ::writeWholeFile(target, text, &writeError)) {
+        emit saveFailed(target, writeError);
         return fail(QStringLiteral("无法写入 %1：%2").arg(target, writeError));
+    }
     m_currentFilePath = target;
     ComponentWidget::setImageFolder(m_scene, info.absolutePath());
     setModified(false);

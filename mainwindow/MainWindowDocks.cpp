@@ -246,10 +246,12 @@ void MainWindow::createCentralArea()
     m_propertiesStack->addWidget(m_nqwinPropertyPanel);
     connectSelfDrawnCanvas();
     updatePropertiesDockForBackend();
-    // Both designers also save on their own Ctrl+S, which the window learns of only here.
+    // Every save of a design says here when it could not write, whoever asked for it (the
+    // designers' own Ctrl+S among them).
     const auto reportUnsavedDesign = [this](const QString &path, const QString &reason) {
         reportUnsavedFile(QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(path), reason));
     };
+    connect(m_designCanvas, &DesignCanvas::saveFailed, this, reportUnsavedDesign);
     connect(m_duilibCanvas, &DuilibDesignCanvas::saveFailed, this, reportUnsavedDesign);
     connect(m_nqwinCanvas, &NQWinDesignCanvas::saveFailed, this, reportUnsavedDesign);
 

@@ -362,11 +362,8 @@ void MainWindow::saveCurrentUIFile()
             if (!entry.isEmpty() && !NQ::projectEntryPath(project.projectDir, entry, &path, &problems))
                 path.clear();
         }
-        QString error;
-        if (!path.isEmpty() && m_designCanvas->saveToFile(path, &error))
+        if (!path.isEmpty() && m_designCanvas->saveToFile(path))
             showStatus(QStringLiteral("界面已保存: %1").arg(QFileInfo(path).fileName()));
-        else if (!path.isEmpty())
-            reportUnsavedFile(error);
     }
     saveNqwinProjectCanvasIfModified(true);
     NQ::writeSaveTrace("saveCurrentUIFile: leave");
@@ -472,13 +469,17 @@ void MainWindow::finishSaveAllPostWrite(int savedCount, bool projectSaved)
         NQ::writeSaveTrace("finishSaveAllPostWrite: scheduleSyncProjectFunctionsToEditor");
         scheduleSyncProjectFunctionsToEditor();
     }
-    m_isModified = false;
+    // A file that could not be written (its box said why) keeps the window's unsaved mark, and
+    // "nothing to save" would be untrue.
+    const bool unsaved = hasAutoSaveWork();
+    if (!unsaved)
+        m_isModified = false;
     NQ::writeSaveTrace("finishSaveAllPostWrite: updateWindowTitle");
     updateWindowTitle();
     if (savedCount > 0) {
         NQ::writeSaveTrace("finishSaveAllPostWrite: showMessage saved count");
         showStatus(QStringLiteral("已保存 %1 个文件").arg(savedCount));
-    } else {
+    } else if (!unsaved) {
         NQ::writeSaveTrace("finishSaveAllPostWrite: showMessage none");
         showStatus(QStringLiteral("没有需要保存的文件"));
     }

@@ -239,9 +239,13 @@ bool NQWinDesignCanvas::saveToFile(const QString &requestedPath)
 
     // Written beside the file and moved over it only when complete: a full disk leaves the old
     // file whole and the canvas still modified.
-    trace("nqwin_canvas: before write");
     QString writeError;
-    if (!NQ::writeWholeFile(path, document.toJson(QJsonDocument::Indented), &writeError)) {
+    bool opened = false;
+    const bool written = NQ::writeWholeFile(path, document.toJson(QJsonDocument::Indented), &writeError,
+                                            QIODevice::NotOpen, &opened);
+    if (opened)
+        trace("nqwin_canvas: before write");
+    if (!written) {
         qWarning().noquote() << "NQWinDesignCanvas: Failed to save to" << path << writeError;
         trace("nqwin_canvas: file open failed");
         emit saveFailed(path, writeError);

@@ -51,11 +51,14 @@ bool writeAndSync(QFileDevice &file, const QByteArray &bytes, QString *error)
 
 } // namespace
 
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error, QIODevice::OpenMode mode)
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error, QIODevice::OpenMode mode,
+                    bool *opened)
 {
     QString reason;
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly | (mode & QIODevice::Text));
+    if (opened)
+        *opened = written;
     if (!written)
         reason = file.errorString();
     else if (!writeAndSync(file, bytes, &reason))

@@ -11,9 +11,10 @@
 namespace NQ {
 
 // Writes bytes to path (mode may add QIODevice::Text). False with the system's reason in error
-// (without the path) when any step failed.
+// (without the path) when any step failed; opened, when given, says whether the new file was made
+// (a failure after that was one of writing).
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error,
-                    QIODevice::OpenMode mode = QIODevice::NotOpen);
+                    QIODevice::OpenMode mode = QIODevice::NotOpen, bool *opened = nullptr);
 
 // Creates path, which must not exist yet, with bytes, flushed and synced; on any failure the
 // half-written file is removed again. False with the system's reason in error.

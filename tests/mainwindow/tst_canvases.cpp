@@ -751,7 +751,7 @@ private slots:
             MainWindowPresenter().critical(window.window.get(), call.title, call.text);
             // The keys go to the window again, as when the user closed the box.
             QApplication::setActiveWindow(window.window.get());
-            QTest::qWaitForWindowActive(window.window.get());
+            return QTest::qWaitForWindowActive(window.window.get());
         };
         const auto lastBox = [](const WindowUnderTest &window) {
             return window.presenter->calls.isEmpty() ? RecordingPresenter::Call() : window.presenter->calls.last();
@@ -787,7 +787,7 @@ private slots:
                      qPrintable(designBox.text));
             QVERIFY2(!window->statusBar()->currentMessage().contains(QStringLiteral("已保存")),
                      qPrintable(window->statusBar()->currentMessage()));
-            showBox(window, designBox, QStringLiteral("full_disk_design_%1.png").arg(backend));
+            QVERIFY(showBox(window, designBox, QStringLiteral("full_disk_design_%1.png").arg(backend)));
             if (backend == QLatin1String("win32"))
                 QVERIFY(window->designCanvas()->isModified());
             if (backend == QLatin1String("nqwin"))
@@ -809,7 +809,19 @@ private slots:
                 QVERIFY2(!window->statusBar()->currentMessage().contains(QStringLiteral("已保存")),
                          qPrintable(window->statusBar()->currentMessage()));
 
-                showBox(window, codeBox, QStringLiteral("full_disk_save.png"));
+                QVERIFY(showBox(window, codeBox, QStringLiteral("full_disk_save.png")));
+
+                // Save all says why each could not be written and leaves the window unsaved.
+                window.presenter->calls.clear();
+                window->onSaveAll();
+                QStringList boxes;
+                for (const RecordingPresenter::Call &call : qAsConst(window.presenter->calls))
+                    boxes << call.title + QLatin1Char(' ') + call.text;
+                // The code file and the design; the project record has no change to write.
+                QVERIFY2(boxes.filter(full).size() == 2, qPrintable(boxes.join(QLatin1Char('\n'))));
+                QVERIFY(window->windowTitle().startsWith(QStringLiteral("* ")));
+                QVERIFY2(!window->statusBar()->currentMessage().contains(QStringLiteral("保存")),
+                         qPrintable(window->statusBar()->currentMessage()));
             }
 
             window.presenter->calls.clear();
