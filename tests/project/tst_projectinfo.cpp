@@ -195,16 +195,6 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), old);
         }
-
-        // A new project whose project file cannot be written leaves none of its files.
-        NQ::ProjectInfo project;
-        project.name = QStringLiteral("满");
-        project.projectDir = dir.filePath(QStringLiteral("满"));
-        QString error;
-        QVERIFY(!NQ::createProjectFiles(&project, &error, true));
-        QVERIFY2(error.startsWith(QStringLiteral("Failed to save project file\n")), qPrintable(error));
-        QDirIterator made(project.projectDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        QVERIFY2(!made.hasNext(), qPrintable(made.next()));
     }
 
     // A new project whose project file alone cannot be written (the disk filled up after its
