@@ -509,7 +509,11 @@ void MainWindow::renameWindowFromExplorer(QString windowName)
     const QString oldCode = m_projectManager->windowCodeFile(windowName);
     if (!m_projectManager->renameWindowFile(windowName, newName))
         return;
-    m_projectManager->saveProject();
+    if (m_projectManager->saveProject() == NQ::SaveOutcome::Failed) {
+        // The project file on disk still names the old files (the failure was said): put them back.
+        m_projectManager->renameWindowFile(newName, windowName);
+        return;
+    }
     // A designer showing the window goes on showing it from its new file: saved to the old path,
     // its edits would land in a file the project no longer lists, and no build would see them.
     const QString newFile = QFileInfo(projectDir.filePath(m_projectManager->windowPath(newName))).absoluteFilePath();

@@ -1,5 +1,6 @@
 // The project explorer, offscreen on a shown window: every kind of node, the context menu of each
 // class as a table, what a click and a double click do, and the commands behind the menus.
+#include "FullDisk.h"
 #include "MainWindowFixture.h"
 
 #include "CodeEditor.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -439,6 +441,45 @@ private slots:
         QVERIFY(!QFileInfo::exists(renamed));
         QVERIFY(!window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/选项.nc")));
         QVERIFY(window.presenter->titles(QStringLiteral("critical")).isEmpty());
+    }
+
+    // A rename whose project file cannot be written (a full disk) puts the renamed files back:
+    // every file stays as it was, and the box says what failed.
+    void aWindowRenameOnAFullDiskChangesNothing()
+    {
+        QTemporaryDir folder;
+        FullDisk disk(folder.path());
+        const QString dir = folder.path() + QStringLiteral("/全");
+        writeFile(dir + QStringLiteral("/全.nqproj"), QString::fromUtf8(projectText));
+        for (const char *file : {"source/main.nc", "ui/主窗口.nui", "ui/登录.nui", "ui/设置.nui"})
+            writeFile(dir + QLatin1Char('/') + QString::fromUtf8(file), QStringLiteral("{}"));
+        writeFile(dir + QStringLiteral("/source/登录.nc"), QStringLiteral("函数 登录.创建完毕() {\n}\n"));
+        WindowUnderTest window;
+        QVERIFY(window->projectManager()->openProject(dir + QStringLiteral("/全.nqproj")));
+        QVERIFY(showOnScreen(window.window.get()));
+        const auto files = [&dir] {
+            QMap<QString, QByteArray> all;
+            QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    all.insert(path, file.readAll());
+            }
+            return all;
+        };
+        const QMap<QString, QByteArray> before = files();
+        QVERIFY(disk.fill());
+        QTreeWidget *tree = window->projectTree();
+        window.presenter->textAnswers = QStringList{QStringLiteral("选项")};
+        window.presenter->menuChoice = QStringLiteral("重命名...");
+        rightClick(tree, treeNode(tree, QStringLiteral("登录 [启动]")));
+        QCOMPARE(window.presenter->titles(QStringLiteral("critical")), QStringList{QStringLiteral("项目错误")});
+        QVERIFY2(window.presenter->calls.last().text.startsWith(QStringLiteral("Failed to save project")),
+                 qPrintable(window.presenter->calls.last().text));
+        QCOMPARE(files(), before);
+        QCOMPARE(window->projectManager()->currentProject().windowFiles.value(1), QStringLiteral("ui/登录.nui"));
+        QVERIFY(window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/登录.nc")));
     }
 
 private:
