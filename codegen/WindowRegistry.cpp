@@ -198,11 +198,8 @@ QMap<QString, QSet<QString>> CodeGenerator::windowComponentNames() const
         QSet<QString> names;
         names.insert(window.windowName);
         for (const NQ::DesignComponent &component : window.components) {
-            for (const QString &name : {component.id, component.originalName,
-                                        component.properties.value(QStringLiteral("name")).toString()}) {
-                if (!name.isEmpty())
-                    names.insert(name);
-            }
+            for (const QString &name : NQ::componentNames(component))
+                names.insert(name);
         }
         result.insert(window.windowName, names);
     }

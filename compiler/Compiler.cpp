@@ -519,8 +519,10 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
     for (const Diagnostic &error : qAsConst(parserErrors))
         report(error);
     // Parser errors stop the build even when the parse gave no tree.
-    if (root && checkNestedFunction(root.get(), false) && m_errors.isEmpty())
+    if (root && checkNestedFunction(root.get(), false) && m_errors.isEmpty()) {
         checkEventHandlerTargets(root.get());
+        checkDuplicateEventHandlers(root.get());
+    }
     if (!m_errors.isEmpty())
         return Outcome::Failed;
 

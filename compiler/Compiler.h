@@ -8,8 +8,10 @@
 #include "ToolchainDriver.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +82,10 @@ public:
     bool checkNestedFunction(const Parser::ASTNode *node, bool insideFunction);
     // Reports event functions whose window or component the build does not have.
     void checkEventHandlerTargets(const Parser::ASTNode *node);
+    // Reports a second event function of the same window, component and event as an earlier one,
+    // whether each names the window or not; the program would run only one of them.
+    void checkDuplicateEventHandlers(const Parser::ASTNode *root);
+    QMap<QString, QSet<QString>> eventHandlerWindows(QString *mainWindow) const;
     // Whether folder holds a usable JavaScript engine (QuickJS or Duktape); records it as the
     // root of this build.
     bool isJsEngineRoot(const QString &folder);

@@ -125,6 +125,8 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project, const 
         project.beautificationScheme >= 0 && project.beautificationScheme <= 5 ? project.beautificationScheme : 3;
 
     const QList<NQ::ProjectWindow> windows = NQ::projectWindows(project, &request.refusedFiles);
+    // The handlers of each window's components, by any of their names, belong to that window.
+    QMap<QString, QSet<QString>> windowComponents;
     for (const NQ::ProjectWindow &window : windows) {
         CompilerWindowBuildSpec spec;
         const auto shown = std::find_if(open.cbegin(), open.cend(), [&window](const OpenWindowRecords &records) {
@@ -148,9 +150,16 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project, const 
         spec.isStartupWindow = window.isStartupWindow;
         request.components += spec.components;
         request.windows.append(spec);
+        QSet<QString> &names = windowComponents[spec.windowName];
+        for (const NQ::DesignComponent &component : qAsConst(spec.components)) {
+            for (const QString &name : NQ::componentNames(component)) {
+                if (component.type != NQ::Window)
+                    names.insert(name);
+            }
+        }
     }
 
-    const NQ::MergedProjectSources merged = NQ::mergeProjectSources(project);
+    const NQ::MergedProjectSources merged = NQ::mergeProjectSources(project, windowComponents);
     request.sourceText = merged.sourceText;
     request.mainSourcePath = merged.mainSourcePath;
     request.sourceFile = merged.mainSourcePath;

@@ -6,6 +6,8 @@
 
 #include "CodeGenerator.h"
 
+#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QVector>
 
@@ -97,26 +99,30 @@ bool Compiler::checkNestedFunction(const Parser::ASTNode *node, bool insideFunct
     return passed;
 }
 
+// The build's windows with their components' names (each set holds the window's own name too),
+// and the main window's name. A build without a project has its one window under that name.
+QMap<QString, QSet<QString>> Compiler::eventHandlerWindows(QString *mainWindow) const
+{
+    QMap<QString, QSet<QString>> windows = m_generator->windowComponentNames();
+    *mainWindow = m_generator->mainWindowName().isEmpty() ? QStringLiteral("主窗口") : m_generator->mainWindowName();
+    if (!windows.contains(*mainWindow) && windows.isEmpty()) {
+        QSet<QString> &names = windows[*mainWindow];
+        names.insert(*mainWindow);
+        for (const NQ::DesignComponent &component : m_mainWindowComponents) {
+            for (const QString &componentName : NQ::componentNames(component))
+                names.insert(componentName);
+        }
+    }
+    return windows;
+}
+
 void Compiler::checkEventHandlerTargets(const Parser::ASTNode *node)
 {
     if (!node)
         return;
     if (node->type == Parser::FunctionDecl && node->value.contains(QLatin1Char('.'))) {
-        QMap<QString, QSet<QString>> windows = m_generator->windowComponentNames();
-        const QString mainWindow =
-            m_generator->mainWindowName().isEmpty() ? QStringLiteral("主窗口") : m_generator->mainWindowName();
-        // A build without a project has its one window under the main window's name.
-        if (!windows.contains(mainWindow) && windows.isEmpty()) {
-            QSet<QString> &names = windows[mainWindow];
-            names.insert(mainWindow);
-            for (const NQ::DesignComponent &component : m_mainWindowComponents) {
-                for (const QString &componentName : {component.id, component.originalName,
-                                                     component.properties.value(QStringLiteral("name")).toString()}) {
-                    if (!componentName.isEmpty())
-                        names.insert(componentName);
-                }
-            }
-        }
+        QString mainWindow;
+        const QMap<QString, QSet<QString>> windows = eventHandlerWindows(&mainWindow);
         const QSet<QString> mainComponents = windows.value(mainWindow);
         // The set holds the window's own name too; only components count as having any.
         const bool mainHasComponents = mainComponents.size() > (mainComponents.contains(mainWindow) ? 1 : 0);
@@ -143,4 +149,39 @@ void Compiler::checkEventHandlerTargets(const Parser::ASTNode *node)
     }
     for (const Parser::ASTNode *child : node->children)
         checkEventHandlerTargets(child);
+}
+
+void Compiler::checkDuplicateEventHandlers(const Parser::ASTNode *root)
+{
+    if (!root)
+        return;
+    QString mainWindow;
+    const QMap<QString, QSet<QString>> windows = eventHandlerWindows(&mainWindow);
+    // Each handler as window, component and event: 组件.事件 is the main window's component,
+    // 窗口.事件 the window's own event (as 窗口.窗口.事件 is).
+    QHash<QString, const Parser::ASTNode *> seen;
+    for (const Parser::ASTNode *node : root->children) {
+        if (!node || node->type != Parser::FunctionDecl)
+            continue;
+        QStringList parts = node->value.split(QLatin1Char('.'));
+        for (QString &part : parts)
+            part = part.trimmed();
+        if (parts.size() == 2)
+            parts.prepend(windows.contains(parts.first()) ? parts.first() : mainWindow);
+        if (parts.size() != 3)
+            continue;
+        const QString key = parts.join(QLatin1Char('.'));
+        const auto first = seen.constFind(key);
+        if (first == seen.constEnd()) {
+            seen.insert(key, node);
+            continue;
+        }
+        const Diagnostic earlier = placedInItsFile(Diagnostic::plain(QString(), first.value()->line), m_lineMap, m_mainSourcePath);
+        const QString where = QStringLiteral("第 %1 行").arg(earlier.line);
+        addError(QStringLiteral("错误: 事件函数“%1”与%2的“%3”处理同一组件的同一事件，程序只会运行其中一个，请删除或合并其中一个。")
+                     .arg(node->value,
+                          earlier.file.isEmpty() ? where : QFileInfo(earlier.file).fileName() + QLatin1Char(' ') + where,
+                          first.value()->value),
+                 node->line);
+    }
 }

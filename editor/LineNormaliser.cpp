@@ -156,34 +156,17 @@ QString LineNormaliser::expandWords(const QString &line) const
     return out;
 }
 
-// Only code is rewritten: a sign inside a string or a comment is part of what the program prints
-// or what the author wrote.
+// A sign inside a string is part of what the program prints and stays; code and comments alike
+// take the signs.
 QString LineNormaliser::replaceOperatorSigns(const QString &line)
 {
     QString out;
     out.reserve(line.size() + 20);
     StringState strings;
-    bool blockComment = false;
     for (int i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
-        if (blockComment) {
-            out += c;
-            if (c == QLatin1Char('/') && i > 0 && line.at(i - 1) == QLatin1Char('*'))
-                blockComment = false;
-            continue;
-        }
         if (strings.step(line, i)) {
             out += c;
-            continue;
-        }
-        if (startsCommentAt(line, i)) {
-            out += line.midRef(i);
-            break;
-        }
-        if (c == QLatin1Char('/') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('*')) {
-            blockComment = true;
-            out += c;
-            out += line.at(++i);
             continue;
         }
         const QChar next = i + 1 < line.size() ? line.at(i + 1) : QChar();

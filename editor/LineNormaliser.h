@@ -6,7 +6,7 @@
 
 // The canonical form of one finished line of Narvo source: words typed as pinyin initials (or as
 // Chinese mixed with initials) expanded to the names they stand for, full-width punctuation made
-// ASCII outside strings, "!=", "<=" and ">=" made "≠", "≤" and "≥" outside strings and comments,
+// ASCII outside strings, "!=", "<=" and ">=" made "≠", "≤" and "≥" outside strings (comments too),
 // uniform spacing around brackets, commas and comparison and assignment signs, and indentation
 // of spaces in steps of the tab width.
 class LineNormaliser

@@ -137,7 +137,10 @@ QString MainWindow::openEventHandler(const QString &windowFile, const QString &c
     }
 
     const QString header = NQ::eventHandlerHeader(componentName, event, NQ::eventParameterText(kind, event));
-    const int existing = NQ::findEventHandler(editor->toPlainText(), componentName, event);
+    // A handler may name its component with the window it belongs to; the main window's code names
+    // it by the main window's name.
+    const QString ownWindow = windowName.isEmpty() ? QStringLiteral("主窗口") : windowName;
+    const int existing = NQ::findEventHandler(editor->toPlainText(), ownWindow, componentName, event);
     if (existing >= 0) {
         QTextCursor cursor(editor->document());
         cursor.setPosition(existing);

@@ -476,11 +476,44 @@ void MainWindow::renameWindowFromExplorer(QString windowName)
         return;
     if (newName.isEmpty() || newName == windowName)
         return;
-    const QDir projectDir(m_projectManager->currentProject().projectDir);
+    // Everything the rename will write is checked before the first file changes: a rename that
+    // stopped half way would leave handlers naming a window the project no longer has.
+    QStringList rewritten;
+    QString problem = m_projectManager->windowRenameProblem(windowName, newName);
+    const NQ::ProjectInfo project = m_projectManager->currentProject();
+    for (const QString &entry : project.sourceFiles) {
+        if (!problem.isEmpty())
+            break;
+        QString path;
+        QList<NQ::FileProblem> problems;
+        if (!NQ::projectEntryPath(project.projectDir, entry, &path, &problems) || !QFileInfo::exists(path))
+            continue;
+        QString text;
+        const int tab = editorTabOfFile(path);
+        if (tab >= 0)
+            text = qobject_cast<CodeEditor *>(m_editorTabs->widget(tab))->toPlainText();
+        else if (!NQ::readBuildText(path, &text, &problems))
+            problem = QDir::toNativeSeparators(path) + QStringLiteral("：") + problems.value(0).text;
+        if (problem.isEmpty() && !NQ::windowNameInEventFunctions(text, windowName).isEmpty())
+            rewritten.append(path);
+    }
+    if (problem.isEmpty())
+        problem = m_projectManager->windowRenameProblem(windowName, newName, rewritten);
+    if (!problem.isEmpty()) {
+        m_presenter->critical(this, QStringLiteral("重命名窗口"), problem);
+        return;
+    }
+
+    const QDir projectDir(project.projectDir);
     const QString oldFile = QFileInfo(projectDir.filePath(m_projectManager->windowPath(windowName))).absoluteFilePath();
+    const QString oldCode = m_projectManager->windowCodeFile(windowName);
     if (!m_projectManager->renameWindowFile(windowName, newName))
         return;
-    m_projectManager->saveProject();
+    if (m_projectManager->saveProject() == NQ::SaveOutcome::Failed) {
+        // The project file on disk still names the old files (the failure was said): put them back.
+        m_projectManager->renameWindowFile(newName, windowName);
+        return;
+    }
     // A designer showing the window goes on showing it from its new file: saved to the old path,
     // its edits would land in a file the project no longer lists, and no build would see them.
     const QString newFile = QFileInfo(projectDir.filePath(m_projectManager->windowPath(newName))).absoluteFilePath();
@@ -488,6 +521,14 @@ void MainWindow::renameWindowFromExplorer(QString windowName)
         m_designCanvas->setCurrentFilePath(newFile);
     if (m_nqwinCanvas && QFileInfo(m_nqwinCanvas->currentFilePath()).absoluteFilePath() == oldFile)
         m_nqwinCanvas->setFilePath(newFile);
+    // So does an editor showing the code file, so that its next save does not bring the old name back.
+    const int codeTab = editorTabOfFile(oldCode);
+    if (codeTab >= 0) {
+        qobject_cast<CodeEditor *>(m_editorTabs->widget(codeTab))
+            ->setFilePath(m_projectManager->windowCodeFile(newName));
+        refreshEditorTabTitles();
+        updateWindowTitle();
+    }
     renameWindowInCode(windowName, newName);
     refreshProjectTree(m_projectManager->currentProject());
 }
@@ -544,8 +585,10 @@ void MainWindow::deleteWindowFromExplorer(QString windowName)
     // The window's code goes with it: its tabs close first, asking about unsaved edits as closing
     // a tab does, so that no later save writes the deleted file back into the project.
     const QDir projectDir(m_projectManager->currentProject().projectDir);
-    for (const QString &folder : {QStringLiteral("source/"), QStringLiteral("src/")}) {
-        const int tab = editorTabOfFile(projectDir.filePath(folder + windowName + QStringLiteral(".nc")));
+    for (const QString &code : {projectDir.filePath(QStringLiteral("source/") + windowName + QStringLiteral(".nc")),
+                                projectDir.filePath(QStringLiteral("src/") + windowName + QStringLiteral(".nc")),
+                                m_projectManager->windowCodeFile(windowName)}) {
+        const int tab = editorTabOfFile(code);
         if (tab < 0)
             continue;
         QWidget *editor = m_editorTabs->widget(tab);

@@ -147,6 +147,11 @@ void MainWindow::onAddNewWindow()
         || name.isEmpty())
         return;
     name = chopSuffix(name, QStringLiteral(".nui"));
+    const QString nameProblem = ProjectManager::windowNameProblem(name);
+    if (!nameProblem.isEmpty()) {
+        m_presenter->warning(this, QString::fromUtf8(warningTitle), nameProblem);
+        return;
+    }
     // The window file has the extension of the project's back end.
     const QString entry = m_projectManager->windowPath(name);
     if (m_projectManager->currentProject().windowFileList().contains(entry)) {
@@ -163,8 +168,10 @@ void MainWindow::onAddNewWindow()
     if (askYesNo(this, QStringLiteral("打开窗口"), QStringLiteral("是否打开新创建的窗口 \"%1\" 进行设计？").arg(name),
                  QMessageBox::Yes)
         == QMessageBox::Yes) {
-        loadWindowIntoDesigner(m_projectManager->currentProject().projectDir + QLatin1Char('/') + entry, entry);
+        // The design page first: shown from the code page, it loads the window of the current code
+        // file, which would replace the new one.
         m_centralTabs->setCurrentIndex(1);
+        loadWindowIntoDesigner(m_projectManager->currentProject().projectDir + QLatin1Char('/') + entry, entry);
     }
 }
 

@@ -354,6 +354,8 @@ void MainWindow::onCloseAllProjects()
     putFormToolboxIntoDock();
     m_projectTree->clear();
     m_projectManager->closeAllProjects();
+    // Without a project there is nothing to build: F5 must not build a blank program.
+    updateActions();
     updateWindowTitle();
     showStatus(QStringLiteral("已关闭所有项目"));
 }

@@ -64,6 +64,16 @@ QString controlTypeWord(int type)
     return kindWord(type, false);
 }
 
+QStringList componentNames(const DesignComponent &component)
+{
+    QStringList names;
+    for (const QString &name : {component.id, component.originalName, component.properties.value(QStringLiteral("name")).toString()}) {
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
 void registerDesignComponentMetaTypes()
 {
     qRegisterMetaType<DesignComponent>("NQ::DesignComponent");

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace NQ {
@@ -89,6 +90,10 @@ struct DesignComponent
     bool selected = false;
     bool locked = false;
 };
+
+// The names a program may call the component by: its id, its original name and its "name"
+// property, those that are not empty.
+QStringList componentNames(const DesignComponent &component);
 
 // Registers "NQ::DesignComponent" and "QList<NQ::DesignComponent>" with the meta-type system so
 // records can travel through queued calls and variants. Safe to call more than once.

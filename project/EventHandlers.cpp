@@ -1,6 +1,7 @@
 #include "EventHandlers.h"
 
 #include "DesignComponent.h"
+#include "SourceRegions.h"
 #include "WholeFile.h"
 
 #include <QDir>
@@ -142,23 +143,45 @@ QString eventHandlerText(const QString &component, const QString &event, int kin
     return text + QStringLiteral("\t\n}\n");
 }
 
-int findEventHandler(const QString &text, const QString &component, const QString &event)
+QList<EventHandlerHeader> eventHandlerHeaders(const QString &text)
 {
-    const QString escapedEvent = QRegularExpression::escape(event);
-    const QRegularExpression exact(
-        QStringLiteral("(?m)^\\s*(函数|子程序)\\s+(%2)\\.%1\\s*\\([^)]*\\)").arg(escapedEvent, QRegularExpression::escape(component)),
+    QList<EventHandlerHeader> headers;
+    // Two or three names joined by dots, then "(": blanks may stand around the dots, no line break.
+    static const QRegularExpression header(
+        QStringLiteral("(?m)^[ \\t]*(?:函数|子程序)[ \\t]+([^\\s.()]+)[ \\t]*\\.[ \\t]*([^\\s.()]+)"
+                       "(?:[ \\t]*\\.[ \\t]*([^\\s.()]+))?[ \\t]*\\("),
         QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch match = exact.match(text);
-    if (match.hasMatch())
-        return match.capturedStart();
+    const QVector<SourceRegions::Region> regions = SourceRegions::read(text).regions();
+    auto region = regions.cbegin();
+    for (auto matches = header.globalMatch(text); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        // A line of a block comment or a raw string that reads like a header is text, not code.
+        while (region != regions.cend() && region->end <= match.capturedStart())
+            ++region;
+        if (region != regions.cend() && region->start < match.capturedEnd())
+            continue;
+        EventHandlerHeader found;
+        found.lineStart = match.capturedStart();
+        for (int group = 1; group <= 3; ++group) {
+            if (match.capturedStart(group) < 0)
+                continue;
+            found.names.append(match.captured(group));
+            found.nameStarts.append(match.capturedStart(group));
+        }
+        headers.append(found);
+    }
+    return headers;
+}
 
-    const QRegularExpression spaced(QStringLiteral("(?m)^\\s*(函数|子程序)\\s+([^\\s.]+)\\s*\\.\\s*%1\\s*\\([^)]*\\)").arg(escapedEvent),
-                                    QRegularExpression::UseUnicodePropertiesOption);
+int findEventHandler(const QString &text, const QString &windowName, const QString &component, const QString &event)
+{
     const QString wanted = component.trimmed();
-    for (auto matches = spaced.globalMatch(text); matches.hasNext();) {
-        const QRegularExpressionMatch candidate = matches.next();
-        if (candidate.captured(2).trimmed() == wanted)
-            return candidate.capturedStart();
+    for (const EventHandlerHeader &header : eventHandlerHeaders(text)) {
+        const QStringList &names = header.names;
+        if (names.last() != event || names.at(names.size() - 2) != wanted)
+            continue;
+        if (names.size() == 2 || names.first() == windowName)
+            return header.lineStart;
     }
     return -1;
 }
@@ -168,14 +191,23 @@ QList<int> windowNameInEventFunctions(const QString &text, const QString &window
     QList<int> places;
     if (windowName.isEmpty())
         return places;
-    // The name stands whole between the keyword and a dot, and one or two names and "(" follow.
-    const QRegularExpression header(
-        QStringLiteral("(?m)^[ \\t]*(?:函数|子程序)[ \\t]+(%1)(?=[ \\t]*\\.[ \\t]*[^\\s.()]+(?:[ \\t]*\\.[ \\t]*[^\\s.()]+)?[ \\t]*\\()")
-            .arg(QRegularExpression::escape(windowName)),
-        QRegularExpression::UseUnicodePropertiesOption);
-    for (auto matches = header.globalMatch(text); matches.hasNext();)
-        places.append(matches.next().capturedStart(1));
+    for (const EventHandlerHeader &header : eventHandlerHeaders(text)) {
+        if (header.names.first() == windowName)
+            places.append(header.nameStarts.first());
+    }
     return places;
+}
+
+QString qualifyWindowHandlers(const QString &text, const QString &windowName, const QSet<QString> &componentNames)
+{
+    QString qualified = text;
+    const QList<EventHandlerHeader> headers = eventHandlerHeaders(text);
+    for (auto header = headers.crbegin(); header != headers.crend(); ++header) {
+        const QString &target = header->names.first();
+        if (header->names.size() == 2 && target != windowName && componentNames.contains(target))
+            qualified.insert(header->nameStarts.first(), windowName + QLatin1Char('.'));
+    }
+    return qualified;
 }
 
 QString renameWindowInEventFunctions(const QString &text, const QString &oldName, const QString &newName)

@@ -3,7 +3,9 @@
 #include "ProjectInfo.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace NQ {
 
@@ -26,14 +28,31 @@ QString eventHandlerHeader(const QString &component, const QString &event, const
 // header, the body comment when withComments is set, and a blank body line holding one tab.
 QString eventHandlerText(const QString &component, const QString &event, int kind, bool withComments);
 
-// Where in text the handler of component.event starts (the start of its line, the header's
-// leading blanks included), or -1. Both 函数 and 子程序 headers count, with blanks around the dot.
-int findEventHandler(const QString &text, const QString &component, const QString &event);
+// An event function's header as the code reads it: "函数" or "子程序" at the start of its line (blanks
+// before it allowed), two or three dotted names (blanks around the dots allowed), then "(". Lines
+// inside a block comment or a string (a raw string spans lines) are not headers.
+struct EventHandlerHeader
+{
+    int lineStart = 0;     // the start of the header's line
+    QStringList names;     // 窗口.事件, 组件.事件 or 窗口.组件.事件
+    QList<int> nameStarts; // where each name starts in the text
+};
+QList<EventHandlerHeader> eventHandlerHeaders(const QString &text);
+
+// Where in text the handler of component.event starts (the start of its line), or -1: its header
+// names the component bare or with windowName, the window whose code text is; a header naming the
+// component of another window is not it.
+int findEventHandler(const QString &text, const QString &windowName, const QString &component, const QString &event);
 
 // Where the event functions of window windowName name it: the start of the window name in each
-// header "函数 窗口.事件(" or "函数 窗口.组件.事件(" (子程序 alike, blanks around the dots allowed), in
-// text order. Other uses of the name (calls, comments, strings, longer names) are not among them.
+// header (above), in text order. Other uses of the name (calls, comments, strings, longer names)
+// are not among them.
 QList<int> windowNameInEventFunctions(const QString &text, const QString &windowName);
+
+// The code text of window windowName with each header "函数 组件.事件(" whose component is one of
+// componentNames (the window's components, whatever the user named them) given the window's name:
+// "函数 窗口.组件.事件(". A header that already names a window stays, as does everything else.
+QString qualifyWindowHandlers(const QString &text, const QString &windowName, const QSet<QString> &componentNames);
 
 // text with the window name of every event function of window oldName (the places above) made
 // newName; the rest of the text is left as it was.

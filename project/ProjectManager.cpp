@@ -1,5 +1,7 @@
 #include "ProjectManager.h"
 
+#include "EventHandlers.h"
+#include "Lexer.h"
 #include "ProjectCreation.h"
 #include "ProjectFiles.h"
 #include "ProjectTemplates.h"
@@ -13,6 +15,15 @@
 #include <QSettings>
 
 namespace {
+
+// Why a folder or file cannot take the write that is about to happen; empty when it can.
+QString unwritable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("%1 不可写").arg(QDir::toNativeSeparators(path));
+    return QString();
+}
 
 bool appendNew(QStringList *list, const QString &entry)
 {
@@ -387,13 +398,88 @@ bool ProjectManager::windowOperationAllowed(const QString &windowName)
     return true;
 }
 
+// A new window's name ends in headers "函数 名.事件()", so it must read as one name of the language:
+// one identifier, not a keyword.
+QString ProjectManager::windowNameProblem(const QString &windowName)
+{
+    Lexer lexer;
+    lexer.setSource(windowName);
+    const Lexer::TokenList tokens = lexer.tokenList();
+    const bool oneToken = tokens.size() == 2 && tokens.first().text == windowName;
+    if (oneToken && tokens.first().type == Lexer::Identifier && NQ::isSafeFileBaseName(windowName))
+        return QString();
+    const QString why = oneToken && tokens.first().type != Lexer::IntLiteral && tokens.first().type != Lexer::DecimalLiteral
+                                && tokens.first().type != Lexer::StringLiteral && tokens.first().type != Lexer::Invalid
+                            ? QStringLiteral("“%1”是语言的关键字").arg(windowName)
+                            : QStringLiteral("窗口名须是一个名称：由汉字、字母、数字和下划线组成，不以数字开头，不含空格、点或其他符号");
+    return tr("Invalid window name: %1").arg(windowName) + QStringLiteral("（%1）").arg(why);
+}
+
+bool ProjectManager::newWindowNameAllowed(const QString &windowName)
+{
+    if (!windowOperationAllowed(windowName))
+        return false;
+    const QString problem = windowNameProblem(windowName);
+    if (!problem.isEmpty())
+        emit errorOccurred(problem);
+    return problem.isEmpty();
+}
+
+QString ProjectManager::windowCodeFile(const QString &windowName) const
+{
+    const QString path = NQ::windowCodeFilePath(m_currentProject, windowName);
+    if (path.isEmpty() || !QFileInfo(path).isFile()
+        || QFileInfo(path).completeBaseName().compare(windowName, Qt::CaseInsensitive) != 0)
+        return QString();
+    return QDir::cleanPath(path);
+}
+
+QString ProjectManager::windowRenameProblem(const QString &oldName, const QString &newName,
+                                            const QStringList &rewrittenFiles) const
+{
+    if (!m_projectLoaded || m_singleFileMode)
+        return tr("No project open");
+    if (!NQ::isSafeFileBaseName(oldName) || !NQ::isSafeFileBaseName(newName))
+        return tr("Invalid window name: %1").arg(NQ::isSafeFileBaseName(oldName) ? newName : oldName);
+    const QString nameProblem = windowNameProblem(newName);
+    if (!nameProblem.isEmpty())
+        return nameProblem;
+    if (m_currentProject.windowFiles.contains(windowPath(newName)))
+        return tr("Window '%1' already exists").arg(newName);
+    const QDir project(m_currentProject.projectDir);
+    const QString newWindow = project.filePath(windowPath(newName));
+    if (QFileInfo::exists(newWindow) || QFileInfo(newWindow).isSymLink())
+        return tr("File already exists: %1").arg(newWindow);
+    const QString code = windowCodeFile(oldName);
+    if (!code.isEmpty()) {
+        const QString newCode = QFileInfo(code).absolutePath() + QLatin1Char('/') + newName + QStringLiteral(".nc");
+        if (QFileInfo::exists(newCode) || QFileInfo(newCode).isSymLink())
+            return tr("File already exists: %1").arg(newCode);
+    }
+    // Every file the rename writes must take the write before the first one is written.
+    QStringList targets = {project.filePath(QStringLiteral("ui")), NQ::projectFilePath(m_currentProject),
+                           m_currentProject.projectDir};
+    if (!code.isEmpty())
+        targets += {code, QFileInfo(code).absolutePath()};
+    for (const QString &file : rewrittenFiles)
+        targets += {file, QFileInfo(file).absolutePath()};
+    for (const QString &target : qAsConst(targets)) {
+        QString problem = unwritable(target);
+        if (problem.isEmpty() && QFileInfo(target).isFile())
+            NQ::isReplaceableFile(target, &problem);
+        if (!problem.isEmpty())
+            return tr("Failed to rename window file") + QStringLiteral("：") + problem;
+    }
+    return QString();
+}
+
 bool ProjectManager::addNewWindow(const QString &windowName)
 {
     if (!m_projectLoaded || m_singleFileMode) {
         emit errorOccurred(tr("No project open"));
         return false;
     }
-    if (!windowOperationAllowed(windowName))
+    if (!newWindowNameAllowed(windowName))
         return false;
     const QString window = windowPath(windowName);
     if (m_currentProject.windowFiles.contains(window)) {
@@ -444,6 +530,9 @@ bool ProjectManager::removeWindowFile(const QString &windowName)
         emit startupWindowChanged(m_currentProject.mainWindowFile);
     }
     const QDir project(m_currentProject.projectDir);
+    // The window's code file carries its name wherever it is listed (a renamed window's included);
+    // no other file goes on a guess.
+    const QString listedCode = windowCodeFile(windowName);
     QFile::remove(project.filePath(window));
     // "src" is the source folder of projects of an older layout.
     for (const QString &folder : {QStringLiteral("source/"), QStringLiteral("src/")}) {
@@ -451,6 +540,8 @@ bool ProjectManager::removeWindowFile(const QString &windowName)
         if (m_currentProject.sourceFiles.removeOne(code))
             QFile::remove(project.filePath(code));
     }
+    if (!listedCode.isEmpty() && m_currentProject.sourceFiles.removeOne(relativePath(listedCode)))
+        QFile::remove(listedCode);
     m_modified = true;
     emit windowFileRemoved(windowName);
     emit projectModified();
@@ -461,16 +552,33 @@ bool ProjectManager::renameWindowFile(const QString &oldName, const QString &new
 {
     if (!windowOperationAllowed(oldName) || !windowOperationAllowed(newName))
         return false;
-    const QString oldWindow = windowPath(oldName);
-    const QString newWindow = windowPath(newName);
-    if (m_currentProject.windowFiles.contains(newWindow)) {
-        emit errorOccurred(tr("Window '%1' already exists").arg(newName));
+    const QString problem = windowRenameProblem(oldName, newName);
+    if (!problem.isEmpty()) {
+        emit errorOccurred(problem);
         return false;
     }
+    const QString oldWindow = windowPath(oldName);
+    const QString newWindow = windowPath(newName);
     const QDir project(m_currentProject.projectDir);
     if (!QFile::rename(project.filePath(oldWindow), project.filePath(newWindow))) {
         emit errorOccurred(tr("Failed to rename window file"));
         return false;
+    }
+    // The code file goes with the window: a build and the designers find a window's code file by
+    // its name, and one of the old name would leave its handlers without their window.
+    const QString oldCode = windowCodeFile(oldName);
+    if (!oldCode.isEmpty()) {
+        const QString newCode = QFileInfo(oldCode).absolutePath() + QLatin1Char('/') + newName + QStringLiteral(".nc");
+        if (!QFile::rename(oldCode, newCode)) {
+            QFile::rename(project.filePath(newWindow), project.filePath(oldWindow));
+            emit errorOccurred(tr("Failed to rename window file") + QStringLiteral("：")
+                               + QDir::toNativeSeparators(oldCode));
+            return false;
+        }
+        const int listed = m_currentProject.sourceFiles.indexOf(relativePath(oldCode));
+        if (listed >= 0)
+            m_currentProject.sourceFiles[listed] = relativePath(newCode);
+        emit fileRenamed(oldCode, newCode);
     }
     const int index = m_currentProject.windowFiles.indexOf(oldWindow);
     if (index >= 0)

@@ -66,7 +66,20 @@ public:
     // extension, their code files "source/" + name + ".nc".
     bool addNewWindow(const QString &windowName);
     bool removeWindowFile(const QString &windowName);
+    // A renamed window's code file (the one its handlers go into, when it carries the window's
+    // name) is renamed with it, and its entry follows.
     bool renameWindowFile(const QString &oldName, const QString &newName);
+    // Why renaming window oldName to newName would fail or break the project, checked before
+    // anything is written: a name the language does not take for a window, a window or a file of
+    // the new names that exists, or a file or folder the rename writes (rewrittenFiles too) that
+    // cannot take the write. Empty when the rename can go ahead.
+    QString windowRenameProblem(const QString &oldName, const QString &newName,
+                                const QStringList &rewrittenFiles = {}) const;
+    // The existing code file of a window, named as the window (absolute), or empty.
+    QString windowCodeFile(const QString &windowName) const;
+    // Why a window cannot take this name (not one name of the language, or a keyword): the message
+    // for the user, empty when it can.
+    static QString windowNameProblem(const QString &windowName);
     void setMainWindow(const QString &windowName);
     void setStartupWindow(const QString &windowName);
     // "ui/" + name + the extension of the active project's back end.
@@ -115,6 +128,8 @@ private:
     // Closes the active project before a single file is loaded; no other project becomes active.
     void closeForSingleFile();
     bool windowOperationAllowed(const QString &windowName);
+    // windowOperationAllowed, and a name the language takes for a window (reported when not).
+    bool newWindowNameAllowed(const QString &windowName);
     // Points a window field of the active record at a listed window; false when it is not listed.
     bool pointAtListedWindow(const QString &windowName, QString *field);
     QString relativePath(const QString &filePath) const;

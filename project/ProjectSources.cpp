@@ -1,6 +1,7 @@
 #include "ProjectSources.h"
 
 #include "ComponentReferences.h"
+#include "EventHandlers.h"
 #include "ProjectFiles.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ void appendFile(const QString &path, const QString &text, MergedProjectSources *
 
 } // namespace
 
-MergedProjectSources mergeProjectSources(const ProjectInfo &project)
+MergedProjectSources mergeProjectSources(const ProjectInfo &project, const QMap<QString, QSet<QString>> &windowComponents)
 {
     MergedProjectSources merged;
     const QString folder = project.projectDir;
@@ -117,8 +118,10 @@ MergedProjectSources mergeProjectSources(const ProjectInfo &project)
         if (!readSource(file, &path, &text) || text.trimmed().isEmpty())
             continue;
         const auto window = windowOfCodeFile.constFind(QFileInfo(file).fileName());
-        if (index < otherCount && window != windowOfCodeFile.constEnd())
+        if (index < otherCount && window != windowOfCodeFile.constEnd()) {
             text = qualifyComponentReferences(text, window.value());
+            text = qualifyWindowHandlers(text, window.value(), windowComponents.value(window.value()));
+        }
         appendFile(path, text, &merged);
     }
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QString>
 
@@ -35,8 +36,12 @@ struct MergedProjectSources
 // when it exists, else the record's source files and the class files of the project folder.
 // Files that are missing or hold only blanks are left out; refused ones are left out and named in
 // problems. The code file of a window
-// (the window file's base name + ".nc") is merged with its component references qualified.
-MergedProjectSources mergeProjectSources(const ProjectInfo &project);
+// (the window file's base name + ".nc") is merged with its component references qualified, and
+// with its handlers of the window's components named in windowComponents (window name to the
+// names of its components, the window itself left out) given the window's name, whatever the
+// components are called.
+MergedProjectSources mergeProjectSources(const ProjectInfo &project,
+                                         const QMap<QString, QSet<QString>> &windowComponents = {});
 
 // A lone source file as a check of it sees it: its text, then the class files (*.npp) of its
 // project's source folder (the folder the class pre-scan reads), each after a merge's boundary

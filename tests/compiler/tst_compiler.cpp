@@ -321,6 +321,15 @@ void TestCompiler::stopsOnStructureErrors_data()
         << QStringLiteral("函数 按钮9.被单击()\n{\n}\n")
         << QStringLiteral("错误: 事件函数“按钮9.被单击”引用的组件“按钮9”在当前窗口中不存在（可能已被删除），请删除该事件函数或恢复组件。")
         << 1;
+    // The program would run one of the two; both lines are named.
+    QTest::newRow("a handler with its window and without")
+        << QStringLiteral("函数 主窗口.按钮1.单击()\n{\n}\n函数 主函数()\n{\n}\n函数 按钮1 . 单击()\n{\n}\n")
+        << QStringLiteral("错误: 事件函数“按钮1.单击”与main.nc 第 1 行的“主窗口.按钮1.单击”处理同一组件的同一事件，程序只会运行其中一个，请删除或合并其中一个。")
+        << 7;
+    QTest::newRow("a window event with and without its window twice")
+        << QStringLiteral("函数 主窗口.创建完毕()\n{\n}\n函数 主窗口.主窗口.创建完毕()\n{\n}\n")
+        << QStringLiteral("错误: 事件函数“主窗口.主窗口.创建完毕”与main.nc 第 1 行的“主窗口.创建完毕”处理同一组件的同一事件，程序只会运行其中一个，请删除或合并其中一个。")
+        << 4;
 }
 
 void TestCompiler::stopsOnStructureErrors()

@@ -1,5 +1,6 @@
 // The project explorer, offscreen on a shown window: every kind of node, the context menu of each
 // class as a table, what a click and a double click do, and the commands behind the menus.
+#include "FullDisk.h"
 #include "MainWindowFixture.h"
 
 #include "CodeEditor.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -363,6 +365,121 @@ private slots:
         rightClick(tree, treeNode(tree, QStringLiteral("设置 [主窗]")));
         QVERIFY(QFileInfo::exists(m_dir + QStringLiteral("/ui/选项.nui")));
         QVERIFY(treeNode(tree, QStringLiteral("选项 [主窗]")));
+    }
+
+    // A rename that would break the project, or that could not write all it must, is refused
+    // before anything changes, saying why; the Part's own refusals keep their texts.
+    void windowRenameRefusals_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("blocking");  // a file made before the rename: name and size
+        QTest::addColumn<QString>("said");      // in the refusal
+        QTest::newRow("a blank") << "新 窗口" << "" << "Invalid window name: 新 窗口（窗口名须是一个名称";
+        QTest::newRow("a dot") << "a.b" << "" << "Invalid window name: a.b（";
+        QTest::newRow("a number") << "123" << "" << "Invalid window name: 123（";
+        QTest::newRow("a keyword") << "函数" << "" << "（“函数”是语言的关键字）";
+        QTest::newRow("a type word") << "整数" << "" << "（“整数”是语言的关键字）";
+        QTest::newRow("an existing window") << "设置" << "" << "Window '设置' already exists";
+        QTest::newRow("the new code file exists") << "选项" << "source/选项.nc 10" << "File already exists: ";
+        QTest::newRow("a source file over 64 MiB") << "选项" << "source/大.nc 67108865" << "无法读取文件";
+    }
+    void windowRenameRefusals()
+    {
+        QFETCH(QString, newName);
+        QFETCH(QString, blocking);
+        QFETCH(QString, said);
+        const QString code = m_dir + QStringLiteral("/source/登录.nc");
+        writeFile(code, QStringLiteral("函数 登录.创建完毕() {\n}\n"));
+        if (!blocking.isEmpty()) {
+            QFile file(m_dir + QLatin1Char('/') + blocking.section(QLatin1Char(' '), 0, 0));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(blocking.section(QLatin1Char(' '), 1).toLongLong()));
+        }
+        WindowUnderTest window;
+        QVERIFY(window->projectManager()->openProject(m_dir + QStringLiteral("/全.nqproj")));
+        QVERIFY(showOnScreen(window.window.get()));
+        const QByteArray projectFile = readAll(m_dir + QStringLiteral("/全.nqproj")).toUtf8();
+        QTreeWidget *tree = window->projectTree();
+        window.presenter->textAnswers = QStringList{newName};
+        window.presenter->menuChoice = QStringLiteral("重命名...");
+        rightClick(tree, treeNode(tree, QStringLiteral("登录 [启动]")));
+        QCOMPARE(window.presenter->titles(QStringLiteral("critical")), QStringList{QStringLiteral("重命名窗口")});
+        QVERIFY2(window.presenter->calls.last().text.contains(said), qPrintable(window.presenter->calls.last().text));
+        QVERIFY(QFileInfo::exists(m_dir + QStringLiteral("/ui/登录.nui")));
+        QCOMPARE(readAll(code), QStringLiteral("函数 登录.创建完毕() {\n}\n"));
+        QCOMPARE(readAll(m_dir + QStringLiteral("/全.nqproj")).toUtf8(), projectFile);
+        QVERIFY(treeNode(tree, QStringLiteral("登录 [启动]")));
+    }
+
+    // The code file goes with its window through a rename and a delete; the tab showing it follows.
+    void windowCodeFileFollowsItsWindow()
+    {
+        const QString code = m_dir + QStringLiteral("/source/登录.nc");
+        writeFile(code, QStringLiteral("函数 登录.创建完毕() {\n}\n函数 按钮1.单击() {\n}\n"));
+        WindowUnderTest window;
+        QVERIFY(window->projectManager()->openProject(m_dir + QStringLiteral("/全.nqproj")));
+        QVERIFY(showOnScreen(window.window.get()));
+        QVERIFY(window->openFileByPath(code));
+        QTreeWidget *tree = window->projectTree();
+        window.presenter->textAnswers = QStringList{QStringLiteral("选项")};
+        window.presenter->menuChoice = QStringLiteral("重命名...");
+        rightClick(tree, treeNode(tree, QStringLiteral("登录 [启动]")));
+        const QString renamed = m_dir + QStringLiteral("/source/选项.nc");
+        QVERIFY(!QFileInfo::exists(code));
+        // The open editor rewrote the header (and its normaliser may have spaced it) and saved it.
+        const QString text = readAll(renamed);
+        QVERIFY2(text.startsWith(QStringLiteral("函数 选项.创建完毕")) && text.contains(QStringLiteral("函数 按钮1.单击()")),
+                 qPrintable(text));
+        QCOMPARE(currentEditorOf(window.window.get())->filePath(), renamed);
+        const QStringList sources = window->projectManager()->currentProject().sourceFiles;
+        QVERIFY(sources.contains(QStringLiteral("source/选项.nc")) && !sources.contains(QStringLiteral("source/登录.nc")));
+        QVERIFY(readAll(m_dir + QStringLiteral("/全.nqproj")).contains(QStringLiteral("source/选项.nc")));
+
+        window.presenter->answers = {QMessageBox::Yes};
+        window.presenter->menuChoice = QStringLiteral("删除窗口");
+        rightClick(tree, treeNode(tree, QStringLiteral("选项 [启动]")));
+        QVERIFY(!QFileInfo::exists(m_dir + QStringLiteral("/ui/选项.nui")));
+        QVERIFY(!QFileInfo::exists(renamed));
+        QVERIFY(!window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/选项.nc")));
+        QVERIFY(window.presenter->titles(QStringLiteral("critical")).isEmpty());
+    }
+
+    // A rename whose project file cannot be written (a full disk) puts the renamed files back:
+    // every file stays as it was, and the box says what failed.
+    void aWindowRenameOnAFullDiskChangesNothing()
+    {
+        QTemporaryDir folder;
+        FullDisk disk(folder.path());
+        const QString dir = folder.path() + QStringLiteral("/全");
+        writeFile(dir + QStringLiteral("/全.nqproj"), QString::fromUtf8(projectText));
+        for (const char *file : {"source/main.nc", "ui/主窗口.nui", "ui/登录.nui", "ui/设置.nui"})
+            writeFile(dir + QLatin1Char('/') + QString::fromUtf8(file), QStringLiteral("{}"));
+        writeFile(dir + QStringLiteral("/source/登录.nc"), QStringLiteral("函数 登录.创建完毕() {\n}\n"));
+        WindowUnderTest window;
+        QVERIFY(window->projectManager()->openProject(dir + QStringLiteral("/全.nqproj")));
+        QVERIFY(showOnScreen(window.window.get()));
+        const auto files = [&dir] {
+            QMap<QString, QByteArray> all;
+            QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    all.insert(path, file.readAll());
+            }
+            return all;
+        };
+        const QMap<QString, QByteArray> before = files();
+        QVERIFY(disk.fill());
+        QTreeWidget *tree = window->projectTree();
+        window.presenter->textAnswers = QStringList{QStringLiteral("选项")};
+        window.presenter->menuChoice = QStringLiteral("重命名...");
+        rightClick(tree, treeNode(tree, QStringLiteral("登录 [启动]")));
+        QCOMPARE(window.presenter->titles(QStringLiteral("critical")), QStringList{QStringLiteral("项目错误")});
+        QVERIFY2(window.presenter->calls.last().text.startsWith(QStringLiteral("Failed to save project")),
+                 qPrintable(window.presenter->calls.last().text));
+        QCOMPARE(files(), before);
+        QCOMPARE(window->projectManager()->currentProject().windowFiles.value(1), QStringLiteral("ui/登录.nui"));
+        QVERIFY(window->projectManager()->currentProject().sourceFiles.contains(QStringLiteral("source/登录.nc")));
     }
 
 private:

@@ -10,6 +10,8 @@
 #include "ComponentWidget.h"
 #include "DesignCanvas.h"
 #include "OutputPanel.h"
+#include "PropertyEditor.h"
+#include "PropertyEditorWidget.h"
 #include "ProjectManager.h"
 #include "TestTime.h"
 #include "ToolBox.h"
@@ -223,18 +225,6 @@ void saveScreenPicture(QWidget *window, const QString &name)
     window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(QDir(folder).filePath(name));
 }
 
-// A tool chain that links every build it is given: the checks and the generator run for real.
-class LinkingDriver : public ToolchainDriver
-{
-public:
-    bool build(const ToolchainJob &job, ToolchainReporter &) override
-    {
-        QFile exe(job.executablePath);
-        return exe.open(QIODevice::WriteOnly) && exe.write("MZ") == 2;
-    }
-    void stop() override {}
-};
-
 } // namespace
 
 class TestProjectWalkthrough : public QObject
@@ -327,14 +317,7 @@ private slots:
         savePicture(&window, QStringLiteral("explorer_window_deleted.png"));
 
         // Quit by the 文件 menu; nothing is asked, as nothing is left unsaved.
-        QMenuBar *bar = window.menuBar();
-        QAction *fileMenu = actionNamed(bar->actions(), QStringLiteral("文件(&F)"));
-        QVERIFY(fileMenu && fileMenu->menu());
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(fileMenu).center());
-        QVERIFY(QTest::qWaitForWindowExposed(fileMenu->menu()));
-        QAction *quit = actionNamed(fileMenu->menu()->actions(), QStringLiteral("退出(&X)"));
-        QVERIFY(quit);
-        QTest::mouseClick(fileMenu->menu(), Qt::LeftButton, Qt::NoModifier, fileMenu->menu()->actionGeometry(quit).center());
+        QVERIFY(chooseFromFileMenu(window, QStringLiteral("退出(&X)")));
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), TestTime::soon());
         QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
         const QJsonObject project = QJsonDocument::fromJson(readAll(dir + QStringLiteral("/MyProject.nqproj")).toUtf8()).object();
@@ -461,56 +444,251 @@ private slots:
         savePicture(&window, QStringLiteral("typed_after_return_%1.png").arg(tag));
     }
 
-    // A window renamed in the explorer still builds: its event functions follow the new name.
-    void aRenamedWindowStillBuilds()
+    // A second window's handlers, for components of default names and of the user's own, made by
+    // double-clicks; the window renamed and deleted in the explorer. Each F7 builds with the real
+    // MinGW tool chain (an empty cache seeded by the prepared objects), so g++ compiles what the
+    // generator makes of a renamed window and of a newly qualified handler.
+    void aSecondWindowsHandlersBuildThroughRenameAndDelete()
     {
         QTemporaryDir folder;
         qputenv("TMPDIR", QFile::encodeName(folder.path()));
-        MainWindow window(nullptr, std::make_unique<LinkingDriver>());
+        qputenv("NARVO_OBJECT_CACHE", QFile::encodeName(folder.filePath(QStringLiteral("objects"))));
+        if (qEnvironmentVariableIsEmpty("NARVO_OBJECT_SEED") && QFileInfo(QStringLiteral(PREPARED_OBJECTS)).isDir())
+            qputenv("NARVO_OBJECT_SEED", PREPARED_OBJECTS);
+        MainWindow window;
         UserPresenter *user = startNewProject(window, folder.path());
         QVERIFY(user);
         const QString dir = folder.path() + QStringLiteral("/MyProject");
         QTreeWidget *tree = window.projectTree();
+        QTabBar *pages = window.centralTabs()->tabBar();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
 
-        // A new window, opened for design, a button dropped on it and left unsaved.
-        QVERIFY(newWindowFromExplorer(window, user, QStringLiteral("设置窗口"), true));
-        const QString code = dir + QStringLiteral("/source/设置窗口.nc");
-        QVERIFY(readAll(code).contains(QStringLiteral("函数 设置窗口.创建完毕() {")));
+        // A handler typed with its window's name is the one a double-click finds.
         DesignCanvas *canvas = window.designCanvas();
-        QTRY_COMPARE(QFileInfo(canvas->currentFilePath()).fileName(), QStringLiteral("设置窗口.nui"));
-        const QPointF client = canvas->clientAreaRect().topLeft();
-        QVERIFY(dropFromPalette(canvas, NQ::Button, canvas->mapFromScene(client + QPointF(40, 40))));
-        QVERIFY(canvas->isModified());
+        QTRY_COMPARE(window.centralTabs()->currentIndex(), 1);
+        const QPointF mainClient = canvas->clientAreaRect().topLeft();
+        ComponentWidget *mainButton = dropFromPalette(canvas, NQ::Button, canvas->mapFromScene(mainClient + QPointF(40, 40)));
+        QVERIFY(mainButton);
+        const QString mainButtonName = mainButton->componentName();
+        QTreeWidgetItem *mainFile = treeNode(tree, QStringLiteral("main.nc"));
+        QVERIFY(mainFile);
+        tree->scrollToItem(mainFile);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(mainFile).center());
+        QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(0).center());
+        QTRY_COMPARE(window.centralTabs()->currentIndex(), 0);
+        CodeEditor *mainCode = currentEditorOf(&window);
+        QVERIFY(mainCode);
+        QCOMPARE(mainCode->filePath(), dir + QStringLiteral("/source/main.nc"));
+        QTest::mouseClick(mainCode->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+        QTest::keyClick(mainCode, Qt::Key_End, Qt::ControlModifier);
+        typeIntoEditor(mainCode, QStringLiteral("\n函数 主窗口.%1.单击() {").arg(mainButtonName));
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        typeIntoEditor(mainCode, QStringLiteral("\n"));
+        QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(1).center());
+        QTRY_VERIFY(canvas->isVisible());
+        doubleClickComponent(canvas, mainButton);
+        QTRY_COMPARE(window.centralTabs()->currentIndex(), 0);
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("已定位到 %1.单击 事件").arg(mainButtonName));
+        QCOMPARE(mainCode->textCursor().block().text(), QStringLiteral("函数 主窗口.%1.单击() {").arg(mainButtonName));
+        QCOMPARE(mainCode->toPlainText().count(QStringLiteral(".单击()")), 1);
 
+        // From the code page, 新建窗口 ▸ 是 shows the new window, not the main one.
+        QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(0).center());
+        QTRY_COMPARE(window.centralTabs()->currentIndex(), 0);
+        QVERIFY(newWindowFromExplorer(window, user, QStringLiteral("设置窗口"), true));
+        QTRY_COMPARE(window.centralTabs()->currentIndex(), 1);
+        QCOMPARE(QFileInfo(canvas->currentFilePath()).fileName(), QStringLiteral("设置窗口.nui"));
+        QCOMPARE(canvas->components().value(0)->componentName(), QStringLiteral("设置窗口"));
+        QTest::qWait(50);
+        savePicture(&window, QStringLiteral("walk_1_new_window_from_code_page.png"));
+
+        // Two buttons, the first named 确定按钮 in the property panel.
+        const QPointF client = canvas->clientAreaRect().topLeft();
+        ComponentWidget *ok = dropFromPalette(canvas, NQ::Button, canvas->mapFromScene(client + QPointF(40, 40)));
+        ComponentWidget *other = dropFromPalette(canvas, NQ::Button, canvas->mapFromScene(client + QPointF(40, 120)));
+        QVERIFY(ok && other);
+        clickComponent(canvas, ok);
+        QLineEdit *name = nullptr;
+        QTRY_VERIFY((name = propertyNameEdit(window.propertyEditor())) && name->text() == ok->componentName());
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        typeText(name, QStringLiteral("确定按钮"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_COMPARE(ok->componentName(), QStringLiteral("确定按钮"));
+        const QString otherName = other->componentName();
+
+        // Each double-click writes its handler into the window's code file.
+        const QString code = dir + QStringLiteral("/source/设置窗口.nc");
+        // The design page may load the window afresh when it comes back: components by name.
+        for (const QString &component : {QStringLiteral("确定按钮"), otherName}) {
+            if (window.centralTabs()->currentIndex() != 1)
+                QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(1).center());
+            QTRY_VERIFY(canvas->isVisible());
+            QVERIFY2(componentNamed(canvas, component), qPrintable(component));
+            doubleClickComponent(canvas, componentNamed(canvas, component));
+            QTRY_COMPARE(window.centralTabs()->currentIndex(), 0);
+            QCOMPARE(window.statusBar()->currentMessage(),
+                     QStringLiteral("已在 设置窗口.nc 中为 %1 创建 单击 事件").arg(component));
+            QCOMPARE(currentEditorOf(&window)->filePath(), code);
+        }
+        savePicture(&window, QStringLiteral("walk_2_handlers_made.png"));
+        QString output = buildWithF7(window);
+        QVERIFY2(output.contains(QStringLiteral("编译成功！")), qPrintable(output));
+        QVERIFY(readAll(code).contains(QStringLiteral("函数 确定按钮.单击() {")));
+        const QString mainText = readAll(dir + QStringLiteral("/source/main.nc"));
+        QVERIFY2(mainText.contains(QStringLiteral("主窗口.%1.单击").arg(mainButtonName)), qPrintable(mainText));
+
+        // Refused renames change nothing and say why: a name that is no name of the language, and
+        // one whose code file would replace a file that exists.
+        const QString stray = dir + QStringLiteral("/source/选项窗口.nc");
+        QVERIFY(writeFile(stray, QStringLiteral("// 别的代码\n")));
+        for (const QString &refused : {QStringLiteral("新 窗口"), QStringLiteral("选项窗口")}) {
+            user->typed = QStringList{refused};
+            user->menuEntry = QStringLiteral("重命名...");
+            rightClickAt(tree, treeNode(tree, QStringLiteral("设置窗口")));
+            QTRY_COMPARE_WITH_TIMEOUT(user->problems.size(), 1, TestTime::soon());
+            QVERIFY2(user->problems.first().contains(refused == QStringLiteral("新 窗口") ? QStringLiteral("窗口名须是一个名称")
+                                                                                          : stray),
+                     qPrintable(user->problems.first()));
+            user->problems.clear();
+            QVERIFY(QFileInfo::exists(dir + QStringLiteral("/ui/设置窗口.nui")));
+            QVERIFY(QFileInfo::exists(code));
+        }
+        QCOMPARE(readAll(stray), QStringLiteral("// 别的代码\n"));
+        QVERIFY(QFile::remove(stray));
+
+        // Renamed: the code file and its tab follow the window, and the project still builds.
         user->typed = QStringList{QStringLiteral("选项窗口")};
         user->menuEntry = QStringLiteral("重命名...");
         rightClickAt(tree, treeNode(tree, QStringLiteral("设置窗口")));
         QTRY_VERIFY_WITH_TIMEOUT(treeNode(tree, QStringLiteral("选项窗口")), TestTime::soon());
+        const QString renamedCode = dir + QStringLiteral("/source/选项窗口.nc");
         QVERIFY(QFileInfo::exists(dir + QStringLiteral("/ui/选项窗口.nui")));
-        // The designer shows the window from its new file.
+        QVERIFY(QFileInfo::exists(renamedCode));
+        QVERIFY(!QFileInfo::exists(code));
         QCOMPARE(canvas->currentFilePath(), dir + QStringLiteral("/ui/选项窗口.nui"));
-
-        // F7 as the user presses it, on the window.
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::keyClick(&window, Qt::Key_F7);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.isBuilding(), TestTime::toolRun());
-        window.outputPanel()->compileOutput()->flushQueuedLines();
-        const QString output = window.outputPanel()->compileOutput()->toPlainText();
-        savePicture(&window, QStringLiteral("renamed_window_built.png"));
+        QCOMPARE(currentEditorOf(&window)->filePath(), renamedCode);
+        const QStringList sources = QJsonDocument::fromJson(readAll(dir + QStringLiteral("/MyProject.nqproj")).toUtf8())
+                                        .object()
+                                        .value(QStringLiteral("sourceFiles"))
+                                        .toVariant()
+                                        .toStringList();
+        QVERIFY2(sources.contains(QStringLiteral("source/选项窗口.nc")) && !sources.contains(QStringLiteral("source/设置窗口.nc")),
+                 qPrintable(sources.join(QLatin1Char(' '))));
+        savePicture(&window, QStringLiteral("walk_3_renamed.png"));
+        output = buildWithF7(window);
         QVERIFY2(output.contains(QStringLiteral("编译成功！")), qPrintable(output));
-        QVERIFY2(!output.contains(QStringLiteral("错误")), qPrintable(output));
-        // The code file keeps its name; its event function names the window by its new name.
-        const QString renamed = readAll(code);
+        const QString renamed = readAll(renamedCode);
         QVERIFY2(renamed.contains(QStringLiteral("函数 选项窗口.创建完毕() {")), qPrintable(renamed));
-        QVERIFY2(!renamed.contains(QRegularExpression(QStringLiteral("(?m)^函数 设置窗口\\."))), qPrintable(renamed));
-        // The button went into the renamed window's file; no file of the old name came back.
-        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/设置窗口.nui")));
-        QTRY_VERIFY(readAll(dir + QStringLiteral("/ui/选项窗口.nui")).contains(QStringLiteral("按钮1")));
+        QVERIFY2(renamed.contains(QStringLiteral("函数 %1.单击() {").arg(otherName)), qPrintable(renamed));
+
+        // A double-click finds the handler it made before the rename.
+        QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(1).center());
+        QTRY_VERIFY(canvas->isVisible());
+        QVERIFY(componentNamed(canvas, otherName));
+        doubleClickComponent(canvas, componentNamed(canvas, otherName));
+        QTRY_COMPARE(window.centralTabs()->currentIndex(), 0);
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("已定位到 %1.单击 事件").arg(otherName));
+        CodeEditor *editor = currentEditorOf(&window);
+        QCOMPARE(editor->filePath(), renamedCode);
+        QCOMPARE(editor->textCursor().block().text(), QStringLiteral("函数 %1.单击() {").arg(otherName));
+        QCOMPARE(editor->toPlainText().count(QStringLiteral("函数 %1.单击()").arg(otherName)), 1);
+        savePicture(&window, QStringLiteral("walk_4_handler_found_after_rename.png"));
+
+        // Deleted: its window file and code file go, and the project builds. Leaving the editor
+        // for the explorer let the normaliser respace the handler's line, so its tab asks first.
+        user->buttons = QStringList{QStringLiteral("是"), QStringLiteral("不保存")};
+        user->menuEntry = QStringLiteral("删除窗口");
+        rightClickAt(tree, treeNode(tree, QStringLiteral("选项窗口")));
+        QTRY_VERIFY_WITH_TIMEOUT(!treeNode(tree, QStringLiteral("选项窗口")), TestTime::soon());
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/选项窗口.nui")));
+        QVERIFY(!QFileInfo::exists(renamedCode));
+        user->buttons.clear();
+        QCOMPARE(QDir(dir + QStringLiteral("/source")).entryList({QStringLiteral("*.nc")}),
+                 QStringList({QStringLiteral("constants.nc"), QStringLiteral("globals.nc"), QStringLiteral("main.nc")}));
+        output = buildWithF7(window);
+        QVERIFY2(output.contains(QStringLiteral("编译成功！")), qPrintable(output));
         QVERIFY2(user->problems.isEmpty(), qPrintable(user->problems.join(QLatin1Char('\n'))));
+
+        // 文件 ▸ 关闭所有项目: with nothing open, F5 builds nothing.
+        QVERIFY(chooseFromFileMenu(window, QStringLiteral("关闭所有项目")));
+        QTRY_VERIFY(!window.projectManager()->hasProject());
+        window.outputPanel()->compileOutput()->clear();
+        QTest::keyClick(&window, Qt::Key_F5);
+        QTest::qWait(200);
+        QVERIFY(!window.isBuilding());
+        window.outputPanel()->compileOutput()->flushQueuedLines();
+        QCOMPARE(window.outputPanel()->compileOutput()->toPlainText(), QString());
+        savePicture(&window, QStringLiteral("walk_5_all_closed_f5.png"));
     }
 
 private:
+    // An entry of the 文件 menu clicked as a user does: the menu bar, then the entry.
+    static bool chooseFromFileMenu(MainWindow &window, const QString &entry)
+    {
+        QMenuBar *bar = window.menuBar();
+        QAction *fileMenu = actionNamed(bar->actions(), QStringLiteral("文件(&F)"));
+        if (!fileMenu || !fileMenu->menu())
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(fileMenu).center());
+        if (!QTest::qWaitForWindowExposed(fileMenu->menu()))
+            return false;
+        QAction *chosen = actionNamed(fileMenu->menu()->actions(), entry);
+        if (!chosen)
+            return false;
+        QTest::mouseClick(fileMenu->menu(), Qt::LeftButton, Qt::NoModifier, fileMenu->menu()->actionGeometry(chosen).center());
+        return true;
+    }
+
+    // F7 as the user presses it, on the window; the build's output once it has ended.
+    static QString buildWithF7(MainWindow &window)
+    {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return QStringLiteral("the window did not become active");
+        window.outputPanel()->compileOutput()->clear();
+        QTest::keyClick(&window, Qt::Key_F7);
+        if (!QTest::qWaitFor([&] { return !window.isBuilding(); }, TestTime::toolRun()))
+            return QStringLiteral("the build did not end");
+        window.outputPanel()->compileOutput()->flushQueuedLines();
+        return window.outputPanel()->compileOutput()->toPlainText();
+    }
+
+    static ComponentWidget *componentNamed(DesignCanvas *canvas, const QString &name)
+    {
+        for (ComponentWidget *component : canvas->components()) {
+            if (component->componentName() == name)
+                return component;
+        }
+        return nullptr;
+    }
+
+    // A click on a component as the display sends it to the window.
+    static void clickComponent(DesignCanvas *canvas, ComponentWidget *component)
+    {
+        QWidget *top = canvas->window();
+        const QPoint at = canvas->viewport()->mapTo(top, canvas->mapFromScene(component->sceneBoundingRect().center()));
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // The line edit of the property panel's "name" row, when the panel shows one.
+    static QLineEdit *propertyNameEdit(PropertyEditor *panel)
+    {
+        for (PropertyEditorWidget *row : panel->findChildren<PropertyEditorWidget *>()) {
+            if (row->isVisible() && row->descriptor().name == QLatin1String("name"))
+                return row->findChild<QLineEdit *>();
+        }
+        return nullptr;
+    }
+
+    static bool writeFile(const QString &path, const QString &text)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+    }
+
     // A new window from the explorer's 窗口 folder menu, the question whether to design it answered
     // as openForDesign says; true once the explorer lists it.
     static bool newWindowFromExplorer(MainWindow &window, UserPresenter *user, const QString &name, bool openForDesign)

@@ -3,6 +3,7 @@
 
 #include "DesignComponent.h"
 #include "EventHandlers.h"
+#include "GoldenCases.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
@@ -80,8 +81,10 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::newRow("plain") << "// x\n函数 按钮1.单击() {\n}\n" << 5;
         QTest::newRow("子程序 with blanks") << "a\n  子程序 按钮1 . 单击 ( )\n" << 2;
-        QTest::newRow("after an empty line") << "x\n\n函数 按钮1.单击()" << 2;
+        QTest::newRow("after an empty line") << "x\n\n函数 按钮1.单击()" << 3;
         QTest::newRow("with parameters") << "函数 按钮1.单击(整数 a) {}" << 0;
+        QTest::newRow("with its window") << "函数 f() {}\n函数 主窗口.按钮1.单击() {}" << 10;
+        QTest::newRow("another window's component") << "函数 设置窗口.按钮1.单击() {}" << -1;
         QTest::newRow("other component") << "函数 按钮12.单击() {}\n函数 按钮 . 单击()" << -1;
         QTest::newRow("other event") << "函数 按钮1.双击() {}" << -1;
         QTest::newRow("not at a line start") << "x = 1 函数 按钮1.单击()" << -1;
@@ -90,9 +93,32 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, expected);
-        const int found = NQ::findEventHandler(text, QStringLiteral("按钮1"), QStringLiteral("单击"));
-        // A match starts at a line start; blanks before the keyword may run over empty lines.
-        QCOMPARE(found, expected);
+        QCOMPARE(NQ::findEventHandler(text, QStringLiteral("主窗口"), QStringLiteral("按钮1"), QStringLiteral("单击")), expected);
+    }
+
+    // handlers/NAME.nc is the code file of window 设置窗口; NAME.expected shows where the handler of
+    // 按钮1.单击 is found, the text once the window is renamed 选项窗口, and the text as a build merges
+    // it, with the window's components 按钮1, 确定按钮 and 取消按钮. Headers inside comments and
+    // strings are text, not headers.
+    void headersOfACodeFile_data() { GoldenCases::addRows(QStringLiteral(CASES_DIR "/handlers"), "nc", "expected"); }
+    void headersOfACodeFile()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        const QString text = GoldenCases::readUtf8(input);
+        const QString window = QStringLiteral("设置窗口");
+        const int at = NQ::findEventHandler(text, window, QStringLiteral("按钮1"), QStringLiteral("单击"));
+        QString dump = QStringLiteral("=== 按钮1.单击 found at\n");
+        if (at < 0) {
+            dump += QStringLiteral("none\n");
+        } else {
+            const int lineStart = at == 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1;
+            dump += QStringLiteral("line %1 column %2\n").arg(text.left(at).count(QLatin1Char('\n')) + 1).arg(at - lineStart + 1);
+        }
+        dump += QStringLiteral("=== renamed 选项窗口\n") + NQ::renameWindowInEventFunctions(text, window, QStringLiteral("选项窗口"));
+        dump += QStringLiteral("=== merged\n")
+                + NQ::qualifyWindowHandlers(text, window, {QStringLiteral("按钮1"), QStringLiteral("确定按钮"), QStringLiteral("取消按钮")});
+        COMPARE_GOLDEN(dump, expected);
     }
 
     // A renamed window's event functions take its new name; every other use of the old name stays.

@@ -586,6 +586,20 @@ private slots:
             errors.clear();
         }
         QVERIFY(!QFileInfo::exists(m_root.filePath(QStringLiteral("evil.nui"))));
+        // A window's name ends in handler headers: it must be one name of the language.
+        for (const QString &name : {QStringLiteral("新 窗口"), QStringLiteral("a.b"), QStringLiteral("123"),
+                                    QStringLiteral("函数"), QStringLiteral("如果")}) {
+            QVERIFY(!manager.addNewWindow(name));
+            QVERIFY(!manager.renameWindowFile(QStringLiteral("主窗口"), name));
+            QCOMPARE(errors.size(), 2);
+            for (const QList<QVariant> &error : qAsConst(errors))
+                QVERIFY2(error.first().toString().startsWith(QStringLiteral("Invalid window name: %1（").arg(name)),
+                         qPrintable(error.first().toString()));
+            errors.clear();
+            QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ui/%1.nui").arg(name)));
+        }
+        QVERIFY(manager.addNewWindow(QStringLiteral("Win_2")));
+        QVERIFY(manager.removeWindowFile(QStringLiteral("Win_2")));
         QCOMPARE(manager.currentProject().sourceFiles.size(), sources);
         QCOMPARE(manager.currentProject().windowFiles.size(), 1);
     }
