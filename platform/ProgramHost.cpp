@@ -702,6 +702,11 @@ void startProgramHostAhead(QObject *context)
 #ifdef Q_OS_WIN
     Q_UNUSED(context)
 #else
+    // Once a process: the server it starts stays ten minutes, and a later project opened finds it.
+    static bool asked = false;
+    if (asked)
+        return;
+    asked = true;
     startAheadOncePrepared(context, 10 * 60 / 3);
 #endif
 }

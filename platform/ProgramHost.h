@@ -50,7 +50,7 @@ bool startProgramHostPreparation(const QString &program, const QStringList &argu
 // when a preparation under way is done, checked every few seconds for up to ten minutes while
 // context lives), in the background at low priority: the first run then pays for its build and
 // its program only. Under Wine: its server (kept as a run keeps it) and a first program in the
-// prefix, which starts Wine's services there. Nothing on Windows.
+// prefix, which starts Wine's services there. Once a process; nothing on Windows.
 void startProgramHostAhead(QObject *context);
 
 // Programs run as on a Chinese Windows, whose ANSI and OEM code pages are 936 (GBK): INI files,

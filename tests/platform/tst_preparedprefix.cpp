@@ -7,6 +7,7 @@
 
 #include "ProgramHost.h"
 #include "SafeFiles.h"
+#include "TestFiles.h"
 #include "TestTime.h"
 
 #include <QProcess>
@@ -204,10 +205,7 @@ void TestPreparedPrefix::takenByAnotherUserFromTheirCopy()
 void TestPreparedPrefix::twoFirstRunsAtOnce()
 {
     const QString source = m_dir.filePath(QStringLiteral("say.c"));
-    QFile text(source);
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write("#include <stdio.h>\nint main(int argc, char **argv) { printf(\"%s\\n\", argc > 1 ? argv[1] : \"\"); return 0; }\n");
-    text.close();
+    TestFiles::write(source, "#include <stdio.h>\nint main(int argc, char **argv) { printf(\"%s\\n\", argc > 1 ? argv[1] : \"\"); return 0; }\n");
     const QString say = m_dir.filePath(QStringLiteral("say.exe"));
     QCOMPARE(QProcess::execute(QStringLiteral("x86_64-w64-mingw32-gcc"), {source, QStringLiteral("-o"), say}), 0);
     const QString home = m_dir.filePath(QStringLiteral("at-once-home"));

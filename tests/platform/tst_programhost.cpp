@@ -18,6 +18,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Names seed the prepared prefix (none when empty) and user the running user (USER), until the
+// guard returned goes.
+static auto seedForUser(const QString &seed, const QByteArray &user)
+{
+    const QByteArray was = qgetenv("USER");
+    qputenv("USER", user);
+    if (!seed.isEmpty())
+        qputenv("NARVO_WINEPREFIX_SEED", QFile::encodeName(seed));
+    return qScopeGuard([was] {
+        qunsetenv("NARVO_WINEPREFIX_SEED");
+        qputenv("USER", was);
+    });
+}
+
 class TestProgramHost : public QObject
 {
     Q_OBJECT
@@ -169,12 +183,7 @@ private slots:
             return found;
         };
         const QStringList outsideBefore = listing(outside) + listing(othersFolder);
-        const QByteArray user = qgetenv("USER");
-        qputenv("USER", "root");
-        const auto restore = qScopeGuard([user] {
-            qunsetenv("NARVO_WINEPREFIX_SEED");
-            qputenv("USER", user);
-        });
+        const auto restore = seedForUser(QString(), "root");
         const auto path = [](const QString &seed, const char *name) { return QFile::encodeName(seed + QLatin1Char('/') + QLatin1String(name)); };
         const auto link = [](const QString &target, const QString &seed, const char *name) {
             return QFile::link(target, seed + QLatin1Char('/') + QLatin1String(name));
@@ -303,14 +312,8 @@ private slots:
         standInTools(dir.filePath(QStringLiteral("tools")), log);
         const QString seed = dir.filePath(QStringLiteral("seed"));
         makeSeed(seed);
-        qputenv("NARVO_WINEPREFIX_SEED", QFile::encodeName(seed));
         // A user's folder whose name the file system cannot hold.
-        const QByteArray user = qgetenv("USER");
-        qputenv("USER", QByteArray(300, 'u'));
-        const auto restore = qScopeGuard([user] {
-            qunsetenv("NARVO_WINEPREFIX_SEED");
-            qputenv("USER", user);
-        });
+        const auto restore = seedForUser(seed, QByteArray(300, 'u'));
         const QString prefix = dir.filePath(QStringLiteral("prefix"));
         qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
         QString failure;
@@ -468,6 +471,35 @@ private slots:
         }
     }
 
+    // Wine is started ahead of the first run once the prefix is prepared (a preparation under way
+    // is waited for), in the background: the server as a run keeps it, then a program at low
+    // priority. Once a process.
+    void startedAheadOncePrepared()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        standInTools(dir.filePath(QStringLiteral("tools")), log);
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(dir.filePath(QStringLiteral("prefix"))));
+        QFile calls(log);
+        const auto logged = [&calls] {
+            calls.close();
+            return calls.open(QIODevice::ReadOnly) ? calls.readAll() : QByteArray();
+        };
+        QObject context;
+        startProgramHostAhead(&context);
+        QTest::qWait(500);
+        QCOMPARE(logged(), QByteArray());
+        QString failure;
+        QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
+        const QByteArray ahead = logged() + "wineserver -p600\nwine cmd /c exit (nice " + QByteArray::number(qMin(19, ::nice(0) + 10)) + ")\n";
+        QTRY_VERIFY_WITH_TIMEOUT(logged().contains("wine cmd /c exit"), TestTime::soon() + 3000);
+        QCOMPARE(logged(), ahead);
+        startProgramHostAhead(&context);
+        QTest::qWait(500);
+        QCOMPARE(logged(), ahead);
+    }
+
 private:
     static constexpr const char *markName = "/.narvo-prefix-complete-3";
     // A user (uid and gid) this machine does not have.
@@ -500,8 +532,10 @@ private:
         for (const char *name : {"wineboot", "wine", "wineserver"}) {
             QFile tool(tools + QLatin1Char('/') + QLatin1String(name));
             QVERIFY(tool.open(QIODevice::WriteOnly));
-            tool.write(QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n%3")
-                           .arg(QLatin1String(name), log,
+            // wine's line says how nice it ran.
+            const QString line = qstrcmp(name, "wine") == 0 ? QStringLiteral("%1 $* (nice $(nice))") : QStringLiteral("%1 $*");
+            tool.write(QStringLiteral("#!/bin/sh\necho \"%1\" >> '%2'\n%3")
+                           .arg(line.arg(QLatin1String(name)), log,
                                 qstrcmp(name, "wineboot") == 0 ? QStringLiteral("sleep 1\n") + failingBoot : QString())
                            .toUtf8());
             tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
