@@ -618,8 +618,10 @@ bool CodeGenerator::applyEncodingRules(CallSite &site, QString *result) const
                       + codePage + QStringLiteral(", 0, narrow.c_str(), -1, &result[0], wlen); return result; })(") + first;
     if (withCodePage)
         widened += QStringLiteral(", ") + site.arguments.at(1).render();
-    site.arguments[0].setText(widened + QLatin1Char(')'));
-    return false;
+    // The lambda calls the runtime itself: the text it gives back is the whole call, as a second
+    // call on it would take a wide text where the runtime gives narrow bytes.
+    *result = widened + QLatin1Char(')');
+    return true;
 }
 
 QString CodeGenerator::outputForm(CallSite &site) const

@@ -1,0 +1,414 @@
+#include "ClassRegistry.h"
+#include "CommandSyntaxText.h"
+#include "EndToEnd.h"
+#include "GoldenCases.h"
+#include "StdlibLoader.h"
+#include "TestPlaces.h"
+#include "TestTime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+// Every command's own example builds as a user who copies it would build it. The examples of the
+// command list and of every library module are wrapped, each in a function of its own (its 函数
+// and 类 declarations at the top of the program), into two programs: one with the designed window
+// of every component kind beside it (component_members.nui), so that 按钮1 or 主窗口 is there, and
+// one console program of the examples listed in command_examples.run, which runs under Wine and
+// prints what the file says each prints (worked out from the command's entry). A name an example
+// uses without declaring it is declared before it as command_examples.declared says. An example of
+// a documented member that the checks refuse at its use (component_members.excluded names it and
+// why) is left out; any other refusal, or a failed build, fails the test.
+//
+// The sweep beside it: every plain command of every library module, called with its required
+// arguments, its result kept in a variable of its listed type, builds in one program.
+namespace {
+
+struct Example
+{
+    QString command;
+    QString text;
+    QStringList declarations;  // local declarations from command_examples.declared
+    QStringList functions;     // top-level ones from it
+    bool refused = false;      // a documented member the checks refuse
+};
+
+QJsonArray commandArray(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    return document.isArray() ? document.array() : document.object().value(QStringLiteral("commands")).toArray();
+}
+
+// The examples of the shipped command list and of every module, in the files' order.
+QList<Example> shippedExamples()
+{
+    QStringList files = {QStringLiteral(":/commands/builtin_commands.json")};
+    for (const QString &module : QDir(QStringLiteral(":/stdlib")).entryList(QDir::Dirs, QDir::Name))
+        files.append(QStringLiteral(":/stdlib/%1/commands.json").arg(module));
+    QList<Example> examples;
+    for (const QString &file : files) {
+        for (const QJsonValue &value : commandArray(file)) {
+            const QJsonObject entry = value.toObject();
+            const QString text = entry.value(QStringLiteral("example")).toString();
+            if (!text.trimmed().isEmpty())
+                examples.append({entry.value(QStringLiteral("name")).toString(), text, {}, {}, false});
+        }
+    }
+    return examples;
+}
+
+// command_examples.declared: "名字: 声明" and "命令名 名字: 声明" lines, keyed "名字" and
+// "命令名 名字".
+QMap<QString, QString> readDeclarations(QStringList *problems)
+{
+    QMap<QString, QString> declarations;
+    for (const QString &line :
+         GoldenCases::readUtf8(QStringLiteral(CASES_DIR "/command_examples.declared")).split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const int colon = line.indexOf(QStringLiteral(": "));
+        if (colon <= 0)
+            problems->append(QStringLiteral("no name and declaration: ") + line);
+        else
+            declarations.insert(line.left(colon).trimmed(), line.mid(colon + 2).trimmed());
+    }
+    return declarations;
+}
+
+// command_examples.run: "== 命令名" lines, each followed by what its example prints.
+QList<QPair<QString, QString>> readRuns()
+{
+    QList<QPair<QString, QString>> runs;
+    for (const QString &line :
+         GoldenCases::readUtf8(QStringLiteral(CASES_DIR "/command_examples.run")).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("== ")))
+            runs.append({line.mid(3).trimmed(), QString()});
+        else if (!runs.isEmpty())
+            runs.last().second += line + QLatin1Char('\n');
+    }
+    for (auto &run : runs)
+        run.second = run.second.trimmed() + QLatin1Char('\n');
+    return runs;
+}
+
+// The program of the examples: their own 函数 and 类 declarations and the declared functions at
+// the top, then each example in a function of its own; with `entry`, a 主函数 that calls them in
+// order, each after a line "== 命令名". `owners` receives the example of each line of the program.
+QString programOf(const QList<Example *> &examples, bool entry, QMap<int, Example *> *owners)
+{
+    QStringList top;
+    QString bodies;
+    QList<QPair<int, Example *>> bodyLines; // first line of each body, counted from the first body
+    int bodyLine = 0;
+    int number = 0;
+    QString calls;
+    for (Example *example : examples) {
+        for (const QString &function : example->functions)
+            if (!top.contains(function))
+                top.append(function);
+        QStringList statements;
+        int depth = 0;
+        bool inDeclaration = false;
+        for (const QString &line : example->text.split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (depth == 0)
+                inDeclaration = trimmed.startsWith(QStringLiteral("函数 ")) || trimmed.startsWith(QStringLiteral("类 "));
+            if (inDeclaration)
+                top.append(line);
+            else
+                statements.append(line);
+            depth = qMax(0, depth + int(line.count(QLatin1Char('{'))) - int(line.count(QLatin1Char('}'))));
+        }
+        ++number;
+        const QString function = QStringLiteral("示例%1").arg(number);
+        const QStringList body = QStringList{QStringLiteral("函数 %1() {").arg(function)} + example->declarations
+                                 + statements + QStringList{QStringLiteral("}"), QString()};
+        bodyLines.append({bodyLine, example});
+        bodyLine += body.size();
+        bodies += body.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        calls += QStringLiteral("    输出(\"== %1\")\n    %2()\n").arg(example->command, function);
+    }
+    const QString head = top.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+    const int firstBodyLine = head.count(QLatin1Char('\n')) + 1;
+    for (int i = 0; i < bodyLines.size(); ++i) {
+        const int end = i + 1 < bodyLines.size() ? bodyLines.at(i + 1).first : bodyLine;
+        for (int line = bodyLines.at(i).first; line < end; ++line)
+            owners->insert(firstBodyLine + line, bodyLines.at(i).second);
+    }
+    QString program = head + bodies;
+    if (entry)
+        program += QStringLiteral("函数 主函数() 整数 {\n") + calls + QStringLiteral("    返回 0\n}\n");
+    return program;
+}
+
+QString writeProgram(const QString &name, const QString &text, bool window)
+{
+    const QDir work(EndToEnd::workFolder());
+    work.mkpath(QStringLiteral("."));
+    const QString file = work.filePath(name + QStringLiteral(".nc"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    out.write(text.toUtf8());
+    out.close();
+    const QString nui = work.filePath(name + QStringLiteral(".nui"));
+    QFile::remove(nui);
+    if (window)
+        QFile::copy(QStringLiteral(CASES_DIR "/members/component_members.nui"), nui);
+    return file;
+}
+
+// The errors `narvoc check` reports for a file, as its records.
+QJsonArray checkErrors(const QString &file, QString *failure)
+{
+    QProcess check;
+    check.start(TestPlaces::narvoc(), {QStringLiteral("check"), QStringLiteral("--json"), file});
+    if (!check.waitForFinished(TestTime::toolRun())) {
+        *failure = QStringLiteral("narvoc check did not finish");
+        return {};
+    }
+    QJsonArray errors;
+    const QJsonObject report = QJsonDocument::fromJson(check.readAllStandardOutput()).object();
+    for (const QJsonValue &value : report.value(QStringLiteral("diagnostics")).toArray())
+        if (value.toObject().value(QStringLiteral("severity")).toString() == QLatin1String("error"))
+            errors.append(value);
+    if (check.exitCode() != 0 && errors.isEmpty())
+        *failure = QString::fromUtf8(check.readAllStandardError());
+    return errors;
+}
+
+// The name an error says is not declared ("未声明的标识符 X", or a call of "「X」" that names
+// no command or function); empty for any other error.
+QString undeclaredName(const QString &text)
+{
+    static const QRegularExpression undeclared(QStringLiteral("未声明的标识符 (\\S+)"));
+    static const QRegularExpression unknownCall(QStringLiteral("「([^」]+)」未找到定义"));
+    QRegularExpressionMatch match = undeclared.match(text);
+    if (!match.hasMatch())
+        match = unknownCall.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// Whether the error refuses the member "种类.成员" that the example documents.
+bool refusesMember(const QString &error, const QString &command)
+{
+    const QString kind = command.section(QLatin1Char('.'), 0, 0);
+    const QString member = command.section(QLatin1Char('.'), 1);
+    return command.contains(QLatin1Char('.'))
+           && (error.contains(QStringLiteral("组件「%1」不支持成员「%2」").arg(kind, member))
+               || error.contains(QStringLiteral("组件「%1」的成员「%2」只能").arg(kind, member)));
+}
+
+// Checks the program of the examples until the checks accept it: each name an example uses
+// without declaring it is declared as the table says, each documented member the checks refuse
+// leaves its example out. Anything else is a problem. The file written last is returned.
+QString settle(const QString &name, QList<Example> &examples, const QList<int> &chosen, bool entry,
+               const QMap<QString, QString> &declarations, QStringList *problems)
+{
+    QString file;
+    for (int round = 0; round < 5; ++round) {
+        QList<Example *> kept;
+        for (int index : chosen)
+            if (!examples[index].refused)
+                kept.append(&examples[index]);
+        QMap<int, Example *> owners;
+        file = writeProgram(name, programOf(kept, entry, &owners), !entry);
+        QString failure;
+        const QJsonArray errors = checkErrors(file, &failure);
+        if (!failure.isEmpty()) {
+            problems->append(failure);
+            return QString();
+        }
+        if (errors.isEmpty())
+            return file;
+        bool changed = false;
+        QSet<QPair<Example *, QString>> declaredNow; // a name is reported at each of its uses
+        for (const QJsonValue &value : errors) {
+            const QJsonObject error = value.toObject();
+            const QString text = error.value(QStringLiteral("text")).toString();
+            Example *example = owners.value(error.value(QStringLiteral("line")).toInt());
+            if (!example) {
+                problems->append(text);
+                continue;
+            }
+            if (refusesMember(text, example->command)) {
+                changed = changed || !example->refused;
+                example->refused = true;
+                continue;
+            }
+            const QString undeclared = undeclaredName(text);
+            if (!undeclared.isEmpty() && declaredNow.contains({example, undeclared}))
+                continue;
+            const QString declaration = declarations.value(example->command + QLatin1Char(' ') + undeclared,
+                                                           declarations.value(undeclared));
+            QStringList &into = declaration.startsWith(QStringLiteral("函数 ")) ? example->functions : example->declarations;
+            if (undeclared.isEmpty() || declaration.isEmpty() || into.contains(declaration)) {
+                problems->append(QStringLiteral("%1: %2\n%3").arg(example->command, text, example->text));
+                continue;
+            }
+            into.append(declaration);
+            declaredNow.insert({example, undeclared});
+            changed = true;
+        }
+        if (!problems->isEmpty() || !changed)
+            return QString();
+    }
+    problems->append(name + QStringLiteral(": the checks still refuse it"));
+    return QString();
+}
+
+// The sweep's arguments by parameter type word; a 函数 parameter takes 回调.
+const QMap<QString, QString> kSweepArguments = {
+    {"文本", "\"a\""}, {"整数", "1"}, {"长整数", "1"}, {"逻辑", "真"}, {"小数", "1.5"}, {"通用", "1"},
+    {"字节集", "字节"}, {"数组", "列表"}, {"二维数组", "表"}, {"函数", "回调"},
+};
+
+// The type word a result is kept in, by the listed result type; none for 无 and 空.
+const QMap<QString, QString> kSweepResults = {
+    {"文本", "文本"}, {"整数", "整数"}, {"长整数", "整数"}, {"逻辑", "逻辑"}, {"小数", "小数"}, {"通用", "通用"},
+    {"字节集", "字节集"}, {"数组", "数组"}, {"文本数组", "数组"}, {"二维数组", "二维数组"}, {"无", ""}, {"空", ""},
+};
+
+// One statement that calls a plain command with its required arguments and keeps its result.
+QString sweepStatement(const StdlibCommandInfo &command, int number, QString *problem)
+{
+    const QStringList entries = syntaxParameterEntries(command.syntax);
+    int required = 0;
+    for (int i = 0; i < entries.size(); ++i)
+        if (!isOptionalSyntaxEntry(entries.at(i)) && !isVariadicEntry(entries.at(i)))
+            required = i + 1;
+    QStringList arguments;
+    for (const QString &entry : entries.mid(0, required)) {
+        const SyntaxParameter parameter = parseSyntaxEntry(entry);
+        // A parameter without a type word names a function (启动线程's 函数名).
+        const QString type = parameter.type.isEmpty() ? QStringLiteral("函数") : parameter.type;
+        if (!kSweepArguments.contains(type)) {
+            *problem = QStringLiteral("%1: no argument for type \"%2\"").arg(command.name, type);
+            return QString();
+        }
+        // An atomic command changes the 整数 variable it is given.
+        const bool variable = type == QLatin1String("整数") && parameter.name == QLatin1String("变量");
+        arguments.append(variable ? QStringLiteral("计数") : kSweepArguments.value(type));
+    }
+    const QString call = command.name + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString result = command.returnType.section(QLatin1Char(':'), 0, 0).trimmed();
+    QString type = kSweepResults.value(result, ClassRegistry::libraryClasses().contains(result) ? result : QStringLiteral("?"));
+    if (type == QLatin1String("?")) {
+        *problem = QStringLiteral("%1: no variable for result type \"%2\"").arg(command.name, result);
+        return QString();
+    }
+    return type.isEmpty() ? QStringLiteral("    %1\n").arg(call) : QStringLiteral("    %1 结果%2 = %3\n").arg(type).arg(number).arg(call);
+}
+
+} // namespace
+
+class TestCommandExamples : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyExampleBuilds()
+    {
+        QStringList problems;
+        const QMap<QString, QString> declarations = readDeclarations(&problems);
+        const QList<QPair<QString, QString>> runs = readRuns();
+        QList<Example> examples = shippedExamples();
+        QVERIFY(examples.size() > 1500);
+
+        // The examples that run, in the file's order, each its command's first example; the others
+        // are built only.
+        QList<int> running;
+        QString expected;
+        for (const auto &run : runs) {
+            int found = -1;
+            for (int i = 0; i < examples.size() && found < 0; ++i)
+                found = examples.at(i).command == run.first ? i : -1;
+            if (found < 0 || running.contains(found)) {
+                problems.append(QStringLiteral("command_examples.run: no example of ") + run.first);
+                continue;
+            }
+            running.append(found);
+            expected += QStringLiteral("== ") + run.first + QLatin1Char('\n') + run.second;
+        }
+        QList<int> built;
+        for (int i = 0; i < examples.size(); ++i)
+            if (!running.contains(i))
+                built.append(i);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+
+        const QString runFile = settle(QStringLiteral("command_examples_run"), examples, running, true, declarations, &problems);
+        const QString builtFile = settle(QStringLiteral("command_examples"), examples, built, false, declarations, &problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        for (int index : running)
+            QVERIFY2(!examples.at(index).refused, qPrintable(examples.at(index).command));
+        int refused = 0;
+        for (const Example &example : examples)
+            refused += example.refused ? 1 : 0;
+        qInfo().noquote() << QStringLiteral("%1 examples: %2 built, %3 of them run; %4 documented members refused")
+                                 .arg(examples.size())
+                                 .arg(examples.size() - refused)
+                                 .arg(running.size())
+                                 .arg(refused);
+
+        QString exe;
+        QString failure;
+        QVERIFY2(EndToEnd::buildProgram(builtFile, QStringLiteral("command_examples"), &exe, &failure), qPrintable(failure));
+        const EndToEnd::Outcome outcome = EndToEnd::buildAndRun(runFile, QStringLiteral("command_examples_run"));
+        QVERIFY2(outcome.ran, qPrintable(outcome.failure));
+        QCOMPARE(QString::fromUtf8(outcome.output).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), expected);
+        QCOMPARE(outcome.exitCode, 0);
+    }
+
+    // Every plain command of every library module (no class, member or constant), called once with
+    // its required arguments, its result kept in a variable of the type its entry lists: one
+    // program that must pass the checks and build.
+    void everyModuleCommandBuilds()
+    {
+        StdlibLoader loader;
+        loader.loadAll(QString());
+        QString program = QStringLiteral("函数 回调() {\n}\n\n函数 主函数() 整数 {\n"
+                                         "    整数 计数 = 0\n"
+                                         "    字节集 字节 = 创建字节集(1)\n"
+                                         "    数组 列表 = {1, 2}\n"
+                                         "    二维数组 表 = [[1, 2], [3, 4]]\n");
+        QStringList problems;
+        QStringList counts;
+        int number = 0;
+        for (const QString &module : loader.modules().keys()) {
+            int calls = 0;
+            for (const QString &name : loader.modules().value(module).commandNames) {
+                const StdlibCommandInfo command = loader.command(name);
+                if (name.startsWith(QLatin1Char('#')) || !command.type.isEmpty())
+                    continue;
+                QString problem;
+                program += sweepStatement(command, ++number, &problem);
+                if (!problem.isEmpty())
+                    problems.append(problem);
+                ++calls;
+            }
+            counts.append(QStringLiteral("%1 %2").arg(module).arg(calls));
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        qInfo().noquote() << QStringLiteral("%1 module commands called: %2").arg(number).arg(counts.join(QStringLiteral(", ")));
+        QCOMPARE(counts.size(), 16);
+        program += QStringLiteral("    返回 0\n}\n");
+
+        const QString file = writeProgram(QStringLiteral("module_command_sweep"), program, false);
+        QString failure;
+        QVERIFY2(EndToEnd::checkProgram(file, &failure), qPrintable(failure));
+        QString exe;
+        QVERIFY2(EndToEnd::buildProgram(file, QStringLiteral("module_command_sweep"), &exe, &failure), qPrintable(failure));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandExamples)
+#include "tst_commandexamples.moc"
