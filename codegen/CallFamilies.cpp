@@ -82,6 +82,18 @@ bool mentionsDiskSize(const QString &text)
            || text.contains(QLatin1String("NQ_GetDiskUsed"));
 }
 
+// Whether a printed argument is a disk size (or arithmetic on one): a call of another command
+// that takes a disk size, 格式化文件大小 for one, gives its own kind of value.
+bool isDiskSizeValue(const QString &inner, const Parser::ASTNode *node)
+{
+    if (!mentionsDiskSize(inner))
+        return false;
+    if (!node || node->type != Parser::Call)
+        return true;
+    return inner.startsWith(QLatin1String("NQ_GetDiskFree")) || inner.startsWith(QLatin1String("NQ_GetDiskTotal"))
+           || inner.startsWith(QLatin1String("NQ_GetDiskUsed"));
+}
+
 // Whether an argument is a comparison or a logical operation: its value is a truth value,
 // whatever the operands it compares.
 bool isTruthValue(const Parser::ASTNode *node)
@@ -99,7 +111,7 @@ QString wrapIntegerResult(const QString &argument, const Parser::ASTNode *node)
         return argument;
     const QString inner = withoutEnclosingParentheses(argument);
     const QString widened = QStringLiteral("(long long)(") + argument + QLatin1Char(')');
-    if (mentionsDiskSize(inner))
+    if (isDiskSizeValue(inner, node))
         return widened;
     for (const QString &name : integerResultFunctions()) {
         if (!inner.startsWith(name))
@@ -636,7 +648,7 @@ QString CodeGenerator::outputForm(CallSite &site) const
         if (inner.startsWith(QLatin1String("NQ_GetDrives")) && inner.contains(QLatin1Char('('))
             && inner.contains(QLatin1Char(')')))
             return QStringLiteral("NQ_Print(") + trimmed + QLatin1Char(')');
-        if (mentionsDiskSize(inner) && !isTruthValue(site.argumentNode(0)))
+        if (isDiskSizeValue(inner, site.argumentNode(0)) && !isTruthValue(site.argumentNode(0)))
             return QStringLiteral("NQ_Print(NQ_ToOutputStr((long long)(") + trimmed + QStringLiteral(")))");
         return QStringLiteral("NQ_Print(") + outputText(texts.at(0), site.argumentNode(0)) + QLatin1Char(')');
     }

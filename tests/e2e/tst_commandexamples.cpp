@@ -2,6 +2,7 @@
 #include "CommandSyntaxText.h"
 #include "EndToEnd.h"
 #include "GoldenCases.h"
+#include "Parser.h"
 #include "StdlibLoader.h"
 #include "TestPlaces.h"
 #include "TestTime.h"
@@ -232,8 +233,12 @@ QString settle(const QString &name, QList<Example> &examples, const QList<int> &
             return file;
         bool changed = false;
         QSet<QPair<Example *, QString>> declaredNow; // a name is reported at each of its uses
-        for (const QJsonValue &value : errors) {
-            const QJsonObject error = value.toObject();
+        for (int i = 0; i < errors.size(); ++i) {
+            // Past the checks' cap the last record says how many more there are: the next round
+            // sees them.
+            if (i == Parser::MaxMessages)
+                break;
+            const QJsonObject error = errors.at(i).toObject();
             const QString text = error.value(QStringLiteral("text")).toString();
             Example *example = owners.value(error.value(QStringLiteral("line")).toInt());
             if (!example) {
@@ -296,7 +301,7 @@ QString sweepStatement(const StdlibCommandInfo &command, int number, QString *pr
             return QString();
         }
         // An atomic command changes the 整数 variable it is given.
-        const bool variable = type == QLatin1String("整数") && parameter.name == QLatin1String("变量");
+        const bool variable = type == QStringLiteral("整数") && parameter.name == QStringLiteral("变量");
         arguments.append(variable ? QStringLiteral("计数") : kSweepArguments.value(type));
     }
     const QString call = command.name + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -387,7 +392,8 @@ private slots:
             int calls = 0;
             for (const QString &name : loader.modules().value(module).commandNames) {
                 const StdlibCommandInfo command = loader.command(name);
-                if (name.startsWith(QLatin1Char('#')) || !command.type.isEmpty())
+                // A name with brackets cannot be called by its name (its entry says how to write it).
+                if (name.startsWith(QLatin1Char('#')) || !command.type.isEmpty() || name.contains(QLatin1Char('(')))
                     continue;
                 QString problem;
                 program += sweepStatement(command, ++number, &problem);
