@@ -1,4 +1,5 @@
 #include "ClassRegistry.h"
+#include "CommandExamples.h"
 #include "CommandSyntaxText.h"
 #include "EndToEnd.h"
 #include "GoldenCases.h"
@@ -40,30 +41,13 @@ struct Example
     bool refused = false;      // a documented member the checks refuse
 };
 
-QJsonArray commandArray(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    return document.isArray() ? document.array() : document.object().value(QStringLiteral("commands")).toArray();
-}
-
 // The examples of the shipped command list and of every module, in the files' order.
 QList<Example> shippedExamples()
 {
-    QStringList files = {QStringLiteral(":/commands/builtin_commands.json")};
-    for (const QString &module : QDir(QStringLiteral(":/stdlib")).entryList(QDir::Dirs, QDir::Name))
-        files.append(QStringLiteral(":/stdlib/%1/commands.json").arg(module));
     QList<Example> examples;
-    for (const QString &file : files) {
-        for (const QJsonValue &value : commandArray(file)) {
-            const QJsonObject entry = value.toObject();
-            const QString text = entry.value(QStringLiteral("example")).toString();
-            if (!text.trimmed().isEmpty())
-                examples.append({entry.value(QStringLiteral("name")).toString(), text, {}, {}, false});
-        }
-    }
+    for (const QString &file : CommandExamples::shippedFiles())
+        for (const CommandExamples::Example &example : CommandExamples::examplesOf(file))
+            examples.append({example.command, example.text, {}, {}, false});
     return examples;
 }
 
@@ -151,23 +135,6 @@ QString programOf(const QList<Example *> &examples, bool entry, QMap<int, Exampl
     return program;
 }
 
-QString writeProgram(const QString &name, const QString &text, bool window)
-{
-    const QDir work(EndToEnd::workFolder());
-    work.mkpath(QStringLiteral("."));
-    const QString file = work.filePath(name + QStringLiteral(".nc"));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    out.write(text.toUtf8());
-    out.close();
-    const QString nui = work.filePath(name + QStringLiteral(".nui"));
-    QFile::remove(nui);
-    if (window)
-        QFile::copy(QStringLiteral(CASES_DIR "/members/component_members.nui"), nui);
-    return file;
-}
-
 // The errors `narvoc check` reports for a file, as its records.
 QJsonArray checkErrors(const QString &file, QString *failure)
 {
@@ -199,16 +166,6 @@ QString undeclaredName(const QString &text)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-// Whether the error refuses the member "种类.成员" that the example documents.
-bool refusesMember(const QString &error, const QString &command)
-{
-    const QString kind = command.section(QLatin1Char('.'), 0, 0);
-    const QString member = command.section(QLatin1Char('.'), 1);
-    return command.contains(QLatin1Char('.'))
-           && (error.contains(QStringLiteral("组件「%1」不支持成员「%2」").arg(kind, member))
-               || error.contains(QStringLiteral("组件「%1」的成员「%2」只能").arg(kind, member)));
-}
-
 // Checks the program of the examples until the checks accept it: each name an example uses
 // without declaring it is declared as the table says, each documented member the checks refuse
 // leaves its example out. Anything else is a problem. The file written last is returned.
@@ -222,7 +179,8 @@ QString settle(const QString &name, QList<Example> &examples, const QList<int> &
             if (!examples[index].refused)
                 kept.append(&examples[index]);
         QMap<int, Example *> owners;
-        file = writeProgram(name, programOf(kept, entry, &owners), !entry);
+        file = EndToEnd::writeProgram(name, programOf(kept, entry, &owners),
+                                      entry ? QString() : QStringLiteral(CASES_DIR "/members/component_members.nui"));
         QString failure;
         const QJsonArray errors = checkErrors(file, &failure);
         if (!failure.isEmpty()) {
@@ -245,7 +203,7 @@ QString settle(const QString &name, QList<Example> &examples, const QList<int> &
                 problems->append(text);
                 continue;
             }
-            if (refusesMember(text, example->command)) {
+            if (CommandExamples::refusesMember(text, example->command)) {
                 changed = changed || !example->refused;
                 example->refused = true;
                 continue;
@@ -271,10 +229,42 @@ QString settle(const QString &name, QList<Example> &examples, const QList<int> &
     return QString();
 }
 
+// The examples whose printed lines differ from the expected ones, with both.
+QString differingRuns(const QString &output, const QString &expected)
+{
+    const auto blocks = [](const QString &text) {
+        QMap<QString, QString> byCommand;
+        QString command;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("== ")))
+                command = line.mid(3);
+            else
+                byCommand[command] += line + QLatin1Char('\n');
+        }
+        return byCommand;
+    };
+    const QMap<QString, QString> printed = blocks(output);
+    const QMap<QString, QString> wanted = blocks(expected);
+    QString report;
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it)
+        if (printed.value(it.key()).trimmed() != it.value().trimmed())
+            report += QStringLiteral("%1: printed\n%2wanted\n%3").arg(it.key(), printed.value(it.key()), it.value());
+    return report.isEmpty() ? output : report;
+}
+
+// The programs the examples that are only built are shared among.
+constexpr int kParts = 4;
+
 // The sweep's arguments by parameter type word; a 函数 parameter takes 回调.
 const QMap<QString, QString> kSweepArguments = {
     {"文本", "\"a\""}, {"整数", "1"}, {"长整数", "1"}, {"逻辑", "真"}, {"小数", "1.5"}, {"通用", "1"},
     {"字节集", "字节"}, {"数组", "列表"}, {"二维数组", "表"}, {"函数", "回调"},
+};
+
+// The commands whose function parameter is called with values, and the function they take.
+const QMap<QString, QString> kSweepCallbacks = {
+    {"子类化_标签_设置绘制回调", "回调2"},
+    {"并行循环", "回调1"},
 };
 
 // The type word a result is kept in, by the listed result type; none for 无 and 空.
@@ -287,10 +277,17 @@ const QMap<QString, QString> kSweepResults = {
 QString sweepStatement(const StdlibCommandInfo &command, int number, QString *problem)
 {
     const QStringList entries = syntaxParameterEntries(command.syntax);
+    // Up to the last required parameter (an optional one may come before it); a bracket may hold
+    // several entries ("[参数1, 参数2, ...]").
     int required = 0;
-    for (int i = 0; i < entries.size(); ++i)
-        if (!isOptionalSyntaxEntry(entries.at(i)) && !isVariadicEntry(entries.at(i)))
+    bool inBracket = false;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString entry = entries.at(i).trimmed();
+        const bool optional = inBracket || isOptionalSyntaxEntry(entry) || isVariadicEntry(entry);
+        inBracket = (inBracket || entry.startsWith(QLatin1Char('['))) && !entry.endsWith(QLatin1Char(']'));
+        if (!optional)
             required = i + 1;
+    }
     QStringList arguments;
     for (const QString &entry : entries.mid(0, required)) {
         const SyntaxParameter parameter = parseSyntaxEntry(entry);
@@ -302,7 +299,9 @@ QString sweepStatement(const StdlibCommandInfo &command, int number, QString *pr
         }
         // An atomic command changes the 整数 variable it is given.
         const bool variable = type == QStringLiteral("整数") && parameter.name == QStringLiteral("变量");
-        arguments.append(variable ? QStringLiteral("计数") : kSweepArguments.value(type));
+        arguments.append(variable ? QStringLiteral("计数")
+                         : type == QStringLiteral("函数") ? kSweepCallbacks.value(command.name, kSweepArguments.value(type))
+                                                          : kSweepArguments.value(type));
     }
     const QString call = command.name + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
     const QString result = command.returnType.section(QLatin1Char(':'), 0, 0).trimmed();
@@ -321,8 +320,18 @@ class TestCommandExamples : public QObject
     Q_OBJECT
 
 private slots:
+    // Part 0: the examples that run; parts 1 to kParts: the others, a share each (a debug build of
+    // one program of them all holds more sections than an object file may).
+    void everyExampleBuilds_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::newRow("run") << 0;
+        for (int part = 1; part <= kParts; ++part)
+            QTest::newRow(qPrintable(QStringLiteral("part%1").arg(part))) << part;
+    }
     void everyExampleBuilds()
     {
+        QFETCH(int, part);
         QStringList problems;
         const QMap<QString, QString> declarations = readDeclarations(&problems);
         const QList<QPair<QString, QString>> runs = readRuns();
@@ -349,27 +358,32 @@ private slots:
             if (!running.contains(i))
                 built.append(i);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        const int share = (built.size() + kParts - 1) / kParts;
+        const QList<int> chosen = part == 0 ? running : built.mid((part - 1) * share, share);
+        const QString name = part == 0 ? QStringLiteral("command_examples_run") : QStringLiteral("command_examples_%1").arg(part);
 
-        const QString runFile = settle(QStringLiteral("command_examples_run"), examples, running, true, declarations, &problems);
-        const QString builtFile = settle(QStringLiteral("command_examples"), examples, built, false, declarations, &problems);
+        const QString file = settle(name, examples, chosen, part == 0, declarations, &problems);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-        for (int index : running)
-            QVERIFY2(!examples.at(index).refused, qPrintable(examples.at(index).command));
         int refused = 0;
-        for (const Example &example : examples)
-            refused += example.refused ? 1 : 0;
-        qInfo().noquote() << QStringLiteral("%1 examples: %2 built, %3 of them run; %4 documented members refused")
+        for (int index : chosen)
+            refused += examples.at(index).refused ? 1 : 0;
+        qInfo().noquote() << QStringLiteral("%1 of %2 examples: %3 built%4; %5 documented members refused")
+                                 .arg(chosen.size())
                                  .arg(examples.size())
-                                 .arg(examples.size() - refused)
-                                 .arg(running.size())
+                                 .arg(chosen.size() - refused)
+                                 .arg(part == 0 ? QStringLiteral(" and run") : QString())
                                  .arg(refused);
-
-        QString exe;
-        QString failure;
-        QVERIFY2(EndToEnd::buildProgram(builtFile, QStringLiteral("command_examples"), &exe, &failure), qPrintable(failure));
-        const EndToEnd::Outcome outcome = EndToEnd::buildAndRun(runFile, QStringLiteral("command_examples_run"));
-        QVERIFY2(outcome.ran, qPrintable(outcome.failure));
-        QCOMPARE(QString::fromUtf8(outcome.output).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), expected);
+        if (part > 0) {
+            QString exe;
+            QString failure;
+            QVERIFY2(EndToEnd::buildProgram(file, name, &exe, &failure), qPrintable(failure.right(4000)));
+            return;
+        }
+        QCOMPARE(refused, 0);
+        const EndToEnd::Outcome outcome = EndToEnd::buildAndRun(file, name);
+        QVERIFY2(outcome.ran, qPrintable(outcome.failure.right(4000)));
+        const QString output = QString::fromUtf8(outcome.output).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QVERIFY2(output == expected, qPrintable(differingRuns(output, expected)));
         QCOMPARE(outcome.exitCode, 0);
     }
 
@@ -380,7 +394,8 @@ private slots:
     {
         StdlibLoader loader;
         loader.loadAll(QString());
-        QString program = QStringLiteral("函数 回调() {\n}\n\n函数 主函数() 整数 {\n"
+        QString program = QStringLiteral("函数 回调() {\n}\n\n函数 回调1(整数 甲) {\n}\n\n函数 回调2(整数 甲, 整数 乙) {\n}\n\n"
+                                         "函数 主函数() 整数 {\n"
                                          "    整数 计数 = 0\n"
                                          "    字节集 字节 = 创建字节集(1)\n"
                                          "    数组 列表 = {1, 2}\n"
@@ -408,11 +423,12 @@ private slots:
         QCOMPARE(counts.size(), 16);
         program += QStringLiteral("    返回 0\n}\n");
 
-        const QString file = writeProgram(QStringLiteral("module_command_sweep"), program, false);
+        const QString file = EndToEnd::writeProgram(QStringLiteral("module_command_sweep"), program);
         QString failure;
         QVERIFY2(EndToEnd::checkProgram(file, &failure), qPrintable(failure));
         QString exe;
-        QVERIFY2(EndToEnd::buildProgram(file, QStringLiteral("module_command_sweep"), &exe, &failure), qPrintable(failure));
+        QVERIFY2(EndToEnd::buildProgram(file, QStringLiteral("module_command_sweep"), &exe, &failure),
+                 qPrintable(failure.right(4000)));
     }
 };
 
