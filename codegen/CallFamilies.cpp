@@ -589,7 +589,8 @@ bool CodeGenerator::applyEncodingRules(CallSite &site, QString *result) const
         {QStringLiteral("NQ_UTF8ToUTF16"), QStringLiteral("CP_UTF8")},
         {QStringLiteral("NQ_ASCIIToUTF16"), QStringLiteral("CP_ACP")},
         {QStringLiteral("NQ_GBKToUTF16"), QStringLiteral("936")},
-        {QStringLiteral("NQ_GB2312ToUTF16"), QStringLiteral("20936")},
+        // 936, as the runtime decodes it and as the widening side encodes: GB2312 is held in GBK.
+        {QStringLiteral("NQ_GB2312ToUTF16"), QStringLiteral("936")},
     };
     if (narrowingCodePages.contains(function)) {
         site.arguments[0].setText(narrowingLambda(narrowingCodePages.value(function), first));

@@ -229,6 +229,17 @@ QString settle(const QString &name, QList<Example> &examples, const QList<int> &
     return QString();
 }
 
+// What a failed build said, without its progress and warnings: a test's message is cut short.
+QString buildErrors(const QString &failure)
+{
+    QStringList kept;
+    for (const QString &line : failure.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("错误")) || line.contains(QStringLiteral("报错")) || line.contains(QStringLiteral("失败"))
+            || line.contains(QStringLiteral("error")))
+            kept.append(line);
+    return kept.isEmpty() ? failure.right(4000) : kept.join(QLatin1Char('\n')).left(4000);
+}
+
 // The examples whose printed lines differ from the expected ones, with both.
 QString differingRuns(const QString &output, const QString &expected)
 {
@@ -253,7 +264,7 @@ QString differingRuns(const QString &output, const QString &expected)
 }
 
 // The programs the examples that are only built are shared among.
-constexpr int kParts = 4;
+constexpr int kParts = 8;
 
 // The sweep's arguments by parameter type word; a 函数 parameter takes 回调.
 const QMap<QString, QString> kSweepArguments = {
@@ -321,7 +332,8 @@ class TestCommandExamples : public QObject
 
 private slots:
     // Part 0: the examples that run; parts 1 to kParts: the others, a share each (a debug build of
-    // one program of them all holds more sections than an object file may).
+    // a program of many of them, with the runtime of most modules, holds more sections than an
+    // object file may).
     void everyExampleBuilds_data()
     {
         QTest::addColumn<int>("part");
@@ -376,12 +388,12 @@ private slots:
         if (part > 0) {
             QString exe;
             QString failure;
-            QVERIFY2(EndToEnd::buildProgram(file, name, &exe, &failure), qPrintable(failure.right(4000)));
+            QVERIFY2(EndToEnd::buildProgram(file, name, &exe, &failure), qPrintable(buildErrors(failure)));
             return;
         }
         QCOMPARE(refused, 0);
         const EndToEnd::Outcome outcome = EndToEnd::buildAndRun(file, name);
-        QVERIFY2(outcome.ran, qPrintable(outcome.failure.right(4000)));
+        QVERIFY2(outcome.ran, qPrintable(buildErrors(outcome.failure)));
         const QString output = QString::fromUtf8(outcome.output).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QVERIFY2(output == expected, qPrintable(differingRuns(output, expected)));
         QCOMPARE(outcome.exitCode, 0);
@@ -428,7 +440,7 @@ private slots:
         QVERIFY2(EndToEnd::checkProgram(file, &failure), qPrintable(failure));
         QString exe;
         QVERIFY2(EndToEnd::buildProgram(file, QStringLiteral("module_command_sweep"), &exe, &failure),
-                 qPrintable(failure.right(4000)));
+                 qPrintable(buildErrors(failure)));
     }
 };
 
