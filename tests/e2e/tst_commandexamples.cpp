@@ -400,10 +400,19 @@ private slots:
     }
 
     // Every plain command of every library module (no class, member or constant), called once with
-    // its required arguments, its result kept in a variable of the type its entry lists: one
-    // program that must pass the checks and build.
+    // its required arguments, its result kept in a variable of the type its entry lists: programs
+    // that must pass the checks and build as split units.
+    // Two programs, every other module each: a debug build of the runtime of them all in one unit
+    // holds more sections than an object file may.
+    void everyModuleCommandBuilds_data()
+    {
+        QTest::addColumn<int>("half");
+        QTest::newRow("modules1") << 0;
+        QTest::newRow("modules2") << 1;
+    }
     void everyModuleCommandBuilds()
     {
+        QFETCH(int, half);
         StdlibLoader loader;
         loader.loadAll(QString());
         QString program = QStringLiteral("函数 回调() {\n}\n\n函数 回调1(整数 甲) {\n}\n\n函数 回调2(整数 甲, 整数 乙) {\n}\n\n"
@@ -415,7 +424,10 @@ private slots:
         QStringList problems;
         QStringList counts;
         int number = 0;
-        for (const QString &module : loader.modules().keys()) {
+        const QStringList modules = loader.modules().keys();
+        QCOMPARE(modules.size(), 16);
+        for (int index = half; index < modules.size(); index += 2) {
+            const QString &module = modules.at(index);
             int calls = 0;
             for (const QString &name : loader.modules().value(module).commandNames) {
                 const StdlibCommandInfo command = loader.command(name);
@@ -432,14 +444,14 @@ private slots:
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         qInfo().noquote() << QStringLiteral("%1 module commands called: %2").arg(number).arg(counts.join(QStringLiteral(", ")));
-        QCOMPARE(counts.size(), 16);
         program += QStringLiteral("    返回 0\n}\n");
 
-        const QString file = EndToEnd::writeProgram(QStringLiteral("module_command_sweep"), program);
+        const QString name = QStringLiteral("module_command_sweep_%1").arg(half + 1);
+        const QString file = EndToEnd::writeProgram(name, program);
         QString failure;
         QVERIFY2(EndToEnd::checkProgram(file, &failure), qPrintable(failure));
         QString exe;
-        QVERIFY2(EndToEnd::buildProgram(file, QStringLiteral("module_command_sweep"), &exe, &failure),
+        QVERIFY2(EndToEnd::buildProgram(file, name, &exe, &failure),
                  qPrintable(buildErrors(failure)));
     }
 };
