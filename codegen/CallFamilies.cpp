@@ -82,6 +82,18 @@ bool mentionsDiskSize(const QString &text)
            || text.contains(QLatin1String("NQ_GetDiskUsed"));
 }
 
+// Whether a printed argument is a disk size (or arithmetic on one): a call of another command
+// that takes a disk size, 格式化文件大小 for one, gives its own kind of value.
+bool isDiskSizeValue(const QString &inner, const Parser::ASTNode *node)
+{
+    if (!mentionsDiskSize(inner))
+        return false;
+    if (!node || node->type != Parser::Call)
+        return true;
+    return inner.startsWith(QLatin1String("NQ_GetDiskFree")) || inner.startsWith(QLatin1String("NQ_GetDiskTotal"))
+           || inner.startsWith(QLatin1String("NQ_GetDiskUsed"));
+}
+
 // Whether an argument is a comparison or a logical operation: its value is a truth value,
 // whatever the operands it compares.
 bool isTruthValue(const Parser::ASTNode *node)
@@ -99,7 +111,7 @@ QString wrapIntegerResult(const QString &argument, const Parser::ASTNode *node)
         return argument;
     const QString inner = withoutEnclosingParentheses(argument);
     const QString widened = QStringLiteral("(long long)(") + argument + QLatin1Char(')');
-    if (mentionsDiskSize(inner))
+    if (isDiskSizeValue(inner, node))
         return widened;
     for (const QString &name : integerResultFunctions()) {
         if (!inner.startsWith(name))
@@ -609,7 +621,8 @@ bool CodeGenerator::applyEncodingRules(CallSite &site, QString *result) const
         {QStringLiteral("NQ_UTF8ToUTF16"), QStringLiteral("CP_UTF8")},
         {QStringLiteral("NQ_ASCIIToUTF16"), QStringLiteral("CP_ACP")},
         {QStringLiteral("NQ_GBKToUTF16"), QStringLiteral("936")},
-        {QStringLiteral("NQ_GB2312ToUTF16"), QStringLiteral("20936")},
+        // 936, as the runtime decodes it and as the widening side encodes: GB2312 is held in GBK.
+        {QStringLiteral("NQ_GB2312ToUTF16"), QStringLiteral("936")},
     };
     if (narrowingCodePages.contains(function)) {
         site.arguments[0].setText(narrowingLambda(narrowingCodePages.value(function), first));
@@ -650,8 +663,10 @@ bool CodeGenerator::applyEncodingRules(CallSite &site, QString *result) const
                       + codePage + QStringLiteral(", 0, narrow.c_str(), -1, &result[0], wlen); return result; })(") + first;
     if (withCodePage)
         widened += QStringLiteral(", ") + site.arguments.at(1).render();
-    site.arguments[0].setText(widened + QLatin1Char(')'));
-    return false;
+    // The lambda calls the runtime itself: the text it gives back is the whole call, as a second
+    // call on it would take a wide text where the runtime gives narrow bytes.
+    *result = widened + QLatin1Char(')');
+    return true;
 }
 
 QString CodeGenerator::outputForm(CallSite &site) const
@@ -666,7 +681,7 @@ QString CodeGenerator::outputForm(CallSite &site) const
         if (inner.startsWith(QLatin1String("NQ_GetDrives")) && inner.contains(QLatin1Char('('))
             && inner.contains(QLatin1Char(')')))
             return QStringLiteral("NQ_Print(") + trimmed + QLatin1Char(')');
-        if (mentionsDiskSize(inner) && !isTruthValue(site.argumentNode(0)))
+        if (isDiskSizeValue(inner, site.argumentNode(0)) && !isTruthValue(site.argumentNode(0)))
             return QStringLiteral("NQ_Print(NQ_ToOutputStr((long long)(") + trimmed + QStringLiteral(")))");
         return QStringLiteral("NQ_Print(") + outputText(texts.at(0), site.argumentNode(0)) + QLatin1Char(')');
     }

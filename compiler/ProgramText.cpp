@@ -110,11 +110,32 @@ QStringList removedLibraryNotices(const QString &code)
 
 QString withoutComments(const QString &code)
 {
-    static const QRegularExpression lineComment(QStringLiteral("//[^\\n]*"));
-    static const QRegularExpression blockComment(QStringLiteral("/\\*[^*]*\\*+(?:[^/*][^*]*\\*+)*/"));
-    QString text = code;
-    text.remove(lineComment);
-    text.remove(blockComment);
+    // A text or character literal is read past whole: "*/*" or "https://" in one opens no comment.
+    QString text;
+    text.reserve(code.size());
+    int i = 0;
+    const int size = code.size();
+    while (i < size) {
+        const QChar c = code.at(i);
+        const QChar next = i + 1 < size ? code.at(i + 1) : QChar();
+        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+            while (i < size && code.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const int end = code.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? size : end + 2;
+            text += QLatin1Char(' ');
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int start = i++;
+            while (i < size && code.at(i) != c && code.at(i) != QLatin1Char('\n'))
+                i += code.at(i) == QLatin1Char('\\') ? 2 : 1;
+            i = qMin(i + 1, size);
+            text += code.midRef(start, i - start);
+        } else {
+            text += c;
+            ++i;
+        }
+    }
     return text;
 }
 

@@ -399,6 +399,35 @@ bool SemanticChecker::namesArray(const Node *argument)
     return type == TypeWords::Type::Array || type == TypeWords::Type::Array2D || type == TypeWords::Type::Array3D;
 }
 
+bool SemanticChecker::isIntegerVariable(const Node *argument)
+{
+    using TypeWords::Type;
+    const auto integer = [](const QString &type) {
+        return TypeWords::typeOf(type, TypeWords::NarvoWord | TypeWords::CppType) == Type::Integer;
+    };
+    if (isType(argument, Parser::Member)) {
+        const Parser::ClassInfo *info = nullptr;
+        const QString key = classMemberKey(argument, &info);
+        return info && info->properties.contains(key) && integer(info->properties.value(key).type);
+    }
+    if (!isType(argument, Parser::Identifier))
+        return false;
+    const QString name = argument->value.trimmed();
+    const NameDeclaration found = declarationOf(name);
+    if (found.property)
+        return integer(found.propertyType);
+    if (!found.node) {
+        // A name in scope without a declaration is one of 遍历's; a name declared nowhere is
+        // reported as such by the name checks.
+        const auto index = m_run.nameIndex.constFind(name);
+        return index == m_run.nameIndex.constEnd() || m_run.names[size_t(index.value())].scopes.isEmpty();
+    }
+    // The declared type, not the one a 变量 takes from its value: 变量 v = 0 is a C++ int.
+    if (found.node->type == Parser::VarDecl)
+        return !isArrayDeclaration(found.node) && integer(found.node->attribute(NodeAttribute::varType));
+    return integer(found.node->attribute(NodeAttribute::paramType));
+}
+
 QString SemanticChecker::arrayArgumentText(const Node *argument)
 {
     if (namesArray(argument))
@@ -529,6 +558,13 @@ void SemanticChecker::checkCommandCall(const Node *call, const QString &name, co
         const Node *argument = argumentAt(call, i);
         if (!parameter.optional && isEmptyArgument(argument)) {
             m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() %3不得为空"), {shownName, parameterOrdinalName(i + 1) + QStringLiteral("（%1）").arg(parameter.name)}));
+            continue;
+        }
+        // "整数 变量": the runtime changes the caller's variable in place, so only an 整数 variable
+        // or property can be passed (a literal, an element or a 通用 value does not bind).
+        if (parameter.type == QStringLiteral("整数") && parameter.name == QStringLiteral("变量")
+            && !isIntegerVariable(argument)) {
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() %3需要一个整数变量：请传入整数类型的变量或对象的整数属性，字面量、数组元素和通用变量都不行"), {shownName, parameterOrdinalName(i + 1) + QStringLiteral("（%1）").arg(parameter.name)}));
             continue;
         }
         const QString &word = syntax.parameterWords.at(i);

@@ -114,6 +114,9 @@ private:
     // How an argument that is an array reads in a message: the array's name, or the call that
     // makes it ("文本分割(...)"); empty for any other argument.
     QString arrayArgumentText(const Node *argument);
+    // Whether an argument is an 整数 variable, parameter or property of a known object, which a
+    // command can change in place. A name declared nowhere counts, as the name checks report it.
+    bool isIntegerVariable(const Node *argument);
     // What the checks know of an operand's value: its type, or the class of an object; neither
     // for an expression, a call or a name whose declaration says nothing.
     struct OperandKind

@@ -392,6 +392,17 @@ auto NQ_Min(A a, B b) {
         return std::min(NQ_MathDouble(a), NQ_MathDouble(b));
 }
 
+// Three or more values fold pairwise, so the result is an integer only when every value is one.
+template <typename A, typename B, typename C, typename... Rest>
+auto NQ_Max(A a, B b, C c, Rest... rest) {
+    return NQ_Max(NQ_Max(a, b), c, rest...);
+}
+
+template <typename A, typename B, typename C, typename... Rest>
+auto NQ_Min(A a, B b, C c, Rest... rest) {
+    return NQ_Min(NQ_Min(a, b), c, rest...);
+}
+
 // Halves round away from zero: 2.5 gives 3 and -2.5 gives -3.
 int NQ_Round(double n) { return (int)NQ_RoundHalfAway(n); }
 int NQ_Floor(double n) { return (int)std::floor(n); }

@@ -137,6 +137,10 @@ void TestProgramText::detectsTheJsEngineOutsideComments()
     QVERIFY(usesJsEngine(QStringLiteral("auto *e = new NQ_JSEngine;")));
     QVERIFY(!usesJsEngine(QStringLiteral("// NQ_JSEngine engine;\n/* new NQ_JSEngine */ int a;")));
     QVERIFY(!usesJsEngine(QStringLiteral("int NQ_JSEngineCount;")));
+    // Comment marks inside texts open no comment.
+    QVERIFY(usesJsEngine(QStringLiteral("auto a = L\"*/*\";\nNQ_JSEngine engine; /* x */")));
+    QVERIFY(usesJsEngine(QStringLiteral("f(L\"https://a\"); NQ_JSEngine engine;")));
+    QVERIFY(usesJsEngine(QStringLiteral("f('\"', L\"\\\"//\"); NQ_JSEngine engine;")));
 }
 
 void TestProgramText::stubsFrameworkFunctions()

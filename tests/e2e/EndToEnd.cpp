@@ -37,6 +37,23 @@ QString workFolder()
     return QStringLiteral(E2E_WORK_DIR);
 }
 
+QString writeProgram(const QString &name, const QString &text, const QString &window)
+{
+    const QDir work(workFolder());
+    work.mkpath(QStringLiteral("."));
+    const QString file = work.filePath(name + QStringLiteral(".nc"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    out.write(text.toUtf8());
+    out.close();
+    const QString nui = work.filePath(name + QStringLiteral(".nui"));
+    QFile::remove(nui);
+    if (!window.isEmpty() && !QFile::copy(window, nui))
+        return QString();
+    return file;
+}
+
 QString winePrefix()
 {
     return QStringLiteral(E2E_WINEPREFIX);

@@ -20,6 +20,9 @@ namespace EndToEnd {
 
 // A folder for the files of each program.
 QString workFolder();
+// Writes a Narvo program as NAME.nc in the work folder, with a copy of the designed window
+// `window` beside it as its main window (NAME.nui), or none; its path, empty when it failed.
+QString writeProgram(const QString &name, const QString &text, const QString &window = QString());
 // The Wine prefix of console programs, and that of window programs.
 QString winePrefix();
 QString windowWinePrefix();

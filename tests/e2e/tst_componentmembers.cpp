@@ -131,21 +131,10 @@ QString programOf(const QStringList &statements, QMap<int, QString> *lines = nul
     return text + QStringLiteral("}\n");
 }
 
+// The designed window beside the program is its main window.
 QString writeProgram(const QString &name, const QString &text)
 {
-    const QDir work(EndToEnd::workFolder());
-    work.mkpath(QStringLiteral("."));
-    const QString file = work.filePath(name + QStringLiteral(".nc"));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    out.write(text.toUtf8());
-    out.close();
-    // The designed window beside the program is its main window.
-    const QString window = work.filePath(name + QStringLiteral(".nui"));
-    QFile::remove(window);
-    QFile::copy(QStringLiteral(CASES_DIR "/members/component_members.nui"), window);
-    return file;
+    return EndToEnd::writeProgram(name, text, QStringLiteral(CASES_DIR "/members/component_members.nui"));
 }
 
 } // namespace

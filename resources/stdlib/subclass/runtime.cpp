@@ -513,42 +513,83 @@ bool NQ_Subclass_Label_SetDrawCallback(intptr_t handle, const std::function<void
     return true;
 }
 
+// Each kind's two forms are written out, not made by a macro: a build that splits the runtime
+// into units reads its functions' definitions from the text as written.
+static bool NQ_SubclassRt_StyleHex(intptr_t handle, int kind, const std::wstring& background, const std::wstring& text,
+                                   const std::wstring& border, const std::wstring& style) {
+    return NQ_SubclassRt_Style(handle, kind, NQ_SubclassRt_Hex(background), NQ_SubclassRt_Hex(text),
+                               NQ_SubclassRt_Hex(border), style);
+}
 // The kinds whose two forms take background, text, border and style.
-#define NQ_SUBCLASS_BORDERED(NAME, KIND)                                                                          \
-    bool NQ_Subclass_##NAME(intptr_t handle, intptr_t background = -1, intptr_t text = -1, intptr_t border = -1,   \
-                            const std::wstring& style = L"") {                                                    \
-        return NQ_SubclassRt_Style(handle, KIND, background, text, border, style);                                \
-    }                                                                                                             \
-    bool NQ_Subclass_##NAME##_Hex(intptr_t handle, const std::wstring& background = L"",                          \
-                                  const std::wstring& text = L"", const std::wstring& border = L"",                \
-                                  const std::wstring& style = L"") {                                              \
-        return NQ_SubclassRt_Style(handle, KIND, NQ_SubclassRt_Hex(background), NQ_SubclassRt_Hex(text),          \
-                                   NQ_SubclassRt_Hex(border), style);                                             \
-    }
+bool NQ_Subclass_Edit(intptr_t handle, intptr_t background = -1, intptr_t text = -1, intptr_t border = -1,
+        const std::wstring& style = L"") {
+    return NQ_SubclassRt_Style(handle, NQ_SC_Edit, background, text, border, style);
+}
+bool NQ_Subclass_Edit_Hex(intptr_t handle, const std::wstring& background = L"", const std::wstring& text = L"",
+        const std::wstring& border = L"", const std::wstring& style = L"") {
+    return NQ_SubclassRt_StyleHex(handle, NQ_SC_Edit, background, text, border, style);
+}
+bool NQ_Subclass_MultiEdit(intptr_t handle, intptr_t background = -1, intptr_t text = -1, intptr_t border = -1,
+        const std::wstring& style = L"") {
+    return NQ_SubclassRt_Style(handle, NQ_SC_MultiEdit, background, text, border, style);
+}
+bool NQ_Subclass_MultiEdit_Hex(intptr_t handle, const std::wstring& background = L"", const std::wstring& text = L"",
+        const std::wstring& border = L"", const std::wstring& style = L"") {
+    return NQ_SubclassRt_StyleHex(handle, NQ_SC_MultiEdit, background, text, border, style);
+}
+bool NQ_Subclass_ComboBox(intptr_t handle, intptr_t background = -1, intptr_t text = -1, intptr_t border = -1,
+        const std::wstring& style = L"") {
+    return NQ_SubclassRt_Style(handle, NQ_SC_ComboBox, background, text, border, style);
+}
+bool NQ_Subclass_ComboBox_Hex(intptr_t handle, const std::wstring& background = L"", const std::wstring& text = L"",
+        const std::wstring& border = L"", const std::wstring& style = L"") {
+    return NQ_SubclassRt_StyleHex(handle, NQ_SC_ComboBox, background, text, border, style);
+}
+bool NQ_Subclass_ListBox(intptr_t handle, intptr_t background = -1, intptr_t text = -1, intptr_t border = -1,
+        const std::wstring& style = L"") {
+    return NQ_SubclassRt_Style(handle, NQ_SC_ListBox, background, text, border, style);
+}
+bool NQ_Subclass_ListBox_Hex(intptr_t handle, const std::wstring& background = L"", const std::wstring& text = L"",
+        const std::wstring& border = L"", const std::wstring& style = L"") {
+    return NQ_SubclassRt_StyleHex(handle, NQ_SC_ListBox, background, text, border, style);
+}
+bool NQ_Subclass_ListView(intptr_t handle, intptr_t background = -1, intptr_t text = -1, intptr_t border = -1,
+        const std::wstring& style = L"") {
+    return NQ_SubclassRt_Style(handle, NQ_SC_ListView, background, text, border, style);
+}
+bool NQ_Subclass_ListView_Hex(intptr_t handle, const std::wstring& background = L"", const std::wstring& text = L"",
+        const std::wstring& border = L"", const std::wstring& style = L"") {
+    return NQ_SubclassRt_StyleHex(handle, NQ_SC_ListView, background, text, border, style);
+}
 // The kinds whose two forms take background, text and style.
-#define NQ_SUBCLASS_PLAIN(NAME, KIND)                                                                             \
-    bool NQ_Subclass_##NAME(intptr_t handle, intptr_t background = -1, intptr_t text = -1,                        \
-                            const std::wstring& style = L"") {                                                    \
-        return NQ_SubclassRt_Style(handle, KIND, background, text, -1, style);                                    \
-    }                                                                                                             \
-    bool NQ_Subclass_##NAME##_Hex(intptr_t handle, const std::wstring& background = L"",                          \
-                                  const std::wstring& text = L"", const std::wstring& style = L"") {              \
-        return NQ_SubclassRt_Style(handle, KIND, NQ_SubclassRt_Hex(background), NQ_SubclassRt_Hex(text), -1,      \
-                                   style);                                                                        \
-    }
-
-NQ_SUBCLASS_BORDERED(Edit, NQ_SC_Edit)
-NQ_SUBCLASS_BORDERED(MultiEdit, NQ_SC_MultiEdit)
-NQ_SUBCLASS_BORDERED(ComboBox, NQ_SC_ComboBox)
-NQ_SUBCLASS_BORDERED(ListBox, NQ_SC_ListBox)
-NQ_SUBCLASS_BORDERED(ListView, NQ_SC_ListView)
-NQ_SUBCLASS_PLAIN(RadioButton, NQ_SC_RadioButton)
-NQ_SUBCLASS_PLAIN(CheckBox, NQ_SC_CheckBox)
-NQ_SUBCLASS_PLAIN(TreeView, NQ_SC_TreeView)
-NQ_SUBCLASS_PLAIN(Tab, NQ_SC_Tab)
-
-#undef NQ_SUBCLASS_BORDERED
-#undef NQ_SUBCLASS_PLAIN
+bool NQ_Subclass_RadioButton(intptr_t handle, intptr_t background = -1, intptr_t text = -1, const std::wstring& style = L"") {
+    return NQ_SubclassRt_Style(handle, NQ_SC_RadioButton, background, text, -1, style);
+}
+bool NQ_Subclass_RadioButton_Hex(intptr_t handle, const std::wstring& background = L"", const std::wstring& text = L"",
+        const std::wstring& style = L"") {
+    return NQ_SubclassRt_StyleHex(handle, NQ_SC_RadioButton, background, text, L"", style);
+}
+bool NQ_Subclass_CheckBox(intptr_t handle, intptr_t background = -1, intptr_t text = -1, const std::wstring& style = L"") {
+    return NQ_SubclassRt_Style(handle, NQ_SC_CheckBox, background, text, -1, style);
+}
+bool NQ_Subclass_CheckBox_Hex(intptr_t handle, const std::wstring& background = L"", const std::wstring& text = L"",
+        const std::wstring& style = L"") {
+    return NQ_SubclassRt_StyleHex(handle, NQ_SC_CheckBox, background, text, L"", style);
+}
+bool NQ_Subclass_TreeView(intptr_t handle, intptr_t background = -1, intptr_t text = -1, const std::wstring& style = L"") {
+    return NQ_SubclassRt_Style(handle, NQ_SC_TreeView, background, text, -1, style);
+}
+bool NQ_Subclass_TreeView_Hex(intptr_t handle, const std::wstring& background = L"", const std::wstring& text = L"",
+        const std::wstring& style = L"") {
+    return NQ_SubclassRt_StyleHex(handle, NQ_SC_TreeView, background, text, L"", style);
+}
+bool NQ_Subclass_Tab(intptr_t handle, intptr_t background = -1, intptr_t text = -1, const std::wstring& style = L"") {
+    return NQ_SubclassRt_Style(handle, NQ_SC_Tab, background, text, -1, style);
+}
+bool NQ_Subclass_Tab_Hex(intptr_t handle, const std::wstring& background = L"", const std::wstring& text = L"",
+        const std::wstring& style = L"") {
+    return NQ_SubclassRt_StyleHex(handle, NQ_SC_Tab, background, text, L"", style);
+}
 
 // Of a progress bar the first colour is the bar's, the second the track's.
 bool NQ_Subclass_ProgressBar(intptr_t handle, intptr_t bar = -1, intptr_t track = -1, const std::wstring& style = L"") {

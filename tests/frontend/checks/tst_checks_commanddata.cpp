@@ -3,15 +3,12 @@
 // type word with the digit 1 (按钮1), and 主窗口 for the window.
 #include "BuiltinCommandCatalogue.h"
 #include "BuiltinCommandTable.h"
+#include "CommandExamples.h"
 #include "Lexer.h"
 #include "Parser.h"
 #include "SemanticChecker.h"
 #include "StdlibCheckContext.h"
 
-#include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QtTest>
 
 #include <algorithm>
@@ -19,32 +16,9 @@
 
 namespace {
 
-struct Example
-{
-    QString command;
-    QString text;
-};
-
-QJsonArray commandArray(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    return document.isArray() ? document.array() : document.object().value(QStringLiteral("commands")).toArray();
-}
-
-QList<Example> examplesOf(const QString &path)
-{
-    QList<Example> examples;
-    for (const QJsonValue &value : commandArray(path)) {
-        const QJsonObject entry = value.toObject();
-        const QString example = entry.value(QStringLiteral("example")).toString();
-        if (!example.trimmed().isEmpty())
-            examples.append({entry.value(QStringLiteral("name")).toString(), example});
-    }
-    return examples;
-}
+using CommandExamples::Example;
+using CommandExamples::examplesOf;
+using CommandExamples::refusesMember;
 
 class ExampleContext : public StdlibCheckContext
 {
@@ -95,15 +69,6 @@ QString asProgram(const QString &example)
         + QStringLiteral("\n}\n");
 }
 
-// Whether the error refuses the member "种类.成员" that the example documents.
-bool refusesMember(const QString &error, const QString &command)
-{
-    const QString kind = command.section(QLatin1Char('.'), 0, 0);
-    const QString member = command.section(QLatin1Char('.'), 1);
-    return error.contains(QStringLiteral("组件「%1」不支持成员「%2」").arg(kind, member))
-           || error.contains(QStringLiteral("组件「%1」的成员「%2」只能").arg(kind, member));
-}
-
 bool isFragmentContext(const QString &error)
 {
     return error.contains(QStringLiteral("未声明的标识符")) || error.contains(QStringLiteral("」未找到定义。"));
@@ -119,11 +84,11 @@ private slots:
     void examplesPassTheChecks_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("builtin_commands") << QStringLiteral(":/commands/builtin_commands.json");
-        const QStringList modules = QDir(QStringLiteral(":/stdlib")).entryList(QDir::Dirs, QDir::Name);
-        QVERIFY(!modules.isEmpty());
-        for (const QString &module : modules)
-            QTest::newRow(qPrintable(module)) << QStringLiteral(":/stdlib/%1/commands.json").arg(module);
+        const QStringList files = CommandExamples::shippedFiles();
+        QVERIFY(files.size() > 1);
+        QTest::newRow("builtin_commands") << files.first();
+        for (const QString &file : files.mid(1))
+            QTest::newRow(qPrintable(file.section(QLatin1Char('/'), -2, -2))) << file;
     }
     void examplesPassTheChecks()
     {
