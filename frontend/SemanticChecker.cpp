@@ -230,11 +230,12 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
         break;
     case Parser::Block:
         openScope();
-        // The index and element names of 遍历 are known inside its body.
+        // The index and element names of 遍历 are the variables of those names in scope, which the
+        // loop assigns; a name that nothing declares is the loop's own, known inside its body.
         if (parent && parent->type == Parser::ForEach && parent->children.last() == node) {
             for (const QString &key : {NodeAttribute::indexVar, NodeAttribute::elementVar}) {
                 const QString name = parent->attribute(key);
-                if (!name.isEmpty())
+                if (!name.isEmpty() && !isKnownName(name))
                     declareName(name);
             }
         }
