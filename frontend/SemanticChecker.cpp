@@ -279,8 +279,43 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     case Parser::Return:
         recordReturn(node);
         break;
+    case Parser::ForEach:
+        checkForEachVariables(node);
+        break;
     default:
         break;
+    }
+}
+
+// 遍历 assigns a variable of its index or element name that is in scope: the index must be able
+// to count, and the element to take a value out of an array.
+void SemanticChecker::checkForEachVariables(const Node *forEach)
+{
+    using Type = TypeWords::Type;
+    const struct
+    {
+        const QString &key;
+        QList<Type> refused;
+        const char *pattern;
+    } roles[] = {
+        {NodeAttribute::indexVar,
+         {Type::Text, Type::Logical, Type::Array, Type::Array2D, Type::Array3D, Type::ByteArray},
+         "第 %1 行：遍历的下标变量「%2」是%3，而下标是数字：请用整数变量，或换一个没有声明过的名字"},
+        {NodeAttribute::elementVar,
+         {Type::Array, Type::Array2D, Type::Array3D, Type::ByteArray},
+         "第 %1 行：遍历的元素变量「%2」是%3，放不下数组的一个元素：请用文本、数字、逻辑或通用变量，或换一个没有声明过的名字"},
+    };
+    for (const auto &role : roles) {
+        const QString name = forEach->attribute(role.key).trimmed();
+        if (name.isEmpty() || !isKnownName(name))
+            continue;
+        const Node use(Parser::Identifier, name, forEach->line);
+        const OperandKind kind = operandKind(&use);
+        QString what = kind.className.isEmpty() ? QString() : QStringLiteral("类「%1」的对象").arg(kind.className);
+        if (what.isEmpty() && role.refused.contains(kind.type))
+            what = TypeWords::word(kind.type);
+        if (!what.isEmpty())
+            m_run.callErrors.add(lineMessage(lineOf(forEach), QString::fromUtf8(role.pattern), {name, what}));
     }
 }
 

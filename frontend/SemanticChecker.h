@@ -171,6 +171,7 @@ private:
     void declareName(const QString &name, const Node *declaration = nullptr);
     // A global, component, function, property or constant, or a name an open scope declares.
     bool isKnownName(const QString &name);
+    void checkForEachVariables(const Node *forEach);
     void checkRedefinition(const Node *declaration);
     void checkIdentifier(const Node *identifier);
     QString suggestionFor(const QString &name);
