@@ -343,16 +343,48 @@ bool isTextFunction(const QString &function)
     return names.contains(function);
 }
 
+bool CodeGenerator::isProjectWindow(const QString &name) const
+{
+    const QString raw = name.trimmed();
+    const QString norm = nfkcForm(raw);
+    const QString mainWindow = QStringLiteral("主窗口");
+    return m_build.windowHandles.contains(raw) || m_build.windowHandles.contains(norm) || raw == mainWindow
+           || norm == nfkcForm(mainWindow);
+}
+
+bool CodeGenerator::holdsUserValue(const QString &name) const
+{
+    const QString raw = name.trimmed();
+    const QString norm = nfkcForm(raw);
+    return m_build.userNames.contains(raw) || m_build.userNames.contains(norm)
+           || m_build.currentClassMembers.contains(raw) || m_build.currentClassMembers.contains(norm);
+}
+
+// The first argument names the window: a bare name of a window of the project is that window;
+// a variable, parameter or property holds the name (or handle) and passes as itself, as does any
+// other expression; a bare name that is none of these is taken as the name written.
 QString CodeGenerator::generateWindowCommand(const CallSite &site)
 {
     QStringList texts;
     for (int i = 0; i < site.argumentNodes.size(); ++i) {
         const Node *argument = site.argumentNodes.at(i);
-        const bool name = i == 0 && argument
-                          && (argument->type == Parser::Identifier
-                              || (argument->type == Parser::Literal
-                                  && nodeAttribute(argument, QStringLiteral("literalType")) == QLatin1String("string")));
-        texts.append(name ? toWideLiteral(argument->value) : generateExpression(argument));
+        bool name = false;
+        if (i == 0 && argument) {
+            if (argument->type == Parser::Identifier)
+                name = isProjectWindow(argument->value) || !holdsUserValue(argument->value);
+            else if (argument->type == Parser::Literal)
+                name = nodeAttribute(argument, QStringLiteral("literalType")) == QLatin1String("string");
+        }
+        if (name) {
+            texts.append(toWideLiteral(argument->value));
+        } else if (i == 0) {
+            // A value of any type holds the name these commands take, or the handle 销毁窗口 takes.
+            const QString place = site.functionName == QLatin1String("NQ_DestroyWindow") ? QStringLiteral("intptr_t")
+                                                                                           : QStringLiteral("std::wstring");
+            texts.append(valueForPlace(argument, generateExpression(argument), place));
+        } else {
+            texts.append(generateExpression(argument));
+        }
     }
     if (texts.size() == 1) {
         for (const WindowCommandDefault &row : kWindowCommandDefaults) {

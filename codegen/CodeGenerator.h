@@ -267,6 +267,10 @@ private:
     QString defaultArgumentText(const CallSite &site, int index) const;
     // Command families.
     QString generateWindowCommand(const CallSite &site);
+    // Whether name (as written or in its NFKC form) is a window of the build, or a variable,
+    // parameter or property of the user's in scope where it is written.
+    bool isProjectWindow(const QString &name) const;
+    bool holdsUserValue(const QString &name) const;
     void wrapCallbackArguments(CallSite &site);
     QString generateCommandForm(CallSite &site);
     QString threadStartForm(const CallSite &site) const;

@@ -79,6 +79,16 @@ QString childHwndVariableName(const QString &window, const QString &component)
     return QStringLiteral("hwnd_") + withoutUnderscore(window) + QLatin1Char('_') + withoutUnderscore(component);
 }
 
+QString lineMarker()
+{
+    return QStringLiteral("// NQ_LINE:");
+}
+
+QString errorLineMarker()
+{
+    return QStringLiteral("// NQ_ERROR_LINE:");
+}
+
 QString toWideLiteral(const QString &text)
 {
     QString out = QStringLiteral("L\"");

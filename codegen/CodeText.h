@@ -28,5 +28,12 @@ QString escapeForCString(const QString &text);
 // as "&amp;" stay.
 QString decodeHtmlEntities(const QString &text);
 
+// The comments that end a generated line with the Narvo line it comes from (a number follows
+// each). The build maps a C++ error to its Narvo line through either; a debug breakpoint stops
+// before a line with the first only, so the second marks the lines before which no statement
+// may stand (an else-if, a case) and heads that share their Narvo line with their body.
+QString lineMarker();
+QString errorLineMarker();
+
 // The Narvo type word of a C++ type name for diagnostics ("int" -> "整数"); other names unchanged.
 QString cppTypeToTypeWord(const QString &type);

@@ -2,6 +2,9 @@
 
 #include "CodeText.h"
 #include "TranslationHelpers.h"
+#include "TreeWalk.h"
+
+#include <algorithm>
 
 // Statements: each starts with the indentation of its level and ends with a newline; nested
 // bodies one level deeper, closing braces at the statement's own level.
@@ -27,7 +30,69 @@ QString counterName(const Node *counter)
 }
 
 const QString kSwitchValue = QStringLiteral("_switch_val");
-const QString kLineMarker = QStringLiteral(" // NQ_LINE:");
+
+// The line of a statement; for one that the parser gave none (否则如果, 当), that of the first node
+// below it with one: its condition's, or the line of its block's "{".
+int lineIn(const Node *node)
+{
+    int line = 0;
+    visitTree(node, [&line](const Node *next) {
+        line = next->line;
+        return line <= 0;
+    });
+    return std::max(line, 0);
+}
+
+bool isStatement(const Node *node)
+{
+    switch (node->type) {
+    case Parser::VarDecl: case Parser::If: case Parser::Switch: case Parser::While: case Parser::Loop:
+    case Parser::ForEach: case Parser::Return: case Parser::ExprStmt:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a statement inside the statement's bodies (its blocks, else-if branches and cases)
+// stands on the given line.
+bool bodyOnLine(const Node *statement, int line)
+{
+    bool found = false;
+    for (const Node *child : statement->children) {
+        if (!child
+            || (child->type != Parser::Block && child->type != Parser::If && child->type != Parser::Case
+                && child->type != Parser::Default))
+            continue;
+        visitTree(child, [&](const Node *node) {
+            found = node != child && node->line == line && isStatement(node);
+            return !found;
+        });
+        if (found)
+            break;
+    }
+    return found;
+}
+
+// The head of a compound statement, its opening line ended by its Narvo line. A breakpoint of
+// that line stops before the head, unless the head spans several C++ lines (the stop would land
+// inside it) or a statement of its body shares the Narvo line (which stops there itself).
+QString markedHead(const QString &head, const Node *statement, int line)
+{
+    if (line <= 0)
+        return head + QLatin1Char('\n');
+    const bool breakable = !head.contains(QLatin1Char('\n')) && !bodyOnLine(statement, line);
+    return head + QLatin1Char(' ') + (breakable ? lineMarker() : errorLineMarker()) + QString::number(line)
+           + QLatin1Char('\n');
+}
+
+// A line that continues a chain (an else-if, a case): no statement may stand before it, so it is
+// marked for the mapping of compiler errors only.
+QString chainedHead(const QString &head, int line)
+{
+    return line > 0 ? head + QLatin1Char(' ') + errorLineMarker() + QString::number(line) + QLatin1Char('\n')
+                    : head + QLatin1Char('\n');
+}
 
 } // namespace
 
@@ -93,7 +158,7 @@ QString CodeGenerator::generateStatement(const Parser::ASTNode *node, int level)
     if (marked && node->line > 0 && !text.isEmpty()) {
         const int newline = text.lastIndexOf(QLatin1Char('\n'));
         if (newline > 0)
-            text.insert(newline, kLineMarker + QString::number(node->line));
+            text.insert(newline, QLatin1Char(' ') + lineMarker() + QString::number(node->line));
     }
     return text;
 }
@@ -101,7 +166,8 @@ QString CodeGenerator::generateStatement(const Parser::ASTNode *node, int level)
 QString CodeGenerator::generateIf(const Parser::ASTNode *node, int level)
 {
     const QString indent = indentString(level);
-    QString text = indent + QStringLiteral("if (") + generateExpression(childAt(node, 0)) + QStringLiteral(") {\n");
+    QString text = markedHead(indent + QStringLiteral("if (") + generateExpression(childAt(node, 0)) + QStringLiteral(") {"),
+                              node, node->line);
     text += generateBlock(childAt(node, 1), level + 1);
     text += indent + QLatin1Char('}');
     for (int i = 2; i < node->children.size(); ++i) {
@@ -111,7 +177,8 @@ QString CodeGenerator::generateIf(const Parser::ASTNode *node, int level)
         if (nodeAttribute(clause, QStringLiteral("isElse")) == QLatin1String("true")) {
             text += QStringLiteral(" else {\n") + generateBlock(clause, level + 1) + indent + QLatin1Char('}');
         } else if (clause->type == Parser::If) {
-            text += QStringLiteral(" else if (") + generateExpression(childAt(clause, 0)) + QStringLiteral(") {\n")
+            const int line = lineIn(clause);
+            text += chainedHead(QStringLiteral(" else if (") + generateExpression(childAt(clause, 0)) + QStringLiteral(") {"), line)
                     + generateBlock(childAt(clause, 1), level + 1) + indent + QLatin1Char('}');
         }
     }
@@ -121,7 +188,8 @@ QString CodeGenerator::generateIf(const Parser::ASTNode *node, int level)
 QString CodeGenerator::generateWhile(const Parser::ASTNode *node, int level)
 {
     const QString indent = indentString(level);
-    return indent + QStringLiteral("while (") + generateExpression(childAt(node, 0)) + QStringLiteral(") {\n")
+    const int line = lineIn(node);
+    return markedHead(indent + QStringLiteral("while (") + generateExpression(childAt(node, 0)) + QStringLiteral(") {"), node, line)
            + generateBlock(childAt(node, 1), level + 1) + indent + QStringLiteral("}\n");
 }
 
@@ -150,9 +218,10 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
         } else {
             initText = generateExpression(init);
         }
-        QString text = indent + QStringLiteral("for (") + initText + QStringLiteral("; ")
-                       + generateExpression(childAt(node, 1)) + QStringLiteral("; ") + generateExpression(childAt(node, 2))
-                       + QStringLiteral(") {\n");
+        QString text = markedHead(indent + QStringLiteral("for (") + initText + QStringLiteral("; ")
+                                      + generateExpression(childAt(node, 1)) + QStringLiteral("; ")
+                                      + generateExpression(childAt(node, 2)) + QStringLiteral(") {"),
+                                  node, node->line);
         if (isBlock(childAt(node, 3)))
             text += generateBlock(childAt(node, 3), level + 1);
         m_build.userNames = outerNames;
@@ -164,8 +233,10 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
         // earlier loop left the variable elsewhere. It goes up in the loop's step, so that 继续
         // moves on to the next count instead of repeating this one, and holds the count after it.
         const QString i = counterName(childAt(node, 0));
-        return indent + QStringLiteral("for (") + i + QStringLiteral(" = 0; ") + i + QStringLiteral(" < ") + expressionOr(1, QStringLiteral("0"))
-               + QStringLiteral("; ") + i + QStringLiteral(" = ") + i + QStringLiteral(" + 1) {\n")
+        return markedHead(indent + QStringLiteral("for (") + i + QStringLiteral(" = 0; ") + i + QStringLiteral(" < ")
+                              + expressionOr(1, QStringLiteral("0")) + QStringLiteral("; ") + i + QStringLiteral(" = ") + i
+                              + QStringLiteral(" + 1) {"),
+                          node, node->line)
                + generateBlock(childAt(node, 2), level + 1) + close;
     }
     if (loopType == QLatin1String("range") || loopType == QLatin1String("range_step")) {
@@ -187,14 +258,16 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
                 condition = QStringLiteral("((") + step + QStringLiteral(") < 0 ? ") + i + QStringLiteral(" > ") + end
                             + QStringLiteral(" : ") + i + QStringLiteral(" < ") + end + QStringLiteral(")");
         }
-        return indent + QStringLiteral("for (") + i + QStringLiteral(" = ") + expressionOr(1, QStringLiteral("0"))
-               + QStringLiteral("; ") + condition
-               + QStringLiteral("; ") + i + QStringLiteral(" = ") + i + QStringLiteral(" + ") + step
-               + QStringLiteral(") {\n") + generateBlock(childAt(node, stepped ? 4 : 3), level + 1) + close;
+        return markedHead(indent + QStringLiteral("for (") + i + QStringLiteral(" = ") + expressionOr(1, QStringLiteral("0"))
+                              + QStringLiteral("; ") + condition + QStringLiteral("; ") + i + QStringLiteral(" = ") + i
+                              + QStringLiteral(" + ") + step + QStringLiteral(") {"),
+                          node, node->line)
+               + generateBlock(childAt(node, stepped ? 4 : 3), level + 1) + close;
     }
     // "count", also the form of a loop without a known type.
-    QString text = indent + QStringLiteral("for (int _n = 0; _n < ") + expressionOr(0, QString())
-                   + QStringLiteral("; _n = _n + 1) {\n");
+    QString text = markedHead(indent + QStringLiteral("for (int _n = 0; _n < ") + expressionOr(0, QString())
+                                  + QStringLiteral("; _n = _n + 1) {"),
+                              node, node->line);
     if (!node->children.isEmpty() && isBlock(node->children.last()))
         text += generateBlock(node->children.last(), level + 1);
     return text + close;
@@ -209,8 +282,10 @@ QString CodeGenerator::generateSwitch(const Parser::ASTNode *node, int level)
     const QString outer = indentString(level);
     ++level;
     const QString indent = indentString(level);
-    QString text = outer + QStringLiteral("{\n") + indent + QStringLiteral("auto ") + kSwitchValue + QStringLiteral(" = ")
-                   + generateExpression(node->children.at(0)) + QStringLiteral(";\n");
+    QString text = outer + QStringLiteral("{\n")
+                   + markedHead(indent + QStringLiteral("auto ") + kSwitchValue + QStringLiteral(" = ")
+                                    + generateExpression(node->children.at(0)) + QLatin1Char(';'),
+                                node, node->line);
     bool anyCase = false;
     bool anyDefault = false;
     QString defaultBody;
@@ -234,8 +309,9 @@ QString CodeGenerator::generateSwitch(const Parser::ASTNode *node, int level)
                 value = QStringLiteral("std::wstring(L\"") + escapeLiteralText(clause->value) + QStringLiteral("\")");
             else
                 value = clause->value;
-            text += indent + (anyCase ? QStringLiteral("} else if (") : QStringLiteral("if (")) + kSwitchValue
-                    + QStringLiteral(" == ") + value + QStringLiteral(") {\n");
+            text += chainedHead(indent + (anyCase ? QStringLiteral("} else if (") : QStringLiteral("if (")) + kSwitchValue
+                                    + QStringLiteral(" == ") + value + QStringLiteral(") {"),
+                                clause->line);
             text += generateBlock(childAt(clause, written ? 0 : 1), level + 1);
             anyCase = true;
         }
@@ -274,8 +350,9 @@ QString CodeGenerator::generateForEach(const Parser::ASTNode *node, int level)
     const QString position = userIndex ? QStringLiteral("NQ_As<intptr_t>(") + index + QLatin1Char(')') : index;
     const QString item = QStringLiteral("NQ_ArrayGet(") + array + QStringLiteral(", ") + position + QLatin1Char(')');
     QString text = indent + QStringLiteral("{\n");
-    text += inner + QStringLiteral("auto &&") + array + QStringLiteral(" = ") + generateExpression(node->children.at(0))
-            + QStringLiteral(";\n");
+    text += markedHead(inner + QStringLiteral("auto &&") + array + QStringLiteral(" = ")
+                           + generateExpression(node->children.at(0)) + QLatin1Char(';'),
+                       node, node->line);
     text += inner + QStringLiteral("for (") + (userIndex ? QString() : QStringLiteral("intptr_t ")) + index
             + QStringLiteral(" = 0; ") + position + QStringLiteral(" < NQ_ArrayLen(") + array + QStringLiteral("); ++")
             + index + QStringLiteral(") {\n");

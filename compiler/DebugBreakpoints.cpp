@@ -1,5 +1,7 @@
 #include "DebugBreakpoints.h"
 
+#include "CodeText.h"
+
 #include <QFileInfo>
 #include <QPair>
 #include <QRegularExpression>
@@ -76,6 +78,30 @@ QList<QPair<QString, QString>> memberExpressions(const QString &sourceLine)
     return result;
 }
 
+// Where the top-level definition starts that holds the first line with a stop: the last line
+// above it that starts in the first column with neither a closing brace, a directive nor a
+// comment. -1 when no line gets a stop.
+int firstStopDefinition(const QString &text, const QMap<int, QString> &lines)
+{
+    const QString marker = lineMarker();
+    for (int at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + marker.size())) {
+        const int end = text.indexOf(QLatin1Char('\n'), at);
+        bool ok = false;
+        const int n = text.mid(at + marker.size(), end < 0 ? -1 : end - at - marker.size()).trimmed().toInt(&ok);
+        if (!ok || !lines.contains(n))
+            continue;
+        for (int start = text.lastIndexOf(QLatin1Char('\n'), at); start >= 0;
+             start = start > 0 ? text.lastIndexOf(QLatin1Char('\n'), start - 1) : -1) {
+            const QChar first = start + 1 < text.size() ? text.at(start + 1) : QChar();
+            if (!first.isSpace() && !first.isNull() && first != QLatin1Char('}') && first != QLatin1Char('#')
+                && first != QLatin1Char('/'))
+                return start + 1;
+        }
+        return -1;
+    }
+    return -1;
+}
+
 } // namespace
 
 QMap<int, QString> breakpointLines(const CompilerDebugBreakpointsMap &breakpoints, const SourceLineMap &lineMap)
@@ -111,6 +137,11 @@ QString insertDebugBreakpoints(const QString &code, const QString &sourceText, c
     int entry = text.indexOf(QLatin1String("int WINAPI wWinMain("));
     if (entry <= 0)
         entry = text.indexOf(QLatin1String("int main("));
+    // A program of 主函数 defines its functions above its entry: the block then goes before the
+    // definition that holds the first stop, which would otherwise call a function not yet declared.
+    const int firstStop = firstStopDefinition(text, lines);
+    if (firstStop > 0 && (entry <= 0 || firstStop < entry))
+        entry = firstStop;
     if (entry > 0)
         text.insert(entry, supportBlock());
 
@@ -119,7 +150,8 @@ QString insertDebugBreakpoints(const QString &code, const QString &sourceText, c
                                           QStringLiteral("std::wstring "), QStringLiteral("NQ_Any "),
                                           QStringLiteral("intptr_t ")};
     const QStringList sourceLines = sourceText.split(QLatin1Char('\n'));
-    const QString marker = QStringLiteral("// NQ_LINE:");
+    // Lines marked for error mapping alone (errorLineMarker) get no stop.
+    const QString marker = lineMarker();
     bool inEventFunction = false;
     QMap<QString, QString> variables;  // name to type word, in name order
     int braces = 0;

@@ -183,18 +183,14 @@ QByteArray newRecord(const QString &path, QByteArray whole = QByteArray())
     return quick.isEmpty() || whole.isEmpty() ? QByteArray() : quick + wholeMark + whole;
 }
 
-// Marks the entry at path used, on its record: the entry itself may be a seed's file linked into
-// the cache, which a build never writes, its time included.
+// Marks the entry at path used: its record is written again, as a new file renamed into place,
+// which gives it the time of now. Neither the entry nor its record is ever written in place: either
+// may be a prepared set's file linked in, which a build never writes, its time included.
 void markUsed(const QString &path)
 {
-    const QString record = path + QStringLiteral(".sum");
-#ifdef Q_OS_UNIX
-    ::utimensat(AT_FDCWD, QFile::encodeName(record).constData(), nullptr, AT_SYMLINK_NOFOLLOW);
-#else
-    QFile file(record);
-    if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
-#endif
+    const QByteArray record = readRecord(path);
+    if (!record.isEmpty())
+        SafeFiles::write(path + QStringLiteral(".sum"), record);
 }
 
 // The seeds refused whole in this process (a foreign entry in one refuses all of it), with why.
@@ -385,9 +381,10 @@ bool ObjectCache::takeFile(const QString &path) const
         drop(path);
         return false;
     }
-    if (!quick)
+    if (quick)
+        markUsed(path);
+    else
         SafeFiles::write(path + QStringLiteral(".sum"), newRecord(path));
-    markUsed(path);
     return true;
 }
 
@@ -406,10 +403,9 @@ qint64 ObjectCache::modifiedTime(const QString &path)
 
 bool ObjectCache::sightedBefore(const QString &key) const
 {
-    QFile mark(m_folder + QLatin1Char('/') + key + QStringLiteral(".seen"));
-    const bool before = mark.exists();
-    if (mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        mark.close();
+    const QString mark = m_folder + QLatin1Char('/') + key + QStringLiteral(".seen");
+    const bool before = QFileInfo::exists(mark);
+    SafeFiles::write(mark, QByteArray());
     return before;
 }
 

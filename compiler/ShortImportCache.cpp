@@ -2,6 +2,7 @@
 
 #include "ImportLibrary.h"
 #include "ObjectCache.h"
+#include "SafeFiles.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -19,13 +20,6 @@ constexpr qint64 MaxLibrarySize = 32 * 1024 * 1024;
 bool existsIn(const QString &folder, const QString &name)
 {
     return QFileInfo::exists(folder + QLatin1Char('/') + name);
-}
-
-void markUsed(const QString &path)
-{
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -152,7 +146,9 @@ QString ShortImportCache::shortForm(const QString &path) const
     if (m_cache->takeFile(entry))
         return entry;
     if (QFileInfo::exists(none)) {
-        markUsed(none);
+        // Marked used by a new mark renamed into place: the old one may be a prepared set's file
+        // linked in, which a build never writes.
+        SafeFiles::write(none, QByteArray());
         return QString();
     }
     prune();

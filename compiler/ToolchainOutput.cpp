@@ -1,5 +1,6 @@
 #include "ToolchainOutput.h"
 
+#include "CodeText.h"
 #include "ErrorLog.h"
 #include "StdlibLoader.h"
 #include "ToolchainDriver.h"
@@ -256,14 +257,10 @@ QString lookupCommandName(const CppBindingTable &table, const QString &symbol)
     const QString key = normalizeCppSymbol(symbol);
     if (key.isEmpty())
         return QString();
-    const QStringList direct = table.value(key);
-    if (!direct.isEmpty())
-        return direct.first();
-    for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
-        if (!it.value().isEmpty() && it.key().endsWith(key))
-            return it.value().first();
-    }
-    return QString();
+    // Only a command's own C++ name names it: a user's name that merely ends like one ("k" like
+    // NQ_FileSeek) is the user's. The table holds every binding also without its scope.
+    const QStringList names = table.value(key);
+    return names.isEmpty() ? QString() : names.first();
 }
 
 QString commandNameInLine(const CppBindingTable &table, const QString &line)
@@ -326,16 +323,19 @@ int ToolchainOutputParser::mapGeneratedLine(int line)
         if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             QTextStream stream(&file);
             stream.setCodec("UTF-8");
-            const QString marker = QStringLiteral("// NQ_LINE:");
+            const QStringList markers{lineMarker(), errorLineMarker()};
             for (int number = 1; !stream.atEnd(); ++number) {
                 const QString text = stream.readLine();
-                const int at = text.indexOf(marker);
-                if (at < 0)
-                    continue;
-                bool ok = false;
-                const int narvoLine = text.mid(at + marker.size()).trimmed().toInt(&ok);
-                if (ok && narvoLine > 0)
-                    m_markers.insert(number, narvoLine);
+                for (const QString &marker : markers) {
+                    const int at = text.indexOf(marker);
+                    if (at < 0)
+                        continue;
+                    bool ok = false;
+                    const int narvoLine = text.mid(at + marker.size()).trimmed().toInt(&ok);
+                    if (ok && narvoLine > 0)
+                        m_markers.insert(number, narvoLine);
+                    break;
+                }
             }
         }
     }

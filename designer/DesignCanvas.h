@@ -103,7 +103,8 @@ public:
 
     // The document. toDocument gives the records the writer takes (colours and fonts as texts);
     // toJson the file's text. fromJson and loadFromFile change nothing when the text is no JSON
-    // and say why; saveToFile writes whole or not at all and says whether it wrote.
+    // and say why; saveToFile writes whole or not at all and says whether it wrote (a failed
+    // write also emits saveFailed).
     NQ::UiDocument toDocument() const;
     QString toJson() const;
     bool fromJson(const QString &text, QString *error = nullptr);
@@ -180,6 +181,9 @@ signals:
     void componentResized(ComponentWidget *component);
     void componentPropertyChanged(ComponentWidget *component, const QString &property, const QVariant &value);
     void modificationChanged(bool modified);
+    // The file could not be written (a full disk, no permission): the old file and the modified
+    // flag are kept; reason is the system's.
+    void saveFailed(const QString &path, const QString &reason);
     void zoomLevelChanged(double level);
     void contextMenuRequested(const QPoint &pos);
     void editEventRequested(ComponentWidget *component, const QString &eventName);

@@ -6,6 +6,7 @@
 #include "TabWidgetComponent.h"
 #include "TextFile.h"
 #include "UiDocument.h"
+#include "WholeFile.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -18,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -138,11 +138,11 @@ bool DesignCanvas::saveToFile(const QString &path, QString *error)
     }
 
     // Written whole or not at all: a failed write leaves the old file and the modified flag.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("无法写入 %1：%2").arg(target, file.errorString()));
-    if (file.write(text) != text.size() || !file.commit())
-        return fail(QStringLiteral("无法写入 %1：%2").arg(target, file.errorString()));
+    QString writeError;
+    if (!NQ::writeWholeFile(target, text, &writeError)) {
+        emit saveFailed(target, writeError);
+        return fail(QStringLiteral("无法写入 %1：%2").arg(target, writeError));
+    }
     m_currentFilePath = target;
     ComponentWidget::setImageFolder(m_scene, info.absolutePath());
     setModified(false);

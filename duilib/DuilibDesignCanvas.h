@@ -32,7 +32,8 @@ public:
     // malformed XML or as nested too deep); a later save over that file must be confirmed
     // (unreadGuard()).
     bool loadFromFile(const QString &path);
-    // An empty path saves to the current file.
+    // An empty path saves to the current file. False when nothing was written; a failed write
+    // also emits saveFailed.
     bool saveToFile(const QString &path);
     bool parseXml(const QString &text);
     // Why the last load failed, in the build's words; empty after a successful one.
@@ -68,6 +69,9 @@ signals:
     void fileModified();
     void componentSelected(DuilibComponentWidget *comp);
     void selectionChanged();
+    // The file could not be written (a full disk, no permission): the old file and the modified
+    // flag are kept; reason is the system's.
+    void saveFailed(QString path, QString reason);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -5,10 +5,10 @@
 #include "DuilibComponentWidget.h"
 #include "DuilibDesignCanvas.h"
 #include "ProjectFiles.h"
+#include "WholeFile.h"
 
 #include <QGraphicsScene>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QXmlStreamReader>
 #include <QtDebug>
@@ -331,15 +331,10 @@ bool DuilibDesignCanvas::saveToFile(const QString &path)
     }
     // Written beside the old file and put in its place only when complete: a full disk or a
     // lost drive leaves the skin as it was.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qWarning().noquote() << "DuilibDesignCanvas: Failed to save to" << target;
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    // commit() does not see a failed flush of the write buffer: flush first and check it.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        qWarning().noquote() << "DuilibDesignCanvas: Failed to save to" << target << file.errorString();
+    QString writeError;
+    if (!NQ::writeWholeFile(target, text.toUtf8(), &writeError, QIODevice::Text)) {
+        qWarning().noquote() << "DuilibDesignCanvas: Failed to save to" << target << writeError;
+        emit saveFailed(target, writeError);
         return false;
     }
     m_currentFile = target;

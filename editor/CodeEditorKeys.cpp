@@ -35,7 +35,7 @@ const TabTemplate tabTemplates[] = {
     {"如果否则", "如果 (条件) {\n%1\n%2} 否则 {\n%1\n%2}", 4, 2, false},
     {"否则", "否则 {\n%1\n%2}", -1, 0, false},
     {"否则如果", "否则如果 (条件) {\n%1\n%2}", 6, 2, false},
-    {"循环", "整数 i = 0\n%2循环(10, i) {\n%1\n%2}", -1, 0, false},
+    {"循环", "整数 i = 0\n%2循环 (i, 10) {\n%1\n%2}", -1, 0, false},
     {"当", "当 (条件) {\n%1\n%2}", 3, 2, false},
     {"计次循环", "计次循环 (整数 i = 0; i < 10; i++) {\n%1\n%2}", -1, 0, false},
     {"遍历", "整数 索引 = 0\n%2通用 元素 = \"\"\n%2遍历(数组名, 索引, 元素) {\n%1\n%2}", -1, 0, false},
@@ -70,7 +70,7 @@ struct EnterTemplate
 const EnterTemplate enterTemplates[] = {
     {"如果", "%1如果 () {\n%2\n%1} 否则 {\n%2\n%1}", EnterCursor::InParentheses, nullptr},
     {"否则如果", "%1否则如果 () {\n%2\n%1}", EnterCursor::InParentheses, nullptr},
-    {"循环", "%1循环 (10, i) {\n%2\n%1}", EnterCursor::SelectWord, "10"},
+    {"循环", "%1整数 i = 0\n%1循环 (i, 10) {\n%2\n%1}", EnterCursor::SelectWord, "10"},
     {"计次循环", "%1计次循环 (整数 i = 0; i < 10; i++) {\n%2\n%1}", EnterCursor::LineStart, nullptr},
     {"遍历", "%1遍历 (数组名, i, 元素) {\n%2\n%1}", EnterCursor::SelectWord, "数组名"},
     {"选择", "%1选择 () {\n%2\"值1\": {\n%3\n%2}\n%2\"#\": {\n%3\n%2}\n%1}", EnterCursor::InParentheses, nullptr},
@@ -293,7 +293,7 @@ void CodeEditor::insertLineBreakOrTemplate()
             break;
         case EnterCursor::SelectWord: {
             const QString word = QString::fromUtf8(row.word);
-            const int at = start + firstLine.indexOf(word);
+            const int at = start + text.indexOf(word);
             cursor.setPosition(at);
             cursor.setPosition(at + word.size(), QTextCursor::KeepAnchor);
             break;

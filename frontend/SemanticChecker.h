@@ -157,9 +157,10 @@ private:
     void checkAssignmentAndDeclaration(const Node *node);
     void checkDeclarationLiteral(const Node *declaration);
     void checkArrayDeclaration(const Node *declaration);
-    // Numbers, members, ?: and functions as written: see WrittenFormChecks.cpp.
+    // Numbers, members, ?:, loop counters and functions as written: see WrittenFormChecks.cpp.
     void checkWrittenForm(const Node *node);
     void checkNumberText(const Node *node, const QString &number, bool integer);
+    void checkLoopCounter(const Node *node);
     void checkFunctionRedefinitions(const Node *root);
     void checkNestedFunctions(const Node *root);
 

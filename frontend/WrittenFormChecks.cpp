@@ -1,8 +1,9 @@
 // Forms that parse but that no C++ program can take as they stand: numbers written with digits of
 // another script or too large for a 64-bit integer, a "." with no member after it, a ?: whose
-// operators are quoted texts, two functions that C++ would see as one, a second handler of one
-// event and a function inside another. Each is refused at its line, so the user never meets a C++
-// compiler message for them, nor a program that silently lacks a function.
+// operators are quoted texts, a counted loop whose counter is no variable, two functions that C++
+// would see as one, a second handler of one event and a function inside another. Each is refused
+// at its line, so the user never meets a C++ compiler message for them, nor a program that
+// silently lacks a function.
 #include "SemanticChecker.h"
 
 #include "TreeWalk.h"
@@ -97,12 +98,39 @@ void SemanticChecker::checkWrittenForm(const Node *node)
             m_run.callErrors.add(
                 lineMessage(lineOf(node), QStringLiteral("第 %1 行：「%2」缺少成员名：“.”之后应写要访问的成员"), {dottedMemberName(node)}));
         break;
+    case Parser::Loop:
+        checkLoopCounter(node);
+        break;
     case Parser::Ternary:
         if (node->attribute(NodeAttribute::quotedOperator) == NodeAttribute::trueValue)
             m_run.callErrors.add(lineMessage(lineOf(node), QStringLiteral("第 %1 行：三目运算符的 ? 和 : 不能写在引号里，应写作 条件 ? 值1 : 值2"), {}));
         break;
     default:
         break;
+    }
+}
+
+// 循环 (i, 10), (i, 1, 10) and (i, 10, 1, -1) count with the variable written first; anything
+// else there (循环 (10, i), a count written before its counter) leaves the loop without a counter.
+void SemanticChecker::checkLoopCounter(const Node *node)
+{
+    struct CountedForm
+    {
+        const char *loopType;
+        const char *message;
+    };
+    static const CountedForm forms[] = {
+        {"count_var", "第 %1 行：两项的循环先写计数变量，再写次数：应写作 循环 (变量, 次数)，如 循环 (i, 10)"},
+        {"range", "第 %1 行：三项的循环先写计数变量，再写起止值：应写作 循环 (变量, 起始, 结束)，如 循环 (i, 1, 10)"},
+        {"range_step", "第 %1 行：四项的循环先写计数变量：应写作 循环 (变量, 起始, 结束, 步长)，如 循环 (i, 10, 1, -1)"},
+    };
+    const QString loopType = node->attribute(NodeAttribute::loopType);
+    const Node *counter = node->children.isEmpty() ? nullptr : node->children.first();
+    if (!counter || counter->type == Parser::Identifier || counter->type == Parser::Block)
+        return;
+    for (const CountedForm &form : forms) {
+        if (loopType == QLatin1String(form.loopType))
+            m_run.callErrors.add(lineMessage(lineOf(node), QString::fromUtf8(form.message), {}));
     }
 }
 

@@ -207,7 +207,7 @@ const QList<QPair<QString, QString>> &snippets()
     static const QList<QPair<QString, QString>> table{
         {"如果", "如果 (条件) {\n    \n} 否则 {\n    \n}"},
         {"如果否则", "如果 (条件) {\n    \n} 否则 {\n    \n}"},
-        {"循环", "整数 i = 0\n循环(10, i) {\n    输出(i)\n}"},
+        {"循环", "整数 i = 0\n循环 (i, 10) {\n    输出(i)\n}"},
         {"循环范围", "整数 i = 0\n循环(i, 1, 10) {\n    输出(i)\n}"},
         {"计次循环", "计次循环 (整数 i = 0; i < 10; i++) {\n    输出(i)\n}"},
         {"当", "当 (条件) {\n    \n}"},

@@ -10,6 +10,7 @@
 #include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "PrivateBuildFolder.h"
+#include "ProjectCreation.h"
 #include "ProjectBuildRequest.h"
 #include "ProjectFiles.h"
 #include "ProjectManager.h"
@@ -26,33 +27,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-
-namespace {
-
-// Writes text as UTF-8 through a file that replaces the old one only when the whole text is
-// written. Empty when it was, else why not.
-QString writeWholeFile(const QString &path, const QString &text)
-{
-    QString notReplaceable;
-    if (!NQ::isReplaceableFile(path, &notReplaceable))
-        return notReplaceable;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return file.errorString();
-    file.write(text.toUtf8());
-    if (!file.commit())
-        return file.errorString();
-    return QString();
-}
-
-} // namespace
 
 QString MainWindow::defaultCompilerName()
 {
@@ -148,7 +128,8 @@ bool MainWindow::saveModifiedEditorsForBuild(QString *failedPath)
             continue;
         // The file gets the text the editor shows once the line is left, as a save gives it.
         editor->normalizeOwedLines();
-        if (!writeWholeFile(editor->filePath(), editor->toPlainText()).isEmpty()) {
+        QString error;
+        if (!NQ::writeTextFile(editor->filePath(), editor->toPlainText(), &error)) {
             *failedPath = editor->filePath();
             return false;
         }
@@ -322,7 +303,8 @@ void MainWindow::onBuild()
     writeRunTrace("onBuild: open temp file");
     const QString folder = buildScratchFolder();
     const QString temporary = folder.isEmpty() ? QString() : folder + QStringLiteral("/nq_temp.nc");
-    if (temporary.isEmpty() || !writeWholeFile(temporary, request.sourceText).isEmpty()) {
+    QString writeError;
+    if (temporary.isEmpty() || !NQ::writeTextFile(temporary, request.sourceText, &writeError)) {
         m_isBuilding = false;
         m_runAfterCompile = false;
         setBuildActionsEnabled(true);

@@ -327,7 +327,7 @@ bool MainWindow::saveCodeFile(const QString &path, CodeEditor *editor, bool sync
     editor->normalizeOwedLines();
     QString error;
     if (!NQ::writeTextFile(path, editor->toPlainText(), &error)) {
-        m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(error));
+        reportUnsavedFile(error);
         return false;
     }
     editor->setFilePath(path);
@@ -367,6 +367,11 @@ void MainWindow::saveCurrentUIFile()
     }
     saveNqwinProjectCanvasIfModified(true);
     NQ::writeSaveTrace("saveCurrentUIFile: leave");
+}
+
+void MainWindow::reportUnsavedFile(const QString &reason)
+{
+    m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(reason));
 }
 
 void MainWindow::onSaveAs()
@@ -464,13 +469,17 @@ void MainWindow::finishSaveAllPostWrite(int savedCount, bool projectSaved)
         NQ::writeSaveTrace("finishSaveAllPostWrite: scheduleSyncProjectFunctionsToEditor");
         scheduleSyncProjectFunctionsToEditor();
     }
-    m_isModified = false;
+    // A file that could not be written (its box said why) keeps the window's unsaved mark, and
+    // "nothing to save" would be untrue.
+    const bool unsaved = hasAutoSaveWork();
+    if (!unsaved)
+        m_isModified = false;
     NQ::writeSaveTrace("finishSaveAllPostWrite: updateWindowTitle");
     updateWindowTitle();
     if (savedCount > 0) {
         NQ::writeSaveTrace("finishSaveAllPostWrite: showMessage saved count");
         showStatus(QStringLiteral("已保存 %1 个文件").arg(savedCount));
-    } else {
+    } else if (!unsaved) {
         NQ::writeSaveTrace("finishSaveAllPostWrite: showMessage none");
         showStatus(QStringLiteral("没有需要保存的文件"));
     }

@@ -297,10 +297,8 @@ int MainWindow::writeDesignerSaveWork(const DesignerSaveWork &work, const char *
             ++saved;
         trace(tracePrefix, "after nqwin saveCurrentFile");
     }
-    if (work.project) {
-        m_projectManager->saveProject();
-        *projectSaved = true;
-    }
+    if (work.project)
+        *projectSaved = m_projectManager->saveProject() == NQ::SaveOutcome::Saved;
     if (!work.uiCompanionPath.isEmpty() && m_designCanvas && m_designCanvas->saveToFile(work.uiCompanionPath)) {
         m_designCanvas->setModified(false);
         ++saved;

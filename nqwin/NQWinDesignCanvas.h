@@ -86,6 +86,7 @@ public:
     bool loadFromFile(const QString &path);
     QString loadError() const { return m_loadError; }
     UnreadFileGuard &unreadGuard() { return m_unreadGuard; }
+    // False when the file cannot be written; a failed write also emits saveFailed.
     bool saveToFile(const QString &path = QString());
     void save();
     NQWinComponentWidget *createComponentFromJson(const QJsonObject &entry, const QString &coordSpace);
@@ -124,6 +125,9 @@ signals:
     void editEventRequested(NQWinComponentWidget *comp, QString eventName);
     void gotoCommandLibraryRequested(QString componentTypeName);
     void uiLoaded();
+    // The file could not be written (a full disk, no permission): the old file and the modified
+    // flag are kept; reason is the system's.
+    void saveFailed(QString path, QString reason);
 
 public slots:
     void alignLeft();

@@ -7,6 +7,7 @@
 #include "NQWinRecords.h"
 #include "ProjectFiles.h"
 #include "SaveTrace.h"
+#include "WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QGraphicsScene>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -239,20 +239,16 @@ bool NQWinDesignCanvas::saveToFile(const QString &requestedPath)
 
     // Written beside the file and moved over it only when complete: a full disk leaves the old
     // file whole and the canvas still modified.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QString writeError;
+    bool opened = false;
+    const bool written = NQ::writeWholeFile(path, document.toJson(QJsonDocument::Indented), &writeError,
+                                            QIODevice::NotOpen, &opened);
+    if (opened)
+        trace("nqwin_canvas: before write");
+    if (!written) {
+        qWarning().noquote() << "NQWinDesignCanvas: Failed to save to" << path << writeError;
         trace("nqwin_canvas: file open failed");
-        return false;
-    }
-    trace("nqwin_canvas: before write");
-    const QByteArray bytes = document.toJson(QJsonDocument::Indented);
-    // QSaveFile commits a short write (a full disk) as success: every byte must have reached the
-    // file before it may replace the old one.
-    const bool whole = file.write(bytes) == bytes.size() && file.flush();
-    if (!whole)
-        file.cancelWriting();
-    if (!whole || !file.commit()) {
-        trace("nqwin_canvas: file open failed");
+        emit saveFailed(path, writeError);
         return false;
     }
     trace("nqwin_canvas: after write close");

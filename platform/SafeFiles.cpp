@@ -1,9 +1,10 @@
 #include "SafeFiles.h"
 
+#include "WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <climits>
@@ -27,10 +28,7 @@ bool write(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mod
         content = old.readAll();
     }
     content += bytes;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | (mode & QIODevice::Text)))
-        return false;
-    return file.write(content) == content.size() && file.commit();
+    return NQ::writeWholeFile(path, content, nullptr, mode & QIODevice::Text);
 }
 
 bool writeIfChanged(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)

@@ -33,34 +33,71 @@ QString refusal(uint user, uint owner, uint group, uint mode, const GroupUsers &
     return QString();
 }
 
-QString aclRefusal(uint owner, const QByteArray &acl, const GroupUsers &groupUsers)
+namespace {
+
+// The tags of an access ACL's entries.
+enum : quint16 { AclOwner = 0x01, AclNamedUser = 0x02, AclGroup = 0x04, AclNamedGroup = 0x08, AclMask = 0x10 };
+
+struct AclEntry
 {
-    // The kernel's form: a 4-byte version, then entries of a 2-byte tag, 2-byte permissions and
-    // a 4-byte user or group, little-endian.
+    quint16 tag;
+    quint16 permissions;
+    quint32 id;
+};
+
+// The entries of an ACL in the kernel's form: a 4-byte version, then entries of a 2-byte tag,
+// 2-byte permissions and a 4-byte user or group, little-endian.
+QVector<AclEntry> aclEntries(const QByteArray &acl)
+{
     constexpr int headerSize = 4;
     constexpr int entrySize = 8;
-    enum : quint16 { NamedUser = 0x02, NamedGroup = 0x08, Mask = 0x10 };
-    constexpr quint16 write = 02;
-    const auto entryAt = [&acl](int at, int offset, int size) {
-        const uchar *bytes = reinterpret_cast<const uchar *>(acl.constData()) + headerSize + at * entrySize + offset;
-        return size == 2 ? quint32(qFromLittleEndian<quint16>(bytes)) : qFromLittleEndian<quint32>(bytes);
-    };
-    const int entries = acl.size() < headerSize ? 0 : (acl.size() - headerSize) / entrySize;
-    quint16 mask = 07;
-    for (int at = 0; at < entries; ++at) {
-        if (entryAt(at, 0, 2) == Mask)
-            mask = quint16(entryAt(at, 2, 2));
+    QVector<AclEntry> entries;
+    for (int at = headerSize; at + entrySize <= acl.size(); at += entrySize) {
+        const uchar *bytes = reinterpret_cast<const uchar *>(acl.constData()) + at;
+        entries.append({qFromLittleEndian<quint16>(bytes), qFromLittleEndian<quint16>(bytes + 2), qFromLittleEndian<quint32>(bytes + 4)});
     }
+    return entries;
+}
+
+// The mask of an ACL: what named entries and the owning group may at most; all when it has none.
+quint16 aclMask(const QVector<AclEntry> &entries)
+{
+    for (const AclEntry &entry : entries) {
+        if (entry.tag == AclMask)
+            return entry.permissions;
+    }
+    return 07;
+}
+
+} // namespace
+
+uint modeWithAclGroup(uint mode, const QByteArray &acl)
+{
+    const QVector<AclEntry> entries = aclEntries(acl);
+    const bool masked = std::any_of(entries.begin(), entries.end(), [](const AclEntry &entry) { return entry.tag == AclMask; });
+    if (!masked)
+        return mode;
+    for (const AclEntry &entry : entries) {
+        if (entry.tag == AclGroup)
+            return (mode & ~0070u) | (uint(entry.permissions & aclMask(entries) & 07) << 3);
+    }
+    return mode;
+}
+
+QString aclRefusal(uint user, uint owner, const QByteArray &acl, const GroupUsers &groupUsers)
+{
+    constexpr quint16 write = 02;
+    const QVector<AclEntry> entries = aclEntries(acl);
+    const quint16 mask = aclMask(entries);
+    const auto trusted = [user, owner](uint id) { return id == owner || id == user || id == 0; };
     // As for the mode's group: a group of nobody counts as others.
-    const auto onlyOwnerOrRoot = [owner](const QVector<uint> &users) {
-        return !users.isEmpty() && std::all_of(users.begin(), users.end(), [owner](uint user) { return user == owner || user == 0; });
+    const auto onlyTrusted = [&trusted](const QVector<uint> &users) {
+        return !users.isEmpty() && std::all_of(users.begin(), users.end(), trusted);
     };
-    for (int at = 0; at < entries; ++at) {
-        const quint32 tag = entryAt(at, 0, 2);
-        const quint32 id = entryAt(at, 4, 4);
-        if (!(entryAt(at, 2, 2) & mask & write))
+    for (const AclEntry &entry : entries) {
+        if (!(entry.permissions & mask & write))
             continue;
-        if ((tag == NamedUser && id != owner && id != 0) || (tag == NamedGroup && !onlyOwnerOrRoot(groupUsers(id))))
+        if ((entry.tag == AclNamedUser && !trusted(entry.id)) || (entry.tag == AclNamedGroup && !onlyTrusted(groupUsers(entry.id))))
             return QStringLiteral("访问控制列表（ACL）允许其他用户写入");
     }
     return QString();
@@ -118,10 +155,12 @@ QString statusRefusal(const QByteArray &native, const struct stat &status, bool 
 {
     // A link's own mode is always 0777 and means nothing, and it has no ACL: only its owner counts.
     const bool link = S_ISLNK(status.st_mode);
-    const uint mode = link || othersMayWrite ? 0 : uint(status.st_mode);
+    const QByteArray acl = link || othersMayWrite ? QByteArray() : accessAcl(native);
+    // With an ACL the mode's group bits are its mask; the owning group may what its entry says.
+    const uint mode = link || othersMayWrite ? 0 : modeWithAclGroup(uint(status.st_mode), acl);
     QString reason = refusal(::getuid(), status.st_uid, status.st_gid, mode, systemGroupUsers);
-    if (reason.isEmpty() && !link && !othersMayWrite)
-        reason = aclRefusal(status.st_uid, accessAcl(native), systemGroupUsers);
+    if (reason.isEmpty() && !acl.isEmpty())
+        reason = aclRefusal(::getuid(), status.st_uid, acl, systemGroupUsers);
     return reason;
 }
 
@@ -149,8 +188,10 @@ QString trustedRefusal(const QString &path, int kinds)
 QString pathRefusal(const QString &path, QString *where)
 {
 #ifdef Q_OS_UNIX
-    // What is left to walk, a part at a time; a link met puts its text in front of it.
-    QStringList pending = QDir::cleanPath(QDir::current().absoluteFilePath(path)).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // What is left to walk, a part at a time; a link met puts its text in front of it. A ".." is
+    // taken where the walk has arrived, as the system takes it: "link/.." is the folder above the
+    // link's target, which only the walk through the link finds.
+    QStringList pending = QDir::current().absoluteFilePath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString at = QStringLiteral("/");
     struct stat status;
     *where = at;

@@ -25,8 +25,14 @@ QVector<uint> systemGroupUsers(uint group);
 
 // Why user may not take a file of owner whose POSIX access ACL holds acl (the bytes of its
 // "system.posix_acl_access" attribute; empty when it has none): an entry that lets anybody but
-// the owner or root write it, a named user or a group with such a user, within the ACL's mask.
-QString aclRefusal(uint owner, const QByteArray &acl, const GroupUsers &groupUsers);
+// the owner, the user or root write it, a named user or a group with such a user, within the
+// ACL's mask.
+QString aclRefusal(uint user, uint owner, const QByteArray &acl, const GroupUsers &groupUsers);
+
+// The permission bits of mode (st_mode's) with the owning group's own from acl: where the ACL has
+// a mask, the mode's group bits show the mask, not what the owning group may do, which is its
+// entry's permissions within the mask. mode as it is without a mask.
+uint modeWithAclGroup(uint mode, const QByteArray &acl);
 
 // The kinds of file trustedRefusal accepts at a path.
 enum Kind { RegularFile = 1, Folder = 2, Link = 4 };

@@ -1,6 +1,7 @@
 #include "EventHandlers.h"
 
 #include "DesignComponent.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,11 +232,8 @@ bool createWindowCodeFile(const QString &path, const QString &windowName)
         return true;
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     const QByteArray header = QStringLiteral("// 窗口 \"%1\" 的代码文件\n// 此文件在编译时会与主代码文件合并\n\n").arg(windowName).toUtf8();
-    return file.write(header) == header.size() && file.flush();
+    return writeNewWholeFile(path, header, nullptr, QIODevice::Text);
 }
 
 } // namespace NQ

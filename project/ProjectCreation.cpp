@@ -2,11 +2,11 @@
 
 #include "ProjectFiles.h"
 #include "ProjectTemplates.h"
+#include "WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 
 namespace NQ {
@@ -33,41 +33,17 @@ QString mainWindowName()
 
 bool writeNewTextFile(const QString &path, const QString &text, QString *error)
 {
-    QFile file(path);
-    if (file.exists()) {
+    if (QFileInfo::exists(path)) {
         *error = message("File already exists: %1").arg(path);
         return false;
     }
-    // NewOnly also refuses a file that appears between the test above and the open.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
-        file.close();
-        file.remove();
-        return false;
-    }
-    return true;
+    // Opened as a new file: one that appears between the test above and the open is refused.
+    return writeNewWholeFile(path, text.toUtf8(), error);
 }
 
 bool writeTextFile(const QString &path, const QString &text, QString *error)
 {
-    if (!isReplaceableFile(path, error))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(text.toUtf8());
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return isReplaceableFile(path, error) && writeWholeFile(path, text.toUtf8(), error, QIODevice::Text);
 }
 
 bool createProjectFiles(ProjectInfo *info, QString *error, bool withMainWindow)
@@ -117,10 +93,12 @@ bool createProjectFiles(ProjectInfo *info, QString *error, bool withMainWindow)
         dir.mkdir(folder);
 
     // A template that cannot be written is left out of the record; the project is still usable.
+    QStringList written;
     for (const TemplateFile &file : templates) {
         QString ignored;
         if (!writeNewTextFile(dir.filePath(file.relativePath), file.text, &ignored))
             continue;
+        written.append(dir.filePath(file.relativePath));
         if (file.relativePath == mainWindowFile) {
             info->windowFiles.append(mainWindowFile);
             info->uiFiles.append(mainWindowFile);
@@ -135,8 +113,12 @@ bool createProjectFiles(ProjectInfo *info, QString *error, bool withMainWindow)
             info->globalConstFile = file.relativePath;
     }
 
-    if (!writeProjectFile(*info, projectFile)) {
-        *error = message("Failed to save project file");
+    QString reason;
+    if (!writeProjectFile(*info, projectFile, &reason)) {
+        // No half project is left: the files made for it go again (none was there before).
+        for (const QString &path : qAsConst(written))
+            QFile::remove(path);
+        *error = message("Failed to save project file") + QStringLiteral("\n%1").arg(reason);
         return false;
     }
     return true;

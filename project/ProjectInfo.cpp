@@ -1,12 +1,12 @@
 #include "ProjectInfo.h"
 
 #include "ProjectFiles.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace NQ {
 
@@ -173,15 +173,7 @@ bool writeProjectFile(const ProjectInfo &info, const QString &path, QString *err
 {
     if (!isReplaceableFile(path, error))
         return false;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(projectInfoToJson(info)).toJson(QJsonDocument::Indented));
-        if (file.commit())
-            return true;
-    }
-    if (error)
-        *error = file.errorString();
-    return false;
+    return writeWholeFile(path, QJsonDocument(projectInfoToJson(info)).toJson(QJsonDocument::Indented), error);
 }
 
 QString windowFileExtension(const QString &uiBackend)

@@ -118,8 +118,11 @@ NQ::SaveOutcome ProjectManager::saveProject()
     // A single file has no project file; its record is never written as one.
     if (!m_projectLoaded || m_singleFileMode)
         return NQ::SaveOutcome::NothingToDo;
-    if (!writeProjectFile(NQ::projectFilePath(m_currentProject))) {
-        emit errorOccurred(tr("Failed to save project"));
+    const QString path = NQ::projectFilePath(m_currentProject);
+    QString reason;
+    if (!writeProjectFile(path, &reason)) {
+        // The file on disk is the one last saved; the record stays modified.
+        emit errorOccurred(tr("Failed to save project") + QStringLiteral("\n%1\n%2").arg(path, reason));
         return NQ::SaveOutcome::Failed;
     }
     m_modified = false;
@@ -129,9 +132,9 @@ NQ::SaveOutcome ProjectManager::saveProject()
     return NQ::SaveOutcome::Saved;
 }
 
-bool ProjectManager::writeProjectFile(const QString &path)
+bool ProjectManager::writeProjectFile(const QString &path, QString *error)
 {
-    return NQ::writeProjectFile(m_currentProject, path);
+    return NQ::writeProjectFile(m_currentProject, path, error);
 }
 
 QJsonObject ProjectManager::projectInfoToJson() const

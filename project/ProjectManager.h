@@ -105,7 +105,7 @@ private slots:
     void onDirectoryChanged(const QString &path);
 
 private:
-    bool writeProjectFile(const QString &path);
+    bool writeProjectFile(const QString &path, QString *error = nullptr);
     void scanProjectFiles();
     bool splitSingleFileSections(const QString &text);
     void unwatchProject();

@@ -5,6 +5,7 @@
 #include "DialogStyle.h"
 #include "FileAssociations.h"
 #include "SettingsKeys.h"
+#include "SettingsFile.h"
 #include "ShellPrompts.h"
 #include "StoredColorScheme.h"
 
@@ -517,17 +518,24 @@ void SettingsDialog::saveSettings()
     S::write(store, S::assocNqproj, m_assocProjectCheck->isChecked());
 }
 
-void SettingsDialog::onApply()
+bool SettingsDialog::onApply()
 {
     saveSettings();
+    // Written now and checked: a full disk must not empty the file and go unsaid.
+    QString error;
+    const bool saved = NQ::syncSettingsFile(*m_settings, &error);
+    if (!saved)
+        ShellPrompts::current().critical(this, QStringLiteral("错误"), QStringLiteral("无法保存设置: %1").arg(error));
     emit settingsChanged();
     emit colorsChanged(m_colors);
+    return saved;
 }
 
 void SettingsDialog::onOK()
 {
-    onApply();
-    accept();
+    // The dialog stays open with the user's choices while they could not be saved.
+    if (onApply())
+        accept();
 }
 
 void SettingsDialog::onCancel()

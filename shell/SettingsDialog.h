@@ -68,7 +68,8 @@ signals:
     void fontChanged(QFont font);
 
 public slots:
-    void onApply();
+    // False when the settings file could not be written (a box said why).
+    bool onApply();
     void onOK();
     void onCancel();
     void onFontChanged();

@@ -192,13 +192,17 @@ void TestProgramText::insertsContextMenuDeclarationsOnce()
 
 void TestProgramText::instrumentsBreakpoints()
 {
+    // Line 9 has no marker a breakpoint stops at: none, or one for error mapping alone.
     const QString code = QStringLiteral("#include <x>\nvoid f() {\n    a(); // NQ_LINE:2\n    b(); // NQ_LINE:3\n"
-                                        "    c();\n}\nint WINAPI wWinMain(HINSTANCE hInstance) {}\n");
+                                        "    if (a()) {\n    } else if (c()) { // NQ_ERROR_LINE:9\n    }\n    c();\n}\n"
+                                        "int WINAPI wWinMain(HINSTANCE hInstance) {}\n");
     const QString source = QStringLiteral("函数 f()\n    按钮1.标题 = \"a\\\\\"\n    输出(1)\n");
     const QString result = insertDebugBreakpoints(code, source, {{2, QStringLiteral("主")}, {3, QStringLiteral("主")}, {9, QStringLiteral("主")}});
 
     QVERIFY(result.contains(QStringLiteral("\n// ========== Debug Breakpoint Support ==========\n#include <string>\n"
                                            "static bool g_nq_debug_stopped = false;\n")));
+    // Before the function that holds the first stop, which stands above the entry point here.
+    QVERIFY(result.indexOf(QStringLiteral("Debug Breakpoint Support")) < result.indexOf(QStringLiteral("void f() {")));
     QVERIFY(result.indexOf(QStringLiteral("Debug Breakpoint Support")) < result.indexOf(QStringLiteral("int WINAPI wWinMain(")));
     QVERIFY(result.contains(QStringLiteral("    msg += L\"\\x65AD\\x70B9\\x6682\\x505C\\n\\n\";\n")));
     QVERIFY(result.contains(QStringLiteral(

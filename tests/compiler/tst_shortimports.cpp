@@ -520,6 +520,47 @@ private slots:
         QCOMPARE(changed.at(8), both);
     }
 
+    // A cache whose entries are hard links to a prepared set's files (as a set is linked into
+    // the caches of its owner): builds that take every entry again, the short forms and the mark
+    // of a library that has none, leave every file of the set as it was, its time included.
+    void linkedEntriesAreNeverWrittenThrough()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir libraries;
+        for (const QString &name : {QStringLiteral("libtiny.a"), QStringLiteral("libforeign.a")})
+            QVERIFY(QFile::copy(m_dir.filePath(name), libraries.filePath(name)));
+        const QStringList line{QStringLiteral("-L") + libraries.path(), QStringLiteral("a.o"), QStringLiteral("-ltiny"),
+                               QStringLiteral("-lforeign")};
+        const QString set = dir.filePath(QStringLiteral("set"));
+        const QStringList made = ShortImportCache(set).apply(line);
+        QVERIFY(made.at(2).startsWith(set + QStringLiteral("/imports/")));
+        const QString cache = dir.filePath(QStringLiteral("cache"));
+        QString output;
+        QVERIFY2(run(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("-l"), set, cache}, dir.path(), &output),
+                 qPrintable(output));
+        const auto snapshot = [&set] {
+            QStringList files;
+            QDirIterator it(set, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo file(it.next());
+                files << QStringLiteral("%1 %2 %3").arg(file.filePath(), QString::number(file.lastModified().toMSecsSinceEpoch()),
+                                                        QString::fromLatin1(QCryptographicHash::hash(readAll(file.filePath()), QCryptographicHash::Sha1).toHex()));
+            }
+            files.sort();
+            return files;
+        };
+        const QStringList before = snapshot();
+        QVERIFY(before.filter(QStringLiteral(".none ")).size() == 1 && before.filter(QStringLiteral(".a.sum ")).size() == 1);
+        // Times are kept to the millisecond: a write through a link a moment later shows.
+        QTest::qWait(20);
+        for (int build = 0; build < 2; ++build) {
+            const QStringList taken = ShortImportCache(cache).apply(line);
+            QCOMPARE(taken.at(2), QString(made.at(2)).replace(set, cache));
+            QCOMPARE(taken.at(3), QStringLiteral("-lforeign"));
+        }
+        QCOMPARE(snapshot(), before);
+    }
+
 private:
     // An archive of the import objects of libtiny.a and libother.a with extra ahead of them.
     bool makeMixed(const QString &archive, const QString &extra, const QString &arFlags, QString *output)

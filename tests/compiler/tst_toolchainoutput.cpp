@@ -130,7 +130,9 @@ private slots:
         const CppBindingTable table = bindings();
         QCOMPARE(lookupCommandName(table, QStringLiteral("&NQ::Window::SetTitle<int>(1);")), QStringLiteral("置窗口标题"));
         QCOMPARE(lookupCommandName(table, QStringLiteral("SetTitle")), QStringLiteral("置窗口标题"));
-        QCOMPARE(lookupCommandName(table, QStringLiteral("Title")), QStringLiteral("置窗口标题"));
+        // A name that only ends like a command's C++ name is no command's.
+        QCOMPARE(lookupCommandName(table, QStringLiteral("Title")), QString());
+        QCOMPARE(lookupCommandName(table, QStringLiteral("p")), QString());
         QCOMPARE(lookupCommandName(table, QStringLiteral("Unbound")), QString());
         QCOMPARE(commandNameInLine(table, QStringLiteral("call to \"Sleep\" failed")), QStringLiteral("延时"));
         QCOMPARE(commandNameInLine(table, QStringLiteral("call to \" Sleep \"")), QString());

@@ -153,6 +153,49 @@ QJsonArray messagesOf(const Run &run)
     return QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("messages")).toArray();
 }
 
+// A Compiler on a compile thread of its own, as the environment runs it: signals are watched
+// between construction and start(); the end of the scope shuts it down.
+class ThreadedCompiler
+{
+public:
+    ThreadedCompiler()
+    {
+        m_thread.setStackSize(Compiler::ThreadStackSize);
+        compiler->setMinGWDriver(std::make_unique<MinGWDriver>());
+        compiler->setParseHelper(new ParseHelper);
+        compiler->moveToThread(&m_thread);
+    }
+    ~ThreadedCompiler()
+    {
+        QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    void start() { m_thread.start(); }
+    void build(const CompilerBuildRequest &request)
+    {
+        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+    }
+
+    Compiler *const compiler = new Compiler;
+
+private:
+    QThread m_thread;
+};
+
+// A debug build of the 64-bit program of the lone file source holding text.
+CompilerBuildRequest debugBuildRequest(const QString &source, const QString &text)
+{
+    CompilerBuildRequest request;
+    request.sourceFile = source;
+    request.sourceText = text;
+    request.mainSourcePath = source;
+    request.defaultCompiler = QStringLiteral("MinGW");
+    request.buildConfig = QStringLiteral("debug");
+    request.targetPlatform = QStringLiteral("x64");
+    return request;
+}
+
 // Long enough that a program started beside it is still running when the other is stopped.
 const char sleeper[] = "函数 主函数() 整数 {\n    输出(\"开始\")\n    延时(600000)\n    返回 0\n}\n";
 
@@ -305,12 +348,18 @@ private slots:
     }
 
     // A call that the checks let pass and g++ rejects comes back in Chinese at its own file and
-    // line.
+    // line, also where it stands in the head of an 如果, 否则如果, 选择, 当, 循环 or 遍历.
     void wrongArgumentType()
     {
         const QString project = m_dir.filePath(QStringLiteral("类型"));
         writeFile(project + QStringLiteral("/source/main.nc"),
-                  "函数 主函数() 整数 {\n    变量 甲 = \"abc\"\n    延时(甲)\n    返回 0\n}\n");
+                  "函数 主函数() 整数 {\n    变量 甲 = \"abc\"\n    延时(甲)\n"
+                  "    如果 (延时(甲) == 0) {\n        输出(\"零\")\n    } 否则如果 (延时(甲) == 1) {\n        输出(\"一\")\n    }\n"
+                  "    选择 (延时(甲)) {\n        1: {\n            输出(\"一\")\n        }\n    }\n"
+                  "    当 (延时(甲) < 1) {\n        输出(\"当\")\n    }\n"
+                  "    循环 (延时(甲)) {\n        输出(\"循环\")\n    }\n"
+                  "    遍历 (延时(甲), 下标, 元素) {\n        输出(元素)\n    }\n"
+                  "    返回 0\n}\n");
         const Run build = narvoc({QStringLiteral("build"), QStringLiteral("--json"), project}, environmentIn(m_dir.path()));
         QCOMPARE(build.exitCode, 1);
         const QJsonArray messages = messagesOf(build);
@@ -321,6 +370,60 @@ private slots:
         QVERIFY2(first.value(QStringLiteral("text")).toString().startsWith(QStringLiteral("编译错误（第 3 行）：")),
                  qPrintable(build.out));
         QVERIFY(first.value(QStringLiteral("text")).toString().contains(QStringLiteral("类型不匹配")));
+        QList<int> lines;
+        for (const QJsonValue &value : messages) {
+            const QJsonObject message = value.toObject();
+            if (message.value(QStringLiteral("kind")).toString() == QLatin1String("error")
+                && message.value(QStringLiteral("text")).toString().contains(QStringLiteral("类型不匹配")))
+                lines.append(message.value(QStringLiteral("line")).toInt());
+        }
+        QVERIFY2((lines == QList<int>{3, 4, 6, 9, 14, 17, 20}), qPrintable(build.out));
+    }
+
+    // A debug build with breakpoints on the heads of compound statements builds. A breakpoint
+    // stops before the head of an 如果, 选择, 当, 循环 or 遍历; one on an 否则如果 or a case line,
+    // before which no statement may stand, stops nowhere.
+    void breakpointsOnStatementHeads()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("断点.nc"));
+        const QByteArray text = "函数 主函数() 整数 {\n    整数 a = 2\n"
+                                "    如果 (a > 5) {\n        输出(\"大\")\n    } 否则如果 (a > 1) {\n        输出(\"中\")\n    }\n"
+                                "    选择 (a) {\n        1: {\n            输出(\"一\")\n        }\n"
+                                "        2: {\n            输出(\"二\")\n        }\n    }\n"
+                                "    当 (a < 3) {\n        a++\n    }\n"
+                                "    循环 (a) {\n    }\n"
+                                "    数组 值 = {1}\n    遍历 (值, 下标, 元素) {\n        输出(元素)\n    }\n"
+                                "    返回 0\n}\n";
+        writeFile(source, text);
+        qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
+
+        ThreadedCompiler threaded;
+        QSignalSpy finished(threaded.compiler, &Compiler::compileFinished);
+        threaded.start();
+
+        // The lines of 如果, 否则如果, 选择, its two cases, 当, 循环 and 遍历.
+        const QList<int> heads{3, 5, 8, 9, 12, 16, 19, 22};
+        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
+        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugBreakpoints", Qt::QueuedConnection,
+                                  Q_ARG(CompilerDebugBreakpointsMap, (CompilerDebugBreakpointsMap{{source, heads}})));
+        threaded.build(debugBuildRequest(source, QString::fromUtf8(text)));
+        QVERIFY(finished.wait(TestTime::toolRun()));
+        QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(finished.at(0).at(1).toString()));
+
+        const QString program = finished.at(0).at(1).toString().mid(QStringLiteral("成功: ").size());
+        QString generated;
+        for (const QFileInfo &info : QDir(QFileInfo(program).absolutePath()).entryInfoList({QStringLiteral("*.cpp")}, QDir::Files)) {
+            QFile file(info.absoluteFilePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            generated += QString::fromUtf8(file.readAll());
+        }
+        QList<int> stops;
+        for (const int line : heads) {
+            if (generated.contains(QStringLiteral("NQ_DebugBreakpoint(%1, ").arg(line)))
+                stops.append(line);
+        }
+        QCOMPARE(stops, (QList<int>{3, 8, 16, 19, 22}));
     }
 
     // A project builds as the environment builds it: its files merged in a fixed order, so a
@@ -634,38 +737,23 @@ private slots:
         const QString source = m_dir.filePath(QStringLiteral("sleep.nc"));
         writeFile(source, sleeper);
 
-        QThread thread;
-        thread.setStackSize(Compiler::ThreadStackSize);
-        auto *compiler = new Compiler;
-        compiler->setMinGWDriver(std::make_unique<MinGWDriver>());
-        compiler->setParseHelper(new ParseHelper);
-        compiler->moveToThread(&thread);
+        ThreadedCompiler threaded;
+        Compiler *const compiler = threaded.compiler;
         QSignalSpy finishedBuild(compiler, &Compiler::compileFinished);
         QSignalSpy started(compiler, &Compiler::runStarted);
         QSignalSpy output(compiler, &Compiler::debugOutput);
         QSignalSpy finished(compiler, &Compiler::runFinished);
-        thread.start();
-        const auto shutDown = qScopeGuard([&] {
-            QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
-            thread.quit();
-            thread.wait();
-        });
+        threaded.start();
 
-        CompilerBuildRequest request;
-        request.sourceFile = source;
-        request.sourceText = QString::fromUtf8(sleeper);
-        request.mainSourcePath = source;
-        request.defaultCompiler = QStringLiteral("MinGW");
-        request.buildConfig = QStringLiteral("debug");
-        request.targetPlatform = QStringLiteral("x64");
-        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+        const CompilerBuildRequest request = debugBuildRequest(source, QString::fromUtf8(sleeper));
+        threaded.build(request);
         QVERIFY(finishedBuild.wait(TestTime::toolRun()));
         QVERIFY2(finishedBuild.at(0).at(0).toBool(), qPrintable(finishedBuild.at(0).at(1).toString()));
         // The same build again finds the program as built and leaves the tool chain alone.
         QFile exe(finishedBuild.at(0).at(1).toString().mid(QStringLiteral("成功: ").size()));
         QVERIFY(exe.open(QIODevice::ReadOnly));
         const QDateTime built = QFileInfo(exe).lastModified();
-        QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection, Q_ARG(CompilerBuildRequest, request));
+        threaded.build(request);
         QTRY_COMPARE_WITH_TIMEOUT(finishedBuild.size(), 2, TestTime::soon());
         QCOMPARE(finishedBuild.at(1), (QVariantList{true, QStringLiteral("增量编译：代码无变化，使用缓存"), false}));
         QCOMPARE(QFileInfo(exe).lastModified(), built);

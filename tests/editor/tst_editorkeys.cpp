@@ -3,7 +3,10 @@
 // after in the same notation.
 
 #include "EditorFixture.h"
+#include "GoldenCases.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,7 +26,7 @@ private slots:
         row("tab template, indented", "    如果|", "Tab",
             "    如果 ([条件]) {\n        \n    } 否则 {\n        \n    }");
         row("tab nested template", "类|", "Tab", "类 [类名] {\n    公开:\n        // 公开成员\n    私有:\n        // 私有成员\n}");
-        row("tab template with cursor at end", "  循环|", "Tab", "  整数 i = 0\n  循环(10, i) {\n      \n  }|");
+        row("tab template with cursor at end", "  循环|", "Tab", "  整数 i = 0\n  循环 (i, 10) {\n      \n  }|");
         row("tab word replaced by itself", "跳出|", "Tab", "跳出|");
         row("tab after blanks only", "  |如果", "Tab", "      |如果");
         row("tab after no template word", "输出a|", "Tab", "输出a    |");
@@ -32,7 +35,7 @@ private slots:
         row("backtab without selection", "x\n  y|", "Backtab", "x\n[y]");
         row("return template anywhere in the line", "    如|果", "Return",
             "    如果 (|) {\n        \n    } 否则 {\n        \n    }");
-        row("return template selects", "循环|", "Return", "循环 ([10], i) {\n    \n}");
+        row("return template selects", "循环|", "Return", "整数 i = 0\n循环 (i, [10]) {\n    \n}");
         row("return template at line start", "  计次循环|", "Return", "|  计次循环 (整数 i = 0; i < 10; i++) {\n      \n  }");
         row("return after an opening brace", "如果 (a) {|", "Return", "如果 (a) {\n    |");
         row("return mid-line of a block opener", "如果 (|a) {", "Return", "如果 (\n    |a) {");
@@ -93,6 +96,42 @@ private slots:
         }
         qInstallMessageHandler(previous);
         QCOMPARE(warnings, QStringList());
+    }
+
+    // The loop template accepted in a function's body, by Tab or by Return, and given a body typed
+    // by hand, is the function 十次 of the end-to-end statements case, which counts to ten.
+    void loopTemplateCountsTenTimes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("intoBody");
+        QTest::newRow("tab") << int(Qt::Key_Tab) << int(Qt::Key_Up);
+        QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::Key_Down);
+    }
+    void loopTemplateCountsTenTimes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, intoBody);
+        auto editor = makeEditor();
+        editor->setWarningPresenter([](const QString &, const QString &) {});
+        setMarkedText(editor.get(), "函数 十次() {\n    |\n}");
+        const auto type = [&editor](const QString &text) {
+            for (const QChar c : text)
+                QTest::sendKeyEvent(QTest::KeyAction::Click, editor.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        };
+        type(QStringLiteral("循环"));
+        // The completion popup that the word opened is closed first, as it would take the key.
+        QAbstractItemView *popup = editor->completer()->popup();
+        if (popup->isVisible())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        QTest::keyClick(editor.get(), Qt::Key(key));
+        QTest::keyClick(editor.get(), Qt::Key(intoBody));
+        QTest::keyClick(editor.get(), Qt::Key_End);
+        type(QStringLiteral("输出(i)"));
+        const QString function =
+            QStringLiteral("函数 十次() {\n    整数 i = 0\n    循环 (i, 10) {\n        输出(i)\n    }\n}");
+        QCOMPARE(editor->toPlainText(), function);
+        QVERIFY(GoldenCases::readUtf8(QStringLiteral(CASES_DIR "/../e2e/cases/statements.nc")).contains(function + QLatin1Char('\n')));
     }
 
     // A template is one undo step, and undo leaves the text as it was.

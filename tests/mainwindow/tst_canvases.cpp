@@ -5,6 +5,8 @@
 #include "TestTime.h"
 #include "MainWindowFixture.h"
 
+#include "FullDisk.h"
+
 #include "CodeEditor.h"
 #include "ComponentWidget.h"
 #include "DesignCanvas.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -29,9 +32,13 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUndoStack>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -703,6 +710,129 @@ private slots:
         QVERIFY(!guard || window->editorTabs()->indexOf(guard) < 0);
         QTest::keyClick(window->window(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!QFileInfo::exists(code));
+    }
+
+    // On a full disk no save empties a file or says it saved: Ctrl+S on the code, on each of the
+    // three designers and the project's save each leave every file as it was and say in a box
+    // what failed; the editor and the form keep their unsaved marks.
+    void savesOnAFullDiskKeepTheFilesAndSaySo()
+    {
+        QTemporaryDir folder;
+        FullDisk disk(folder.path());
+        qInfo("%s", disk.realDisk() ? "a full tmpfs" : "writes failed by the test hook");
+        const QStringList backends{QStringLiteral("win32"), QStringLiteral("nqwin"), QStringLiteral("nqui")};
+        {
+            WindowUnderTest maker;
+            for (const QString &backend : backends)
+                QVERIFY(createProject(maker.window.get(), folder.path(), backend, backend));
+        }
+        const auto files = [&folder] {
+            QMap<QString, QByteArray> all;
+            QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile file(path);
+                if (!path.endsWith(QLatin1String("/.filler")) && file.open(QIODevice::ReadOnly))
+                    all.insert(path, file.readAll());
+            }
+            return all;
+        };
+        const QMap<QString, QByteArray> before = files();
+        QVERIFY(disk.fill());
+        const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        // The box the user sees, as the window's presenter shows it, in a picture.
+        const auto showBox = [](const WindowUnderTest &window, const RecordingPresenter::Call &call, const QString &picture) {
+            QTimer::singleShot(0, [picture] {
+                if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    savePicture(box, picture);
+                    box->done(0);
+                }
+            });
+            MainWindowPresenter().critical(window.window.get(), call.title, call.text);
+            // The keys go to the window again, as when the user closed the box.
+            QApplication::setActiveWindow(window.window.get());
+            return QTest::qWaitForWindowActive(window.window.get());
+        };
+        const auto lastBox = [](const WindowUnderTest &window) {
+            return window.presenter->calls.isEmpty() ? RecordingPresenter::Call() : window.presenter->calls.last();
+        };
+
+        for (const QString &backend : backends) {
+            const QString dir = folder.path() + QLatin1Char('/') + backend;
+            WindowUnderTest window;
+            QVERIFY(showActive(window.window.get()));
+            QVERIFY(window->projectManager()->openProject(dir + QLatin1Char('/') + backend + QStringLiteral(".nqproj")));
+            clickCentralTab(window.window.get(), 1);
+            window.presenter->calls.clear();
+            if (backend == QLatin1String("nqui")) {
+                // The skin is written by its canvas's own Ctrl+S and before a build, both this call.
+                QVERIFY(!window->duilibCanvas()->saveToFile(QString()));
+            } else {
+                QGraphicsView *canvas = window->designCanvas();
+                if (backend == QLatin1String("nqwin")) {
+                    canvas = window->nqwinCanvas();
+                    QVERIFY(window->nqwinCanvas()->addComponent(1, QPointF(60, 80), false));
+                } else {
+                    QVERIFY(window->designCanvas()->addComponent(NQ::Button, QPoint(60, 80)));
+                }
+                canvas->setFocus();
+                QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+            }
+            // The self-drawn designer's save runs at the next turn of the event loop.
+            QTRY_VERIFY(!window.presenter->calls.isEmpty());
+            const RecordingPresenter::Call designBox = lastBox(window);
+            QCOMPARE(designBox.title, QStringLiteral("错误"));
+            QVERIFY2(designBox.text.startsWith(QStringLiteral("无法保存文件: ")) && designBox.text.contains(full)
+                         && designBox.text.contains(QStringLiteral("主窗口.")),
+                     qPrintable(designBox.text));
+            QVERIFY2(!window->statusBar()->currentMessage().contains(QStringLiteral("已保存")),
+                     qPrintable(window->statusBar()->currentMessage()));
+            QVERIFY(showBox(window, designBox, QStringLiteral("full_disk_design_%1.png").arg(backend)));
+            if (backend == QLatin1String("win32"))
+                QVERIFY(window->designCanvas()->isModified());
+            if (backend == QLatin1String("nqwin"))
+                QVERIFY(window->nqwinCanvas()->isModified());
+
+            if (backend == QLatin1String("win32")) {
+                clickCentralTab(window.window.get(), 0);
+                CodeEditor *code = currentEditorOf(window.window.get());
+                QVERIFY(code);
+                code->setFocus();
+                typeText(code, QStringLiteral("// 说明\n"));
+                window.presenter->calls.clear();
+                QTest::keyClick(code, Qt::Key_S, Qt::ControlModifier);
+                const RecordingPresenter::Call codeBox = lastBox(window);
+                QCOMPARE(codeBox.title, QStringLiteral("错误"));
+                QCOMPARE(codeBox.text, QStringLiteral("无法保存文件: %1").arg(full));
+                QVERIFY(code->document()->isModified());
+                QVERIFY(window->editorTabs()->tabText(window->editorTabs()->indexOf(code)).startsWith(QLatin1Char('*')));
+                QVERIFY2(!window->statusBar()->currentMessage().contains(QStringLiteral("已保存")),
+                         qPrintable(window->statusBar()->currentMessage()));
+
+                QVERIFY(showBox(window, codeBox, QStringLiteral("full_disk_save.png")));
+
+                // Save all says why each could not be written and leaves the window unsaved.
+                window.presenter->calls.clear();
+                window->onSaveAll();
+                QStringList boxes;
+                for (const RecordingPresenter::Call &call : qAsConst(window.presenter->calls))
+                    boxes << call.title + QLatin1Char(' ') + call.text;
+                // The code file and the design; the project record has no change to write.
+                QVERIFY2(boxes.filter(full).size() == 2, qPrintable(boxes.join(QLatin1Char('\n'))));
+                QVERIFY(window->windowTitle().startsWith(QStringLiteral("* ")));
+                QVERIFY2(!window->statusBar()->currentMessage().contains(QStringLiteral("保存")),
+                         qPrintable(window->statusBar()->currentMessage()));
+            }
+
+            window.presenter->calls.clear();
+            QCOMPARE(window->projectManager()->saveProject(), NQ::SaveOutcome::Failed);
+            const RecordingPresenter::Call projectBox = lastBox(window);
+            QCOMPARE(projectBox.title, QStringLiteral("项目错误"));
+            QVERIFY2(projectBox.text.startsWith(QStringLiteral("Failed to save project\n")) && projectBox.text.contains(full)
+                         && projectBox.text.contains(backend + QStringLiteral(".nqproj")),
+                     qPrintable(projectBox.text));
+        }
+        QCOMPARE(files(), before);
     }
 
 private:

@@ -1,9 +1,11 @@
 // Files written into folders from outside: nothing through a link, and a file that already holds
 // the bytes is left as it was.
 
+#include "FullDisk.h"
 #include "SafeFiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -52,6 +54,23 @@ private slots:
         QVERIFY(!SafeFiles::writeIfChanged(link, "same\n"));
         QVERIFY(!SafeFiles::writeIfChanged(link, "other\n"));
         QCOMPARE(read(target), QByteArray("same\n"));
+    }
+
+    // On a full disk a write fails and the file keeps its bytes, also when appended to.
+    void fullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        FullDisk disk(dir.path());
+        const QString path = dir.filePath(QStringLiteral("record.sum"));
+        QVERIFY(SafeFiles::write(path, "old\n"));
+        QVERIFY(disk.fill());
+        QVERIFY(!SafeFiles::write(path, "new\n"));
+        QVERIFY(!SafeFiles::write(path, "more\n", QIODevice::Append));
+        QVERIFY(!SafeFiles::writeIfChanged(path, "new\n"));
+        QCOMPARE(read(path), QByteArray("old\n"));
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral(".filler"));
+        QCOMPARE(left, QStringList{QStringLiteral("record.sum")});
     }
 };
 

@@ -100,12 +100,14 @@ private slots:
         constexpr quint32 none = 0xffffffff;
         enum : quint32 { Owner = 0x01, User = 0x02, Group = 0x04, NamedGroup = 0x08, Mask = 0x10, Others = 0x20 };
         const QByteArray plain = acl({{Owner, 6, none}, {Group, 4, none}, {Others, 4, none}});
+        // ann runs the build, except where the row names another.
         const struct
         {
             const char *set_up;
             uint owner;
             QByteArray acl;
             bool refused;
+            uint user = ann;
         } rows[] = {
             {"no ACL", ann, QByteArray(), false},
             {"an ACL of the mode alone", ann, plain, false},
@@ -121,12 +123,39 @@ private slots:
              acl({{Owner, 6, none}, {Group, 4, none}, {NamedGroup, 6, nobodysGroup}, {Mask, 6, none}, {Others, 4, none}}), true},
             {"the owner's own group may write", ann,
              acl({{Owner, 6, none}, {Group, 4, none}, {NamedGroup, 6, ann}, {Mask, 6, none}, {Others, 4, none}}), false},
+            {"root's file the running user alone may write", 0,
+             acl({{Owner, 6, none}, {User, 6, ann}, {Group, 4, none}, {Mask, 6, none}, {Others, 4, none}}), false},
+            {"root's file the running user's group may write", 0,
+             acl({{Owner, 6, none}, {Group, 4, none}, {NamedGroup, 6, ann}, {Mask, 6, none}, {Others, 4, none}}), false},
+            {"root's file another may write, seen by root", 0,
+             acl({{Owner, 6, none}, {User, 6, ann}, {Group, 4, none}, {Mask, 6, none}, {Others, 4, none}}), true, 0},
         };
         for (const auto &row : rows) {
-            QVERIFY2(TrustedFiles::aclRefusal(row.owner, row.acl, groupUsers)
+            QVERIFY2(TrustedFiles::aclRefusal(row.user, row.owner, row.acl, groupUsers)
                          == (row.refused ? QStringLiteral("访问控制列表（ACL）允许其他用户写入") : QString()),
                      row.set_up);
         }
+
+        // With a mask the mode's group bits are the mask's: the owning group may what its own entry
+        // says within the mask.
+        const struct
+        {
+            const char *set_up;
+            uint mode;
+            QByteArray acl;
+            uint groupMode;
+        } modes[] = {
+            {"no ACL", 0664, QByteArray(), 0664},
+            {"an ACL of the mode alone", 0644, plain, 0644},
+            {"the mask lets write, the group may only read", 0664,
+             acl({{Owner, 6, none}, {User, 6, 0}, {Group, 4, none}, {Mask, 6, none}, {Others, 4, none}}), 0644},
+            {"the group may write within the mask", 0664,
+             acl({{Owner, 6, none}, {User, 6, 0}, {Group, 6, none}, {Mask, 6, none}, {Others, 4, none}}), 0664},
+            {"the group may write, the mask says no", 0644,
+             acl({{Owner, 6, none}, {User, 4, 0}, {Group, 6, none}, {Mask, 4, none}, {Others, 4, none}}), 0644},
+        };
+        for (const auto &row : modes)
+            QVERIFY2(TrustedFiles::modeWithAclGroup(row.mode, row.acl) == row.groupMode, row.set_up);
     }
 
     // Read from the file itself, never through a link; a kind not asked for is refused by its kind.
@@ -153,6 +182,13 @@ private slots:
         QFile(granted).open(QIODevice::WriteOnly);
         QCOMPARE(::chmod(QFile::encodeName(granted).constData(), 0644), 0);
         QVERIFY(TestFiles::grantWriteByAcl(granted, 65533));
+        // Root's own write granted by an ACL shows as group write in the mode, though the group,
+        // of nobody, has no write entry.
+        const QString masked = dir.filePath(QStringLiteral("masked.o"));
+        QFile(masked).open(QIODevice::WriteOnly);
+        QCOMPARE(::chown(QFile::encodeName(masked).constData(), 0, 65533), 0);
+        QCOMPARE(::chmod(QFile::encodeName(masked).constData(), 0644), 0);
+        QVERIFY(TestFiles::grantWriteByAcl(masked, 0));
         const QString nobodysFolder = dir.filePath(QStringLiteral("nobodys-group"));
         QVERIFY(QDir().mkdir(nobodysFolder));
         QCOMPARE(::chown(QFile::encodeName(nobodysFolder).constData(), 0, 65533), 0);
@@ -168,6 +204,7 @@ private slots:
             {"own.o", RegularFile, ""},
             {"other.o", RegularFile, "属于其他用户"},
             {"granted.o", RegularFile, "访问控制列表（ACL）允许其他用户写入"},
+            {"masked.o", RegularFile, ""},
             {"link.o", RegularFile, "是一个链接"},
             {"link.o", RegularFile | Link, ""},
             {"fifo.o", RegularFile | Folder | Link, "不是普通文件"},
@@ -218,6 +255,8 @@ private slots:
             {"others/set", "others", "属于其他用户"},
             {"granted/set", "granted", "访问控制列表（ACL）允许其他用户写入"},
             {"others-link/set", "others-link", "属于其他用户"},
+            {"others-link/../plain/set", "others-link", "属于其他用户"},
+            {"root-link/../plain/set", "", ""},
             {"root-link-to-others", "others", "属于其他用户"},
             {"plain/missing", "plain/missing", "无法读取"},
         };

@@ -1,7 +1,13 @@
+#include "EventHandlers.h"
+#include "FullDisk.h"
 #include "GoldenCases.h"
+#include "ProjectCreation.h"
 #include "ProjectInfo.h"
+#include "WholeFile.h"
 
+#include <QDirIterator>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -139,6 +145,73 @@ private slots:
         QVERIFY(QDir().mkpath(blocked + QStringLiteral("/inside")));
         QVERIFY(!NQ::writeProjectFile(NQ::ProjectInfo(), blocked, &error));
         QVERIFY(QFileInfo(blocked + QStringLiteral("/inside")).isDir());
+    }
+
+    // On a full disk every writer of the user's files fails and says so: a file there keeps its
+    // bytes, a new one is not left half made, and no temporary file stays behind.
+    void writersOnAFullDisk()
+    {
+        QTemporaryDir dir;
+        FullDisk disk(dir.path());
+        qInfo("%s", disk.realDisk() ? "a full tmpfs" : "writes failed by the test hook");
+        const QString existing = dir.filePath(QStringLiteral("main.nc"));
+        const QByteArray old = "函数 主函数() {\n}\n";
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        QVERIFY(disk.fill());
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        // Less than Qt's write buffer: the full disk shows only when the buffer is flushed.
+        const QString text = QString(1000, QChar(0x4e00));
+        const struct
+        {
+            const char *writer;
+            std::function<bool(const QString &, QString *)> write;
+            const char *file;
+        } rows[] = {
+            {"writeTextFile over a file", [&](const QString &path, QString *error) { return NQ::writeTextFile(path, text, error); }, "main.nc"},
+            {"writeProjectFile over a file",
+             [&](const QString &path, QString *error) {
+                 NQ::ProjectInfo info;
+                 info.description = text;
+                 return NQ::writeProjectFile(info, path, error);
+             },
+             "main.nc"},
+            {"writeNewTextFile", [&](const QString &path, QString *error) { return NQ::writeNewTextFile(path, text, error); }, "new.nc"},
+            {"createWindowCodeFile",
+             [&](const QString &path, QString *error) {
+                 *error = QStringLiteral("-");
+                 return NQ::createWindowCodeFile(path, text);
+             },
+             "window.nc"},
+        };
+        for (const auto &row : rows) {
+            QString error;
+            QVERIFY2(!row.write(dir.filePath(QLatin1String(row.file)), &error), row.writer);
+            QVERIFY2(!error.isEmpty(), row.writer);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), old);
+        }
+    }
+
+    // A new project whose project file alone cannot be written (the disk filled up after its
+    // sources) takes back the files it had made.
+    void newProjectTakesBackItsFiles()
+    {
+        QTemporaryDir dir;
+        NQ::ProjectInfo project;
+        project.name = QStringLiteral("半");
+        project.projectDir = dir.filePath(QStringLiteral("半"));
+        NQ::failWholeFileWritesForTesting(project.projectDir + QStringLiteral("/半.nqproj"));
+        const auto restore = qScopeGuard([] { NQ::failWholeFileWritesForTesting(QString()); });
+        QString error;
+        QVERIFY(!NQ::createProjectFiles(&project, &error, true));
+        QVERIFY2(error.startsWith(QStringLiteral("Failed to save project file\n")), qPrintable(error));
+        QDirIterator made(project.projectDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QVERIFY2(!made.hasNext(), qPrintable(made.next()));
     }
 
     void windowFileList_data()

@@ -3,6 +3,7 @@
 // scheme and colour buttons, and the dialog as the main window opens it from its tools menu; the
 // About box.
 #include "AboutDialog.h"
+#include "FullDisk.h"
 #include "CodeEditor.h"
 #include "FramelessMainWindow.h"
 #include "MainWindow.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -30,6 +32,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 Q_DECLARE_METATYPE(SyntaxColors)
 
@@ -332,6 +337,50 @@ private slots:
         });
         aboutAction->trigger();
         QVERIFY(accepted);
+    }
+
+    // On a full disk OK keeps the settings file as it was, says why in a box and leaves the
+    // dialog open with the user's choices.
+    void okOnAFullDiskKeepsTheFile()
+    {
+        QTemporaryDir folder;
+        FullDisk disk(folder.path());
+        if (!disk.realDisk())
+            QSKIP("QSettings writes its file itself: this needs a file system of the test's own");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        const auto restore = qScopeGuard([this] {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
+        });
+        {
+            SettingsDialog first(nullptr);
+            first.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&first));
+            QTest::mouseClick(button(&first, QStringLiteral("okButton")), Qt::LeftButton);
+            QCOMPARE(first.result(), int(QDialog::Accepted));
+        }
+        const QString path = mainStore().fileName();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray old = file.readAll();
+        file.close();
+        QVERIFY(old.contains("fontSize=12"));
+
+        QVERIFY(disk.fill());
+        SettingsDialog dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.fontSizeSpin()->setFocus();
+        dialog.fontSizeSpin()->selectAll();
+        QTest::keyClicks(dialog.fontSizeSpin(), QStringLiteral("16"));
+        QTest::mouseClick(button(&dialog, QStringLiteral("okButton")), Qt::LeftButton);
+        QVERIFY2(m_prompts->shown.size() == 1
+                     && m_prompts->shown.first().startsWith(QStringLiteral("critical: 错误: 无法保存设置: %1：").arg(path))
+                     && m_prompts->shown.first().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(m_prompts->shown.join(QLatin1Char('\n'))));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.fontSizeSpin()->value(), 16);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
     }
 
 private:

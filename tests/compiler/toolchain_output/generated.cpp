@@ -11,3 +11,6 @@ void h(); // NQ_LINE: 7
 int i;
 int j;
 int k;
+    if (_switch_val == 1) { // NQ_LINE: 10
+    } else if (_switch_val == std::wstring(L"a")) { // NQ_ERROR_LINE: 12
+    }

@@ -2,7 +2,7 @@ intptr_t _u4e3b_u51fd_u6570() {
     std::wstring _u6458_u8981 = NQ_MD5(std::wstring(L"abc")); // NQ_LINE:2
     NQ_PrintValues({NQ_ToOutputStr(NQ_SHA256(_u6458_u8981)), NQ_ToOutputStr(NQ_URLEncode(std::wstring(L"中 文"))), NQ_ToOutputStr(NQ_Base64Decode(NQ_Base64Encode(std::wstring(L"你好")))), NQ_ToOutputStr(NQ_HTMLEncode(std::wstring(L"<a>")))}); // NQ_LINE:3
     NQ_PrintValues({NQ_ToOutputStr(NQ_RC4Encrypt(std::wstring(L"内容"), std::wstring(L"密钥"))), NQ_ToOutputStr(NQ_XOREncrypt(std::wstring(L"内容"), std::wstring(L"k"))), NQ_ToOutputStr(NQ_GenerateUUID(false)), NQ_ToOutputStr(NQ_CRC32(std::wstring(L"abc")))}); // NQ_LINE:4
-    if (NQ_RegWrite(std::wstring(L"HKCU\\Software\\Narvo"), std::wstring(L"名"), std::wstring(L"值"))) {
+    if (NQ_RegWrite(std::wstring(L"HKCU\\Software\\Narvo"), std::wstring(L"名"), std::wstring(L"值"))) { // NQ_LINE:5
         NQ_Print(NQ_ToOutputStr(NQ_RegRead(std::wstring(L"HKCU\\Software\\Narvo"), std::wstring(L"名"), std::wstring(L"无")))); // NQ_LINE:6
         NQ_RegDelete(std::wstring(L"HKCU\\Software\\Narvo"), L""); // NQ_LINE:7
     }
@@ -12,7 +12,7 @@ intptr_t _u4e3b_u51fd_u6570() {
     NQ_PrintValues({NQ_ToOutputStr(NQ_IsNetworkConnected()), NQ_ToOutputStr(NQ_GetNetworkStatus()), NQ_ToOutputStr(NQ_Ping(std::wstring(L"127.0.0.1"), 100))}); // NQ_LINE:12
     std::wstring _u540d_u5b57 = NQ_InputBox(std::wstring(L"名字？"), std::wstring(L"输入"), std::wstring(L"小明")); // NQ_LINE:13
     NQ_InfoBox((std::wstring(L"你好") + _u540d_u5b57), std::wstring(L"问候")); // NQ_LINE:14
-    if ((NQ_AskBox(std::wstring(L"继续？"), std::wstring(L"询问")) == 1)) {
+    if ((NQ_AskBox(std::wstring(L"继续？"), std::wstring(L"询问")) == 1)) { // NQ_LINE:15
         NQ_WarnBox(_u540d_u5b57, std::wstring(L"警告")); // NQ_LINE:16
     }
     std::wstring _u8def_u5f84 = NQ_OpenFileDialog(std::wstring(L"打开"), std::wstring(L"文本文件|*.txt|所有文件|*.*")); // NQ_LINE:18

@@ -1,0 +1,49 @@
+// The settings file written whole or not at all: on a full disk it keeps what it held.
+
+#include "FullDisk.h"
+#include "SettingsFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fullDiskKeepsTheOldSettings()
+    {
+        QTemporaryDir dir;
+        FullDisk disk(dir.path());
+        if (!disk.realDisk())
+            QSKIP("QSettings writes its file itself: this needs a file system of the test's own");
+        const QString path = dir.filePath(QStringLiteral("设置.conf"));
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Editor/fontSize"), 12);
+        settings.setValue(QStringLiteral("Editor/fontFamily"), QStringLiteral("宋体"));
+        QString error;
+        QVERIFY2(NQ::syncSettingsFile(settings, &error), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray old = file.readAll();
+        file.close();
+        QVERIFY(old.contains("fontSize=12"));
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+        QVERIFY(disk.fill());
+        settings.setValue(QStringLiteral("Editor/fontSize"), 14);
+        QVERIFY(!NQ::syncSettingsFile(settings, &error));
+        QVERIFY2(error.startsWith(path) && error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(error));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral(".filler"));
+        QCOMPARE(left.join(QLatin1Char(' ')), files.join(QLatin1Char(' ')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
