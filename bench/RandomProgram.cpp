@@ -359,7 +359,7 @@ QString RandomProgram::statements(int count, int depth, int indent)
 QString RandomProgram::statement(int depth, int indent)
 {
     const QString pad = indentOf(indent);
-    const int choice = depth > 2 ? pick(4) : pick(17);
+    const int choice = depth > 2 ? pick(4) : pick(18);
     switch (choice) {
     case 0:
     case 1: {
@@ -510,6 +510,8 @@ QString RandomProgram::statement(int depth, int indent)
     }
     case 15:
         return dynamicRemainder(indent);
+    case 16:
+        return userForm(indent);
     default:
         break;
     }
@@ -714,6 +716,8 @@ QString RandomProgram::classDeclaration()
         text += QStringLiteral("    属性 部件 零件\n");
     if (m_classConstructor)
         text += QStringLiteral("    方法 构造(整数 初值) {\n        计数 = 初值\n    }\n");
+    m_defaultStep = 1 + pick(9);
+    text += QStringLiteral("    方法 增(整数 步 = %1) 整数 {\n        计数 = 计数 + 步\n        返回 计数\n    }\n").arg(m_defaultStep);
     text += QStringLiteral("    方法 加(整数 n) 整数 {\n        计数 = 计数 + n\n        全计 = 全计 + n\n        返回 计数\n    }\n"
                            "    方法 说明() 文本 {\n");
     if (namedLikeGlobal)
@@ -774,6 +778,7 @@ QString RandomProgram::text()
     QString program = QStringLiteral("// 随机程序\n");
     if (chance(70))
         program += classDeclaration();
+    program += globalsInOrder();
     const int functionCount = pick(4);
     for (int i = 0; i < functionCount; ++i) {
         Function function;
@@ -788,7 +793,7 @@ QString RandomProgram::text()
         m_functions.append(function);
     }
     m_scopes = {{}};
-    program += QStringLiteral("函数 主函数() 整数 {\n");
+    program += QStringLiteral("函数 主函数() 整数 {\n") + m_globalsPair;
     if (!m_globalObject.isEmpty()) {
         m_scopes.last().append({m_globalObject, m_className});
         program += QStringLiteral("    输出(全对象.加(1), 全对象.说明())\n");
@@ -799,4 +804,233 @@ QString RandomProgram::text()
     if (chance(20))
         program += zeroDivision(program.count(QLatin1Char('\n')) + 1);
     return program + QStringLiteral("    返回 0\n}\n");
+}
+
+// The pair: two 输出 lines one after the other, each beginning with the same "对照N:", which the
+// soak wants to read the same.
+QString RandomProgram::pairLines(const QStringList &computed, const QStringList &expected, int indent)
+{
+    const QString pad = indentOf(indent);
+    const QString tag = QStringLiteral("\"对照%1:\", ").arg(++m_pairs);
+    return pad + QStringLiteral("输出(") + tag + computed.join(QStringLiteral(", ")) + QStringLiteral(")\n") + pad
+           + QStringLiteral("输出(") + tag + expected.join(QStringLiteral(", ")) + QStringLiteral(")\n");
+}
+
+QString RandomProgram::userForm(int indent)
+{
+    switch (pick(6)) {
+    case 0: return eachIntoDeclared(indent);
+    case 1: return cStyleLoop(indent);
+    case 2: return wideLiteralArithmetic(indent);
+    case 3: return computedCases(indent);
+    case 4: return sortedMixedNumbers(indent);
+    default: {
+        const QString text = defaultParameterCalls(indent);
+        return text.isEmpty() ? cStyleLoop(indent) : text;
+    }
+    }
+}
+
+// 遍历 into an index and an element declared before it, stopped now and then by 跳出: after the
+// loop they hold the item it stopped at, or the array's length and its last element.
+QString RandomProgram::eachIntoDeclared(int indent)
+{
+    static const QStringList words = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("abc"), QStringLiteral("42")};
+    const QString pad = indentOf(indent);
+    const bool texts = chance(40);
+    const QString array = freshName(QStringLiteral("列"));
+    const QString index = freshName(QStringLiteral("位"));
+    const QString element = freshName(QStringLiteral("元"));
+    const int count = 1 + pick(4);
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items.append(texts ? QLatin1Char('"') + words.at(pick(words.size())) + QLatin1Char('"') : QString::number(pick(100) - 20));
+    const QString elementType = texts ? QStringLiteral("文本") : (chance(30) ? QStringLiteral("通用") : QStringLiteral("整数"));
+    QString text = pad + QStringLiteral("数组 ") + array + QStringLiteral(" = {") + items.join(QStringLiteral(", "))
+                   + QStringLiteral("}\n");
+    text += pad + QStringLiteral("整数 ") + index + QStringLiteral(" = -1\n");
+    text += pad + elementType + QLatin1Char(' ') + element + (texts ? QStringLiteral(" = \"\"\n") : QStringLiteral(" = 0\n"));
+    const int stop = pick(count + 2);
+    text += pad + QStringLiteral("遍历 (") + array + QStringLiteral(", ") + index + QStringLiteral(", ") + element
+            + QStringLiteral(") {\n");
+    if (stop < count)
+        text += indentOf(indent + 1) + QStringLiteral("如果 (") + index + QStringLiteral(" == ") + QString::number(stop)
+                + QStringLiteral(") {\n") + indentOf(indent + 2) + QStringLiteral("跳出\n") + indentOf(indent + 1)
+                + QStringLiteral("}\n");
+    text += pad + QStringLiteral("}\n");
+    const int at = stop < count ? stop : count;
+    return text + pairLines({index, element}, {QString::number(at), items.at(stop < count ? stop : count - 1)}, indent);
+}
+
+// One of the eight C-style headers: each part left out is done in the body instead (the test at
+// its top, the step at its end), so every shape counts from the start to the limit.
+QString RandomProgram::cStyleLoop(int indent)
+{
+    const QString pad = indentOf(indent);
+    const QString inner = indentOf(indent + 1);
+    const QString counter = freshName(QStringLiteral("c"));
+    const QString rounds = freshName(QStringLiteral("圈"));
+    const int start = pick(3);
+    const int limit = pick(6);
+    const int shape = pick(8);
+    const bool init = shape & 1;
+    const bool condition = shape & 2;
+    const bool step = shape & 4;
+    const QString startText = counter + QStringLiteral(" = ") + QString::number(start);
+    QString text = pad + QStringLiteral("整数 ") + counter + QStringLiteral(" = 99\n") + pad + QStringLiteral("整数 ") + rounds
+                   + QStringLiteral(" = 0\n");
+    if (!init)
+        text += pad + startText + QLatin1Char('\n');
+    text += pad + QStringLiteral("循环 (") + (init ? startText : QString()) + QStringLiteral("; ")
+            + (condition ? counter + QStringLiteral(" < ") + QString::number(limit) : QString()) + QStringLiteral("; ")
+            + (step ? counter + QStringLiteral("++") : QString()) + QStringLiteral(") {\n");
+    if (!condition)
+        text += inner + QStringLiteral("如果 (") + counter + QStringLiteral(" >= ") + QString::number(limit)
+                + QStringLiteral(") {\n") + indentOf(indent + 2) + QStringLiteral("跳出\n") + inner + QStringLiteral("}\n");
+    text += inner + rounds + QStringLiteral(" += 1\n");
+    if (!step)
+        text += inner + counter + QStringLiteral("++\n");
+    text += pad + QStringLiteral("}\n");
+    return text + pairLines({counter, rounds}, {QString::number(qMax(start, limit)), QString::number(qMax(0, limit - start))}, indent);
+}
+
+// Integer literals whose results pass 32 bits, and the same values held in 整数 variables.
+QString RandomProgram::wideLiteralArithmetic(int indent)
+{
+    const QString pad = indentOf(indent);
+    static const QStringList operators = {QStringLiteral(" + "), QStringLiteral(" - "), QStringLiteral(" * "), QStringLiteral(" / ")};
+    const int count = 2 + pick(2);
+    QString text;
+    QString literalForm;
+    QString variableForm;
+    for (int i = 0; i < count; ++i) {
+        // Below 2^31 each, and only the first two multiplied, so no result passes 63 bits.
+        const qint64 value = chance(50) ? 2147483647 - pick(3) : 40000 + pick(1960000);
+        const QString literal = (chance(20) ? QStringLiteral("-") : QString()) + QString::number(value);
+        const QString variable = freshName(QStringLiteral("宽"));
+        text += pad + QStringLiteral("整数 ") + variable + QStringLiteral(" = ") + literal + QLatin1Char('\n');
+        if (i == 0) {
+            literalForm = literal;
+            variableForm = variable;
+            continue;
+        }
+        QString op = operators.at(pick(operators.size()));
+        if (op == QStringLiteral(" * ") && i > 1)
+            op = QStringLiteral(" - ");
+        literalForm = QLatin1Char('(') + literalForm + op + literal + QLatin1Char(')');
+        variableForm = QLatin1Char('(') + variableForm + op + variable + QLatin1Char(')');
+    }
+    return text + pairLines({literalForm}, {variableForm}, indent);
+}
+
+// 选择 over a negative literal, a negated name, a sum and a constant (#SW_SHOWMAXIMIZED, 3), in
+// any order; the branch taken is known from the selector.
+QString RandomProgram::computedCases(int indent)
+{
+    const QString pad = indentOf(indent);
+    const QString base = freshName(QStringLiteral("基"));
+    const QString taken = freshName(QStringLiteral("命"));
+    const int k = 5 + pick(5);
+    struct Case
+    {
+        QString written;
+        int value;
+    };
+    QList<Case> cases = {{QStringLiteral("-1"), -1},
+                         {QStringLiteral("-") + base, -k},
+                         {base + QStringLiteral(" + 3"), k + 3},
+                         {QStringLiteral("#SW_SHOWMAXIMIZED"), 3},
+                         {QStringLiteral("0"), 0}};
+    for (int i = cases.size() - 1; i > 0; --i)
+        cases.swapItemsAt(i, pick(i + 1));
+    const int chosen = pick(cases.size() + 1);
+    const int selector = chosen < cases.size() ? cases.at(chosen).value : 99;
+    QString text = pad + QStringLiteral("整数 ") + base + QStringLiteral(" = ") + QString::number(k) + QLatin1Char('\n');
+    text += pad + QStringLiteral("整数 ") + taken + QStringLiteral(" = 0\n");
+    text += pad + QStringLiteral("选择 (") + QString::number(selector) + QStringLiteral(") {\n");
+    for (int i = 0; i < cases.size(); ++i)
+        text += indentOf(indent + 1) + cases.at(i).written + QStringLiteral(": {\n") + indentOf(indent + 2) + taken
+                + QStringLiteral(" = ") + QString::number(i + 1) + QLatin1Char('\n') + indentOf(indent + 1) + QStringLiteral("}\n");
+    text += indentOf(indent + 1) + QStringLiteral("默认: {\n") + indentOf(indent + 2) + taken + QStringLiteral(" = 9\n")
+            + indentOf(indent + 1) + QStringLiteral("}\n") + pad + QStringLiteral("}\n");
+    return text + pairLines({taken}, {QString::number(chosen < cases.size() ? chosen + 1 : 9)}, indent);
+}
+
+// Integers and decimals (and now and then a text) sorted, beside the same values written in the
+// order they sort in.
+QString RandomProgram::sortedMixedNumbers(int indent)
+{
+    const QString pad = indentOf(indent);
+    const int count = 2 + pick(4);
+    QList<QPair<double, QString>> numbers;
+    for (int i = 0; i < count; ++i) {
+        // Decimals have a fraction, so no integer equals one; values are distinct.
+        const int whole = pick(41) - 20;
+        const QString text = chance(50) ? QString::number(whole) : QString::number(whole) + (chance(50) ? QStringLiteral(".5") : QStringLiteral(".25"));
+        const double value = text.toDouble();
+        bool seen = false;
+        for (const auto &number : qAsConst(numbers))
+            seen = seen || number.first == value;
+        if (!seen)
+            numbers.append({value, text});
+    }
+    QStringList written;
+    for (const auto &number : qAsConst(numbers))
+        written.append(number.second);
+    std::sort(numbers.begin(), numbers.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList sorted;
+    for (const auto &number : qAsConst(numbers))
+        sorted.append(number.second);
+    if (chance(30)) {
+        written.insert(pick(written.size() + 1), QStringLiteral("\"文\""));
+        sorted.append(QStringLiteral("\"文\""));
+    }
+    const bool descending = chance(30);
+    if (descending)
+        std::reverse(sorted.begin(), sorted.end());
+    const QString array = freshName(QStringLiteral("混"));
+    const QString expected = freshName(QStringLiteral("序"));
+    QString text = pad + QStringLiteral("数组 ") + array + QStringLiteral(" = {") + written.join(QStringLiteral(", ")) + QStringLiteral("}\n");
+    text += pad + QStringLiteral("数组排序(") + array + (descending ? QStringLiteral(", 假)\n") : QStringLiteral(")\n"));
+    text += pad + QStringLiteral("数组 ") + expected + QStringLiteral(" = {") + sorted.join(QStringLiteral(", ")) + QStringLiteral("}\n");
+    return text + pairLines({array}, {expected}, indent);
+}
+
+// The class's method 增 called without its parameter (its default) and with it.
+QString RandomProgram::defaultParameterCalls(int indent)
+{
+    if (m_className.isEmpty())
+        return QString();
+    const QString pad = indentOf(indent);
+    const QString object = freshName(QStringLiteral("物"));
+    const QString before = freshName(QStringLiteral("前"));
+    const int step = pick(20);
+    QString text = pad + m_className + QLatin1Char(' ') + object + QLatin1Char('\n');
+    text += pad + QStringLiteral("整数 ") + before + QStringLiteral(" = ") + object + QStringLiteral(".计数\n");
+    text += pad + object + QStringLiteral(".增()\n") + pad + object + QStringLiteral(".增(") + QString::number(step) + QStringLiteral(")\n");
+    return text + pairLines({object + QStringLiteral(".计数")},
+                            {before + QStringLiteral(" + ") + QString::number(m_defaultStep + step)}, indent);
+}
+
+QString RandomProgram::globalsInOrder()
+{
+    if (!chance(50))
+        return QString();
+    const int base = pick(1000);
+    const int text = pick(1000);
+    const QString n = QString::number(++m_names);
+    QString globals = QStringLiteral("整数 基%1 = 到整数(\"%2\")\n整数 倍%1 = 基%1 * 2 + 1\n文本 前%1 = 到文本(%3)\n"
+                                     "文本 签%1 = 前%1 + \"-x\"\n小数 比%1 = 到小数(\"1.5\")\n逻辑 积%1 = 比%1 * 2 > 2.9\n")
+                          .arg(n).arg(base).arg(text);
+    QStringList computed = {QStringLiteral("基") + n, QStringLiteral("倍") + n, QStringLiteral("前") + n,
+                            QStringLiteral("签") + n, QStringLiteral("积") + n};
+    QStringList expected = {QString::number(base), QString::number(2 * base + 1), QStringLiteral("\"%1\"").arg(text),
+                            QStringLiteral("\"%1-x\"").arg(text), QStringLiteral("真")};
+    if (m_classConstructor) {
+        globals += QStringLiteral("%1 物%2 = %1(%3)\n整数 物计%2 = 物%2.计数 + 1\n").arg(m_className, n).arg(base);
+        computed.append(QStringLiteral("物计") + n);
+        expected.append(QString::number(base + 1));
+    }
+    m_globalsPair = pairLines(computed, expected, 1);
+    return globals + QLatin1Char('\n');
 }

@@ -13,6 +13,9 @@
 // elements (in operators, conditions, typed places and command arguments), calls of the
 // built-in text, maths, conversion and bit commands with arguments of the right types, and a
 // few commands of fixed effect (window handle 0, 64-bit comparisons, encodings, compression);
+// 遍历 into declared variables, C-style loops with every part left out, integer literal arithmetic
+// past 32 bits, 选择 on negative, computed and constant cases, mixed numbers sorted, methods with
+// default parameters and globals read by later globals, each printing a pair of lines to agree;
 // every value computed is printed; compound assignments on every pair of the value kinds (通用,
 // 字节集 and 变量 too), the remainder of decimals and of 通用 values, variables named like
 // constants inside blocks where the constants are used around them, globals of the class's type
@@ -86,6 +89,21 @@ private:
     QString zeroDivision(int firstLine);
     QString functionDeclaration(const Function &function);
 
+    // Forms users write whose values the program checks itself: each prints a pair of lines
+    // that must read the same (see pairLines), one from the form, one the generator worked out
+    // or the same value computed another way.
+    QString pairLines(const QStringList &computed, const QStringList &expected, int indent);
+    QString userForm(int indent);
+    QString eachIntoDeclared(int indent);
+    QString cStyleLoop(int indent);
+    QString wideLiteralArithmetic(int indent);
+    QString computedCases(int indent);
+    QString sortedMixedNumbers(int indent);
+    QString defaultParameterCalls(int indent);
+    // Globals initialised by calls (and a constructor) and read by later globals; their pair is
+    // printed first thing in 主函数 (m_globalsPair).
+    QString globalsInOrder();
+
     std::mt19937_64 m_random;
     QList<Command> m_commands;
     QList<Function> m_functions;
@@ -97,4 +115,7 @@ private:
     int m_names = 0;
     QSet<QString> m_commandNamesTaken;
     int m_loopDepth = 0;
+    int m_pairs = 0;
+    int m_defaultStep = 0;   // the default of the class's method 增
+    QString m_globalsPair;
 };

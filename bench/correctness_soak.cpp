@@ -8,7 +8,9 @@
 // loop a literal number of times, and one that ends with a division by zero must stop there with
 // status 3). A build that fails, also the one a run makes first, is reported as a failed build,
 // never as a program's status. Each fault is reported with its seed and, for a rejection, the
-// source reduced to the lines that still show it. Programs the checks refuse are counted: they
+// source reduced to the lines that still show it. A program that ran prints pairs of lines that
+// must agree (a value and the same value worked out another way); a pair that does not is a
+// fault of its own. Programs the checks refuse are counted: they
 // show where the random programs and the checks disagree. Status 1 when any fault was found.
 // With --print the programs are only written to stdout.
 #include "RandomProgram.h"
@@ -148,6 +150,22 @@ QString reduce(const Options &options, const QString &program, const QString &er
     return lines.join(QLatin1Char('\n'));
 }
 
+// The first pair of lines that disagree, empty when none does: a line that begins with "对照" is
+// the first of a pair, and the line after it must read the same.
+QString disagreeingPair(const QByteArray &output)
+{
+    const QStringList lines = QString::fromUtf8(output).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).startsWith(QStringLiteral("对照")))
+            continue;
+        const QString next = i + 1 < lines.size() ? lines.at(i + 1) : QString();
+        if (next != lines.at(i))
+            return lines.at(i) + QLatin1Char('\n') + next;
+        ++i;
+    }
+    return QString();
+}
+
 struct Tally
 {
     std::mutex mutex;
@@ -157,6 +175,7 @@ struct Tally
     int rejected = 0;
     int failedBuilds = 0;
     int crashed = 0;
+    int disagreed = 0;
 };
 
 void report(Tally &tally, const QString &text)
@@ -231,6 +250,16 @@ void soakOne(const Options &options, const QList<RandomProgram::Command> &comman
                           .arg(seed).arg(run.exitCode).arg(wanted, QString::fromUtf8(run.out + run.err).right(1000), program));
         return;
     }
+    const QString pair = disagreeingPair(run.out);
+    if (!pair.isEmpty()) {
+        keep(program);
+        {
+            const std::lock_guard<std::mutex> lock(tally.mutex);
+            ++tally.disagreed;
+        }
+        report(tally, QStringLiteral("seed %1: a pair of lines disagree\n%2\n--- source ---\n%3\n---\n").arg(seed).arg(pair, program));
+        return;
+    }
     const std::lock_guard<std::mutex> lock(tally.mutex);
     ++tally.ran;
 }
@@ -302,8 +331,8 @@ int main(int argc, char *argv[])
         worker.join();
 
     std::printf("%d programs from seed %llu: %d built and ran, %d refused by the checks, %d rejected by the tool "
-                "chain, %d failed builds before a run, %d ended badly\n",
+                "chain, %d failed builds before a run, %d ended badly, %d printed a pair of lines that disagree\n",
                 options.count, static_cast<unsigned long long>(options.seed), tally.ran, tally.refused, tally.rejected,
-                tally.failedBuilds, tally.crashed);
-    return tally.rejected + tally.failedBuilds + tally.crashed > 0 ? 1 : 0;
+                tally.failedBuilds, tally.crashed, tally.disagreed);
+    return tally.rejected + tally.failedBuilds + tally.crashed + tally.disagreed > 0 ? 1 : 0;
 }

@@ -20,6 +20,12 @@ bool isUserClass(const Parser::ClassInfo &info)
     return isUserCppClass(info.cppClass);
 }
 
+bool hasDefaultValue(const Node *parameter)
+{
+    return parameter->attributes.contains(QStringLiteral("hasDefault")) && !parameter->children.isEmpty()
+           && parameter->children.at(0);
+}
+
 } // namespace
 
 void CodeGenerator::collectUserClassTypes(const Parser::ASTNode *root)
@@ -38,12 +44,18 @@ void CodeGenerator::collectUserClassTypes(const Parser::ASTNode *root)
             if (!member || member->type != Parser::FunctionDecl)
                 continue;
             QStringList types;
+            int required = 0;
             for (const Node *parameter : member->children) {
-                if (parameter && parameter->type == Parser::Identifier)
-                    types.append(resultCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("NQ_Any"))));
+                if (!parameter || parameter->type != Parser::Identifier)
+                    continue;
+                types.append(resultCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("NQ_Any"))));
+                if (!hasDefaultValue(parameter))
+                    required = types.size();
             }
-            m_build.userMethodParameterTypes.insert(
-                child->value + QLatin1Char('.') + member->value + QLatin1Char('_') + QString::number(types.size()), types);
+            // A call may leave out the parameters with default values, from the last one on.
+            for (int count = required; count <= types.size(); ++count)
+                m_build.userMethodParameterTypes.insert(
+                    child->value + QLatin1Char('.') + member->value + QLatin1Char('_') + QString::number(count), types.mid(0, count));
         }
     }
     for (auto it = m_build.classRegistry.constBegin(); it != m_build.classRegistry.constEnd(); ++it) {
@@ -106,7 +118,9 @@ namespace {
 struct MethodShape
 {
     QString parameters;
+    QString declaredParameters; // with their default values, which only the declaration states
     bool constructor = false;
+    bool takesNoArguments = true;
     const Node *body = nullptr;
 };
 
@@ -120,15 +134,21 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
     const auto shapeOf = [this](const Node *method) {
         MethodShape shape;
         QStringList parameters;
+        QStringList declared;
         for (const Node *child : method->children) {
             if (child && child->type == Parser::Identifier) {
                 parameters.append(resultCppType(nodeAttribute(child, QStringLiteral("paramType"), QStringLiteral("NQ_Any")))
                                   + QLatin1Char(' ') + mangleIdentifier(child->value));
+                const bool defaulted = hasDefaultValue(child);
+                declared.append(parameters.last()
+                                + (defaulted ? QStringLiteral(" = ") + generateExpression(child->children.at(0)) : QString()));
+                shape.takesNoArguments = shape.takesNoArguments && defaulted;
             } else if (child && child->type == Parser::Block && !shape.body) {
                 shape.body = child;
             }
         }
         shape.parameters = parameters.join(QStringLiteral(", "));
+        shape.declaredParameters = declared.join(QStringLiteral(", "));
         shape.constructor = method->value == QStringLiteral("构造");
         return shape;
     };
@@ -156,7 +176,7 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                 properties += QStringLiteral(";\n");
             } else if (member->type == Parser::FunctionDecl) {
                 const MethodShape shape = shapeOf(member);
-                if (shape.constructor && shape.parameters.isEmpty())
+                if (shape.constructor && shape.takesNoArguments)
                     hasDefaultConstructor = true;
                 const QString result = shape.constructor
                                            ? QString()
@@ -164,8 +184,8 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                 const QString name = shape.constructor ? structName : mangleIdentifier(member->value);
                 const QString parameters = QLatin1Char('(') + shape.parameters + QLatin1Char(')');
                 (shape.constructor ? constructors : methods)
-                    += QStringLiteral("    ") + (result.isEmpty() ? QString() : result + QLatin1Char(' ')) + name + parameters
-                       + QStringLiteral(";\n");
+                    += QStringLiteral("    ") + (result.isEmpty() ? QString() : result + QLatin1Char(' ')) + name
+                       + QLatin1Char('(') + shape.declaredParameters + QStringLiteral(");\n");
                 // The body is defined after the struct, where generateDeclarations puts it: after
                 // every global, so that a method reads a global of any kind, declared in any order
                 // (an object of this very class too), as C++ wants each declared before its use.

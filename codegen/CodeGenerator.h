@@ -189,6 +189,8 @@ private:
         // for a command of the same name.
         QSet<QString> globalNames;
         QSet<QString> userNames;
+        // Of those, the index and element names that a 遍历 declares for its body alone.
+        QSet<QString> eachOwnNames;
         // Of those, the ones declared 通用 (globals, parameters, variables in scope): a value of
         // any type, which a typed place converts, as it does an array's element.
         QSet<QString> globalAnyNames;

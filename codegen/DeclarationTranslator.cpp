@@ -192,12 +192,25 @@ CodeGenerator::GlobalVariables CodeGenerator::generateGlobalVariables(const Pars
     // read from such a global) stand after them. Each part keeps the source order, and nothing
     // before the classes reads a global after them, so every global is declared before it is
     // read. The methods' bodies come after both parts.
+    //
+    // Globals take their values in the order written. C++ gives every value it can compute
+    // before the program starts first, so a global that reads one assigned here (基数 * 2 after
+    // 基数 = 到整数("10")) is assigned here too, after it.
     QSet<QString> needClasses;
+    QSet<QString> assignedLater;
     for (const Node *variable : root->children) {
         if (!variable || variable->type != Parser::VarDecl)
             continue;
         const Node *initializer = variable->children.isEmpty() ? nullptr : variable->children.at(0);
+        bool readsAssigned = false;
+        visitTree(initializer, [&](const Node *node) {
+            readsAssigned = readsAssigned || (node->type == Parser::Identifier && assignedLater.contains(node->value.trimmed()));
+            return !readsAssigned;
+        });
         const bool call = initializer && containsCall(initializer);
+        const bool assigned = call || readsAssigned;
+        if (assigned)
+            assignedLater.insert(variable->value.trimmed());
         const QString varType = nodeAttribute(variable, QStringLiteral("varType"), QStringLiteral("auto"));
         const bool classInstance = nodeAttribute(variable, QStringLiteral("isClassInstance")) == QLatin1String("true");
         bool readsLater = false;
@@ -209,7 +222,7 @@ CodeGenerator::GlobalVariables CodeGenerator::generateGlobalVariables(const Pars
         if (afterClasses)
             needClasses.insert(variable->value.trimmed());
         QString &declarations = afterClasses ? globals.afterClasses : globals.beforeClasses;
-        if (call) {
+        if (assigned) {
             const QString mangled = mangleIdentifier(variable->value);
             const QString value = generateExpression(initializer);
             QString typePart;
@@ -220,7 +233,8 @@ CodeGenerator::GlobalVariables CodeGenerator::generateGlobalVariables(const Pars
             else
                 typePart = variableTypePart(varType);
             declarations += typePart + mangled + QStringLiteral(";\n");
-            assignments += QStringLiteral("    ") + mangled + QStringLiteral(" = ") + value + QStringLiteral(";\n");
+            assignments += QStringLiteral("    ") + mangled + QStringLiteral(" = ")
+                           + valueForPlace(initializer, value, classInstance ? QString() : typePart) + QStringLiteral(";\n");
         } else {
             declarations += generateVariableDeclaration(variable, 0);
         }

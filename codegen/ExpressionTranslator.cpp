@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <limits>
 
 // Expressions: one C++ expression per node, fully parenthesised where operators meet. The
 // meaning of mixed operands ("+" on text, comparisons of NQ_Any) comes from the runtime's types
@@ -145,18 +146,71 @@ QString CodeGenerator::generateExpression(const Parser::ASTNode *node)
     }
 }
 
+namespace {
+
+bool isArithmetic(const QString &op)
+{
+    return op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*") || op == QLatin1String("/")
+           || op == QLatin1String("%");
+}
+
+bool isNegation(const Node *node)
+{
+    return node && node->type == Parser::Unary && node->value == QLatin1String("-") && node->children.size() == 1
+           && nodeAttribute(node, QStringLiteral("postfix")) != QLatin1String("true");
+}
+
+// An integer literal that C++ would type as int, alone or negated.
+bool isIntLiteral(const Node *node)
+{
+    if (isNegation(node))
+        node = node->children.at(0);
+    if (!node || node->type != Parser::Literal || nodeAttribute(node, QStringLiteral("literalType")) != QLatin1String("int"))
+        return false;
+    bool ok = false;
+    const qlonglong value = node->value.toLongLong(&ok);
+    return ok && value <= std::numeric_limits<int>::max();
+}
+
+// Integer literals and arithmetic on them only: what C++ computes in int. The look goes a few
+// levels down only, so that a long chain costs no more than a short one: deeper down, its own
+// parts are widened, and C++ computes everything above them in their type.
+bool isIntLiteralArithmetic(const Node *node, int levels = 8)
+{
+    if (isIntLiteral(node))
+        return true;
+    if (levels == 0)
+        return false;
+    if (isNegation(node))
+        return isIntLiteralArithmetic(node->children.at(0), levels - 1);
+    return node && node->type == Parser::Binary && node->children.size() == 2 && isArithmetic(node->value)
+           && isIntLiteralArithmetic(node->children.at(0), levels - 1)
+           && isIntLiteralArithmetic(node->children.at(1), levels - 1);
+}
+
+} // namespace
+
 QString CodeGenerator::generateBinary(const Parser::ASTNode *node)
 {
     if (node->children.size() < 2)
         return QString();
+    const QString op = node->value;
+    // Arithmetic on integer literals computes as on 整数 variables holding them (64 bits in a
+    // 64-bit program), not in C++'s int: 1000000 * 1000000 is 1000000000000. With any other
+    // operand C++ already computes in that operand's type.
+    const bool widened = isIntLiteralArithmetic(node);
+    const auto operand = [this, widened](const Node *child) {
+        const QString text = generateExpression(child);
+        return widened && isIntLiteral(child) ? QStringLiteral("intptr_t(") + text + QLatin1Char(')') : text;
+    };
+    const QString left = operand(node->children.at(0));
+    const QString right = operand(node->children.at(1));
     // Integer division and remainder by zero stop the program at this line.
-    const char *checked = node->value == QLatin1String("/") ? "NQ_Div(" : node->value == QLatin1String("%") ? "NQ_Rem(" : nullptr;
+    const char *checked = op == QLatin1String("/") ? "NQ_Div(" : op == QLatin1String("%") ? "NQ_Rem(" : nullptr;
     if (checked)
-        return QLatin1String(checked) + generateExpression(node->children.at(0)) + QStringLiteral(", ")
-               + generateExpression(node->children.at(1)) + QStringLiteral(", ") + QString::number(userLine(faultLine(node)))
-               + QLatin1Char(')');
-    return QLatin1Char('(') + generateExpression(node->children.at(0)) + QLatin1Char(' ') + node->value
-           + QLatin1Char(' ') + generateExpression(node->children.at(1)) + QLatin1Char(')');
+        return QLatin1String(checked) + left + QStringLiteral(", ") + right + QStringLiteral(", ")
+               + QString::number(userLine(faultLine(node))) + QLatin1Char(')');
+    return QLatin1Char('(') + left + QLatin1Char(' ') + op + QLatin1Char(' ') + right + QLatin1Char(')');
 }
 
 QString CodeGenerator::generateUnary(const Parser::ASTNode *node)

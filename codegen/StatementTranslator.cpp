@@ -204,14 +204,9 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
     const QString close = indent + QStringLiteral("}\n");
 
     if (loopType == QLatin1String("c_style")) {
-        // The parser leaves out the parts a header leaves empty, so the body is found as the
-        // last child; the parts before it stand in the order init, condition, step.
-        const bool hasBody = !node->children.isEmpty() && isBlock(node->children.last());
-        const int parts = node->children.size() - (hasBody ? 1 : 0);
-        const auto part = [this, node, parts](int index) {
-            return index < parts ? generateExpression(node->children.at(index)) : QString();
-        };
-        const Node *init = parts > 0 ? node->children.at(0) : nullptr;
+        // The parser keeps each part in its place, a null entry for an empty one: init,
+        // condition, step, then the body.
+        const Node *init = childAt(node, 0);
         const QSet<QString> outerNames = m_build.userNames;
         QString initText;
         if (init && init->type == Parser::VarDecl) {
@@ -223,11 +218,12 @@ QString CodeGenerator::generateLoop(const Parser::ASTNode *node, int level)
         } else {
             initText = generateExpression(init);
         }
-        QString text = markedHead(indent + QStringLiteral("for (") + initText + QStringLiteral("; ") + part(1)
-                                      + QStringLiteral("; ") + part(2) + QStringLiteral(") {"),
+        QString text = markedHead(indent + QStringLiteral("for (") + initText + QStringLiteral("; ")
+                                      + generateExpression(childAt(node, 1)) + QStringLiteral("; ")
+                                      + generateExpression(childAt(node, 2)) + QStringLiteral(") {"),
                                   node, node->line);
-        if (hasBody)
-            text += generateBlock(node->children.last(), level + 1);
+        if (isBlock(childAt(node, 3)))
+            text += generateBlock(childAt(node, 3), level + 1);
         m_build.userNames = outerNames;
         return text + close;
     }
@@ -301,15 +297,22 @@ QString CodeGenerator::generateSwitch(const Parser::ASTNode *node, int level)
             anyDefault = true;
             defaultBody = generateBlock(childAt(clause, 0), level + 1);
         } else if (clause->type == Parser::Case) {
-            // Case texts are literals like any other: a quote or backslash in one stays inside it.
-            const QString value = nodeAttribute(clause, QStringLiteral("literalType")) == QLatin1String("string")
-                                      ? QStringLiteral("std::wstring(L\"") + escapeLiteralText(clause->value)
-                                            + QStringLiteral("\")")
-                                      : clause->value;
+            // A number or text case is its written value; any other is its expression, kept
+            // before the body. Case texts are literals like any other: a quote or backslash in
+            // one stays inside it.
+            const Node *expression = childAt(clause, 0);
+            const bool written = !expression || isBlock(expression);
+            QString value;
+            if (!written)
+                value = generateExpression(expression);
+            else if (nodeAttribute(clause, QStringLiteral("literalType")) == QLatin1String("string"))
+                value = QStringLiteral("std::wstring(L\"") + escapeLiteralText(clause->value) + QStringLiteral("\")");
+            else
+                value = clause->value;
             text += chainedHead(indent + (anyCase ? QStringLiteral("} else if (") : QStringLiteral("if (")) + kSwitchValue
                                     + QStringLiteral(" == ") + value + QStringLiteral(") {"),
                                 clause->line);
-            text += generateBlock(childAt(clause, 0), level + 1);
+            text += generateBlock(childAt(clause, written ? 0 : 1), level + 1);
             anyCase = true;
         }
     }
@@ -322,33 +325,58 @@ QString CodeGenerator::generateSwitch(const Parser::ASTNode *node, int level)
 
 // The array expression is evaluated once, into a reference that lives for the loop (a temporary
 // result is kept alive by it); its length is read again on every iteration, as the body may
-// change the array. The name carries the level, so a nested loop has its own. The index and the
-// element are the loop's own variables, as the checks see them: declared by the loop, known in
-// its body only.
+// change the array. The name carries the level, so a nested loop has its own. An index or
+// element name that is a variable in scope is that variable, assigned by the loop, so it keeps
+// its value after the loop (the array's length and the last element after a full one); a name
+// that nothing declares is the loop's own variable, known in its body only.
 QString CodeGenerator::generateForEach(const Parser::ASTNode *node, int level)
 {
     if (node->children.isEmpty())
         return QString();
     const QString indent = indentString(level);
     const QString inner = indentString(level + 1);
-    const QString index = mangleIdentifier(nodeAttribute(node, QStringLiteral("indexVar"), QStringLiteral("_idx")));
-    const QString element = mangleIdentifier(nodeAttribute(node, QStringLiteral("elementVar"), QStringLiteral("_elem")));
+    const QString indexName = nodeAttribute(node, QStringLiteral("indexVar")).trimmed();
+    const QString elementName = nodeAttribute(node, QStringLiteral("elementVar")).trimmed();
+    const auto declared = [this](const QString &name) {
+        return !name.isEmpty() && !m_build.eachOwnNames.contains(name)
+               && (m_build.userNames.contains(name) || m_build.currentClassMembers.contains(name));
+    };
+    const bool userIndex = declared(indexName);
+    const bool userElement = declared(elementName);
+    const QString index = mangleIdentifier(indexName.isEmpty() ? QStringLiteral("_idx") : indexName);
+    const QString element = mangleIdentifier(elementName.isEmpty() ? QStringLiteral("_elem") : elementName);
     const QString array = QStringLiteral("_nq_each") + QString::number(level);
+    // A user's index may be of any number type, 通用 too: the runtime reads it as an integer.
+    const QString position = userIndex ? QStringLiteral("NQ_As<intptr_t>(") + index + QLatin1Char(')') : index;
+    const QString item = QStringLiteral("NQ_ArrayGet(") + array + QStringLiteral(", ") + position + QLatin1Char(')');
     QString text = indent + QStringLiteral("{\n");
     text += markedHead(inner + QStringLiteral("auto &&") + array + QStringLiteral(" = ")
                            + generateExpression(node->children.at(0)) + QLatin1Char(';'),
                        node, node->line);
-    text += inner + QStringLiteral("for (intptr_t ") + index + QStringLiteral(" = 0; ") + index
-            + QStringLiteral(" < NQ_ArrayLen(") + array + QStringLiteral("); ++") + index + QStringLiteral(") {\n");
-    text += indentString(level + 2) + QStringLiteral("auto ") + element + QStringLiteral(" = NQ_ArrayGet(") + array
-            + QStringLiteral(", ") + index + QStringLiteral(");\n");
-    m_build.eachElements.append(nodeAttribute(node, QStringLiteral("elementVar")).trimmed());
+    text += inner + QStringLiteral("for (") + (userIndex ? QString() : QStringLiteral("intptr_t ")) + index
+            + QStringLiteral(" = 0; ") + position + QStringLiteral(" < NQ_ArrayLen(") + array + QStringLiteral("); ++")
+            + index + QStringLiteral(") {\n");
+    text += indentString(level + 2)
+            + (userElement ? element + QStringLiteral(" = NQ_As<NQ_Plain<decltype(") + element + QStringLiteral(")>>(")
+                                 + item + QLatin1Char(')')
+                           : QStringLiteral("auto ") + element + QStringLiteral(" = ") + item)
+            + QStringLiteral(";\n");
     const QSet<QString> outerNames = m_build.userNames;
-    for (const char *key : {"indexVar", "elementVar"})
-        addUserName(&m_build.userNames, nodeAttribute(node, QLatin1String(key)));
+    const QSet<QString> outerOwnNames = m_build.eachOwnNames;
+    const QStringList outerElements = m_build.eachElements;
+    // The loop's own element holds a value of any type.
+    if (!userElement && !elementName.isEmpty())
+        m_build.eachElements.append(elementName);
+    for (const auto &[name, user] : {std::pair<QString, bool>{indexName, userIndex}, {elementName, userElement}}) {
+        if (user)
+            continue;
+        addUserName(&m_build.userNames, name);
+        addUserName(&m_build.eachOwnNames, name);
+    }
     text += generateBlock(childAt(node, 1), level + 2);
     m_build.userNames = outerNames;
-    m_build.eachElements.removeLast();
+    m_build.eachOwnNames = outerOwnNames;
+    m_build.eachElements = outerElements;
     text += inner + QStringLiteral("}\n") + indent + QStringLiteral("}\n");
     return text;
 }

@@ -64,6 +64,12 @@ void SemanticChecker::checkRedefinition(const Node *declaration)
     }
 }
 
+bool SemanticChecker::isKnownName(const QString &name)
+{
+    const NameEntry &entry = m_run.names[size_t(nameEntry(name))];
+    return entry.known || !entry.scopes.isEmpty();
+}
+
 // A use of a name (never the callee of a call).
 void SemanticChecker::checkIdentifier(const Node *identifier)
 {

@@ -182,12 +182,15 @@ Parser::NodePtr Parser::parseSwitch()
             advance();
             break;
         default:
+            // Any other value (-1, k + 3, #常量, 真) is kept whole, before the body: it is
+            // translated as any expression is, and the names in it are uses of those names.
             if (NodePtr value = parseExpression()) {
                 clause->type = Case;
                 clause->value = value->value;
                 const QString literalType = value->attribute(NodeAttribute::literalType);
                 if (!literalType.isEmpty())
                     clause->attributes.insert(NodeAttribute::literalType, literalType);
+                clause->appendChild(std::move(value));
             }
             break;
         }
@@ -274,14 +277,13 @@ Parser::NodePtr Parser::parseLoop()
             init = parseExpression();
             break;
         }
-        if (init)
-            node->appendChild(std::move(init));
+        // Each part keeps its place, a null entry when the header leaves it empty, so that
+        // (; c; ) is read as a condition and (i = 0; ; i++) as an initialiser and a step.
+        node->appendChild(std::move(init));
         expect(Lexer::Semicolon, QStringLiteral("期望 ';'"));
-        if (NodePtr condition = parseExpression())
-            node->appendChild(std::move(condition));
+        node->appendChild(parseExpression());
         expect(Lexer::Semicolon, QStringLiteral("期望 ';'"));
-        if (NodePtr step = parseExpression())
-            node->appendChild(std::move(step));
+        node->appendChild(parseExpression());
         expect(Lexer::RParen, QStringLiteral("期望 ')'"));
         node->appendChild(parseBlock());
         return node;

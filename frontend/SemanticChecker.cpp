@@ -230,11 +230,12 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
         break;
     case Parser::Block:
         openScope();
-        // The index and element names of 遍历 are known inside its body.
+        // The index and element names of 遍历 are the variables of those names in scope, which the
+        // loop assigns; a name that nothing declares is the loop's own, known inside its body.
         if (parent && parent->type == Parser::ForEach && parent->children.last() == node) {
             for (const QString &key : {NodeAttribute::indexVar, NodeAttribute::elementVar}) {
                 const QString name = parent->attribute(key);
-                if (!name.isEmpty())
+                if (!name.isEmpty() && !isKnownName(name))
                     declareName(name);
             }
         }
@@ -278,8 +279,43 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     case Parser::Return:
         recordReturn(node);
         break;
+    case Parser::ForEach:
+        checkForEachVariables(node);
+        break;
     default:
         break;
+    }
+}
+
+// 遍历 assigns a variable of its index or element name that is in scope: the index must be able
+// to count, and the element to take a value out of an array.
+void SemanticChecker::checkForEachVariables(const Node *forEach)
+{
+    using Type = TypeWords::Type;
+    const struct
+    {
+        const QString &key;
+        QList<Type> refused;
+        const char *pattern;
+    } roles[] = {
+        {NodeAttribute::indexVar,
+         {Type::Text, Type::Logical, Type::Array, Type::Array2D, Type::Array3D, Type::ByteArray},
+         "第 %1 行：遍历的下标变量「%2」是%3，而下标是数字：请用整数变量，或换一个没有声明过的名字"},
+        {NodeAttribute::elementVar,
+         {Type::Array, Type::Array2D, Type::Array3D, Type::ByteArray},
+         "第 %1 行：遍历的元素变量「%2」是%3，放不下数组的一个元素：请用文本、数字、逻辑或通用变量，或换一个没有声明过的名字"},
+    };
+    for (const auto &role : roles) {
+        const QString name = forEach->attribute(role.key).trimmed();
+        if (name.isEmpty() || !isKnownName(name))
+            continue;
+        const Node use(Parser::Identifier, name, forEach->line);
+        const OperandKind kind = operandKind(&use);
+        QString what = kind.className.isEmpty() ? QString() : QStringLiteral("类「%1」的对象").arg(kind.className);
+        if (what.isEmpty() && role.refused.contains(kind.type))
+            what = TypeWords::word(kind.type);
+        if (!what.isEmpty())
+            m_run.callErrors.add(lineMessage(lineOf(forEach), QString::fromUtf8(role.pattern), {name, what}));
     }
 }
 

@@ -173,6 +173,9 @@ private:
     void closeScope();
     // declaration: the node that declares it (a parameter), when the scope first names it.
     void declareName(const QString &name, const Node *declaration = nullptr);
+    // A global, component, function, property or constant, or a name an open scope declares.
+    bool isKnownName(const QString &name);
+    void checkForEachVariables(const Node *forEach);
     void checkRedefinition(const Node *declaration);
     void checkIdentifier(const Node *identifier);
     QString suggestionFor(const QString &name);

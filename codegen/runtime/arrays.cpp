@@ -289,11 +289,16 @@ int NQ_ArrayFind(const NQ_Array& arr, const NQ_Any& val, int startIndex = 0) {
     return -1;
 }
 
-// Types order first (none, integer, decimal, text, logical); numbers by value, the rest by text.
+static bool NQ_IsNumber(const NQ_Any& a) { return a.type == NQ_Any::TypeInt || a.type == NQ_Any::TypeDouble; }
+
+// Kinds order first (none, number, text, logical), integers and decimals being one kind, so
+// 3, 1.5 and 2 sort as the numbers they are; numbers by value, the rest by text.
 static bool NQ_SortsBefore(const NQ_Any& a, const NQ_Any& b) {
-    if (a.type != b.type)
-        return a.type < b.type;
-    if (a.type == NQ_Any::TypeInt || a.type == NQ_Any::TypeDouble)
+    const int kindA = NQ_IsNumber(a) ? NQ_Any::TypeInt : a.type;
+    const int kindB = NQ_IsNumber(b) ? NQ_Any::TypeInt : b.type;
+    if (kindA != kindB)
+        return kindA < kindB;
+    if (NQ_IsNumber(a))
         return a.toDouble() < b.toDouble();
     return a.strVal < b.strVal;
 }
