@@ -6,8 +6,9 @@
 // program the tool chain rejects is a fault of the generator or the checks; a program that does
 // not end with status 0 is a fault of the runtime (the programs divide by non-zero literals and
 // loop a literal number of times, and one that ends with a division by zero must stop there with
-// status 3). A build that fails, also the one a run makes first, is reported as a failed build,
-// never as a program's status. Each fault is reported with its seed and, for a rejection, the
+// status 3); a program prints some values two ways, on a pair of "对照" lines, which must agree. A
+// build that fails, also the one a run makes first, is reported as a failed build, never as a
+// program's status. Each fault is reported with its seed and, for a rejection, the
 // source reduced to the lines that still show it. Programs the checks refuse are counted: they
 // show where the random programs and the checks disagree. Status 1 when any fault was found.
 // With --print the programs are only written to stdout.
@@ -148,6 +149,27 @@ QString reduce(const Options &options, const QString &program, const QString &er
     return lines.join(QLatin1Char('\n'));
 }
 
+// The first pair of "对照" lines whose values differ, as "A / B"; empty when every pair agrees. A
+// program prints a value two ways on two such lines in a row (a += b and a = a + b, an array and
+// what a function given its copy saw).
+QString disagreeingPair(const QByteArray &output)
+{
+    static const QString marker = QStringLiteral("对照, ");
+    QStringList values;
+    for (const QString &line : QString::fromUtf8(output).split(QLatin1Char('\n'))) {
+        QString text = line;
+        if (text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        if (text.startsWith(marker))
+            values.append(text.mid(marker.size()));
+    }
+    for (int i = 0; i + 1 < values.size(); i += 2) {
+        if (values.at(i) != values.at(i + 1))
+            return values.at(i) + QStringLiteral(" / ") + values.at(i + 1);
+    }
+    return QString();
+}
+
 struct Tally
 {
     std::mutex mutex;
@@ -157,6 +179,7 @@ struct Tally
     int rejected = 0;
     int failedBuilds = 0;
     int crashed = 0;
+    int disagreed = 0;
 };
 
 void report(Tally &tally, const QString &text)
@@ -231,6 +254,17 @@ void soakOne(const Options &options, const QList<RandomProgram::Command> &comman
                           .arg(seed).arg(run.exitCode).arg(wanted, QString::fromUtf8(run.out + run.err).right(1000), program));
         return;
     }
+    const QString pair = disagreeingPair(run.out);
+    if (!pair.isEmpty()) {
+        keep(program);
+        {
+            const std::lock_guard<std::mutex> lock(tally.mutex);
+            ++tally.disagreed;
+        }
+        report(tally, QStringLiteral("seed %1: a value printed two ways differs: %2\n--- source ---\n%3\n---\n")
+                          .arg(seed).arg(pair, program));
+        return;
+    }
     const std::lock_guard<std::mutex> lock(tally.mutex);
     ++tally.ran;
 }
@@ -302,8 +336,8 @@ int main(int argc, char *argv[])
         worker.join();
 
     std::printf("%d programs from seed %llu: %d built and ran, %d refused by the checks, %d rejected by the tool "
-                "chain, %d failed builds before a run, %d ended badly\n",
+                "chain, %d failed builds before a run, %d ended badly, %d printed a value two ways that differ\n",
                 options.count, static_cast<unsigned long long>(options.seed), tally.ran, tally.refused, tally.rejected,
-                tally.failedBuilds, tally.crashed);
-    return tally.rejected + tally.failedBuilds + tally.crashed > 0 ? 1 : 0;
+                tally.failedBuilds, tally.crashed, tally.disagreed);
+    return tally.rejected + tally.failedBuilds + tally.crashed + tally.disagreed > 0 ? 1 : 0;
 }
