@@ -385,7 +385,10 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
         const QString ordinal = parameterOrdinalName(i + 1);
         if (parameter && shape.arrayParameters.contains(parameter->value.trimmed())) {
             const TypeWords::Type type = operandKind(argument).type;
-            if (array.isEmpty())
+            // A row of a two-dimensional array is a one-dimensional array.
+            const bool row = isType(argument, Parser::Index) && !argument->children.isEmpty()
+                && operandKind(argument->children.first()).type == TypeWords::Type::Array2D;
+            if (array.isEmpty() && !row)
                 m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3要一个数组：函数把参数「%4」当数组使用（下标、遍历或数组命令），请传入一个数组"), {name, ordinal, parameter->value.trimmed()}));
             else if (type == TypeWords::Type::Array2D || type == TypeWords::Type::Array3D)
                 m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3只能接受一维数组，「%4」是多维数组：请传入其中的一行，如 %4[0]"), {name, ordinal, array}));
