@@ -1,5 +1,6 @@
-// The checks of operands that the translation cannot combine: a compound assignment whose target
-// and value have no common operation, and an object written into an array literal. They know the
+// The checks of operands that the translation cannot combine: a compound assignment (or a = a + b)
+// whose target and value have no common operation, an object put into an array or taken out of
+// one, and a declaration whose initialiser reads the name it declares. They know the
 // type of a literal, of a name whose declaration states one, of a call whose function, command or
 // method states its result, of a property of an object of a known class and of the operators over
 // these; an operand whose type they cannot see passes.
