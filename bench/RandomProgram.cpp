@@ -359,7 +359,7 @@ QString RandomProgram::statements(int count, int depth, int indent)
 QString RandomProgram::statement(int depth, int indent)
 {
     const QString pad = indentOf(indent);
-    const int choice = depth > 2 ? pick(4) : pick(18);
+    const int choice = depth > 2 ? pick(4) : pick(19);
     switch (choice) {
     case 0:
     case 1: {
@@ -481,6 +481,8 @@ QString RandomProgram::statement(int depth, int indent)
         if (chance(3))
             text += pad + QStringLiteral("数组 ") + freshName(QStringLiteral("群")) + QStringLiteral("[] = [") + object
                     + QStringLiteral(", ") + object + QStringLiteral("]\n");
+        else if (chance(3))
+            text += objectIntoArray(object, indent);
         text += pad + object + QStringLiteral(".计数 = ") + intExpression(1) + QLatin1Char('\n');
         return text + pad + QStringLiteral("输出(") + object + QStringLiteral(".加(") + intExpression(1)
                + QStringLiteral("), ") + object + QStringLiteral(".说明())\n");
@@ -512,6 +514,8 @@ QString RandomProgram::statement(int depth, int indent)
         return dynamicRemainder(indent);
     case 16:
         return userForm(indent);
+    case 17:
+        return valueForm(indent);
     default:
         break;
     }
@@ -779,6 +783,8 @@ QString RandomProgram::text()
     if (chance(70))
         program += classDeclaration();
     program += globalsInOrder();
+    if (chance(40))
+        program += arrayFunctions();
     const int functionCount = pick(4);
     for (int i = 0; i < functionCount; ++i) {
         Function function;
@@ -801,7 +807,9 @@ QString RandomProgram::text()
             program += QStringLiteral("    输出(全起)\n");
     }
     program += statements(4 + pick(8), 0, 1);
-    if (chance(20))
+    if (chance(5))
+        program += numberGivenText(program.count(QLatin1Char('\n')) + 1);
+    else if (chance(20))
         program += zeroDivision(program.count(QLatin1Char('\n')) + 1);
     return program + QStringLiteral("    返回 0\n}\n");
 }
@@ -1033,4 +1041,189 @@ QString RandomProgram::globalsInOrder()
     }
     m_globalsPair = pairLines(computed, expected, 1);
     return globals + QLatin1Char('\n');
+
+// A literal of a plain kind; numbers are never 0, so that each may divide.
+QString RandomProgram::plainLiteral(const QString &kind)
+{
+    static const QStringList decimals = {QStringLiteral("2.5"), QStringLiteral("0.75"), QStringLiteral("-1.5"),
+                                         QStringLiteral("3.0"), QStringLiteral("100.125")};
+    if (kind == QStringLiteral("整数"))
+        return QString::number(1 + pick(12)) ;
+    if (kind == QStringLiteral("小数"))
+        return decimals.at(pick(decimals.size()));
+    if (kind == QStringLiteral("逻辑"))
+        return QStringLiteral("真");
+    return textLiteral();
+}
+
+// The forms users write that the statements above do not: a two-dimensional array printed, text
+// held by 通用 joined with every kind, a = a + b beside a += b, and an array passed to a function
+// whose parameter has no type. Each prints its value both ways on a pair of "对照" lines, which
+// must agree.
+QString RandomProgram::valueForm(int indent)
+{
+    switch (pick(4)) {
+    case 0:
+        return twoDimensionalPrint(indent);
+    case 1:
+        return dynamicTextJoin(indent);
+    case 2:
+        return bothWays(indent);
+    default:
+        return m_arrayFunctions ? arrayArgument(indent) : bothWays(indent);
+    }
+}
+
+QString RandomProgram::twoDimensionalPrint(int indent)
+{
+    const QString pad = indentOf(indent);
+    const QString name = freshName(QStringLiteral("表"));
+    QStringList rows;
+    const int rowCount = 1 + pick(3);
+    for (int row = 0; row < rowCount; ++row) {
+        QStringList values;
+        const int count = 1 + pick(3);
+        for (int i = 0; i < count; ++i)
+            values.append(plainLiteral(valueTypes.at(pick(valueTypes.size()))));
+        rows.append(QLatin1Char('[') + values.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    }
+    const QString declared = chance(50) ? QStringLiteral("数组 ") + name + QStringLiteral("[][]") : QStringLiteral("二维数组 ") + name;
+    QString text = pad + declared + QStringLiteral(" = [") + rows.join(QStringLiteral(", ")) + QStringLiteral("]\n");
+    text += pad + QStringLiteral("输出(") + name + QStringLiteral(")\n");
+    return text + pad + QStringLiteral("输出(") + textExpression(1) + QStringLiteral(", ") + name + QStringLiteral(", 数组长度(")
+           + name + QStringLiteral("))\n");
+}
+
+// A value of kind for the right-hand side of a pair: a literal, a fresh variable declared by
+// declarations (of the kind, or 通用 or 变量 holding it), or an array's element holding it.
+QString RandomProgram::operandOf(const QString &kind, QString *declarations, int indent)
+{
+    const QString pad = indentOf(indent);
+    const int form = pick(4);
+    if (form == 0)
+        return plainLiteral(kind);
+    const QString name = freshName(QStringLiteral("右"));
+    if (form == 3) {
+        *declarations += pad + QStringLiteral("数组 ") + name + QStringLiteral("[] = [") + plainLiteral(kind) + QStringLiteral("]\n");
+        return name + QStringLiteral("[0]");
+    }
+    const QString word = form == 1 ? kind : (chance(50) ? QStringLiteral("通用") : QStringLiteral("变量"));
+    *declarations += pad + word + QLatin1Char(' ') + name + QStringLiteral(" = ") + plainLiteral(kind) + QLatin1Char('\n');
+    return name;
+}
+
+// Two 通用 values holding the same text, one given += and the other a = a + b of a value of any
+// plain kind: both join the value's text.
+QString RandomProgram::dynamicTextJoin(int indent)
+{
+    const QString pad = indentOf(indent);
+    const QString first = freshName(QStringLiteral("通文"));
+    const QString second = freshName(QStringLiteral("通文"));
+    const QString start = textLiteral();
+    QString text = pad + QStringLiteral("通用 ") + first + QStringLiteral(" = ") + start + QLatin1Char('\n') + pad
+                   + QStringLiteral("通用 ") + second + QStringLiteral(" = ") + start + QLatin1Char('\n');
+    const QString value = operandOf(valueTypes.at(pick(valueTypes.size())), &text, indent);
+    text += pad + first + QStringLiteral(" += ") + value + QLatin1Char('\n');
+    text += pad + second + QStringLiteral(" = ") + second + QStringLiteral(" + ") + value + QLatin1Char('\n');
+    return text + pad + QStringLiteral("输出(\"对照\", ") + first + QStringLiteral(")\n") + pad + QStringLiteral("输出(\"对照\", ")
+           + second + QStringLiteral(")\n");
+}
+
+// a op= b and a = a op b on two targets of the same kind and value, for a pair the language
+// combines: text appends any plain value, a number or a truth value takes numbers (通用 and 变量
+// holding them too), a 通用 holding text takes + of anything.
+QString RandomProgram::bothWays(int indent)
+{
+    static const QStringList targets = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("文本"),
+                                        QStringLiteral("逻辑"), QStringLiteral("通用"), QStringLiteral("变量")};
+    static const QStringList numbers = {QStringLiteral("整数"), QStringLiteral("小数"), QStringLiteral("逻辑")};
+    static const QStringList operators = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/")};
+    const QString pad = indentOf(indent);
+    const QString word = targets.at(pick(targets.size()));
+    const bool dynamic = word == QStringLiteral("通用") || word == QStringLiteral("变量");
+    const QString held = dynamic ? valueTypes.at(pick(valueTypes.size())) : word;
+    const bool joins = held == QStringLiteral("文本");
+    const QString op = joins ? QStringLiteral("+") : operators.at(pick(operators.size()));
+    const QString kind = joins ? valueTypes.at(pick(valueTypes.size())) : numbers.at(pick(numbers.size()));
+    const QString start = plainLiteral(held);
+    const QString first = freshName(QStringLiteral("双"));
+    const QString second = freshName(QStringLiteral("双"));
+    QString text = pad + word + QLatin1Char(' ') + first + QStringLiteral(" = ") + start + QLatin1Char('\n') + pad + word
+                   + QLatin1Char(' ') + second + QStringLiteral(" = ") + start + QLatin1Char('\n');
+    const QString value = operandOf(kind, &text, indent);
+    text += pad + first + QLatin1Char(' ') + op + QStringLiteral("= ") + value + QLatin1Char('\n');
+    text += pad + second + QStringLiteral(" = ") + second + QLatin1Char(' ') + op + QLatin1Char(' ') + value + QLatin1Char('\n');
+    return text + pad + QStringLiteral("输出(\"对照\", ") + first + QStringLiteral(")\n") + pad + QStringLiteral("输出(\"对照\", ")
+           + second + QStringLiteral(")\n");
+}
+
+// Functions whose parameter has no type, given arrays: each works on its own copy.
+QString RandomProgram::arrayFunctions()
+{
+    m_arrayFunctions = true;
+    return QStringLiteral("函数 添加后长度(列表, 整数 添加数) 整数 {\n"
+                          "    数组添加(列表, 添加数)\n"
+                          "    列表[0] = 添加数\n"
+                          "    返回 数组长度(列表)\n"
+                          "}\n\n"
+                          "函数 首个值(列表) 文本 {\n"
+                          "    返回 列表[0]\n"
+                          "}\n\n");
+}
+
+// An array given to the functions above: the length they see, the first element they read, and
+// the array unchanged after them.
+QString RandomProgram::arrayArgument(int indent)
+{
+    const QString pad = indentOf(indent);
+    const QString name = freshName(QStringLiteral("传"));
+    QStringList values;
+    const int count = 1 + pick(4);
+    for (int i = 0; i < count; ++i)
+        values.append(plainLiteral(valueTypes.at(pick(valueTypes.size()))));
+    QString text = pad + QStringLiteral("数组 ") + name + QStringLiteral("[] = [") + values.join(QStringLiteral(", ")) + QStringLiteral("]\n");
+    const QString before = freshName(QStringLiteral("前"));
+    text += pad + QStringLiteral("文本 ") + before + QStringLiteral(" = 到文本(") + name + QStringLiteral("[0])\n");
+    text += pad + QStringLiteral("输出(\"对照\", 数组长度(") + name + QStringLiteral(") + 1)\n");
+    text += pad + QStringLiteral("输出(\"对照\", 添加后长度(") + name + QStringLiteral(", ") + plainLiteral(QStringLiteral("整数"))
+            + QStringLiteral("))\n");
+    text += pad + QStringLiteral("输出(\"对照\", 首个值(") + name + QStringLiteral("))\n");
+    return text + pad + QStringLiteral("输出(\"对照\", ") + before + QStringLiteral(")\n");
+}
+
+// An object put into an array, or an element taken out into an object: the checks refuse each.
+QString RandomProgram::objectIntoArray(const QString &object, int indent)
+{
+    const QString pad = indentOf(indent);
+    const QString array = freshName(QStringLiteral("群"));
+    QString text = pad + QStringLiteral("数组 ") + array + QStringLiteral("[] = [1]\n");
+    switch (pick(4)) {
+    case 0:
+        return text + pad + QStringLiteral("数组添加(") + array + QStringLiteral(", ") + object + QStringLiteral(")\n");
+    case 1:
+        return text + pad + QStringLiteral("数组插入(") + array + QStringLiteral(", 0, ") + object + QStringLiteral(")\n");
+    case 2:
+        return text + pad + array + QStringLiteral("[0] = ") + object + QLatin1Char('\n');
+    default:
+        return text + pad + m_className + QLatin1Char(' ') + freshName(QStringLiteral("取")) + QStringLiteral(" = ") + array
+               + QStringLiteral("[0]\n");
+    }
+}
+
+// The program's last statements: a number given a 通用 holding text, by += or written out as
+// a = a + b, which stops the program at that line either way.
+QString RandomProgram::numberGivenText(int firstLine)
+{
+    const QString number = freshName(QStringLiteral("数"));
+    const QString value = freshName(QStringLiteral("通"));
+    const QString kind = chance(50) ? QStringLiteral("整数") : QStringLiteral("小数");
+    QString text = QStringLiteral("    ") + kind + QLatin1Char(' ') + number + QStringLiteral(" = ") + plainLiteral(kind)
+                   + QStringLiteral("\n    通用 ") + value + QStringLiteral(" = ") + textLiteral() + QLatin1Char('\n');
+    const bool written = chance(50);
+    text += QStringLiteral("    ") + number + (written ? QStringLiteral(" = ") + number + QStringLiteral(" + ") : QStringLiteral(" += "))
+            + value + QLatin1Char('\n');
+    m_expectedFault = QStringLiteral("运行错误：第 %1 行：%2不能与文本做「%3」运算")
+                          .arg(firstLine + 2)
+                          .arg(kind, written ? QStringLiteral("+") : QStringLiteral("+="));
+    return text + QStringLiteral("    输出(") + number + QStringLiteral(")\n");
 }

@@ -21,10 +21,14 @@
 // constants inside blocks where the constants are used around them, globals of the class's type
 // among plain globals, before or after the class and read by its methods, a property named like a
 // global, and now and then an array of objects or a pair of kinds no operation combines, which the
-// checks refuse. The
+// checks refuse. And the forms users write (valueForm): two-dimensional arrays printed, text held by
+// 通用 joined with every kind, a = a + b beside a += b, arrays given to untyped parameters, each
+// printing its value two ways on a pair of "对照" lines that must agree; objects put into arrays,
+// which the checks refuse. The
 // same seed always gives the same program. Divisors are non-zero literals and loops have literal
 // bounds, so a program that builds ends on its own; only a program that ends with an integer
-// division by zero faults by design, at the line expectedFault() names.
+// division by zero, or a number given a 通用 holding text, faults by design, at the line
+// expectedFault() names.
 class RandomProgram
 {
 public:
@@ -87,6 +91,16 @@ private:
     // A value of the kind for a declaration: 通用 takes any plain value, 字节集 the bytes of a text.
     QString initialValue(const QString &kind);
     QString zeroDivision(int firstLine);
+    QString numberGivenText(int firstLine);
+    QString plainLiteral(const QString &kind);
+    QString valueForm(int indent);
+    QString twoDimensionalPrint(int indent);
+    QString operandOf(const QString &kind, QString *declarations, int indent);
+    QString dynamicTextJoin(int indent);
+    QString bothWays(int indent);
+    QString arrayFunctions();
+    QString arrayArgument(int indent);
+    QString objectIntoArray(const QString &object, int indent);
     QString functionDeclaration(const Function &function);
 
     // Forms users write whose values the program checks itself: each prints a pair of lines
@@ -118,4 +132,5 @@ private:
     int m_pairs = 0;
     int m_defaultStep = 0;   // the default of the class's method 增
     QString m_globalsPair;
+    bool m_arrayFunctions = false;  // arrayFunctions() was written
 };

@@ -202,6 +202,16 @@ void soakOne(const Options &options, const QList<RandomProgram::Command> &comman
         }
     };
 
+    // A fault: the program (or what shows it) kept, its count raised, its report printed.
+    const auto fault = [&](int Tally::*count, const QString &shown, const QString &text) {
+        keep(shown);
+        {
+            const std::lock_guard<std::mutex> lock(tally.mutex);
+            ++(tally.*count);
+        }
+        report(tally, text);
+    };
+
     QString messages;
     if (!passesChecks(options, source, workspace, &messages)) {
         const std::lock_guard<std::mutex> lock(tally.mutex);
@@ -213,51 +223,40 @@ void soakOne(const Options &options, const QList<RandomProgram::Command> &comman
     const QString error = buildError(options, source, workspace);
     if (!error.isEmpty()) {
         const QString reduced = reduce(options, program, error, workspace);
-        keep(reduced);
-        {
-            const std::lock_guard<std::mutex> lock(tally.mutex);
-            ++tally.rejected;
-        }
-        report(tally, QStringLiteral("seed %1: the tool chain rejected a program the checks accept\n%2\n--- reduced source ---\n%3\n---\n")
-                          .arg(seed).arg(error, reduced));
+        fault(&Tally::rejected, reduced,
+              QStringLiteral("seed %1: the tool chain rejected a program the checks accept\n%2\n--- reduced source ---\n%3\n---\n")
+                  .arg(seed)
+                  .arg(error, reduced));
         return;
     }
     const Run run = runNarvoc(options, {QStringLiteral("run"), source}, workspace, runSeconds());
     // A run builds again; when that build fails (its last line says 失败), no program ran.
     const QStringList runErrors = QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (run.exitCode != 0 && !runErrors.isEmpty() && runErrors.last().trimmed() == QStringLiteral("失败")) {
-        keep(program);
-        {
-            const std::lock_guard<std::mutex> lock(tally.mutex);
-            ++tally.failedBuilds;
-        }
-        report(tally, QStringLiteral("seed %1: the build before the run failed\n%2\n--- source ---\n%3\n---\n")
-                          .arg(seed).arg(QString::fromUtf8(run.err).right(1000), program));
+        fault(&Tally::failedBuilds, program,
+              QStringLiteral("seed %1: the build before the run failed\n%2\n--- source ---\n%3\n---\n")
+                  .arg(seed)
+                  .arg(QString::fromUtf8(run.err).right(1000), program));
         return;
     }
-    // A program that ends with an integer division by zero stops there with status 3.
-    const QString fault = generator.expectedFault();
-    const bool expected = fault.isEmpty() ? run.exitCode == 0
-                                          : run.exitCode == 3 && QString::fromUtf8(run.out).contains(fault);
+    // A program that ends with an integer division by zero, or a number given a 通用 holding
+    // text, stops there with status 3.
+    const QString stop = generator.expectedFault();
+    const bool expected = stop.isEmpty() ? run.exitCode == 0
+                                         : run.exitCode == 3 && QString::fromUtf8(run.out).contains(stop);
     if (!expected) {
-        keep(program);
-        {
-            const std::lock_guard<std::mutex> lock(tally.mutex);
-            ++tally.crashed;
-        }
-        const QString wanted = fault.isEmpty() ? QString() : QStringLiteral(" (wanted status 3 and \"%1\")").arg(fault);
-        report(tally, QStringLiteral("seed %1: the program ended with status %2%3\n%4\n--- source ---\n%5\n---\n")
-                          .arg(seed).arg(run.exitCode).arg(wanted, QString::fromUtf8(run.out + run.err).right(1000), program));
+        const QString wanted = stop.isEmpty() ? QString() : QStringLiteral(" (wanted status 3 and \"%1\")").arg(stop);
+        fault(&Tally::crashed, program,
+              QStringLiteral("seed %1: the program ended with status %2%3\n%4\n--- source ---\n%5\n---\n")
+                  .arg(seed)
+                  .arg(run.exitCode)
+                  .arg(wanted, QString::fromUtf8(run.out + run.err).right(1000), program));
         return;
     }
     const QString pair = disagreeingPair(run.out);
     if (!pair.isEmpty()) {
-        keep(program);
-        {
-            const std::lock_guard<std::mutex> lock(tally.mutex);
-            ++tally.disagreed;
-        }
-        report(tally, QStringLiteral("seed %1: a pair of lines disagree\n%2\n--- source ---\n%3\n---\n").arg(seed).arg(pair, program));
+        fault(&Tally::disagreed, program,
+              QStringLiteral("seed %1: a value printed two ways differs: %2\n--- source ---\n%3\n---\n").arg(seed).arg(pair, program));
         return;
     }
     const std::lock_guard<std::mutex> lock(tally.mutex);

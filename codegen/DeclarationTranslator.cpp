@@ -97,10 +97,14 @@ QString CodeGenerator::resultCppType(const QString &typeWord) const
 namespace {
 
 // A parameter without a type takes any value: a C++17 function cannot declare an "auto"
-// parameter, so it becomes the dynamic value type.
-QString declaredParameterType(const QString &cppType)
+// parameter, so it becomes the dynamic value type, or an array (a copy of the caller's) when the
+// body uses it as one.
+QString declaredParameterType(const QString &cppType, const Parser::ASTNode *function, const Parser::ASTNode *parameter)
 {
-    return cppType == QLatin1String("auto") ? QStringLiteral("NQ_Any") : cppType;
+    if (cppType != QLatin1String("auto"))
+        return cppType;
+    return arrayParameters(function).contains(parameter->value.trimmed()) ? QStringLiteral("std::vector<NQ_Any>")
+                                                                           : QStringLiteral("NQ_Any");
 }
 
 } // namespace
@@ -110,7 +114,7 @@ QString CodeGenerator::generateParameterList(const Parser::ASTNode *function)
     QStringList entries;
     for (const Node *parameter : parametersOf(function)) {
         const QString type = declaredParameterType(
-            parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))));
+            parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))), function, parameter);
         const bool reference = nodeAttribute(parameter, QStringLiteral("isReference")) == QLatin1String("true");
         entries.append(type + (reference ? QStringLiteral("& ") : QStringLiteral(" ")) + mangleIdentifier(parameter->value));
     }
@@ -123,7 +127,7 @@ void CodeGenerator::enterFunctionScope(const Parser::ASTNode *function)
     m_build.anyNames = m_build.globalAnyNames;
     for (const Node *parameter : parametersOf(function)) {
         const QString type = declaredParameterType(
-            parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))));
+            parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))), function, parameter);
         QSet<QString> names;
         addUserName(&names, parameter->value);
         if (type == QLatin1String("NQ_Any"))
@@ -151,7 +155,8 @@ void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
         for (const Node *parameter : parametersOf(function)) {
             UserFunctionParam entry;
             entry.cppType = declaredParameterType(
-                parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))));
+                parameterCppType(nodeAttribute(parameter, QStringLiteral("paramType"), QStringLiteral("auto"))), function,
+                parameter);
             entry.name = mangleIdentifier(parameter->value);
             entry.sourceName = parameter->value;
             entry.hasDefault = parameter->attributes.contains(QStringLiteral("hasDefault"));

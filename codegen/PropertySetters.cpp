@@ -188,8 +188,15 @@ QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
         return QString();
     const Node *target = node->children.at(0);
     const Node *source = node->children.at(1);
-    const QString value = generateExpression(source);
-    const QString op = node->value;
+    // a = a + b is a += b written out: both take the same runtime path, so that they give the
+    // same result for every pair of types. A name with a dot is a control's property.
+    QString op = node->value;
+    const Node *selfOperand = selfUpdateOperand(node, &op);
+    if (selfOperand && target->value.contains(QLatin1Char('.'))) {
+        selfOperand = nullptr;
+        op = node->value;
+    }
+    const QString value = generateExpression(selfOperand ? selfOperand : source);
     int line = 1;
     for (const Node *candidate : {node, target, source}) {
         if (candidate && candidate->line > 0) {
@@ -278,8 +285,12 @@ QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
         {QStringLiteral("/="), QStringLiteral("NQ_DivAssign")},
     };
     const auto helper = compound.constFind(op);
-    if (helper != compound.constEnd())
-        return joinedCall(*helper, {targetText, value, QString::number(userLine(line))});
+    if (helper != compound.constEnd()) {
+        QStringList arguments = {targetText, value, QString::number(userLine(line))};
+        if (node->value == QLatin1String("="))
+            arguments.append(QStringLiteral("L\"") + op.left(1) + QLatin1Char('"'));
+        return joinedCall(*helper, arguments);
+    }
     if (holdsAnyValue(source))
         return targetText + QLatin1Char(' ') + op + QStringLiteral(" NQ_As<NQ_Plain<decltype(") + targetText
                + QStringLiteral(")>>(") + value + QLatin1Char(')');

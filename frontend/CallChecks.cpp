@@ -19,6 +19,15 @@ bool isType(const Node *node, int type)
     return node && node->type == type;
 }
 
+// A parameter written without a type word.
+bool isUntypedParameter(const Node *parameter)
+{
+    if (!parameter || parameter->type != Parser::Identifier)
+        return false;
+    const QString type = parameter->attribute(NodeAttribute::paramType);
+    return type.isEmpty() || type == QLatin1String("auto");
+}
+
 // A parameter written in [ ] or with a default value may be left out.
 bool isOptionalParameter(const Node *parameter)
 {
@@ -340,9 +349,10 @@ const SemanticChecker::FunctionShape &SemanticChecker::functionShape(const QStri
     for (const Node *declaration : m_run.functionDecls.value(name)) {
         const ParameterCounts counts = countParameters(declaration);
         if (!shape.function || counts.parameters > shape.parameters)
-            shape = {declaration, counts.parameters, counts.required, {}};
+            shape = {declaration, counts.parameters, counts.required, {}, {}};
     }
     if (shape.function) {
+        shape.arrayParameters = arrayParameters(shape.function);
         for (const Node *parameter : shape.function->children)
             shape.expectedWords.append(isType(parameter, Parser::Identifier) ? declaredTypeWord(parameter) : QString());
     }
@@ -365,12 +375,31 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
         m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：「%2」实参过多（当前 %3 个）。按声明最多 %4 个参数；若有重载请确认调用的是匹配参数个数的那一版。"), {name, QString::number(given), QString::number(counts.parameters)}));
     }
 
-    // A parameter holds one value: an array passed by its name, or made by a call, would leave
-    // the program unbuilt.
+    // An untyped parameter the body uses as an array holds a one-dimensional array (a copy);
+    // every other parameter holds one value, and an array passed by its name, or made by a call,
+    // would leave the program unbuilt.
     for (int i = 0; i < given && i < counts.parameters; ++i) {
-        const QString array = arrayArgumentText(argumentAt(call, i));
-        if (!array.isEmpty())
-            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3不能是数组「%4」：函数的参数只能接受单个值"), {name, parameterOrdinalName(i + 1), array}));
+        const Node *parameter = function->children.at(i);
+        const Node *argument = argumentAt(call, i);
+        const QString array = arrayArgumentText(argument);
+        const QString ordinal = parameterOrdinalName(i + 1);
+        if (parameter && shape.arrayParameters.contains(parameter->value.trimmed())) {
+            const TypeWords::Type type = operandKind(argument).type;
+            // A row of a two-dimensional array is a one-dimensional array.
+            const bool row = isType(argument, Parser::Index) && !argument->children.isEmpty()
+                && operandKind(argument->children.first()).type == TypeWords::Type::Array2D;
+            if (array.isEmpty() && !row)
+                m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3要一个数组：函数把参数「%4」当数组使用（下标、遍历或数组命令），请传入一个数组"), {name, ordinal, parameter->value.trimmed()}));
+            else if (type == TypeWords::Type::Array2D || type == TypeWords::Type::Array3D)
+                m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3只能接受一维数组，「%4」是多维数组：请传入其中的一行，如 %4[0]"), {name, ordinal, array}));
+            continue;
+        }
+        if (array.isEmpty())
+            continue;
+        if (isUntypedParameter(parameter))
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3不能是数组「%4」：函数没有把参数「%5」当数组使用；要传入数组，请在函数里用下标、遍历或数组命令使用它"), {name, ordinal, array, parameter->value.trimmed()}));
+        else
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3不能是数组「%4」：函数的参数只能接受单个值"), {name, ordinal, array}));
     }
 
     for (int i = 0; i < shape.expectedWords.size() && i < given; ++i) {
@@ -394,7 +423,7 @@ bool SemanticChecker::namesArray(const Node *argument)
     // The innermost declaration decides: a 遍历 name has no declaration node.
     const NameDeclaration found = declarationOf(argument->value.trimmed());
     if (!found.property)
-        return isArrayDeclaration(found.node);
+        return isArrayDeclaration(found.node) || m_run.arrayParameterNodes.contains(found.node);
     const TypeWords::Type type = TypeWords::typeOf(found.propertyType, TypeWords::NarvoWord | TypeWords::CppType);
     return type == TypeWords::Type::Array || type == TypeWords::Type::Array2D || type == TypeWords::Type::Array3D;
 }
@@ -568,6 +597,9 @@ void SemanticChecker::checkCommandCall(const Node *call, const QString &name, co
             continue;
         }
         const QString &word = syntax.parameterWords.at(i);
+        // A value an array command stores must be one an array can hold.
+        if (i > 0 && word.isEmpty() && syntax.parameterWords.first() == QStringLiteral("数组"))
+            checkArrayElementValue(argument);
         if (word.isEmpty())
             continue;
         const QString actual = argumentTypeWord(argument);
@@ -581,6 +613,10 @@ void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
     if (node->type == Parser::Assign && node->children.size() >= 2) {
         const Node *target = node->children.at(0);
         const Node *value = node->children.at(1);
+        if (isType(target, Parser::Index) && !target->children.isEmpty() && namesArray(target->children.first()))
+            checkArrayElementValue(value);
+        if (isType(target, Parser::Identifier) && !operandKind(target).className.isEmpty())
+            checkObjectFromArray(value, target->value.trimmed());
         // Only a literal assigned to a member is judged; the line is found for those alone.
         if (!isType(target, Parser::Member) || !isType(value, Parser::Literal))
             return;
@@ -592,6 +628,9 @@ void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
     if (node->type == Parser::VarDecl) {
         checkDeclarationLiteral(node);
         checkArrayDeclaration(node);
+        checkSelfInitializer(node);
+        if (node->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue && !node->children.isEmpty())
+            checkObjectFromArray(node->children.first(), node->value.trimmed());
     }
 }
 

@@ -1,9 +1,12 @@
-// The checks of operands that the translation cannot combine: a compound assignment whose target
-// and value have no common operation, and an object written into an array literal. They know the
+// The checks of operands that the translation cannot combine: a compound assignment (or a = a + b)
+// whose target and value have no common operation, an object put into an array or taken out of
+// one, and a declaration whose initialiser reads the name it declares. They know the
 // type of a literal, of a name whose declaration states one, of a call whose function, command or
 // method states its result, of a property of an object of a known class and of the operators over
 // these; an operand whose type they cannot see passes.
 #include "SemanticChecker.h"
+
+#include <vector>
 
 namespace {
 
@@ -18,13 +21,6 @@ bool isArrayType(Type type)
 bool isNumberType(Type type)
 {
     return type == Type::Integer || type == Type::Decimal || type == Type::Float;
-}
-
-const QStringList &compoundOperators()
-{
-    static const QStringList operators = {QStringLiteral("+="), QStringLiteral("-="), QStringLiteral("*="),
-                                          QStringLiteral("/=")};
-    return operators;
 }
 
 } // namespace
@@ -101,9 +97,13 @@ SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
                 return kind;
             }
             kind.type = TypeWords::typeOf(declaration->attribute(NodeAttribute::varType), TypeWords::CppType);
-            // A 变量 is declared "auto": it holds what its initialiser gives. An initialiser that
-            // names its own variable (变量 v = v + 1) says nothing of it.
+            // A 变量 is declared "auto": it holds what its initialiser gives, read where it is
+            // declared (rememberDeclaredKind). An initialiser that names its own variable
+            // (变量 v = v + 1) says nothing of it.
             const Node *initializer = declaration->children.isEmpty() ? nullptr : declaration->children.first();
+            const auto remembered = m_run.declaredKinds.constFind(declaration);
+            if (remembered != m_run.declaredKinds.constEnd())
+                return *remembered;
             if (kind.type == Type::Unknown && initializer && !m_run.resolvingInitializers.contains(declaration)) {
                 m_run.resolvingInitializers.insert(declaration);
                 kind = operandKind(initializer);
@@ -194,15 +194,17 @@ SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
 
 void SemanticChecker::checkCompoundAssignment(const Node *assign)
 {
-    if (assign->children.size() < 2 || !compoundOperators().contains(assign->value))
+    QString op;
+    const Node *value = selfUpdateOperand(assign, &op);
+    if (!value)
         return;
     const Node *target = assign->children.at(0);
-    if (!target || target->type != Parser::Identifier)
-        return;
-    const QString &op = assign->value;
     const QString name = target->value.trimmed();
     const OperandKind to = operandKind(target);
-    const OperandKind from = operandKind(assign->children.at(1));
+    const OperandKind from = operandKind(value);
+    // a = a + b is refused as a += b is, under the operator written.
+    if (assign->value == QLatin1String("="))
+        op.chop(1);
     const auto refuse = [&](const QString &pattern, const QStringList &values) {
         m_run.callErrors.add(lineMessage(lineOf(assign), pattern, values));
     };
@@ -214,11 +216,11 @@ void SemanticChecker::checkCompoundAssignment(const Node *assign)
         refuse(QStringLiteral("第 %1 行：数组 %2 不能做「%3」运算，请对其中的元素运算"), {name, op});
         return;
     }
-    if (to.type == Type::Text && op != QLatin1String("+=")) {
+    if (to.type == Type::Text && !op.startsWith(QLatin1Char('+'))) {
         refuse(QStringLiteral("第 %1 行：文本 %2 只能用「+=」接上其他值，不能做「%3」运算"), {name, op});
         return;
     }
-    if (to.type == Type::ByteArray && op != QLatin1String("+=")) {
+    if (to.type == Type::ByteArray && !op.startsWith(QLatin1Char('+'))) {
         refuse(QStringLiteral("第 %1 行：字节集 %2 只能用「+=」接上另一个字节集，不能做「%3」运算"), {name, op});
         return;
     }
@@ -226,7 +228,6 @@ void SemanticChecker::checkCompoundAssignment(const Node *assign)
     // or a truth value. A truth value takes numbers as a = a + b does (假 += 1 is 真).
     // Bytes take only a value known to be bytes, or a call or a member whose result the checks
     // cannot see.
-    const Node *value = assign->children.at(1);
     bool fits = true;
     if (!from.className.isEmpty() || isArrayType(from.type))
         fits = false;
@@ -244,19 +245,73 @@ void SemanticChecker::checkCompoundAssignment(const Node *assign)
     refuse(QStringLiteral("第 %1 行：%2 %3 不能与%4做「%5」运算"), {targetWord, name, valueWord, op});
 }
 
+QString SemanticChecker::objectValueText(const Node *value)
+{
+    if (!value)
+        return QString();
+    if (value->type == Parser::Identifier && !operandKind(value).className.isEmpty())
+        return value->value.trimmed();
+    const Node *callee = value->type == Parser::Call && !value->children.isEmpty() ? value->children.first() : nullptr;
+    const QString name = callee && callee->type == Parser::Identifier ? callee->value.trimmed() : QString();
+    if (!name.isEmpty() && !m_run.functionDecls.contains(name) && findClass(name))
+        return name + QStringLiteral("(...)");
+    return QString();
+}
+
+void SemanticChecker::checkArrayElementValue(const Node *value)
+{
+    const QString object = objectValueText(value);
+    if (!object.isEmpty())
+        m_run.callErrors.add(lineMessage(lineOf(value), QStringLiteral("第 %1 行：数组只能存放值（数字、文本、逻辑值），不能存放对象「%2」"), {object}));
+}
+
+void SemanticChecker::checkObjectFromArray(const Node *value, const QString &object)
+{
+    if (value && value->type == Parser::Index && operandKind(value).type == Type::Any)
+        m_run.callErrors.add(lineMessage(lineOf(value), QStringLiteral("第 %1 行：数组只能存放值（数字、文本、逻辑值），不能从中取出对象给「%2」"), {object}));
+}
+
 void SemanticChecker::checkArrayLiteralElements(const Node *literal)
 {
-    for (const Node *element : literal->children) {
-        QString object;
-        if (element && element->type == Parser::Identifier && !operandKind(element).className.isEmpty()) {
-            object = element->value.trimmed();
-        } else if (element && element->type == Parser::Call && !element->children.isEmpty() && element->children.first()
-                   && element->children.first()->type == Parser::Identifier) {
-            const QString callee = element->children.first()->value.trimmed();
-            if (!m_run.functionDecls.contains(callee) && findClass(callee))
-                object = callee + QStringLiteral("(...)");
-        }
-        if (!object.isEmpty())
-            m_run.callErrors.add(lineMessage(lineOf(element), QStringLiteral("第 %1 行：数组只能存放值（数字、文本、逻辑值），不能存放对象「%2」"), {object}));
+    for (const Node *element : literal->children)
+        checkArrayElementValue(element);
+}
+
+void SemanticChecker::rememberDeclaredKind(const Node *declaration)
+{
+    if (declaration->children.isEmpty() || m_run.declaredKinds.contains(declaration)
+        || declaration->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue
+        || TypeWords::typeOf(declaration->attribute(NodeAttribute::varType), TypeWords::CppType) != Type::Unknown)
+        return;
+    m_run.resolvingInitializers.insert(declaration);
+    m_run.declaredKinds.insert(declaration, operandKind(declaration->children.first()));
+    m_run.resolvingInitializers.remove(declaration);
+}
+
+void SemanticChecker::checkSelfInitializer(const Node *declaration)
+{
+    const QString name = declaration->value.trimmed();
+    if (name.isEmpty() || declaration->children.isEmpty())
+        return;
+    // In C++ the new name is in scope in its own initialiser, so it reads the variable being made,
+    // which has no value yet, not an outer one of that name. A command named like the variable is
+    // still the command there.
+    bool reads = false;
+    std::vector<const Node *> pending{declaration->children.first()};
+    while (!pending.empty() && !reads) {
+        const Node *node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        reads = node->type == Parser::Identifier && node->value.trimmed() == name;
+        int first = 0;
+        const Node *callee = node->type == Parser::Call && !node->children.isEmpty() ? node->children.first() : nullptr;
+        if (callee && callee->type == Parser::Identifier && callee->value.trimmed() == name
+            && !m_run.functionDecls.contains(name))
+            first = 1;
+        for (int i = first; i < node->children.size(); ++i)
+            pending.push_back(node->children.at(i));
     }
+    if (reads)
+        m_run.callErrors.add(lineMessage(lineOf(declaration), QStringLiteral("第 %1 行：%2 的初始值用到了正在声明的 %2 本身，此时它还没有值；请给新变量换一个名字"), {name}));
 }

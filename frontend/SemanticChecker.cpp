@@ -174,6 +174,7 @@ DiagnosticList SemanticChecker::check(const Node *root, DiagnosticList *warnings
         if (!m_run.globalDeclarations.contains(child->value))
             m_run.globalDeclarations.insert(child->value, child);
         globalDeclarations.append({child->value, child->line});
+        rememberDeclaredKind(child);
         globalDeclarationLines[child->value].append(child->line);
     }
     for (auto it = globalDeclarationLines.constBegin(); it != globalDeclarationLines.constEnd(); ++it) {
@@ -220,9 +221,15 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
         if (isMethod(node))
             m_run.methodClass = node->attribute(NodeAttribute::className);
         openScope();
-        for (const Node *child : node->children) {
-            if (child && child->type == Parser::Identifier)
-                declareName(child->value, child);
+        {
+            const QStringList arrays = isMethod(node) ? QStringList() : arrayParameters(node);
+            for (const Node *child : node->children) {
+                if (child && child->type == Parser::Identifier) {
+                    declareName(child->value, child);
+                    if (arrays.contains(child->value.trimmed()))
+                        m_run.arrayParameterNodes.insert(child);
+                }
+            }
         }
         enterReturnFunction(node);
         if (m_run.warnings)
@@ -247,6 +254,7 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
         }
         break;
     case Parser::VarDecl:
+        rememberDeclaredKind(node);
         checkAssignmentAndDeclaration(node);
         if (!node->value.isEmpty()) {
             if (!m_run.scopeStarts.empty()) {

@@ -140,8 +140,19 @@ private:
     NameDeclaration declarationOf(const QString &name);
     // a += b and its kin on two operands that no translation can combine (文本 -= 1, 整数 += "5").
     void checkCompoundAssignment(const Node *assign);
-    // An array literal holds values; an object in it has no value to give.
+    // An array holds values; an object has no value to give, in a literal, a command that stores
+    // into an array or an element assignment.
     void checkArrayLiteralElements(const Node *literal);
+    void checkArrayElementValue(const Node *value);
+    // An element of an array given to an object variable: it holds no object.
+    void checkObjectFromArray(const Node *value, const QString &object);
+    // How value reads in a message when it is an object (its name, or "类(...)"); empty otherwise.
+    QString objectValueText(const Node *value);
+    // Keeps what a 变量's initialiser gives as the scope of the declaration sees it, before a
+    // later declaration in an inner scope hides a name it reads.
+    void rememberDeclaredKind(const Node *declaration);
+    // A declaration whose initialiser reads the name it declares.
+    void checkSelfInitializer(const Node *declaration);
     // Whether node declares an array of one, two or three dimensions.
     static bool isArrayDeclaration(const Node *node);
     void checkConstructorCall(const Node *call, const QString &name);
@@ -200,6 +211,8 @@ private:
         int required = 0;
         // declaredTypeWord of each child of the function; empty for children that are no parameter.
         QStringList expectedWords;
+        // The untyped parameters the body uses as arrays (arrayParameters).
+        QStringList arrayParameters;
     };
     const FunctionShape &functionShape(const QString &name);
     // The class of that name: the build parser's own registry first, then the parse helper's.
@@ -306,6 +319,9 @@ private:
         // The 变量 declarations whose initialisers operandKind is reading, so that one naming
         // its own variable ends.
         QSet<const Node *> resolvingInitializers;
+        QHash<const Node *, OperandKind> declaredKinds;
+        // The parameter nodes of the functions walked that hold arrays.
+        QSet<const Node *> arrayParameterNodes;
 
         QHash<QString, FunctionShape> functionShapes;
         QHash<QString, ClassRegistry::MemberIndex> memberIndexes;

@@ -391,3 +391,70 @@ QString SyntaxTree::nodeTypeName(NodeType type)
         return QString::number(int(type));
     return QString::fromLatin1(names[type]);
 }
+
+const SyntaxTree::Node *selfUpdateOperand(const SyntaxTree::Node *assign, QString *op)
+{
+    static const QStringList operators = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                          QStringLiteral("/")};
+    if (!assign || assign->type != SyntaxTree::Assign || assign->children.size() < 2)
+        return nullptr;
+    const SyntaxTree::Node *target = assign->children.at(0);
+    const SyntaxTree::Node *value = assign->children.at(1);
+    if (!target || target->type != SyntaxTree::Identifier || !value)
+        return nullptr;
+    if (assign->value.size() == 2 && assign->value.endsWith(QLatin1Char('='))
+        && operators.contains(assign->value.left(1))) {
+        *op = assign->value;
+        return value;
+    }
+    if (assign->value != QLatin1String("=") || value->type != SyntaxTree::Binary || value->children.size() != 2
+        || !operators.contains(value->value))
+        return nullptr;
+    const SyntaxTree::Node *left = value->children.at(0);
+    if (!left || left->type != SyntaxTree::Identifier || left->value.trimmed() != target->value.trimmed())
+        return nullptr;
+    *op = value->value + QLatin1Char('=');
+    return value->children.at(1);
+}
+
+QStringList arrayParameters(const SyntaxTree::Node *function)
+{
+    QStringList untyped;
+    for (const SyntaxTree::Node *child : function->children) {
+        if (!child || child->type != SyntaxTree::Identifier)
+            continue;
+        const QString type = child->attribute(NodeAttribute::paramType);
+        if (type.isEmpty() || type == QLatin1String("auto"))
+            untyped.append(child->value.trimmed());
+    }
+    QStringList found;
+    if (untyped.isEmpty())
+        return found;
+    const auto use = [&](const SyntaxTree::Node *node) {
+        if (node && node->type == SyntaxTree::Identifier && untyped.contains(node->value.trimmed())
+            && !found.contains(node->value.trimmed()))
+            found.append(node->value.trimmed());
+    };
+    std::vector<const SyntaxTree::Node *> pending;
+    for (const SyntaxTree::Node *child : function->children) {
+        if (child && child->type == SyntaxTree::Block)
+            pending.push_back(child);
+    }
+    while (!pending.empty()) {
+        const SyntaxTree::Node *node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        if ((node->type == SyntaxTree::Index || node->type == SyntaxTree::ForEach) && !node->children.isEmpty())
+            use(node->children.first());
+        if (node->type == SyntaxTree::Call && node->children.size() > 1 && node->children.first()
+            && node->children.first()->type == SyntaxTree::Identifier) {
+            const QString callee = node->children.first()->value.trimmed();
+            if (callee.startsWith(QStringLiteral("数组")) && callee.size() > 2)
+                use(node->children.at(1));
+        }
+        for (const SyntaxTree::Node *child : node->children)
+            pending.push_back(child);
+    }
+    return found;
+}

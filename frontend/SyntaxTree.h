@@ -309,3 +309,13 @@ inline const QString varType = QStringLiteral("varType");
 
 inline const QString trueValue = QStringLiteral("true");
 } // namespace NodeAttribute
+
+// The value b of an assignment that changes a variable by an operator: a += b (and -=, *=, /=),
+// and a = a + b written out, which means the same and so is checked and translated the same. op
+// receives "+=", "-=", "*=" or "/="; null for any other assignment.
+const SyntaxTree::Node *selfUpdateOperand(const SyntaxTree::Node *assign, QString *op);
+
+// The parameters of function, written without a type, that its body uses as an array: indexes
+// (列表[i]), walks with 遍历, or gives to a 数组… command as its array. Such a parameter holds an
+// array (a copy of the caller's); any other untyped parameter holds one value of any type.
+QStringList arrayParameters(const SyntaxTree::Node *function);

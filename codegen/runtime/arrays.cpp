@@ -112,6 +112,9 @@ void NQ_Set3D(NQ_Array3D& arr, int x, int y, int z, const NQ_Any& val) {
 }
 
 int NQ_ArrayLen(const NQ_Array& arr) { return (int)arr.size(); }
+// A two- or three-dimensional array's length is its count of rows (or planes).
+int NQ_ArrayLen(const NQ_Array2D& arr) { return (int)arr.size(); }
+int NQ_ArrayLen(const NQ_Array3D& arr) { return (int)arr.size(); }
 int NQ_ArrayLen(const std::wstring& str) { return (int)str.size(); }
 int NQ_ArrayLen(const NQ_Any& val) { return val.type == NQ_Any::TypeString ? (int)val.strVal.size() : 1; }
 

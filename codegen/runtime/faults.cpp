@@ -111,8 +111,9 @@ auto NQ_Rem(const A& a, const B& b, int line) {
 // A compound assignment gives its target the result of the operation in the target's own type,
 // as a = a + b does: text appends the value's text, a number keeps its kind, a byte array appends
 // the other's bytes. Division stops on an integer zero like the operator. The target is evaluated
-// once. Two pairs have no such result and stop the program at their line, where the checks could
-// not see the types: a number or a truth value given text (joined, the text would be read back as
+// once; op is the operator as the line writes it (a = a + b is translated as a += b). Two pairs
+// have no such result and stop the program at their line, where the checks could not see the
+// types: a number or a truth value given text (joined, the text would be read back as
 // a number: 5 += "a" would stay 5, 6 += "7" become 67), and text given anything but +=.
 template <typename T>
 const wchar_t* NQ_CompoundTargetWord() {
@@ -152,32 +153,32 @@ constexpr bool NQ_CompoundComputes() {
 }
 
 template <typename T, typename V>
-T& NQ_AddAssign(T& target, const V& value, int line) {
-    NQ_CompoundCheck<T>(value, L"+=", line);
+T& NQ_AddAssign(T& target, const V& value, int line, const wchar_t* op = L"+=") {
+    NQ_CompoundCheck<T>(value, op, line);
     if constexpr (NQ_CompoundComputes<T, V, true>())
         target = NQ_As<T>(target + value);
     return target;
 }
 
 template <typename T, typename V>
-T& NQ_SubAssign(T& target, const V& value, int line) {
-    NQ_CompoundCheck<T>(value, L"-=", line);
+T& NQ_SubAssign(T& target, const V& value, int line, const wchar_t* op = L"-=") {
+    NQ_CompoundCheck<T>(value, op, line);
     if constexpr (NQ_CompoundComputes<T, V, false>())
         target = NQ_As<T>(target - value);
     return target;
 }
 
 template <typename T, typename V>
-T& NQ_MulAssign(T& target, const V& value, int line) {
-    NQ_CompoundCheck<T>(value, L"*=", line);
+T& NQ_MulAssign(T& target, const V& value, int line, const wchar_t* op = L"*=") {
+    NQ_CompoundCheck<T>(value, op, line);
     if constexpr (NQ_CompoundComputes<T, V, false>())
         target = NQ_As<T>(target * value);
     return target;
 }
 
 template <typename T, typename V>
-T& NQ_DivAssign(T& target, const V& value, int line) {
-    NQ_CompoundCheck<T>(value, L"/=", line);
+T& NQ_DivAssign(T& target, const V& value, int line, const wchar_t* op = L"/=") {
+    NQ_CompoundCheck<T>(value, op, line);
     if constexpr (NQ_CompoundComputes<T, V, false>())
         target = NQ_As<T>(NQ_Div(target, value, line));
     return target;

@@ -269,17 +269,23 @@ NQ_Any operator+(const NQ_Any& a, long long b) { return a + NQ_Any(b); }
 NQ_Any operator-(const NQ_Any& a, long long b) { return a - NQ_Any(b); }
 NQ_Any operator*(const NQ_Any& a, long long b) { return a * NQ_Any(b); }
 NQ_Any operator/(const NQ_Any& a, long long b) { return NQ_AnyQuotient(a, NQ_Any(b)); }
+// A truth value joined to a value holding text reads 真 or 假, as the member + gives it; with a
+// number it counts as 1 or 0.
+NQ_Any operator+(bool a, const NQ_Any& b) { return NQ_Any(a) + b; }
+NQ_Any operator+(const NQ_Any& a, bool b) { return a + NQ_Any(b); }
 // The remainder follows the dynamic value's kind too (数[0] % 2 of 2.5 is 0.5).
 NQ_Any operator%(int a, const NQ_Any& b) { return NQ_Any(a) % b; }
 NQ_Any operator%(const NQ_Any& a, int b) { return a % NQ_Any(b); }
 NQ_Any operator%(long long a, const NQ_Any& b) { return NQ_Any(a) % b; }
 NQ_Any operator%(const NQ_Any& a, long long b) { return a % NQ_Any(b); }
-// A decimal with a dynamic value computes in decimals; division by zero gives 0.
-double operator+(double a, const NQ_Any& b) { return a + b.toDouble(); }
+// A decimal with a dynamic value computes in decimals; division by zero gives 0. Adding joins
+// text when the value holds text, as + of a decimal and text does (通用 "a" + 2.5 is "a2.5"), so
+// its result is a dynamic value, as for a whole number.
+NQ_Any operator+(double a, const NQ_Any& b) { return NQ_Any(a) + b; }
 double operator-(double a, const NQ_Any& b) { return a - b.toDouble(); }
 double operator*(double a, const NQ_Any& b) { return a * b.toDouble(); }
 double operator/(double a, const NQ_Any& b) { return b.toDouble() == 0.0 ? 0 : a / b.toDouble(); }
-double operator+(const NQ_Any& a, double b) { return a.toDouble() + b; }
+NQ_Any operator+(const NQ_Any& a, double b) { return a + NQ_Any(b); }
 double operator-(const NQ_Any& a, double b) { return a.toDouble() - b; }
 double operator*(const NQ_Any& a, double b) { return a.toDouble() * b; }
 double operator/(const NQ_Any& a, double b) { return b == 0.0 ? 0 : a.toDouble() / b; }
@@ -469,6 +475,7 @@ std::wstring NQ_ToOutputStr(const NQ_Any& val) {
 }
 std::wstring NQ_ToOutputStr(const std::vector<NQ_Any>& arr) { return NQ_ArrayRowText(arr); }
 static std::wstring NQ_PlaneText(const NQ_Array2D& plane) { return NQ_JoinValues(plane, NQ_ArrayRowText); }
+std::wstring NQ_ToOutputStr(const NQ_Array2D& arr) { return NQ_PlaneText(arr); }
 std::wstring NQ_ToOutputStr(const NQ_Array3D& arr) { return NQ_JoinValues(arr, NQ_PlaneText); }
 // Any other number prints as a number; any other type as "(user type)".
 template <typename T>

@@ -27,7 +27,7 @@ inline NQ_User__u5b66_u751f_t::NQ_User__u5b66_u751f_t(std::wstring _u540d_u5b57_
 }
 
 inline void NQ_User__u5b66_u751f_t::_u957f_u5927() {
-    _u5e74_u9f84 = (_u5e74_u9f84 + 1); // NQ_LINE:15
+    NQ_AddAssign(_u5e74_u9f84, 1, 15, L"+"); // NQ_LINE:15
 }
 
 // Global variables initialization function

@@ -25,6 +25,6 @@ void _u4e3b_u7a97_u53e3__u521b_u5efa_u5b8c_u6bd5() {
 }
 
 void _u6309_u94ae1__u88ab_u5355_u51fb(intptr_t _u6b21_u6570) {
-    _u6b21_u6570 = (_u6b21_u6570 + 1); // NQ_LINE:10
+    NQ_AddAssign(_u6b21_u6570, 1, 10, L"+"); // NQ_LINE:10
 }
 
