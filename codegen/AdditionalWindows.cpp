@@ -1,4 +1,5 @@
 #include "WindowProgramParts.h"
+#include "WindowKind.h"
 
 #include "CodeText.h"
 #include "DesignerValues.h"
@@ -179,7 +180,7 @@ QString creationFunction(const AdditionalWindow &window, const QString &uiBacken
     if (!icon.isEmpty())
         out += QStringLiteral("    NQ_SetWindowIcon(%1, %2);\n").arg(handle, toWideLiteral(icon));
 
-    const bool selfDrawn = uiBackend == QLatin1String("nqwin")
+    const bool selfDrawn = NQ::windowKindTraits(uiBackend).selfDrawnFrame
                            && window.spec.windowFile.endsWith(QLatin1String(".nqwin"), Qt::CaseInsensitive);
     ControlWindow controls{components, window.handles, uiBackend, selfDrawn, {}};
     for (int l = 0; l < components.size(); ++l)

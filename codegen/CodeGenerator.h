@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompilerWindowBuildSpec.h"
+#include "WindowKind.h"
 #include "DesignComponent.h"
 #include "Parser.h"
 #include "ProgramParts.h"
@@ -306,7 +307,7 @@ private:
     int userLine(int line) const;
 
     // The settings, kept from build to build.
-    QString m_uiBackend = QStringLiteral("win32");
+    QString m_uiBackend = NQ::windowKindText(NQ::WindowKind::Standard);
     bool m_useBeautification = false;  // for the callers; the generator has no formatter
     int m_beautificationScheme = 3;
 

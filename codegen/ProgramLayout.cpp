@@ -1,4 +1,5 @@
 #include "ProgramLayout.h"
+#include "WindowKind.h"
 
 #include "CodeText.h"
 #include "RuntimeLibrary.h"
@@ -63,7 +64,7 @@ ProgramLayout::ProgramLayout(const QList<NQ::DesignComponent> &mainWindowCompone
 
 bool ProgramLayout::isSelfDrawnMainWindow(const QString &uiBackend) const
 {
-    if (uiBackend != QLatin1String("nqwin"))
+    if (!NQ::windowKindTraits(uiBackend).selfDrawnFrame)
         return false;
     for (const CompilerWindowBuildSpec &window : m_windows) {
         if (window.isMainWindow)

@@ -1,4 +1,5 @@
 #include "WindowProgramParts.h"
+#include "WindowKind.h"
 
 #include "CodeText.h"
 #include "DesignerValues.h"
@@ -172,7 +173,7 @@ QString virtualTextBoxLines(const DesignComponent &component, const ControlPlace
 
 QString textInputCreationText(const DesignComponent &component, const ControlPlace &place, const QString &uiBackend)
 {
-    const bool selfDrawn = uiBackend == QLatin1String("nqwin");
+    const bool selfDrawn = NQ::windowKindTraits(uiBackend).selfDrawnFrame;
     switch (component.type) {
     case NQ::TextBox:
         return textBoxLines(component, place, selfDrawn);

@@ -1,4 +1,5 @@
 #include "CodeGenerator.h"
+#include "WindowKind.h"
 
 #include "CallSite.h"
 #include "CodeText.h"
@@ -401,7 +402,7 @@ QString colourOr(const QString &text, quint32 fallback)
 QString entryText(const QList<DesignComponent> &components, const QString &uiBackend, bool selfDrawn, bool hasInitialiser,
                   const QList<AdditionalWindow> &windows)
 {
-    const bool nqwin = uiBackend == QLatin1String("nqwin");
+    const bool nqwin = NQ::windowKindTraits(uiBackend).selfDrawnFrame;
     const DesignComponent *window = firstWindowRecord(components);
     const auto text = [&](const char *key, const QString &fallback) {
         return window && window->properties.contains(QLatin1String(key)) ? textProperty(*window, QLatin1String(key)) : fallback;

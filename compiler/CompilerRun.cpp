@@ -1,6 +1,7 @@
 // Running the program of the last build, stopping it, and cleaning away what builds left.
 
 #include "Compiler.h"
+#include "WindowKind.h"
 
 #include "DuiLibRuntime.h"
 #include "ObjectCache.h"
@@ -63,7 +64,7 @@ bool Compiler::run()
         emit runFinished(-1);
         return false;
     }
-    if (m_uiBackend == QLatin1String("nqui"))
+    if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::DuiLib)
         placeDuiLibRuntime(m_lastExePath, duiLibRuntimeRoots());
     // A preparation of the host under way elsewhere is waited for in short steps, said once, and
     // Stop and a shutdown are served between them (a shutdown deletes the object once run is done).
