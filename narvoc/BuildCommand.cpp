@@ -3,6 +3,7 @@
 #include "Compiler.h"
 #include "CompilerSetup.h"
 #include "ParseHelper.h"
+#include "ProcessLifetime.h"
 #include "ProgramHost.h"
 #include "ProjectBuildRequest.h"
 #include "ProjectSources.h"
@@ -243,7 +244,11 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
                          else
                              QCoreApplication::quit();
                      });
+    bool programStarted = false;
+    bool programPrinted = false;
+    QObject::connect(compiler, &Compiler::runStarted, &receiver, [&] { programStarted = true; });
     QObject::connect(compiler, &Compiler::debugOutput, &receiver, [&](const QString &text) {
+        programPrinted = programPrinted || (programStarted && !text.isEmpty());
         if (run)
             writeOut(text);
     });
@@ -252,6 +257,9 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
         QCoreApplication::quit();
     });
 
+    // Asked to end (Ctrl+C, kill, a closed terminal, `timeout`), narvoc ends the build's tools and
+    // the program it started as its own end does, and then ends as asked.
+    ProcessLifetime::quitOnEndRequests(ProcessLifetime::Interrupt | ProcessLifetime::Terminate | ProcessLifetime::HangUp);
     thread.start();
     QMetaObject::invokeMethod(compiler, "applyBuildAndCompile", Qt::QueuedConnection,
                               Q_ARG(CompilerBuildRequest, request));
@@ -259,6 +267,7 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
     QMetaObject::invokeMethod(compiler, "slotShutdownDestroy", Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
+    ProcessLifetime::endAsRequested();
     // The signals the build sent before its end are all delivered by now.
     QCoreApplication::sendPostedEvents(&receiver);
 
@@ -271,6 +280,10 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
             writeError(QStringLiteral("程序未能正常运行结束"));
             return ExitInputErrors;
         }
+        // A program that ends having printed nothing is said to have ended, so that output lost
+        // on the way (a program ended by Wine before its first line) never passes unseen.
+        if (!programPrinted)
+            writeError(QStringLiteral("程序已结束（退出码 %1），没有输出").arg(programExit));
         return programExit;
     }
     if (parsed.json) {

@@ -1,14 +1,19 @@
 #include "ProcessLifetime.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QThread>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace ProcessLifetime {
@@ -59,6 +64,70 @@ bool waitForEnd(qint64 processId, int timeoutMs)
         QThread::msleep(20);
     }
     return true;
+}
+
+#endif
+
+#ifdef Q_OS_WIN
+
+void quitOnEndRequests(int requests)
+{
+    Q_UNUSED(requests)
+}
+
+void endAsRequested()
+{
+}
+
+#else
+
+namespace {
+
+// The handler may only write: the signal reaches the event loop through a pipe.
+int requestPipe[2] = {-1, -1};
+std::atomic<int> requested{0};
+
+void noteRequest(int signal)
+{
+    int expected = 0;
+    requested.compare_exchange_strong(expected, signal);
+    const char byte = char(signal);
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t written = ::write(requestPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+void quitOnEndRequests(int requests)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || requestPipe[0] >= 0 || ::pipe2(requestPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(requestPipe[0], QSocketNotifier::Read, application);
+    QObject::connect(notifier, &QSocketNotifier::activated, application, [] {
+        char bytes[16];
+        while (::read(requestPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = noteRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const auto &named : {std::pair<int, int>{Interrupt, SIGINT}, {Terminate, SIGTERM}, {HangUp, SIGHUP}}) {
+        if (requests & named.first)
+            ::sigaction(named.second, &action, nullptr);
+    }
+}
+
+void endAsRequested()
+{
+    const int signal = requested.load();
+    if (signal == 0)
+        return;
+    std::signal(signal, SIG_DFL);
+    ::raise(signal);
 }
 
 #endif

@@ -9,6 +9,7 @@
 #include "TrustedFiles.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -16,13 +17,22 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QTimer>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
+#include <climits>
 #include <clocale>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <locale.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #endif
@@ -190,11 +200,14 @@ static bool leftOutOfCopy(const QString &seed, const QString &relative)
            || (isShellFolder(relative) && QFileInfo(seed + QLatin1Char('/') + relative).isSymLink());
 }
 
-// Whether the link at relative within seed leads out of it, followed as the system follows it:
-// each link on the way by its own text as it stands in the seed, ".." from the real folder
-// reached. A link whose text alone looks inside (system32/x -> ../../../dosdevices/z:/etc) can
-// lead out through another.
-static bool leadsOutOfSeed(const QString &seed, const QString &relative)
+// Whether the link at relative within seed leads out of the copy made of it, followed as the
+// system will follow it there: each link on the way by its own text as it stands in the seed, ".."
+// from the real folder reached. What the copy makes anew is judged as the copy makes it, not as the
+// seed has it: its drive c: is its own drive_c, z: is the file system's root, any other name in
+// dosdevices/ is Wine's to make later, and a shell folder of a Wine user that is no real folder of
+// the seed becomes a link into the user's home. So a link whose text alone looks inside
+// (system32/x -> ../../../dosdevices/z:/etc) leads out, whatever the seed's own z: is.
+static bool leadsOutOfCopy(const QString &seed, const QString &relative)
 {
     QStringList at = relative.split(QLatin1Char('/'));
     at.removeLast();
@@ -210,14 +223,25 @@ static bool leadsOutOfSeed(const QString &seed, const QString &relative)
             at.removeLast();
             continue;
         }
-        const QString path = seed + QLatin1Char('/') + (at + QStringList{part}).join(QLatin1Char('/'));
+        // The system gives up after 40 links on one path.
+        if (at == QStringList{QLatin1String(driveFolder)}) {
+            if (part != QLatin1String("c:") || ++links > 40)
+                return true;
+            pending = QStringList{QStringLiteral(".."), QStringLiteral("drive_c")} + pending;
+            continue;
+        }
+        const QString next = (at + QStringList{part}).join(QLatin1Char('/'));
+        const QString path = seed + QLatin1Char('/') + next;
         const QFileInfo info(path);
-        if (!info.isSymLink()) {
+        if (next == QLatin1String(driveFolder) || !info.isSymLink()) {
+            if (isShellFolder(next) && !info.isDir())
+                return true;
             at.append(part);
             continue;
         }
+        if (isShellFolder(next))
+            return true;
         const QString text = QFile::decodeName(SafeFiles::linkText(path));
-        // The system gives up after 40 links on one path.
         if (text.isEmpty() || text.startsWith(QLatin1Char('/')) || ++links > 40)
             return true;
         pending = text.split(QLatin1Char('/')) + pending;
@@ -234,7 +258,7 @@ static QString seedFileRefusal(const QString &seed, const QString &relative)
     const QString reason = TrustedFiles::trustedRefusal(path, TrustedFiles::RegularFile | TrustedFiles::Folder | TrustedFiles::Link);
     if (!reason.isEmpty() || !QFileInfo(path).isSymLink())
         return reason;
-    return leadsOutOfSeed(seed, relative) ? QStringLiteral("是指向前缀之外的链接") : QString();
+    return leadsOutOfCopy(seed, relative) ? QStringLiteral("是指向前缀之外的链接") : QString();
 }
 
 // The prefix `make` prepared in the build tree, made by this same set-up: NARVO_WINEPREFIX_SEED,
@@ -323,14 +347,16 @@ static QString wineUserName()
 // system's root as z:, and the shell folders of the seed's Wine users and of the running user as
 // links into the user's own home, to the folder of that name there, else to the home itself. Wine
 // makes these only when it sets up a prefix, and a program asking for such a folder without
-// creating it would find none. No file of the copy keeps an ACL: what the seed's granted is not
-// the new prefix's to grant.
-static bool completeCopy(const QString &seed, const QString &prefix)
+// creating it would find none. Everything is made and removed beneath the prefix through real
+// folders only: a user's folder that is a link is not gone through. No file of the copy keeps an
+// ACL: what the seed's granted is not the new prefix's to grant. Why it failed; empty when done.
+static QString completeCopy(const QString &seed, const QString &prefix)
 {
+    const auto cannotMake = [](const QString &path) { return QStringLiteral("无法建立 %1").arg(path); };
     const QString drives = prefix + QLatin1Char('/') + QLatin1String(driveFolder);
     if (!QDir().mkdir(drives) || !QFile::link(QStringLiteral("../drive_c"), drives + QStringLiteral("/c:"))
         || !QFile::link(QStringLiteral("/"), drives + QStringLiteral("/z:")))
-        return false;
+        return cannotMake(drives);
     QStringList users{wineUserName()};
     for (const QString &user : QDir(seed + QStringLiteral("/drive_c/users")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
         for (const char *folder : shellFolders) {
@@ -343,14 +369,16 @@ static bool completeCopy(const QString &seed, const QString &prefix)
         for (const char *folder : shellFolders) {
             const QString own = home + QLatin1Char('/') + QString::fromLatin1(folder).section(QLatin1Char('/'), -1);
             const QString link = QStringLiteral("%1/drive_c/users/%2/%3").arg(prefix, user, QLatin1String(folder));
+            const QString parent = QFileInfo(link).path();
+            if (!SafeFiles::isPlainFolderInside(prefix, parent))
+                return QStringLiteral("%1 不是前缀中的文件夹（是链接，或经过链接）").arg(parent);
             const QFileInfo there(link);
             // A real folder of the seed stays; only what Wine made as links, or what is not there.
             if (there.isDir() && !there.isSymLink())
                 continue;
-            if (there.isSymLink() && !SafeFiles::removeEntry(link))
-                return false;
-            if (!QDir().mkpath(there.absolutePath()) || !QFile::link(QFileInfo(own).isDir() ? own : home, link))
-                return false;
+            if ((there.isSymLink() && !SafeFiles::removeEntry(link)) || !QDir().mkpath(parent)
+                || !QFile::link(QFileInfo(own).isDir() ? own : home, link))
+                return cannotMake(link);
         }
     }
 #ifndef Q_OS_WIN
@@ -361,44 +389,154 @@ static bool completeCopy(const QString &seed, const QString &prefix)
         const QByteArray native = QFile::encodeName(path);
         for (const char *acl : {"system.posix_acl_access", "system.posix_acl_default"}) {
             if (::lremovexattr(native.constData(), acl) != 0 && errno != ENODATA && errno != ENOTSUP)
-                return false;
+                return QStringLiteral("无法去掉 %1 的访问控制列表（%2）").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         }
     }
 #endif
-    return true;
+    return QString();
+}
+
+static void addLine(QString *text, const QString &line)
+{
+    if (text)
+        *text += (text->isEmpty() ? QString() : QStringLiteral("\n")) + line;
 }
 
 // A new prefix as a copy of the prepared one (a second, where Wine's own set-up takes a quarter
-// of a minute and more); false, with nothing left of the copy, when it could not be made.
+// of a minute and more). The copy is made whole beside the prefix, its mark written last, and
+// then renamed into place: a run never finds the mark of a prefix still being made, and a failed
+// copy removes only its own folder, never a prefix somebody may run Wine in. False when it could
+// not be made; notice then says why, on a line of its own.
 static bool copyPreparedPrefix(const QString &prefix, QString *notice)
 {
     QString refusal;
     const QString prepared = preparedPrefix(&refusal);
-    if (notice && !refusal.isEmpty())
-        *notice = refusal;
-    if (prepared.isEmpty() || !QDir().mkpath(prefix))
+    if (!refusal.isEmpty())
+        addLine(notice, refusal);
+    if (prepared.isEmpty())
         return false;
-    QFile::setPermissions(prefix, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QStringList copied;
-    for (const QString &name : QDir(prepared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!leftOutOfCopy(prepared, name))
-            copied.append(prepared + QLatin1Char('/') + name);
-    }
+    // Under the prefix's lock: a copy left by a preparation that was killed is nobody's.
+    const QString made = prefix + QStringLiteral(".copy");
+    QString failure;
     QProcess copy;
-    copy.setProcessChannelMode(QProcess::MergedChannels);
-    // The prefix's own links stay links; every file copied is the user's, whoever's the prepared
-    // one was.
-    copy.start(QStringLiteral("cp"), QStringList{QStringLiteral("-a"), QStringLiteral("--no-preserve=ownership"),
-                                                 QStringLiteral("-t"), prefix} + copied);
-    if (copy.waitForFinished(prefixTimeout) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0
-        && QFileInfo::exists(preparedMark()) && completeCopy(prepared, prefix))
+    if (QFileInfo(made).isSymLink() || QFileInfo(made).isFile())
+        SafeFiles::removeEntry(made);
+    else
+        QDir(made).removeRecursively();
+    if (!QDir().mkdir(made)) {
+        failure = QStringLiteral("无法建立 %1").arg(made);
+    } else {
+        QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QStringList copied;
+        for (const QString &name : QDir(prepared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (!leftOutOfCopy(prepared, name) && name != QLatin1String(preparedMarkName + 1))
+                copied.append(prepared + QLatin1Char('/') + name);
+        }
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        // The prefix's own links stay links; every file copied is the user's, whoever's the prepared
+        // one was.
+        copy.start(QStringLiteral("cp"), QStringList{QStringLiteral("-a"), QStringLiteral("--no-preserve=ownership"),
+                                                     QStringLiteral("-t"), made} + copied);
+        const bool ended = copy.waitForFinished(prefixTimeout);
+        const QString said = QString::fromLocal8Bit(copy.readAll()).trimmed();
+        if (!ended && copy.state() != QProcess::NotRunning)
+            failure = QStringLiteral("cp 未在 %1 秒内结束").arg(prefixTimeout / 1000);
+        else if (copy.error() == QProcess::FailedToStart)
+            failure = QStringLiteral("cp 未能启动（%1）").arg(copy.errorString());
+        else if (copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0)
+            failure = QStringLiteral("cp 失败，退出码 %1").arg(copy.exitCode()) + (said.isEmpty() ? QString() : QStringLiteral("：") + said);
+        else
+            failure = completeCopy(prepared, made);
+    }
+    if (failure.isEmpty()) {
+        QFile mark(made + QLatin1String(preparedMarkName));
+        if (!mark.open(QIODevice::WriteOnly) || !mark.flush())
+            failure = QStringLiteral("无法写入 %1").arg(mark.fileName());
+    }
+    if (failure.isEmpty() && !QDir().rename(made, prefix))
+        failure = QStringLiteral("无法将 %1 改名为 %2").arg(made, prefix);
+    if (failure.isEmpty())
         return true;
     if (copy.state() != QProcess::NotRunning) {
         copy.kill();
         copy.waitForFinished();
     }
-    QDir(prefix).removeRecursively();
+    QDir(made).removeRecursively();
+    addLine(notice, QStringLiteral("预备的 Wine 前缀 %1 未能复制（%2），改由 Wine 自行设置").arg(prepared, failure));
     return false;
+}
+
+#ifndef Q_OS_WIN
+// Why the prefix's lock file at path is held by nobody, so that it may be taken over; empty when a
+// process may hold it, or when it is too new to tell (its maker may still be writing it: it is
+// looked at again once it is a second old). A holder keeps a lock of the system on the file and
+// names itself in it (QLockFile's pid, program and host): a lock of the system held, or a live
+// process of the user's that runs the program named, is a holder. Empty, unreadable, not naming
+// a process, or naming one that ended, that is somebody else's or that runs another program: held
+// by nobody.
+static QString deadLockReason(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat named;
+    if (::lstat(native.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        return QString();
+    const qint64 written = qint64(named.st_mtim.tv_sec) * 1000 + named.st_mtim.tv_nsec / 1000000;
+    if (QDateTime::currentMSecsSinceEpoch() - written < 1000)
+        return QString();
+    const int file = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return errno == EACCES ? QStringLiteral("无法读取") : QString();
+    const auto closing = qScopeGuard([file] { ::close(file); });
+    struct stat opened;
+    if (::fstat(file, &opened) != 0 || opened.st_ino != named.st_ino || opened.st_dev != named.st_dev
+        || ::flock(file, LOCK_EX | LOCK_NB) != 0)
+        return QString();
+    QByteArray content(4096, Qt::Uninitialized);
+    const ssize_t size = ::read(file, content.data(), size_t(content.size()));
+    if (size < 0)
+        return QStringLiteral("无法读取");
+    content.truncate(int(size));
+    if (content.trimmed().isEmpty())
+        return QStringLiteral("是空文件");
+    const QList<QByteArray> lines = content.split('\n');
+    bool number = false;
+    const qint64 holder = lines.first().trimmed().toLongLong(&number);
+    if (!number || holder <= 0 || holder > INT_MAX)
+        return QStringLiteral("未写明进程号");
+    const QString host = lines.size() > 2 ? QString::fromUtf8(lines.at(2).trimmed()) : QString();
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return QString();
+    struct stat process;
+    if ((::kill(pid_t(holder), 0) != 0 && errno == ESRCH) || ::stat(QFile::encodeName(QStringLiteral("/proc/%1").arg(holder)).constData(), &process) != 0)
+        return QStringLiteral("所写的进程 %1 已结束").arg(holder);
+    if (process.st_uid != ::getuid())
+        return QStringLiteral("所写的进程 %1 属于其他用户").arg(holder);
+    const QString program = lines.size() > 1 ? QString::fromUtf8(lines.at(1).trimmed()) : QString();
+    const QString running = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(holder))).fileName();
+    if (!program.isEmpty() && !running.isEmpty() && running != program)
+        return QStringLiteral("所写的进程 %1 运行的是另一个程序（%2）").arg(holder).arg(running);
+    return QString();
+}
+#endif
+
+// Removes the prefix's lock file at path when nobody holds it, and says so in notice. Whoever
+// removes a lock file left behind holds "<path>.rmlock" (as QLockFile does for one it finds stale)
+// and checks again under it, so two runs never remove a lock that one of them has just taken.
+static void takeOverDeadLock(const QString &path, QString *notice)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path)
+    Q_UNUSED(notice)
+#else
+    if (deadLockReason(path).isEmpty())
+        return;
+    QLockFile removing(path + QStringLiteral(".rmlock"));
+    if (!removing.tryLock(0))
+        return;
+    const QString reason = deadLockReason(path);
+    if (!reason.isEmpty() && ::unlink(QFile::encodeName(path).constData()) == 0)
+        addLine(notice, QStringLiteral("运行程序的 Wine 环境的锁文件 %1 %2，没有进程持有它，已接管").arg(path, reason));
+#endif
 }
 
 bool prepareProgramHost(QString *failure, QString *notice, const HostWait &wait)
@@ -414,32 +552,38 @@ bool prepareProgramHost(QString *failure, QString *notice, const HostWait &wait)
         *failure = QStringLiteral("cannot lock %1.lock: no file, and it cannot be removed").arg(prefix);
         return false;
     }
-    QLockFile lock(prefix + QStringLiteral(".lock"));
+    const QString lockPath = prefix + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(0);
     // In short steps, whoever waits: the one that asked may have to stop waiting.
     QElapsedTimer waited;
     waited.start();
-    for (bool locked = lock.tryLock(0); !locked; locked = lock.tryLock(200)) {
+    // A lock nobody holds is taken over before QLockFile looks at it (which would pass over an
+    // empty or unreadable one for ever, and take one of a dead process without a word).
+    for (int step = 0;; ++step) {
+        takeOverDeadLock(lockPath, notice);
+        if (lock.tryLock(step == 0 ? 0 : 200))
+            break;
         if (lock.error() != QLockFile::LockFailedError || waited.elapsed() > 4 * prefixTimeout) {
-            *failure = QStringLiteral("cannot lock %1.lock").arg(prefix);
+            *failure = QStringLiteral("cannot lock %1").arg(lockPath);
             return false;
         }
         qint64 holder = 0;
         QString host;
         QString program;
-        lock.getLockInfo(&holder, &host, &program);
-        if (wait && !wait(QStringLiteral("正在等待进程 %1（%2）准备运行程序的 Wine 环境 %3，最长 %4 分钟……")
-                              .arg(holder)
-                              .arg(program, QDir::toNativeSeparators(prefix))
+        const QString who = lock.getLockInfo(&holder, &host, &program) ? QStringLiteral("进程 %1（%2）").arg(holder).arg(program)
+                                                                       : QStringLiteral("另一进程");
+        if (wait && !wait(QStringLiteral("正在等待%1准备运行程序的 Wine 环境 %2，最长 %3 分钟……")
+                              .arg(who, QDir::toNativeSeparators(prefix))
                               .arg(4 * prefixTimeout / 60000))) {
-            *failure = QStringLiteral("已停止等待 %1.lock").arg(prefix);
+            *failure = QStringLiteral("已停止等待 %1").arg(lockPath);
             return false;
         }
     }
     if (QFileInfo::exists(doneMark))
         return true;
     // A prefix not begun yet is the build tree's prepared one, copied, when there is one.
-    if (!QFileInfo::exists(prefix) && copyPreparedPrefix(prefix, notice))
+    if (!QFileInfo::exists(prefix) && !QFileInfo(prefix).isSymLink() && copyPreparedPrefix(prefix, notice))
         return true;
     const bool madeBefore = QFileInfo::exists(prefix + QStringLiteral("/.narvo-prefix-complete-2"));
     if (!QDir().mkpath(prefix)) {
@@ -528,6 +672,42 @@ bool startProgramHostPreparation(const QString &program, const QStringList &argu
         return false;
     // Wine's set-up takes a processor for some seconds: it gives way to what the user does.
     return QProcess::startDetached(QStringLiteral("nice"), QStringList{QStringLiteral("-n"), QStringLiteral("10"), program} + arguments);
+#endif
+}
+
+#ifndef Q_OS_WIN
+static void startAheadOncePrepared(QObject *context, int triesLeft)
+{
+    if (!QFileInfo::exists(preparedMark())) {
+        // A preparation is under way (or failed, and the first run will say why): looked at again.
+        if (context && triesLeft > 0)
+            QTimer::singleShot(3000, context, [context, triesLeft] { startAheadOncePrepared(context, triesLeft - 1); });
+        return;
+    }
+    // The server at the usual priority (every later run talks to it), then a program that starts
+    // Wine's services in the prefix, giving way to what the user does. Both in the background.
+    QProcess ahead;
+    ahead.setProcessEnvironment(wineEnvironment());
+    ahead.setStandardOutputFile(QProcess::nullDevice());
+    ahead.setStandardErrorFile(QProcess::nullDevice());
+    ahead.setProgram(QStringLiteral("sh"));
+    ahead.setArguments({QStringLiteral("-c"), QStringLiteral("wineserver %1; exec nice -n 10 \"$0\" cmd /c exit").arg(QLatin1String(serverPersistence)),
+                        wineProgram()});
+    ahead.startDetached();
+}
+#endif
+
+void startProgramHostAhead(QObject *context)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(context)
+#else
+    // Once a process: the server it starts stays ten minutes, and a later project opened finds it.
+    static bool asked = false;
+    if (asked)
+        return;
+    asked = true;
+    startAheadOncePrepared(context, 10 * 60 / 3);
 #endif
 }
 

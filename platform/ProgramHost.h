@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,13 @@ bool prepareProgramHost(QString *failure, QString *notice = nullptr, const HostW
 // ours, at low priority: program with arguments, which calls prepareProgramHost. False when it is
 // ready already (or needs no preparing) or could not be started.
 bool startProgramHostPreparation(const QString &program, const QStringList &arguments);
+
+// Starts the host's programs' environment ahead of the first run once it is prepared (at once, or
+// when a preparation under way is done, checked every few seconds for up to ten minutes while
+// context lives), in the background at low priority: the first run then pays for its build and
+// its program only. Under Wine: its server (kept as a run keeps it) and a first program in the
+// prefix, which starts Wine's services there. Once a process; nothing on Windows.
+void startProgramHostAhead(QObject *context);
 
 // Programs run as on a Chinese Windows, whose ANSI and OEM code pages are 936 (GBK): INI files,
 // the "ANSI" conversions and files without a byte-order mark are in that page. Wine takes both

@@ -6,6 +6,7 @@
 #include "LiveDiagnostics.h"
 #include "MainWindow.h"
 #include "NarvodeskApplication.h"
+#include "ProcessLifetime.h"
 #include "ProgramHost.h"
 #include "ReleaseCheck.h"
 #include "StartupArguments.h"
@@ -86,7 +87,11 @@ int main(int argc, char *argv[])
         QTimer::singleShot(400, mainWindow, [mainWindow, startupPath] { openPathAtStartupAndRaise(mainWindow, startupPath); });
     }
 
+    // Ended by the system (kill, a closed terminal), the environment goes as its closing goes: the
+    // program it runs is ended with the compile thread, and the settings are written.
+    ProcessLifetime::quitOnEndRequests(ProcessLifetime::Terminate | ProcessLifetime::HangUp);
     const int result = application->exec();
     window.reset();
+    ProcessLifetime::endAsRequested();
     return result;
 }

@@ -10,7 +10,13 @@
 #include "TestPlaces.h"
 #include "TestTime.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -794,6 +800,59 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(otherRun.state(), QProcess::Running);
         QVERIFY(!processesIn(prefix, QStringLiteral("other-sleeper.exe")).isEmpty());
+    }
+
+    // `narvoc run` asked to end (Ctrl+C, kill, a closed terminal) while its program runs ends the
+    // program and then ends as the signal asks, so that `timeout` around it leaks nothing.
+    void runEndedBySignal()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("signalled"));
+        const QProcessEnvironment environment = environmentIn(folder);
+        const QString source = folder + QStringLiteral("/sleep.nc");
+        writeFile(source, sleeper);
+        // Wine shows the program's path in Windows' form: its build folder, named after the source, is what is looked for.
+        const QString program = loneProgram(folder, source).section(QLatin1Char('/'), -4, -4);
+        std::vector<QByteArray> variables;
+        for (const QString &variable : environment.toStringList())
+            variables.push_back(variable.toLocal8Bit());
+        std::vector<char *> envp;
+        for (QByteArray &variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        QByteArray narvocPath = QFile::encodeName(TestPlaces::narvoc());
+        QByteArray run("run");
+        QByteArray sourcePath = QFile::encodeName(source);
+        char *argv[] = {narvocPath.data(), run.data(), sourcePath.data(), nullptr};
+        const QByteArray said = QFile::encodeName(folder + QStringLiteral("/said.txt"));
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            // Spawned, not a QProcess: how it ended is the test.
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, said.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+            pid_t narvocProcess = 0;
+            QCOMPARE(::posix_spawn(&narvocProcess, argv[0], &actions, nullptr, argv, envp.data()), 0);
+            posix_spawn_file_actions_destroy(&actions);
+            auto reap = qScopeGuard([narvocProcess] {
+                ::kill(narvocProcess, SIGKILL);
+                ::waitpid(narvocProcess, nullptr, 0);
+            });
+            int seen = 0;
+            QElapsedTimer waited;
+            waited.start();
+            while (seen < 10 && !waited.hasExpired(TestTime::toolRun() + TestTime::programRun())) {
+                seen = processesIn(EndToEnd::winePrefix(), program).isEmpty() ? 0 : seen + 1;
+                QTest::qWait(100);
+            }
+            QFile output(QFile::decodeName(said));
+            QVERIFY2(seen == 10, qPrintable(output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll()) : program));
+            QCOMPARE(::kill(narvocProcess, signal), 0);
+            int status = 0;
+            QCOMPARE(::waitpid(narvocProcess, &status, 0), narvocProcess);
+            reap.dismiss();
+            QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal, qPrintable(QStringLiteral("signal %1, status %2").arg(signal).arg(status)));
+            QTRY_VERIFY_WITH_TIMEOUT(processesIn(EndToEnd::winePrefix(), program).isEmpty(), TestTime::soon());
+        }
     }
 
 private:

@@ -7,6 +7,7 @@
 
 #include "ProgramHost.h"
 #include "SafeFiles.h"
+#include "TestFiles.h"
 #include "TestTime.h"
 
 #include <QProcess>
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -48,6 +50,7 @@ private slots:
     void cleanupTestCase();
     void takenByRoot();
     void takenByAnotherUserFromTheirCopy();
+    void twoFirstRunsAtOnce();
 
 private:
     // Runs the Desktop program in prefix with home as HOME, as user; its output and Wine's.
@@ -194,6 +197,47 @@ void TestPreparedPrefix::takenByAnotherUserFromTheirCopy()
     QVERIFY2(wine->exitStatus() == QProcess::NormalExit && wine->exitCode() == 0 && !said.contains(QStringLiteral("has been updated")),
              qPrintable(said));
     QVERIFY(QFileInfo(home + QStringLiteral("/Desktop/desktop-check.txt")).isFile());
+}
+
+// Two first runs at once in a new prefix (the environment's F5 and narvoc, two tests): one copies
+// the prepared prefix, the other waits for it, and then both programs run and print their line.
+// Tried several times, each in a new prefix.
+void TestPreparedPrefix::twoFirstRunsAtOnce()
+{
+    const QString source = m_dir.filePath(QStringLiteral("say.c"));
+    TestFiles::write(source, "#include <stdio.h>\nint main(int argc, char **argv) { printf(\"%s\\n\", argc > 1 ? argv[1] : \"\"); return 0; }\n");
+    const QString say = m_dir.filePath(QStringLiteral("say.exe"));
+    QCOMPARE(QProcess::execute(QStringLiteral("x86_64-w64-mingw32-gcc"), {source, QStringLiteral("-o"), say}), 0);
+    const QString home = m_dir.filePath(QStringLiteral("at-once-home"));
+    QVERIFY(QDir().mkpath(home));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("NARVO_WINEPREFIX_SEED", QFile::encodeName(m_seed));
+    const auto restore = qScopeGuard([] { qunsetenv("NARVO_WINEPREFIX_SEED"); });
+    for (int trial = 0; trial < 5; ++trial) {
+        const QString prefix = m_dir.filePath(QStringLiteral("at-once-%1").arg(trial));
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
+        m_prefixes.append({prefix, 0});
+        QString said[2];
+        const auto firstRun = [&](int run) {
+            const ProgramLaunch launch = programLaunch(say);
+            if (!launch.failure.isEmpty()) {
+                said[run] = launch.failure;
+                return;
+            }
+            QProcess program;
+            program.setProcessEnvironment(launch.environment);
+            program.setProcessChannelMode(QProcess::MergedChannels);
+            program.start(launch.program, launch.arguments + QStringList{QStringLiteral("run-%1").arg(run)});
+            program.waitForFinished(TestTime::programRun());
+            said[run] = QString::fromLocal8Bit(program.readAll()).trimmed()
+                        + (program.exitStatus() == QProcess::NormalExit ? QStringLiteral(" (exit %1)").arg(program.exitCode()) : QStringLiteral(" (crashed)"));
+        };
+        std::thread other(firstRun, 1);
+        firstRun(0);
+        other.join();
+        for (int run = 0; run < 2; ++run)
+            QVERIFY2(said[run] == QStringLiteral("run-%1 (exit 0)").arg(run), qPrintable(QStringLiteral("trial %1: %2").arg(trial).arg(said[run])));
+    }
 }
 
 int main(int argc, char *argv[])

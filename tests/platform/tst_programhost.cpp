@@ -5,15 +5,32 @@
 
 #include "ProgramHost.h"
 #include "TestFiles.h"
+#include "TestTime.h"
 
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Names seed the prepared prefix (none when empty) and user the running user (USER), until the
+// guard returned goes.
+static auto seedForUser(const QString &seed, const QByteArray &user)
+{
+    const QByteArray was = qgetenv("USER");
+    qputenv("USER", user);
+    if (!seed.isEmpty())
+        qputenv("NARVO_WINEPREFIX_SEED", QFile::encodeName(seed));
+    return qScopeGuard([was] {
+        qunsetenv("NARVO_WINEPREFIX_SEED");
+        qputenv("USER", was);
+    });
+}
 
 class TestProgramHost : public QObject
 {
@@ -153,7 +170,20 @@ private slots:
         const QString othersFolder = dir.filePath(QStringLiteral("others"));
         QVERIFY(QDir().mkpath(othersFolder + QStringLiteral("/windows/system32")));
         QCOMPARE(::chown(QFile::encodeName(othersFolder).constData(), unusedId, unusedId), 0);
-        const auto restore = qScopeGuard([] { qunsetenv("NARVO_WINEPREFIX_SEED"); });
+        // A folder outside every prefix, with a link of its own that no copy may replace.
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside) && QFile::link(othersFolder, outside + QStringLiteral("/Desktop")));
+        const auto listing = [](const QString &folder) {
+            QStringList found;
+            QDirIterator files(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString file = files.next();
+                found.append(file + QStringLiteral(" -> ") + QFileInfo(file).symLinkTarget());
+            }
+            return found;
+        };
+        const QStringList outsideBefore = listing(outside) + listing(othersFolder);
+        const auto restore = seedForUser(QString(), "root");
         const auto path = [](const QString &seed, const char *name) { return QFile::encodeName(seed + QLatin1Char('/') + QLatin1String(name)); };
         const auto link = [](const QString &target, const QString &seed, const char *name) {
             return QFile::link(target, seed + QLatin1Char('/') + QLatin1String(name));
@@ -188,6 +218,25 @@ private slots:
                                 "drive_c/windows/system32/evil.dll");
              },
              "drive_c/windows/system32/evil.dll", "是指向前缀之外的链接", ""},
+            // The copy's z: is the root of the file system, whatever the seed's is, or lacks.
+            {"a link out through a drive z: the seed lacks",
+             [&](const QString &seed) {
+                 return link(QStringLiteral("../../../dosdevices/z:") + othersFolder + QStringLiteral("/windows/system32"), seed,
+                             "drive_c/windows/system32/evil.dll");
+             },
+             "drive_c/windows/system32/evil.dll", "是指向前缀之外的链接", ""},
+            {"a link through a drive z: that leads into drive_c",
+             [&](const QString &seed) {
+                 return link(QStringLiteral("../drive_c"), seed, "dosdevices/z:")
+                        && link(QStringLiteral("../../../dosdevices/z:/windows/system32/kernel32.dll"), seed, "drive_c/windows/system32/evil.dll");
+             },
+             "drive_c/windows/system32/evil.dll", "是指向前缀之外的链接", ""},
+            // The copy would make the user's shell folders in it, through the link.
+            {"the user's folder leading out through the drive z:",
+             [&](const QString &seed) {
+                 return QDir().mkpath(seed + QStringLiteral("/drive_c/users")) && link(QStringLiteral("../../dosdevices/z:") + outside, seed, "drive_c/users/root");
+             },
+             "drive_c/users/root", "是指向前缀之外的链接", ""},
             {"AppData in another user's folder",
              [&](const QString &seed) { return QDir().mkpath(seed + QStringLiteral("/drive_c/users/root")) && link(othersFolder, seed, "drive_c/users/root/AppData"); },
              "drive_c/users/root/AppData", "是指向前缀之外的链接", ""},
@@ -249,7 +298,91 @@ private slots:
             QVERIFY2(QFileInfo::exists(prefix + QStringLiteral("/drive_c/windows")) == taken, row.name);
             if (taken)
                 QCOMPARE(QFileInfo(prefix + QStringLiteral("/dosdevices/c:")).symLinkTarget(), prefix + QStringLiteral("/drive_c"));
+            QVERIFY2(listing(outside) + listing(othersFolder) == outsideBefore, row.name);
         }
+    }
+
+    // A copy that fails says why on a line of its own, leaves nothing of itself, and the prefix is
+    // Wine's own set-up.
+    void failedCopySaysSo()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        standInTools(dir.filePath(QStringLiteral("tools")), log);
+        const QString seed = dir.filePath(QStringLiteral("seed"));
+        makeSeed(seed);
+        // A user's folder whose name the file system cannot hold.
+        const auto restore = seedForUser(seed, QByteArray(300, 'u'));
+        const QString prefix = dir.filePath(QStringLiteral("prefix"));
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
+        QString failure;
+        QString notice;
+        QVERIFY2(prepareProgramHost(&failure, &notice), qPrintable(failure));
+        QVERIFY2(notice.startsWith(QStringLiteral("预备的 Wine 前缀 %1 未能复制（无法建立 %2.copy/drive_c/users/uuu").arg(seed, prefix))
+                     && notice.endsWith(QStringLiteral("），改由 Wine 自行设置")) && !notice.contains(QLatin1Char('\n')),
+                 qPrintable(notice));
+        QVERIFY(!QFileInfo::exists(prefix + QStringLiteral(".copy")));
+        QFile calls(log);
+        QVERIFY(calls.open(QIODevice::ReadOnly));
+        QCOMPARE(calls.readAll().count("wineboot -i"), 2);
+    }
+
+    // The prefix's mark is written once the copy is whole: a run that comes while the copy is made
+    // (here a copy that pauses once all is copied) waits for it, and never sees the mark of a
+    // prefix without its drives or its DLLs.
+    void runDuringTheCopyWaitsForIt()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        standInTools(dir.filePath(QStringLiteral("tools")), dir.filePath(QStringLiteral("calls.log")));
+        const QString seed = dir.filePath(QStringLiteral("seed"));
+        makeSeed(seed);
+        const QString slowCopy = dir.filePath(QStringLiteral("slow"));
+        QVERIFY(QDir().mkpath(slowCopy));
+        const QString copied = dir.filePath(QStringLiteral("copied"));
+        const QString resumed = dir.filePath(QStringLiteral("resumed"));
+        TestFiles::write(slowCopy + QStringLiteral("/cp"),
+                         QStringLiteral("#!/bin/sh\n/bin/cp \"$@\" || exit $?\ntouch '%1'\nsleep 2\ntouch '%2'\n").arg(copied, resumed));
+        QVERIFY(QFile::setPermissions(slowCopy + QStringLiteral("/cp"), QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(slowCopy) + ':' + path);
+        qputenv("NARVO_WINEPREFIX_SEED", QFile::encodeName(seed));
+        const auto restore = qScopeGuard([path] {
+            qunsetenv("NARVO_WINEPREFIX_SEED");
+            qputenv("PATH", path);
+        });
+        const QString prefix = dir.filePath(QStringLiteral("prefix"));
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
+
+        std::atomic<bool> firstDone{false};
+        bool firstPrepared = false;
+        QString firstFailure;
+        std::thread first([&] {
+            firstPrepared = prepareProgramHost(&firstFailure);
+            firstDone = true;
+        });
+        QStringList marksTooSoon;
+        std::thread watcher([&] {
+            while (!firstDone) {
+                if (QFileInfo::exists(prefix + QLatin1String(markName))
+                    && (!QFileInfo(prefix + QStringLiteral("/dosdevices/c:")).isSymLink()
+                        || !QFileInfo::exists(prefix + QStringLiteral("/drive_c/windows/system32/kernel32.dll"))))
+                    marksTooSoon.append(QDir(prefix).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char(' ')));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copied) || firstDone, TestTime::soon());
+        QString failure;
+        const bool prepared = prepareProgramHost(&failure);
+        const bool waited = QFileInfo::exists(resumed);
+        const bool whole = QFileInfo::exists(prefix + QStringLiteral("/drive_c/windows/system32/kernel32.dll"))
+                           && QFileInfo(prefix + QStringLiteral("/dosdevices/z:")).isSymLink();
+        first.join();
+        watcher.join();
+        QVERIFY2(firstPrepared && prepared, qPrintable(firstFailure + failure));
+        QVERIFY(waited && whole);
+        QVERIFY2(marksTooSoon.isEmpty(), qPrintable(marksTooSoon.join(QLatin1Char('\n'))));
     }
 
     // A lock of the prefix that is a FIFO or a link is no lock: it is removed (the link itself)
@@ -284,6 +417,89 @@ private slots:
         }
     }
 
+    // A lock file that nobody holds is taken over at once, with a line that says so: empty, not
+    // naming a process, naming one that ended or one that runs another program. One made a moment
+    // ago may still be being written: it is waited for a second. A live holder is waited for.
+    void deadPrefixLocks()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        standInTools(dir.filePath(QStringLiteral("tools")), dir.filePath(QStringLiteral("calls.log")));
+        const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+        const struct
+        {
+            const char *name;
+            QByteArray content;
+            int age;          // seconds since it was written
+            bool held;        // by a QLockFile of this process, as a preparation holds it
+            QByteArray said;  // why it was taken over; empty: waited for until the wait stopped
+        } rows[] = {
+            {"empty", "", 60, false, "是空文件"},
+            {"no number", "Narvodesk\n", 60, false, "未写明进程号"},
+            {"a process that ended", "999999999\nnarvodesk\n\n", 60, false, "所写的进程 999999999 已结束"},
+            {"a process of another program", self + "\nno-such-program\n\n", 60, false, "所写的进程 " + self + " 运行的是另一个程序（" + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "）"},
+            {"empty and new", "", 0, false, "是空文件"},
+            {"held", "", 0, true, ""},
+        };
+        for (const auto &row : rows) {
+            const QString prefix = dir.filePath(QLatin1String(row.name));
+            const QString lockPath = prefix + QStringLiteral(".lock");
+            QLockFile holder(lockPath);
+            if (row.held) {
+                QVERIFY(holder.tryLock(0));
+            } else {
+                QFile lock(lockPath);
+                QVERIFY(lock.open(QIODevice::WriteOnly) && lock.write(row.content) == row.content.size() && lock.flush());
+                QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-row.age), QFileDevice::FileModificationTime));
+            }
+            qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
+            int waits = 0;
+            QString failure;
+            QString notice;
+            const int patience = row.held ? 8 : 50;
+            const bool prepared = prepareProgramHost(&failure, &notice, [&](const QString &) { return ++waits < patience; });
+            const QString said = QString::fromUtf8(row.said);
+            QVERIFY2(prepared == !said.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(row.name), failure)));
+            if (said.isEmpty()) {
+                QCOMPARE(failure, QStringLiteral("已停止等待 %1").arg(lockPath));
+                QCOMPARE(waits, patience);
+                continue;
+            }
+            QCOMPARE(notice, QStringLiteral("运行程序的 Wine 环境的锁文件 %1 %2，没有进程持有它，已接管").arg(lockPath, said));
+            QVERIFY2((waits > 0) == (row.age == 0), row.name);
+            QVERIFY(QFileInfo::exists(prefix + QLatin1String(markName)));
+        }
+    }
+
+    // Wine is started ahead of the first run once the prefix is prepared (a preparation under way
+    // is waited for), in the background: the server as a run keeps it, then a program at low
+    // priority. Once a process.
+    void startedAheadOncePrepared()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("calls.log"));
+        standInTools(dir.filePath(QStringLiteral("tools")), log);
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(dir.filePath(QStringLiteral("prefix"))));
+        QFile calls(log);
+        const auto logged = [&calls] {
+            calls.close();
+            return calls.open(QIODevice::ReadOnly) ? calls.readAll() : QByteArray();
+        };
+        QObject context;
+        startProgramHostAhead(&context);
+        QTest::qWait(500);
+        QCOMPARE(logged(), QByteArray());
+        QString failure;
+        QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
+        const QByteArray ahead = logged() + "wineserver -p600\nwine cmd /c exit (nice " + QByteArray::number(qMin(19, ::nice(0) + 10)) + ")\n";
+        QTRY_VERIFY_WITH_TIMEOUT(logged().contains("wine cmd /c exit"), TestTime::soon() + 3000);
+        QCOMPARE(logged(), ahead);
+        startProgramHostAhead(&context);
+        QTest::qWait(500);
+        QCOMPARE(logged(), ahead);
+    }
+
 private:
     static constexpr const char *markName = "/.narvo-prefix-complete-3";
     // A user (uid and gid) this machine does not have.
@@ -316,8 +532,10 @@ private:
         for (const char *name : {"wineboot", "wine", "wineserver"}) {
             QFile tool(tools + QLatin1Char('/') + QLatin1String(name));
             QVERIFY(tool.open(QIODevice::WriteOnly));
-            tool.write(QStringLiteral("#!/bin/sh\necho \"%1 $*\" >> '%2'\n%3")
-                           .arg(QLatin1String(name), log,
+            // wine's line says how nice it ran.
+            const QString line = qstrcmp(name, "wine") == 0 ? QStringLiteral("%1 $* (nice $(nice))") : QStringLiteral("%1 $*");
+            tool.write(QStringLiteral("#!/bin/sh\necho \"%1\" >> '%2'\n%3")
+                           .arg(line.arg(QLatin1String(name)), log,
                                 qstrcmp(name, "wineboot") == 0 ? QStringLiteral("sleep 1\n") + failingBoot : QString())
                            .toUtf8());
             tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
