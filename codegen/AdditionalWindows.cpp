@@ -1,9 +1,9 @@
 #include "WindowProgramParts.h"
-#include "WindowKind.h"
 
 #include "CodeText.h"
 #include "DesignerValues.h"
 #include "WindowEvents.h"
+#include "WindowKind.h"
 
 // The windows of a project besides the main one. Each gets its window procedure WndProc_<I> and
 // its creation function CreateWindow_<I> (I the window's mangled name, its handle g_hWnd_<I>);

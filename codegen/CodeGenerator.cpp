@@ -1,6 +1,6 @@
 #include "CodeGenerator.h"
-#include "WindowKind.h"
 #include "RuntimeLibrary.h"
+#include "WindowKind.h"
 
 #include "BuiltinTables.h"
 #include "CallSite.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CompilerWindowBuildSpec.h"
-#include "WindowKind.h"
 #include "DesignComponent.h"
 #include "Parser.h"
 #include "ProgramParts.h"
 #include "SourceLineMap.h"
+#include "WindowKind.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "WindowProgramParts.h"
-#include "WindowKind.h"
 
 #include "CodeText.h"
 #include "DesignerValues.h"
 #include "ItemViewControls.h"
 #include "LabelControls.h"
+#include "WindowKind.h"
 
 #include <QMap>
 

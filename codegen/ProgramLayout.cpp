@@ -1,9 +1,9 @@
 #include "ProgramLayout.h"
-#include "WindowKind.h"
 
 #include "CodeText.h"
 #include "RuntimeLibrary.h"
 #include "WindowEvents.h"
+#include "WindowKind.h"
 
 bool onTabPage(const NQ::DesignComponent &component)
 {

@@ -1,9 +1,9 @@
 #include "WindowProgramParts.h"
-#include "WindowKind.h"
 
 #include "CodeText.h"
 #include "DesignerValues.h"
 #include "EditStyle.h"
+#include "WindowKind.h"
 
 // Creation lines of the text-input kinds: the single-line text box (an "EDIT" subclassed for
 // vertical alignment and for its mouse, focus and key notifications), the multi-line text area,

@@ -1,5 +1,4 @@
 #include "CodeGenerator.h"
-#include "WindowKind.h"
 
 #include "CallSite.h"
 #include "CodeText.h"
@@ -7,6 +6,7 @@
 #include "DesignerValues.h"
 #include "ProgramLayout.h"
 #include "WindowEvents.h"
+#include "WindowKind.h"
 #include "WindowProgramParts.h"
 
 #include <QHash>

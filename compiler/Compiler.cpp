@@ -1,8 +1,8 @@
 #include "Compiler.h"
-#include "WindowKind.h"
 #include "BuildCache.h"
 #include "BuildFolderPruning.h"
 #include "ObjectCache.h"
+#include "WindowKind.h"
 
 #include "ProjectFiles.h"
 #include "TextFile.h"

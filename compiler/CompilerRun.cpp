@@ -1,7 +1,6 @@
 // Running the program of the last build, stopping it, and cleaning away what builds left.
 
 #include "Compiler.h"
-#include "WindowKind.h"
 
 #include "DuiLibRuntime.h"
 #include "ObjectCache.h"
@@ -9,6 +8,7 @@
 #include "ProgramHost.h"
 #include "SafeFiles.h"
 #include "SplitUnits.h"
+#include "WindowKind.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,4 @@
 #include "MinGWDriver.h"
-#include "WindowKind.h"
 
 #include "ErrorLog.h"
 #include "JsEngineFiles.h"
@@ -14,6 +13,7 @@
 #include "TextFile.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
+#include "WindowKind.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,4 @@
 #include "MsvcDriver.h"
-#include "WindowKind.h"
 
 #include "CommandShell.h"
 #include "EngineSources.h"
@@ -10,6 +9,7 @@
 #include "SafeFiles.h"
 #include "SettingsKeys.h"
 #include "StepRunner.h"
+#include "WindowKind.h"
 
 #include <QCoreApplication>
 #include <QDir>

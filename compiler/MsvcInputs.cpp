@@ -1,8 +1,8 @@
 #include "MsvcInputs.h"
-#include "WindowKind.h"
 
 #include "EngineSources.h"
 #include "SafeFiles.h"
+#include "WindowKind.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "MsvcText.h"
-#include "WindowKind.h"
 
 #include "EngineSources.h"
+#include "WindowKind.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "ProjectBuildRequest.h"
-#include "WindowKind.h"
 
 #include "DesignComponent.h"
 #include "NQWinRecords.h"
 #include "ProjectFiles.h"
 #include "ProjectSources.h"
 #include "UiDocument.h"
+#include "WindowKind.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
