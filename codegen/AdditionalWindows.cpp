@@ -3,6 +3,7 @@
 #include "CodeText.h"
 #include "DesignerValues.h"
 #include "WindowEvents.h"
+#include "WindowKind.h"
 
 // The windows of a project besides the main one. Each gets its window procedure WndProc_<I> and
 // its creation function CreateWindow_<I> (I the window's mangled name, its handle g_hWnd_<I>);
@@ -179,7 +180,7 @@ QString creationFunction(const AdditionalWindow &window, const QString &uiBacken
     if (!icon.isEmpty())
         out += QStringLiteral("    NQ_SetWindowIcon(%1, %2);\n").arg(handle, toWideLiteral(icon));
 
-    const bool selfDrawn = uiBackend == QLatin1String("nqwin")
+    const bool selfDrawn = NQ::windowKindTraits(uiBackend).selfDrawnFrame
                            && window.spec.windowFile.endsWith(QLatin1String(".nqwin"), Qt::CaseInsensitive);
     ControlWindow controls{components, window.handles, uiBackend, selfDrawn, {}};
     for (int l = 0; l < components.size(); ++l)

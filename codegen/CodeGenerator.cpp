@@ -1,5 +1,6 @@
 #include "CodeGenerator.h"
 #include "RuntimeLibrary.h"
+#include "WindowKind.h"
 
 #include "BuiltinTables.h"
 #include "CallSite.h"
@@ -164,10 +165,10 @@ void CodeGenerator::recordObjectType(const QString &name, const QString &classNa
 
 void CodeGenerator::setUiBackend(const QString &kind)
 {
-    m_uiBackend = kind.isEmpty() ? QStringLiteral("win32") : kind;
+    m_uiBackend = kind.isEmpty() ? NQ::windowKindText(NQ::WindowKind::Standard) : kind;
 }
 
 QString CodeGenerator::uiBackend() const
 {
-    return m_uiBackend.isEmpty() ? QStringLiteral("win32") : m_uiBackend;
+    return m_uiBackend.isEmpty() ? NQ::windowKindText(NQ::WindowKind::Standard) : m_uiBackend;
 }

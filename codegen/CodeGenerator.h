@@ -5,6 +5,7 @@
 #include "Parser.h"
 #include "ProgramParts.h"
 #include "SourceLineMap.h"
+#include "WindowKind.h"
 
 #include <QByteArray>
 #include <QList>
@@ -308,7 +309,7 @@ private:
     int userLine(int line) const;
 
     // The settings, kept from build to build.
-    QString m_uiBackend = QStringLiteral("win32");
+    QString m_uiBackend = NQ::windowKindText(NQ::WindowKind::Standard);
     bool m_useBeautification = false;  // for the callers; the generator has no formatter
     int m_beautificationScheme = 3;
 

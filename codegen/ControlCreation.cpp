@@ -4,6 +4,7 @@
 #include "DesignerValues.h"
 #include "ItemViewControls.h"
 #include "LabelControls.h"
+#include "WindowKind.h"
 
 #include <QMap>
 
@@ -102,7 +103,7 @@ QString buttonLines(const Control &control, const QString &uiBackend)
         base += QStringLiteral(" | BS_DEFPUSHBUTTON");
     const QString icon = textProperty(component, QStringLiteral("icon"));
     const QString align = component.properties.value(QStringLiteral("textAlign"), QStringLiteral("左")).toString();
-    const bool nqwin = uiBackend == QLatin1String("nqwin");
+    const bool nqwin = NQ::windowKindTraits(uiBackend).selfDrawnFrame;
     const bool ownerDraw = component.properties.contains(QStringLiteral("foreColor"))
                            || component.properties.contains(QStringLiteral("backColor")) || !icon.isEmpty()
                            || align != QStringLiteral("左") || nqwin;
@@ -471,7 +472,7 @@ QString controlCreationText(const ControlWindow &context, bool *fonts, QStringLi
             break;
         }
     }
-    const int titleHeight = context.uiBackend == QLatin1String("nqwin") ? 40 : 30;
+    const int titleHeight = NQ::windowKindTraits(context.uiBackend).selfDrawnFrame ? 40 : 30;
 
     QString text;
     *fonts = false;

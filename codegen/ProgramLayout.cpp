@@ -3,6 +3,7 @@
 #include "CodeText.h"
 #include "RuntimeLibrary.h"
 #include "WindowEvents.h"
+#include "WindowKind.h"
 
 bool onTabPage(const NQ::DesignComponent &component)
 {
@@ -63,7 +64,7 @@ ProgramLayout::ProgramLayout(const QList<NQ::DesignComponent> &mainWindowCompone
 
 bool ProgramLayout::isSelfDrawnMainWindow(const QString &uiBackend) const
 {
-    if (uiBackend != QLatin1String("nqwin"))
+    if (!NQ::windowKindTraits(uiBackend).selfDrawnFrame)
         return false;
     for (const CompilerWindowBuildSpec &window : m_windows) {
         if (window.isMainWindow)

@@ -3,6 +3,7 @@
 #include "CodeText.h"
 #include "DesignerValues.h"
 #include "EditStyle.h"
+#include "WindowKind.h"
 
 // Creation lines of the text-input kinds: the single-line text box (an "EDIT" subclassed for
 // vertical alignment and for its mouse, focus and key notifications), the multi-line text area,
@@ -172,7 +173,7 @@ QString virtualTextBoxLines(const DesignComponent &component, const ControlPlace
 
 QString textInputCreationText(const DesignComponent &component, const ControlPlace &place, const QString &uiBackend)
 {
-    const bool selfDrawn = uiBackend == QLatin1String("nqwin");
+    const bool selfDrawn = NQ::windowKindTraits(uiBackend).selfDrawnFrame;
     switch (component.type) {
     case NQ::TextBox:
         return textBoxLines(component, place, selfDrawn);

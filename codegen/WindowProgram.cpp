@@ -6,6 +6,7 @@
 #include "DesignerValues.h"
 #include "ProgramLayout.h"
 #include "WindowEvents.h"
+#include "WindowKind.h"
 #include "WindowProgramParts.h"
 
 #include <QHash>
@@ -401,7 +402,7 @@ QString colourOr(const QString &text, quint32 fallback)
 QString entryText(const QList<DesignComponent> &components, const QString &uiBackend, bool selfDrawn, bool hasInitialiser,
                   const QList<AdditionalWindow> &windows)
 {
-    const bool nqwin = uiBackend == QLatin1String("nqwin");
+    const bool nqwin = NQ::windowKindTraits(uiBackend).selfDrawnFrame;
     const DesignComponent *window = firstWindowRecord(components);
     const auto text = [&](const char *key, const QString &fallback) {
         return window && window->properties.contains(QLatin1String(key)) ? textProperty(*window, QLatin1String(key)) : fallback;

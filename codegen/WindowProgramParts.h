@@ -16,7 +16,7 @@ struct WindowProgramContext
 {
     const QList<NQ::DesignComponent> &components;  // the main window's records, designer order
     const ProgramLayout &layout;                   // unique control names
-    QString uiBackend;                             // "win32" or "nqwin"
+    QString uiBackend;                             // the window kind's text
     bool selfDrawn = false;                        // the main window draws its own frame
 };
 

@@ -2,6 +2,7 @@
 #include "BuildCache.h"
 #include "BuildFolderPruning.h"
 #include "ObjectCache.h"
+#include "WindowKind.h"
 
 #include "ProjectFiles.h"
 #include "TextFile.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-const QString backendDuiLib = QStringLiteral("nqui");
-const QString backendWx = QStringLiteral("wxwidgets");
 
 // Removes those of names the folder holds: the folder is read once, which costs less than a
 // removal attempt for each of the hundreds of names of older layouts on every build.
@@ -157,7 +156,7 @@ QString Compiler::buildConfig() const
 
 void Compiler::setUiBackend(const QString &backend)
 {
-    m_uiBackend = backend.isEmpty() ? QStringLiteral("win32") : backend;
+    m_uiBackend = backend.isEmpty() ? NQ::windowKindText(NQ::WindowKind::Standard) : backend;
 }
 
 QString Compiler::buildPlatform() const
@@ -282,9 +281,9 @@ QString Compiler::executablePath() const
 
 QString Compiler::mainCppFileName() const
 {
-    if (m_uiBackend == backendDuiLib)
+    if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::DuiLib)
         return QStringLiteral("nqui_main.cpp");
-    if (m_uiBackend == backendWx)
+    if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::WxWidgets)
         return QStringLiteral("wx_main.cpp");
     return QStringLiteral("main.cpp");
 }
@@ -540,11 +539,11 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
     emit compileProgress(50, QStringLiteral("生成C++代码..."));
     m_generator->setClassRegistry(classRegistry());
     m_generator->setSourceLineMap(m_lineMap);
-    if (m_uiBackend == backendDuiLib || m_uiBackend == backendWx) {
+    if (!NQ::windowKindTraits(m_uiBackend).translatedWindows) {
         // These windows are not translated: the program is a fixed skeleton around the project's
         // skin or window size.
         QString skeletonError;
-        m_generatedCode = m_uiBackend == backendDuiLib ? generateDuiLibProgram(m_projectPath, &skeletonError)
+        m_generatedCode = NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::DuiLib ? generateDuiLibProgram(m_projectPath, &skeletonError)
                                                        : generateWxWidgetsProgram(m_projectPath, &skeletonError);
         if (!skeletonError.isEmpty()) {
             addError(skeletonError, 0);
@@ -559,7 +558,7 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
 
     if (!prepareProgramText(source))
         return Outcome::Failed;
-    const bool ownProgram = m_uiBackend != backendDuiLib && m_uiBackend != backendWx;
+    const bool ownProgram = NQ::windowKindTraits(m_uiBackend).translatedWindows;
     m_functionPrototypes = ownProgram ? m_generator->generateFunctionPrototypes(root.get()) : QString();
     root.reset();
     if (m_debugMode && !m_debugBreakpoints.isEmpty())
@@ -834,7 +833,7 @@ DiagnosticList Compiler::runSemanticChecks(const Parser::ASTNode *root, Diagnost
 
 bool Compiler::prepareProgramText(const QString &source)
 {
-    const bool ownProgram = m_uiBackend != backendDuiLib && m_uiBackend != backendWx;
+    const bool ownProgram = NQ::windowKindTraits(m_uiBackend).translatedWindows;
     m_usesJsEngine = false;
     if (ownProgram) {
         m_generatedCode = insertClassPlaceholders(m_generatedCode, m_generator->generateClassPlaceholders());
@@ -863,7 +862,7 @@ bool Compiler::prepareProgramText(const QString &source)
 // engine's sources with them, stay one file.
 bool Compiler::splitBuildWanted() const
 {
-    if (m_uiBackend != QLatin1String("win32") && m_uiBackend != QLatin1String("nqwin"))
+    if (!NQ::windowKindTraits(m_uiBackend).splitBuild)
         return false;
     if (m_usesJsEngine)
         return false;
@@ -1069,10 +1068,10 @@ void Compiler::cleanUpBuildFolder(bool pchUsed)
         removeFiles(folder, {QStringLiteral("pch.h"), QStringLiteral("pch.cpp"), QStringLiteral("pch.obj"),
                              QStringLiteral("pch.pch"), QStringLiteral(".pch_hash")});
     // The main files of the other back ends.
-    if (m_uiBackend == backendDuiLib)
+    if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::DuiLib)
         removeFiles(folder, {QStringLiteral("main.cpp"), QStringLiteral("main.obj"), QStringLiteral("wx_main.cpp"),
                              QStringLiteral("wx_main.obj")});
-    else if (m_uiBackend == backendWx)
+    else if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::WxWidgets)
         removeFiles(folder, {QStringLiteral("main.cpp"), QStringLiteral("main.obj"), QStringLiteral("nqui_main.cpp"),
                              QStringLiteral("nqui_main.obj")});
     else
@@ -1082,7 +1081,7 @@ void Compiler::cleanUpBuildFolder(bool pchUsed)
 
 void Compiler::copySkinFiles()
 {
-    if (m_uiBackend != backendDuiLib || m_projectPath.isEmpty())
+    if (NQ::windowKindOf(m_uiBackend) != NQ::WindowKind::DuiLib || m_projectPath.isEmpty())
         return;
     const QDir ui(m_projectPath + QStringLiteral("/ui"));
     for (const QString &name : ui.entryList({QStringLiteral("*.xml")}, QDir::Files)) {

@@ -8,6 +8,7 @@
 #include "ProgramHost.h"
 #include "SafeFiles.h"
 #include "SplitUnits.h"
+#include "WindowKind.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,7 +64,7 @@ bool Compiler::run()
         emit runFinished(-1);
         return false;
     }
-    if (m_uiBackend == QLatin1String("nqui"))
+    if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::DuiLib)
         placeDuiLibRuntime(m_lastExePath, duiLibRuntimeRoots());
     // A preparation of the host under way elsewhere is waited for in short steps, said once, and
     // Stop and a shutdown are served between them (a shutdown deletes the object once run is done).

@@ -13,6 +13,7 @@
 #include "TextFile.h"
 #include "ToolchainLocator.h"
 #include "ToolchainOutput.h"
+#include "WindowKind.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,17 +81,6 @@ bool makeLinkOnce(const QString &path)
     return file.seek(0) && file.write(rewritten) == rewritten.size() && file.resize(rewritten.size());
 }
 
-// Back ends whose programs need a library this build takes no inputs for: their build stops
-// before any tool runs.
-const struct
-{
-    const char *backend;
-    const char *message;
-} unsupportedBackends[] = {
-    {"nqui", "NQ窗口（duilib）程序需要 duilib 库，MinGW 构建不支持，请使用 MSVC 与 duilib 构建。"},
-    {"wxwidgets", "WX窗口(wxWidgets)程序需要 wxWidgets 库，MinGW 构建不支持，请使用 MSVC 与 wxWidgets 构建。"},
-};
-
 // The header forced ahead of a compile's source (-include before its -c or -S).
 void forceHeader(QStringList *arguments, const QString &header)
 {
@@ -147,11 +137,11 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     m_stopped = false;
     m_timedOut = false;
     m_objectsOfFailedLink.clear();
-    for (const auto &unsupported : unsupportedBackends) {
-        if (job.uiBackend == QLatin1String(unsupported.backend)) {
-            reporter.error(QString::fromUtf8(unsupported.message), 0);
-            return false;
-        }
+    // Back ends whose programs need a library this build takes no inputs for stop before any
+    // tool runs.
+    if (const char *refusal = NQ::windowKindTraits(job.uiBackend).mingwRefusal) {
+        reporter.error(QString::fromUtf8(refusal), 0);
+        return false;
     }
     m_seconds = 0;
     const QString pathVariable = QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"));

@@ -9,6 +9,7 @@
 #include "SafeFiles.h"
 #include "SettingsKeys.h"
 #include "StepRunner.h"
+#include "WindowKind.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -178,9 +179,9 @@ bool MsvcBuild::run()
         link.toolchainLibFolders = MsvcToolchain::toolchainLibraryFolders(m_toolchainRoot, m_arch);
     link.extraLibraryFolders = m_extraLibraryDirs;
     link.moduleLibraries = m_job.linkLibraries;
-    if (m_job.uiBackend == QLatin1String("nqui"))
+    if (NQ::windowKindOf(m_job.uiBackend) == NQ::WindowKind::DuiLib)
         link.duilibLibFolder = m_backend.duilibLib;
-    if (m_job.uiBackend == QLatin1String("wxwidgets"))
+    if (NQ::windowKindOf(m_job.uiBackend) == NQ::WindowKind::WxWidgets)
         link.wxLibFolder = m_backend.wxLibDir;
     m_linkOptions = MsvcText::linkOptions(link);
 
@@ -261,7 +262,7 @@ SwitchInputs MsvcBuild::switchInputs() const
     inputs.uiBackend = m_job.uiBackend;
     inputs.duilibInclude = m_backend.duilibInclude;
     inputs.duilibDll = m_backend.duilibDll;
-    if (m_job.uiBackend == QLatin1String("wxwidgets"))
+    if (NQ::windowKindOf(m_job.uiBackend) == NQ::WindowKind::WxWidgets)
         inputs.wxIncludeFolders = m_backend.wxIncludeFolders();
     inputs.taitankFolder = m_backend.taitankSrc;
     if (engineUsed())

@@ -2,6 +2,7 @@
 
 #include "EngineSources.h"
 #include "SafeFiles.h"
+#include "WindowKind.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,7 @@ bool findBackend(const QString &uiBackend, const QString &arch, const QString &a
                  QString *error)
 {
     const QStringList bases = {appDir + QStringLiteral("/../.."), appDir + QStringLiteral("/.."), appDir};
-    if (uiBackend == QLatin1String("nqui")) {
+    if (NQ::windowKindOf(uiBackend) == NQ::WindowKind::DuiLib) {
         if (arch != QLatin1String("x64")) {
             *error = QStringLiteral("NQ窗口（duilib）仅支持 x64 平台。请在「项目设置」或新建项目时将「平台」选为 x64。");
             return false;
@@ -82,7 +83,7 @@ bool findBackend(const QString &uiBackend, const QString &arch, const QString &a
                                 "可将 duilib 目录放在环境所在目录的上一级或上两级，或放在环境可执行文件旁。");
         return false;
     }
-    if (uiBackend == QLatin1String("wxwidgets")) {
+    if (NQ::windowKindOf(uiBackend) == NQ::WindowKind::WxWidgets) {
         if (arch != QLatin1String("x64")) {
             *error = QStringLiteral("WX窗口(wxWidgets)仅支持 x64 平台。请在项目设置或新建项目时将平台选为 x64。");
             return false;
@@ -189,7 +190,7 @@ void placeRunTimeFiles(const ToolchainJob &job, const BackendInputs &inputs, con
                        QStringList *output, QStringList *errors)
 {
     const QString exeDir = QFileInfo(job.executablePath).absolutePath();
-    if (job.uiBackend == QLatin1String("nqui")) {
+    if (NQ::windowKindOf(job.uiBackend) == NQ::WindowKind::DuiLib) {
         const QString dll = exeDir + QStringLiteral("/duilib.dll");
         if (inputs.duilibDll) {
             QString source = inputs.duilibLib.isEmpty() ? QString() : inputs.duilibLib + QStringLiteral("/../bin/duilib.dll");

@@ -1,6 +1,7 @@
 #include "MsvcText.h"
 
 #include "EngineSources.h"
+#include "WindowKind.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -194,12 +195,12 @@ namespace {
 
 void addCommonTail(QStringList &list, const SwitchInputs &inputs)
 {
-    if (inputs.uiBackend == QLatin1String("nqui") && !inputs.duilibInclude.isEmpty()) {
+    if (NQ::windowKindOf(inputs.uiBackend) == NQ::WindowKind::DuiLib && !inputs.duilibInclude.isEmpty()) {
         list << QStringLiteral("/wd4828");
         if (!inputs.duilibDll)
             list << QStringLiteral("/DUILIB_STATIC");
     }
-    if (inputs.uiBackend == QLatin1String("wxwidgets")) {
+    if (NQ::windowKindOf(inputs.uiBackend) == NQ::WindowKind::WxWidgets) {
         list << QStringLiteral("/D__WXMSW__") << QStringLiteral("/D_UNICODE") << QStringLiteral("/DUNICODE")
              << QStringLiteral("/DwxUSE_NO_MANIFEST=1");
         for (const QString &folder : inputs.wxIncludeFolders)
@@ -263,7 +264,7 @@ QStringList splitUnitSwitches(const SwitchInputs &inputs)
     QStringList list = splitKitSwitches(inputs);
     if (!inputs.duilibInclude.isEmpty()) {
         list << QStringLiteral("/I") << inputs.duilibInclude;
-        if (inputs.uiBackend == QLatin1String("nqui")) {
+        if (NQ::windowKindOf(inputs.uiBackend) == NQ::WindowKind::DuiLib) {
             if (!list.contains(QStringLiteral("/wd4828")))
                 list << QStringLiteral("/wd4828");
             if (!inputs.duilibDll && !list.contains(QStringLiteral("/DUILIB_STATIC")))
@@ -280,7 +281,7 @@ QStringList splitPchSwitches(const SwitchInputs &inputs)
         list << QStringLiteral("/I") << inputs.engineInclude;
     if (!inputs.duilibInclude.isEmpty()) {
         list << QStringLiteral("/I") << inputs.duilibInclude;
-        if (inputs.uiBackend == QLatin1String("nqui")) {
+        if (NQ::windowKindOf(inputs.uiBackend) == NQ::WindowKind::DuiLib) {
             list << QStringLiteral("/wd4828");
             if (!inputs.duilibDll)
                 list << QStringLiteral("/DUILIB_STATIC");
@@ -329,7 +330,7 @@ QString batchScript(const BatchInputs &in, QString *error)
     QString duilibPart;
     if (!sw.duilibInclude.isEmpty()) {
         duilibPart = QStringLiteral("/I \"") + path(sw.duilibInclude) + QStringLiteral("\" ");
-        if (sw.uiBackend == QLatin1String("nqui"))
+        if (NQ::windowKindOf(sw.uiBackend) == NQ::WindowKind::DuiLib)
             duilibPart += QStringLiteral("/wd4828 ");
         if (!sw.duilibDll)
             duilibPart += QStringLiteral("/D UILIB_STATIC ");
@@ -363,7 +364,7 @@ QString batchScript(const BatchInputs &in, QString *error)
             text += QStringLiteral("set \"INCLUDE=%INCLUDE%;") + native(folder) + QStringLiteral("\"\n");
     };
     addInclude(sw.duilibInclude);
-    if (sw.uiBackend == QLatin1String("wxwidgets")) {
+    if (NQ::windowKindOf(sw.uiBackend) == NQ::WindowKind::WxWidgets) {
         for (const QString &folder : sw.wxIncludeFolders)
             addInclude(folder);
     }

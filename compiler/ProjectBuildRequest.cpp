@@ -5,6 +5,7 @@
 #include "ProjectFiles.h"
 #include "ProjectSources.h"
 #include "UiDocument.h"
+#include "WindowKind.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -119,7 +120,7 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project, const 
     request.projectPath = project.projectDir;
     request.projectName = project.name;
     request.projectCompiler = project.compiler;
-    request.uiBackend = project.uiBackend.isEmpty() ? QStringLiteral("win32") : project.uiBackend;
+    request.uiBackend = NQ::storedWindowKindText(project.uiBackend);
     request.useBeautification = project.useBeautification;
     request.beautificationScheme =
         project.beautificationScheme >= 0 && project.beautificationScheme <= 5 ? project.beautificationScheme : 3;
@@ -141,7 +142,7 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project, const 
         if (windows.size() > 1 && window.isStartupWindow && !spec.components.isEmpty())
             assembly.outputLines.append(
                 QStringLiteral("  [提示] 启动窗口 \"%1\"，请确认其界面文件已保存后再运行。").arg(window.windowName));
-        if (request.uiBackend == QLatin1String("nqwin") && isSelfDrawnFile(window.windowFile)
+        if (NQ::windowKindTraits(request.uiBackend).selfDrawnFrame && isSelfDrawnFile(window.windowFile)
             && !spec.components.isEmpty())
             NQ::applyNqwinBuildDefaults(spec.components);
         spec.windowName = window.windowName;

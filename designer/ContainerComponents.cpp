@@ -2,6 +2,7 @@
 
 #include "ComponentPainting.h"
 #include "DesignerImages.h"
+#include "FlexSettings.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -232,10 +233,8 @@ void LayoutComponent::initProperties()
         storeProperty(QStringLiteral("布局列数"), kind.columns);
     storeProperty(QStringLiteral("布局子项"), QVariantList());
     if (kind.direction) {
-        storeProperty(QStringLiteral("flexLayout"), true);
-        storeProperty(QStringLiteral("flexDirection"), QString::fromUtf8(kind.direction));
-        storeProperty(QStringLiteral("flexPadding"), 5);
-        storeProperty(QStringLiteral("flexGap"), 5);
+        NQ::writeFlexBox([this](const QString &key, const QVariant &value) { storeProperty(key, value); },
+                         {QString::fromUtf8(kind.direction), QString(), 5, 5});
     }
 }
 

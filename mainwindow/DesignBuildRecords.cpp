@@ -48,7 +48,7 @@ QList<OpenWindowRecords> openMainWindowRecords(const NQ::ProjectInfo &project, c
         return {};
     const QString mainPath = QDir(project.projectDir).absoluteFilePath(mainWindow);
 
-    if (project.uiBackend == QLatin1String("nqwin") && selfDrawn && sameFile(selfDrawn->currentFilePath(), mainPath)) {
+    if (NQ::windowKindTraits(project.uiBackend).designer == NQ::WindowDesigner::SelfDrawn && selfDrawn && sameFile(selfDrawn->currentFilePath(), mainPath)) {
         // In the order its file keeps them, topmost first, so that a build sees the window as
         // it will once saved.
         QList<NQ::DesignComponent> records;
@@ -80,7 +80,7 @@ QList<NQ::DesignComponent> formDesignerComponents(const DesignCanvas *form)
 
 bool skinNeedsSaving(const QString &backend, const DuilibDesignCanvas *skin)
 {
-    return backend == QLatin1String("nqui") && skin && skin->rootElement() && skin->isModified();
+    return NQ::windowKindTraits(backend).designer == NQ::WindowDesigner::DuiLib && skin && skin->rootElement() && skin->isModified();
 }
 
 bool saveSkin(DuilibDesignCanvas *skin)

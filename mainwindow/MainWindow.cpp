@@ -231,7 +231,12 @@ QString MainWindow::currentUiBackend() const
 {
     if (m_projectManager && m_projectManager->hasProject())
         return m_projectManager->currentProject().uiBackend;
-    return QStringLiteral("win32");
+    return NQ::windowKindText(NQ::WindowKind::Standard);
+}
+
+NQ::WindowDesigner MainWindow::currentDesigner() const
+{
+    return NQ::windowKindTraits(currentUiBackend()).designer;
 }
 
 void MainWindow::setBuildState(bool building, bool running)

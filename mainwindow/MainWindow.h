@@ -122,6 +122,8 @@ public:
 
     // "win32" without a project, else the active project's back end.
     QString currentUiBackend() const;
+    // The canvas that edits the current project's windows.
+    NQ::WindowDesigner currentDesigner() const;
 
     // Editor tabs, title and actions.
     CodeEditor *createCodeEditor();

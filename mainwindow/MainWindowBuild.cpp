@@ -259,7 +259,7 @@ void MainWindow::onBuild()
         }
         request.components = DesignBuild::formDesignerComponents(m_designCanvas);
         writeRunTrace("onBuild: no project, set compiler defaults");
-        request.uiBackend = QStringLiteral("win32");
+        request.uiBackend = NQ::windowKindText(NQ::WindowKind::Standard);
         if (CodeEditor *editor = currentEditor()) {
             const QString text = editor->toPlainText();
             if (editor->filePath().isEmpty()) {

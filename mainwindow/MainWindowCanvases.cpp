@@ -191,12 +191,12 @@ void MainWindow::selectDesignPageForBackend(int index)
             m_designCanvas->setFocus();
         return;
     }
-    const QString backend = currentUiBackend();
-    if (backend == QLatin1String("nqui")) {
+    const NQ::WindowDesigner designer = currentDesigner();
+    if (designer == NQ::WindowDesigner::DuiLib) {
         stack->setCurrentIndex(0);
         if (m_duilibCanvas)
             m_duilibCanvas->setFocus();
-    } else if (backend == QLatin1String("nqwin")) {
+    } else if (designer == NQ::WindowDesigner::SelfDrawn) {
         stack->setCurrentIndex(2);
         if (m_nqwinCanvas)
             m_nqwinCanvas->setFocus();
@@ -211,11 +211,11 @@ void MainWindow::deleteSelectedOnDesignTab()
 {
     if (!m_centralTabs || m_centralTabs->currentIndex() != 1)
         return;
-    const QString backend = currentUiBackend();
+    const NQ::WindowDesigner designer = currentDesigner();
     int selected = 0;
-    if (backend == QLatin1String("nqui"))
+    if (designer == NQ::WindowDesigner::DuiLib)
         selected = m_duilibCanvas ? m_duilibCanvas->selectedElements().size() : 0;
-    else if (backend == QLatin1String("nqwin"))
+    else if (designer == NQ::WindowDesigner::SelfDrawn)
         selected = m_nqwinCanvas ? m_nqwinCanvas->selectedItems().size() : 0;
     else
         selected = m_designCanvas ? m_designCanvas->selectedComponents().size() : 0;
@@ -227,9 +227,9 @@ void MainWindow::deleteSelectedOnDesignTab()
         if ((line && !line->isReadOnly()) || qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus))
             return;
     }
-    if (backend == QLatin1String("nqui") && m_duilibCanvas && !m_duilibCanvas->selectedElements().isEmpty()) {
+    if (designer == NQ::WindowDesigner::DuiLib && m_duilibCanvas && !m_duilibCanvas->selectedElements().isEmpty()) {
         m_duilibCanvas->deleteSelected();
-    } else if (backend == QLatin1String("nqwin") && m_nqwinCanvas && !m_nqwinCanvas->selectedItems().isEmpty()) {
+    } else if (designer == NQ::WindowDesigner::SelfDrawn && m_nqwinCanvas && !m_nqwinCanvas->selectedItems().isEmpty()) {
         m_nqwinCanvas->deleteSelected();
     } else if (m_designCanvas && !m_designCanvas->selectedComponents().isEmpty()) {
         m_designCanvas->deleteSelected();
@@ -242,7 +242,7 @@ void MainWindow::updatePropertiesDockForBackend()
     if (!m_propertiesStack || !m_propertyEditor)
         return;
     const bool onDesignPage = m_centralTabs && m_centralTabs->currentIndex() == 1;
-    if (onDesignPage && currentUiBackend() == QLatin1String("nqwin") && m_nqwinPropertyPanel) {
+    if (onDesignPage && currentDesigner() == NQ::WindowDesigner::SelfDrawn && m_nqwinPropertyPanel) {
         m_propertiesStack->setCurrentWidget(m_nqwinPropertyPanel);
         m_propertyEditor->setComponent(nullptr);
         if (m_nqwinCanvas) {

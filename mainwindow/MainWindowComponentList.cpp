@@ -5,6 +5,7 @@
 
 #include "ComponentWidget.h"
 #include "DesignCanvas.h"
+#include "FlexSettings.h"
 #include "MainWindowPresenter.h"
 #include "PropertyEditor.h"
 
@@ -234,9 +235,10 @@ void MainWindow::onComponentListContextMenuRequested(QPoint pos)
     };
     const auto makeLayout = [this, subjects](const QString &direction) {
         for (ComponentWidget *component : subjects) {
-            component->setComponentProperty(QStringLiteral("flexLayout"), true);
-            component->setComponentProperty(QStringLiteral("flexDirection"), direction);
-            component->setComponentProperty(QStringLiteral("alignItems"), QStringLiteral("拉伸"));
+            // A layout set from the menu leaves the gap and padding as they are.
+            NQ::writeFlexBox(
+                [component](const QString &key, const QVariant &value) { component->setComponentProperty(key, value); },
+                {direction, QStringLiteral("拉伸"), QVariant(), QVariant()});
         }
         m_designCanvas->applyFlexLayouts();
         updateComponentList();

@@ -252,7 +252,7 @@ void MainWindow::onExit()
 void MainWindow::routeAlignment(void (NQWinDesignCanvas::*selfDrawn)(), void (DesignCanvas::*form)())
 {
     // Alignment follows the project's back end, whichever page or canvas shows.
-    if (currentUiBackend() == QLatin1String("nqwin") && m_nqwinCanvas)
+    if (currentDesigner() == NQ::WindowDesigner::SelfDrawn && m_nqwinCanvas)
         (m_nqwinCanvas->*selfDrawn)();
     else if (m_designCanvas)
         (m_designCanvas->*form)();

@@ -5,6 +5,7 @@
 
 #include "ComponentWidget.h"
 #include "DesignCanvas.h"
+#include "FlexSettings.h"
 #include "PropertyEditor.h"
 
 #include <QHash>
@@ -38,11 +39,8 @@ bool growsByDefault(NQ::ComponentType type)
 
 void setFlexBox(ComponentWidget *component, const QString &direction)
 {
-    component->setComponentProperty(QStringLiteral("flexLayout"), true);
-    component->setComponentProperty(QStringLiteral("flexDirection"), direction);
-    component->setComponentProperty(QStringLiteral("alignItems"), QStringLiteral("拉伸"));
-    component->setComponentProperty(QStringLiteral("flexGap"), NQ::kFlexGap);
-    component->setComponentProperty(QStringLiteral("flexPadding"), NQ::kFlexPadding);
+    NQ::writeFlexBox([component](const QString &key, const QVariant &value) { component->setComponentProperty(key, value); },
+                     {direction, QStringLiteral("拉伸"), NQ::kFlexGap, NQ::kFlexPadding});
 }
 
 void setGeometryProperties(ComponentWidget *component, const QPointF &position, const QSizeF &size)

@@ -6,6 +6,7 @@
 #include "CodeEditor.h"
 #include "ComponentWidget.h"
 #include "DesignCanvas.h"
+#include "FlexSettings.h"
 #include "ProjectFiles.h"
 #include "ProjectManager.h"
 #include "ProjectSymbols.h"
@@ -166,12 +167,7 @@ void MainWindow::onPropertyChanged(QString propertyName, QVariant value)
         syncComponentNamesToEditor();
     if (!m_designCanvas)
         return;
-    static const QStringList flexKeys = {
-        QStringLiteral("flexLayout"), QStringLiteral("flexDirection"), QStringLiteral("justifyContent"),
-        QStringLiteral("alignItems"), QStringLiteral("flexWrap"),      QStringLiteral("flexPadding"),
-        QStringLiteral("flexGap"),    QStringLiteral("flexGrow"),      QStringLiteral("flexShrink"),
-    };
-    if (flexKeys.contains(propertyName) && m_designCanvas->isFlexLayoutEnabled()) {
+    if (NQ::isFlexLayoutKey(propertyName) && m_designCanvas->isFlexLayoutEnabled()) {
         m_designCanvas->applyFlexLayouts();
         if (m_propertyEditor)
             m_propertyEditor->refreshValues();

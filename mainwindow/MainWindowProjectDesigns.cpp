@@ -49,10 +49,10 @@ void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &wind
         QList<NQ::FileProblem> refused;
         if (!NQ::projectEntryPath(m_projectManager->currentProject().projectDir, windowEntry, &inside, &refused)) {
             // The designer shows nothing and stands on no file.
-            const QString kind = QFileInfo(path).suffix().toLower();
-            if (kind == QLatin1String("nqwin") && m_nqwinCanvas)
+            const NQ::WindowDesigner kind = NQ::windowFileDesigner(path);
+            if (kind == NQ::WindowDesigner::SelfDrawn && m_nqwinCanvas)
                 clearDesigners(true);
-            else if (kind == QLatin1String("xml") && m_duilibCanvas)
+            else if (kind == NQ::WindowDesigner::DuiLib && m_duilibCanvas)
                 m_duilibCanvas->clearDocument();
             else if (m_designCanvas)
                 clearDesigners(false);
@@ -60,11 +60,11 @@ void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &wind
             return;
         }
     }
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const NQ::WindowDesigner designer = NQ::windowFileDesigner(path);
     // Anything at the path, a FIFO or a link included, is read (and refused by the reader) rather
     // than taken for a file still to be made, which the first save would replace.
     const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-    if (suffix == QLatin1String("nqwin")) {
+    if (designer == NQ::WindowDesigner::SelfDrawn) {
         if (!m_nqwinCanvas)
             return;
         if (exists && !m_nqwinCanvas->loadFromFile(path)) {
@@ -75,7 +75,7 @@ void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &wind
         m_nqwinCanvas->setFilePath(path);
         return;
     }
-    if (suffix == QLatin1String("xml")) {
+    if (designer == NQ::WindowDesigner::DuiLib) {
         if (m_duilibCanvas && exists && !m_duilibCanvas->loadFromFile(path)) {
             m_duilibCanvas->clearDocument();
             reportUnreadDesignFile(path, m_duilibCanvas->loadError());
@@ -140,10 +140,10 @@ bool MainWindow::designerHoldsFile(const QString &path) const
     };
     if (same(m_refusedDesignFile))
         return true;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("nqwin"))
+    const NQ::WindowDesigner designer = NQ::windowFileDesigner(path);
+    if (designer == NQ::WindowDesigner::SelfDrawn)
         return m_nqwinCanvas && same(m_nqwinCanvas->filePath());
-    if (suffix == QLatin1String("xml"))
+    if (designer == NQ::WindowDesigner::DuiLib)
         return m_duilibCanvas && same(m_duilibCanvas->currentFile());
     return m_designCanvas && same(m_designCanvas->currentFilePath());
 }
@@ -343,7 +343,7 @@ NQ::SaveOutcome MainWindow::saveNqwinProjectCanvasIfModified(bool showStatusMess
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip no project");
         return NQ::SaveOutcome::NothingToDo;
     }
-    if (m_projectManager->currentProject().uiBackend != QLatin1String("nqwin")) {
+    if (NQ::windowKindTraits(m_projectManager->currentProject().uiBackend).designer != NQ::WindowDesigner::SelfDrawn) {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip not nqwin backend");
         return NQ::SaveOutcome::NothingToDo;
     }
@@ -353,7 +353,7 @@ NQ::SaveOutcome MainWindow::saveNqwinProjectCanvasIfModified(bool showStatusMess
     }
     QString path = m_nqwinCanvas->filePath();
     if (path.isEmpty())
-        path = QDir(m_projectManager->currentProject().projectDir).absoluteFilePath(QStringLiteral("ui/主窗口.nqwin"));
+        path = QDir(m_projectManager->currentProject().projectDir).absoluteFilePath(NQ::defaultMainWindowFile(NQ::windowKindText(NQ::WindowKind::SelfDrawn)));
     if (path.isEmpty()) {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip empty path");
         return NQ::SaveOutcome::NothingToDo;
@@ -377,7 +377,7 @@ NQ::SaveOutcome MainWindow::saveNqwinProjectCanvasIfModified(bool showStatusMess
     QTimer::singleShot(0, this, [this, save] {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: deferred tick");
         if (!m_nqwinCanvas || !m_projectManager->hasProject()
-            || m_projectManager->currentProject().uiBackend != QLatin1String("nqwin") || !m_nqwinCanvas->isModified())
+            || NQ::windowKindTraits(m_projectManager->currentProject().uiBackend).designer != NQ::WindowDesigner::SelfDrawn || !m_nqwinCanvas->isModified())
             return;
         save();
     });

@@ -24,20 +24,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-namespace {
-
-// The back end's main window, relative to the project folder.
-QString defaultMainWindowFile(const QString &backend)
-{
-    if (backend == QLatin1String("nqui"))
-        return QStringLiteral("ui/主窗口.xml");
-    if (backend == QLatin1String("nqwin"))
-        return QStringLiteral("ui/主窗口.nqwin");
-    return QStringLiteral("ui/主窗口.nui");
-}
-
-} // namespace
-
 void MainWindow::onNewProject()
 {
     NewProjectDialog dialog(this);
@@ -108,7 +94,7 @@ QString MainWindow::resolveMainWindowFile(const NQ::ProjectInfo &info, bool cons
     if (entry.isEmpty() && consultUiFiles && !info.uiFiles.isEmpty())
         entry = info.uiFiles.first();
     if (entry.isEmpty())
-        entry = defaultMainWindowFile(info.uiBackend);
+        entry = NQ::defaultMainWindowFile(info.uiBackend);
     if (consultUiFiles && QFileInfo(entry).isAbsolute())
         return entry;
     return info.projectDir + QLatin1Char('/') + entry;
@@ -132,11 +118,11 @@ void MainWindow::onProjectCreatedOrOpened(const NQ::ProjectInfo &info, bool crea
     releaseFormDesignerOutside(info.projectDir);
     const QString mainWindowPath = resolveMainWindowFile(info, true);
     const QString entry = QDir(info.projectDir).relativeFilePath(mainWindowPath);
-    if (info.uiBackend == QLatin1String("nqwin")) {
+    if (NQ::windowKindTraits(info.uiBackend).designer == NQ::WindowDesigner::SelfDrawn) {
         loadWindowIntoDesigner(mainWindowPath, entry);
         clearDesigners(false);
         putSelfDrawnToolboxIntoDock(true);
-    } else if (mainWindowPath.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) {
+    } else if (NQ::windowFileDesigner(mainWindowPath) == NQ::WindowDesigner::DuiLib) {
         loadWindowIntoDesigner(mainWindowPath, entry);
         clearDesigners(false);
         putFormToolboxIntoDock();
@@ -164,7 +150,8 @@ void MainWindow::selectDesignStackPage(const QString &backend)
         designPage ? designPage->findChild<QStackedWidget *>(QStringLiteral("designStackedWidget")) : nullptr;
     if (!designStack)
         return;
-    designStack->setCurrentIndex(backend == QLatin1String("nqui") ? 0 : backend == QLatin1String("nqwin") ? 2 : 1);
+    const NQ::WindowDesigner designer = NQ::windowKindTraits(backend).designer;
+    designStack->setCurrentIndex(designer == NQ::WindowDesigner::DuiLib ? 0 : designer == NQ::WindowDesigner::SelfDrawn ? 2 : 1);
 }
 
 void MainWindow::onActiveProjectChanged(QString)
@@ -178,7 +165,7 @@ void MainWindow::onActiveProjectChanged(QString)
         // the reading and its message.
         if (QFileInfo::exists(path) && !designerHoldsFile(path))
             loadWindowIntoDesigner(path, QDir(info.projectDir).relativeFilePath(path));
-        if (info.uiBackend == QLatin1String("nqwin"))
+        if (NQ::windowKindTraits(info.uiBackend).designer == NQ::WindowDesigner::SelfDrawn)
             putSelfDrawnToolboxIntoDock(false);
         else if (QFileInfo::exists(path))
             putFormToolboxIntoDock();

@@ -148,7 +148,7 @@ void MainWindow::onCentralTabChanged(int index)
                 && windowEntryInside(QDir(project.projectDir).relativeFilePath(designFile)))
                 m_designCanvas->loadFromFile(designFile);
         }
-        if (currentUiBackend() == QLatin1String("nqwin") && m_nqwinCanvas)
+        if (currentDesigner() == NQ::WindowDesigner::SelfDrawn && m_nqwinCanvas)
             m_nqwinCanvas->setFocus();
         else if (m_designCanvas)
             m_designCanvas->setFocus();

@@ -2,6 +2,7 @@
 
 #include "DarkStyle.h"
 #include "SettingsKeys.h"
+#include "WindowKind.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,24 +36,6 @@ const struct
 };
 const int consoleKind = 2;
 const int singleFileKind = 3;
-
-const struct
-{
-    const char *text;
-    const char *backend;
-    const char *toolTip;
-} windowTypes[] = {
-    {"标准窗口", "win32", nullptr},
-    {"NQ窗口", "nqwin", "自绘高性能窗口，使用自定义标题栏和自绘组件"},
-    {"DUI窗口", "nqui", "使用 DUILib 界面库（仅支持 x64 平台）"},
-    {"WX窗口", "wxwidgets", "使用 wxWidgets 界面库（静态链接，仅 x64）"},
-};
-
-// DuiLib and wxWidgets programs exist for x64 only.
-bool needsX64(const QString &backend)
-{
-    return backend == QLatin1String("nqui") || backend == QLatin1String("wxwidgets");
-}
 
 QSettings store()
 {
@@ -102,10 +85,12 @@ void NewProjectDialog::setupUi()
     typeLayout->setContentsMargins(0, 0, 0, 0);
     typeLayout->addWidget(new QLabel(QStringLiteral("界面类型:")));
     m_windowTypeCombo = new QComboBox;
-    for (const auto &type : windowTypes) {
-        m_windowTypeCombo->addItem(QString::fromUtf8(type.text), QString::fromUtf8(type.backend));
-        if (type.toolTip)
-            m_windowTypeCombo->setItemData(m_windowTypeCombo->count() - 1, QString::fromUtf8(type.toolTip),
+    for (const NQ::WindowKindTraits *type : NQ::windowKinds()) {
+        if (!*type->title)
+            continue;
+        m_windowTypeCombo->addItem(QString::fromUtf8(type->title), QString::fromUtf8(type->text));
+        if (type->toolTip)
+            m_windowTypeCombo->setItemData(m_windowTypeCombo->count() - 1, QString::fromUtf8(type->toolTip),
                                            Qt::ToolTipRole);
     }
     m_windowTypeCombo->setCurrentIndex(0);
@@ -210,7 +195,7 @@ void NewProjectDialog::onWindowTypeChanged(int index)
 {
     if (index < 0)
         return;
-    if (needsX64(m_windowTypeCombo->itemData(index).toString()) && m_platformCombo->currentText() != QLatin1String("x64"))
+    if (NQ::windowKindTraits(m_windowTypeCombo->itemData(index).toString()).needsX64 && m_platformCombo->currentText() != QLatin1String("x64"))
         m_platformCombo->setCurrentText(QStringLiteral("x64"));
 }
 
@@ -258,13 +243,7 @@ void NewProjectDialog::onCreateClicked()
     // isVisibleTo: the row counts as shown while the dialog itself is not on screen yet.
     if (m_windowTypeRow->isVisibleTo(this))
         m_projectInfo.uiBackend = m_windowTypeCombo->currentData().toString();
-    if (m_projectInfo.uiBackend.isEmpty())
-        m_projectInfo.uiBackend = QStringLiteral("win32");
-    if (needsX64(m_projectInfo.uiBackend))
-        m_projectInfo.targetPlatform = QStringLiteral("x64");
-    m_projectInfo.unicode = true;
-    m_projectInfo.compiler = QStringLiteral("MSVC");
-    m_projectInfo.version = QStringLiteral("1.0.0");
+    NQ::applyNewProjectSettings(&m_projectInfo);
     if (m_setDefaultCheck->isChecked()) {
         QSettings settings = store();
         NQ::Settings::write(settings, NQ::Settings::projectDefaultPath, m_locationEdit->text());

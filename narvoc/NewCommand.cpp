@@ -2,6 +2,7 @@
 
 #include "ProjectCreation.h"
 #include "ProjectTemplates.h"
+#include "WindowKind.h"
 
 #include <QDir>
 
@@ -10,6 +11,17 @@ namespace {
 const char *const newUsage =
     "usage: narvoc new DIR NAME [--kind gui|empty|console|single] [--backend win32|nqwin|nqui|wxwidgets] "
     "[--platform x64|x86]";
+
+// The kinds a new project may have: every kind the table names.
+QStringList backendTexts()
+{
+    QStringList texts;
+    for (const NQ::WindowKindTraits *kind : NQ::windowKinds()) {
+        if (kind->kind != NQ::WindowKind::Other)
+            texts.append(QString::fromUtf8(kind->text));
+    }
+    return texts;
+}
 
 struct NewOptions
 {
@@ -33,7 +45,7 @@ bool parseNewArguments(const QStringList &args, NewOptions *options)
             allowed = QStringList{"gui", "empty", "console", "single"};
         } else if (arg == QLatin1String("--backend")) {
             value = &options->backend;
-            allowed = QStringList{"win32", "nqwin", "nqui", "wxwidgets"};
+            allowed = backendTexts();
         } else if (arg == QLatin1String("--platform")) {
             value = &options->platform;
             allowed = QStringList{"x64", "x86"};
@@ -79,12 +91,8 @@ NQ::ProjectInfo newProjectRecord(const NewOptions &options)
     info.name = options.name;
     info.projectDir = options.location + QLatin1Char('/') + options.name;
     info.targetPlatform = options.platform.isEmpty() ? QStringLiteral("x64") : options.platform;
-    info.uiBackend = options.backend.isEmpty() ? QStringLiteral("win32") : options.backend;
-    if (info.uiBackend == QLatin1String("nqui") || info.uiBackend == QLatin1String("wxwidgets"))
-        info.targetPlatform = QStringLiteral("x64");
-    info.unicode = true;
-    info.compiler = QStringLiteral("MSVC");
-    info.version = QStringLiteral("1.0.0");
+    info.uiBackend = options.backend;
+    NQ::applyNewProjectSettings(&info);
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include "ProjectInfo.h"
 
 #include "ProjectFiles.h"
+#include "WindowKind.h"
 #include "WholeFile.h"
 
 #include <QDir>
@@ -33,11 +34,10 @@ bool appendNew(QStringList *list, const QString &entry)
 // The window files a folder scan finds, the back end's own kind first.
 QStringList windowScanPatterns(const QString &uiBackend)
 {
-    if (uiBackend == QLatin1String("nqui"))
-        return {QStringLiteral("*.xml"), QStringLiteral("*.nui")};
-    if (uiBackend == QLatin1String("nqwin"))
-        return {QStringLiteral("*.nqwin"), QStringLiteral("*.nui")};
-    return {QStringLiteral("*.nui"), QStringLiteral("*.xml")};
+    QStringList patterns;
+    for (const char *pattern : windowKindTraits(uiBackend).scanPatterns)
+        patterns.append(QString::fromUtf8(pattern));
+    return patterns;
 }
 
 QJsonArray stringArray(const QStringList &list)
@@ -62,11 +62,6 @@ QStringList stringList(const QJsonValue &value)
 QString timeText(const QDateTime &time)
 {
     return time.isValid() ? time.toString(Qt::ISODate) : QString();
-}
-
-QString backendOrDefault(const QString &backend)
-{
-    return backend.isEmpty() || backend == QLatin1String("advanced") ? QStringLiteral("win32") : backend;
 }
 
 } // namespace
@@ -102,7 +97,7 @@ QJsonObject projectInfoToJson(const ProjectInfo &info)
     object.insert(QStringLiteral("globalConstFile"), info.globalConstFile);
     object.insert(QStringLiteral("encryptSource"), info.encryptSource);
     object.insert(QStringLiteral("encryptLevel"), info.encryptLevel);
-    object.insert(QStringLiteral("uiBackend"), info.uiBackend.isEmpty() ? QStringLiteral("win32") : info.uiBackend);
+    object.insert(QStringLiteral("uiBackend"), storedWindowKindText(info.uiBackend));
     object.insert(QStringLiteral("useBeautification"), info.useBeautification);
     object.insert(QStringLiteral("beautificationScheme"), info.beautificationScheme);
     object.insert(QStringLiteral("created"), timeText(info.created));
@@ -147,7 +142,7 @@ ProjectInfo projectInfoFromJson(const QJsonObject &object)
     info.globalConstFile = object.value(QStringLiteral("globalConstFile")).toString();
     info.encryptSource = object.value(QStringLiteral("encryptSource")).toBool(false);
     info.encryptLevel = object.value(QStringLiteral("encryptLevel")).toInt(1);
-    info.uiBackend = backendOrDefault(object.value(QStringLiteral("uiBackend")).toString());
+    info.uiBackend = storedWindowKindText(object.value(QStringLiteral("uiBackend")).toString());
     info.useBeautification = object.value(QStringLiteral("useBeautification")).toBool(false);
     info.beautificationScheme = object.value(QStringLiteral("beautificationScheme")).toInt(3);
     if (info.beautificationScheme < 0 || info.beautificationScheme > 5)
@@ -178,11 +173,7 @@ bool writeProjectFile(const ProjectInfo &info, const QString &path, QString *err
 
 QString windowFileExtension(const QString &uiBackend)
 {
-    if (uiBackend == QLatin1String("nqwin"))
-        return QStringLiteral(".nqwin");
-    if (uiBackend == QLatin1String("nqui"))
-        return QStringLiteral(".xml");
-    return QStringLiteral(".nui");
+    return QString::fromUtf8(windowKindTraits(uiBackend).extension);
 }
 
 bool isSafeFileBaseName(const QString &name)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "WindowKind.h"
+
 namespace NQ {
 
 // Everything the environment knows about one project. On disk it is the project file: a flat JSON
@@ -33,9 +35,9 @@ struct ProjectInfo
     QString globalConstFile;
     bool encryptSource = false;
     int encryptLevel = 1;
-    // "win32", "nqwin", "nqui" or "wxwidgets": the designer, the window file kind and the back end
-    // of the generated program.
-    QString uiBackend = QStringLiteral("win32");
+    // The window kind as stored (see WindowKind.h): the designer, the window file kind and the
+    // back end of the generated program.
+    QString uiBackend = windowKindText(WindowKind::Standard);
     bool useBeautification = false;
     int beautificationScheme = 3;
     QDateTime created;
@@ -53,8 +55,8 @@ struct ProjectInfo
     QStringList windowFileList() const;
 };
 
-// The 22 keys of the project file; duplicates of the lists are left out, an empty back end is
-// written as "win32".
+// The 22 keys of the project file; duplicates of the lists are left out, the window kind is
+// written as storedWindowKindText keeps it.
 QJsonObject projectInfoToJson(const ProjectInfo &info);
 
 // A record from a project-file object. Missing keys and values of another type give the defaults;
@@ -84,8 +86,7 @@ QString projectFilePath(const ProjectInfo &info);
 // given, when it cannot be written; an existing file then stays as it was.
 bool writeProjectFile(const ProjectInfo &info, const QString &path, QString *error = nullptr);
 
-// The extension of a window file of a back end: ".nqwin" for "nqwin", ".xml" (a DuiLib skin) for
-// "nqui", ".nui" (a form-designer file) for every other back end.
+// The extension of a window file of a back end, from the window-kind table.
 QString windowFileExtension(const QString &uiBackend);
 
 // A name that may become part of a file path: not empty, and free of "/", "\", ".." and control

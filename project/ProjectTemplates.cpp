@@ -1,5 +1,7 @@
 #include "ProjectTemplates.h"
 
+#include "WindowKind.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -170,10 +172,14 @@ QString windowCodeTemplate(const QString &windowName)
 
 QString windowFileTemplate(const QString &uiBackend, const WindowTemplate &window)
 {
-    if (uiBackend == QLatin1String("nqui"))
+    switch (windowKindTraits(uiBackend).designer) {
+    case WindowDesigner::DuiLib:
         return duiLibWindowTemplate(window);
-    if (uiBackend == QLatin1String("nqwin"))
+    case WindowDesigner::SelfDrawn:
         return selfDrawnWindowTemplate(window);
+    case WindowDesigner::Form:
+        break;
+    }
     return formWindowTemplate(window);
 }
 

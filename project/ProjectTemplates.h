@@ -24,8 +24,8 @@ struct WindowTemplate
     bool isMainWindow = false;
 };
 
-// The window file of a back end: a DuiLib skin for "nqui", a self-drawn window for "nqwin", a
-// form-designer file for every other back end (see windowFileExtension).
+// The window file of a back end, in the form of the designer the window-kind table gives it (see
+// windowFileExtension).
 QString windowFileTemplate(const QString &uiBackend, const WindowTemplate &window);
 
 // The 主函数 a program without windows starts with: it prints a greeting and returns 0.

@@ -269,6 +269,49 @@ private slots:
         QCOMPARE(NQ::isSafeFileBaseName(name), safe);
     }
 
+    // The stored kind through a read and a save: the older name and an empty or missing text
+    // become the standard kind, any other text (an unknown one too) stays byte for byte, and the
+    // kind decides the window file of a new project.
+    void windowKindRoundTrip_data()
+    {
+        QTest::addColumn<QJsonValue>("stored");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("mainWindow");
+        QTest::newRow("advanced") << QJsonValue(QStringLiteral("advanced")) << "win32" << "ui/主窗口.nui";
+        QTest::newRow("empty") << QJsonValue(QString()) << "win32" << "ui/主窗口.nui";
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "win32" << "ui/主窗口.nui";
+        QTest::newRow("not a string") << QJsonValue(3) << "win32" << "ui/主窗口.nui";
+        QTest::newRow("unknown") << QJsonValue(QStringLiteral("gtk")) << "gtk" << "ui/主窗口.nui";
+        QTest::newRow("case kept") << QJsonValue(QStringLiteral("NQWin")) << "NQWin" << "ui/主窗口.nui";
+        QTest::newRow("win32") << QJsonValue(QStringLiteral("win32")) << "win32" << "ui/主窗口.nui";
+        QTest::newRow("nqwin") << QJsonValue(QStringLiteral("nqwin")) << "nqwin" << "ui/主窗口.nqwin";
+        QTest::newRow("nqui") << QJsonValue(QStringLiteral("nqui")) << "nqui" << "ui/主窗口.xml";
+        QTest::newRow("wxwidgets") << QJsonValue(QStringLiteral("wxwidgets")) << "wxwidgets" << "ui/主窗口.nui";
+    }
+    void windowKindRoundTrip()
+    {
+        QFETCH(QJsonValue, stored);
+        QFETCH(QString, read);
+        QFETCH(QString, mainWindow);
+        QJsonObject object{{QStringLiteral("name"), QStringLiteral("p")}};
+        if (!stored.isUndefined())
+            object.insert(QStringLiteral("uiBackend"), stored);
+        const NQ::ProjectInfo info = NQ::projectInfoFromJson(object);
+        QCOMPARE(info.uiBackend, read);
+        QCOMPARE(NQ::projectInfoToJson(info).value(QStringLiteral("uiBackend")).toString(), read);
+        QVERIFY(!NQ::projectInfoToJson(info).contains(QStringLiteral("advanced")));
+
+        QTemporaryDir dir;
+        NQ::ProjectInfo made = info;
+        made.projectDir = dir.filePath(QStringLiteral("p"));
+        QString error;
+        QVERIFY2(NQ::createProjectFiles(&made, &error), qPrintable(error));
+        QCOMPARE(made.mainWindowFile, mainWindow);
+        NQ::ProjectInfo back;
+        QVERIFY(NQ::readProjectFile(NQ::projectFilePath(made), &back));
+        QCOMPARE(back.uiBackend, read);
+    }
+
     void windowFileExtensions()
     {
         QCOMPARE(NQ::windowFileExtension(QStringLiteral("win32")), QStringLiteral(".nui"));
