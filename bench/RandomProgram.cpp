@@ -1041,6 +1041,7 @@ QString RandomProgram::globalsInOrder()
     }
     m_globalsPair = pairLines(computed, expected, 1);
     return globals + QLatin1Char('\n');
+}
 
 // A literal of a plain kind; numbers are never 0, so that each may divide.
 QString RandomProgram::plainLiteral(const QString &kind)
