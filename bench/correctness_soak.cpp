@@ -150,18 +150,26 @@ QString reduce(const Options &options, const QString &program, const QString &er
     return lines.join(QLatin1Char('\n'));
 }
 
-// The first pair of lines that disagree, empty when none does: a line that begins with "对照" is
-// the first of a pair, and the line after it must read the same.
+// The first pair of values that disagree, empty when none does. A line that begins with "对照"
+// starts the first value of a pair, and the second follows at once, beginning the same way; a
+// value printed over several lines (a text holding a line break) runs up to the second, and the
+// second must hold as many lines, the same ones.
 QString disagreeingPair(const QByteArray &output)
 {
     const QStringList lines = QString::fromUtf8(output).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    const auto startsValue = [&](int i) { return i < lines.size() && lines.at(i).startsWith(QStringLiteral("对照")); };
     for (int i = 0; i < lines.size(); ++i) {
-        if (!lines.at(i).startsWith(QStringLiteral("对照")))
+        if (!startsValue(i))
             continue;
-        const QString next = i + 1 < lines.size() ? lines.at(i + 1) : QString();
-        if (next != lines.at(i))
-            return lines.at(i) + QLatin1Char('\n') + next;
-        ++i;
+        int second = i + 1;
+        while (second < lines.size() && !startsValue(second))
+            ++second;
+        const int count = second - i;
+        const QStringList first = lines.mid(i, count);
+        const QStringList other = lines.mid(second, count);
+        if (first != other)
+            return first.join(QLatin1Char('\n')) + QStringLiteral("\n/\n") + other.join(QLatin1Char('\n'));
+        i = second + count - 1;
     }
     return QString();
 }
