@@ -28,4 +28,9 @@ int soon()
     return limitSeconds() * 1000 / 15;
 }
 
+int quiet()
+{
+    return soon() / 10;
+}
+
 } // namespace TestTime

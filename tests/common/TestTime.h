@@ -21,5 +21,8 @@ int programRun();
 // Milliseconds for what follows at once on an idle machine: a stop taking effect, a window
 // showing or painting, a dialog opening, a short tool (xdotool, xwd) ending.
 int soon();
+// Milliseconds a test watches for something that must not happen (a build F5 must not start, a
+// second start that must do nothing): long enough for it to have shown on an idle machine.
+int quiet();
 
 } // namespace TestTime

@@ -551,8 +551,12 @@ private slots:
         };
         const QStringList before = snapshot();
         QVERIFY(before.filter(QStringLiteral(".none ")).size() == 1 && before.filter(QStringLiteral(".a.sum ")).size() == 1);
-        // Times are kept to the millisecond: a write through a link a moment later shows.
-        QTest::qWait(20);
+        // Times are kept to the millisecond: once the clock has passed every time taken, a write
+        // through a link shows.
+        qint64 newest = 0;
+        for (const QString &entry : before)
+            newest = qMax(newest, entry.section(QLatin1Char(' '), -2, -2).toLongLong());
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() > newest, TestTime::soon());
         for (int build = 0; build < 2; ++build) {
             const QStringList taken = ShortImportCache(cache).apply(line);
             QCOMPARE(taken.at(2), QString(made.at(2)).replace(set, cache));

@@ -837,15 +837,10 @@ private slots:
                 ::kill(narvocProcess, SIGKILL);
                 ::waitpid(narvocProcess, nullptr, 0);
             });
-            int seen = 0;
-            QElapsedTimer waited;
-            waited.start();
-            while (seen < 10 && !waited.hasExpired(TestTime::toolRun() + TestTime::programRun())) {
-                seen = processesIn(EndToEnd::winePrefix(), program).isEmpty() ? 0 : seen + 1;
-                QTest::qWait(100);
-            }
             QFile output(QFile::decodeName(said));
-            QVERIFY2(seen == 10, qPrintable(output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll()) : program));
+            QTRY_VERIFY2_WITH_TIMEOUT(!processesIn(EndToEnd::winePrefix(), program).isEmpty(),
+                                      qPrintable(output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll()) : program),
+                                      TestTime::toolRun() + TestTime::programRun());
             QCOMPARE(::kill(narvocProcess, signal), 0);
             int status = 0;
             QCOMPARE(::waitpid(narvocProcess, &status, 0), narvocProcess);

@@ -501,7 +501,7 @@ private slots:
         QTRY_COMPARE(window.centralTabs()->currentIndex(), 1);
         QCOMPARE(QFileInfo(canvas->currentFilePath()).fileName(), QStringLiteral("设置窗口.nui"));
         QCOMPARE(canvas->components().value(0)->componentName(), QStringLiteral("设置窗口"));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         savePicture(&window, QStringLiteral("walk_1_new_window_from_code_page.png"));
 
         // Two buttons, the first named 确定按钮 in the property panel.
@@ -617,7 +617,7 @@ private slots:
         QTRY_VERIFY(!window.projectManager()->hasProject());
         window.outputPanel()->compileOutput()->clear();
         QTest::keyClick(&window, Qt::Key_F5);
-        QTest::qWait(200);
+        QTest::qWait(TestTime::quiet());
         QVERIFY(!window.isBuilding());
         window.outputPanel()->compileOutput()->flushQueuedLines();
         QCOMPARE(window.outputPanel()->compileOutput()->toPlainText(), QString());

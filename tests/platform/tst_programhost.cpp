@@ -488,7 +488,7 @@ private slots:
         };
         QObject context;
         startProgramHostAhead(&context);
-        QTest::qWait(500);
+        QTest::qWait(TestTime::quiet());
         QCOMPARE(logged(), QByteArray());
         QString failure;
         QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
@@ -496,7 +496,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(logged().contains("wine cmd /c exit"), TestTime::soon() + 3000);
         QCOMPARE(logged(), ahead);
         startProgramHostAhead(&context);
-        QTest::qWait(500);
+        QTest::qWait(TestTime::quiet());
         QCOMPARE(logged(), ahead);
     }
 

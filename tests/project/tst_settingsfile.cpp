@@ -18,8 +18,9 @@ private slots:
     {
         QTemporaryDir dir;
         FullDisk disk(dir.path());
-        if (!disk.realDisk())
-            QSKIP("QSettings writes its file itself: this needs a file system of the test's own");
+        // QSettings writes its file itself, so no failing write can stand in: the file system
+        // of the test's own must be there (tmpfs, mounted as root or in a user namespace).
+        QVERIFY2(disk.realDisk(), "no file system of the test's own could be mounted");
         const QString path = dir.filePath(QStringLiteral("设置.conf"));
         QSettings settings(path, QSettings::IniFormat);
         settings.setValue(QStringLiteral("Editor/fontSize"), 12);

@@ -345,8 +345,9 @@ private slots:
     {
         QTemporaryDir folder;
         FullDisk disk(folder.path());
-        if (!disk.realDisk())
-            QSKIP("QSettings writes its file itself: this needs a file system of the test's own");
+        // QSettings writes its file itself, so no failing write can stand in: the file system
+        // of the test's own must be there (tmpfs, mounted as root or in a user namespace).
+        QVERIFY2(disk.realDisk(), "no file system of the test's own could be mounted");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
         const auto restore = qScopeGuard([this] {
             QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
