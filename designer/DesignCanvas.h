@@ -2,6 +2,7 @@
 
 #include "ComponentWidget.h"
 #include "DesignComponent.h"
+#include "DesignDocument.h"
 #include "UnreadFileGuard.h"
 
 #include <QGraphicsView>
@@ -32,7 +33,7 @@ struct UiDocument;
 // Scene positions: a component's "x" and "y" and its record hold scene coordinates, also on a tab
 // page or in a layout; a window's record holds its item position. The top 30 units of a window
 // are its title bar, left out of its "height" and of the canvas size.
-class DesignCanvas : public QGraphicsView
+class DesignCanvas : public QGraphicsView, public DesignDocument
 {
     Q_OBJECT
 
@@ -50,7 +51,7 @@ public:
     ComponentWidget *addComponentFromData(const NQ::DesignComponent &data);
     // The main window is never removed. A layout takes its children with it, children first.
     void removeComponent(ComponentWidget *component, bool withUndo);
-    void deleteSelected();
+    void deleteSelected() override;
     // Empties the document; the undo history goes with it.
     void clearAll();
 
@@ -73,7 +74,7 @@ public:
     void setZoom(double level);
     double zoomLevel() const { return m_zoomLevel; }
     void setModified(bool modified);
-    bool isModified() const { return m_modified; }
+    bool isModified() const override { return m_modified; }
     // The main window's client size; writes it into the main window component too.
     void setCanvasSize(int width, int height);
     int canvasWidth() const { return m_canvasWidth; }
@@ -82,7 +83,7 @@ public:
 
     QList<ComponentWidget *> components() const { return m_components; }
     QList<ComponentWidget *> selectedComponents() const { return m_selectedComponents; }
-    QUndoStack *undoStack() const { return m_undoStack; }
+    QUndoStack *undoStack() const override { return m_undoStack; }
     QGraphicsScene *scene() const { return m_scene; }
     QString currentFilePath() const { return m_currentFilePath; }
     // Where save() writes: the window that an empty canvas will become, or none.
@@ -113,9 +114,21 @@ public:
     // Reads through the build's reader (regular files only, size limit, UTF-8 only). A file it
     // refused is not overwritten by a later save unless the user confirms it (unreadGuard()).
     bool loadFromFile(const QString &path, QString *error = nullptr);
-    UnreadFileGuard &unreadGuard() { return m_unreadGuard; }
+    UnreadFileGuard &unreadGuard() override { return m_unreadGuard; }
     // What the reader left out of the last document read (NQ::UiDocument::corrections).
     QStringList loadCorrections() const { return m_loadCorrections; }
+
+    // The design as the main window sees it. The build's records are the ones the canvas writes,
+    // read back by the compiler's reader, page children relative to their tab widget.
+    NQ::WindowDesigner designer() const override { return NQ::WindowDesigner::Form; }
+    QWidget *designView() override { return this; }
+    QString documentPath() const override { return m_currentFilePath; }
+    bool saveDocument(const QString &path) override;
+    int selectionCount() const override { return m_selectedComponents.size(); }
+    // The focused form canvas keeps Undo and Redo even with nothing to take back.
+    bool takesUndo(bool) const override { return true; }
+    bool alignSelection(Alignment how) override { return alignByName(this, how); }
+    QList<NQ::DesignComponent> buildRecords() const override;
 
     // Undo commands find their components by a key that is unique on this canvas for its whole
     // life (never saved), so a command never acts on a component that is gone: 0 for none.

@@ -159,6 +159,20 @@ bool DesignCanvas::save(QString *error)
     return saveToFile(m_currentFilePath, error);
 }
 
+bool DesignCanvas::saveDocument(const QString &path)
+{
+    return path.isEmpty() ? save() : saveToFile(path);
+}
+
+QList<NQ::DesignComponent> DesignCanvas::buildRecords() const
+{
+    NQ::UiDocument document;
+    QString error;
+    if (!NQ::readUiDocument(NQ::writeUiDocument(toDocument()), &document, &error))
+        return {};
+    return NQ::tabRelativePositions(document.components);
+}
+
 bool DesignCanvas::loadFromFile(const QString &path, QString *error)
 {
     const auto fail = [error](const QString &why) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignDocument.h"
 #include "UnreadFileGuard.h"
 
 #include <QGraphicsView>
@@ -18,7 +19,7 @@ class QXmlStreamReader;
 // of windows and vertical and horizontal layouts, and handles selection, deletion, keys, panning,
 // zooming and dropped tag names. It reads and writes the skin file itself. Failures are reported
 // as warnings and false results only: no dialog, no undo history.
-class DuilibDesignCanvas : public QGraphicsView
+class DuilibDesignCanvas : public QGraphicsView, public DesignDocument
 {
     Q_OBJECT
 
@@ -38,21 +39,32 @@ public:
     bool parseXml(const QString &text);
     // Why the last load failed, in the build's words; empty after a successful one.
     QString loadError() const { return m_loadError; }
-    UnreadFileGuard &unreadGuard() { return m_unreadGuard; }
+    UnreadFileGuard &unreadGuard() override { return m_unreadGuard; }
     // No document, no file, nothing to save.
     void clearDocument();
 
     DuilibComponentWidget *rootElement() const { return m_rootElement; }
     QList<DuilibComponentWidget *> selectedElements() const { return m_selection; }
     const QList<DuilibComponentWidget *> &elements() const { return m_elements; }
-    bool isModified() const { return m_modified; }
+    bool isModified() const override { return m_modified; }
     QString currentFile() const { return m_currentFile; }
     int windowWidth() const { return m_windowWidth; }
     int windowHeight() const { return m_windowHeight; }
     double zoom() const { return m_zoom; }
 
-    void deleteSelected();
+    void deleteSelected() override;
     void markModified();
+
+    // The design as the main window sees it: a skin has no undo history and no alignment, and a
+    // build reads its file (the DuiLib runtime does), never the canvas.
+    NQ::WindowDesigner designer() const override { return NQ::WindowDesigner::DuiLib; }
+    QWidget *designView() override { return this; }
+    QString documentPath() const override { return m_currentFile; }
+    bool saveDocument(const QString &path) override { return saveToFile(path); }
+    int selectionCount() const override { return m_selection.size(); }
+    QUndoStack *undoStack() const override { return nullptr; }
+    bool alignSelection(Alignment) override { return false; }
+    QList<NQ::DesignComponent> buildRecords() const override { return {}; }
     void connectElement(DuilibComponentWidget *element);
     void selectElement(DuilibComponentWidget *element, bool additive);
     void clearSelection();

@@ -3,14 +3,14 @@
 #include "DesignCanvas.h"
 #include "DuilibComponentWidget.h"
 #include "DuilibDesignCanvas.h"
-#include "NQWinComponentWidget.h"
-#include "NQWinDesignCanvas.h"
-#include "UiDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QStringList>
+
+#include <algorithm>
+#include <iterator>
 
 namespace DesignBuild {
 
@@ -24,6 +24,17 @@ bool sameFile(const QString &canvasPath, const QString &projectFile)
     return !shown.isEmpty() && shown == listed;
 }
 
+// The build's line for a design whose unsaved components it takes.
+struct OpenWindowLine
+{
+    NQ::WindowDesigner designer;
+    const char *text;
+};
+const OpenWindowLine openWindowLines[] = {
+    {NQ::WindowDesigner::Form, "  主窗口使用当前设计画布中的组件（共 %1 个），未保存的修改将参与编译。"},
+    {NQ::WindowDesigner::SelfDrawn, "  NQ窗口：使用当前自绘设计画布中的组件（共 %1 个），未保存的修改将参与编译。"},
+};
+
 QSize shownSize(const DuilibComponentWidget *root)
 {
     return QSize(qRound(root->size().width()), qRound(root->size().height()));
@@ -31,56 +42,30 @@ QSize shownSize(const DuilibComponentWidget *root)
 
 } // namespace
 
-QList<NQ::DesignComponent> formCanvasRecords(const DesignCanvas &canvas)
-{
-    NQ::UiDocument document;
-    QString error;
-    if (!NQ::readUiDocument(NQ::writeUiDocument(canvas.toDocument()), &document, &error))
-        return {};
-    return NQ::tabRelativePositions(document.components);
-}
-
-QList<OpenWindowRecords> openMainWindowRecords(const NQ::ProjectInfo &project, const DesignCanvas *form,
-                                               const NQWinDesignCanvas *selfDrawn)
+QList<OpenWindowRecords> openMainWindowRecords(const NQ::ProjectInfo &project, const DesignDocument *design)
 {
     const QString mainWindow = project.mainWindowFile;
-    if (mainWindow.isEmpty())
+    if (mainWindow.isEmpty() || !design || design->designer() != NQ::windowKindTraits(project.uiBackend).designer
+        || !sameFile(design->documentPath(), QDir(project.projectDir).absoluteFilePath(mainWindow)))
         return {};
-    const QString mainPath = QDir(project.projectDir).absoluteFilePath(mainWindow);
-
-    if (NQ::windowKindTraits(project.uiBackend).designer == NQ::WindowDesigner::SelfDrawn && selfDrawn && sameFile(selfDrawn->currentFilePath(), mainPath)) {
-        // In the order its file keeps them, topmost first, so that a build sees the window as
-        // it will once saved.
-        QList<NQ::DesignComponent> records;
-        for (QGraphicsItem *item : selfDrawn->scene()->items(Qt::DescendingOrder)) {
-            auto *component = dynamic_cast<NQWinComponentWidget *>(item);
-            if (component && selfDrawn->components().contains(component))
-                records.append(component->toDesignComponent());
-        }
-        if (!records.isEmpty()) {
-            return {{mainWindow, records,
-                     QStringLiteral("  NQ窗口：使用当前自绘设计画布中的组件（共 %1 个），未保存的修改将参与编译。")
-                         .arg(records.size())}};
-        }
-    }
-    if (form && !form->components().isEmpty() && sameFile(form->currentFilePath(), mainPath)) {
-        const QList<NQ::DesignComponent> records = formCanvasRecords(*form);
-        return {{mainWindow, records,
-                 QStringLiteral("  主窗口使用当前设计画布中的组件（共 %1 个），未保存的修改将参与编译。").arg(records.size())}};
-    }
-    return {};
+    const QList<NQ::DesignComponent> records = design->buildRecords();
+    const auto line = std::find_if(std::begin(openWindowLines), std::end(openWindowLines),
+                                   [design](const OpenWindowLine &row) { return row.designer == design->designer(); });
+    if (records.isEmpty() || line == std::end(openWindowLines))
+        return {};
+    return {{mainWindow, records, QString::fromUtf8(line->text).arg(records.size())}};
 }
 
 QList<NQ::DesignComponent> formDesignerComponents(const DesignCanvas *form)
 {
     if (!form || (form->currentFilePath().isEmpty() && !form->isModified()))
         return {};
-    return formCanvasRecords(*form);
+    return form->buildRecords();
 }
 
 bool skinNeedsSaving(const QString &backend, const DuilibDesignCanvas *skin)
 {
-    return NQ::windowKindTraits(backend).designer == NQ::WindowDesigner::DuiLib && skin && skin->rootElement() && skin->isModified();
+    return skin && skin->designer() == NQ::windowKindTraits(backend).designer && skin->rootElement() && skin->isModified();
 }
 
 bool saveSkin(DuilibDesignCanvas *skin)
@@ -91,9 +76,9 @@ bool saveSkin(DuilibDesignCanvas *skin)
     return skin->saveToFile(QString());
 }
 
-bool designersModified(const DesignCanvas *form, const NQWinDesignCanvas *selfDrawn, const DuilibDesignCanvas *skin)
+bool designersModified(const QList<DesignDocument *> &designs)
 {
-    return (form && form->isModified()) || (selfDrawn && selfDrawn->isModified()) || (skin && skin->isModified());
+    return std::any_of(designs.begin(), designs.end(), [](const DesignDocument *design) { return design->isModified(); });
 }
 
 } // namespace DesignBuild

@@ -8,22 +8,17 @@
 #include <QString>
 
 class DesignCanvas;
+class DesignDocument;
 class DuilibDesignCanvas;
-class NQWinDesignCanvas;
 
 // What a build takes of the open designers, and what it saves of them first. Each function takes
-// the canvases it needs (null when the window has none) and touches nothing else.
+// the designs it needs (null when the window has none) and touches nothing else.
 namespace DesignBuild {
 
-// The form canvas's components as its saved file would give them to a build: the records the
-// canvas writes, read back by the compiler's reader, page children relative to their tab widget.
-QList<NQ::DesignComponent> formCanvasRecords(const DesignCanvas &canvas);
-
-// The project's main window when an open canvas shows its file (the self-drawn canvas in an
-// "nqwin" project first, then the form canvas) and holds components: its records, so that unsaved
-// edits are built, with the line that says so. Empty when the file is to be read.
-QList<OpenWindowRecords> openMainWindowRecords(const NQ::ProjectInfo &project, const DesignCanvas *form,
-                                               const NQWinDesignCanvas *selfDrawn);
+// The project's main window when the design that edits the project's windows shows its file and
+// gives components: its records, so that unsaved edits are built, with the line that says so.
+// Empty when the file is to be read (another designer's design, another file, no components).
+QList<OpenWindowRecords> openMainWindowRecords(const NQ::ProjectInfo &project, const DesignDocument *design);
 
 // The main window of a build without a project: the form canvas's components when the canvas
 // shows a window file or has been edited; none for the untouched canvas, so that a lone program
@@ -39,6 +34,6 @@ bool skinNeedsSaving(const QString &backend, const DuilibDesignCanvas *skin);
 bool saveSkin(DuilibDesignCanvas *skin);
 
 // Whether a designer holds edits that a build has not seen.
-bool designersModified(const DesignCanvas *form, const NQWinDesignCanvas *selfDrawn, const DuilibDesignCanvas *skin);
+bool designersModified(const QList<DesignDocument *> &designs);
 
 } // namespace DesignBuild

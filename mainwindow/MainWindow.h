@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandInfo.h"
+#include "DesignDocument.h"
 #include "ProjectInfo.h"
 #include "SaveOutcome.h"
 #include "SyntaxColors.h"
@@ -124,6 +125,13 @@ public:
     QString currentUiBackend() const;
     // The canvas that edits the current project's windows.
     NQ::WindowDesigner currentDesigner() const;
+    // The design of that canvas: every design command of the window goes to it. Null before the
+    // design page exists.
+    DesignDocument *currentDesign() const;
+    // The design a designer edits, and every design of the window (null, empty before the design
+    // page exists).
+    DesignDocument *designOf(NQ::WindowDesigner designer) const;
+    QList<DesignDocument *> designs() const;
 
     // Editor tabs, title and actions.
     CodeEditor *createCodeEditor();
@@ -447,9 +455,37 @@ private:
     // A modified skin of an open project on the DuiLib canvas, and its save.
     bool hasUnsavedSkin() const;
     bool saveDuilibCanvasIfModified();
-    void routeAlignment(void (NQWinDesignCanvas::*selfDrawn)(), void (DesignCanvas::*form)());
+    void alignCurrentDesign(DesignDocument::Alignment how);
+    // The self-drawn panel shows the first item selected on its canvas, or nothing.
+    void showSelfDrawnSelectionInPanel();
+    // The design that the keyboard focus is on, or null.
+    DesignDocument *focusedDesign() const;
+    // Whether design is the one that edits the open project's windows.
+    bool editsProjectWindows(const DesignDocument *design) const;
     QList<QShortcut *> m_designTabDeleteKeys;
     bool m_nqwinToolBoxConnected = false;
+
+    // What the window puts beside each design, one row per designer: the property panel the
+    // properties dock shows for it on the design page, how its palette goes into the toolbox dock
+    // (opening: a project is being opened, else it became the active one), how a window file
+    // goes into it (windowEntry and exists as loadWindowIntoDesigner has them) and how it lets go
+    // of its document when the file is refused.
+    struct DesignRoom
+    {
+        DesignDocument *design = nullptr;
+        QWidget *properties = nullptr;
+        std::function<void(bool opening, bool windowExists)> showToolbox;
+        std::function<void(const QString &path, const QString &windowEntry, bool exists)> load;
+        std::function<void()> release;
+    };
+    QList<DesignRoom> m_designRooms;
+    void setUpDesignRooms();
+    // The row of a designer, or of a design; null when there is none.
+    const DesignRoom *roomOf(NQ::WindowDesigner designer) const;
+    const DesignRoom *roomOf(const DesignDocument *design) const;
+    void loadFormWindow(const QString &path, const QString &windowEntry, bool exists);
+    void loadSelfDrawnWindow(const QString &path, bool exists);
+    void loadSkin(const QString &path, bool exists);
 
     // The designers' documents: what a project loads into the canvases, clears from them and
     // saves of them. Each does nothing while its canvas does not exist.

@@ -246,7 +246,7 @@ void MainWindow::onBuild()
         }
         const NQ::ProjectInfo project = m_projectManager->currentProject();
         const ProjectBuildAssembly assembly =
-            assembleProjectBuild(project, DesignBuild::openMainWindowRecords(project, m_designCanvas, m_nqwinCanvas));
+            assembleProjectBuild(project, DesignBuild::openMainWindowRecords(project, currentDesign()));
         for (const QString &line : assembly.outputLines)
             m_outputPanel->appendOutput(line);
         request = assembly.request;
@@ -360,7 +360,7 @@ void MainWindow::onDebug()
     m_compileTimer.invalidate();
 
     CompilerDebugBreakpointsMap breakpoints;
-    bool dirty = m_isModified || DesignBuild::designersModified(m_designCanvas, m_nqwinCanvas, m_duilibCanvas);
+    bool dirty = m_isModified || DesignBuild::designersModified(designs());
     for (int index = 0; index < m_editorTabs->count(); ++index) {
         auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(index));
         if (!editor)

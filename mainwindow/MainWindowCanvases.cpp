@@ -1,6 +1,7 @@
 // The three design canvases in the window: the form canvas and its wiring to the property editor,
-// the component list and the editors; the self-drawn canvas's requests; which canvas and which
-// property panel the design page shows; and the design tab's Delete and Backspace.
+// the component list and the editors; the self-drawn canvas's requests; the rooms that say what
+// goes beside each design; which canvas and which property panel the design page shows; and the
+// design tab's Delete and Backspace.
 #include "MainWindow.h"
 
 #include "CommandLibrary.h"
@@ -105,17 +106,20 @@ void MainWindow::selectComponentRowsOfCanvas()
     }
 }
 
+void MainWindow::showSelfDrawnSelectionInPanel()
+{
+    if (!m_nqwinPropertyPanel || !m_nqwinCanvas)
+        return;
+    const QList<NQWinComponentWidget *> selection = m_nqwinCanvas->selectedItems();
+    if (selection.isEmpty())
+        m_nqwinPropertyPanel->clearTarget();
+    else
+        m_nqwinPropertyPanel->setTarget(selection.first());
+}
+
 void MainWindow::connectSelfDrawnCanvas()
 {
-    connect(m_nqwinCanvas, &NQWinDesignCanvas::selectionChanged, this, [this] {
-        if (!m_nqwinPropertyPanel || !m_nqwinCanvas)
-            return;
-        const QList<NQWinComponentWidget *> selection = m_nqwinCanvas->selectedItems();
-        if (selection.isEmpty())
-            m_nqwinPropertyPanel->clearTarget();
-        else
-            m_nqwinPropertyPanel->setTarget(selection.first());
-    });
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::selectionChanged, this, &MainWindow::showSelfDrawnSelectionInPanel);
     connect(m_nqwinCanvas, &NQWinDesignCanvas::openPropertiesRequested, this, [this] {
         if (m_centralTabs->currentIndex() != 1)
             m_centralTabs->setCurrentIndex(1);
@@ -133,6 +137,75 @@ void MainWindow::connectSelfDrawnCanvas()
     connect(m_nqwinCanvas, &NQWinDesignCanvas::gotoCommandLibraryRequested, this, &MainWindow::showCommandLibraryCategory);
     connect(m_nqwinCanvas, &NQWinDesignCanvas::editEventRequested, this, &MainWindow::onNqwinEditEventRequested);
     connect(m_nqwinCanvas, &NQWinDesignCanvas::modificationChanged, this, &MainWindow::onDesignModified);
+}
+
+void MainWindow::setUpDesignRooms()
+{
+    // The form palette has no double-click to connect; it goes in when a project opens, or when a
+    // project becomes the active one with its main window on disk.
+    const auto formToolbox = [this](bool opening, bool windowExists) {
+        if (opening || windowExists)
+            putFormToolboxIntoDock();
+    };
+    m_designRooms = {
+        {m_designCanvas, m_propertyEditor, formToolbox,
+         [this](const QString &path, const QString &entry, bool exists) { loadFormWindow(path, entry, exists); },
+         [this] { clearDesigners(false); }},
+        {m_nqwinCanvas, m_nqwinPropertyPanel,
+         [this](bool opening, bool) { putSelfDrawnToolboxIntoDock(opening); },
+         [this](const QString &path, const QString &, bool exists) { loadSelfDrawnWindow(path, exists); },
+         [this] { clearDesigners(true); }},
+        {m_duilibCanvas, m_propertyEditor, formToolbox,
+         [this](const QString &path, const QString &, bool exists) { loadSkin(path, exists); },
+         [this] { m_duilibCanvas->clearDocument(); }},
+    };
+}
+
+const MainWindow::DesignRoom *MainWindow::roomOf(NQ::WindowDesigner designer) const
+{
+    for (const DesignRoom &room : m_designRooms) {
+        if (room.design->designer() == designer)
+            return &room;
+    }
+    return nullptr;
+}
+
+const MainWindow::DesignRoom *MainWindow::roomOf(const DesignDocument *design) const
+{
+    return design ? roomOf(design->designer()) : nullptr;
+}
+
+DesignDocument *MainWindow::designOf(NQ::WindowDesigner designer) const
+{
+    const DesignRoom *room = roomOf(designer);
+    return room ? room->design : nullptr;
+}
+
+DesignDocument *MainWindow::currentDesign() const
+{
+    return designOf(currentDesigner());
+}
+
+QList<DesignDocument *> MainWindow::designs() const
+{
+    QList<DesignDocument *> all;
+    for (const DesignRoom &room : m_designRooms)
+        all.append(room.design);
+    return all;
+}
+
+DesignDocument *MainWindow::focusedDesign() const
+{
+    for (const DesignRoom &room : m_designRooms) {
+        if (room.design->designView()->hasFocus())
+            return room.design;
+    }
+    return nullptr;
+}
+
+bool MainWindow::editsProjectWindows(const DesignDocument *design) const
+{
+    return design && m_projectManager->hasProject() && design == currentDesign();
 }
 
 QStackedWidget *MainWindow::designStack() const
@@ -191,19 +264,9 @@ void MainWindow::selectDesignPageForBackend(int index)
             m_designCanvas->setFocus();
         return;
     }
-    const NQ::WindowDesigner designer = currentDesigner();
-    if (designer == NQ::WindowDesigner::DuiLib) {
-        stack->setCurrentIndex(0);
-        if (m_duilibCanvas)
-            m_duilibCanvas->setFocus();
-    } else if (designer == NQ::WindowDesigner::SelfDrawn) {
-        stack->setCurrentIndex(2);
-        if (m_nqwinCanvas)
-            m_nqwinCanvas->setFocus();
-    } else {
-        stack->setCurrentIndex(1);
-        if (m_designCanvas)
-            m_designCanvas->setFocus();
+    if (DesignDocument *design = currentDesign()) {
+        stack->setCurrentWidget(design->designView());
+        design->designView()->setFocus();
     }
 }
 
@@ -211,14 +274,8 @@ void MainWindow::deleteSelectedOnDesignTab()
 {
     if (!m_centralTabs || m_centralTabs->currentIndex() != 1)
         return;
-    const NQ::WindowDesigner designer = currentDesigner();
-    int selected = 0;
-    if (designer == NQ::WindowDesigner::DuiLib)
-        selected = m_duilibCanvas ? m_duilibCanvas->selectedElements().size() : 0;
-    else if (designer == NQ::WindowDesigner::SelfDrawn)
-        selected = m_nqwinCanvas ? m_nqwinCanvas->selectedItems().size() : 0;
-    else
-        selected = m_designCanvas ? m_designCanvas->selectedComponents().size() : 0;
+    DesignDocument *design = currentDesign();
+    const int selected = design ? design->selectionCount() : 0;
 
     // One selected component or none: a text field with the focus keeps its key.
     if (selected < 2) {
@@ -227,12 +284,11 @@ void MainWindow::deleteSelectedOnDesignTab()
         if ((line && !line->isReadOnly()) || qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus))
             return;
     }
-    if (designer == NQ::WindowDesigner::DuiLib && m_duilibCanvas && !m_duilibCanvas->selectedElements().isEmpty()) {
-        m_duilibCanvas->deleteSelected();
-    } else if (designer == NQ::WindowDesigner::SelfDrawn && m_nqwinCanvas && !m_nqwinCanvas->selectedItems().isEmpty()) {
-        m_nqwinCanvas->deleteSelected();
-    } else if (m_designCanvas && !m_designCanvas->selectedComponents().isEmpty()) {
-        m_designCanvas->deleteSelected();
+    // A design without a selection leaves the keys to the form canvas's selection.
+    if (selected == 0)
+        design = m_designCanvas && m_designCanvas->selectionCount() > 0 ? m_designCanvas : nullptr;
+    if (design) {
+        design->deleteSelected();
         updateComponentList();
     }
 }
@@ -241,21 +297,16 @@ void MainWindow::updatePropertiesDockForBackend()
 {
     if (!m_propertiesStack || !m_propertyEditor)
         return;
+    // Off the design page, and for a design without a panel of its own, the form's editor shows.
     const bool onDesignPage = m_centralTabs && m_centralTabs->currentIndex() == 1;
-    if (onDesignPage && currentDesigner() == NQ::WindowDesigner::SelfDrawn && m_nqwinPropertyPanel) {
-        m_propertiesStack->setCurrentWidget(m_nqwinPropertyPanel);
+    const DesignRoom *room = onDesignPage ? roomOf(currentDesign()) : nullptr;
+    QWidget *panel = room && room->properties ? room->properties : m_propertyEditor;
+    m_propertiesStack->setCurrentWidget(panel);
+    if (panel != m_propertyEditor)
         m_propertyEditor->setComponent(nullptr);
-        if (m_nqwinCanvas) {
-            const QList<NQWinComponentWidget *> selection = m_nqwinCanvas->selectedItems();
-            if (selection.isEmpty())
-                m_nqwinPropertyPanel->clearTarget();
-            else
-                m_nqwinPropertyPanel->setTarget(selection.first());
-        }
-        return;
-    }
-    m_propertiesStack->setCurrentWidget(m_propertyEditor);
-    if (m_nqwinPropertyPanel)
+    if (panel == m_nqwinPropertyPanel)
+        showSelfDrawnSelectionInPanel();
+    else if (m_nqwinPropertyPanel)
         m_nqwinPropertyPanel->clearTarget();
 }
 

@@ -241,9 +241,10 @@ void MainWindow::createCentralArea()
     // Without a project the form designer shows; a project's back end picks its page later.
     designStack->setCurrentWidget(m_designCanvas);
     designLayout->addWidget(designStack, 1);
-    guardUnreadDesignFiles();
     m_nqwinPropertyPanel = new NQWinPropertyPanel(m_nqwinCanvas);
     m_propertiesStack->addWidget(m_nqwinPropertyPanel);
+    setUpDesignRooms();
+    guardUnreadDesignFiles();
     connectSelfDrawnCanvas();
     updatePropertiesDockForBackend();
     // Every save of a design says here when it could not write, whoever asked for it (the

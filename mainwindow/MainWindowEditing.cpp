@@ -6,7 +6,6 @@
 #include "DesignCanvas.h"
 #include "FindReplaceDialog.h"
 #include "MainWindowPresenter.h"
-#include "NQWinDesignCanvas.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -17,25 +16,24 @@
 #include <QTabWidget>
 #include <QUndoStack>
 
-// Edit commands go to the canvas with the keyboard focus, else to the current editor. The
-// self-drawn canvas takes only undo and redo, and only while it has something to undo or redo.
+// Edit commands go to the canvas with the keyboard focus, else to the current editor. Undo and
+// redo go to the focused design when it takes them; the clipboard and Delete are the form
+// canvas's.
 
 void MainWindow::onUndo()
 {
-    if (m_nqwinCanvas && m_nqwinCanvas->hasFocus() && m_nqwinCanvas->undoStack() && m_nqwinCanvas->undoStack()->canUndo())
-        m_nqwinCanvas->undoStack()->undo();
-    else if (m_designCanvas && m_designCanvas->hasFocus())
-        m_designCanvas->undoStack()->undo();
+    DesignDocument *design = focusedDesign();
+    if (design && design->takesUndo(false))
+        design->undoStack()->undo();
     else if (CodeEditor *editor = currentEditor())
         editor->undo();
 }
 
 void MainWindow::onRedo()
 {
-    if (m_nqwinCanvas && m_nqwinCanvas->hasFocus() && m_nqwinCanvas->undoStack() && m_nqwinCanvas->undoStack()->canRedo())
-        m_nqwinCanvas->undoStack()->redo();
-    else if (m_designCanvas && m_designCanvas->hasFocus())
-        m_designCanvas->undoStack()->redo();
+    DesignDocument *design = focusedDesign();
+    if (design && design->takesUndo(true))
+        design->undoStack()->redo();
     else if (CodeEditor *editor = currentEditor())
         editor->redo();
 }
@@ -249,56 +247,56 @@ void MainWindow::onExit()
     window()->close();
 }
 
-void MainWindow::routeAlignment(void (NQWinDesignCanvas::*selfDrawn)(), void (DesignCanvas::*form)())
+void MainWindow::alignCurrentDesign(DesignDocument::Alignment how)
 {
-    // Alignment follows the project's back end, whichever page or canvas shows.
-    if (currentDesigner() == NQ::WindowDesigner::SelfDrawn && m_nqwinCanvas)
-        (m_nqwinCanvas->*selfDrawn)();
-    else if (m_designCanvas)
-        (m_designCanvas->*form)();
+    // Alignment follows the project's back end, whichever page or canvas shows; the form canvas
+    // takes it for a design without alignment.
+    DesignDocument *design = currentDesign();
+    if ((!design || !design->alignSelection(how)) && m_designCanvas)
+        m_designCanvas->alignSelection(how);
 }
 
 void MainWindow::onAlignLeft()
 {
-    routeAlignment(&NQWinDesignCanvas::alignLeft, &DesignCanvas::alignLeft);
+    alignCurrentDesign(DesignDocument::Alignment::Left);
 }
 
 void MainWindow::onAlignRight()
 {
-    routeAlignment(&NQWinDesignCanvas::alignRight, &DesignCanvas::alignRight);
+    alignCurrentDesign(DesignDocument::Alignment::Right);
 }
 
 void MainWindow::onAlignTop()
 {
-    routeAlignment(&NQWinDesignCanvas::alignTop, &DesignCanvas::alignTop);
+    alignCurrentDesign(DesignDocument::Alignment::Top);
 }
 
 void MainWindow::onAlignBottom()
 {
-    routeAlignment(&NQWinDesignCanvas::alignBottom, &DesignCanvas::alignBottom);
+    alignCurrentDesign(DesignDocument::Alignment::Bottom);
 }
 
 void MainWindow::onAlignHCenter()
 {
-    routeAlignment(&NQWinDesignCanvas::alignHCenter, &DesignCanvas::alignHCenter);
+    alignCurrentDesign(DesignDocument::Alignment::HorizontalCenter);
 }
 
 void MainWindow::onAlignVCenter()
 {
-    routeAlignment(&NQWinDesignCanvas::alignVCenter, &DesignCanvas::alignVCenter);
+    alignCurrentDesign(DesignDocument::Alignment::VerticalCenter);
 }
 
 void MainWindow::onSameWidth()
 {
-    routeAlignment(&NQWinDesignCanvas::sameWidth, &DesignCanvas::sameWidth);
+    alignCurrentDesign(DesignDocument::Alignment::SameWidth);
 }
 
 void MainWindow::onSameHeight()
 {
-    routeAlignment(&NQWinDesignCanvas::sameHeight, &DesignCanvas::sameHeight);
+    alignCurrentDesign(DesignDocument::Alignment::SameHeight);
 }
 
 void MainWindow::onSameSize()
 {
-    routeAlignment(&NQWinDesignCanvas::sameSize, &DesignCanvas::sameSize);
+    alignCurrentDesign(DesignDocument::Alignment::SameSize);
 }

@@ -42,6 +42,9 @@ void trace(const char *prefix, const char *step)
 void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &windowEntry)
 {
     m_refusedDesignFile.clear();
+    const DesignRoom *room = roomOf(NQ::windowFileDesigner(path));
+    if (!room)
+        return;
     // A window the build would refuse (an entry out of the project folder) is neither read nor
     // written: its designer would otherwise save over a file that is not the project's.
     if (!windowEntry.isEmpty() && m_projectManager->hasProject()) {
@@ -49,41 +52,36 @@ void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &wind
         QList<NQ::FileProblem> refused;
         if (!NQ::projectEntryPath(m_projectManager->currentProject().projectDir, windowEntry, &inside, &refused)) {
             // The designer shows nothing and stands on no file.
-            const NQ::WindowDesigner kind = NQ::windowFileDesigner(path);
-            if (kind == NQ::WindowDesigner::SelfDrawn && m_nqwinCanvas)
-                clearDesigners(true);
-            else if (kind == NQ::WindowDesigner::DuiLib && m_duilibCanvas)
-                m_duilibCanvas->clearDocument();
-            else if (m_designCanvas)
-                clearDesigners(false);
+            room->release();
             reportUnreadDesignFile(path, refused.value(0).text);
             return;
         }
     }
-    const NQ::WindowDesigner designer = NQ::windowFileDesigner(path);
     // Anything at the path, a FIFO or a link included, is read (and refused by the reader) rather
     // than taken for a file still to be made, which the first save would replace.
-    const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-    if (designer == NQ::WindowDesigner::SelfDrawn) {
-        if (!m_nqwinCanvas)
-            return;
-        if (exists && !m_nqwinCanvas->loadFromFile(path)) {
-            emptySelfDrawnCanvas();
-            reportUnreadDesignFile(path, m_nqwinCanvas->loadError());
-        }
-        // A window file still to be made keeps its path, so that the first save creates it.
-        m_nqwinCanvas->setFilePath(path);
-        return;
+    room->load(path, windowEntry, QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+}
+
+void MainWindow::loadSelfDrawnWindow(const QString &path, bool exists)
+{
+    if (exists && !m_nqwinCanvas->loadFromFile(path)) {
+        emptySelfDrawnCanvas();
+        reportUnreadDesignFile(path, m_nqwinCanvas->loadError());
     }
-    if (designer == NQ::WindowDesigner::DuiLib) {
-        if (m_duilibCanvas && exists && !m_duilibCanvas->loadFromFile(path)) {
-            m_duilibCanvas->clearDocument();
-            reportUnreadDesignFile(path, m_duilibCanvas->loadError());
-        }
-        return;
+    // A window file still to be made keeps its path, so that the first save creates it.
+    m_nqwinCanvas->setFilePath(path);
+}
+
+void MainWindow::loadSkin(const QString &path, bool exists)
+{
+    if (exists && !m_duilibCanvas->loadFromFile(path)) {
+        m_duilibCanvas->clearDocument();
+        reportUnreadDesignFile(path, m_duilibCanvas->loadError());
     }
-    if (!m_designCanvas)
-        return;
+}
+
+void MainWindow::loadFormWindow(const QString &path, const QString &windowEntry, bool exists)
+{
     if (!exists) {
         // The canvas starts empty on the file's path; adding components and saving creates it.
         // What it showed is written first, as loading a file does.
@@ -140,12 +138,8 @@ bool MainWindow::designerHoldsFile(const QString &path) const
     };
     if (same(m_refusedDesignFile))
         return true;
-    const NQ::WindowDesigner designer = NQ::windowFileDesigner(path);
-    if (designer == NQ::WindowDesigner::SelfDrawn)
-        return m_nqwinCanvas && same(m_nqwinCanvas->filePath());
-    if (designer == NQ::WindowDesigner::DuiLib)
-        return m_duilibCanvas && same(m_duilibCanvas->currentFile());
-    return m_designCanvas && same(m_designCanvas->currentFilePath());
+    const DesignDocument *design = designOf(NQ::windowFileDesigner(path));
+    return design && same(design->documentPath());
 }
 
 void MainWindow::guardUnreadDesignFiles()
@@ -157,9 +151,8 @@ void MainWindow::guardUnreadDesignFiles()
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
     };
-    m_designCanvas->unreadGuard().setConfirm(confirm);
-    m_nqwinCanvas->unreadGuard().setConfirm(confirm);
-    m_duilibCanvas->unreadGuard().setConfirm(confirm);
+    for (DesignDocument *design : designs())
+        design->unreadGuard().setConfirm(confirm);
 }
 
 void MainWindow::emptyFormCanvas()
@@ -343,7 +336,7 @@ NQ::SaveOutcome MainWindow::saveNqwinProjectCanvasIfModified(bool showStatusMess
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip no project");
         return NQ::SaveOutcome::NothingToDo;
     }
-    if (NQ::windowKindTraits(m_projectManager->currentProject().uiBackend).designer != NQ::WindowDesigner::SelfDrawn) {
+    if (!editsProjectWindows(m_nqwinCanvas)) {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip not nqwin backend");
         return NQ::SaveOutcome::NothingToDo;
     }
@@ -376,8 +369,7 @@ NQ::SaveOutcome MainWindow::saveNqwinProjectCanvasIfModified(bool showStatusMess
     // The click that asked returns first; the state is checked again when the save runs.
     QTimer::singleShot(0, this, [this, save] {
         NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: deferred tick");
-        if (!m_nqwinCanvas || !m_projectManager->hasProject()
-            || NQ::windowKindTraits(m_projectManager->currentProject().uiBackend).designer != NQ::WindowDesigner::SelfDrawn || !m_nqwinCanvas->isModified())
+        if (!m_nqwinCanvas || !editsProjectWindows(m_nqwinCanvas) || !m_nqwinCanvas->isModified())
             return;
         save();
     });

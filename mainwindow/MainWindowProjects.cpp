@@ -118,19 +118,15 @@ void MainWindow::onProjectCreatedOrOpened(const NQ::ProjectInfo &info, bool crea
     releaseFormDesignerOutside(info.projectDir);
     const QString mainWindowPath = resolveMainWindowFile(info, true);
     const QString entry = QDir(info.projectDir).relativeFilePath(mainWindowPath);
-    if (NQ::windowKindTraits(info.uiBackend).designer == NQ::WindowDesigner::SelfDrawn) {
-        loadWindowIntoDesigner(mainWindowPath, entry);
+    // A missing main window leaves its canvas empty on its path. The form canvas keeps a window
+    // only when the project's windows are its own and the main window is on it.
+    loadWindowIntoDesigner(mainWindowPath, entry);
+    const DesignRoom *room = roomOf(NQ::windowKindTraits(info.uiBackend).designer);
+    const DesignDocument *form = m_designCanvas;
+    if (room && (room->design != form || designOf(NQ::windowFileDesigner(mainWindowPath)) != form))
         clearDesigners(false);
-        putSelfDrawnToolboxIntoDock(true);
-    } else if (NQ::windowFileDesigner(mainWindowPath) == NQ::WindowDesigner::DuiLib) {
-        loadWindowIntoDesigner(mainWindowPath, entry);
-        clearDesigners(false);
-        putFormToolboxIntoDock();
-    } else {
-        // A missing main window leaves the canvas empty on its path.
-        loadWindowIntoDesigner(mainWindowPath, entry);
-        putFormToolboxIntoDock();
-    }
+    if (room)
+        room->showToolbox(true, true);
     updatePropertiesDockForBackend();
     // A new project opens on its window's design; one without windows (a console program) on
     // its code.
@@ -150,8 +146,8 @@ void MainWindow::selectDesignStackPage(const QString &backend)
         designPage ? designPage->findChild<QStackedWidget *>(QStringLiteral("designStackedWidget")) : nullptr;
     if (!designStack)
         return;
-    const NQ::WindowDesigner designer = NQ::windowKindTraits(backend).designer;
-    designStack->setCurrentIndex(designer == NQ::WindowDesigner::DuiLib ? 0 : designer == NQ::WindowDesigner::SelfDrawn ? 2 : 1);
+    if (DesignDocument *design = designOf(NQ::windowKindTraits(backend).designer))
+        designStack->setCurrentWidget(design->designView());
 }
 
 void MainWindow::onActiveProjectChanged(QString)
@@ -165,10 +161,8 @@ void MainWindow::onActiveProjectChanged(QString)
         // the reading and its message.
         if (QFileInfo::exists(path) && !designerHoldsFile(path))
             loadWindowIntoDesigner(path, QDir(info.projectDir).relativeFilePath(path));
-        if (NQ::windowKindTraits(info.uiBackend).designer == NQ::WindowDesigner::SelfDrawn)
-            putSelfDrawnToolboxIntoDock(false);
-        else if (QFileInfo::exists(path))
-            putFormToolboxIntoDock();
+        if (const DesignRoom *room = roomOf(NQ::windowKindTraits(info.uiBackend).designer))
+            room->showToolbox(false, QFileInfo::exists(path));
     }
     if (m_centralTabs && m_centralTabs->currentIndex() == 1)
         selectDesignStackPage(currentUiBackend());

@@ -148,10 +148,8 @@ void MainWindow::onCentralTabChanged(int index)
                 && windowEntryInside(QDir(project.projectDir).relativeFilePath(designFile)))
                 m_designCanvas->loadFromFile(designFile);
         }
-        if (currentDesigner() == NQ::WindowDesigner::SelfDrawn && m_nqwinCanvas)
-            m_nqwinCanvas->setFocus();
-        else if (m_designCanvas)
-            m_designCanvas->setFocus();
+        if (DesignDocument *design = currentDesign())
+            design->designView()->setFocus();
     }
     updateWindowTitle();
 }
@@ -211,7 +209,7 @@ bool MainWindow::hasUnsavedChanges() const
         if (editor && editor->document()->isModified())
             return true;
     }
-    return DesignBuild::designersModified(m_designCanvas, m_nqwinCanvas, m_duilibCanvas);
+    return DesignBuild::designersModified(designs());
 }
 
 void MainWindow::updateWindowTitle()

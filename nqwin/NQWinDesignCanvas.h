@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignComponent.h"
+#include "DesignDocument.h"
 #include "NQWinKinds.h"
 #include "UnreadFileGuard.h"
 
@@ -29,7 +30,7 @@ extern const char *const kNqwinComponentMimeType;
 // The editing surface of the self-drawn designer: one window item and the controls on it. It
 // creates, names, selects, aligns and deletes items, and every change it makes to an item goes
 // through a command on its undo stack. It loads and saves ".nqwin" window files.
-class NQWinDesignCanvas : public QGraphicsView
+class NQWinDesignCanvas : public QGraphicsView, public DesignDocument
 {
     Q_OBJECT
 
@@ -37,8 +38,8 @@ public:
     explicit NQWinDesignCanvas(QWidget *parent = nullptr);
     ~NQWinDesignCanvas() override;
 
-    QUndoStack *undoStack() const { return m_undoStack; }
-    bool isModified() const { return m_modified; }
+    QUndoStack *undoStack() const override { return m_undoStack; }
+    bool isModified() const override { return m_modified; }
     void setModified(bool modified);
     QString filePath() const { return m_filePath; }
     QString currentFilePath() const { return m_filePath; }
@@ -60,7 +61,7 @@ public:
     NQWinComponentWidget *addComponent(int kind, QPointF point, bool pointIsLocal);
     void removeComponent(NQWinComponentWidget *item);
     void deleteComponentItem(NQWinComponentWidget *item);
-    void deleteSelected();
+    void deleteSelected() override;
     void clear();
     QString nextComponentName(int kind);
     void rebuildNameCounters();
@@ -85,11 +86,21 @@ public:
     // confirmed (unreadGuard()).
     bool loadFromFile(const QString &path);
     QString loadError() const { return m_loadError; }
-    UnreadFileGuard &unreadGuard() { return m_unreadGuard; }
+    UnreadFileGuard &unreadGuard() override { return m_unreadGuard; }
     // False when the file cannot be written; a failed write also emits saveFailed.
     bool saveToFile(const QString &path = QString());
     void save();
     NQWinComponentWidget *createComponentFromJson(const QJsonObject &entry, const QString &coordSpace);
+
+    // The design as the main window sees it. The build's records are the items in the order the
+    // file keeps them, topmost first, so that a build sees the window as it will once saved.
+    NQ::WindowDesigner designer() const override { return NQ::WindowDesigner::SelfDrawn; }
+    QWidget *designView() override { return this; }
+    QString documentPath() const override { return m_filePath; }
+    bool saveDocument(const QString &path) override { return saveToFile(path); }
+    int selectionCount() const override { return m_selection.size(); }
+    bool alignSelection(Alignment how) override { return alignByName(this, how); }
+    QList<NQ::DesignComponent> buildRecords() const override;
 
     // Build records of window files, without a canvas.
     // The item a right click at a scene point refers to: the topmost control under it, else the

@@ -143,6 +143,17 @@ void NQWinDesignCanvas::keepBackups(const QString &path) const
         QFile::remove(info.dir().filePath(timed.at(i).second));
 }
 
+QList<NQ::DesignComponent> NQWinDesignCanvas::buildRecords() const
+{
+    QList<NQ::DesignComponent> records;
+    for (QGraphicsItem *item : m_scene->items(Qt::DescendingOrder)) {
+        auto *component = dynamic_cast<NQWinComponentWidget *>(item);
+        if (component && m_components.contains(component))
+            records.append(component->toDesignComponent());
+    }
+    return records;
+}
+
 bool NQWinDesignCanvas::saveToFile(const QString &requestedPath)
 {
     trace("nqwin_canvas: saveToFile enter");

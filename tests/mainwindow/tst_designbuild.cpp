@@ -135,7 +135,7 @@ private slots:
         QVERIFY(canvas.saveToFile(spelled));
         QCOMPARE(canvas.currentFilePath(), spelled);
         QVERIFY(writeBytes(mainPath, onDisk));
-        const QList<OpenWindowRecords> open = DesignBuild::openMainWindowRecords(project, &canvas, nullptr);
+        const QList<OpenWindowRecords> open = DesignBuild::openMainWindowRecords(project, &canvas);
         QCOMPARE(open.size(), 1);
         QCOMPARE(open.first().windowFile, project.mainWindowFile);
         QCOMPARE(open.first().outputLine,
@@ -163,13 +163,13 @@ private slots:
         DesignCanvas canvas;
         QVERIFY(canvas.loadFromFile(second));
         canvas.addComponent(NQ::Button, QPoint(80, 120));
-        QVERIFY(DesignBuild::openMainWindowRecords(project, &canvas, nullptr).isEmpty());
+        QVERIFY(DesignBuild::openMainWindowRecords(project, &canvas).isEmpty());
 
         QVERIFY(canvas.loadFromFile(project.projectDir + QStringLiteral("/") + project.mainWindowFile));
         canvas.clearAll();
         QVERIFY(canvas.components().isEmpty());
-        QVERIFY(DesignBuild::openMainWindowRecords(project, &canvas, nullptr).isEmpty());
-        QVERIFY(DesignBuild::openMainWindowRecords(project, nullptr, nullptr).isEmpty());
+        QVERIFY(DesignBuild::openMainWindowRecords(project, &canvas).isEmpty());
+        QVERIFY(DesignBuild::openMainWindowRecords(project, nullptr).isEmpty());
     }
 
     // In a self-drawn project the self-drawn canvas gives the main window, as its file would once
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(canvas.loadFromFile(mainPath));
         const int before = canvas.components().size();
         QVERIFY(canvas.addComponent(1, QPointF(40, 60), true));
-        const QList<OpenWindowRecords> open = DesignBuild::openMainWindowRecords(project, nullptr, &canvas);
+        const QList<OpenWindowRecords> open = DesignBuild::openMainWindowRecords(project, &canvas);
         QCOMPARE(open.size(), 1);
         QCOMPARE(open.first().components.size(), before + 1);
         QCOMPARE(open.first().outputLine,
@@ -196,9 +196,9 @@ private slots:
         // Under another back end the self-drawn canvas is not consulted.
         NQ::ProjectInfo other = project;
         other.uiBackend = QStringLiteral("win32");
-        QVERIFY(DesignBuild::openMainWindowRecords(other, nullptr, &canvas).isEmpty());
+        QVERIFY(DesignBuild::openMainWindowRecords(other, &canvas).isEmpty());
         canvas.clear();
-        QVERIFY(DesignBuild::openMainWindowRecords(project, nullptr, &canvas).isEmpty());
+        QVERIFY(DesignBuild::openMainWindowRecords(project, &canvas).isEmpty());
     }
 
     // Without a project the form canvas is the program's window once it shows a file or was
@@ -320,18 +320,18 @@ private slots:
         DesignCanvas form;
         NQWinDesignCanvas selfDrawn;
         DuilibDesignCanvas skin;
-        QVERIFY(!DesignBuild::designersModified(nullptr, nullptr, nullptr));
+        QVERIFY(!DesignBuild::designersModified({}));
         form.setModified(false);
         selfDrawn.setModified(false);
-        QVERIFY(!DesignBuild::designersModified(&form, &selfDrawn, &skin));
+        QVERIFY(!DesignBuild::designersModified({&form, &selfDrawn, &skin}));
         form.setModified(true);
-        QVERIFY(DesignBuild::designersModified(&form, nullptr, nullptr));
+        QVERIFY(DesignBuild::designersModified({&form}));
         form.setModified(false);
         selfDrawn.setModified(true);
-        QVERIFY(DesignBuild::designersModified(&form, &selfDrawn, &skin));
+        QVERIFY(DesignBuild::designersModified({&form, &selfDrawn, &skin}));
         selfDrawn.setModified(false);
         skin.markModified();
-        QVERIFY(DesignBuild::designersModified(&form, &selfDrawn, &skin));
+        QVERIFY(DesignBuild::designersModified({&form, &selfDrawn, &skin}));
     }
 };
 
