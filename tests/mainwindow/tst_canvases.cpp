@@ -282,6 +282,74 @@ private slots:
         QCOMPARE(editor->toPlainText(), typed);
     }
 
+    // Three projects of three kinds open in one window: whichever is active, the design page shows
+    // its canvas, and Delete, Ctrl+Z and Ctrl+S reach that canvas and leave the others alone.
+    void designKeysFollowTheActiveProject()
+    {
+        QTemporaryDir folder;
+        WindowUnderTest window;
+        QVERIFY(showActive(window.window.get()));
+        const auto addOne = [&window](const QString &backend) {
+            if (backend == QLatin1String("nqwin")) {
+                NQWinComponentWidget *item = window->nqwinCanvas()->addComponent(NQWin::Button, QPointF(40, 60), true);
+                window->nqwinCanvas()->selectComponent(item, false);
+            } else if (backend == QLatin1String("nqui")) {
+                window->duilibCanvas()->addElementAt(DuilibComponentWidget::typeFromTag(QStringLiteral("Button")), QPointF(30, 60));
+            } else {
+                window->designCanvas()->selectComponent(window->designCanvas()->addComponent(NQ::Button, QPoint(200, 200)), false);
+            }
+        };
+        const auto counts = [&window] {
+            return QList<int>({window->designCanvas()->components().size(), window->nqwinCanvas()->components().size(),
+                               static_cast<int>(window->duilibCanvas()->elements().size())});
+        };
+        const struct
+        {
+            const char *name;
+            const char *backend;
+            QWidget *canvas;
+            int counted;
+            const char *windowFile;
+        } projects[] = {
+            {"表单", "win32", window->designCanvas(), 0, "ui/主窗口.nui"},
+            {"自绘", "nqwin", window->nqwinCanvas(), 1, "ui/主窗口.nqwin"},
+            {"皮肤", "nqui", window->duilibCanvas(), 2, nullptr},
+        };
+        for (const auto &project : projects)
+            QVERIFY(createProject(window.window.get(), folder.path(), QString::fromUtf8(project.name), QString::fromUtf8(project.backend)));
+
+        for (const auto &project : projects) {
+            const QString name = QString::fromUtf8(project.name);
+            window.presenter->menuChoice = QStringLiteral("设为活动项目");
+            rightClick(window->projectTree(), treeNode(window->projectTree(), name));
+            QCOMPARE(window->projectManager()->currentProject().name, name);
+            clickCentralTab(window.window.get(), 0);
+            clickCentralTab(window.window.get(), 1);
+            QCOMPARE(window->designStack()->currentWidget(), project.canvas);
+            QCOMPARE(QApplication::focusWidget(), project.canvas);
+            savePicture(window.window.get(), QStringLiteral("design_page_%1.png").arg(QString::fromUtf8(project.backend)));
+
+            addOne(QString::fromUtf8(project.backend));
+            const QList<int> before = counts();
+            QTest::keyClick(project.canvas, Qt::Key_Delete);
+            QList<int> expected = before;
+            --expected[project.counted];
+            QCOMPARE(counts(), expected);
+            if (!project.windowFile)
+                continue;
+
+            // The skin keeps no undo history and is saved by its own canvas; the other two take
+            // the window's Undo and Save.
+            QTest::keyClick(project.canvas, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(counts(), before);
+            const QString file = folder.path() + QLatin1Char('/') + name + QLatin1Char('/') + QString::fromUtf8(project.windowFile);
+            const QString saved = readAll(file);
+            QTest::keyClick(project.canvas, Qt::Key_S, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(readAll(file) != saved, TestTime::soon());
+            QVERIFY(!dynamic_cast<DesignDocument *>(project.canvas)->isModified());
+        }
+    }
+
     void alignmentFollowsTheBackEnd()
     {
         QTemporaryDir folder;
