@@ -19,7 +19,18 @@ class DesignDocument
 {
 public:
     // The alignments and equal sizes of the Format menu, taken from the first selected component.
-    enum class Alignment { Left, Right, Top, Bottom, HorizontalCenter, VerticalCenter, SameWidth, SameHeight, SameSize };
+    enum class Alignment
+    {
+        Left,
+        Right,
+        Top,
+        Bottom,
+        HorizontalCenter,
+        VerticalCenter,
+        SameWidth,
+        SameHeight,
+        SameSize
+    };
 
     virtual ~DesignDocument() = default;
 
@@ -58,13 +69,12 @@ public:
 
 protected:
     // A canvas whose alignment members bear the Format menu's names answers alignSelection by this.
-    template<class Canvas>
-    static bool alignByName(Canvas *canvas, Alignment how)
+    template <class Canvas> static bool alignByName(Canvas *canvas, Alignment how)
     {
         static constexpr void (Canvas::*steps[])() = {
-            &Canvas::alignLeft,    &Canvas::alignRight,   &Canvas::alignTop,
-            &Canvas::alignBottom,  &Canvas::alignHCenter, &Canvas::alignVCenter,
-            &Canvas::sameWidth,    &Canvas::sameHeight,   &Canvas::sameSize,
+            &Canvas::alignLeft,   &Canvas::alignRight,   &Canvas::alignTop,
+            &Canvas::alignBottom, &Canvas::alignHCenter, &Canvas::alignVCenter,
+            &Canvas::sameWidth,   &Canvas::sameHeight,   &Canvas::sameSize,
         };
         (canvas->*steps[static_cast<int>(how)])();
         return true;
