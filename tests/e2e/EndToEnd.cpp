@@ -685,16 +685,29 @@ WindowOutcome buildAndRunWindow(const QString &narvoFile, const QString &name, c
 
 Outcome runProgram(const QString &exe)
 {
-    const QProcessEnvironment environment = wineEnvironment();
+    // A program that makes windows needs the desktop of its own display: in the console prefix the
+    // desktop is on the display of whichever program started its server, gone once that program
+    // ends, and windows made after that fail. Such a program takes its turn in the window prefix
+    // with a server of its own, as window programs do (the test says so with E2E_OWN_DESKTOP).
+    const bool ownDesktop = qEnvironmentVariableIsSet("E2E_OWN_DESKTOP");
+    const QProcessEnvironment environment =
+        wineEnvironment(ownDesktop ? QStringLiteral(E2E_WINDOW_WINEPREFIX) : QStringLiteral(E2E_WINEPREFIX));
     Outcome outcome;
     // Each program gets a display of its own, for the windows it makes; the search for a free
     // display starts at a number of this process, so parallel tests rarely try the same one.
     const QString firstDisplay = QString::number(100 + QCoreApplication::applicationPid() % 800);
-    const ToolRun program =
-        run(QStringLiteral("xvfb-run"),
-            {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
-             QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("wine"), exe},
-            TestTime::programRun(), environment);
+    QStringList arguments{QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
+                          QStringLiteral("-screen 0 1280x1024x24")};
+    if (ownDesktop) {
+        arguments << QStringLiteral("sh") << QStringLiteral("-c")
+                  << QStringLiteral("wineserver -k > /dev/null 2>&1 || :\n"
+                                    "wineserver -w > /dev/null 2>&1 || :\n"
+                                    "exec wine \"$1\"")
+                  << QStringLiteral("sh") << exe;
+    } else {
+        arguments << QStringLiteral("wine") << exe;
+    }
+    const ToolRun program = run(QStringLiteral("xvfb-run"), arguments, TestTime::programRun(), environment);
     outcome.output = program.output;
     outcome.exitCode = program.exitCode;
     outcome.ran = program.ok;

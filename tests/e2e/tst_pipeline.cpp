@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -113,25 +114,35 @@ QList<int> processesIn(const QString &prefix, const QString &program = QString()
 // Waits until a program started by `launcher` is seen under the prefix in ten checks in a row:
 // while Wine's launcher script execs its loader the process's command line is briefly empty, so
 // one sighting is not yet a running program. Says why it gave up.
-bool waitUntilSteadilyRunning(const QString &prefix, const QString &program, QProcess &launcher, QString *why)
+// launcherEnded says why the launcher is gone, empty while it runs.
+bool waitUntilSteadilyRunning(const QString &prefix, const QString &program,
+                              const std::function<QString()> &launcherEnded, QString *why)
 {
     QElapsedTimer waited;
     waited.start();
     int seenInARow = 0;
-    while (!waited.hasExpired(TestTime::programRun())) {
-        if (launcher.state() == QProcess::NotRunning) {
-            *why = QStringLiteral("the launcher ended (exit %1): %2")
-                       .arg(launcher.exitCode())
-                       .arg(QString::fromLocal8Bit(launcher.readAllStandardError()));
+    while (!waited.hasExpired(TestTime::toolRun() + TestTime::programRun())) {
+        *why = launcherEnded();
+        if (!why->isEmpty())
             return false;
-        }
         seenInARow = processesIn(prefix, program).isEmpty() ? 0 : seenInARow + 1;
         if (seenInARow == 10)
             return true;
         QTest::qWait(100);
     }
-    *why = QStringLiteral("not seen running in %1 s").arg(TestTime::programRun() / 1000);
+    *why = QStringLiteral("not seen running in %1 s").arg((TestTime::toolRun() + TestTime::programRun()) / 1000);
     return false;
+}
+
+bool waitUntilSteadilyRunning(const QString &prefix, const QString &program, QProcess &launcher, QString *why)
+{
+    return waitUntilSteadilyRunning(prefix, program, [&launcher] {
+        return launcher.state() != QProcess::NotRunning
+                   ? QString()
+                   : QStringLiteral("the launcher ended (exit %1): %2")
+                         .arg(launcher.exitCode())
+                         .arg(QString::fromLocal8Bit(launcher.readAllStandardError()));
+    }, why);
 }
 
 // The program narvoc builds of the lone file source with the temporary folder of
@@ -837,10 +848,20 @@ private slots:
                 ::kill(narvocProcess, SIGKILL);
                 ::waitpid(narvocProcess, nullptr, 0);
             });
-            QFile output(QFile::decodeName(said));
-            QTRY_VERIFY2_WITH_TIMEOUT(!processesIn(EndToEnd::winePrefix(), program).isEmpty(),
-                                      qPrintable(output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll()) : program),
-                                      TestTime::toolRun() + TestTime::programRun());
+            // Its build first, then the program seen running steadily: one sighting can be Wine's
+            // launcher on its way to exec the loader.
+            const auto narvocEnded = [&] {
+                int status = 0;
+                if (::waitpid(narvocProcess, &status, WNOHANG) != narvocProcess)
+                    return QString();
+                reap.dismiss();
+                QFile output(QFile::decodeName(said));
+                return QStringLiteral("narvoc ended first (status %1): %2")
+                    .arg(status)
+                    .arg(output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll()) : QString());
+            };
+            QString why;
+            QVERIFY2(waitUntilSteadilyRunning(EndToEnd::winePrefix(), program, narvocEnded, &why), qPrintable(why));
             QCOMPARE(::kill(narvocProcess, signal), 0);
             int status = 0;
             QCOMPARE(::waitpid(narvocProcess, &status, 0), narvocProcess);
