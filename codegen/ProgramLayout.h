@@ -52,7 +52,7 @@ public:
         return m_windowControlNames.value({window, component});
     }
 
-    // Whether the main window is self-drawn: the "nqwin" back end, with a main window record whose
+    // Whether the main window is self-drawn: the self-drawn kind, with a main window record whose
     // file is a ".nqwin" file (in any case). Control coordinates are not shifted then.
     bool isSelfDrawnMainWindow(const QString &uiBackend) const;
 

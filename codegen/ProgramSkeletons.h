@@ -4,8 +4,8 @@
 #include <QSize>
 #include <QString>
 
-// Whole programs of the back ends whose windows are not translated: "nqui" (a DuiLib skin) and
-// "wxwidgets". Only the window size, and for wxWidgets the title, come from the project's main
+// Whole programs of the back ends whose windows are not translated: a DuiLib skin and
+// wxWidgets. Only the window size, and for wxWidgets the title, come from the project's main
 // window UI file (ProjectFiles.h); everything else is a fixed skeleton, a resource of this library.
 //
 // A function that writes a program returns an empty text when it cannot, with the reason in

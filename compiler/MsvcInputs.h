@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // Outside code that can join an MSVC-built program: the GUI library of the back end (DuiLib for
-// "nqui", wxWidgets for "wxwidgets"), the Taitank layout kit, and the run-time files placed
+// a DuiLib skin, wxWidgets for a wxWidgets program), the Taitank layout kit, and the run-time files placed
 // beside the executable after a build.
 struct BackendInputs
 {

@@ -81,7 +81,7 @@ bool readWindow(const NQ::ProjectWindow &window, QList<NQ::DesignComponent> *com
     if (!document.isObject())
         return true;
     if (isSelfDrawnFile(window.windowFile)
-        || document.object().value(QStringLiteral("format")).toString() == QLatin1String("nqwin")) {
+        || document.object().value(QStringLiteral("format")).toString() == NQ::selfDrawnWindowFormat()) {
         *components = NQ::nqwinComponentsFromJson(document.object());
         if (components->isEmpty())
             lines->append(QStringLiteral("  警告: NQ窗口文件无有效自绘组件: %1").arg(window.windowFile));

@@ -25,7 +25,7 @@ QList<OpenWindowRecords> openMainWindowRecords(const NQ::ProjectInfo &project, c
 // stays the program its text makes.
 QList<NQ::DesignComponent> formDesignerComponents(const DesignCanvas *form);
 
-// Whether a build of a project of `backend` must write the skin first: only a DuiLib ("nqui")
+// Whether a build of a project of `backend` must write the skin first: only a DuiLib
 // project, and only when the user changed the skin. The skin is what the DuiLib runtime reads: a
 // build leaves a file the user did not change as it is.
 bool skinNeedsSaving(const QString &backend, const DuilibDesignCanvas *skin);

@@ -121,7 +121,7 @@ public:
     void showCriticalMessage(QWidget *parent, const QString &title, const QString &text);
     void showWarningMessage(QWidget *parent, const QString &title, const QString &text);
 
-    // "win32" without a project, else the active project's back end.
+    // The standard kind's text without a project, else the active project's back end.
     QString currentUiBackend() const;
     // The canvas that edits the current project's windows.
     NQ::WindowDesigner currentDesigner() const;
@@ -359,7 +359,7 @@ public slots:
     // Save on the design page: the window's code file when it has unsaved edits, then the design.
     void saveDesignPage();
     void commitNqwinPropertyPanelEdits();
-    // Saves the self-drawn window of an "nqwin" project when it is modified. A user's Save defers
+    // Saves the self-drawn window of a self-drawn project when it is modified. A user's Save defers
     // the write (Scheduled) so the click that asked returns first; the build writes at once, for it
     // must know before it reads the file. `savedPath` receives the file's path when there is one.
     NQ::SaveOutcome saveNqwinProjectCanvasIfModified(bool showStatus,

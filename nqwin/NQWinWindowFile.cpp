@@ -8,6 +8,7 @@
 #include "ProjectFiles.h"
 #include "SaveTrace.h"
 #include "WholeFile.h"
+#include "WindowKind.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -186,7 +187,7 @@ bool NQWinDesignCanvas::saveToFile(const QString &requestedPath)
     }
 
     QJsonObject root;
-    root.insert(QStringLiteral("format"), QStringLiteral("nqwin"));
+    root.insert(QStringLiteral("format"), NQ::selfDrawnWindowFormat());
     root.insert(QStringLiteral("version"), QStringLiteral("1.0"));
     root.insert(QStringLiteral("coordSpace"), QStringLiteral("local"));
 

@@ -86,7 +86,7 @@ QString selfDrawnWindowTemplate(const WindowTemplate &window)
     component.insert(QStringLiteral("height"), size.height());
     component.insert(QStringLiteral("properties"), properties);
     QJsonObject root;
-    root.insert(QStringLiteral("format"), QStringLiteral("nqwin"));
+    root.insert(QStringLiteral("format"), NQ::selfDrawnWindowFormat());
     root.insert(QStringLiteral("version"), QStringLiteral("1.0"));
     root.insert(QStringLiteral("components"), QJsonArray{component});
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));

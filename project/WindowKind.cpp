@@ -63,6 +63,12 @@ QString windowKindText(WindowKind kind)
     return QString::fromUtf8(windowKindTraits(kind).text);
 }
 
+QString selfDrawnWindowFormat()
+{
+    // A file format's name: stored files carry it, whatever the kind is called.
+    return QStringLiteral("nqwin");
+}
+
 QString storedWindowKindText(const QString &text)
 {
     const WindowKind kind = windowKindOf(text);

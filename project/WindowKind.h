@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The kind of a project's windows: which designer edits them, which file holds them, how the
-// program that shows them is made. The project file and the Part-named fields carry the kind as a
+// program that shows them is made. The project file and the build's records carry the kind as a
 // text; everything that acts on it asks this table instead of comparing the text.
 namespace NQ {
 
@@ -67,6 +67,10 @@ WindowDesigner windowFileDesigner(const QString &path);
 
 // The main window file of a new project of the kind, relative to the project folder.
 QString defaultMainWindowFile(const QString &text);
+
+// The "format" a self-drawn window file carries: its own mark, which happens to read as the kind's
+// text; kept here so that the kind's texts stand in one place.
+QString selfDrawnWindowFormat();
 
 // The record fields a new project of the kind starts with, whoever makes it.
 struct ProjectInfo;

@@ -368,7 +368,7 @@ private slots:
     }
 
     // A rename that would break the project, or that could not write all it must, is refused
-    // before anything changes, saying why; the Part's own refusals keep their texts.
+    // before anything changes, saying why; the older refusals keep their texts.
     void windowRenameRefusals_data()
     {
         QTest::addColumn<QString>("newName");
