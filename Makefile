@@ -27,27 +27,6 @@ prepared: build
 run: build prepared
 	./scripts/run-main.sh $(BUILD_DIR)
 
-# The normal tree's tests run while the sanitizer tree builds: the tests spend part of their time
-# waiting for Wine and for windows, and the compiles take that time. The build's lines go to a log
-# of their own, shown when it fails; its tests then run as before.
-SANITIZE_LOG = $(BUILD_DIR)/build-sanitize.log
-
-# The sanitizer tree's tests wait more than they compute (instrumented programs starting Wine and
-# waiting for windows): one more of them runs than there are processors.
-SANITIZE_TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
-
-test: build
-	@$(MAKE) --no-print-directory -j 2 test-normal build-sanitize-aside
-	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(SANITIZE_TEST_JOBS)
-
-.PHONY: test-normal build-sanitize-aside
-test-normal:
+test: build build-sanitize
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-
-build-sanitize-aside:
-	@echo "Building the sanitizer tree beside the tests (lines in $(SANITIZE_LOG))"
-	@if $(MAKE) --no-print-directory build-sanitize > $(SANITIZE_LOG) 2>&1; then \
-	  echo "The sanitizer tree is built"; \
-	else \
-	  tail -n 200 $(SANITIZE_LOG); echo "The sanitizer tree's build failed (whole log: $(SANITIZE_LOG))"; exit 1; \
-	fi
+	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
