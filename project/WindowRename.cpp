@@ -290,15 +290,15 @@ bool completeWindowRename(const QString &projectDir, QString *error, bool *chang
 
 bool writeWindowRecordName(const QString &path, const QString &name, QString *error)
 {
+    // A design file the designers refuse, or one that holds no JSON object (a skin), has no window
+    // record to name: it moves as it is.
     QString text;
-    if (!readWindowText(path, &text, error))
-        return false;
-    QJsonParseError parseError;
-    QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (!document.isObject()) {
-        // A design file the designers cannot read either: nothing in it names the window.
+    QString unread;
+    if (!readWindowText(path, &text, &unread))
         return true;
-    }
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return true;
     QJsonObject root = document.object();
     QJsonArray components = root.value(QStringLiteral("components")).toArray();
     const bool selfDrawn = root.contains(QStringLiteral("format"));

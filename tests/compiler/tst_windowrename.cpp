@@ -9,6 +9,7 @@
 #include "ProjectCreation.h"
 #include "ProjectInfo.h"
 #include "ProjectManager.h"
+#include "TestFiles.h"
 #include "WholeFile.h"
 #include "WindowRename.h"
 
@@ -20,14 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 QString readText(const QString &path)
 {
@@ -81,7 +74,7 @@ class TestWindowRename : public QObject
         if (!manager.openProject(info.projectDir + QLatin1Char('/') + info.name + QStringLiteral(".nqproj"))
             || !manager.addNewWindow(kOld) || manager.saveProject() != NQ::SaveOutcome::Saved)
             return QString();
-        writeFile(info.projectDir + QStringLiteral("/source/main.nc"),
+        TestFiles::write(info.projectDir + QStringLiteral("/source/main.nc"),
                   QStringLiteral("函数 主窗口.创建完毕() {\n}\n\n函数 设置窗口.被关闭() {\n}\n").toUtf8());
         return info.projectDir;
     }
@@ -132,7 +125,7 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
         const QString tools = m_dir.filePath(QStringLiteral("tools"));
         for (const char *name : {"x86_64-w64-mingw32-g++", "x86_64-w64-mingw32-windres"}) {
-            writeFile(tools + QLatin1Char('/') + QLatin1String(name), fakeTool);
+            TestFiles::write(tools + QLatin1Char('/') + QLatin1String(name), fakeTool);
             QFile::setPermissions(tools + QLatin1Char('/') + QLatin1String(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         // The child narvoc processes inherit these.
@@ -240,7 +233,7 @@ private slots:
             QByteArray bytes = readText(file).toUtf8();
             if (file.endsWith(QLatin1String("main.nc")))
                 bytes.replace("载入(设置窗口)", QStringLiteral("载入(%1)").arg(loaded).toUtf8());
-            writeFile(copy + file.mid(dir.size()), bytes);
+            TestFiles::write(copy + file.mid(dir.size()), bytes);
         }
         QCOMPARE(windowRecordIds(copy + QStringLiteral("/ui/选项窗口.nui")), QStringList{kOld});
         const NarvocRun run = build(copy);

@@ -388,6 +388,8 @@ private slots:
         }
         QVERIFY(nameRow);
         QVERIFY(nameRow->isReadOnly());
+        // The rows are laid out on the next turns of the event loop.
+        QTest::qWait(200);
         savePicture(m_window.get(), QStringLiteral("renamed_window_properties.png"));
 
         m_window->activateWindow();
