@@ -248,6 +248,14 @@ QString DesignDocuments::saveToOwnFile(NQ::WindowDesigner designer)
     return path;
 }
 
+void DesignDocuments::followRemoval(const QString &path)
+{
+    for (const Member &member : m_members) {
+        if (member.letGo && sameFile(member.design->documentPath(), path))
+            member.letGo();
+    }
+}
+
 void DesignDocuments::followRename(const QString &oldPath, const QString &newPath, const QString &windowName)
 {
     for (const Member &member : m_members) {

@@ -56,7 +56,8 @@ public:
     // saveDocument; fallbackPath gives the file a step writes a design to that stands on none yet
     // (empty: such a design is not written); savedMessage is the status line of a user's save
     // ("%1": the file name); deferUserSave puts a user's save off to the next turn of the event
-    // loop, so that the click that asked returns first.
+    // loop, so that the click that asked returns first. letGo is what the design does when its
+    // window file is deleted, so that no later save writes it back.
     struct Member
     {
         DesignDocument *design = nullptr;
@@ -67,6 +68,7 @@ public:
         std::function<QString(Step)> fallbackPath;
         QString savedMessage;
         bool deferUserSave = false;
+        std::function<void()> letGo;
     };
 
     // What a save did: how many design files were written, whether the project file was, and the
@@ -110,6 +112,9 @@ public:
     // newPath, and takes windowName, the project's name for the window, so that its next save
     // writes neither the old file nor the old name.
     void followRename(const QString &oldPath, const QString &newPath, const QString &windowName);
+
+    // A window file deleted: every design standing on it lets go of it.
+    void followRemoval(const QString &path);
 
 private:
     const Member *memberOf(NQ::WindowDesigner designer) const;

@@ -511,6 +511,8 @@ private:
     void releaseFormDesignerOutside(const QString &projectFolder);
     // The form canvas emptied, without a path, ids of other windows or the modified mark.
     void emptyFormCanvas();
+    // After the form's window was deleted: the canvas shows the project's main window, unmodified.
+    void returnFormToMainWindow();
     void putFormToolboxIntoDock();
     void putSelfDrawnToolboxIntoDock(bool connectDoubleClick);
     QList<QDockWidget *> allDocks() const;

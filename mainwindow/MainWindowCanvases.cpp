@@ -192,6 +192,7 @@ void MainWindow::addDesignDocuments()
         const NQ::ProjectInfo project = m_projectManager->currentProject();
         return projectFile(!project.mainWindowFile.isEmpty() ? project.mainWindowFile : project.windowFiles.value(0));
     };
+    form.letGo = [this] { returnFormToMainWindow(); };
     m_documents->add(form);
 
     // The self-drawn canvas: a user's save and a build write it only while it edits the project's
@@ -214,6 +215,10 @@ void MainWindow::addDesignDocuments()
         commitNqwinPropertyPanelEdits();
         return m_nqwinCanvas->saveToFile(path);
     };
+    selfDrawn.letGo = [this] {
+        emptySelfDrawnCanvas();
+        m_nqwinCanvas->setFilePath(QString());
+    };
     m_documents->add(selfDrawn);
 
     // The skin counts only while its project is open: one whose project was closed without saving
@@ -235,6 +240,7 @@ void MainWindow::addDesignDocuments()
     skin.write = [this](Step step, const QString &) {
         return step == Step::SaveBeforeBuild ? DesignBuild::saveSkin(m_duilibCanvas) : m_duilibCanvas->saveToFile(QString());
     };
+    skin.letGo = [this] { m_duilibCanvas->clearDocument(); };
     m_documents->add(skin);
 }
 

@@ -274,10 +274,13 @@ QSet<QString> MainWindow::scanWindowComponents(const QString &skip) const
 
 void MainWindow::onWindowFileRemoved(QString windowName)
 {
-    // Only the form designer showing the removed window goes back to the main window.
-    if (!m_designCanvas || m_designCanvas->currentFilePath().isEmpty()
-        || QFileInfo(m_designCanvas->currentFilePath()).baseName() != windowName)
-        return;
+    const QString removed =
+        QDir(m_projectManager->currentProject().projectDir).absoluteFilePath(m_projectManager->windowPath(windowName));
+    m_documents->followRemoval(removed);
+}
+
+void MainWindow::returnFormToMainWindow()
+{
     const NQ::ProjectInfo project = m_projectManager->currentProject();
     const QString mainPath = project.projectDir + QLatin1Char('/') + project.mainWindowFile;
     {
