@@ -2,6 +2,7 @@
 
 #include "ProjectFiles.h"
 #include "ProjectManager.h"
+#include "SaveOutcome.h"
 #include "SaveTrace.h"
 
 #include <QDir>

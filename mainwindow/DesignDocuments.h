@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DesignDocument.h"
-#include "SaveOutcome.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +13,7 @@ class QObject;
 
 // The project's design documents, whichever canvas holds them, and every step that acts on them
 // whole: which are modified, what a save, the autosave, the close questions and the save before a
-// build take, and what follows a window file renamed. The steps do not take the same designs; each
+// build take, and what follows a window file renamed or deleted. The steps do not take the same designs; each
 // step's list is a row of one table (row()), read here and nowhere else, so that the main window
 // asks this one place and never names a canvas for a whole-document step.
 class DesignDocuments
