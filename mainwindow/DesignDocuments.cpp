@@ -234,6 +234,19 @@ DesignDocuments::Saved DesignDocuments::save(Step step, const QString &folder, b
     return saved;
 }
 
+int DesignDocuments::saveBeyondSaveAll(Step step)
+{
+    int written = 0;
+    for (const Member &member : m_members) {
+        if (!isUnsaved(member, step, QString()) || takes(Step::SaveAll, member.design->designer()))
+            continue;
+        const QString path = pathOf(member, step);
+        if (!path.isEmpty() && write(member, step, path))
+            ++written;
+    }
+    return written;
+}
+
 bool DesignDocuments::saveForUser(NQ::WindowDesigner designer)
 {
     const Member *member = memberOf(designer);

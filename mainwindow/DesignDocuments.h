@@ -99,6 +99,9 @@ public:
     // (a build must not read the old text); otherwise every other file is still written. A user's
     // save shows each design's status line and defers the designs that ask for it.
     Saved save(Step step, const QString &folder = QString(), bool stopAtFailure = false);
+    // After save all, what a close writes beyond it: the unsaved designs of the step's row that
+    // save all's row leaves alone (a design save all could not write is not tried twice).
+    int saveBeyondSaveAll(Step step);
 
     // A user's save of one design of the Save row (the code page's Ctrl+S writes the self-drawn
     // window with the code); false when nothing was written now.

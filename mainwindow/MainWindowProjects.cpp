@@ -319,7 +319,7 @@ void MainWindow::onCloseAllProjects()
         if (answer == QMessageBox::SaveAll) {
             saveAllFilesWorkerImpl(false);
             // Saving everything leaves the skin alone; closing writes what its row has beyond it.
-            m_documents->save(DesignDocuments::Step::CloseProject);
+            m_documents->saveBeyondSaveAll(DesignDocuments::Step::CloseProject);
             // Every tab closes below, so any modified editor left would lose its text.
             for (int i = 0; i < m_editorTabs->count(); ++i) {
                 auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));

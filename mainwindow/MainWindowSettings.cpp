@@ -231,7 +231,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     case QMessageBox::Save:
         saveAllFilesWorkerImpl(false);
         // Saving everything leaves the skin alone; the close writes what its row has beyond it.
-        m_documents->save(DesignDocuments::Step::CloseQuestion);
+        m_documents->saveBeyondSaveAll(DesignDocuments::Step::CloseQuestion);
         // A failed write or a cancelled name question would lose the work: the window stays.
         if (hasUnsavedWork()) {
             event->ignore();
