@@ -507,8 +507,9 @@ private:
     void loadWindowIntoDesigner(const QString &path, const QString &windowEntry);
     void reportUnreadDesignFile(const QString &path, const QString &reason);
     void reportCorrectedDesignFile(const QString &path, const QStringList &corrections);
-    // The box of a save that wrote nothing; what the user sees then is still unsaved.
-    void reportUnsavedFile(const QString &reason);
+    // The box of a save that wrote nothing, naming the file and the system's reason; what the
+    // user sees then is still unsaved.
+    void reportUnsavedFile(const QString &path, const QString &reason);
     // Whether a window entry of the active project lies inside its folder, as a build requires.
     bool windowEntryInside(const QString &entry) const;
     // Whether the designer of the file's kind shows it already, or it is the file refused last.

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QDir>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -249,12 +248,9 @@ void MainWindow::createCentralArea()
     updatePropertiesDockForBackend();
     // Every save of a design says here when it could not write, whoever asked for it (the
     // designers' own Ctrl+S among them).
-    const auto reportUnsavedDesign = [this](const QString &path, const QString &reason) {
-        reportUnsavedFile(QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(path), reason));
-    };
-    connect(m_designCanvas, &DesignCanvas::saveFailed, this, reportUnsavedDesign);
-    connect(m_duilibCanvas, &DuilibDesignCanvas::saveFailed, this, reportUnsavedDesign);
-    connect(m_nqwinCanvas, &NQWinDesignCanvas::saveFailed, this, reportUnsavedDesign);
+    connect(m_designCanvas, &DesignCanvas::saveFailed, this, &MainWindow::reportUnsavedFile);
+    connect(m_duilibCanvas, &DuilibDesignCanvas::saveFailed, this, &MainWindow::reportUnsavedFile);
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::saveFailed, this, &MainWindow::reportUnsavedFile);
 
     auto *switchBar = new QWidget;
     auto *switchLayout = new QHBoxLayout(switchBar);
