@@ -565,6 +565,8 @@ private:
     // Says in the status bar that a command is not there yet.
     void notAvailableYet(const QString &command);
     void showStatus(const QString &text, int milliseconds = 3000);
+    // The status label once no project is open: a closed project's last build result is gone.
+    void showReadyWhenNoProject();
 
     // Event handlers asked for by the designers, the component list and the flex layout commands.
     // Finds or appends the handler of component.event in the code file of the window designed in

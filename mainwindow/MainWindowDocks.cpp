@@ -176,8 +176,9 @@ void MainWindow::createStatusBar()
         label->setMinimumWidth(minimumWidth);
         return label;
     };
-    m_statusLabel = makeLabel(QStringLiteral("就绪"), 80);
+    m_statusLabel = makeLabel(QString(), 80);
     statusBar()->addWidget(m_statusLabel, 0);
+    showReadyWhenNoProject();
     auto *spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     statusBar()->addWidget(spacer, 1);
@@ -192,6 +193,12 @@ void MainWindow::createStatusBar()
     m_versionLabel = makeLabel(version.isEmpty() ? QStringLiteral("版本 —") : QStringLiteral("版本 %1").arg(version), 72);
     m_versionLabel->setToolTip(QStringLiteral("Narvodesk 当前版本"));
     statusBar()->addPermanentWidget(m_versionLabel);
+}
+
+void MainWindow::showReadyWhenNoProject()
+{
+    if (m_statusLabel && !m_projectManager->hasProject())
+        m_statusLabel->setText(QStringLiteral("就绪"));
 }
 
 void MainWindow::createCentralArea()
