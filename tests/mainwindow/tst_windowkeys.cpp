@@ -5,8 +5,8 @@
 // and of the window after the refusal are saved there.
 #include "MainWindowFixture.h"
 
-#include "FullDisk.h"
 #include "ErrorListWidget.h"
+#include "FullDisk.h"
 #include "OutputPanel.h"
 #include "ProjectManager.h"
 
