@@ -269,6 +269,7 @@ void MainWindow::onCloseProject()
         refreshProjectTree(m_projectManager->currentProject());
         refreshEditorTabTitles();
     }
+    showReadyWhenNoProject();
     showStatus(QStringLiteral("已关闭项目 \"%1\"").arg(name));
 }
 
@@ -295,6 +296,7 @@ void MainWindow::closeProjectByPath(QString projectPath)
         m_projectTree->clear();
         clearDesigners(false);
     }
+    showReadyWhenNoProject();
     showStatus(QStringLiteral("已关闭项目 \"%1\"").arg(name));
 }
 
@@ -342,6 +344,7 @@ void MainWindow::onCloseAllProjects()
     // Without a project there is nothing to build: F5 must not build a blank program.
     updateActions();
     updateWindowTitle();
+    showReadyWhenNoProject();
     showStatus(QStringLiteral("已关闭所有项目"));
 }
 
