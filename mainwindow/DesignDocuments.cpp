@@ -234,6 +234,37 @@ DesignDocuments::Saved DesignDocuments::save(Step step, const QString &folder, b
     return saved;
 }
 
+QString DesignDocuments::uiCompanionPath(const QString &currentFile) const
+{
+    // A lone program's window is the ".nui" beside it.
+    const DesignDocument *form = of(NQ::WindowDesigner::Form);
+    if ((m_projects && m_projects->hasProject()) || !form || !form->isModified())
+        return QString();
+    if (!currentFile.endsWith(QStringLiteral(".nc"), Qt::CaseInsensitive)
+        && !currentFile.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive))
+        return QString();
+    const QString companion = currentFile.left(currentFile.size() - 3) + QStringLiteral(".nui");
+    return QFileInfo::exists(companion) ? companion : QString();
+}
+
+bool DesignDocuments::hasSaveAllWork(const QString &currentFile) const
+{
+    if (m_projects && m_projects->hasProject())
+        return anyUnsaved(Step::SaveAll) || m_projects->isModified();
+    return !uiCompanionPath(currentFile).isEmpty();
+}
+
+DesignDocuments::Saved DesignDocuments::saveAll(const QString &currentFile)
+{
+    if (m_projects && m_projects->hasProject())
+        return save(Step::SaveAll);
+    Saved saved;
+    const QString companion = uiCompanionPath(currentFile);
+    if (!companion.isEmpty() && of(NQ::WindowDesigner::Form)->saveDocument(companion))
+        saved.designs = 1;
+    return saved;
+}
+
 int DesignDocuments::saveBeyondSaveAll(Step step)
 {
     int written = 0;

@@ -99,6 +99,11 @@ public:
     // (a build must not read the old text); otherwise every other file is still written. A user's
     // save shows each design's status line and defers the designs that ask for it.
     Saved save(Step step, const QString &folder = QString(), bool stopAtFailure = false);
+    // Save all's designer work: with a project, the designs of its row and the project file when
+    // it is modified; without one, the ".nui" beside the current file (currentFile, a ".nc" or
+    // ".nq" file) when the form design is modified.
+    bool hasSaveAllWork(const QString &currentFile) const;
+    Saved saveAll(const QString &currentFile);
     // After save all, what a close writes beyond it: the unsaved designs of the step's row that
     // save all's row leaves alone (a design save all could not write is not tried twice).
     int saveBeyondSaveAll(Step step);
@@ -125,6 +130,8 @@ private:
     bool write(const Member &member, Step step, const QString &path) const;
     // A user's save of one design: its status line, or its deferral.
     bool saveMemberForUser(const Member &member);
+    // The ".nui" beside currentFile that save all writes without a project; empty for none.
+    QString uiCompanionPath(const QString &currentFile) const;
 
     ProjectManager *m_projects;
     QObject *m_context;

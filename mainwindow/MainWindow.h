@@ -480,12 +480,6 @@ private:
     // m_documents.
     std::unique_ptr<DesignDocuments> m_documents;
     void addDesignDocuments();
-    // Save all's designer work: with a project, the designs of its row and the project file;
-    // without one, the ".nui" beside the current ".nc" or ".nq" file when the form design is
-    // modified. Returns the number of designer files written, and sets *projectSaved.
-    bool hasSaveAllDesignWork() const;
-    QString uiCompanionPath() const;
-    int writeSaveAllDesignWork(bool *projectSaved);
     // Loads a window file into the designer of its kind (".nui", ".nqwin", ".xml").
     // windowEntry, when given, is the project's entry of the file: one that leaves the project
     // folder is refused as the build refuses it. A file that cannot be read leaves its designer

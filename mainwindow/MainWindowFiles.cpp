@@ -422,22 +422,27 @@ bool MainWindow::saveAllFilesWorkerImpl(bool deferDiskPhase, bool askForUntitled
     }
     commitNqwinPropertyPanelEdits();
     NQ::writeSaveTrace("saveAllFilesWorkerImpl: after editor loop + commit");
-    if (deferDiskPhase && hasSaveAllDesignWork()) {
+    // A lone program's window is the ".nui" beside the current file.
+    const auto currentFile = [this] {
+        const CodeEditor *editor = currentEditor();
+        return editor ? editor->filePath() : QString();
+    };
+    if (deferDiskPhase && m_documents->hasSaveAllWork(currentFile())) {
         NQ::writeSaveTrace("saveAllFilesWorkerImpl: schedule deferred disk phase");
-        QTimer::singleShot(0, this, [this, saved] {
+        QTimer::singleShot(0, this, [this, saved, currentFile] {
             NQ::writeSaveTrace("saveAllFilesWorkerImpl: deferred lambda enter");
             commitNqwinPropertyPanelEdits();
             NQ::writeSaveTrace("saveAllFilesWorkerImpl: deferred after commit");
             // The state may have changed since the phase was scheduled: the work is found again.
-            bool projectSaved = false;
-            const int count = saved + writeSaveAllDesignWork(&projectSaved);
+            const DesignDocuments::Saved designs = m_documents->saveAll(currentFile());
             NQ::writeSaveTrace("saveAll deferred: before finishSaveAllPostWrite");
-            finishSaveAllPostWrite(count, projectSaved);
+            finishSaveAllPostWrite(saved + designs.designs, designs.projectSaved);
         });
         return true;
     }
-    bool projectSaved = false;
-    saved += writeSaveAllDesignWork(&projectSaved);
+    const DesignDocuments::Saved designs = m_documents->saveAll(currentFile());
+    saved += designs.designs;
+    const bool projectSaved = designs.projectSaved;
     NQ::writeSaveTrace("saveAll sync: before finishSaveAllPostWrite");
     finishSaveAllPostWrite(saved, projectSaved);
     return saved > 0 || projectSaved;

@@ -202,40 +202,6 @@ void MainWindow::clearFormDesignerIfUnder(const QString &folder)
     clearDesigners(false);
 }
 
-bool MainWindow::hasSaveAllDesignWork() const
-{
-    if (m_projectManager->hasProject())
-        return m_documents->anyUnsaved(DesignDocuments::Step::SaveAll) || m_projectManager->isModified();
-    return !uiCompanionPath().isEmpty();
-}
-
-QString MainWindow::uiCompanionPath() const
-{
-    // A lone program's window is the ".nui" beside it.
-    const DesignDocument *form = designOf(NQ::WindowDesigner::Form);
-    const CodeEditor *editor = currentEditor();
-    if (m_projectManager->hasProject() || !form || !form->isModified() || !editor)
-        return QString();
-    const QString path = editor->filePath();
-    if (!path.endsWith(QStringLiteral(".nc"), Qt::CaseInsensitive)
-        && !path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive))
-        return QString();
-    const QString companion = path.left(path.size() - 3) + QStringLiteral(".nui");
-    return QFileInfo::exists(companion) ? companion : QString();
-}
-
-int MainWindow::writeSaveAllDesignWork(bool *projectSaved)
-{
-    if (m_projectManager->hasProject()) {
-        const DesignDocuments::Saved saved = m_documents->save(DesignDocuments::Step::SaveAll);
-        *projectSaved = saved.projectSaved;
-        return saved.designs;
-    }
-    const QString companion = uiCompanionPath();
-    DesignDocument *form = designOf(NQ::WindowDesigner::Form);
-    return !companion.isEmpty() && form->saveDocument(companion) ? 1 : 0;
-}
-
 void MainWindow::putFormToolboxIntoDock()
 {
     if (!m_toolboxDock || !m_toolBox)
