@@ -94,7 +94,8 @@ QStringList foldersOnTheWay(const QString &folder, const QString &name, const QS
     QStringList folders;
     QString reached;
     for (const QString &part : realPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        reached += QLatin1Char('/') + part;
+        // A path with a drive ("C:/…") has no slash in front of its first part.
+        reached = reached.isEmpty() && !realPath.startsWith(QLatin1Char('/')) ? part : reached + QLatin1Char('/') + part;
         folders.append(reached);
     }
     reached = name;
