@@ -111,6 +111,8 @@ QString replacedFolderReason(const QString &folder)
     return QStringLiteral("%1 已不是载入工程时的文件夹（是链接或不是文件夹）").arg(QDir::toNativeSeparators(folder));
 }
 
+#ifdef Q_OS_UNIX
+
 // A name beside the file's own for the new file, which must not exist yet.
 QString temporaryName(const QString &name)
 {
@@ -120,8 +122,6 @@ QString temporaryName(const QString &name)
         letter = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
     return name + QLatin1Char('.') + suffix;
 }
-
-#ifdef Q_OS_UNIX
 
 #ifdef O_PATH
 // A folder opened only to name files in it: no read permission is needed, and nothing is read.
