@@ -6,6 +6,7 @@
 #include "ProjectFiles.h"
 #include "ProjectTemplates.h"
 #include "SettingsKeys.h"
+#include "WholeFile.h"
 #include "WindowRename.h"
 
 #include <QDir>
@@ -64,6 +65,8 @@ ProjectManager::ProjectManager(QObject *parent)
 
 ProjectManager::~ProjectManager()
 {
+    for (const QString &dir : m_openProjects.keys())
+        NQ::releaseLoadedFolder(dir);
     saveRecentProjects();
 }
 
@@ -81,6 +84,7 @@ bool ProjectManager::createProject(const NQ::ProjectInfo &info, bool withMainWin
         return false;
     }
     const QString dir = m_currentProject.projectDir;
+    NQ::guardLoadedFolder(dir);
     m_openProjects.insert(dir, m_currentProject);
     m_activeProjectDir = dir;
     m_projectLoaded = true;
@@ -119,6 +123,8 @@ bool ProjectManager::openProject(const QString &projectFilePath)
     }
 
     storeActiveRecord();
+    // From here on its files are saved below the folder it is now.
+    NQ::guardLoadedFolder(dir);
     m_currentProject = record;
     m_projectLoaded = true;
     m_singleFileMode = false;
@@ -197,6 +203,7 @@ bool ProjectManager::closeProject(const QString &projectDir)
         storeActiveRecord();
         unwatchProject();
         m_openProjects.remove(projectDir);
+        NQ::releaseLoadedFolder(projectDir);
         emit projectClosed(projectDir);
         if (projectDir != m_activeProjectDir)
             return true;
@@ -224,8 +231,10 @@ bool ProjectManager::closeProject(const QString &projectDir)
 bool ProjectManager::closeAllProjects()
 {
     unwatchProject();
-    for (const QString &dir : m_openProjects.keys())
+    for (const QString &dir : m_openProjects.keys()) {
+        NQ::releaseLoadedFolder(dir);
         emit projectClosed(dir);
+    }
     m_openProjects.clear();
     m_currentProject = NQ::ProjectInfo();
     m_projectLoaded = false;
@@ -304,6 +313,7 @@ void ProjectManager::closeForSingleFile()
     if (!m_activeProjectDir.isEmpty() && m_openProjects.contains(m_activeProjectDir)) {
         unwatchProject();
         m_openProjects.remove(m_activeProjectDir);
+        NQ::releaseLoadedFolder(m_activeProjectDir);
         emit projectClosed(m_activeProjectDir);
     }
     m_currentProject = NQ::ProjectInfo();
