@@ -272,6 +272,10 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     case Parser::ArrayLiteral:
         checkArrayLiteralElements(node);
         break;
+    case Parser::Binary:
+    case Parser::Unary:
+        checkArrayOperands(node, parent);
+        break;
     case Parser::Call:
         checkCall(node, parent);
         break;

@@ -146,6 +146,9 @@ private:
     NameDeclaration declarationOf(const QString &name);
     // a += b and its kin on two operands that no translation can combine (文本 -= 1, 整数 += "5").
     void checkCompoundAssignment(const Node *assign);
+    // An array (a variable, a parameter the body uses as one, a call that makes one) as an
+    // operand of arithmetic, an ordering, a truth operator or a comparison with a single value.
+    void checkArrayOperands(const Node *operation, const Node *parent);
     // An array holds values; an object has no value to give, in a literal, a command that stores
     // into an array or an element assignment.
     void checkArrayLiteralElements(const Node *literal);
