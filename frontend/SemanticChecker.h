@@ -198,6 +198,8 @@ private:
     void checkForEachVariables(const Node *forEach);
     void checkRedefinition(const Node *declaration);
     void checkIdentifier(const Node *identifier);
+    // A global's initial value reading a global declared after it, which has no value yet.
+    void checkGlobalOrder(const Node *identifier);
     QString suggestionFor(const QString &name);
 
     // Returns.
@@ -291,6 +293,10 @@ private:
         QMap<QString, QString> componentTypeWords;
         QSet<QString> globalVariableNames;
         QHash<QString, const Node *> globalDeclarations; // the first of each name
+        // Each global declaration's place among the root's children, and the one whose initial
+        // value the walk is in (null outside them).
+        QHash<const Node *, int> globalOrder;
+        const Node *globalInitializer = nullptr;
         QSet<QString> classPropertyNames;
 
         // The message lists, joined in this order.
