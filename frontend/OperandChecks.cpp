@@ -297,6 +297,31 @@ void SemanticChecker::checkArrayOperands(const Node *operation, const Node *pare
     }
 }
 
+void SemanticChecker::checkAnyIndex(const Node *index)
+{
+    const Node *object = index->children.isEmpty() ? nullptr : index->children.first();
+    if (!object)
+        return;
+    QString shown;
+    if (object->type == Parser::Index) {
+        // A row of a two- or three-dimensional array is an array; an element of a one-dimensional
+        // one is a single value.
+        const Node *array = object->children.isEmpty() ? nullptr : object->children.first();
+        if (array && array->type == Parser::Identifier && operandKind(array).type == Type::Array)
+            shown = array->value.trimmed() + QStringLiteral("[...]");
+        else
+            return;
+    } else if (namesArray(object) || operandKind(object).type != Type::Any) {
+        return;
+    } else if (object->type == Parser::Identifier)
+        shown = object->value.trimmed();
+    else if (object->type == Parser::Call && !object->children.isEmpty() && object->children.first()->type == Parser::Identifier)
+        shown = object->children.first()->value.trimmed() + QStringLiteral("(...)");
+    else
+        return;
+    m_run.callErrors.add(lineMessage(lineOf(index), QStringLiteral("第 %1 行：通用值 %2 不能用下标取值：下标只取数组的元素；要取文本中的一个字，请写 取字符(%2, 位置)"), {shown}));
+}
+
 QString SemanticChecker::objectValueText(const Node *value)
 {
     if (!value)

@@ -279,6 +279,9 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     case Parser::Unary:
         checkArrayOperands(node, parent);
         break;
+    case Parser::Index:
+        checkAnyIndex(node);
+        break;
     case Parser::Call:
         checkCall(node, parent);
         break;
