@@ -5,6 +5,7 @@
 // method states its result, of a property of an object of a known class and of the operators over
 // these; an operand whose type they cannot see passes.
 #include "SemanticChecker.h"
+#include "TreeWalk.h"
 
 #include <vector>
 
@@ -294,6 +295,32 @@ void SemanticChecker::checkArrayOperands(const Node *operation, const Node *pare
             m_run.callErrors.add(lineMessage(lineOf(operation), QStringLiteral("第 %1 行：数组 %2 不能做「%3」运算，请对其中的元素运算"), {array, op}));
             return;
         }
+    }
+}
+
+void SemanticChecker::checkConstructorDefaults(const Node *constructor)
+{
+    if (constructor->value.trimmed() != QStringLiteral("构造"))
+        return;
+    const Parser::ClassInfo *info = findClass(m_run.methodClass);
+    const auto methods = m_run.classMethodDecls.value(m_run.methodClass);
+    for (const Node *parameter : constructor->children) {
+        if (!parameter || parameter->type != Parser::Identifier || parameter->children.isEmpty())
+            continue;
+        // A method reads the object's properties when it is called without the argument; a
+        // constructor is called before they have their values.
+        QString read;
+        visitTree(parameter->children.first(), [&](const Node *node) {
+            if (node->type != Parser::Identifier)
+                return true;
+            const QString name = node->value.trimmed();
+            const QString key = info ? memberKey(*info, name) : QString();
+            if ((!key.isEmpty() && info->properties.contains(key)) || methods.value(name))
+                read = name;
+            return read.isEmpty();
+        });
+        if (!read.isEmpty())
+            m_run.callErrors.add(lineMessage(lineOf(parameter->children.first()), QStringLiteral("第 %1 行：构造方法的参数「%2」的默认值不能读属性或方法「%3」：构造时对象还没有值；请写一个具体的值，如 %2 = 0"), {parameter->value.trimmed(), read}));
     }
 }
 

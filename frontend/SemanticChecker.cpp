@@ -219,8 +219,10 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     checkWrittenForm(node);
     switch (node->type) {
     case Parser::FunctionDecl:
-        if (isMethod(node))
+        if (isMethod(node)) {
             m_run.methodClass = node->attribute(NodeAttribute::className);
+            checkConstructorDefaults(node);
+        }
         openScope();
         {
             const QStringList arrays = isMethod(node) ? QStringList() : arrayParameters(node);

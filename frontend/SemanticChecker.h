@@ -149,6 +149,8 @@ private:
     // An array (a variable, a parameter the body uses as one, a call that makes one) as an
     // operand of arithmetic, an ordering, a truth operator or a comparison with a single value.
     void checkArrayOperands(const Node *operation, const Node *parent);
+    // A constructor's default value that reads the object, which has no values yet then.
+    void checkConstructorDefaults(const Node *constructor);
     // An index on a 通用 value (a variable, a parameter, a call's result): it holds no array.
     void checkAnyIndex(const Node *index);
     // An array holds values; an object has no value to give, in a literal, a command that stores
