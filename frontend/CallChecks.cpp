@@ -653,7 +653,7 @@ void SemanticChecker::checkCommandCall(const Node *call, const QString &name, co
     }
 }
 
-void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
+void SemanticChecker::checkAssignmentAndDeclaration(const Node *node, const Node *parent)
 {
     if (node->type == Parser::Assign && node->children.size() >= 2) {
         const Node *target = node->children.at(0);
@@ -671,7 +671,7 @@ void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
         return;
     }
     if (node->type == Parser::VarDecl) {
-        checkDeclarationLiteral(node);
+        checkDeclarationLiteral(node, parent);
         checkArrayDeclaration(node);
         checkSelfInitializer(node);
         if (node->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue && !node->children.isEmpty())
@@ -679,7 +679,7 @@ void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
     }
 }
 
-void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
+void SemanticChecker::checkDeclarationLiteral(const Node *declaration, const Node *parent)
 {
     const Node *value = declaration->children.isEmpty() ? nullptr : declaration->children.first();
     if (!isType(value, Parser::Literal))
@@ -697,10 +697,12 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
                && literalType != QLatin1String("empty")) {
         m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2 %3赋值类型不匹配"), {QStringLiteral("文本"), declaration->value}));
     } else if (declaration->attribute(NodeAttribute::classProperty) != NodeAttribute::trueValue
+               && !isType(parent, Parser::Loop)
                && !(isArrayDeclaration(declaration) && literalType == QLatin1String("string"))) {
         // Every other literal the translation of a declaration refuses (小数 x = 7), in its words,
-        // so that the checks and the editor's marks show it. A property is no declaration it
-        // translates, and a text given to an array is the array check's.
+        // so that the checks and the editor's marks show it. A property and the counter of a
+        // C-style loop are declared in C++ as written (循环 (小数 x = 0; ...) builds), and a text
+        // given to an array is the array check's.
         const QString refused = TypeWords::refusedDeclarationLiteral(literalType, varType);
         if (!refused.isEmpty()) {
             m_run.callErrors.add(Diagnostic::atLineCompact(line(), QStringLiteral("%1 %2 类型不匹配 %3")

@@ -260,7 +260,7 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
         if (parent == m_run.root && m_run.globalOrder.contains(node))
             m_run.globalInitializer = node;
         rememberDeclaredKind(node);
-        checkAssignmentAndDeclaration(node);
+        checkAssignmentAndDeclaration(node, parent);
         if (!node->value.isEmpty()) {
             if (!m_run.scopeStarts.empty()) {
                 checkRedefinition(node);
@@ -271,7 +271,7 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
         }
         break;
     case Parser::Assign:
-        checkAssignmentAndDeclaration(node);
+        checkAssignmentAndDeclaration(node, parent);
         checkCompoundAssignment(node);
         break;
     case Parser::ArrayLiteral:

@@ -181,8 +181,9 @@ private:
     ResolvedCommand resolvedCommand(const QString &name);
     void checkCommandCall(const Node *call, const QString &name, const ResolvedCommand &command,
                           const QString &shownName);
-    void checkAssignmentAndDeclaration(const Node *node);
-    void checkDeclarationLiteral(const Node *declaration);
+    // parent: the node that holds node (a C-style loop for its first declaration).
+    void checkAssignmentAndDeclaration(const Node *node, const Node *parent);
+    void checkDeclarationLiteral(const Node *declaration, const Node *parent);
     void checkArrayDeclaration(const Node *declaration);
     // Numbers, members, ?:, loop counters and functions as written: see WrittenFormChecks.cpp.
     void checkWrittenForm(const Node *node);
