@@ -203,7 +203,7 @@ private:
     void checkForEachVariables(const Node *forEach);
     void checkRedefinition(const Node *declaration);
     void checkIdentifier(const Node *identifier);
-    // A global's initial value reading a global declared after it, which has no value yet.
+    // A 变量 global's initial value reading a global declared after it.
     void checkGlobalOrder(const Node *identifier);
     QString suggestionFor(const QString &name);
 

@@ -1,6 +1,13 @@
 // Forms the checks accept that once failed in the C++ compiler or returned part of what they say:
 // an operator after 返回's parentheses, a method default that reads the object, and values of
-// known type passed to typed parameters they convert into.
+// known type passed to typed parameters they convert into. A global that reads one written after
+// it takes its value in text order: a later global assigned at the start (a call) has none yet,
+// one C++ computes (a literal) has its value.
+整数 前值 = 后值 + 1
+整数 后值 = 到整数("5")
+整数 倍值 = 常值 * 2
+整数 常值 = 4
+
 类 行者 {
     属性 整数 步长 = 3
     属性 整数 位置 = 0
@@ -52,5 +59,6 @@
     文本 t = "字"
     数组 a[] = [6, "8"]
     输出(翻倍(d), 翻倍(a[0]), 翻倍(a[1]), 一半(i), 存放(t), 存放(i))
+    输出(前值, 后值, 倍值, 常值)
     返回 0
 }
