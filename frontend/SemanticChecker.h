@@ -125,6 +125,12 @@ private:
         QString className;
     };
     OperandKind operandKind(const Node *operand);
+    // Whether operandKind knows a type or a class for operand.
+    bool knowsOperand(const Node *operand);
+    // Whether a parameter of type word expected (整数, 小数, 文本, 逻辑, 通用, 数组) cannot take
+    // operand as the translation passes it: text into a number, a number into text, bytes or an
+    // object into any typed parameter. A value whose type the checks cannot see passes.
+    bool refusesOperand(const QString &expected, const Node *operand);
     // The member key of a Member node on an object of a known class, and that class in info (null
     // and an empty key when the class is not known).
     QString classMemberKey(const Node *member, const Parser::ClassInfo **info);
