@@ -216,6 +216,7 @@ DiagnosticList SemanticChecker::check(const Node *root, DiagnosticList *warnings
 void SemanticChecker::enterNode(const Node *node, const Node *parent)
 {
     checkWrittenForm(node);
+    checkOperandTypes(node, parent);
     switch (node->type) {
     case Parser::FunctionDecl:
         if (isMethod(node))
@@ -256,6 +257,7 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     case Parser::VarDecl:
         rememberDeclaredKind(node);
         checkAssignmentAndDeclaration(node);
+        checkPlaceValue(node);
         if (!node->value.isEmpty()) {
             if (!m_run.scopeStarts.empty()) {
                 checkRedefinition(node);
@@ -268,6 +270,7 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     case Parser::Assign:
         checkAssignmentAndDeclaration(node);
         checkCompoundAssignment(node);
+        checkPlaceValue(node);
         break;
     case Parser::ArrayLiteral:
         checkArrayLiteralElements(node);

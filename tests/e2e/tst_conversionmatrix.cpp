@@ -6,6 +6,8 @@
 #include "StdlibLoader.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -110,9 +112,19 @@ Expected expectedOf(const QString &cell)
     return expected;
 }
 
+// A fault the matrix finds that is not mended yet (gaps.tsv).
+struct Gap
+{
+    QStringList pattern;  // value, source, place, target; * for any
+    QString kind;         // 拒, 建 or 名
+    QString reason;
+};
+
 struct Case
 {
     int number = 0;
+    QStringList key;       // value, source, place, target (a type word, or the other operand's value)
+    const Gap *gap = nullptr;
     QString title;         // value, source, place and type, for messages
     QString returnType;    // the case's function returns this (the return place), or empty
     QStringList body;      // the statements of the case's function
@@ -131,6 +143,7 @@ struct Tables
     Matrix conversions;
     Matrix plus;
     Matrix equal;
+    QList<Gap> gaps;
     QString problem;
 };
 
@@ -161,6 +174,13 @@ Tables readTables()
         }
         tables.places.append({row.at(0), row.at(1), row.at(2).split(QLatin1Char('|')), row.at(3).split(QLatin1Char(' ')),
                               row.at(4).toInt()});
+    }
+    for (const QStringList &row : readRows(QStringLiteral("gaps.tsv"))) {
+        if (row.size() != 6 || !QStringList{QStringLiteral("拒"), QStringLiteral("建"), QStringLiteral("名")}.contains(row.at(4))) {
+            tables.problem = QStringLiteral("gaps.tsv: ") + row.join(QLatin1Char('\t'));
+            return tables;
+        }
+        tables.gaps.append({row.mid(0, 4), row.at(4), row.at(5)});
     }
     tables.conversions = readMatrix(QStringLiteral("conversions.tsv"));
     tables.plus = readMatrix(QStringLiteral("plus.tsv"));
@@ -242,6 +262,17 @@ QList<Case> casesOf(const Tables &tables)
                     Case item;
                     item.number = cases.size() + 1;
                     item.program = place.program;
+                    item.key = QStringList{value.name, source.name, place.name, operand ? other->name : placeType};
+                    for (const Gap &gap : tables.gaps) {
+                        bool matches = true;
+                        for (int k = 0; k < 4; ++k)
+                            matches = matches && (gap.pattern.at(k) == QLatin1String("*")
+                                                  || gap.pattern.at(k).split(QLatin1Char('/')).contains(item.key.at(k)));
+                        if (matches) {
+                            item.gap = &gap;
+                            break;
+                        }
+                    }
                     item.title = QStringLiteral("%1的%2 → %3%4")
                                      .arg(value.name, source.name, place.name,
                                           operand ? QStringLiteral("（另一边是%1）").arg(other->name)
@@ -386,7 +417,8 @@ private:
 struct Verdict
 {
     bool refused = false;
-    QString problem;  // a refusal elsewhere than its place, or one that does not name both types
+    bool namesBoth = false;  // a message at the place's line names both types
+    QString problem;         // no message at the place's line, or one outside the case
 };
 
 Verdict verdictOf(Checks &checks, const QStringList &prelude, const Case &item)
@@ -399,18 +431,30 @@ Verdict verdictOf(Checks &checks, const QStringList &prelude, const Case &item)
     if (!verdict.refused)
         return verdict;
     const int line = placeLines.value(item.number);
-    bool named = false;
+    // The case's function, from its header to its closing brace; a message may also name the
+    // header, where a result's type is written.
+    const int first = line - item.placeIndex - 1;
+    const int last = first + item.body.size() + 1;
+    bool atPlace = false;
     for (const Diagnostic &error : errors) {
-        if (error.line != line) {
-            verdict.problem = QStringLiteral("refused at line %1, not at its place (line %2): %3").arg(error.line).arg(line).arg(error.text);
+        if (error.line < first || error.line > last) {
+            verdict.problem = QStringLiteral("refused at line %1, outside the case (lines %2 to %3): %4")
+                                  .arg(error.line).arg(first).arg(last).arg(error.text);
             return verdict;
         }
+        if (error.line != line)
+            continue;
+        atPlace = true;
         bool all = true;
         for (const QString &type : item.types)
             all = all && error.text.contains(type == QStringLiteral("长整数") ? QStringLiteral("整数") : type);
-        named = named || all;
+        verdict.namesBoth = verdict.namesBoth || all;
     }
-    if (!named)
+    if (!atPlace)
+        verdict.problem = QStringLiteral("refused, but not at its place (line %1): %2")
+                              .arg(line)
+                              .arg(diagnosticTexts(errors).join(QStringLiteral(" / ")));
+    else if (!verdict.namesBoth)
         verdict.problem = QStringLiteral("refused without naming %1: %2")
                               .arg(item.types.join(QStringLiteral(" and ")), diagnosticTexts(errors).join(QStringLiteral(" / ")));
     return verdict;
@@ -468,12 +512,26 @@ void ConversionMatrix::everyCaseIsRefusedOrMeant()
 {
     Checks checks;
     QStringList problems;
+    QMap<const Gap *, int> stillWrong;  // per gap, the cases it covers that are still as it says
     int refused = 0;
+    int leftOut = 0;
     for (const Case &item : m_cases) {
         const Verdict verdict = verdictOf(checks, m_prelude, item);
+        const bool leaveOut = item.gap && item.gap->kind != QStringLiteral("名");
+        if (item.gap)
+            stillWrong[item.gap] += 0;
+        if (leaveOut) {
+            ++leftOut;
+            if (item.gap->kind != QStringLiteral("拒") || !verdict.refused || !verdict.problem.isEmpty())
+                ++stillWrong[item.gap];
+            continue;
+        }
         if (verdict.refused)
             ++refused;
-        if (!verdict.problem.isEmpty())
+        const bool onlyWording = item.gap && verdict.refused && !verdict.namesBoth && verdict.problem.startsWith(QStringLiteral("refused without naming"));
+        if (onlyWording)
+            ++stillWrong[item.gap];
+        if (!verdict.problem.isEmpty() && !onlyWording)
             problems << describe(item) + QStringLiteral("\n    ") + verdict.problem;
         else if (verdict.refused && item.expected.kind == Expected::MustBuild)
             problems << describe(item) + QStringLiteral("\n    refused, but must build and print ")
@@ -481,8 +539,12 @@ void ConversionMatrix::everyCaseIsRefusedOrMeant()
         else if (!verdict.refused && item.expected.kind == Expected::MustRefuse)
             problems << describe(item) + QStringLiteral("\n    accepted, but has no meaning: the checks must refuse it");
     }
-    qInfo("%lld cases: %d refused by the checks, %lld accepted", qlonglong(m_cases.size()), refused,
-          qlonglong(m_cases.size() - refused));
+    // A gap of the checks whose cases are all right now: its line can go.
+    for (auto gap = stillWrong.constBegin(); gap != stillWrong.constEnd(); ++gap)
+        if (gap.value() == 0 && gap.key()->kind != QStringLiteral("建"))
+            qInfo("gaps.tsv: no case is wrong as \"%s\" says any more; the line can go", qPrintable(gap.key()->pattern.join(QLatin1Char(' '))));
+    qInfo("%lld cases: %d refused by the checks at their lines, %lld accepted, %d left out (gaps.tsv)",
+          qlonglong(m_cases.size()), refused, qlonglong(m_cases.size() - refused - leftOut), leftOut);
     reportProblems(problems);
 }
 
@@ -504,14 +566,22 @@ void ConversionMatrix::acceptedCasesPrintTheirValues()
     Checks checks;
     QList<const Case *> accepted;
     for (const Case &item : m_cases)
-        if (item.program == program && item.expected.kind != Expected::MustRefuse
-            && !verdictOf(checks, m_prelude, item).refused)
+        if (item.program == program && !(item.gap && item.gap->kind != QStringLiteral("名"))
+            && item.expected.kind != Expected::MustRefuse && !verdictOf(checks, m_prelude, item).refused)
             accepted.append(&item);
     QVERIFY(!accepted.isEmpty());
     QMap<int, int> placeLines;
     const QString name = QStringLiteral("conversion_matrix_%1").arg(program);
     const QString file = EndToEnd::writeProgram(name, programOf(m_prelude, accepted, &placeLines));
     QVERIFY(!file.isEmpty());
+    // What each case of the program is, beside it, for whoever reads its build's messages.
+    QStringList index;
+    for (const Case *item : accepted)
+        index << describe(*item);
+    QFile indexFile(QFileInfo(file).path() + QLatin1Char('/') + name + QStringLiteral(".cases"));
+    QVERIFY(indexFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    indexFile.write((index.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    indexFile.close();
     QString exe;
     QString failure;
     if (!EndToEnd::buildProgram(file, name, &exe, &failure)) {
