@@ -160,6 +160,13 @@ private:
     // Whether a value the checks see as 通用 is one that holds a single value: a call's or a
     // property's result, an element of a one-dimensional array, a variable declared 通用.
     bool holdsOnlyScalars(const Node *value);
+    // An array (a variable, a parameter the body uses as one, a call that makes one) as an
+    // operand of arithmetic, an ordering, a truth operator or a comparison with a single value.
+    void checkArrayOperands(const Node *operation, const Node *parent);
+    // A constructor's default value that reads the object, which has no values yet then.
+    void checkConstructorDefaults(const Node *constructor);
+    // An index on a 通用 value (a variable, a parameter, a call's result): it holds no array.
+    void checkAnyIndex(const Node *index);
     // An array holds values; an object has no value to give, in a literal, a command that stores
     // into an array or an element assignment.
     void checkArrayLiteralElements(const Node *literal);
@@ -209,6 +216,8 @@ private:
     void checkForEachVariables(const Node *forEach);
     void checkRedefinition(const Node *declaration);
     void checkIdentifier(const Node *identifier);
+    // A global's initial value reading a global declared after it, which has no value yet.
+    void checkGlobalOrder(const Node *identifier);
     QString suggestionFor(const QString &name);
 
     // Returns.
@@ -303,6 +312,10 @@ private:
         QMap<QString, QString> componentTypeWords;
         QSet<QString> globalVariableNames;
         QHash<QString, const Node *> globalDeclarations; // the first of each name
+        // Each global declaration's place among the root's children, and the one whose initial
+        // value the walk is in (null outside them).
+        QHash<const Node *, int> globalOrder;
+        const Node *globalInitializer = nullptr;
         QSet<QString> classPropertyNames;
 
         // The message lists, joined in this order.
