@@ -101,6 +101,9 @@ private:
     QString arrayFunctions();
     QString arrayArgument(int indent);
     QString objectIntoArray(const QString &object, int indent);
+    QString anyFunctions();
+    QString anyResultPlace(int indent);
+    QString wideThroughVariable(int indent);
     QString functionDeclaration(const Function &function);
 
     // Forms users write whose values the program checks itself: each prints a pair of lines
@@ -133,4 +136,5 @@ private:
     int m_defaultStep = 0;   // the default of the class's method 增
     QString m_globalsPair;
     bool m_arrayFunctions = false;  // arrayFunctions() was written
+    bool m_anyFunctions = false;    // anyFunctions() was written
 };
