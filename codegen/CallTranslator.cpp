@@ -220,12 +220,12 @@ QString CodeGenerator::generateNamedCall(CallSite &site)
                 else
                     constructor = userClassStructName(trimmed);
             }
-            QStringList arguments;
-            for (const Node *argument : site.argumentNodes)
-                arguments.append(generateExpression(argument));
             // An array or 遍历 element goes into a typed parameter of 构造 converted.
             const QStringList types = m_build.userMethodParameterTypes.value(
                 className + QStringLiteral(".构造_") + QString::number(site.argumentNodes.size()));
+            QStringList arguments;
+            for (int i = 0; i < site.argumentNodes.size(); ++i)
+                arguments.append(generatePlaceExpression(site.argumentNodes.at(i), types.value(i)));
             convertElementTexts(site.argumentNodes, [&types](int i) { return types.value(i); }, &arguments);
             return joinedCall(constructor, arguments);
         }
@@ -602,9 +602,13 @@ QString CodeGenerator::generateMemberCall(const Parser::ASTNode *node)
     call.objectText = generateExpression(call.object);
     call.objectName = call.object && call.object->type == Parser::Identifier ? call.object->value : QString();
     call.methodName = call.member->value;
+    // A typed parameter of a user class's method is a place of its type.
+    const QStringList parameterTypes = m_build.userMethodParameterTypes.value(
+        memberObjectClass(call.member) + QLatin1Char('.') + call.methodName + QLatin1Char('_')
+        + QString::number(node->children.size() - 1));
     for (int i = 1; i < node->children.size(); ++i) {
         call.argumentNodes.append(node->children.at(i));
-        call.argumentTexts.append(generateExpression(node->children.at(i)));
+        call.argumentTexts.append(generatePlaceExpression(node->children.at(i), parameterTypes.value(i - 1)));
     }
 
     if (call.object && call.object->type == Parser::Identifier && isItemAddingMethod(nfkcForm(call.methodName.trimmed()))) {
