@@ -23,7 +23,10 @@
 // global, and now and then an array of objects or a pair of kinds no operation combines, which the
 // checks refuse. And the forms users write (valueForm): two-dimensional arrays printed, text held by
 // 通用 joined with every kind, a = a + b beside a += b, arrays given to untyped parameters, each
-// printing its value two ways on a pair of "对照" lines that must agree; objects put into arrays,
+// printing its value two ways on a pair of "对照" lines that must agree, calls whose result is 通用
+// put into typed places beside the same value through a 通用 variable, and values past 32 bits
+// through 变量 (of an integer literal, of a command's integer result) beside an 整数; objects put
+// into arrays,
 // which the checks refuse. The
 // same seed always gives the same program. Divisors are non-zero literals and loops have literal
 // bounds, so a program that builds ends on its own; only a program that ends with an integer
