@@ -6,6 +6,7 @@
 #include "ProjectFiles.h"
 #include "ProjectTemplates.h"
 #include "SettingsKeys.h"
+#include "WindowRename.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,22 @@ bool appendNew(QStringList *list, const QString &entry)
         return false;
     list->append(entry);
     return true;
+}
+
+// The copies the form designer keeps of a design file before each save: FILE.bak, and
+// FILE.bak_MILLISECONDS when that was taken. They go with a deleted window.
+void removeDesignBackups(const QString &designFile)
+{
+    const QFileInfo design(designFile);
+    const QString backup = design.fileName() + QStringLiteral(".bak");
+    const QDir folder = design.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        const QString stamp = name.mid(backup.size() + 1);
+        bool number = false;
+        stamp.toLongLong(&number);
+        if (name == backup || (name.startsWith(backup + QLatin1Char('_')) && number))
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 } // namespace
@@ -81,6 +98,12 @@ bool ProjectManager::openProject(const QString &projectFilePath)
     const QString dir = QFileInfo(projectFilePath).absolutePath();
     if (m_openProjects.contains(dir))
         return setActiveProject(dir);
+
+    // A window rename that a stop left part way is completed first: the record read then holds
+    // every new name, as its files do.
+    QString unfinished;
+    if (!NQ::completeWindowRename(dir, &unfinished))
+        emit errorOccurred(tr("Failed to rename window file") + QStringLiteral("：") + unfinished);
 
     NQ::ProjectInfo record;
     NQ::ProjectFileError error = NQ::ProjectFileError::None;
@@ -534,6 +557,7 @@ bool ProjectManager::removeWindowFile(const QString &windowName)
     // no other file goes on a guess.
     const QString listedCode = windowCodeFile(windowName);
     QFile::remove(project.filePath(window));
+    removeDesignBackups(project.filePath(window));
     // "src" is the source folder of projects of an older layout.
     for (const QString &folder : {QStringLiteral("source/"), QStringLiteral("src/")}) {
         const QString code = folder + windowName + QStringLiteral(".nc");
@@ -548,11 +572,11 @@ bool ProjectManager::removeWindowFile(const QString &windowName)
     return true;
 }
 
-bool ProjectManager::renameWindowFile(const QString &oldName, const QString &newName)
+bool ProjectManager::renameWindowFile(const QString &oldName, const QString &newName, const QStringList &codeFiles)
 {
     if (!windowOperationAllowed(oldName) || !windowOperationAllowed(newName))
         return false;
-    const QString problem = windowRenameProblem(oldName, newName);
+    const QString problem = windowRenameProblem(oldName, newName, codeFiles);
     if (!problem.isEmpty()) {
         emit errorOccurred(problem);
         return false;
@@ -560,38 +584,61 @@ bool ProjectManager::renameWindowFile(const QString &oldName, const QString &new
     const QString oldWindow = windowPath(oldName);
     const QString newWindow = windowPath(newName);
     const QDir project(m_currentProject.projectDir);
-    if (!QFile::rename(project.filePath(oldWindow), project.filePath(newWindow))) {
+    if (!QFileInfo(project.filePath(oldWindow)).isFile()) {
         emit errorOccurred(tr("Failed to rename window file"));
         return false;
     }
     // The code file goes with the window: a build and the designers find a window's code file by
     // its name, and one of the old name would leave its handlers without their window.
+    NQ::ProjectInfo renamed = m_currentProject;
     const QString oldCode = windowCodeFile(oldName);
+    const QString newCode =
+        oldCode.isEmpty() ? QString() : QFileInfo(oldCode).absolutePath() + QLatin1Char('/') + newName + QStringLiteral(".nc");
     if (!oldCode.isEmpty()) {
-        const QString newCode = QFileInfo(oldCode).absolutePath() + QLatin1Char('/') + newName + QStringLiteral(".nc");
-        if (!QFile::rename(oldCode, newCode)) {
-            QFile::rename(project.filePath(newWindow), project.filePath(oldWindow));
-            emit errorOccurred(tr("Failed to rename window file") + QStringLiteral("：")
-                               + QDir::toNativeSeparators(oldCode));
-            return false;
-        }
-        const int listed = m_currentProject.sourceFiles.indexOf(relativePath(oldCode));
+        const int listed = renamed.sourceFiles.indexOf(relativePath(oldCode));
         if (listed >= 0)
-            m_currentProject.sourceFiles[listed] = relativePath(newCode);
-        emit fileRenamed(oldCode, newCode);
+            renamed.sourceFiles[listed] = relativePath(newCode);
     }
-    const int index = m_currentProject.windowFiles.indexOf(oldWindow);
+    const int index = renamed.windowFiles.indexOf(oldWindow);
     if (index >= 0)
-        m_currentProject.windowFiles[index] = newWindow;
-    if (m_currentProject.mainWindowFile == oldWindow) {
-        m_currentProject.mainWindowFile = newWindow;
+        renamed.windowFiles[index] = newWindow;
+    const bool wasMain = renamed.mainWindowFile == oldWindow;
+    const bool wasStartup = renamed.startupWindowFile == oldWindow;
+    if (wasMain)
+        renamed.mainWindowFile = newWindow;
+    if (wasStartup)
+        renamed.startupWindowFile = newWindow;
+
+    // Every step in one sequence that a stop completes later; a failure puts the files back before
+    // the error is said.
+    NQ::WindowRename rename;
+    rename.oldName = oldName;
+    rename.newName = newName;
+    rename.oldWindow = oldWindow;
+    rename.newWindow = newWindow;
+    if (!oldCode.isEmpty()) {
+        rename.oldCode = relativePath(oldCode);
+        rename.newCode = relativePath(newCode);
+    }
+    for (const QString &file : codeFiles)
+        rename.codeFiles.append(relativePath(file));
+    rename.projectFile = QFileInfo(NQ::projectFilePath(m_currentProject)).fileName();
+    rename.oldProject = NQ::projectInfoToJson(m_currentProject);
+    rename.newProject = NQ::projectInfoToJson(renamed);
+    QString reason;
+    if (!NQ::renameWindowFiles(m_currentProject.projectDir, rename, &reason)) {
+        emit errorOccurred(tr("Failed to rename window file") + QStringLiteral("：") + reason);
+        return false;
+    }
+    m_currentProject = renamed;
+    m_modified = false;
+    storeActiveRecord();
+    if (!oldCode.isEmpty())
+        emit fileRenamed(oldCode, newCode);
+    if (wasMain)
         emit mainWindowChanged(newName);
-    }
-    if (m_currentProject.startupWindowFile == oldWindow) {
-        m_currentProject.startupWindowFile = newWindow;
+    if (wasStartup)
         emit startupWindowChanged(newName);
-    }
-    m_modified = true;
     emit windowFileRenamed(oldName, newName);
     emit projectModified();
     return true;
