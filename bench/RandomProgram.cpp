@@ -785,6 +785,8 @@ QString RandomProgram::text()
     program += globalsInOrder();
     if (chance(40))
         program += arrayFunctions();
+    if (chance(50))
+        program += anyFunctions();
     const int functionCount = pick(4);
     for (int i = 0; i < functionCount; ++i) {
         Function function;
@@ -1063,16 +1065,160 @@ QString RandomProgram::plainLiteral(const QString &kind)
 // must agree.
 QString RandomProgram::valueForm(int indent)
 {
-    switch (pick(4)) {
+    switch (pick(6)) {
     case 0:
         return twoDimensionalPrint(indent);
     case 1:
         return dynamicTextJoin(indent);
     case 2:
         return bothWays(indent);
+    case 3:
+        return anyResultPlace(indent);
+    case 4:
+        return wideThroughVariable(indent);
     default:
         return m_arrayFunctions ? arrayArgument(indent) : bothWays(indent);
     }
+}
+
+// The helpers of anyResultPlace: a function whose result is 通用, one per value type that takes
+// and gives it, and one per type that returns an array's first element (a 通用 result) as it.
+QString RandomProgram::anyFunctions()
+{
+    m_anyFunctions = true;
+    QString text = QStringLiteral("函数 通回(通用 值) 通用 {\n    返回 值\n}\n\n");
+    for (const QString &type : valueTypes) {
+        const QString suffix = type.left(1);
+        text += QStringLiteral("函数 同%1(%2 值) %2 {\n    返回 值\n}\n\n").arg(suffix, type);
+        text += QStringLiteral("函数 首%1(列) %2 {\n    返回 数组首元素(列)\n}\n\n").arg(suffix, type);
+    }
+    return text;
+}
+
+// A call whose result is 通用 (数组弹出, 数组首元素, 数组末元素, 数组随机, a user function
+// declared 通用) put into a typed place (a declaration, an assignment, a typed parameter, a
+// function's result, an arithmetic operand, a comparison), beside the same value taken through a
+// 通用 variable: the pair must agree.
+QString RandomProgram::anyResultPlace(int indent)
+{
+    static const QStringList numbers = {QStringLiteral("整数"), QStringLiteral("小数")};
+    const QString pad = indentOf(indent);
+    const int form = pick(m_anyFunctions ? 6 : 3);
+    const bool arithmetic = form >= 4;
+    const QString held = arithmetic ? numbers.at(pick(numbers.size())) : valueTypes.at(pick(valueTypes.size()));
+    QString place = arithmetic && form == 4 ? numbers.at(pick(numbers.size())) : valueTypes.at(pick(valueTypes.size()));
+    if (form == 5)
+        place = QStringLiteral("逻辑");
+    const QString value = plainLiteral(held);
+    const QString first = freshName(QStringLiteral("栈"));
+    const QString second = freshName(QStringLiteral("栈"));
+    const QString through = freshName(QStringLiteral("经"));
+    QString text = pad + QStringLiteral("数组 ") + first + QStringLiteral("[] = [") + value + QStringLiteral("]\n") + pad
+                   + QStringLiteral("数组 ") + second + QStringLiteral("[] = [") + value + QStringLiteral("]\n");
+    static const QStringList commands = {QStringLiteral("数组弹出"), QStringLiteral("数组首元素"), QStringLiteral("数组末元素"),
+                                         QStringLiteral("数组随机")};
+    const QString command = commands.at(pick(commands.size()));
+    const auto callOn = [&](const QString &array) {
+        const QString call = command + QLatin1Char('(') + array + QLatin1Char(')');
+        return m_anyFunctions && chance(30) ? QStringLiteral("通回(") + call + QLatin1Char(')') : call;
+    };
+    const QString direct = callOn(first);
+    text += pad + QStringLiteral("通用 ") + through + QStringLiteral(" = ") + command + QLatin1Char('(') + second + QStringLiteral(")\n");
+    const QString x = freshName(QStringLiteral("入"));
+    const QString y = freshName(QStringLiteral("入"));
+    const QString suffix = place.left(1);
+    switch (form) {
+    case 0: // declarations
+        text += pad + place + QLatin1Char(' ') + x + QStringLiteral(" = ") + direct + QLatin1Char('\n');
+        text += pad + place + QLatin1Char(' ') + y + QStringLiteral(" = ") + through + QLatin1Char('\n');
+        return text + pairLines({x}, {y}, indent);
+    case 1: // assignments
+        text += pad + place + QLatin1Char(' ') + x + QStringLiteral(" = ") + plainLiteral(place) + QLatin1Char('\n');
+        text += pad + place + QLatin1Char(' ') + y + QStringLiteral(" = ") + plainLiteral(place) + QLatin1Char('\n');
+        text += pad + x + QStringLiteral(" = ") + direct + QLatin1Char('\n') + pad + y + QStringLiteral(" = ") + through + QLatin1Char('\n');
+        return text + pairLines({x}, {y}, indent);
+    case 2: // a 通用 result as the argument of a command typed by its kind
+        return text + pairLines({QStringLiteral("到文本(") + direct + QLatin1Char(')')},
+                                {QStringLiteral("到文本(") + through + QLatin1Char(')')}, indent);
+    case 3: { // a typed parameter, and a typed result (of an array of its own: the call may have emptied the first)
+        const QString third = freshName(QStringLiteral("栈"));
+        text += pad + QStringLiteral("数组 ") + third + QStringLiteral("[] = [") + value + QStringLiteral("]\n");
+        return text + pairLines({QStringLiteral("同") + suffix + QLatin1Char('(') + direct + QStringLiteral("), 首") + suffix
+                                     + QLatin1Char('(') + third + QLatin1Char(')')},
+                                {QStringLiteral("同") + suffix + QLatin1Char('(') + through + QStringLiteral("), 同") + suffix
+                                     + QLatin1Char('(') + through + QLatin1Char(')')},
+                                indent);
+    }
+    case 4: { // an arithmetic operand in a number place
+        static const QStringList operators = {QStringLiteral(" * 2"), QStringLiteral(" - 1"), QStringLiteral(" + 1"),
+                                              QStringLiteral(" * 3000000000")};
+        const QString op = operators.at(pick(operators.size()));
+        text += pad + place + QLatin1Char(' ') + x + QStringLiteral(" = ") + direct + op + QLatin1Char('\n');
+        text += pad + place + QLatin1Char(' ') + y + QStringLiteral(" = ") + through + op + QLatin1Char('\n');
+        return text + pairLines({x}, {y}, indent);
+    }
+    default: { // a comparison
+        const QString limit = plainLiteral(held);
+        text += pad + QStringLiteral("逻辑 ") + x + QStringLiteral(" = ") + direct + QStringLiteral(" > ") + limit + QLatin1Char('\n');
+        text += pad + QStringLiteral("逻辑 ") + y + QStringLiteral(" = ") + through + QStringLiteral(" > ") + limit + QLatin1Char('\n');
+        return text + pairLines({x}, {y}, indent);
+    }
+    }
+}
+
+// Values past 32 bits through 变量: a 变量 of an integer literal, and a 变量 of a command's integer
+// result (a count, a length, a time), multiplied past 2^31 beside the same value in an 整数.
+QString RandomProgram::wideThroughVariable(int indent)
+{
+    const QString pad = indentOf(indent);
+    const QString held = freshName(QStringLiteral("变宽"));
+    const QString typed = freshName(QStringLiteral("整宽"));
+    if (chance(50)) {
+        const qint64 magnitude = chance(50) ? 2147483647 - pick(3) : 40000 + pick(1960000);
+        const QString literal = (chance(20) ? QStringLiteral("-") : QString()) + QString::number(magnitude);
+        // Past 2^31, below 2^62.
+        const QString multiplier = QString::number((qint64(1) << 31) / magnitude + 1 + pick(1000));
+        QString text = pad + QStringLiteral("变量 ") + held + QStringLiteral(" = ") + literal + QLatin1Char('\n') + pad
+                       + QStringLiteral("整数 ") + typed + QStringLiteral(" = ") + literal + QLatin1Char('\n');
+        text += pairLines({held + QStringLiteral(" * ") + multiplier}, {typed + QStringLiteral(" * ") + multiplier}, indent);
+        text += pad + held + QStringLiteral(" = ") + held + QStringLiteral(" * ") + multiplier + QLatin1Char('\n');
+        text += pad + typed + QStringLiteral(" *= ") + multiplier + QLatin1Char('\n');
+        return text + pairLines({held}, {typed}, indent);
+    }
+    QString text;
+    QString call;
+    QString multiplier = QStringLiteral("1000000000");
+    switch (pick(4)) {
+    case 0: {
+        const QString array = freshName(QStringLiteral("宽列"));
+        QStringList items;
+        for (int i = 0, count = 1 + pick(5); i < count; ++i)
+            items.append(QString::number(pick(50)));
+        text += pad + QStringLiteral("数组 ") + array + QStringLiteral(" = {") + items.join(QStringLiteral(", ")) + QStringLiteral("}\n");
+        call = QStringLiteral("数组长度(") + array + QLatin1Char(')');
+        break;
+    }
+    case 1:
+        call = QStringLiteral("文本长度(") + textLiteral() + QLatin1Char(')');
+        break;
+    case 2:
+        call = QStringLiteral("时间转时间戳(\"%1-%2-%3 %4:%5:%6\")")
+                   .arg(1971 + pick(129))
+                   .arg(1 + pick(12), 2, 10, QLatin1Char('0'))
+                   .arg(1 + pick(28), 2, 10, QLatin1Char('0'))
+                   .arg(pick(24), 2, 10, QLatin1Char('0'))
+                   .arg(pick(60), 2, 10, QLatin1Char('0'))
+                   .arg(pick(60), 2, 10, QLatin1Char('0'));
+        multiplier = QStringLiteral("1000");
+        break;
+    default:
+        call = QStringLiteral("取年份(\"%1-06-15\")").arg(1900 + pick(300));
+        break;
+    }
+    text += pad + QStringLiteral("变量 ") + held + QStringLiteral(" = ") + call + QLatin1Char('\n') + pad + QStringLiteral("整数 ")
+            + typed + QStringLiteral(" = ") + call + QLatin1Char('\n');
+    const QString times = QStringLiteral(" * ") + multiplier;
+    return text + pairLines({call + times, held + times}, {typed + times, typed + times}, indent);
 }
 
 QString RandomProgram::twoDimensionalPrint(int indent)

@@ -23,7 +23,10 @@
 // global, and now and then an array of objects or a pair of kinds no operation combines, which the
 // checks refuse. And the forms users write (valueForm): two-dimensional arrays printed, text held by
 // 通用 joined with every kind, a = a + b beside a += b, arrays given to untyped parameters, each
-// printing its value two ways on a pair of "对照" lines that must agree; objects put into arrays,
+// printing its value two ways on a pair of "对照" lines that must agree, calls whose result is 通用
+// put into typed places beside the same value through a 通用 variable, and values past 32 bits
+// through 变量 (of an integer literal, of a command's integer result) beside an 整数; objects put
+// into arrays,
 // which the checks refuse. The
 // same seed always gives the same program. Divisors are non-zero literals and loops have literal
 // bounds, so a program that builds ends on its own; only a program that ends with an integer
@@ -101,6 +104,9 @@ private:
     QString arrayFunctions();
     QString arrayArgument(int indent);
     QString objectIntoArray(const QString &object, int indent);
+    QString anyFunctions();
+    QString anyResultPlace(int indent);
+    QString wideThroughVariable(int indent);
     QString functionDeclaration(const Function &function);
 
     // Forms users write whose values the program checks itself: each prints a pair of lines
@@ -133,4 +139,5 @@ private:
     int m_defaultStep = 0;   // the default of the class's method 增
     QString m_globalsPair;
     bool m_arrayFunctions = false;  // arrayFunctions() was written
+    bool m_anyFunctions = false;    // anyFunctions() was written
 };

@@ -220,12 +220,12 @@ QString CodeGenerator::generateNamedCall(CallSite &site)
                 else
                     constructor = userClassStructName(trimmed);
             }
-            QStringList arguments;
-            for (const Node *argument : site.argumentNodes)
-                arguments.append(generateExpression(argument));
             // An array or 遍历 element goes into a typed parameter of 构造 converted.
             const QStringList types = m_build.userMethodParameterTypes.value(
                 className + QStringLiteral(".构造_") + QString::number(site.argumentNodes.size()));
+            QStringList arguments;
+            for (int i = 0; i < site.argumentNodes.size(); ++i)
+                arguments.append(generatePlaceExpression(site.argumentNodes.at(i), types.value(i)));
             convertElementTexts(site.argumentNodes, [&types](int i) { return types.value(i); }, &arguments);
             return joinedCall(constructor, arguments);
         }
@@ -391,21 +391,116 @@ QString CodeGenerator::userParameterValue(const CallSite &site, int index)
     return missingArgumentText(parameter);
 }
 
-// An array element, a 遍历 element, a name declared 通用, and what operators make of them: the
-// dynamic operators give a dynamic value again.
+// An array element, a 遍历 element, a name declared 通用, a call whose result is 通用 (a command
+// the command list types 通用, a user function or a user class's method declared to return it), a
+// user class's property of that type, and what operators make of them: the dynamic operators give
+// a dynamic value again. The C++ type of each is NQ_Any, whatever the place it goes into.
 bool CodeGenerator::holdsAnyValue(const Parser::ASTNode *node) const
 {
     if (!node)
         return false;
     if (node->type == Parser::Index)
         return true;
-    if (node->type == Parser::Identifier)
-        return m_build.eachElements.contains(node->value.trimmed()) || m_build.anyNames.contains(node->value.trimmed());
+    if (node->type == Parser::Identifier) {
+        const QString name = node->value.trimmed();
+        if (m_build.eachElements.contains(name) || m_build.anyNames.contains(name))
+            return true;
+        // Inside a method, a property of the class written bare.
+        return !m_build.currentClassMembers.isEmpty() && !m_build.userNames.contains(name)
+               && (m_build.currentClassMembers.contains(name) || m_build.currentClassMembers.contains(nfkcForm(name)))
+               && userMemberGivesAny(m_build.currentClass, name, false);
+    }
+    if (node->type == Parser::Call)
+        return callGivesAnyValue(node);
+    if (node->type == Parser::Member && node->children.size() == 1)
+        return userMemberGivesAny(memberObjectClass(node), node->value, false);
     if (node->type == Parser::Binary || node->type == Parser::Unary || node->type == Parser::Ternary) {
         for (const Parser::ASTNode *child : node->children) {
             if (holdsAnyValue(child))
                 return true;
         }
+    }
+    return false;
+}
+
+QString CodeGenerator::memberObjectClass(const Parser::ASTNode *member) const
+{
+    if (!member)
+        return QString();
+    const QString flagged = nodeAttribute(member, QStringLiteral("className"));
+    if (!flagged.isEmpty())
+        return flagged;
+    const Node *object = member->children.value(0);
+    if (object && object->type == Parser::Identifier)
+        return objectClassOf(object->value.trimmed());
+    return QString();
+}
+
+// Whether a method (method) or a property of user class className is declared 通用 (or, for a
+// property, without a type: a property without one holds any value).
+bool CodeGenerator::userMemberGivesAny(const QString &className, const QString &name, bool method) const
+{
+    if (className.isEmpty())
+        return false;
+    auto entry = m_build.classRegistry.constFind(className);
+    if (entry == m_build.classRegistry.constEnd()) {
+        const QString form = nfkcForm(className.trimmed());
+        for (entry = m_build.classRegistry.constBegin(); entry != m_build.classRegistry.constEnd(); ++entry) {
+            if (nfkcForm(entry.key()) == form)
+                break;
+        }
+        if (entry == m_build.classRegistry.constEnd())
+            return false;
+    }
+    if (!isUserCppClass(entry->cppClass))
+        return false;
+    const auto &members = method ? entry->methods : entry->properties;
+    const QString trimmed = name.trimmed();
+    auto found = members.constFind(trimmed);
+    if (found == members.constEnd()) {
+        const QString form = nfkcForm(trimmed);
+        for (found = members.constBegin(); found != members.constEnd(); ++found) {
+            if (nfkcForm(found.key()) == form)
+                break;
+        }
+        if (found == members.constEnd())
+            return false;
+    }
+    const QString type = found->type.isEmpty() && !method ? QStringLiteral("NQ_Any") : found->type;
+    return resultCppType(type) == QLatin1String("NQ_Any");
+}
+
+bool CodeGenerator::callGivesAnyValue(const Parser::ASTNode *call) const
+{
+    const Node *callee = call->children.value(0);
+    if (!callee)
+        return false;
+    if (callee->type == Parser::Member)
+        return userMemberGivesAny(memberObjectClass(callee), callee->value, true);
+    if (callee->type != Parser::Identifier)
+        return false;
+    const QString trimmed = callee->value.trimmed();
+    const QString normalized = nfkcForm(trimmed);
+    // As generateNamedCall resolves the name: a function of the program's own first.
+    for (const QString &own : {trimmed, normalized}) {
+        if (m_build.functionSignatures.contains(own))
+            return m_build.anyResultFunctions.contains(own);
+    }
+    if (!m_build.currentClass.isEmpty() && !m_builtinNames.contains(trimmed) && !m_builtinNames.contains(normalized)
+        && userMemberGivesAny(m_build.currentClass, trimmed, true))
+        return true;
+    // A command the command list types 通用.
+    static const QSet<QString> anyResultFunctions = {
+        QStringLiteral("NQ_ArrayPop"),   QStringLiteral("NQ_ArrayFirst"), QStringLiteral("NQ_ArrayLast"),
+        QStringLiteral("NQ_ArrayGet"),   QStringLiteral("NQ_ArrayGet3"),  QStringLiteral("NQ_ArrayRandom"),
+        QStringLiteral("NQ_Get2D"),      QStringLiteral("NQ_Get3D"),
+    };
+    const QString alias = resolveCommandAlias(trimmed);
+    for (const QString &spelling : {trimmed, normalized, alias, nfkcForm(alias)}) {
+        if (m_builtins && m_builtins->resultType(spelling) == QStringLiteral("通用"))
+            return true;
+        if (anyResultFunctions.contains(m_builtinNames.value(spelling)))
+            return true;
     }
     return false;
 }
@@ -426,7 +521,10 @@ QString CodeGenerator::translatePresentArgument(const CallSite &site, int index)
     const Node *argument = site.argumentNodes.at(index);
     if (site.functionName == QLatin1String("NQ_Print") && refusesValuelessArgument(argument))
         return QStringLiteral("L\"\"");
-    QString text = generateExpression(argument);
+    // A typed parameter of the user's function is a place of its type.
+    QString text = site.userFunction && index < site.parameters.size()
+                       ? generatePlaceExpression(argument, site.parameters.at(index).cppType)
+                       : generateExpression(argument);
     const bool identifier = argument && argument->type == Parser::Identifier;
     if (identifier && m_build.controlHandles.contains(argument->value) && isTextFunction(site.functionName))
         text = QStringLiteral("NQ_GetText(") + text + QLatin1Char(')');
@@ -504,9 +602,13 @@ QString CodeGenerator::generateMemberCall(const Parser::ASTNode *node)
     call.objectText = generateExpression(call.object);
     call.objectName = call.object && call.object->type == Parser::Identifier ? call.object->value : QString();
     call.methodName = call.member->value;
+    // A typed parameter of a user class's method is a place of its type.
+    const QStringList parameterTypes = m_build.userMethodParameterTypes.value(
+        memberObjectClass(call.member) + QLatin1Char('.') + call.methodName + QLatin1Char('_')
+        + QString::number(node->children.size() - 1));
     for (int i = 1; i < node->children.size(); ++i) {
         call.argumentNodes.append(node->children.at(i));
-        call.argumentTexts.append(generateExpression(node->children.at(i)));
+        call.argumentTexts.append(generatePlaceExpression(node->children.at(i), parameterTypes.value(i - 1)));
     }
 
     if (call.object && call.object->type == Parser::Identifier && isItemAddingMethod(nfkcForm(call.methodName.trimmed()))) {

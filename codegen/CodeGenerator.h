@@ -199,6 +199,11 @@ private:
         QSet<QString> globalAnyNames;
         QSet<QString> anyNames;
         QString currentResultType;               // the C++ result type of the function being written
+        QSet<QString> anyResultFunctions;        // the user functions whose result is NQ_Any (通用)
+        // The C++ type of the number place whose value is being written (a declaration, an
+        // assignment, a parameter, a result), while only arithmetic lies between it and the
+        // expression being written; empty elsewhere. A + of a number and a 通用 there stops on text.
+        QString numberPlace;
     };
 
     QString generateIf(const Parser::ASTNode *node, int level);
@@ -207,6 +212,10 @@ private:
     QString generateSwitch(const Parser::ASTNode *node, int level);
     QString generateForEach(const Parser::ASTNode *node, int level);
     QString generateBinary(const Parser::ASTNode *node);
+    // The expression of a value put into a place of cppType (a declaration, an assignment, a
+    // parameter, a result): as generateExpression, with the place's number type known to the
+    // arithmetic inside it (numberPlace).
+    QString generatePlaceExpression(const Parser::ASTNode *node, const QString &cppType);
     QString generateUnary(const Parser::ASTNode *node);
     QString generateTernary(const Parser::ASTNode *node);
     QString generateIdentifier(const Parser::ASTNode *node);
@@ -261,6 +270,12 @@ private:
     QString translatePresentArgument(const CallSite &site, int index);
     // Whether the node is an array element or a 遍历 element: a value of any type (NQ_Any).
     bool holdsAnyValue(const Parser::ASTNode *node) const;
+    // Whether a call's result is a value of any type (NQ_Any): a command typed 通用, a user
+    // function or a user class's method declared 通用.
+    bool callGivesAnyValue(const Parser::ASTNode *call) const;
+    // The class of a member's object: the parser's mark, else the class of the object's name.
+    QString memberObjectClass(const Parser::ASTNode *member) const;
+    bool userMemberGivesAny(const QString &className, const QString &name, bool method) const;
     // The text of node's value put into a place of cppType: converted (NQ_As) when the value may
     // be of any type, else as it is.
     QString valueForPlace(const Parser::ASTNode *node, const QString &text, const QString &cppType) const;

@@ -146,6 +146,7 @@ void CodeGenerator::leaveFunctionScope()
 void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
 {
     m_build.functionSignatures.clear();
+    m_build.anyResultFunctions.clear();
     if (!root)
         return;
     for (const Node *function : root->children) {
@@ -177,6 +178,8 @@ void CodeGenerator::collectFunctionSignatures(const Parser::ASTNode *root)
             }
             parameters.append(entry);
         }
+        if (resultCppType(nodeAttribute(function, QStringLiteral("returnType"), QStringLiteral("void"))) == QLatin1String("NQ_Any"))
+            m_build.anyResultFunctions.insert(function->value);
         m_build.functionSignatures.insert(function->value + QLatin1Char('_') + QString::number(parameters.size()), parameters);
         const auto bare = m_build.functionSignatures.constFind(function->value);
         if (bare == m_build.functionSignatures.constEnd() || bare->size() < parameters.size())
@@ -239,7 +242,9 @@ CodeGenerator::GlobalVariables CodeGenerator::generateGlobalVariables(const Pars
         QString &declarations = afterClasses ? globals.afterClasses : globals.beforeClasses;
         if (assigned) {
             const QString mangled = mangleIdentifier(variable->value);
-            const QString value = generateExpression(initializer);
+            const QString value = classInstance || varType == QLatin1String("auto")
+                                      ? generateExpression(initializer)
+                                      : generatePlaceExpression(initializer, variableTypePart(varType));
             QString typePart;
             if (classInstance)
                 typePart = declareClassInstance(variable) + QLatin1Char(' ');

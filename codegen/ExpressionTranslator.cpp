@@ -121,10 +121,45 @@ bool containsCall(const Parser::ASTNode *node)
     return false;
 }
 
+namespace {
+
+// Whether the node's operands are in the same number place as the node itself: arithmetic and a
+// sign. A call's arguments, an index, a comparison's sides, a condition are places of their own.
+bool keepsNumberPlace(const Parser::ASTNode *node)
+{
+    const QString &op = node->value;
+    if (node->type == Parser::Binary)
+        return op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*") || op == QLatin1String("/")
+               || op == QLatin1String("%");
+    return node->type == Parser::Unary && (op == QLatin1String("-") || op == QLatin1String("+"))
+           && nodeAttribute(node, QStringLiteral("postfix")) != QLatin1String("true");
+}
+
+} // namespace
+
+QString CodeGenerator::generatePlaceExpression(const Parser::ASTNode *node, const QString &cppType)
+{
+    static const QStringList numberTypes = {QStringLiteral("intptr_t"), QStringLiteral("int"), QStringLiteral("long long"),
+                                            QStringLiteral("double"),   QStringLiteral("float")};
+    const QString type = cppType.trimmed();
+    const QString outer = m_build.numberPlace;
+    m_build.numberPlace = numberTypes.contains(type) || type.startsWith(QLatin1String("NQ_Plain<")) ? type : QString();
+    const QString text = generateExpression(node);
+    m_build.numberPlace = outer;
+    return text;
+}
+
 QString CodeGenerator::generateExpression(const Parser::ASTNode *node)
 {
     if (!node)
         return QString();
+    if (!m_build.numberPlace.isEmpty() && !keepsNumberPlace(node)) {
+        const QString outer = m_build.numberPlace;
+        m_build.numberPlace.clear();
+        const QString text = generateExpression(node);
+        m_build.numberPlace = outer;
+        return text;
+    }
     switch (node->type) {
     case Parser::Binary: return generateBinary(node);
     case Parser::Unary: return generateUnary(node);
@@ -205,6 +240,11 @@ QString CodeGenerator::generateBinary(const Parser::ASTNode *node)
     };
     const QString left = operand(node->children.at(0));
     const QString right = operand(node->children.at(1));
+    // A number and a 通用 value added where a number is wanted stop on text (NQ_NumberSum).
+    if (op == QLatin1String("+") && !m_build.numberPlace.isEmpty()
+        && (holdsAnyValue(node->children.at(0)) || holdsAnyValue(node->children.at(1))))
+        return QStringLiteral("NQ_NumberSum<") + m_build.numberPlace + QStringLiteral(">(") + left + QStringLiteral(", ")
+               + right + QStringLiteral(", ") + QString::number(userLine(faultLine(node))) + QLatin1Char(')');
     // Integer division and remainder by zero stop the program at this line.
     const char *checked = op == QLatin1String("/") ? "NQ_Div(" : op == QLatin1String("%") ? "NQ_Rem(" : nullptr;
     if (checked)

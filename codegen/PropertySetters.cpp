@@ -196,7 +196,13 @@ QString CodeGenerator::generateAssignment(const Parser::ASTNode *node)
         selfOperand = nullptr;
         op = node->value;
     }
-    const QString value = generateExpression(selfOperand ? selfOperand : source);
+    // A plain variable of the user's is a number place when its type is a number.
+    const bool variableTarget = !selfOperand && target && target->type == Parser::Identifier
+                                && !target->value.contains(QLatin1Char('.')) && holdsUserValue(target->value.trimmed());
+    const QString value = variableTarget
+                              ? generatePlaceExpression(source, QStringLiteral("NQ_Plain<decltype(") + generateExpression(target)
+                                                                    + QStringLiteral(")>"))
+                              : generateExpression(selfOperand ? selfOperand : source);
     int line = 1;
     for (const Node *candidate : {node, target, source}) {
         if (candidate && candidate->line > 0) {

@@ -140,7 +140,7 @@ QString CodeGenerator::generateStatement(const Parser::ASTNode *node, int level)
         text = indent + QStringLiteral("return");
         if (!node->children.isEmpty()) {
             const Node *value = node->children.at(0);
-            text += QLatin1Char(' ') + valueForPlace(value, generateExpression(value), m_build.currentResultType);
+            text += QLatin1Char(' ') + valueForPlace(value, generatePlaceExpression(value, m_build.currentResultType), m_build.currentResultType);
         }
         text += QStringLiteral(";\n");
         break;

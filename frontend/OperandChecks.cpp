@@ -251,6 +251,168 @@ void SemanticChecker::checkCompoundAssignment(const Node *assign)
     refuse(QStringLiteral("第 %1 行：%2 %3 不能与%4做「%5」运算"), {targetWord, name, valueWord, op});
 }
 
+namespace {
+
+// Whether an expression nests no deeper than limit: the type checks of places and operators read
+// the type of such expressions only, so that a long chain (1 + 1 + ... + 1) costs neither stack
+// nor time in proportion to its length at each of its operators.
+bool nestsAtMost(const Parser::ASTNode *node, int limit)
+{
+    if (!node)
+        return true;
+    if (limit <= 0)
+        return false;
+    for (const Parser::ASTNode *child : node->children)
+        if (!nestsAtMost(child, limit - 1))
+            return false;
+    return true;
+}
+
+} // namespace
+
+SemanticChecker::OperandKind SemanticChecker::shallowKind(const Node *operand)
+{
+    const int deepest = 16;
+    return nestsAtMost(operand, deepest) ? operandKind(operand) : OperandKind();
+}
+
+bool SemanticChecker::placeRefuses(Type to, const OperandKind &from)
+{
+    // An object is no value of a type word; a value whose type the checks cannot see passes.
+    if (!from.className.isEmpty())
+        return to != Type::Unknown;
+    if (from.type == Type::Unknown || from.type == Type::Nothing)
+        return false;
+    switch (to) {
+    case Type::Integer: case Type::Decimal: case Type::Float: case Type::Logical:
+        // Numbers and truth values convert among themselves; a 通用 value converts as it holds.
+        return !(isNumberType(from.type) || from.type == Type::Logical || from.type == Type::Any);
+    case Type::Text:
+        // Text is made of a number with 到文本(); C++ would take a number as one character.
+        return from.type != Type::Text && from.type != Type::Any;
+    case Type::Any:
+        return isArrayType(from.type) || from.type == Type::ByteArray;
+    case Type::ByteArray:
+        return from.type != Type::ByteArray;
+    case Type::Array: case Type::Array2D: case Type::Array3D:
+        return !isArrayType(from.type);
+    default:
+        return false;
+    }
+}
+
+void SemanticChecker::checkOperandTypes(const Node *node, const Node *parent)
+{
+    const auto wordOf = [](const OperandKind &kind) {
+        return kind.className.isEmpty() ? TypeWords::word(kind.type) : QStringLiteral("对象");
+    };
+    const auto whole = [](const OperandKind &kind) { return isArrayType(kind.type) || kind.type == Type::ByteArray; };
+    QString op;
+    // a = a + b is the compound assignment checks'.
+    if (node->type == Parser::Binary && node->children.size() == 2 && !(parent && selfUpdateOperand(parent, &op))) {
+        static const QStringList sameKind = {QStringLiteral("=="), QStringLiteral("!=")};
+        const OperandKind left = shallowKind(node->children.at(0));
+        const OperandKind right = shallowKind(node->children.at(1));
+        if (!left.className.isEmpty() || !right.className.isEmpty() || (!whole(left) && !whole(right)))
+            return;
+        // An array named, read from a member or returned by a call is the array operand checks'
+        // (checkArrayOperands), but in a comparison with an operand they do not judge (an
+        // element); bytes and array literals are judged here.
+        const auto named = [](const Node *operand) {
+            return operand
+                && (operand->type == Parser::Identifier || operand->type == Parser::Member || operand->type == Parser::Call);
+        };
+        const bool comparison = sameKind.contains(node->value);
+        const Node *first = node->children.at(0);
+        const Node *second = node->children.at(1);
+        const auto theirs = [&](const Node *array, const OperandKind &kind, const Node *other) {
+            return isArrayType(kind.type) && named(array) && (!comparison || named(other) || (other && other->type == Parser::Literal));
+        };
+        if (theirs(first, left, second) || theirs(second, right, first))
+            return;
+        if (left.type == Type::Unknown || right.type == Type::Unknown)
+            return;
+        // Two arrays or two byte sets compare; two byte sets join.
+        const bool same = left.type == right.type
+            && (sameKind.contains(node->value) || (left.type == Type::ByteArray && node->value == QLatin1String("+")));
+        if (same)
+            return;
+        m_run.callErrors.add(lineMessage(lineOf(node), QStringLiteral("第 %1 行：%2不能与%3做「%4」运算"),
+                                         {wordOf(left), wordOf(right), node->value}));
+        return;
+    }
+    if ((node->type == Parser::If || node->type == Parser::While) && !node->children.isEmpty() && node->children.first()) {
+        // Text is no truth value either: 如果 (文本) would not build.
+        const OperandKind condition = shallowKind(node->children.first());
+        if (whole(condition) || condition.type == Type::Text)
+            m_run.callErrors.add(lineMessage(lineOf(node->children.first()), QStringLiteral("第 %1 行：%2不能作条件：条件是一个逻辑值"),
+                                             {wordOf(condition)}));
+        return;
+    }
+    if (node->type == Parser::Index && node->children.size() == 2 && namesArray(node->children.first())) {
+        const OperandKind index = shallowKind(node->children.at(1));
+        if (whole(index) || index.type == Type::Text)
+            m_run.callErrors.add(lineMessage(lineOf(node), QStringLiteral("第 %1 行：%2不能作数组下标：下标是一个整数"),
+                                             {wordOf(index)}));
+    }
+}
+
+bool SemanticChecker::holdsOnlyScalars(const Node *value)
+{
+    if (!value)
+        return false;
+    if (value->type == Parser::Call || value->type == Parser::Member)
+        return true;
+    if (value->type == Parser::Index)
+        return !value->children.isEmpty() && shallowKind(value->children.first()).type == Type::Array;
+    if (value->type != Parser::Identifier)
+        return false;
+    const Node *declaration = declarationOf(value->value.trimmed()).node;
+    return declaration && declaration->type == Parser::VarDecl
+        && TypeWords::typeOf(declaration->attribute(NodeAttribute::varType), TypeWords::CppType) == Type::Any;
+}
+
+void SemanticChecker::checkPlaceValue(const Node *node)
+{
+    if (node->children.isEmpty())
+        return;
+    const Node *value = nullptr;
+    const Node *named = nullptr;
+    Type to = Type::Unknown;
+    if (node->type == Parser::VarDecl) {
+        // A literal initialiser is the declaration literal checks'; a class instance and a 变量
+        // take what they are given.
+        value = node->children.first();
+        if ((value && value->type == Parser::Literal) || node->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue)
+            return;
+        to = TypeWords::typeOf(node->attribute(NodeAttribute::varType), TypeWords::CppType);
+        named = node;
+    } else if (node->type == Parser::Assign && node->value == QLatin1String("=") && node->children.size() >= 2) {
+        QString op;
+        // a = a + b is the compound assignment checks'.
+        if (selfUpdateOperand(node, &op) || !node->children.at(0) || node->children.at(0)->type != Parser::Identifier)
+            return;
+        named = node->children.at(0);
+        value = node->children.at(1);
+        const OperandKind target = shallowKind(named);
+        if (!target.className.isEmpty())
+            return;
+        to = target.type;
+    }
+    if (!value || to == Type::Unknown || to == Type::Nothing)
+        return;
+    const OperandKind from = shallowKind(value);
+    // A 通用 value holds no array and no bytes, but an untyped parameter, and an element of an
+    // array of more than one dimension (a row), holds whatever it was given.
+    if (from.type == Type::Any && (to == Type::ByteArray || isArrayType(to)) && !holdsOnlyScalars(value))
+        return;
+    if (!placeRefuses(to, from))
+        return;
+    const QString valueWord = from.className.isEmpty() ? TypeWords::word(from.type) : QStringLiteral("对象");
+    m_run.callErrors.add(lineMessage(lineOf(node), QStringLiteral("第 %1 行：%2 %3 不能赋值为%4：两种类型之间没有转换"),
+                                     {TypeWords::word(to), named->value.trimmed(), valueWord}));
+}
+
 void SemanticChecker::checkArrayOperands(const Node *operation, const Node *parent)
 {
     // a = a + b is judged as a += b is (checkCompoundAssignment).

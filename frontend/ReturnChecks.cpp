@@ -45,13 +45,23 @@ void SemanticChecker::recordReturn(const Node *statement)
         return;
     const Node *value = statement->children.first();
     QString word = QStringLiteral("通用");
+    bool noConversion = false;
     if (value && value->type == Parser::Literal) {
         const QString literalWord = argumentTypeWord(value);
         if (!literalWord.isEmpty())
             word = literalWord;
     }
+    if (value) {
+        // A value of a known type that has no conversion to the declared result.
+        const QString declared = m_run.returnFrames.back().function->attribute(NodeAttribute::returnType);
+        const TypeWords::Type to = TypeWords::typeOf(declared, TypeWords::NarvoWord | TypeWords::CppType);
+        const OperandKind from = shallowKind(value);
+        noConversion = to != TypeWords::Type::Unknown && placeRefuses(to, from);
+        if (noConversion)
+            word = from.className.isEmpty() ? TypeWords::word(from.type) : QStringLiteral("对象");
+    }
     for (ReturnFrame &frame : m_run.returnFrames)
-        frame.records.append({statement->line, word});
+        frame.records.append({statement->line, word, noConversion});
 }
 
 void SemanticChecker::leaveReturnFunction(const Node *function)
@@ -74,7 +84,7 @@ void SemanticChecker::leaveReturnFunction(const Node *function)
         const QString kind = returnKind(declared);
         const QString pattern = QStringLiteral("第 %1 行：%2() 返回值类型应为%3，不能返回%4");
         for (const ReturnRecord &record : frame.records) {
-            if (kind.isEmpty() || record.typeWord == kind || record.typeWord == QStringLiteral("通用"))
+            if (!record.noConversion && (kind.isEmpty() || record.typeWord == kind || record.typeWord == QStringLiteral("通用")))
                 continue;
             errors.append(lineMessage(record.line, pattern, {name, declared, record.typeWord}));
             // Also at the function's header, where the declared type is written.

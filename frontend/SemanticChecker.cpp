@@ -217,6 +217,7 @@ DiagnosticList SemanticChecker::check(const Node *root, DiagnosticList *warnings
 void SemanticChecker::enterNode(const Node *node, const Node *parent)
 {
     checkWrittenForm(node);
+    checkOperandTypes(node, parent);
     switch (node->type) {
     case Parser::FunctionDecl:
         if (isMethod(node)) {
@@ -261,6 +262,7 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
             m_run.globalInitializer = node;
         rememberDeclaredKind(node);
         checkAssignmentAndDeclaration(node, parent);
+        checkPlaceValue(node);
         if (!node->value.isEmpty()) {
             if (!m_run.scopeStarts.empty()) {
                 checkRedefinition(node);
@@ -273,6 +275,7 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     case Parser::Assign:
         checkAssignmentAndDeclaration(node, parent);
         checkCompoundAssignment(node);
+        checkPlaceValue(node);
         break;
     case Parser::ArrayLiteral:
         checkArrayLiteralElements(node);

@@ -125,6 +125,8 @@ private:
         QString className;
     };
     OperandKind operandKind(const Node *operand);
+    // operandKind of an expression that nests only a few levels deep; nothing known of a deeper one.
+    OperandKind shallowKind(const Node *operand);
     // Whether operandKind knows a type or a class for operand.
     bool knowsOperand(const Node *operand);
     // Whether a parameter of type word expected (整数, 小数, 文本, 逻辑, 通用, 数组) cannot take
@@ -146,6 +148,18 @@ private:
     NameDeclaration declarationOf(const QString &name);
     // a += b and its kin on two operands that no translation can combine (文本 -= 1, 整数 += "5").
     void checkCompoundAssignment(const Node *assign);
+    // A value of a known type given to a variable declared of a type it has no conversion to
+    // (文本 t = 整数变量, 整数 n = 字节集变量): a declaration's or a plain assignment's.
+    void checkPlaceValue(const Node *node);
+    // An operator, a condition or an index given a value of a type it has no meaning for: an
+    // array or bytes beside a number or text (数组 + 1, 字节集 == "a"), text, an array or bytes
+    // as a condition or as an index.
+    void checkOperandTypes(const Node *node, const Node *parent);
+    // Whether a value of kind `from` has no meaning in a place declared of type `to`.
+    static bool placeRefuses(TypeWords::Type to, const OperandKind &from);
+    // Whether a value the checks see as 通用 is one that holds a single value: a call's or a
+    // property's result, an element of a one-dimensional array, a variable declared 通用.
+    bool holdsOnlyScalars(const Node *value);
     // An array (a variable, a parameter the body uses as one, a call that makes one) as an
     // operand of arithmetic, an ordering, a truth operator or a comparison with a single value.
     void checkArrayOperands(const Node *operation, const Node *parent);
@@ -264,6 +278,7 @@ private:
     {
         int line = 0;
         QString typeWord;  // 整数, 小数, 文本, 逻辑 or 通用
+        bool noConversion = false;  // a value of a type known to have no conversion to the result's
     };
     struct ReturnFrame
     {

@@ -23,7 +23,7 @@ std::wstring NQ_GetArrayAddress(const NQ_Array& arr, int index = -1) {
     return buffer;
 }
 
-int NQ_GetArrayMemorySize(const NQ_Array& arr) { return (int)(sizeof(NQ_Any) * arr.size() + sizeof(NQ_Array)); }
+intptr_t NQ_GetArrayMemorySize(const NQ_Array& arr) { return (int)(sizeof(NQ_Any) * arr.size() + sizeof(NQ_Array)); }
 
 static bool NQ_Inside(int index, size_t size) { return index >= 0 && (size_t)index < size; }
 
@@ -31,8 +31,8 @@ NQ_Array2D NQ_Create2DArray(int rows, int cols, const NQ_Any& initVal = NQ_Any()
     return NQ_Array2D((size_t)std::max(rows, 0), NQ_Array((size_t)std::max(cols, 0), initVal));
 }
 
-int NQ_Get2DRows(const NQ_Array2D& arr) { return (int)arr.size(); }
-int NQ_Get2DCols(const NQ_Array2D& arr) { return arr.empty() ? 0 : (int)arr[0].size(); }
+intptr_t NQ_Get2DRows(const NQ_Array2D& arr) { return (int)arr.size(); }
+intptr_t NQ_Get2DCols(const NQ_Array2D& arr) { return arr.empty() ? 0 : (int)arr[0].size(); }
 
 NQ_Any NQ_Get2D(const NQ_Array2D& arr, int row, int col, const NQ_Any& defaultVal = NQ_Any()) {
     if (!NQ_Inside(row, arr.size()) || !NQ_Inside(col, arr[(size_t)row].size()))
@@ -78,7 +78,7 @@ NQ_Array3D NQ_Create3DArray(int x, int y, int z, const NQ_Any& initVal = NQ_Any(
 }
 
 // The size of dimension 0, 1 or 2, measured at index 0.
-int NQ_Get3DSize(const NQ_Array3D& arr, int dim) {
+intptr_t NQ_Get3DSize(const NQ_Array3D& arr, int dim) {
     if (arr.empty())
         return 0;
     switch (dim) {
@@ -111,12 +111,12 @@ void NQ_Set3D(NQ_Array3D& arr, int x, int y, int z, const NQ_Any& val) {
         arr[(size_t)x][(size_t)y][(size_t)z] = val;
 }
 
-int NQ_ArrayLen(const NQ_Array& arr) { return (int)arr.size(); }
+intptr_t NQ_ArrayLen(const NQ_Array& arr) { return (int)arr.size(); }
 // A two- or three-dimensional array's length is its count of rows (or planes).
-int NQ_ArrayLen(const NQ_Array2D& arr) { return (int)arr.size(); }
-int NQ_ArrayLen(const NQ_Array3D& arr) { return (int)arr.size(); }
-int NQ_ArrayLen(const std::wstring& str) { return (int)str.size(); }
-int NQ_ArrayLen(const NQ_Any& val) { return val.type == NQ_Any::TypeString ? (int)val.strVal.size() : 1; }
+intptr_t NQ_ArrayLen(const NQ_Array2D& arr) { return (int)arr.size(); }
+intptr_t NQ_ArrayLen(const NQ_Array3D& arr) { return (int)arr.size(); }
+intptr_t NQ_ArrayLen(const std::wstring& str) { return (int)str.size(); }
+intptr_t NQ_ArrayLen(const NQ_Any& val) { return val.type == NQ_Any::TypeString ? (int)val.strVal.size() : 1; }
 
 // The element; `defaultVal` outside.
 NQ_Any NQ_ArrayGet(const NQ_Array& arr, int index, const NQ_Any& defaultVal = NQ_Any()) {
@@ -283,7 +283,7 @@ bool NQ_ArrayContains(const NQ_Array& arr, const NQ_Any& val, bool fuzzy = false
     return false;
 }
 
-int NQ_ArrayFind(const NQ_Array& arr, const NQ_Any& val, int startIndex = 0) {
+intptr_t NQ_ArrayFind(const NQ_Array& arr, const NQ_Any& val, int startIndex = 0) {
     const std::wstring wanted = val.toStr();
     for (size_t i = startIndex < 0 ? 0 : (size_t)startIndex; i < arr.size(); ++i) {
         if (arr[i].toStr() == wanted)
@@ -351,7 +351,7 @@ void NQ_ArrayFill(NQ_Array& arr, const NQ_Any& value, int count = -1) {
         arr.assign((size_t)count, value);
 }
 
-int NQ_ArrayCount(const NQ_Array& arr, const NQ_Any& value) {
+intptr_t NQ_ArrayCount(const NQ_Array& arr, const NQ_Any& value) {
     const std::wstring wanted = value.toStr();
     int count = 0;
     for (const NQ_Any& element : arr)

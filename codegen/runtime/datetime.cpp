@@ -151,58 +151,59 @@ std::wstring NQ_GetDate() {
     const NQ_DateTimeParts now = NQ_Now();
     return NQ_DateText(now.year, now.month, now.day);
 }
-int NQ_GetTimestamp() { return (int)time(NULL); }
+// Timestamps are 长整数: 64 bits on every build, so dates after 2038-01-19 03:14:07 are right.
+long long NQ_GetTimestamp() { return (long long)time(NULL); }
 std::wstring NQ_FormatTime(const std::wstring& format) { return NQ_ApplyTimeFormat(NQ_Now(), format); }
 
-int NQ_GetYear() { return NQ_Now().year; }
-int NQ_GetMonth() { return NQ_Now().month; }
-int NQ_GetDay() { return NQ_Now().day; }
-int NQ_GetHour() { return NQ_Now().hour; }
-int NQ_GetMinute() { return NQ_Now().minute; }
-int NQ_GetSecond() { return NQ_Now().second; }
-int NQ_GetYear(const std::wstring& dateTime) { return NQ_Parse(dateTime).year; }
-int NQ_GetMonth(const std::wstring& dateTime) { return NQ_Parse(dateTime).month; }
-int NQ_GetDay(const std::wstring& dateTime) { return NQ_Parse(dateTime).day; }
-int NQ_GetHour(const std::wstring& dateTime) { return NQ_Parse(dateTime).hour; }
-int NQ_GetMinute(const std::wstring& dateTime) { return NQ_Parse(dateTime).minute; }
-int NQ_GetSecond(const std::wstring& dateTime) { return NQ_Parse(dateTime).second; }
+intptr_t NQ_GetYear() { return NQ_Now().year; }
+intptr_t NQ_GetMonth() { return NQ_Now().month; }
+intptr_t NQ_GetDay() { return NQ_Now().day; }
+intptr_t NQ_GetHour() { return NQ_Now().hour; }
+intptr_t NQ_GetMinute() { return NQ_Now().minute; }
+intptr_t NQ_GetSecond() { return NQ_Now().second; }
+intptr_t NQ_GetYear(const std::wstring& dateTime) { return NQ_Parse(dateTime).year; }
+intptr_t NQ_GetMonth(const std::wstring& dateTime) { return NQ_Parse(dateTime).month; }
+intptr_t NQ_GetDay(const std::wstring& dateTime) { return NQ_Parse(dateTime).day; }
+intptr_t NQ_GetHour(const std::wstring& dateTime) { return NQ_Parse(dateTime).hour; }
+intptr_t NQ_GetMinute(const std::wstring& dateTime) { return NQ_Parse(dateTime).minute; }
+intptr_t NQ_GetSecond(const std::wstring& dateTime) { return NQ_Parse(dateTime).second; }
 
-int NQ_GetWeekday() { return NQ_WeekdayOfDays(NQ_PartsDays(NQ_Now())); }
-int NQ_GetWeekday(const std::wstring& dateTime) { return NQ_WeekdayOfDays(NQ_PartsDays(NQ_Parse(dateTime))); }
+intptr_t NQ_GetWeekday() { return NQ_WeekdayOfDays(NQ_PartsDays(NQ_Now())); }
+intptr_t NQ_GetWeekday(const std::wstring& dateTime) { return NQ_WeekdayOfDays(NQ_PartsDays(NQ_Parse(dateTime))); }
 
 std::wstring NQ_TimestampToTime(long long timestamp) { return NQ_DateTimeText(NQ_PartsFromTimestamp(timestamp)); }
-int NQ_TimeToTimestamp(const std::wstring& dateTime) { return (int)NQ_PartsTimestamp(NQ_Parse(dateTime)); }
+long long NQ_TimeToTimestamp(const std::wstring& dateTime) { return (long long)NQ_PartsTimestamp(NQ_Parse(dateTime)); }
 
 // The unit is its first character (秒 分 时 日 月 年) or one of the English words and letters;
 // months and years count calendar steps, the other units whole units of the difference.
-int NQ_GetTimeDiff(const std::wstring& start, const std::wstring& end, const std::wstring& unit) {
+intptr_t NQ_GetTimeDiff(const std::wstring& start, const std::wstring& end, const std::wstring& unit) {
     const NQ_DateTimeParts from = NQ_Parse(start);
     const NQ_DateTimeParts to = NQ_Parse(end);
     const long long diff = NQ_PartsSeconds(to) - NQ_PartsSeconds(from);
     const wchar_t first = unit.empty() ? 0 : unit[0];
     if (unit == L"month" || unit == L"M" || first == L'\x6708')
-        return (to.year - from.year) * 12 + (to.month - from.month);
+        return (intptr_t)(to.year - from.year) * 12 + (to.month - from.month);
     if (unit == L"year" || unit == L"y" || first == L'\x5e74')
         return to.year - from.year;
     if (unit == L"minute" || unit == L"m" || first == L'\x5206')
-        return (int)(diff / 60);
+        return (intptr_t)(diff / 60);
     if (unit == L"hour" || unit == L"h" || first == L'\x65f6')
-        return (int)(diff / 3600);
+        return (intptr_t)(diff / 3600);
     if (unit == L"day" || unit == L"d" || first == L'\x65e5')
-        return (int)(diff / 86400);
-    return (int)diff;
+        return (intptr_t)(diff / 86400);
+    return (intptr_t)diff;
 }
 
-int NQ_GetTimeDiff(const std::wstring& start, const std::wstring& end) { return NQ_GetTimeDiff(start, end, L"d"); }
+intptr_t NQ_GetTimeDiff(const std::wstring& start, const std::wstring& end) { return NQ_GetTimeDiff(start, end, L"d"); }
 
 // As NQ_GetTimeDiff, but a difference without a unit counts seconds.
-int NQ_GetTimeInterval(const std::wstring& start, const std::wstring& end, const std::wstring& unit = L"\x79d2") {
+intptr_t NQ_GetTimeInterval(const std::wstring& start, const std::wstring& end, const std::wstring& unit = L"\x79d2") {
     return NQ_GetTimeDiff(start, end, unit);
 }
 
 // Adds `amount` of the unit; other units add nothing. Overflowing fields roll over as mktime
 // does: 2024-01-31 plus one month is 2024-03-02.
-std::wstring NQ_TimeCalc(const std::wstring& dateTime, int amount, const std::wstring& unit) {
+std::wstring NQ_TimeCalc(const std::wstring& dateTime, long long amount, const std::wstring& unit) {
     NQ_DateTimeParts t = NQ_Parse(dateTime);
     const wchar_t first = unit.empty() ? 0 : unit[0];
     long long seconds = 0;
@@ -232,33 +233,33 @@ std::wstring NQ_FormatDateTime(const std::wstring& dateTime, const std::wstring&
 bool NQ_IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 bool NQ_IsLeapYear() { return NQ_IsLeapYear(NQ_Now().year); }
 
-int NQ_GetMonthDays(int year, int month) {
+intptr_t NQ_GetMonthDays(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         return 0;
     return month == 2 && NQ_IsLeapYear(year) ? 29 : days[month - 1];
 }
-int NQ_GetMonthDays() {
+intptr_t NQ_GetMonthDays() {
     const NQ_DateTimeParts now = NQ_Now();
     return NQ_GetMonthDays(now.year, now.month);
 }
 
-int NQ_GetDayOfYear(int year, int month, int day) {
+intptr_t NQ_GetDayOfYear(int year, int month, int day) {
     return (int)(NQ_DaysFromCivil(year, month, day) - NQ_DaysFromCivil(year, 1, 1)) + 1;
 }
-int NQ_GetDayOfYear(const std::wstring& dateTime) {
+intptr_t NQ_GetDayOfYear(const std::wstring& dateTime) {
     const NQ_DateTimeParts t = NQ_Parse(dateTime);
     return NQ_GetDayOfYear(t.year, t.month, t.day);
 }
-int NQ_GetDayOfYear() {
+intptr_t NQ_GetDayOfYear() {
     const NQ_DateTimeParts now = NQ_Now();
     return NQ_GetDayOfYear(now.year, now.month, now.day);
 }
 
-int NQ_GetWeekOfYear(const std::wstring& dateTime) { return (NQ_GetDayOfYear(dateTime) - 1) / 7 + 1; }
-int NQ_GetWeekOfYear() { return (NQ_GetDayOfYear() - 1) / 7 + 1; }
+intptr_t NQ_GetWeekOfYear(const std::wstring& dateTime) { return (NQ_GetDayOfYear(dateTime) - 1) / 7 + 1; }
+intptr_t NQ_GetWeekOfYear() { return (NQ_GetDayOfYear() - 1) / 7 + 1; }
 
-int NQ_CompareTime(const std::wstring& time1, const std::wstring& time2) {
+intptr_t NQ_CompareTime(const std::wstring& time1, const std::wstring& time2) {
     const long long a = NQ_PartsSeconds(NQ_Parse(time1));
     const long long b = NQ_PartsSeconds(NQ_Parse(time2));
     return a < b ? -1 : (a > b ? 1 : 0);
@@ -309,15 +310,15 @@ bool NQ_IsValidDate(const std::wstring& dateTime) {
            && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
-int NQ_GetAge(const std::wstring& birthDate) {
+intptr_t NQ_GetAge(const std::wstring& birthDate) {
     const NQ_DateTimeParts birth = NQ_Parse(birthDate);
     const NQ_DateTimeParts now = NQ_Now();
     const bool beforeBirthday = now.month < birth.month || (now.month == birth.month && now.day < birth.day);
     return now.year - birth.year - (beforeBirthday ? 1 : 0);
 }
 
-int NQ_GetQuarter() { return (NQ_Now().month - 1) / 3 + 1; }
-int NQ_GetQuarter(const std::wstring& dateTime) { return (NQ_Parse(dateTime).month - 1) / 3 + 1; }
+intptr_t NQ_GetQuarter() { return (NQ_Now().month - 1) / 3 + 1; }
+intptr_t NQ_GetQuarter(const std::wstring& dateTime) { return (NQ_Parse(dateTime).month - 1) / 3 + 1; }
 
 bool NQ_IsWorkday() { return NQ_GetWeekday() <= 5; }
 bool NQ_IsWorkday(const std::wstring& dateTime) { return NQ_GetWeekday(dateTime) <= 5; }
@@ -529,7 +530,7 @@ std::wstring NQ_GetWorkday(int days) { return NQ_GetWorkday(days, NQ_GetDate());
 std::wstring NQ_GetWorkday(const std::wstring& startDate, int days) { return NQ_GetWorkday(days, startDate); }
 
 // Working days after the earlier date, up to and including the later one.
-int NQ_GetWorkdayCount(const std::wstring& startDate, const std::wstring& endDate) {
+intptr_t NQ_GetWorkdayCount(const std::wstring& startDate, const std::wstring& endDate) {
     long long from = NQ_PartsDays(NQ_Parse(startDate));
     long long to = NQ_PartsDays(NQ_Parse(endDate));
     if (from > to)

@@ -62,15 +62,15 @@ static int NQ_MessageBoxAnswer(int pressed) {
     return pressed == IDNO ? 0 : -1;
 }
 
-int NQ_MsgBox(const std::wstring& msg, const std::wstring& title = L"\x63d0\x793a", int buttons = MB_OK, int icon = 0) {
+intptr_t NQ_MsgBox(const std::wstring& msg, const std::wstring& title = L"\x63d0\x793a", int buttons = MB_OK, int icon = 0) {
     return NQ_MessageBoxAnswer(NQ_ShowMessageBox(msg, title, (UINT)(buttons | icon)));
 }
 
-int NQ_MsgBox(const wchar_t* msg, const std::wstring& title = L"\x63d0\x793a", int buttons = MB_OK, int icon = 0) {
+intptr_t NQ_MsgBox(const wchar_t* msg, const std::wstring& title = L"\x63d0\x793a", int buttons = MB_OK, int icon = 0) {
     return NQ_MsgBox(NQ_Str(msg), title, buttons, icon);
 }
 
-int NQ_MsgBox(const NQ_Any& val, const std::wstring& title = L"\x63d0\x793a", int buttons = MB_OK, int icon = 0) {
+intptr_t NQ_MsgBox(const NQ_Any& val, const std::wstring& title = L"\x63d0\x793a", int buttons = MB_OK, int icon = 0) {
     return NQ_MsgBox(val.toStr(), title, buttons, icon);
 }
 
@@ -86,11 +86,11 @@ void NQ_ErrorBox(const NQ_Any& msg, const std::wstring& title = L"\x9519\x8bef")
     NQ_ShowMessageBox(msg.toStr(), title, MB_OK | MB_ICONERROR);
 }
 
-int NQ_AskBox(const NQ_Any& msg, const std::wstring& title = L"\x8be2\x95ee") {
+intptr_t NQ_AskBox(const NQ_Any& msg, const std::wstring& title = L"\x8be2\x95ee") {
     return NQ_ShowMessageBox(msg.toStr(), title, MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
 }
 
-int NQ_ConfirmBox(const NQ_Any& msg, const std::wstring& title = L"\x786e\x8ba4") {
+intptr_t NQ_ConfirmBox(const NQ_Any& msg, const std::wstring& title = L"\x786e\x8ba4") {
     return NQ_ShowMessageBox(msg.toStr(), title, MB_OKCANCEL | MB_ICONQUESTION) == IDOK ? 1 : 0;
 }
 
@@ -235,12 +235,12 @@ std::wstring NQ_InputBox(const std::wstring& prompt, const std::wstring& title =
     return NQ_InputBoxEx(prompt, title, defaultVal).text;
 }
 
-int NQ_InputBoxCode(const std::wstring& prompt, const std::wstring& title = L"\x8f93\x5165",
+intptr_t NQ_InputBoxCode(const std::wstring& prompt, const std::wstring& title = L"\x8f93\x5165",
                     const std::wstring& defaultVal = L"") {
     return NQ_InputBoxEx(prompt, title, defaultVal).code;
 }
 
-int NQ_GetInputBoxCode() { return g_inputBoxReturnCode; }
+intptr_t NQ_GetInputBoxCode() { return g_inputBoxReturnCode; }
 std::wstring NQ_GetInputBoxText() { return g_inputBoxResult; }
 
 // NQ_RUNTIME_SECTION: common-dialogs
@@ -330,7 +330,7 @@ std::wstring NQ_SelectDirectoryDialog(const std::wstring& title = L"\x9009\x62e9
 }
 
 // The chosen colour, or -1 when cancelled.
-int NQ_ColorDialog(int initialColor = 0xFFFFFF) {
+intptr_t NQ_ColorDialog(int initialColor = 0xFFFFFF) {
     static COLORREF customColors[16] = {0};
     CHOOSECOLORW choose = {};
     choose.lStructSize = sizeof choose;

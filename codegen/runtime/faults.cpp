@@ -125,6 +125,26 @@ const wchar_t* NQ_CompoundTargetWord() {
         return L"\u6574\u6570";  // 整数
 }
 
+// A number and a 通用 value added where a number of type T is wanted (整数 k = n + g, k = g + n,
+// a parameter or a result of a number type): when the 通用 value holds text, + would join the
+// two texts and the place would read the joined text back as a number (6 and "7" would give 67),
+// so the program stops at the line, as n = n + g does ("整数不能与文本做「+」运算"). Anywhere
+// else (输出, a text place, two 通用 values) + keeps its meaning.
+template <typename T, typename A, typename B>
+auto NQ_NumberSum(const A& a, const B& b, int line) -> decltype(a + b) {
+    constexpr bool anyA = std::is_same<NQ_Plain<A>, NQ_Any>::value;
+    constexpr bool anyB = std::is_same<NQ_Plain<B>, NQ_Any>::value;
+    constexpr bool numberPlace = std::is_arithmetic<T>::value && !std::is_same<T, bool>::value;
+    if constexpr (numberPlace && anyA && std::is_arithmetic<NQ_Plain<B>>::value) {
+        if (a.type == NQ_Any::TypeString)
+            NQ_Fault(line, std::wstring(NQ_CompoundTargetWord<T>()) + L"\u4E0D\u80FD\u4E0E\u6587\u672C\u505A\u300C+\u300D\u8FD0\u7B97");
+    } else if constexpr (numberPlace && anyB && std::is_arithmetic<NQ_Plain<A>>::value) {
+        if (b.type == NQ_Any::TypeString)
+            NQ_Fault(line, std::wstring(NQ_CompoundTargetWord<T>()) + L"\u4E0D\u80FD\u4E0E\u6587\u672C\u505A\u300C+\u300D\u8FD0\u7B97");
+    }
+    return a + b;
+}
+
 template <typename T, typename V>
 void NQ_CompoundCheck(const V& value, const wchar_t* op, int line) {
     if constexpr (std::is_arithmetic<T>::value) {

@@ -437,7 +437,7 @@ std::wstring NQ_GetFileCreateTime(const std::wstring& path, const std::wstring& 
     return NQ_FileTimeText(path, false, format);
 }
 
-int NQ_GetFileAttr(const std::wstring& path) {
+intptr_t NQ_GetFileAttr(const std::wstring& path) {
     const DWORD attributes = NQ_Attributes(path);
     return attributes == INVALID_FILE_ATTRIBUTES ? -1 : (int)attributes;
 }

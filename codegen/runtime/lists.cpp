@@ -101,15 +101,15 @@ std::wstring NQ_GetComboOrListItemText(HWND hwnd, int index) {
     return text;
 }
 
-int NQ_ListView_AddItemText(HWND hwnd, const std::wstring& text);
+intptr_t NQ_ListView_AddItemText(HWND hwnd, const std::wstring& text);
 
-int NQ_AddItem(HWND hwnd, const std::wstring& text) {
+intptr_t NQ_AddItem(HWND hwnd, const std::wstring& text) {
     if (NQ_ItemControlKindOf(hwnd) == NQ_ItemControlListView)
         return NQ_ListView_AddItemText(hwnd, text);
     return (int)NQ_SendToComboOrList(hwnd, CB_ADDSTRING, LB_ADDSTRING, 0, (LPARAM)text.c_str(), -1);
 }
 
-int NQ_InsertItem(HWND hwnd, int index, const std::wstring& text) {
+intptr_t NQ_InsertItem(HWND hwnd, int index, const std::wstring& text) {
     return (int)NQ_SendToComboOrList(hwnd, CB_INSERTSTRING, LB_INSERTSTRING, (WPARAM)index, (LPARAM)text.c_str(), -1);
 }
 
@@ -259,7 +259,7 @@ static int NQ_ListView_AddScaledImage(HIMAGELIST list, Gdiplus::Bitmap* image, i
     return index;
 }
 
-int NQ_ListView_AddIcon(HWND hwnd, const std::wstring& iconPath, bool smallIcon = false) {
+intptr_t NQ_ListView_AddIcon(HWND hwnd, const std::wstring& iconPath, bool smallIcon = false) {
     std::map<HWND, HIMAGELIST>& lists = smallIcon ? g_lvSmallImageLists : g_lvImageLists;
     if (!hwnd)
         return -1;
@@ -310,7 +310,7 @@ void NQ_ListView_EnsureVisibleIndex(HWND hwnd, int index) {
         NQ_ListView_EnsureVisible(hwnd, index);
 }
 
-int NQ_ListView_AddItem(HWND hwnd, const std::wstring& text, int iconIndex = -1) {
+intptr_t NQ_ListView_AddItem(HWND hwnd, const std::wstring& text, int iconIndex = -1) {
     if (!hwnd)
         return -1;
     LVITEMW item = {};
@@ -328,7 +328,7 @@ int NQ_ListView_AddItem(HWND hwnd, const std::wstring& text, int iconIndex = -1)
     return index;
 }
 
-int NQ_ListView_AddItemText(HWND hwnd, const std::wstring& text) { return NQ_ListView_AddItem(hwnd, text, -1); }
+intptr_t NQ_ListView_AddItemText(HWND hwnd, const std::wstring& text) { return NQ_ListView_AddItem(hwnd, text, -1); }
 
 bool NQ_ListView_IsSmallIconMode(HWND hwnd) {
     return (GetWindowLongPtrW(hwnd, GWL_STYLE) & LVS_TYPEMASK) != LVS_ICON;
@@ -342,7 +342,7 @@ static int NQ_ListView_AddImageForItem(HWND hwnd, const std::wstring& imagePath)
     return NQ_ListView_AddIcon(hwnd, imagePath, false);
 }
 
-int NQ_ListView_AddItemWithImage(HWND hwnd, const std::wstring& text, const std::wstring& imagePath) {
+intptr_t NQ_ListView_AddItemWithImage(HWND hwnd, const std::wstring& text, const std::wstring& imagePath) {
     if (!hwnd)
         return -1;
     return NQ_ListView_AddItem(hwnd, text, NQ_ListView_AddImageForItem(hwnd, imagePath));
@@ -398,11 +398,11 @@ static int NQ_ListView_SetSubItemHere(HWND hwnd, int item, int subItem, const st
 }
 
 // From another thread the main thread sets the text; -1 when that cannot happen any more.
-int NQ_ListView_SetSubItem(HWND hwnd, int item, int subItem, const std::wstring& text) {
+intptr_t NQ_ListView_SetSubItem(HWND hwnd, int item, int subItem, const std::wstring& text) {
     return NQ_UIInvoke_Int([hwnd, item, subItem, text] { return NQ_ListView_SetSubItemHere(hwnd, item, subItem, text); });
 }
 
-int NQ_ListView_AddRow(HWND hwnd, const std::vector<std::wstring>& texts) {
+intptr_t NQ_ListView_AddRow(HWND hwnd, const std::vector<std::wstring>& texts) {
     if (!hwnd || texts.empty())
         return -1;
     const int index = NQ_ListView_AddItem(hwnd, texts[0], -1);
@@ -413,11 +413,11 @@ int NQ_ListView_AddRow(HWND hwnd, const std::vector<std::wstring>& texts) {
     return index;
 }
 
-int NQ_ListView_AddRow(HWND hwnd, std::initializer_list<std::wstring> texts) {
+intptr_t NQ_ListView_AddRow(HWND hwnd, std::initializer_list<std::wstring> texts) {
     return NQ_ListView_AddRow(hwnd, std::vector<std::wstring>(texts));
 }
 
-int NQ_ListView_AddRowWithImage(HWND hwnd, const std::wstring& imagePath, const std::vector<std::wstring>& texts) {
+intptr_t NQ_ListView_AddRowWithImage(HWND hwnd, const std::wstring& imagePath, const std::vector<std::wstring>& texts) {
     if (!hwnd || texts.empty())
         return -1;
     int image = -1;
@@ -436,7 +436,7 @@ int NQ_ListView_AddRowWithImage(HWND hwnd, const std::wstring& imagePath, const 
     return index;
 }
 
-int NQ_ListView_GetColumnCount(HWND hwnd) {
+intptr_t NQ_ListView_GetColumnCount(HWND hwnd) {
     HWND header = (HWND)SendMessageW(hwnd, LVM_GETHEADER, 0, 0);
     return header ? (int)SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) : 0;
 }
@@ -468,14 +468,14 @@ std::wstring NQ_ListView_GetItemText(HWND hwnd, int item, int subItem = 0) {
 
 std::vector<NQ_Any> NQ_ListView_GetRowData(HWND hwnd, int rowIndex) {
     std::vector<NQ_Any> row;
-    const int columns = std::max(1, NQ_ListView_GetColumnCount(hwnd));
+    const int columns = std::max(1, (int)NQ_ListView_GetColumnCount(hwnd));
     for (int column = 0; column < columns; ++column)
         row.push_back(NQ_Any(NQ_ListView_GetItemText(hwnd, rowIndex, column)));
     return row;
 }
 
 // Columns need the report view with a header; a list view in another view is switched to it.
-int NQ_ListView_AddColumn(HWND hwnd, const std::wstring& title, int width = 100, int fmtAlign = 0) {
+intptr_t NQ_ListView_AddColumn(HWND hwnd, const std::wstring& title, int width = 100, int fmtAlign = 0) {
     if (!hwnd)
         return -1;
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
@@ -495,7 +495,7 @@ int NQ_ListView_AddColumn(HWND hwnd, const std::wstring& title, int width = 100,
     return (int)SendMessageW(hwnd, LVM_INSERTCOLUMNW, (WPARAM)index, (LPARAM)&column);
 }
 
-int NQ_ListView_FirstSelected(HWND hwnd) {
+intptr_t NQ_ListView_FirstSelected(HWND hwnd) {
     return (int)SendMessageW(hwnd, LVM_GETNEXTITEM, (WPARAM)-1, MAKELPARAM(LVNI_SELECTED, 0));
 }
 
@@ -504,13 +504,13 @@ void NQ_ListView_Clear(HWND hwnd) {
     g_listViewTextMap.erase(hwnd);
 }
 // NQ_RUNTIME_SECTION: item-count-and-selection
-int NQ_GetItemCount(HWND hwnd) {
+intptr_t NQ_GetItemCount(HWND hwnd) {
     if (NQ_ItemControlKindOf(hwnd) == NQ_ItemControlListView)
         return (int)SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0);
     return (int)NQ_SendToComboOrList(hwnd, CB_GETCOUNT, LB_GETCOUNT, 0, 0, 0);
 }
 
-int NQ_GetSelectedIndex(HWND hwnd) {
+intptr_t NQ_GetSelectedIndex(HWND hwnd) {
     if (NQ_ItemControlKindOf(hwnd) == NQ_ItemControlListView)
         return NQ_ListView_FirstSelected(hwnd);
     return (int)NQ_SendToComboOrList(hwnd, CB_GETCURSEL, LB_GETCURSEL, 0, 0, -1);
@@ -526,11 +526,11 @@ void NQ_SetSelectedIndex(HWND hwnd, int index) {
     ListView_SetItemState(hwnd, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 // NQ_RUNTIME_SECTION: item-count-and-selection-stubs
-int NQ_GetItemCount(HWND) { return 0; }
-int NQ_GetSelectedIndex(HWND) { return -1; }
+intptr_t NQ_GetItemCount(HWND) { return 0; }
+intptr_t NQ_GetSelectedIndex(HWND) { return -1; }
 void NQ_SetSelectedIndex(HWND, int) {}
 // NQ_RUNTIME_SECTION: list-and-tree-views
-int NQ_ListView_GetSelectedIndex(HWND hwnd) {
+intptr_t NQ_ListView_GetSelectedIndex(HWND hwnd) {
     return NQ_UIInvoke_Int([hwnd] { return NQ_ListView_FirstSelected(hwnd); });
 }
 
@@ -539,7 +539,7 @@ std::wstring NQ_ListView_GetSelectedText(HWND hwnd) {
     return index < 0 ? std::wstring() : NQ_ListView_GetItemText(hwnd, index, 0);
 }
 
-int NQ_ListView_GetItemCount(HWND hwnd) { return (int)SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0); }
+intptr_t NQ_ListView_GetItemCount(HWND hwnd) { return (int)SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0); }
 
 void NQ_ListView_DebugInfo(HWND hwnd) {
     const int count = NQ_ListView_GetItemCount(hwnd);
@@ -677,13 +677,13 @@ bool NQ_TreeView_GetAutoSyncCheckbox(HWND hwnd) {
 }
 bool NQ_TreeView_GetAutoSyncCheckbox(intptr_t hwnd) { return NQ_TreeView_GetAutoSyncCheckbox((HWND)hwnd); }
 
-int NQ_TreeView_GetCheckState(HWND hwnd, HTREEITEM item) {
+intptr_t NQ_TreeView_GetCheckState(HWND hwnd, HTREEITEM item) {
     if (!item)
         return 0;
     const UINT image = ((UINT)SendMessageW(hwnd, TVM_GETITEMSTATE, (WPARAM)item, TVIS_STATEIMAGEMASK) >> 12) & 0xF;
     return image == 0 ? 0 : (int)image - 1;
 }
-int NQ_TreeView_GetCheckState(intptr_t hwnd, intptr_t item) { return NQ_TreeView_GetCheckState((HWND)hwnd, (HTREEITEM)item); }
+intptr_t NQ_TreeView_GetCheckState(intptr_t hwnd, intptr_t item) { return NQ_TreeView_GetCheckState((HWND)hwnd, (HTREEITEM)item); }
 
 void NQ_TreeView_SetCheckState(HWND hwnd, HTREEITEM item, int state) {
     if (!item)
@@ -717,7 +717,7 @@ void NQ_TreeView_UpdateParentCheckState(HWND hwnd, HTREEITEM item) {
     for (HTREEITEM parent = NQ_TreeView_GetParent(hwnd, item); parent; parent = NQ_TreeView_GetParent(hwnd, parent)) {
         int counts[3] = {0, 0, 0};
         for (HTREEITEM child = NQ_TreeView_FirstChild(hwnd, parent); child; child = NQ_TreeView_NextSibling(hwnd, child))
-            ++counts[std::min(2, std::max(0, NQ_TreeView_GetCheckState(hwnd, child)))];
+            ++counts[std::min(2, std::max(0, (int)NQ_TreeView_GetCheckState(hwnd, child)))];
         const int state = counts[2] > 0 || (counts[1] > 0 && counts[0] > 0) ? 2 : counts[1] > 0 ? 1 : 0;
         NQ_TreeView_SetCheckState(hwnd, parent, state);
     }

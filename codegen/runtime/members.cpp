@@ -15,7 +15,7 @@ static bool NQ_IsSlider(HWND hwnd) {
     return lstrcmpiW(name, TRACKBAR_CLASSW) == 0;
 }
 
-int NQ_GetValue(HWND hwnd) {
+intptr_t NQ_GetValue(HWND hwnd) {
     return (int)SendMessageW(hwnd, NQ_IsSlider(hwnd) ? TBM_GETPOS : PBM_GETPOS, 0, 0);
 }
 
@@ -26,13 +26,13 @@ void NQ_SetValue(HWND hwnd, int value) {
         SendMessageW(hwnd, PBM_SETPOS, (WPARAM)value, 0);
 }
 
-int NQ_GetMinValue(HWND hwnd) {
+intptr_t NQ_GetMinValue(HWND hwnd) {
     if (NQ_IsSlider(hwnd))
         return (int)SendMessageW(hwnd, TBM_GETRANGEMIN, 0, 0);
     return (int)SendMessageW(hwnd, PBM_GETRANGE, TRUE, 0);
 }
 
-int NQ_GetMaxValue(HWND hwnd) {
+intptr_t NQ_GetMaxValue(HWND hwnd) {
     if (NQ_IsSlider(hwnd))
         return (int)SendMessageW(hwnd, TBM_GETRANGEMAX, 0, 0);
     return (int)SendMessageW(hwnd, PBM_GETRANGE, FALSE, 0);
@@ -52,7 +52,7 @@ void NQ_SetMaxValue(HWND hwnd, int value) {
         SendMessageW(hwnd, PBM_SETRANGE32, (WPARAM)NQ_GetMinValue(hwnd), (LPARAM)value);
 }
 
-int NQ_GetStep(HWND hwnd) {
+intptr_t NQ_GetStep(HWND hwnd) {
     return (int)SendMessageW(hwnd, NQ_IsSlider(hwnd) ? TBM_GETLINESIZE : PBM_GETSTEP, 0, 0);
 }
 
@@ -85,7 +85,7 @@ void NQ_SetWindowStyleBit(HWND hwnd, LONG_PTR bit, bool extended, bool on) {
 }
 
 // 0 normal, 1 minimised, 2 maximised.
-int NQ_GetWindowState(HWND hwnd) { return IsIconic(hwnd) ? 1 : IsZoomed(hwnd) ? 2 : 0; }
+intptr_t NQ_GetWindowState(HWND hwnd) { return IsIconic(hwnd) ? 1 : IsZoomed(hwnd) ? 2 : 0; }
 
 void NQ_SetWindowState(HWND hwnd, int state) {
     ShowWindow(hwnd, state == 1 ? SW_MINIMIZE : state == 2 ? SW_MAXIMIZE : SW_RESTORE);
@@ -104,19 +104,19 @@ void NQ_SetWindowBackground(HWND hwnd, const std::wstring& imagePath, int mode) 
 }
 
 // An item of any type (an array or 遍历 element) is added as its text.
-int NQ_AddItem(HWND hwnd, const NQ_Any& item) { return NQ_AddItem(hwnd, item.toStr()); }
+intptr_t NQ_AddItem(HWND hwnd, const NQ_Any& item) { return NQ_AddItem(hwnd, item.toStr()); }
 // A literal converts to both of the others: it takes the text road by name.
-int NQ_AddItem(HWND hwnd, const wchar_t* text) { return NQ_AddItem(hwnd, std::wstring(text)); }
+intptr_t NQ_AddItem(HWND hwnd, const wchar_t* text) { return NQ_AddItem(hwnd, std::wstring(text)); }
 
 // 0 left, 1 centred, 2 right: the alignment bits of a static or an edit control.
-int NQ_GetTextAlign(HWND hwnd) {
+intptr_t NQ_GetTextAlign(HWND hwnd) {
     const LONG_PTR bits = GetWindowLongPtrW(hwnd, GWL_STYLE) & 3;
     return bits == 1 ? 1 : bits == 2 ? 2 : 0;
 }
 
 // NQ_RUNTIME_SECTION: label-members
 // The label paints itself from its window properties: a change is stored and painted again.
-int NQ_GetLabelProp(HWND hwnd, const wchar_t* name) { return NQ_LabelProp(hwnd, name); }
+intptr_t NQ_GetLabelProp(HWND hwnd, const wchar_t* name) { return NQ_LabelProp(hwnd, name); }
 
 void NQ_SetLabelProp(HWND hwnd, const wchar_t* name, int value) {
     SetPropW(hwnd, name, (HANDLE)(intptr_t)value);
@@ -198,13 +198,13 @@ void NQ_Edit_SelectText(HWND hwnd, int start, int length) {
         SendMessageW(hwnd, EM_SETSEL, (WPARAM)start, (LPARAM)(start + length));
 }
 
-int NQ_Edit_GetSelectionStart(HWND hwnd) {
+intptr_t NQ_Edit_GetSelectionStart(HWND hwnd) {
     DWORD start = 0, end = 0;
     SendMessageW(hwnd, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
     return (int)start;
 }
 
-int NQ_Edit_GetSelectionLength(HWND hwnd) {
+intptr_t NQ_Edit_GetSelectionLength(HWND hwnd) {
     DWORD start = 0, end = 0;
     SendMessageW(hwnd, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
     return (int)(end - start);
@@ -230,7 +230,7 @@ std::wstring NQ_Edit_GetSelectedText(HWND hwnd) {
 }
 
 // 0 as typed, 1 upper case, 2 lower case.
-int NQ_Edit_GetCase(HWND hwnd) {
+intptr_t NQ_Edit_GetCase(HWND hwnd) {
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     return (style & ES_UPPERCASE) ? 1 : (style & ES_LOWERCASE) ? 2 : 0;
 }
@@ -263,10 +263,10 @@ void NQ_Tab_SetPadding(HWND hTab, int horizontal, int vertical) {
 }
 
 void NQ_Tab_SetMinTabWidth(HWND hTab, int width) { SendMessageW(hTab, TCM_SETMINTABWIDTH, 0, (LPARAM)width); }
-int NQ_Tab_GetRowCount(HWND hTab) { return (int)SendMessageW(hTab, TCM_GETROWCOUNT, 0, 0); }
+intptr_t NQ_Tab_GetRowCount(HWND hTab) { return (int)SendMessageW(hTab, TCM_GETROWCOUNT, 0, 0); }
 void NQ_Tab_DeselectAll(HWND hTab, bool exceptCurrent) { SendMessageW(hTab, TCM_DESELECTALL, exceptCurrent ? TRUE : FALSE, 0); }
 void NQ_Tab_SetFocus(HWND hTab, int index) { SendMessageW(hTab, TCM_SETCURFOCUS, (WPARAM)index, 0); }
-int NQ_Tab_GetFocus(HWND hTab) { return (int)SendMessageW(hTab, TCM_GETCURFOCUS, 0, 0); }
+intptr_t NQ_Tab_GetFocus(HWND hTab) { return (int)SendMessageW(hTab, TCM_GETCURFOCUS, 0, 0); }
 
 // NQ_RUNTIME_SECTION: list-view-members
 // Selects or clears one row of a list view, every row for -1.
@@ -311,7 +311,7 @@ bool NQ_ListView_NewImageList(HWND hwnd, int width, int height, bool smallIcons)
     return hwnd && ListView_GetImageList(hwnd, smallIcons ? LVSIL_SMALL : LVSIL_NORMAL) != NULL;
 }
 
-int NQ_ListView_AddItemWithIcon(HWND hwnd, const std::wstring& text, int icon) { return NQ_ListView_AddItem(hwnd, text, icon); }
+intptr_t NQ_ListView_AddItemWithIcon(HWND hwnd, const std::wstring& text, int icon) { return NQ_ListView_AddItem(hwnd, text, icon); }
 
 // The texts of a row: the elements of an array, or each value written.
 inline void NQ_AppendRowText(std::vector<std::wstring>& texts, const std::vector<NQ_Any>& values) {
@@ -333,7 +333,7 @@ std::vector<std::wstring> NQ_RowTexts(const Values&... values) {
     return texts;
 }
 
-int NQ_ListView_AddRowWithIcon(HWND hwnd, const std::vector<std::wstring>& texts, int icon) {
+intptr_t NQ_ListView_AddRowWithIcon(HWND hwnd, const std::vector<std::wstring>& texts, int icon) {
     if (!hwnd || texts.empty())
         return -1;
     const int index = NQ_ListView_AddItem(hwnd, texts[0], icon);
@@ -350,7 +350,7 @@ void NQ_TreeView_ExpandAll(HWND hwnd, HTREEITEM parent, bool expand) {
     }
 }
 
-int NQ_TreeView_ChildCount(HWND hwnd, HTREEITEM parent) {
+intptr_t NQ_TreeView_ChildCount(HWND hwnd, HTREEITEM parent) {
     int count = 0;
     for (HTREEITEM child = NQ_TreeView_FirstChild(hwnd, parent); child; child = NQ_TreeView_NextSibling(hwnd, child))
         ++count;

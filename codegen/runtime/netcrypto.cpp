@@ -24,7 +24,7 @@ std::wstring NQ_GetNetworkStatus() {
 }
 
 // One ICMP echo of 32 bytes; the round trip in ms, -1 on any failure.
-int NQ_Ping(const std::wstring& host, int timeout = 1000) {
+intptr_t NQ_Ping(const std::wstring& host, int timeout = 1000) {
     std::string name;
     for (wchar_t c : host)
         name += (char)c;
@@ -94,13 +94,13 @@ void NQ_MouseClick(int button = 0, int x = -1, int y = -1) {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
-int NQ_GetMouseX() {
+intptr_t NQ_GetMouseX() {
     POINT point = {0, 0};
     GetCursorPos(&point);
     return point.x;
 }
 
-int NQ_GetMouseY() {
+intptr_t NQ_GetMouseY() {
     POINT point = {0, 0};
     GetCursorPos(&point);
     return point.y;

@@ -61,7 +61,7 @@ std::wstring NQ_GetUserName() {
     return GetUserNameW(buffer, &length) ? std::wstring(buffer) : std::wstring();
 }
 
-int NQ_GetCPUCores() {
+intptr_t NQ_GetCPUCores() {
     SYSTEM_INFO info;
     GetSystemInfo(&info);
     return (int)info.dwNumberOfProcessors;
@@ -77,8 +77,8 @@ static MEMORYSTATUSEX NQ_MemoryStatus() {
 long long NQ_GetTotalMemory() { return (long long)NQ_MemoryStatus().ullTotalPhys; }
 long long NQ_GetAvailMemory() { return (long long)NQ_MemoryStatus().ullAvailPhys; }
 long long NQ_GetTotalMemoryMB() { return (long long)(NQ_MemoryStatus().ullTotalPhys / (1024 * 1024)); }
-int NQ_GetScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
-int NQ_GetScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+intptr_t NQ_GetScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+intptr_t NQ_GetScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
 // Runs "cmd.exe /c" and the command without a window. With `wait` the command's standard output
 // and error, read through one pipe until it closes, decoded from the OEM code page.
@@ -397,7 +397,7 @@ std::wstring NQ_GetDiskFS(const std::wstring& path) {
     return name;
 }
 
-int NQ_GetCurrentPID() { return (int)GetCurrentProcessId(); }
+intptr_t NQ_GetCurrentPID() { return (int)GetCurrentProcessId(); }
 
 // The ids of the processes whose executable has this name (without regard to case), or of every
 // process; all of them, or only the first.
@@ -423,12 +423,12 @@ bool NQ_ProcessExists(const std::wstring& name) { return !NQ_ProcessIds(name, tr
 bool NQ_ProcessExists(const wchar_t* name) { return NQ_ProcessExists(NQ_Str(name)); }
 bool NQ_ProcessExists(const NQ_Any& name) { return NQ_ProcessExists(name.toStr()); }
 
-int NQ_GetProcessID(const std::wstring& name) {
+intptr_t NQ_GetProcessID(const std::wstring& name) {
     const std::vector<DWORD> ids = NQ_ProcessIds(name, true);
     return ids.empty() ? 0 : (int)ids[0];
 }
-int NQ_GetProcessID(const wchar_t* name) { return NQ_GetProcessID(NQ_Str(name)); }
-int NQ_GetProcessID(const NQ_Any& name) { return NQ_GetProcessID(name.toStr()); }
+intptr_t NQ_GetProcessID(const wchar_t* name) { return NQ_GetProcessID(NQ_Str(name)); }
+intptr_t NQ_GetProcessID(const NQ_Any& name) { return NQ_GetProcessID(name.toStr()); }
 
 NQ_Array NQ_GetAllProcessIDs(const std::wstring& name) {
     NQ_Array ids;
@@ -612,7 +612,7 @@ bool NQ_ResumeProcess(int pid) { return NQ_CallNtProcessFunction("NtResumeProces
 
 // Starts "path" args (hidden unless `showWindow`); the process id, or with `wait` the exit code
 // once it has ended; 0 when it does not start.
-int NQ_CreateProcess(const std::wstring& path, const std::wstring& args = L"", bool wait = false,
+intptr_t NQ_CreateProcess(const std::wstring& path, const std::wstring& args = L"", bool wait = false,
                      bool showWindow = true) {
     std::wstring line = L"\"" + NQ_WindowsPath(path) + L"\"" + (args.empty() ? std::wstring() : L" " + args);
     STARTUPINFOW startup = {};
@@ -652,7 +652,7 @@ static const DWORD kNQ_PriorityClasses[] = {IDLE_PRIORITY_CLASS, BELOW_NORMAL_PR
 
 // 0 idle, 1 below normal, 2 normal, 3 above normal, 4 high, 5 realtime; -1 when it cannot be
 // opened.
-int NQ_GetProcessPriority(int pid) {
+intptr_t NQ_GetProcessPriority(int pid) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, (DWORD)pid);
     if (!process)
         return -1;
@@ -732,7 +732,7 @@ static BOOL CALLBACK EnumWindowsCallback(HWND hwnd, LPARAM lParam) {
 }
 
 // The first visible window of the process that has no owner, as a number; 0 when none.
-int NQ_GetProcessWindow(int pid) {
+intptr_t NQ_GetProcessWindow(int pid) {
     EnumWindowData data = {(DWORD)pid, NULL};
     EnumWindows(EnumWindowsCallback, (LPARAM)&data);
     return (int)(INT_PTR)data.hwnd;

@@ -51,8 +51,8 @@ static const wchar_t* NQ_TabPanelClassName() {
     return name;
 }
 
-int NQ_Tab_GetCurrentTab(HWND hTab) { return (int)SendMessageW(hTab, TCM_GETCURSEL, 0, 0); }
-int NQ_Tab_GetTabCount(HWND hTab) { return (int)SendMessageW(hTab, TCM_GETITEMCOUNT, 0, 0); }
+intptr_t NQ_Tab_GetCurrentTab(HWND hTab) { return (int)SendMessageW(hTab, TCM_GETCURSEL, 0, 0); }
+intptr_t NQ_Tab_GetTabCount(HWND hTab) { return (int)SendMessageW(hTab, TCM_GETITEMCOUNT, 0, 0); }
 
 HWND NQ_Tab_GetTabPanel(HWND hTab, int index) {
     std::map<HWND, std::vector<HWND>>::iterator panels = g_tabPanels.find(hTab);
@@ -88,7 +88,7 @@ void NQ_Tab_SetCurrentTab(HWND hTab, int index) {
     NQ_Tab_OnSelChange(hTab);
 }
 
-int NQ_Tab_InsertTab(HWND hTab, int index, const std::wstring& title) {
+intptr_t NQ_Tab_InsertTab(HWND hTab, int index, const std::wstring& title) {
     const int count = NQ_Tab_GetTabCount(hTab);
     if (index < 0 || index > count)
         index = count;
@@ -109,7 +109,7 @@ int NQ_Tab_InsertTab(HWND hTab, int index, const std::wstring& title) {
     return at;
 }
 
-int NQ_Tab_AddTab(HWND hTab, const std::wstring& title) { return NQ_Tab_InsertTab(hTab, -1, title); }
+intptr_t NQ_Tab_AddTab(HWND hTab, const std::wstring& title) { return NQ_Tab_InsertTab(hTab, -1, title); }
 
 void NQ_Tab_RemoveTab(HWND hTab, int index) {
     if (index < 0 || index >= NQ_Tab_GetTabCount(hTab))

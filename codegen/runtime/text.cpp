@@ -20,7 +20,7 @@ static size_t NQ_FindText(const std::wstring& s, const std::wstring& sub, size_t
     return NQ_LowerCopy(s).find(NQ_LowerCopy(sub), from);
 }
 
-int NQ_StrLen(const std::wstring& s, bool charMode = true) {
+intptr_t NQ_StrLen(const std::wstring& s, bool charMode = true) {
     if (charMode)
         return (int)s.size();
     int bytes = 0;
@@ -47,14 +47,14 @@ std::wstring NQ_SubStr(const std::wstring& s, int start, int len = -1) {
     return len < 0 ? s.substr((size_t)start) : s.substr((size_t)start, (size_t)len);
 }
 
-int NQ_StrFind(const std::wstring& s, const std::wstring& sub, int startPos = 0, bool caseSensitive = true) {
+intptr_t NQ_StrFind(const std::wstring& s, const std::wstring& sub, int startPos = 0, bool caseSensitive = true) {
     if (startPos < 0)
         startPos = 0;
     const size_t pos = NQ_FindText(s, sub, (size_t)startPos, caseSensitive);
     return pos == std::wstring::npos ? -1 : (int)pos;
 }
 
-int NQ_StrFindLast(const std::wstring& s, const std::wstring& sub, int startPos = -1) {
+intptr_t NQ_StrFindLast(const std::wstring& s, const std::wstring& sub, int startPos = -1) {
     const size_t pos = s.rfind(sub, startPos < 0 ? std::wstring::npos : (size_t)startPos);
     return pos == std::wstring::npos ? -1 : (int)pos;
 }
@@ -184,7 +184,7 @@ std::wstring NQ_StrChar(const std::wstring& s, int pos) {
     return std::wstring(1, s[(size_t)pos]);
 }
 
-int NQ_CharCode(const std::wstring& s) { return s.empty() ? 0 : (int)s[0]; }
+intptr_t NQ_CharCode(const std::wstring& s) { return s.empty() ? 0 : (int)s[0]; }
 
 // Code points beyond the basic plane become a surrogate pair.
 std::wstring NQ_CodeToChar(int code) {
@@ -199,7 +199,7 @@ std::wstring NQ_CodeToChar(int code) {
     return pair;
 }
 
-int NQ_StrCount(const std::wstring& s, const std::wstring& sub, bool caseSensitive = true) {
+intptr_t NQ_StrCount(const std::wstring& s, const std::wstring& sub, bool caseSensitive = true) {
     if (sub.empty())
         return 0;
     int count = 0;
@@ -240,7 +240,7 @@ std::wstring NQ_StrRightT(const std::wstring& s, const std::wstring& delim, bool
     return pos == std::wstring::npos ? std::wstring() : s.substr(pos + delim.size());
 }
 
-int NQ_StrCompare(const std::wstring& s1, const std::wstring& s2, bool caseSensitive = true) {
+intptr_t NQ_StrCompare(const std::wstring& s1, const std::wstring& s2, bool caseSensitive = true) {
     const int order = caseSensitive ? s1.compare(s2) : NQ_LowerCopy(s1).compare(NQ_LowerCopy(s2));
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
@@ -355,13 +355,13 @@ const double NQ_PI = 3.14159265358979323846;
 const double NQ_E = 2.71828182845904523536;
 
 // An empty range (max below min) gives min.
-int NQ_Random(int min, int max) {
+intptr_t NQ_Random(int min, int max) {
     if (max < min)
         return min;
     return (int)(min + rand() % ((long long)max - min + 1));
 }
 
-int NQ_Random(int max) { return NQ_Random(0, max); }
+intptr_t NQ_Random(int max) { return NQ_Random(0, max); }
 
 // Narvo integers are int or long long by target; the integer forms keep the arguments' type and
 // any decimal (or 通用 value) computes in double.
@@ -404,12 +404,12 @@ auto NQ_Min(A a, B b, C c, Rest... rest) {
 }
 
 // Halves round away from zero: 2.5 gives 3 and -2.5 gives -3.
-int NQ_Round(double n) { return (int)NQ_RoundHalfAway(n); }
-int NQ_Floor(double n) { return (int)std::floor(n); }
-int NQ_Ceil(double n) { return (int)std::ceil(n); }
+intptr_t NQ_Round(double n) { return (intptr_t)NQ_RoundHalfAway(n); }
+intptr_t NQ_Floor(double n) { return (intptr_t)std::floor(n); }
+intptr_t NQ_Ceil(double n) { return (intptr_t)std::ceil(n); }
 
 // A zero divisor gives 0 (and so does the one overflowing quotient, INT_MIN by -1).
-int NQ_Mod(int a, int b) { return (b == 0 || b == -1) ? 0 : a % b; }
+intptr_t NQ_Mod(int a, int b) { return (b == 0 || b == -1) ? 0 : a % b; }
 
 double NQ_Pow(double base, double exponent) { return std::pow(base, exponent); }
 double NQ_Sqrt(double n) { return std::sqrt(n); }
@@ -422,12 +422,12 @@ double NQ_Asin(double n) { return std::asin(n); }
 double NQ_Acos(double n) { return std::acos(n); }
 double NQ_Atan(double n) { return std::atan(n); }
 
-int NQ_BitAnd(int a, int b) { return a & b; }
-int NQ_BitOr(int a, int b) { return a | b; }
-int NQ_BitXor(int a, int b) { return a ^ b; }
-int NQ_BitNot(int a) { return ~a; }
-int NQ_BitShl(int a, int bits) { return (int)((unsigned int)a << (bits & 31)); }
-int NQ_BitShr(int a, int bits) { return a >> (bits & 31); }
+intptr_t NQ_BitAnd(int a, int b) { return a & b; }
+intptr_t NQ_BitOr(int a, int b) { return a | b; }
+intptr_t NQ_BitXor(int a, int b) { return a ^ b; }
+intptr_t NQ_BitNot(int a) { return ~a; }
+intptr_t NQ_BitShl(int a, int bits) { return (int)((unsigned int)a << (bits & 31)); }
+intptr_t NQ_BitShr(int a, int bits) { return a >> (bits & 31); }
 
 // Decimals 0 to 15, halves away from zero.
 double NQ_RoundTo(double value, int decimals) {

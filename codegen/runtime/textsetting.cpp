@@ -282,12 +282,12 @@ void NQ_ScrollToTop(HWND hwnd) {
 
 // NQ_RUNTIME_SECTION: rich-edit-stubs
 // No rich edit and no virtual text box in this program.
-int NQ_RE_GetLineCount(HWND) { return 0; }
-int NQ_RE_LineIndex(HWND, int) { return 0; }
+intptr_t NQ_RE_GetLineCount(HWND) { return 0; }
+intptr_t NQ_RE_LineIndex(HWND, int) { return 0; }
 void NQ_RE_GotoLine(HWND, int) {}
 void NQ_RE_HighlightLine(HWND, int, COLORREF = RGB(255, 255, 200)) {}
 void NQ_RE_ClearHighlight(HWND) {}
-int NQ_RE_Find(HWND, const std::wstring&, bool = false) { return -1; }
+intptr_t NQ_RE_Find(HWND, const std::wstring&, bool = false) { return -1; }
 bool NQ_RE_FindNext(HWND, const std::wstring&, bool = false) { return false; }
 
 // NQ_RUNTIME_SECTION: rich-edit
@@ -300,12 +300,12 @@ struct RichEditLineData {
 
 std::map<HWND, RichEditLineData*> g_richEditData;
 
-int NQ_RE_GetLineCount(HWND hwnd) { return (int)SendMessageW(hwnd, EM_GETLINECOUNT, 0, 0); }
+intptr_t NQ_RE_GetLineCount(HWND hwnd) { return (int)SendMessageW(hwnd, EM_GETLINECOUNT, 0, 0); }
 
-int NQ_RE_LineIndex(HWND hwnd, int line) { return (int)SendMessageW(hwnd, EM_LINEINDEX, (WPARAM)line, 0); }
+intptr_t NQ_RE_LineIndex(HWND hwnd, int line) { return (int)SendMessageW(hwnd, EM_LINEINDEX, (WPARAM)line, 0); }
 
 void NQ_RE_GotoLine(HWND hwnd, int line) {
-    line = std::max(1, std::min(line, NQ_RE_GetLineCount(hwnd)));
+    line = std::max(1, std::min(line, (int)NQ_RE_GetLineCount(hwnd)));
     const int start = NQ_RE_LineIndex(hwnd, line - 1);
     SendMessageW(hwnd, EM_SETSEL, start, start);
     RECT client;
@@ -376,7 +376,7 @@ static void NQ_RE_ShowMatch(HWND hwnd, const CHARRANGE& match) {
 }
 
 // The number of matches; the first is selected.
-int NQ_RE_Find(HWND hwnd, const std::wstring& text, bool caseSensitive = false) {
+intptr_t NQ_RE_Find(HWND hwnd, const std::wstring& text, bool caseSensitive = false) {
     if (text.empty())
         return 0;
     int count = 0;
@@ -433,7 +433,7 @@ void NQ_ClearHighlight(HWND hwnd) {
         NQ_RE_ClearHighlight(hwnd);
 }
 
-int NQ_Find(HWND hwnd, const std::wstring& text, bool caseSensitive = false) {
+intptr_t NQ_Find(HWND hwnd, const std::wstring& text, bool caseSensitive = false) {
     if (NQ_IsVirtualTextBox(hwnd))
         return NQ_VTB_Find(hwnd, text, caseSensitive);
     g_richEditSearchText[hwnd] = text;
@@ -450,6 +450,6 @@ bool NQ_FindNext(HWND hwnd) {
 // Controls other than the virtual text box search forward only.
 bool NQ_FindPrev(HWND hwnd) { return NQ_IsVirtualTextBox(hwnd) ? NQ_VTB_FindPrev(hwnd) : NQ_FindNext(hwnd); }
 
-int NQ_GetLineCount(HWND hwnd) {
+intptr_t NQ_GetLineCount(HWND hwnd) {
     return NQ_IsVirtualTextBox(hwnd) ? NQ_VTB_GetLineCount(hwnd) : (int)SendMessageW(hwnd, EM_GETLINECOUNT, 0, 0);
 }

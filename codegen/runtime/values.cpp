@@ -516,10 +516,10 @@ void NQ_Print(const A1& a1, const A2& a2, const Rest&... rest) {
 
 // NQ_RUNTIME_SECTION: conversions
 
-int NQ_ToInt(const std::wstring& s) { return _wtoi(s.c_str()); }
-int NQ_ToInt(int n) { return n; }
-int NQ_ToInt(double n) { return (int)n; }
-int NQ_ToInt(bool b) { return b ? 1 : 0; }
+intptr_t NQ_ToInt(const std::wstring& s) { return (intptr_t)_wtoi64(s.c_str()); }
+intptr_t NQ_ToInt(int n) { return n; }
+intptr_t NQ_ToInt(double n) { return (intptr_t)n; }
+intptr_t NQ_ToInt(bool b) { return b ? 1 : 0; }
 // Narvo integers are 64 bits wide on 64-bit builds; they keep their value.
 long long NQ_ToInt(long long n) { return n; }
 // The commands take 通用 values too: text is read as a number, anything else gives its view.

@@ -736,7 +736,7 @@ std::wstring NQ_VTB_GetText(HWND hwnd) {
     return data ? data->content : std::wstring();
 }
 
-int NQ_VTB_GetLineCount(HWND hwnd) {
+intptr_t NQ_VTB_GetLineCount(HWND hwnd) {
     VirtualTextData* data = VTB_Data(hwnd);
     return data ? VTB_LineCount(data) : 0;
 }
@@ -813,7 +813,7 @@ static void VTB_ShowMatch(HWND hwnd, VirtualTextData* data) {
 }
 
 // Case-insensitive unless asked; matches do not overlap. The first match is selected.
-int NQ_VTB_Find(HWND hwnd, const std::wstring& text, bool caseSensitive = false) {
+intptr_t NQ_VTB_Find(HWND hwnd, const std::wstring& text, bool caseSensitive = false) {
     VirtualTextData* data = VTB_Data(hwnd);
     if (!data || text.empty())
         return 0;
@@ -902,7 +902,7 @@ std::wstring NQ_VTB_GetSelectedText(HWND hwnd) {
     return data->content.substr(from, to - from);
 }
 
-int NQ_VTB_GetCurrentLine(HWND hwnd) {
+intptr_t NQ_VTB_GetCurrentLine(HWND hwnd) {
     VirtualTextData* data = VTB_Data(hwnd);
     if (!data)
         return 1;
@@ -911,7 +911,7 @@ int NQ_VTB_GetCurrentLine(HWND hwnd) {
     return line + 1;
 }
 
-int NQ_VTB_GetCurrentColumn(HWND hwnd) {
+intptr_t NQ_VTB_GetCurrentColumn(HWND hwnd) {
     VirtualTextData* data = VTB_Data(hwnd);
     if (!data)
         return 1;
@@ -1013,7 +1013,7 @@ bool NQ_IsVirtualTextBox(HWND) { return false; }
 void NQ_VTB_SetText(HWND, const std::wstring&) {}
 void NQ_VTB_AppendText(HWND, const std::wstring&) {}
 std::wstring NQ_VTB_GetText(HWND) { return std::wstring(); }
-int NQ_VTB_GetLineCount(HWND) { return 0; }
+intptr_t NQ_VTB_GetLineCount(HWND) { return 0; }
 void NQ_VTB_Clear(HWND) {}
 void NQ_VTB_ScrollToLine(HWND, int) {}
 void NQ_VTB_ScrollToTop(HWND) {}
@@ -1031,8 +1031,8 @@ void NQ_VTB_SetReadOnly(HWND, bool) {}
 void NQ_VTB_SetSyntaxHighlight(HWND, bool) {}
 void NQ_VTB_AddKeyword(HWND, const std::wstring&) {}
 std::wstring NQ_VTB_GetSelectedText(HWND) { return std::wstring(); }
-int NQ_VTB_GetCurrentLine(HWND) { return 1; }
-int NQ_VTB_GetCurrentColumn(HWND) { return 1; }
+intptr_t NQ_VTB_GetCurrentLine(HWND) { return 1; }
+intptr_t NQ_VTB_GetCurrentColumn(HWND) { return 1; }
 void NQ_VTB_SetCursorPos(HWND, int, int) {}
 void NQ_VTB_SelectAll(HWND) {}
 bool NQ_VTB_Copy(HWND) { return false; }
@@ -1043,6 +1043,6 @@ void NQ_VTB_SetLineNumberWidth(HWND, int) {}
 
 // NQ_RUNTIME_SECTION: virtual-text-box-find-stubs
 // Search without a virtual text box: -1 and false.
-int NQ_VTB_Find(HWND, const std::wstring&, bool = false) { return -1; }
+intptr_t NQ_VTB_Find(HWND, const std::wstring&, bool = false) { return -1; }
 bool NQ_VTB_FindNext(HWND) { return false; }
 bool NQ_VTB_FindPrev(HWND) { return false; }

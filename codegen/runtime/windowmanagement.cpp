@@ -159,24 +159,24 @@ void NQ_SetWindowSize(HWND hwnd, int width, int height) {
 }
 void NQ_SetWindowPos(intptr_t hwnd, int x, int y) { NQ_SetWindowPos((HWND)hwnd, x, y); }
 void NQ_SetWindowSize(intptr_t hwnd, int width, int height) { NQ_SetWindowSize((HWND)hwnd, width, height); }
-int NQ_GetWindowX(HWND hwnd) { return (int)NQ_WindowRect(hwnd).left; }
-int NQ_GetWindowY(HWND hwnd) { return (int)NQ_WindowRect(hwnd).top; }
-int NQ_GetWindowWidth(HWND hwnd) {
+intptr_t NQ_GetWindowX(HWND hwnd) { return (int)NQ_WindowRect(hwnd).left; }
+intptr_t NQ_GetWindowY(HWND hwnd) { return (int)NQ_WindowRect(hwnd).top; }
+intptr_t NQ_GetWindowWidth(HWND hwnd) {
     const RECT rect = NQ_WindowRect(hwnd);
     return (int)(rect.right - rect.left);
 }
-int NQ_GetWindowHeight(HWND hwnd) {
+intptr_t NQ_GetWindowHeight(HWND hwnd) {
     const RECT rect = NQ_WindowRect(hwnd);
     return (int)(rect.bottom - rect.top);
 }
-int NQ_GetWindowX(intptr_t hwnd) { return NQ_GetWindowX((HWND)hwnd); }
-int NQ_GetWindowY(intptr_t hwnd) { return NQ_GetWindowY((HWND)hwnd); }
-int NQ_GetWindowWidth(intptr_t hwnd) { return NQ_GetWindowWidth((HWND)hwnd); }
-int NQ_GetWindowHeight(intptr_t hwnd) { return NQ_GetWindowHeight((HWND)hwnd); }
+intptr_t NQ_GetWindowX(intptr_t hwnd) { return NQ_GetWindowX((HWND)hwnd); }
+intptr_t NQ_GetWindowY(intptr_t hwnd) { return NQ_GetWindowY((HWND)hwnd); }
+intptr_t NQ_GetWindowWidth(intptr_t hwnd) { return NQ_GetWindowWidth((HWND)hwnd); }
+intptr_t NQ_GetWindowHeight(intptr_t hwnd) { return NQ_GetWindowHeight((HWND)hwnd); }
 
 void NQ_SetWindowOpacity(intptr_t hwnd, int opacity) { NQ_SetWindowOpacity((HWND)hwnd, opacity); }
 // The alpha of a layered window in percent; 100 for a window that is not layered or no window.
-int NQ_GetWindowOpacity(HWND hwnd) {
+intptr_t NQ_GetWindowOpacity(HWND hwnd) {
     if (!IsWindow(hwnd) || !(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
         return 100;
     BYTE alpha = 255;
@@ -185,10 +185,10 @@ int NQ_GetWindowOpacity(HWND hwnd) {
         return 100;
     return alpha * 100 / 255;
 }
-int NQ_GetWindowOpacity(intptr_t hwnd) { return NQ_GetWindowOpacity((HWND)hwnd); }
+intptr_t NQ_GetWindowOpacity(intptr_t hwnd) { return NQ_GetWindowOpacity((HWND)hwnd); }
 // The alpha of a layered window, 0 .. 255, as NQ_Window_SetOpacity sets it; 255 for a window that
 // is not layered or no window.
-int NQ_GetWindowAlpha(HWND hwnd) {
+intptr_t NQ_GetWindowAlpha(HWND hwnd) {
     if (!IsWindow(hwnd) || !(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
         return 255;
     BYTE alpha = 255;
@@ -366,7 +366,7 @@ static void NQ_CenterOn(HWND hwnd, HWND parent) {
 // Runs a local message loop while the window is shown, its owner disabled. A WM_QUIT met here
 // (the main window died meanwhile) ends the loop and is posted again, so the program's own loop
 // sees it and the program ends.
-int NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
+intptr_t NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
     if (!IsWindow(hwnd))
         return -1;
     if (!parent)
@@ -401,11 +401,11 @@ int NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
     }
     return 0;
 }
-int NQ_Window_ShowModal(const std::wstring& name, HWND parent = NULL) {
+intptr_t NQ_Window_ShowModal(const std::wstring& name, HWND parent = NULL) {
     HWND hwnd = NQ_Window_GetByName(name);
     return hwnd ? NQ_Window_ShowModal(hwnd, parent) : -1;
 }
-int NQ_Window_ShowModal(intptr_t hwnd, HWND parent = NULL) { return NQ_Window_ShowModal((HWND)hwnd, parent); }
+intptr_t NQ_Window_ShowModal(intptr_t hwnd, HWND parent = NULL) { return NQ_Window_ShowModal((HWND)hwnd, parent); }
 
 // Hiding the window ends its modal loop; the result is not kept.
 void NQ_Window_EndModal(HWND hwnd, int result = 0) {
@@ -418,7 +418,7 @@ void NQ_Window_EndModal(intptr_t hwnd, int result = 0) { NQ_Window_EndModal((HWN
 // Shows a designed window; its Create event runs on the first show and again after every close.
 // A modal window runs its Create event before its modal loop starts. The result is 0 (after the
 // modal loop, for a modal window); -1 for a name no window has.
-int NQ_LoadWindow(const std::wstring& name, bool modal = false) {
+intptr_t NQ_LoadWindow(const std::wstring& name, bool modal = false) {
     std::map<std::wstring, NQ_WindowInfo>::iterator it = g_windowRegistry.find(name);
     if (it == g_windowRegistry.end()) {
         OutputDebugStringW((L"NQ_LoadWindow: no window named " + name + L"\n").c_str());

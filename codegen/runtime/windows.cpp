@@ -265,7 +265,7 @@ std::map<HWND, COLORREF> g_controlTextColors;
 std::map<HWND, HBITMAP> g_buttonImages;
 std::map<HWND, HFONT> g_hwndFontMap;
 
-int NQ_GetX(HWND hwnd) {
+intptr_t NQ_GetX(HWND hwnd) {
     RECT rect;
     GetWindowRect(hwnd, &rect);
     HWND parent = GetParent(hwnd);
@@ -274,7 +274,7 @@ int NQ_GetX(HWND hwnd) {
     return rect.left;
 }
 
-int NQ_GetY(HWND hwnd) {
+intptr_t NQ_GetY(HWND hwnd) {
     RECT rect;
     GetWindowRect(hwnd, &rect);
     HWND parent = GetParent(hwnd);
@@ -283,13 +283,13 @@ int NQ_GetY(HWND hwnd) {
     return rect.top;
 }
 
-int NQ_GetWidth(HWND hwnd) {
+intptr_t NQ_GetWidth(HWND hwnd) {
     RECT rect;
     GetWindowRect(hwnd, &rect);
     return rect.right - rect.left;
 }
 
-int NQ_GetHeight(HWND hwnd) {
+intptr_t NQ_GetHeight(HWND hwnd) {
     RECT rect;
     GetWindowRect(hwnd, &rect);
     return rect.bottom - rect.top;
@@ -334,7 +334,7 @@ bool NQ_IsCheckBoxThreeState(HWND hwnd) {
 }
 
 // 0 clear, 1 ticked, 2 indeterminate.
-int NQ_GetCheckState(HWND hwnd) {
+intptr_t NQ_GetCheckState(HWND hwnd) {
     const LRESULT state = SendMessageW(hwnd, BM_GETCHECK, 0, 0);
     return state == BST_CHECKED ? 1 : state == BST_INDETERMINATE ? 2 : 0;
 }
@@ -344,7 +344,7 @@ void NQ_SetCheckState(HWND hwnd, int state) {
     SendMessageW(hwnd, BM_SETCHECK, state == 1 ? BST_CHECKED : state == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
 }
 
-int NQ_GetCheckAlign(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_RIGHTBUTTON) ? 1 : 0; }
+intptr_t NQ_GetCheckAlign(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_RIGHTBUTTON) ? 1 : 0; }
 void NQ_SetCheckAlign(HWND hwnd, int align) {
     LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     style = align == 1 ? (style | BS_RIGHTBUTTON) : (style & ~(LONG_PTR)BS_RIGHTBUTTON);
@@ -399,7 +399,7 @@ static void NQ_MakeButtonOwnerDrawn(HWND hwnd) {
     SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~(LONG_PTR)0x0F) | BS_OWNERDRAW);
 }
 
-int NQ_SetBgColor(HWND hwnd, int color) {
+intptr_t NQ_SetBgColor(HWND hwnd, int color) {
     NQ_MakeButtonOwnerDrawn(hwnd);
     std::map<HWND, HBRUSH>::iterator old = g_windowBgBrushes.find(hwnd);
     if (old != g_windowBgBrushes.end())
@@ -416,13 +416,13 @@ int NQ_SetBgColor(HWND hwnd, int color) {
     return color;
 }
 
-int NQ_SetBgColor(HWND hwnd, const std::wstring& colorStr) { return NQ_SetBgColor(hwnd, (int)NQ_ParseColorStr(colorStr)); }
-int NQ_SetBgColor(intptr_t hwnd, int color) { return IsWindow((HWND)hwnd) ? NQ_SetBgColor((HWND)hwnd, color) : color; }
-int NQ_SetBgColor(intptr_t hwnd, const std::wstring& colorStr) {
+intptr_t NQ_SetBgColor(HWND hwnd, const std::wstring& colorStr) { return NQ_SetBgColor(hwnd, (int)NQ_ParseColorStr(colorStr)); }
+intptr_t NQ_SetBgColor(intptr_t hwnd, int color) { return IsWindow((HWND)hwnd) ? NQ_SetBgColor((HWND)hwnd, color) : color; }
+intptr_t NQ_SetBgColor(intptr_t hwnd, const std::wstring& colorStr) {
     return IsWindow((HWND)hwnd) ? NQ_SetBgColor((HWND)hwnd, colorStr) : 0;
 }
 
-int NQ_SetTextColor(HWND hwnd, int color) {
+intptr_t NQ_SetTextColor(HWND hwnd, int color) {
     NQ_MakeButtonOwnerDrawn(hwnd);
     g_controlTextColors[hwnd] = (COLORREF)color;
     SetPropW(hwnd, L"NQ_TextColor", (HANDLE)(uintptr_t)(COLORREF)color);
@@ -430,14 +430,14 @@ int NQ_SetTextColor(HWND hwnd, int color) {
     return color;
 }
 
-int NQ_SetTextColor(HWND hwnd, const std::wstring& colorStr) { return NQ_SetTextColor(hwnd, (int)NQ_ParseColorStr(colorStr)); }
-int NQ_SetTextColor(intptr_t hwnd, int color) { return IsWindow((HWND)hwnd) ? NQ_SetTextColor((HWND)hwnd, color) : color; }
-int NQ_SetTextColor(intptr_t hwnd, const std::wstring& colorStr) {
+intptr_t NQ_SetTextColor(HWND hwnd, const std::wstring& colorStr) { return NQ_SetTextColor(hwnd, (int)NQ_ParseColorStr(colorStr)); }
+intptr_t NQ_SetTextColor(intptr_t hwnd, int color) { return IsWindow((HWND)hwnd) ? NQ_SetTextColor((HWND)hwnd, color) : color; }
+intptr_t NQ_SetTextColor(intptr_t hwnd, const std::wstring& colorStr) {
     return IsWindow((HWND)hwnd) ? NQ_SetTextColor((HWND)hwnd, colorStr) : 0;
 }
 
-int NQ_GetBgColor(HWND hwnd) { return (int)(uintptr_t)GetPropW(hwnd, L"NQ_BgColor"); }
-int NQ_GetTextColor(HWND hwnd) { return (int)(uintptr_t)GetPropW(hwnd, L"NQ_TextColor"); }
+intptr_t NQ_GetBgColor(HWND hwnd) { return (int)(uintptr_t)GetPropW(hwnd, L"NQ_BgColor"); }
+intptr_t NQ_GetTextColor(HWND hwnd) { return (int)(uintptr_t)GetPropW(hwnd, L"NQ_TextColor"); }
 
 // The control's current font, or the defaults (height -12, normal weight, 宋体) without one.
 static LOGFONTW NQ_CurrentLogFont(HWND hwnd) {
@@ -486,7 +486,7 @@ void NQ_SetFontSize(HWND hwnd, int points) {
     NQ_ApplyLogFont(hwnd, font);
 }
 
-int NQ_GetFontSize(HWND hwnd) {
+intptr_t NQ_GetFontSize(HWND hwnd) {
     if (!SendMessageW(hwnd, WM_GETFONT, 0, 0))
         return 9;
     const int points = MulDiv(std::abs((int)NQ_CurrentLogFont(hwnd).lfHeight), 72, NQ_ScreenDpiY());
@@ -914,8 +914,8 @@ void NQ_ProgressBar_SetBkColor(intptr_t hwnd, const std::wstring& color) { NQ_Pr
 
 void NQ_ProgressBar_SetState(HWND hwnd, int state) { SendMessageW(hwnd, PBM_SETSTATE, (WPARAM)state, 0); }
 void NQ_ProgressBar_SetState(intptr_t hwnd, int state) { NQ_ProgressBar_SetState((HWND)hwnd, state); }
-int NQ_ProgressBar_GetState(HWND hwnd) { return (int)SendMessageW(hwnd, PBM_GETSTATE, 0, 0); }
-int NQ_ProgressBar_GetState(intptr_t hwnd) { return NQ_ProgressBar_GetState((HWND)hwnd); }
+intptr_t NQ_ProgressBar_GetState(HWND hwnd) { return (int)SendMessageW(hwnd, PBM_GETSTATE, 0, 0); }
+intptr_t NQ_ProgressBar_GetState(intptr_t hwnd) { return NQ_ProgressBar_GetState((HWND)hwnd); }
 void NQ_ProgressBar_SetNormal(HWND hwnd) { NQ_ProgressBar_SetState(hwnd, PBST_NORMAL); }
 void NQ_ProgressBar_SetNormal(intptr_t hwnd) { NQ_ProgressBar_SetState((HWND)hwnd, PBST_NORMAL); }
 void NQ_ProgressBar_SetError(HWND hwnd) { NQ_ProgressBar_SetState(hwnd, PBST_ERROR); }

@@ -160,13 +160,16 @@ QString writeProgram(const QString &name, const QString &program)
 // What C++ type each result type word of the list stands for: the checks read the word as the
 // type of the call (整数 n += 取地址(x) is refused when the word is 文本), so the runtime function
 // must return a value of that kind. 整数 any whole number but a truth value, 小数 any floating
-// point number.
+// point number. The program's integer type is intptr_t: 整数 is at least as wide (64 bits in a
+// 64-bit program, so a count, a length or a time multiplied past 2^31 keeps its value), and 长整数
+// is 64 bits in every program.
 const char kResultTraits[] =
     "template <typename R>\n"
     "constexpr bool NQ_ListedResult(int word) {\n"
     "    using T = std::decay_t<R>;\n"
     "    switch (word) {\n"
-    "    case 0: return std::is_integral<T>::value && !std::is_same<T, bool>::value;\n"
+    "    case 0: return std::is_integral<T>::value && !std::is_same<T, bool>::value && sizeof(T) >= sizeof(intptr_t);\n"
+    "    case 9: return std::is_integral<T>::value && !std::is_same<T, bool>::value && sizeof(T) == 8;\n"
     "    case 1: return std::is_floating_point<T>::value;\n"
     "    case 2: return std::is_same<T, std::wstring>::value;\n"
     "    case 3: return std::is_same<T, bool>::value;\n"
@@ -181,7 +184,7 @@ const char kResultTraits[] =
 
 // The trait's number of each result type word.
 const QMap<QString, int> kResultKinds = {
-    {"整数", 0}, {"长整数", 0}, {"小数", 1}, {"单浮点", 1}, {"双浮点", 1}, {"文本", 2}, {"逻辑", 3},
+    {"整数", 0}, {"长整数", 9}, {"小数", 1}, {"单浮点", 1}, {"双浮点", 1}, {"文本", 2}, {"逻辑", 3},
     {"通用", 4}, {"字节集", 5}, {"数组", 6}, {"二维数组", 7}, {"三维数组", 8},
 };
 

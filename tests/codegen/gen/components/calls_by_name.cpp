@@ -34,6 +34,6 @@ void _u4e3b_u51fd_u6570() {
     NQ_Window_SendEvent(g_hWndMain, 1, 2, 3); // NQ_LINE:34
     g_hWndMain.sendEvent(); // NQ_LINE:35
     /* a split button's menu is shown from its BCN_DROPDOWN notification */ (void)0; // NQ_LINE:36
-    auto _u5bf9_u8c61 = 1; // NQ_LINE:37
+    auto _u5bf9_u8c61 = intptr_t(1); // NQ_LINE:37
     _u5bf9_u8c61.addRoot(); // NQ_LINE:38
 }
