@@ -1,8 +1,11 @@
 #include "LiveDiagnostics.h"
 
 #include "LanguageVocabulary.h"
+#include "Lexer.h"
+#include "SemanticChecker.h"
 #include "SourceRegions.h"
 #include "StdlibCommandInfo.h"
+#include "TypeWords.h"
 
 #include <QRegularExpression>
 #include <QVector>
@@ -252,6 +255,39 @@ void propertyIssues(const QString &text, const TextKinds &kinds, QList<NqSyntaxI
     });
 }
 
+// A line that declares one variable with a literal (小数 x = 7) gets what the checks of a build
+// say of it, read by the lexer that a build reads it with.
+void declarationIssues(const QString &text, const TextKinds &kinds, QList<NqSyntaxIssue> &issues)
+{
+    forEachLine(text, kinds, [&](const QString &fullLine, int number, const CharacterKind *lineKinds) {
+        const QString code = codeOfLine(fullLine, lineKinds);
+        int first = 0;
+        while (first < code.size() && code.at(first).isSpace())
+            ++first;
+        if (first == code.size() || lineKinds[first] != Code)
+            return;
+        Lexer lexer;
+        lexer.setSource(code);
+        QVector<Lexer::Token> tokens;
+        for (Lexer::Token token = lexer.nextToken(); token.type != Lexer::End && tokens.size() < 5;
+             token = lexer.nextToken()) {
+            if (token.type != Lexer::Newline)
+                tokens.append(token);
+        }
+        if (!lexer.problems().isEmpty() || tokens.size() != 4)
+            return;
+        const QString varType = TypeWords::variableCppType(tokens.at(0).type);
+        const QString literalType = TypeWords::literalTypeOfToken(tokens.at(3).type);
+        if (varType.isEmpty() || tokens.at(1).type != Lexer::Identifier || tokens.at(2).type != Lexer::Assign
+            || literalType.isEmpty())
+            return;
+        const Diagnostic found =
+            SemanticChecker::declarationLiteralDiagnostic(number, varType, tokens.at(1).text, literalType, false);
+        if (!found.text.isEmpty())
+            issues.append({number, first + 1, found.text});
+    });
+}
+
 } // namespace
 
 QSet<QString> collectKnownNames(const QStringList &keywords, const LanguageVocabulary &vocabulary,
@@ -291,6 +327,7 @@ QList<NqSyntaxIssue> diagnoseSource(const QString &text, const QSet<QString> &kn
     if (hasBracketOrQuoteIssue(issues))
         return issues;
     propertyIssues(text, kinds, issues);
+    declarationIssues(text, kinds, issues);
     QSet<QString> known = knownNames;
     for (const QString &name : extraNames) {
         const QString trimmed = name.trimmed();
