@@ -28,16 +28,12 @@ bool isNameCharacter(QChar c)
 }
 
 // The front end's lexer decides what is a string and what a comment, so the checks skip exactly
-// what a build skips. Only double quotes open a string here: a stray single quote (x = 'a)
-// would otherwise swallow the rest of the file and hide every later issue, so single quotes are
-// read as blanks.
+// what a build skips: a quote of either kind in a string of the other kind is text.
 TextKinds classifyText(const QString &text)
 {
     TextKinds result;
     result.kinds.fill(Code, text.size());
-    QString lexed = text;
-    lexed.replace(QLatin1Char('\''), QLatin1Char(' '));
-    const SourceRegions regions = SourceRegions::read(lexed);
+    const SourceRegions regions = SourceRegions::read(text);
     for (const SourceRegions::Region &region : regions.regions()) {
         const CharacterKind kind = region.kind == SourceRegions::String ? Literal : Comment;
         for (int i = region.start; i < region.end; ++i)
