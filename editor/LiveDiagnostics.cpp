@@ -1,8 +1,11 @@
 #include "LiveDiagnostics.h"
 
 #include "LanguageVocabulary.h"
+#include "Lexer.h"
+#include "SemanticChecker.h"
 #include "SourceRegions.h"
 #include "StdlibCommandInfo.h"
+#include "TypeWords.h"
 
 #include <QRegularExpression>
 #include <QVector>
@@ -25,16 +28,12 @@ bool isNameCharacter(QChar c)
 }
 
 // The front end's lexer decides what is a string and what a comment, so the checks skip exactly
-// what a build skips. Only double quotes open a string here: a stray single quote (x = 'a)
-// would otherwise swallow the rest of the file and hide every later issue, so single quotes are
-// read as blanks.
+// what a build skips: a quote of either kind in a string of the other kind is text.
 TextKinds classifyText(const QString &text)
 {
     TextKinds result;
     result.kinds.fill(Code, text.size());
-    QString lexed = text;
-    lexed.replace(QLatin1Char('\''), QLatin1Char(' '));
-    const SourceRegions regions = SourceRegions::read(lexed);
+    const SourceRegions regions = SourceRegions::read(text);
     for (const SourceRegions::Region &region : regions.regions()) {
         const CharacterKind kind = region.kind == SourceRegions::String ? Literal : Comment;
         for (int i = region.start; i < region.end; ++i)
@@ -252,6 +251,39 @@ void propertyIssues(const QString &text, const TextKinds &kinds, QList<NqSyntaxI
     });
 }
 
+// A line that declares one variable with a literal (小数 x = 7) gets what the checks of a build
+// say of it, read by the lexer that a build reads it with.
+void declarationIssues(const QString &text, const TextKinds &kinds, QList<NqSyntaxIssue> &issues)
+{
+    forEachLine(text, kinds, [&](const QString &fullLine, int number, const CharacterKind *lineKinds) {
+        const QString code = codeOfLine(fullLine, lineKinds);
+        int first = 0;
+        while (first < code.size() && code.at(first).isSpace())
+            ++first;
+        if (first == code.size() || lineKinds[first] != Code)
+            return;
+        Lexer lexer;
+        lexer.setSource(code);
+        QVector<Lexer::Token> tokens;
+        for (Lexer::Token token = lexer.nextToken(); token.type != Lexer::End && tokens.size() < 5;
+             token = lexer.nextToken()) {
+            if (token.type != Lexer::Newline)
+                tokens.append(token);
+        }
+        if (!lexer.problems().isEmpty() || tokens.size() != 4)
+            return;
+        const QString varType = TypeWords::variableCppType(tokens.at(0).type);
+        const QString literalType = TypeWords::literalTypeOfToken(tokens.at(3).type);
+        if (varType.isEmpty() || tokens.at(1).type != Lexer::Identifier || tokens.at(2).type != Lexer::Assign
+            || literalType.isEmpty())
+            return;
+        const Diagnostic found =
+            SemanticChecker::declarationLiteralDiagnostic(number, varType, tokens.at(1).text, literalType, false);
+        if (!found.text.isEmpty())
+            issues.append({number, first + 1, found.text});
+    });
+}
+
 } // namespace
 
 QSet<QString> collectKnownNames(const QStringList &keywords, const LanguageVocabulary &vocabulary,
@@ -291,6 +323,7 @@ QList<NqSyntaxIssue> diagnoseSource(const QString &text, const QSet<QString> &kn
     if (hasBracketOrQuoteIssue(issues))
         return issues;
     propertyIssues(text, kinds, issues);
+    declarationIssues(text, kinds, issues);
     QSet<QString> known = knownNames;
     for (const QString &name : extraNames) {
         const QString trimmed = name.trimmed();

@@ -1,8 +1,9 @@
 #pragma once
 
 // The checks an editor runs on its whole text without a build: brackets and strings that do not
-// close, property assignments whose literal value has the wrong kind, and calls of names that
-// are neither keywords, commands nor known functions. Strings and comments are found by the
+// close, property assignments whose literal value has the wrong kind, declarations whose literal
+// cannot initialise the declared type (in the words of a build), and calls of names that are
+// neither keywords, commands nor known functions. Strings and comments are found by the
 // front end's lexer (both quote kinds, escapes, raw strings, line and block comments), so nothing
 // inside them is mistaken for code and the rules are those of a build.
 
@@ -30,7 +31,8 @@ enum class PropertyValueKind { None = 0, Text = 1, Number = 2, Boolean = 3 };
 QSet<QString> collectKnownNames(const QStringList &keywords, const LanguageVocabulary &vocabulary,
                                 const QList<StdlibCommandInfo> &commands);
 
-// Bracket and string issues first; only when there are none, property and unknown-name issues.
+// Bracket and string issues first; only when there are none, property, declaration and
+// unknown-name issues.
 // The extra names (the document's and the project's functions) are trimmed and added to known.
 QList<NqSyntaxIssue> diagnoseSource(const QString &text, const QSet<QString> &knownNames,
                                     const QStringList &extraNames);

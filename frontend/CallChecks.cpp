@@ -684,39 +684,50 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration, const Nod
     const Node *value = declaration->children.isEmpty() ? nullptr : declaration->children.first();
     if (!isType(value, Parser::Literal))
         return;
-    const QString varType = declaration->attribute(NodeAttribute::varType);
-    const QString literalType = value->attribute(NodeAttribute::literalType);
-    const auto line = [this, declaration] { return lineOf(declaration); };
+    // A property and the counter of a C-style loop are declared in C++ as written
+    // (循环 (小数 x = 0; ...) builds).
+    const bool declaredAsWritten = declaration->attribute(NodeAttribute::classProperty) == NodeAttribute::trueValue
+                                   || isType(parent, Parser::Loop);
+    const Diagnostic found = declarationLiteralDiagnostic(lineOf(declaration), declaration->attribute(NodeAttribute::varType),
+                                                          declaration->value, value->attribute(NodeAttribute::literalType),
+                                                          declaredAsWritten);
+    if (!found.text.isEmpty())
+        m_run.callErrors.add(found);
+}
+
+Diagnostic SemanticChecker::declarationLiteralDiagnostic(int line, const QString &varType, const QString &name,
+                                                         const QString &literalType, bool declaredAsWritten)
+{
     const QString cannotBeText = QStringLiteral("第 %1 行：%2 %3赋值不能为文本类型");
-    if (varType == QLatin1String("intptr_t") && literalType == QLatin1String("string")) {
-        m_run.callErrors.add(lineMessage(line(), cannotBeText, {QStringLiteral("整数"), declaration->value}));
-    } else if (varType == QLatin1String("bool") && literalType == QLatin1String("string")) {
-        m_run.callErrors.add(lineMessage(line(), cannotBeText, {QStringLiteral("逻辑"), declaration->value}));
-    } else if (varType == QLatin1String("wstring") && literalType != QLatin1String("string")
-               && literalType != QLatin1String("int") && literalType != QLatin1String("double")
-               && literalType != QLatin1String("empty")) {
-        m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2 %3赋值类型不匹配"), {QStringLiteral("文本"), declaration->value}));
-    } else if (declaration->attribute(NodeAttribute::classProperty) != NodeAttribute::trueValue
-               && !isType(parent, Parser::Loop)
-               && !(isArrayDeclaration(declaration) && literalType == QLatin1String("string"))) {
-        // Every other literal the translation of a declaration refuses (小数 x = 7), in its words,
-        // so that the checks and the editor's marks show it. A property and the counter of a
-        // C-style loop are declared in C++ as written (循环 (小数 x = 0; ...) builds), and a text
-        // given to an array is the array check's.
-        const QString refused = TypeWords::refusedDeclarationLiteral(literalType, varType);
-        if (!refused.isEmpty()) {
-            m_run.callErrors.add(Diagnostic::atLineCompact(line(), QStringLiteral("%1 %2 类型不匹配 %3")
-                                                                       .arg(TypeWords::generatorWordOfCppType(varType), declaration->value,
-                                                                            TypeWords::generatorWordOfCppType(refused))));
-        }
-    }
+    if (varType == QLatin1String("intptr_t") && literalType == QLatin1String("string"))
+        return lineMessage(line, cannotBeText, {QStringLiteral("整数"), name});
+    if (varType == QLatin1String("bool") && literalType == QLatin1String("string"))
+        return lineMessage(line, cannotBeText, {QStringLiteral("逻辑"), name});
+    if (varType == QLatin1String("wstring") && literalType != QLatin1String("string")
+        && literalType != QLatin1String("int") && literalType != QLatin1String("double")
+        && literalType != QLatin1String("empty"))
+        return lineMessage(line, QStringLiteral("第 %1 行：%2 %3赋值类型不匹配"), {QStringLiteral("文本"), name});
+    if (declaredAsWritten || (isArrayVarType(varType) && literalType == QLatin1String("string")))
+        return Diagnostic();
+    // Every other literal the translation of a declaration refuses (小数 x = 7), in its words; a
+    // text given to an array is the array check's.
+    const QString refused = TypeWords::refusedDeclarationLiteral(literalType, varType);
+    if (refused.isEmpty())
+        return Diagnostic();
+    return Diagnostic::atLineCompact(line, QStringLiteral("%1 %2 类型不匹配 %3")
+                                               .arg(TypeWords::generatorWordOfCppType(varType), name,
+                                                    TypeWords::generatorWordOfCppType(refused)));
 }
 
 bool SemanticChecker::isArrayDeclaration(const Node *node)
 {
     if (!isType(node, Parser::VarDecl))
         return false;
-    const QString varType = node->attribute(NodeAttribute::varType);
+    return isArrayVarType(node->attribute(NodeAttribute::varType));
+}
+
+bool SemanticChecker::isArrayVarType(const QString &varType)
+{
     return varType == QLatin1String("array") || varType == QLatin1String("NQ_Array2D") || varType == QLatin1String("NQ_Array3D");
 }
 

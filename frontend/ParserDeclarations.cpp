@@ -9,14 +9,6 @@ namespace {
 
 using TypeWords::Type;
 
-// C++ type of a variable declared with a type word or 变量.
-QString variableCppType(Lexer::TokenType kind)
-{
-    if (kind == Lexer::Variable)
-        return QStringLiteral("auto");
-    const Type type = TypeWords::typeOfToken(kind);
-    return type == Type::Array || type == Type::Nothing ? QString() : TypeWords::cppType(type);
-}
 
 // C++ type of a class property or method result written with a type word; empty when the word
 // is none of 整数, 长整数, 小数, 双浮点, 文本, 逻辑, 通用, 字节集, 空.
@@ -50,7 +42,7 @@ Parser::NodePtr Parser::parseVariableDeclaration()
 {
     const Lexer::Token &typeWord = currentToken();
     auto node = std::make_unique<ASTNode>(VarDecl, QString(), typeWord.line);
-    const QString varType = variableCppType(typeWord.type);
+    const QString varType = TypeWords::variableCppType(typeWord.type);
     node->attributes.insert(NodeAttribute::varType, varType);
     advance();
 

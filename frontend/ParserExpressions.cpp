@@ -1,4 +1,5 @@
 #include "Parser.h"
+#include "TypeWords.h"
 
 #include <array>
 #include <climits>
@@ -302,19 +303,13 @@ Parser::NodePtr Parser::parsePrimary()
     case Lexer::True:
     case Lexer::False:
         node = std::make_unique<ASTNode>(Literal, token.type == Lexer::True ? QStringLiteral("true") : QStringLiteral("false"));
-        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("bool"));
+        node->attributes.insert(NodeAttribute::literalType, TypeWords::literalTypeOfToken(token.type));
         break;
     case Lexer::IntLiteral:
-        node = std::make_unique<ASTNode>(Literal, token.text);
-        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("int"));
-        break;
     case Lexer::DecimalLiteral:
-        node = std::make_unique<ASTNode>(Literal, token.text);
-        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("double"));
-        break;
     case Lexer::StringLiteral:
         node = std::make_unique<ASTNode>(Literal, token.text);
-        node->attributes.insert(NodeAttribute::literalType, QStringLiteral("string"));
+        node->attributes.insert(NodeAttribute::literalType, TypeWords::literalTypeOfToken(token.type));
         break;
     case Lexer::LParen: {
         advance();

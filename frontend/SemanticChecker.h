@@ -73,6 +73,13 @@ public:
     static int arrayLiteralDepth(const Node *node);
     static QString dimensionWord(int n);
 
+    // What the checks say of a declaration of varType (the parser's C++ spelling) named name
+    // whose initial value is a literal of literalType, at line; a record with an empty text when
+    // the literal is fine. declaredAsWritten: a class property or a loop counter, which C++
+    // declares as written. The editor's live marks use it too, so they say what a build says.
+    static Diagnostic declarationLiteralDiagnostic(int line, const QString &varType, const QString &name,
+                                                   const QString &literalType, bool declaredAsWritten);
+
     // Replaces each %1..%9 of pattern by the matching value, in one pass.
     static QString message(const QString &pattern, const QStringList &values);
     // A message about line: pattern begins "第 %1 行：", %1 is the line and %2.. the values.
@@ -182,6 +189,7 @@ private:
     void checkSelfInitializer(const Node *declaration);
     // Whether node declares an array of one, two or three dimensions.
     static bool isArrayDeclaration(const Node *node);
+    static bool isArrayVarType(const QString &varType);
     void checkConstructorCall(const Node *call, const QString &name);
     // A command's syntax text as the call checks read it; read once per process.
     struct ParsedSyntax;

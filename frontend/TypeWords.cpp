@@ -139,6 +139,31 @@ QString scalarWordOfCppType(const QString &cppType)
     }
 }
 
+QString variableCppType(Lexer::TokenType kind)
+{
+    if (kind == Lexer::Variable)
+        return QStringLiteral("auto");
+    const Type type = typeOfToken(kind);
+    return type == Type::Array || type == Type::Nothing ? QString() : cppType(type);
+}
+
+QString literalTypeOfToken(Lexer::TokenType kind)
+{
+    switch (kind) {
+    case Lexer::True:
+    case Lexer::False:
+        return QStringLiteral("bool");
+    case Lexer::IntLiteral:
+        return QStringLiteral("int");
+    case Lexer::DecimalLiteral:
+        return QStringLiteral("double");
+    case Lexer::StringLiteral:
+        return QStringLiteral("string");
+    default:
+        return QString();
+    }
+}
+
 QString generatorWordOfCppType(const QString &cppType)
 {
     const Type type = typeOf(cppType, CppType);

@@ -19,6 +19,12 @@ Type typeOf(const QString &spelling, int spellings = AnySpelling);
 // The type a type-word token declares (整数, 单浮点, 二维数组, 空, ...); Unknown for other tokens.
 Type typeOfToken(Lexer::TokenType kind);
 
+// The parser's C++ spelling of a variable declared with a type word or 变量 ("auto"); empty for a
+// token that declares no single variable (数组, 空 and the rest).
+QString variableCppType(Lexer::TokenType kind);
+// The kind the parser gives a literal token ("int", "double", "string", "bool"); empty for others.
+QString literalTypeOfToken(Lexer::TokenType kind);
+
 // 整数, 小数 (for Decimal and Float), 文本, 逻辑, 通用, 数组, 二维数组, 三维数组, 字节集, 空; empty for Unknown.
 QString word(Type type);
 // intptr_t, double, float, wstring, bool, NQ_Any, array, NQ_Array2D, NQ_Array3D, NQ_ByteArray, void:

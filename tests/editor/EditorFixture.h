@@ -7,6 +7,7 @@
 #include "CodeEditor.h"
 #include "StdlibLoader.h"
 
+#include <QTest>
 #include <QTextCursor>
 
 #include <memory>
@@ -29,6 +30,13 @@ inline std::unique_ptr<CodeEditor> makeEditor(const QString &text = QString())
     auto editor = std::make_unique<CodeEditor>(editorServices().library, editorServices().commands);
     editor->setPlainText(text);
     return editor;
+}
+
+// Types text one key at a time, as a user (or an input method) does.
+inline void typeText(QWidget *editor, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // Text with "|" for the cursor or "[...]" for a selection, set into an editor and read back.

@@ -34,12 +34,6 @@ QStringList rowWords(const QStringList &rows)
     return words;
 }
 
-void typeText(CodeEditor *editor, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 QColor pixel(const QString &row, bool selected, QPoint at)
 {
     QStringListModel model({row});

@@ -67,8 +67,7 @@ private slots:
         else if (keys == QLatin1String("Return"))
             QTest::keyClick(editor.get(), Qt::Key_Return);
         else
-            for (const QChar c : keys)
-                QTest::sendKeyEvent(QTest::KeyAction::Click, editor.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            typeText(editor.get(), keys);
         QCOMPARE(markedText(editor.get()), after);
     }
 
@@ -114,10 +113,7 @@ private slots:
         auto editor = makeEditor();
         editor->setWarningPresenter([](const QString &, const QString &) {});
         setMarkedText(editor.get(), "函数 十次() {\n    |\n}");
-        const auto type = [&editor](const QString &text) {
-            for (const QChar c : text)
-                QTest::sendKeyEvent(QTest::KeyAction::Click, editor.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        };
+        const auto type = [&editor](const QString &text) { typeText(editor.get(), text); };
         type(QStringLiteral("循环"));
         // The completion popup that the word opened is closed first, as it would take the key.
         QAbstractItemView *popup = editor->completer()->popup();

@@ -118,6 +118,39 @@ private slots:
         QCOMPARE(editor->diagnosticLines(), QSet<int>{1});
     }
 
+    // A declaration typed key by key is marked at its line, on Return, with the build's message;
+    // one that builds is not.
+    void typedDeclarations_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *line, const char *expected) {
+            QTest::newRow(line) << QString::fromUtf8(line) << QString::fromUtf8(expected);
+        };
+        row("小数 x = 7", "1:1: 第1行 小数 x 类型不匹配 整数\n");
+        row("逻辑 b = 1", "1:1: 第1行 逻辑 b 类型不匹配 整数\n");
+        row("整数 x = 7", "");
+        row("小数 y = 7.5", "");
+        row("文本 t = \"7\"", "");
+    }
+
+    void typedDeclarations()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        auto editor = makeEditor(QString());
+        editor->show();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        QSignalSpy spy(editor.get(), &CodeEditor::editorSyntaxDiagnostics);
+        typeText(editor.get(), line);
+        QTest::keyClick(editor.get(), Qt::Key_Return);
+        QVERIFY(spy.wait(1000));
+        QCOMPARE(editor->toPlainText(), line + QLatin1Char('\n'));
+        QCOMPARE(dump(spy.last().at(1).value<QList<NqSyntaxIssue>>()), expected);
+        QCOMPARE(editor->diagnosticLines(), expected.isEmpty() ? QSet<int>() : QSet<int>{1});
+    }
+
     // The document's own functions count at once; the project's once pushed in; an empty text
     // still emits, with no issues, and clears the marks.
     void knownFunctionsAndAnEmptyRun()
