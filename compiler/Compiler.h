@@ -106,7 +106,11 @@ signals:
     void runStarted();
     void runFinished(int exitCode);
     void runOutput(const QString &output);
+    // What the program writes, and only that.
     void debugOutput(const QString &output);
+    // What a run says about itself, one line each: what it waits for, the host's notices, why the
+    // program did not start or did not end normally. Never mixed into the program's own output.
+    void runNotice(const QString &line);
 
 public slots:
     void applyBuildAndCompile(const CompilerBuildRequest &request);
@@ -126,7 +130,7 @@ public:
     // tool waits.
     void requestAbort() { m_abortRequested = true; }
     // Starts the program of the last build: runStarted once it has started, debugOutput,
-    // runFinished; when there is no program or it cannot start here, only a debugOutput that
+    // runFinished; when there is no program or it cannot start here, only a runNotice that
     // says why and runFinished(-1).
     Q_INVOKABLE bool run();
     // Deletes the outputs and intermediate files of earlier builds.

@@ -37,7 +37,7 @@ bool Compiler::run()
     std::unique_ptr<QLockFile> lock = std::move(m_programLock);
     m_lockWaitStopped = false;
     if (m_lastExePath.isEmpty() || !QFileInfo(m_lastExePath).isFile()) {
-        emit debugOutput(QStringLiteral("程序未能启动：没有可运行的程序，请先编译。"));
+        emit runNotice(QStringLiteral("程序未能启动：没有可运行的程序，请先编译。"));
         emit runFinished(-1);
         return false;
     }
@@ -51,7 +51,7 @@ bool Compiler::run()
             return false;
         }
         if (!lock) {
-            emit debugOutput(problem);
+            emit runNotice(problem);
             emit runFinished(-1);
             return false;
         }
@@ -59,7 +59,7 @@ bool Compiler::run()
     // Only the program this Compiler built or reused: one another build made since is not it.
     if (m_lastExeFingerprint.isEmpty()
         || QString::fromLatin1(ObjectCache::fingerprint(m_lastExePath)) != m_lastExeFingerprint) {
-        emit debugOutput(QStringLiteral("程序已被另一次编译替换，请重新编译后再运行：%1")
+        emit runNotice(QStringLiteral("程序已被另一次编译替换，请重新编译后再运行：%1")
                              .arg(QDir::toNativeSeparators(m_lastExePath)));
         emit runFinished(-1);
         return false;
@@ -72,7 +72,7 @@ bool Compiler::run()
     m_runWaiting = true;
     const ProgramLaunch launch = programLaunch(m_lastExePath, [this, &told](const QString &waitedFor) {
         if (!told)
-            emit debugOutput(waitedFor + QLatin1Char('\n'));
+            emit runNotice(waitedFor);
         told = true;
         QCoreApplication::sendPostedEvents();
         return !(m_abortRequested || m_shutdownRequested || m_lockWaitStopped);
@@ -82,11 +82,10 @@ bool Compiler::run()
         destroyNow();
         return false;
     }
-    // A line of its own: the program's output follows it as it comes.
     if (!launch.notice.isEmpty())
-        emit debugOutput(launch.notice + QLatin1Char('\n'));
+        emit runNotice(launch.notice);
     if (!launch.failure.isEmpty()) {
-        emit debugOutput(launch.failure);
+        emit runNotice(launch.failure);
         emit runFinished(-1);
         return false;
     }
@@ -104,7 +103,7 @@ bool Compiler::run()
     m_runProcess->start(launch.program, launch.arguments, QIODevice::ReadWrite);
     if (!m_runProcess->waitForStarted()) {
         m_running = false;
-        emit debugOutput(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));
+        emit runNotice(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));
         emit runFinished(-1);
         return false;
     }
@@ -137,13 +136,13 @@ void Compiler::onRunProcessFinished(int exitCode, QProcess::ExitStatus status)
     onRunProcessOutput();
     // A killed or crashed program has no exit code of its own.
     if (status == QProcess::CrashExit) {
-        emit debugOutput(QStringLiteral("程序已被停止或异常结束。"));
+        emit runNotice(QStringLiteral("程序已被停止或异常结束。"));
         emit runFinished(-1);
         return;
     }
     const QString notice = programExitNotice(exitCode, m_runPrinted);
     if (!notice.isEmpty())
-        emit debugOutput(notice);
+        emit runNotice(notice);
     emit runFinished(exitCode);
 }
 
@@ -154,7 +153,7 @@ void Compiler::onRunWatchTick()
         return;
     m_runWatchTimer->stop();
     m_running = false;
-    emit debugOutput(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));
+    emit runNotice(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));
     emit runFinished(-1);
 }
 
