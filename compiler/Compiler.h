@@ -4,6 +4,7 @@
 #include "CompilerRecords.h"
 #include "Lexer.h"
 #include "Parser.h"
+#include "ProgramHost.h"
 #include "SplitUnits.h"
 #include "ToolchainDriver.h"
 
@@ -275,4 +276,8 @@ private:
     QTimer *m_runWatchTimer = nullptr;
     bool m_running = false;
     bool m_runPrinted = false;
+    // What the program runs under; the line that says it ended first, once the program is ended
+    // for it.
+    ProgramHostService m_runService;
+    QString m_runHostEnded;
 };

@@ -98,6 +98,8 @@ bool Compiler::run()
     }
     m_running = true;
     m_runPrinted = false;
+    m_runService = launch.service;
+    m_runHostEnded.clear();
     m_runProcess->setProcessEnvironment(launch.environment);
     m_runProcess->setWorkingDirectory(launch.workingFolder);
     m_runProcess->start(launch.program, launch.arguments, QIODevice::ReadWrite);
@@ -134,6 +136,16 @@ void Compiler::onRunProcessFinished(int exitCode, QProcess::ExitStatus status)
         m_runWatchTimer->stop();
     m_running = false;
     onRunProcessOutput();
+    // The host's service ended under the program: what it printed may be cut short, whether it
+    // was ended for that or ended by itself just before the watch saw it.
+    const QString hostEnded = m_runHostEnded.isEmpty() ? programHostEndNotice(m_runService) : m_runHostEnded;
+    m_runService = ProgramHostService();
+    m_runHostEnded.clear();
+    if (!hostEnded.isEmpty()) {
+        emit runNotice(hostEnded);
+        emit runFinished(-1);
+        return;
+    }
     // A killed or crashed program has no exit code of its own.
     if (status == QProcess::CrashExit) {
         emit runNotice(QStringLiteral("程序已被停止或异常结束。"));
@@ -148,9 +160,19 @@ void Compiler::onRunProcessFinished(int exitCode, QProcess::ExitStatus status)
 
 void Compiler::onRunWatchTick()
 {
-    // A program that failed to start sends no finish notification.
-    if (!m_runProcess || m_runProcess->state() != QProcess::NotRunning || !m_running)
+    if (!m_runProcess || !m_running)
         return;
+    // A program whose host's service ended may wait for it for ever (in a read of a pipe that
+    // service kept): it is ended, and its end says why.
+    if (m_runProcess->state() != QProcess::NotRunning) {
+        if (m_runHostEnded.isEmpty()) {
+            m_runHostEnded = programHostEndNotice(m_runService);
+            if (!m_runHostEnded.isEmpty())
+                m_runProcess->kill();
+        }
+        return;
+    }
+    // A program that failed to start sends no finish notification.
     m_runWatchTimer->stop();
     m_running = false;
     emit runNotice(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));

@@ -469,11 +469,11 @@ static bool copyPreparedPrefix(const QString &prefix, QString *notice)
 #ifndef Q_OS_WIN
 // Why the prefix's lock file at path is held by nobody, so that it may be taken over; empty when a
 // process may hold it, or when it is too new to tell (its maker may still be writing it: it is
-// looked at again once it is a second old). A holder keeps a lock of the system on the file and
-// names itself in it (QLockFile's pid, program and host): a lock of the system held, or a live
-// process of the user's that runs the program named, is a holder. Empty, unreadable, not naming
-// a process, or naming one that ended, that is somebody else's or that runs another program: held
-// by nobody.
+// looked at again once it is a second old). A holder keeps a lock of the system on the file from
+// the moment it made it, and names itself in it (QLockFile's pid, program and host). So a file a
+// second old whose lock of the system is free is held by nobody, whatever process it names, even
+// a live one of the user's; only a file naming another host is left alone (that host's lock of the
+// system is not seen here). The reason says what the file names.
 static QString deadLockReason(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -515,7 +515,7 @@ static QString deadLockReason(const QString &path)
     const QString running = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(holder))).fileName();
     if (!program.isEmpty() && !running.isEmpty() && running != program)
         return QStringLiteral("所写的进程 %1 运行的是另一个程序（%2）").arg(holder).arg(running);
-    return QString();
+    return QStringLiteral("所写的进程 %1（%2）没有锁住它").arg(holder).arg(program.isEmpty() ? running : program);
 }
 #endif
 
@@ -661,6 +661,61 @@ static void warmProgramHost()
 #endif
 }
 
+#ifndef Q_OS_WIN
+// The name Wine gives the folder of the prefix's server, wherever it keeps it: the prefix's device
+// and inode in hexadecimal. Empty when the prefix is not there.
+static QString serverFolderName(const QString &prefix)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(prefix).constData(), &status) != 0)
+        return QString();
+    return QStringLiteral("server-%1-%2").arg(qulonglong(status.st_dev), 0, 16).arg(qulonglong(status.st_ino), 0, 16);
+}
+
+// The working folder of a process of the user's; empty when it ended (or is somebody else's).
+static QString workingFolder(const QString &process)
+{
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(QFile::encodeName(QStringLiteral("/proc/%1/cwd").arg(process)).constData(), target, sizeof target);
+    return size > 0 ? QFile::decodeName(QByteArray(target, int(size))) : QString();
+}
+#endif
+
+ProgramHostService programHostService()
+{
+    ProgramHostService service;
+#ifndef Q_OS_WIN
+    const QString name = serverFolderName(winePrefix());
+    if (name.isEmpty())
+        return service;
+    const uid_t user = ::getuid();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 process = entry.toLongLong(&number);
+        struct stat owner;
+        if (!number || ::stat(QFile::encodeName(QStringLiteral("/proc/") + entry).constData(), &owner) != 0 || owner.st_uid != user)
+            continue;
+        const QString folder = workingFolder(entry);
+        if (folder.section(QLatin1Char('/'), -1) == name && (service.folder.isEmpty() || folder == service.folder)) {
+            service.folder = folder;
+            service.processes.append(process);
+        }
+    }
+#endif
+    return service;
+}
+
+QString programHostEndNotice(const ProgramHostService &service)
+{
+#ifndef Q_OS_WIN
+    for (const qint64 process : service.processes) {
+        if (workingFolder(QString::number(process)) == service.folder)
+            return QString();
+    }
+#endif
+    return service.processes.isEmpty() ? QString() : QStringLiteral("Wine 服务在程序结束前已结束，输出可能不完整");
+}
+
 bool startProgramHostPreparation(const QString &program, const QStringList &arguments)
 {
 #ifdef Q_OS_WIN
@@ -725,6 +780,7 @@ ProgramLaunch programLaunch(const QString &exe, const HostWait &wait)
         return launch;
     }
     warmProgramHost();
+    launch.service = programHostService();
     launch.program = wineProgram();
     launch.arguments = QStringList{QFileInfo(exe).absoluteFilePath()};
     launch.environment = wineEnvironment();

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+// The service the host's programs run under, as found at one moment: under Wine the server of
+// the prefix, known by its processes' working folder (Wine names it after the prefix). Empty when
+// none runs, and on Windows.
+struct ProgramHostService
+{
+    QList<qint64> processes;
+    QString folder;
+};
 
 // How a built Windows program is started on this host. The process started is the program
 // itself, so ending it ends the program and nothing else of the host.
@@ -17,6 +27,7 @@ struct ProgramLaunch
     QString workingFolder;
     QString failure;  // why the program cannot run here; empty when it can
     QString notice;   // what the preparation of the host has to say (a prepared set refused)
+    ProgramHostService service;  // what the program will run under, as it runs just before
 };
 
 // How a preparation waits for another one under way (the lock beside the Wine prefix): in short
@@ -30,6 +41,13 @@ ProgramLaunch programLaunch(const QString &exe, const HostWait &wait = HostWait(
 // A line that explains an exit code by which the host says the program could not start; empty
 // for any other end. printed: whether the program wrote anything.
 QString programExitNotice(int exitCode, bool printed);
+
+// The service the host's programs run under now.
+ProgramHostService programHostService();
+
+// A line saying that service ended, which a program running under it does not survive whole; empty
+// while it runs, and for an empty service.
+QString programHostEndNotice(const ProgramHostService &service);
 
 // Whether a program that shows a window can show it here: on Windows always, elsewhere when the
 // X or Wayland display the program would use is named.

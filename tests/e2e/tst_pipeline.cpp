@@ -636,7 +636,8 @@ private slots:
 
     // `narvoc run` writes what the program printed to its standard output, byte for byte, and
     // what the run says about itself to standard error: two first runs at once on a new prefix
-    // (one waits for the other's preparation and says so).
+    // (one waits for the other's preparation and says so), a run whose Wine server is ended under
+    // it (said, the program ended, status 1, soon), and one whose server stays (nothing said).
     // Wine's tools are stand-ins; a program runs in the real Wine of the tests' prefix.
     void runOutputIsTheProgramsOwn()
     {
@@ -691,6 +692,22 @@ private slots:
         }
         // The runs met: one of them waited for the other's preparation, and said so on stderr.
         QVERIFY2(said.contains(QStringLiteral("准备运行程序的 Wine 环境")), qPrintable(said));
+
+        const QString ended = QStringLiteral("Wine 服务在程序结束前已结束，输出可能不完整");
+        environment.insert(QStringLiteral("STANDIN_PROGRAM"), QStringLiteral("echo 第一行; wineserver -k; exec sleep 600"));
+        QElapsedTimer clock;
+        clock.start();
+        const Run serverEnded = narvoc({QStringLiteral("run"), sources.at(0)}, environment);
+        QVERIFY2(clock.elapsed() < TestTime::soon(), qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(serverEnded.out, QStringLiteral("第一行\n"));
+        QVERIFY2(serverEnded.err.contains(ended), qPrintable(serverEnded.err));
+        QCOMPARE(serverEnded.exitCode, 1);
+
+        environment.insert(QStringLiteral("STANDIN_PROGRAM"), QStringLiteral("echo 第一行; sleep 1; echo 第二行"));
+        const Run serverStays = narvoc({QStringLiteral("run"), sources.at(0)}, environment);
+        QCOMPARE(serverStays.out, QStringLiteral("第一行\n第二行\n"));
+        QVERIFY2(!serverStays.err.contains(ended), qPrintable(serverStays.err));
+        QCOMPARE(serverStays.exitCode, 0);
     }
 
     // Tool chains that fail in other ways: none on PATH, a linker that misses a symbol, a

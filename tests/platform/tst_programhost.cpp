@@ -418,14 +418,16 @@ private slots:
     }
 
     // A lock file that nobody holds is taken over at once, with a line that says so: empty, not
-    // naming a process, naming one that ended or one that runs another program. One made a moment
-    // ago may still be being written: it is waited for a second. A live holder is waited for.
+    // naming a process, naming one that ended, one that runs another program, or a live one that
+    // does not hold it. One made a moment ago may still be being written: it is waited for a
+    // second. A live holder is waited for, and so is a file of another host.
     void deadPrefixLocks()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         standInTools(dir.filePath(QStringLiteral("tools")), dir.filePath(QStringLiteral("calls.log")));
         const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+        const QByteArray program = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
         const struct
         {
             const char *name;
@@ -438,6 +440,9 @@ private slots:
             {"no number", "Narvodesk\n", 60, false, "未写明进程号"},
             {"a process that ended", "999999999\nnarvodesk\n\n", 60, false, "所写的进程 999999999 已结束"},
             {"a process of another program", self + "\nno-such-program\n\n", 60, false, "所写的进程 " + self + " 运行的是另一个程序（" + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "）"},
+            // A live process of this very program, which would hold the lock of the system had it made the file.
+            {"a live process that does not hold it", self + "\n" + program + "\n\n", 60, false, "所写的进程 " + self + "（" + program + "）没有锁住它"},
+            {"a process of another host", self + "\n" + program + "\nanother-host-of-the-tests\n", 60, false, ""},
             {"empty and new", "", 0, false, "是空文件"},
             {"held", "", 0, true, ""},
         };
@@ -456,7 +461,8 @@ private slots:
             int waits = 0;
             QString failure;
             QString notice;
-            const int patience = row.held ? 8 : 50;
+            const bool waitedFor = row.said.isEmpty();
+            const int patience = waitedFor ? 8 : 50;
             const bool prepared = prepareProgramHost(&failure, &notice, [&](const QString &) { return ++waits < patience; });
             const QString said = QString::fromUtf8(row.said);
             QVERIFY2(prepared == !said.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(row.name), failure)));
