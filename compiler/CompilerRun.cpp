@@ -66,14 +66,16 @@ bool Compiler::run()
     }
     if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::DuiLib)
         placeDuiLibRuntime(m_lastExePath, duiLibRuntimeRoots());
-    // A preparation of the host under way elsewhere is waited for in short steps, said once, and
-    // Stop and a shutdown are served between them (a shutdown deletes the object once run is done).
+    // A preparation of the host under way elsewhere (said once), or this process's start ahead of
+    // it, is waited for in short steps, and Stop and a shutdown are served between them (a
+    // shutdown deletes the object once run is done).
     bool told = false;
     m_runWaiting = true;
     const ProgramLaunch launch = programLaunch(m_lastExePath, [this, &told](const QString &waitedFor) {
-        if (!told)
+        if (!told && !waitedFor.isEmpty()) {
             emit runNotice(waitedFor);
-        told = true;
+            told = true;
+        }
         QCoreApplication::sendPostedEvents();
         return !(m_abortRequested || m_shutdownRequested || m_lockWaitStopped);
     });

@@ -20,7 +20,12 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSysInfo>
-#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -31,8 +36,10 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #endif
@@ -716,53 +723,147 @@ QString programHostEndNotice(const ProgramHostService &service)
     return service.processes.isEmpty() ? QString() : QStringLiteral("Wine 服务在程序结束前已结束，输出可能不完整");
 }
 
-bool startProgramHostPreparation(const QString &program, const QStringList &arguments)
+#ifndef Q_OS_WIN
+namespace {
+
+// The start ahead of this process, between its thread and the threads of runs. Made once and never
+// destroyed: its thread may still wait when the process ends.
+struct AheadState
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool begun = false;     // its thread runs
+    bool wanted = false;    // it is asked for
+    bool runBegun = false;  // a run of this process has begun: no start ahead begins any more
+    bool underWay = false;  // it runs: a run waits for it
+};
+
+AheadState &aheadState()
+{
+    static AheadState *const state = new AheadState;
+    return *state;
+}
+
+// Starts command in the background with environment, its input and output the null device and its
+// errors ours unless quiet, in a process of its own that does not end with ours; its id, 0 when it
+// could not start.
+pid_t startInBackground(const QStringList &command, const QProcessEnvironment &environment, bool quiet)
+{
+    std::vector<QByteArray> texts;
+    for (const QString &part : command)
+        texts.push_back(QFile::encodeName(part));
+    const QStringList pairs = environment.toStringList();
+    const std::size_t arguments = texts.size();
+    for (const QString &pair : pairs)
+        texts.push_back(QFile::encodeName(pair));
+    std::vector<char *> argv;
+    std::vector<char *> envp;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        (i < arguments ? argv : envp).push_back(texts[i].data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t process = 0;
+    const int failed = ::posix_spawnp(&process, argv.front(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? process : 0;
+}
+
+void waitForEnd(pid_t process)
+{
+    while (process > 0 && ::waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// The start ahead's thread: the preparation (when asked), then, once the start ahead is asked for
+// and no run has begun, the server at the usual priority (every later run talks to it) and a
+// program that starts Wine's services in the prefix, giving way to what the user does.
+void startAheadWhenReady(QStringList preparation)
+{
+    AheadState &state = aheadState();
+    if (!preparation.isEmpty())
+        waitForEnd(startInBackground(preparation, QProcessEnvironment::systemEnvironment(), false));
+    std::unique_lock<std::mutex> lock(state.mutex);
+    state.changed.wait(lock, [&state] { return state.wanted || state.runBegun; });
+    // A preparation that failed is the first run's to tell.
+    if (state.runBegun || !QFileInfo::exists(preparedMark()))
+        return;
+    state.underWay = true;
+    lock.unlock();
+    waitForEnd(startInBackground({QStringLiteral("sh"), QStringLiteral("-c"),
+                                  QStringLiteral("wineserver %1; exec nice -n 10 \"$0\" cmd /c exit").arg(QLatin1String(serverPersistence)),
+                                  wineProgram()},
+                                 wineEnvironment(), true));
+    lock.lock();
+    state.underWay = false;
+    state.changed.notify_all();
+}
+
+void beginStartAhead(const QStringList &preparation)
+{
+    AheadState &state = aheadState();
+    if (state.begun)
+        return;
+    state.begun = true;
+    std::thread(startAheadWhenReady, preparation).detach();
+}
+
+// A run has begun: no start ahead begins any more, and one under way is waited for (at most a
+// minute, past which it is taken as stuck), as wait says.
+bool waitForStartAhead(const HostWait &wait)
+{
+    AheadState &state = aheadState();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    state.runBegun = true;
+    state.changed.notify_all();
+    QElapsedTimer waited;
+    waited.start();
+    while (state.underWay && waited.elapsed() < 60000) {
+        if (state.changed.wait_for(lock, std::chrono::milliseconds(200), [&state] { return !state.underWay; }))
+            break;
+        lock.unlock();
+        const bool goOn = !wait || wait(QString());
+        lock.lock();
+        if (!goOn)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+#endif
+
+void readyProgramHost(const QString &program, const QStringList &arguments, bool ahead)
 {
 #ifdef Q_OS_WIN
     Q_UNUSED(program)
     Q_UNUSED(arguments)
-    return false;
+    Q_UNUSED(ahead)
 #else
-    if (QFileInfo::exists(preparedMark()))
-        return false;
+    AheadState &state = aheadState();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.wanted = state.wanted || ahead;
     // Wine's set-up takes a processor for some seconds: it gives way to what the user does.
-    return QProcess::startDetached(QStringLiteral("nice"), QStringList{QStringLiteral("-n"), QStringLiteral("10"), program} + arguments);
+    beginStartAhead(QFileInfo::exists(preparedMark())
+                        ? QStringList()
+                        : QStringList{QStringLiteral("nice"), QStringLiteral("-n"), QStringLiteral("10"), program} + arguments);
+    state.changed.notify_all();
 #endif
 }
 
+void startProgramHostAhead()
+{
 #ifndef Q_OS_WIN
-static void startAheadOncePrepared(QObject *context, int triesLeft)
-{
-    if (!QFileInfo::exists(preparedMark())) {
-        // A preparation is under way (or failed, and the first run will say why): looked at again.
-        if (context && triesLeft > 0)
-            QTimer::singleShot(3000, context, [context, triesLeft] { startAheadOncePrepared(context, triesLeft - 1); });
-        return;
-    }
-    // The server at the usual priority (every later run talks to it), then a program that starts
-    // Wine's services in the prefix, giving way to what the user does. Both in the background.
-    QProcess ahead;
-    ahead.setProcessEnvironment(wineEnvironment());
-    ahead.setStandardOutputFile(QProcess::nullDevice());
-    ahead.setStandardErrorFile(QProcess::nullDevice());
-    ahead.setProgram(QStringLiteral("sh"));
-    ahead.setArguments({QStringLiteral("-c"), QStringLiteral("wineserver %1; exec nice -n 10 \"$0\" cmd /c exit").arg(QLatin1String(serverPersistence)),
-                        wineProgram()});
-    ahead.startDetached();
-}
-#endif
-
-void startProgramHostAhead(QObject *context)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(context)
-#else
-    // Once a process: the server it starts stays ten minutes, and a later project opened finds it.
-    static bool asked = false;
-    if (asked)
-        return;
-    asked = true;
-    startAheadOncePrepared(context, 10 * 60 / 3);
+    AheadState &state = aheadState();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.wanted = true;
+    beginStartAhead(QStringList());
+    state.changed.notify_all();
 #endif
 }
 
@@ -774,6 +875,12 @@ ProgramLaunch programLaunch(const QString &exe, const HostWait &wait)
         return launch;
     }
     QString failure;
+#ifndef Q_OS_WIN
+    if (!waitForStartAhead(wait)) {
+        launch.failure = QStringLiteral("已停止等待运行程序的 Wine 环境启动");
+        return launch;
+    }
+#endif
     if (!prepareProgramHost(&failure, &launch.notice, wait)) {
         launch.failure = QStringLiteral("程序未能启动：运行它的 Wine 环境（%1）未能准备好：%2")
                              .arg(QDir::toNativeSeparators(winePrefix()), failure);

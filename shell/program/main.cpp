@@ -31,10 +31,24 @@ void openPathAtStartupAndRaise(MainWindow *mainWindow, const QString &path)
     }
 }
 
+// Whether a run is to be expected soon, so that the host is started ahead as the environment
+// starts: a file named on the command line, or a project in the recent list (a user who has run
+// programs). A new user, and one who only edits lone files, start it when a project opens.
+bool runExpectedAtStart(const MainWindow *mainWindow, const QString &startupPath)
+{
+    if (!startupPath.isEmpty())
+        return true;
+    for (const QString &file : mainWindow->recentFiles()) {
+        if (file.endsWith(QLatin1String(".nqproj"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-// Started by the environment at start-up (startProgramHostPreparation): makes what a built
-// program needs to run here, before the user's first F5 asks for it, and ends.
+// Started by the environment at start-up (readyProgramHost): makes what a built program needs to
+// run here, before the user's first F5 asks for it, and ends.
 const char prepareHostArgument[] = "--prepare-program-host";
 
 int main(int argc, char *argv[])
@@ -71,7 +85,9 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<FramelessMainWindow> window(createTopLevelWindow());
     window->show();
-    startProgramHostPreparation(QCoreApplication::applicationFilePath(), {QLatin1String(prepareHostArgument)});
+    const QString startupPath = startupFilePath(QCoreApplication::arguments());
+    readyProgramHost(QCoreApplication::applicationFilePath(), {QLatin1String(prepareHostArgument)},
+                     runExpectedAtStart(window->mainWindow(), startupPath));
 
     if (!qEnvironmentVariableIsSet("NQ_IDE_SKIP_AUTO_UPDATE")) {
         QPointer<QWidget> top(window.get());
@@ -81,7 +97,6 @@ int main(int argc, char *argv[])
         });
     }
 
-    const QString startupPath = startupFilePath(QCoreApplication::arguments());
     if (!startupPath.isEmpty()) {
         MainWindow *mainWindow = window->mainWindow();
         QTimer::singleShot(400, mainWindow, [mainWindow, startupPath] { openPathAtStartupAndRaise(mainWindow, startupPath); });

@@ -63,7 +63,7 @@ inline void install(const QString &tools, const QString &log)
                   .arg(tools, log));
     const QString head = QStringLiteral("#!/bin/sh\n. '%1/stand-in.sh'\n").arg(tools);
     writeTool(tools + QStringLiteral("/wine"),
-              head + QStringLiteral("log \"wine $* (nice $(nice))\"\nstart_server 0.2\n"
+              head + QStringLiteral("log \"wine $* (nice $(nice))\"\nstart_server 0.05\n"
                                     "case \"$1\" in\n"
                                     "  reg) exit 0 ;;\n"
                                     "  cmd) sleep \"${STANDIN_WINE_START:-0.3}\"; log \"wine started\"; exit 0 ;;\n"
