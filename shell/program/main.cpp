@@ -84,10 +84,13 @@ int main(int argc, char *argv[])
     applyNarvodeskLook(*application);
 
     std::unique_ptr<FramelessMainWindow> window(createTopLevelWindow());
-    window->show();
+    // Before the window shows: Wine's start takes seconds of which the showing hides some, and it
+    // gives way to the environment's own start (the start ahead is in the background at low
+    // priority, the server apart).
     const QString startupPath = startupFilePath(QCoreApplication::arguments());
     readyProgramHost(QCoreApplication::applicationFilePath(), {QLatin1String(prepareHostArgument)},
                      runExpectedAtStart(window->mainWindow(), startupPath));
+    window->show();
 
     if (!qEnvironmentVariableIsSet("NQ_IDE_SKIP_AUTO_UPDATE")) {
         QPointer<QWidget> top(window.get());
