@@ -67,5 +67,5 @@ for run in $(seq "$runs"); do
     HOME="$home" XDG_CONFIG_HOME="$home/.config" "$narvoc" new "$home" 计时 >/dev/null
     session "$home" fresh
     session "$home" again
-    rm -rf "$home"
+    [ -n "${KEEP_HOME:-}" ] && echo "kept $home" >&2 || rm -rf "$home"
 done

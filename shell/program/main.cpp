@@ -31,20 +31,6 @@ void openPathAtStartupAndRaise(MainWindow *mainWindow, const QString &path)
     }
 }
 
-// Whether a run is to be expected soon, so that the host is started ahead as the environment
-// starts: a file named on the command line, or a project in the recent list (a user who has run
-// programs). A new user, and one who only edits lone files, start it when a project opens.
-bool runExpectedAtStart(const MainWindow *mainWindow, const QString &startupPath)
-{
-    if (!startupPath.isEmpty())
-        return true;
-    for (const QString &file : mainWindow->recentFiles()) {
-        if (file.endsWith(QLatin1String(".nqproj"), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // Started by the environment at start-up (readyProgramHost): makes what a built program needs to
@@ -89,7 +75,7 @@ int main(int argc, char *argv[])
     // priority, the server apart).
     const QString startupPath = startupFilePath(QCoreApplication::arguments());
     readyProgramHost(QCoreApplication::applicationFilePath(), {QLatin1String(prepareHostArgument)},
-                     runExpectedAtStart(window->mainWindow(), startupPath));
+                     runExpectedAtStart(window->mainWindow()->recentFiles(), startupPath));
     window->show();
 
     if (!qEnvironmentVariableIsSet("NQ_IDE_SKIP_AUTO_UPDATE")) {
