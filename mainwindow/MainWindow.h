@@ -507,8 +507,9 @@ private:
     void loadWindowIntoDesigner(const QString &path, const QString &windowEntry);
     void reportUnreadDesignFile(const QString &path, const QString &reason);
     void reportCorrectedDesignFile(const QString &path, const QStringList &corrections);
-    // The box of a save that wrote nothing; what the user sees then is still unsaved.
-    void reportUnsavedFile(const QString &reason);
+    // The box of a save that wrote nothing, naming the file and the system's reason; what the
+    // user sees then is still unsaved.
+    void reportUnsavedFile(const QString &path, const QString &reason);
     // Whether a window entry of the active project lies inside its folder, as a build requires.
     bool windowEntryInside(const QString &entry) const;
     // Whether the designer of the file's kind shows it already, or it is the file refused last.
@@ -564,6 +565,8 @@ private:
     // Says in the status bar that a command is not there yet.
     void notAvailableYet(const QString &command);
     void showStatus(const QString &text, int milliseconds = 3000);
+    // The status label once no project is open: a closed project's last build result is gone.
+    void showReadyWhenNoProject();
 
     // Event handlers asked for by the designers, the component list and the flex layout commands.
     // Finds or appends the handler of component.event in the code file of the window designed in

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -131,6 +132,7 @@ bool MainWindow::saveModifiedEditorsForBuild(QString *failedPath)
         QString error;
         if (!NQ::writeTextFile(editor->filePath(), editor->toPlainText(), &error)) {
             *failedPath = editor->filePath();
+            reportUnsavedFile(editor->filePath(), error);
             return false;
         }
         editor->markSaved();
@@ -220,13 +222,21 @@ void MainWindow::onBuild()
     m_outputPanel->appendOutput(QStringLiteral("是否有项目: %1").arg(hasProject ? QStringLiteral("是") : QStringLiteral("否")));
     m_outputPanel->appendOutput(QStringLiteral("保存项目文件..."));
 
-    // A build that cannot save what the user sees would compile the old text on disk.
+    // A build that cannot save what the user sees would compile the old text on disk. The save
+    // that failed said why in its box; the output and the status bar say the build stopped.
     const auto refuseUnsaved = [this](const QString &path) {
         m_isBuilding = false;
         m_runAfterCompile = false;
         setBuildActionsEnabled(true);
         m_outputPanel->compileOutput()->appendColoredLine(
             QStringLiteral("无法保存文件: %1").arg(QDir::toNativeSeparators(path)), compileErrorColour());
+        m_outputDock->show();
+        m_outputDock->raise();
+        m_outputPanel->tabWidget()->setCurrentWidget(m_outputPanel->compileOutput());
+        // An older passing message would cover the label for its seconds.
+        statusBar()->clearMessage();
+        if (m_statusLabel)
+            m_statusLabel->setText(QStringLiteral("无法保存 %1，未编译").arg(QFileInfo(path).fileName()));
     };
     QString failedPath;
     writeRunTrace("onBuild: before saveAllFilesBeforeBuild");

@@ -571,7 +571,7 @@ void MainWindow::renameWindowInCode(const QString &oldName, const QString &newNa
         const QString renamed = NQ::renameWindowInEventFunctions(text, oldName, newName);
         QString error;
         if (renamed != text && !NQ::writeTextFile(path, renamed, &error))
-            m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(error));
+            reportUnsavedFile(path, error);
     }
 }
 

@@ -327,7 +327,7 @@ bool MainWindow::saveCodeFile(const QString &path, CodeEditor *editor, bool sync
     editor->normalizeOwedLines();
     QString error;
     if (!NQ::writeTextFile(path, editor->toPlainText(), &error)) {
-        reportUnsavedFile(error);
+        reportUnsavedFile(path, error);
         return false;
     }
     editor->setFilePath(path);
@@ -369,9 +369,10 @@ void MainWindow::saveCurrentUIFile()
     NQ::writeSaveTrace("saveCurrentUIFile: leave");
 }
 
-void MainWindow::reportUnsavedFile(const QString &reason)
+void MainWindow::reportUnsavedFile(const QString &path, const QString &reason)
 {
-    m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(reason));
+    m_presenter->critical(this, QStringLiteral("错误"),
+                          QStringLiteral("无法保存文件: %1：%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 void MainWindow::onSaveAs()

@@ -268,6 +268,7 @@ void MainWindow::onCloseProject()
         refreshProjectTree(m_projectManager->currentProject());
         refreshEditorTabTitles();
     }
+    showReadyWhenNoProject();
     showStatus(QStringLiteral("已关闭项目 \"%1\"").arg(name));
 }
 
@@ -294,6 +295,7 @@ void MainWindow::closeProjectByPath(QString projectPath)
         m_projectTree->clear();
         clearDesigners(false);
     }
+    showReadyWhenNoProject();
     showStatus(QStringLiteral("已关闭项目 \"%1\"").arg(name));
 }
 
@@ -341,6 +343,7 @@ void MainWindow::onCloseAllProjects()
     // Without a project there is nothing to build: F5 must not build a blank program.
     updateActions();
     updateWindowTitle();
+    showReadyWhenNoProject();
     showStatus(QStringLiteral("已关闭所有项目"));
 }
 

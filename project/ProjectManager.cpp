@@ -33,6 +33,22 @@ bool appendNew(QStringList *list, const QString &entry)
     return true;
 }
 
+// The copies the form designer keeps of a design file before each save: FILE.bak, and
+// FILE.bak_MILLISECONDS when that was taken. They go with a deleted window.
+void removeDesignBackups(const QString &designFile)
+{
+    const QFileInfo design(designFile);
+    const QString backup = design.fileName() + QStringLiteral(".bak");
+    const QDir folder = design.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        const QString stamp = name.mid(backup.size() + 1);
+        bool number = false;
+        stamp.toLongLong(&number);
+        if (name == backup || (name.startsWith(backup + QLatin1Char('_')) && number))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 } // namespace
 
 ProjectManager::ProjectManager(QObject *parent)
@@ -534,6 +550,7 @@ bool ProjectManager::removeWindowFile(const QString &windowName)
     // no other file goes on a guess.
     const QString listedCode = windowCodeFile(windowName);
     QFile::remove(project.filePath(window));
+    removeDesignBackups(project.filePath(window));
     // "src" is the source folder of projects of an older layout.
     for (const QString &folder : {QStringLiteral("source/"), QStringLiteral("src/")}) {
         const QString code = folder + windowName + QStringLiteral(".nc");
