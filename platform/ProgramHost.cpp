@@ -735,7 +735,7 @@ struct AheadState
     bool begun = false;     // its thread runs
     bool wanted = false;    // it is asked for
     bool runBegun = false;  // a run of this process has begun: no start ahead begins any more
-    bool underWay = false;  // it runs: a run waits for it
+    bool startingServer = false;  // it starts the server: a run waits to share it
 };
 
 AheadState &aheadState()
@@ -782,7 +782,9 @@ void waitForEnd(pid_t process)
 
 // The start ahead's thread: the preparation (when asked), then, once the start ahead is asked for
 // and no run has begun, the server at the usual priority (every later run talks to it) and a
-// program that starts Wine's services in the prefix, giving way to what the user does.
+// program that starts Wine's services in the prefix, giving way to what the user does. A run
+// that comes meanwhile shares them: Wine starts its services once per server, in the first
+// process, and every later one waits for them.
 void startAheadWhenReady(QStringList preparation)
 {
     AheadState &state = aheadState();
@@ -793,15 +795,17 @@ void startAheadWhenReady(QStringList preparation)
     // A preparation that failed is the first run's to tell.
     if (state.runBegun || !QFileInfo::exists(preparedMark()))
         return;
-    state.underWay = true;
+    state.startingServer = true;
     lock.unlock();
-    waitForEnd(startInBackground({QStringLiteral("sh"), QStringLiteral("-c"),
-                                  QStringLiteral("wineserver %1; exec nice -n 10 \"$0\" cmd /c exit").arg(QLatin1String(serverPersistence)),
-                                  wineProgram()},
-                                 wineEnvironment(), true));
+    const QProcessEnvironment environment = wineEnvironment();
+    waitForEnd(startInBackground({QStringLiteral("wineserver"), QLatin1String(serverPersistence)}, environment, true));
     lock.lock();
-    state.underWay = false;
+    state.startingServer = false;
     state.changed.notify_all();
+    lock.unlock();
+    waitForEnd(startInBackground({QStringLiteral("nice"), QStringLiteral("-n"), QStringLiteral("10"), wineProgram(),
+                                  QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("exit")},
+                                 environment, true));
 }
 
 void beginStartAhead(const QStringList &preparation)
@@ -813,8 +817,9 @@ void beginStartAhead(const QStringList &preparation)
     std::thread(startAheadWhenReady, preparation).detach();
 }
 
-// A run has begun: no start ahead begins any more, and one under way is waited for (at most a
-// minute, past which it is taken as stuck), as wait says.
+// A run has begun: no start ahead begins any more, and one that is starting its server is waited
+// for (at most a minute, past which it is taken as stuck), as wait says, so that the run shares
+// that server and what the start ahead starts in it.
 bool waitForStartAhead(const HostWait &wait)
 {
     AheadState &state = aheadState();
@@ -823,8 +828,8 @@ bool waitForStartAhead(const HostWait &wait)
     state.changed.notify_all();
     QElapsedTimer waited;
     waited.start();
-    while (state.underWay && waited.elapsed() < 60000) {
-        if (state.changed.wait_for(lock, std::chrono::milliseconds(200), [&state] { return !state.underWay; }))
+    while (state.startingServer && waited.elapsed() < 60000) {
+        if (state.changed.wait_for(lock, std::chrono::milliseconds(200), [&state] { return !state.startingServer; }))
             break;
         lock.unlock();
         const bool goOn = !wait || wait(QString());

@@ -72,7 +72,8 @@ void readyProgramHost(const QString &program, const QStringList &arguments, bool
 // ready, else the moment the preparation readyProgramHost started ends. Under Wine: its server
 // (kept as a run keeps it) and a first program in the prefix, which starts Wine's services there.
 // Once a process, and not once a run has begun (programLaunch); a run that comes while it is under
-// way waits for it rather than start Wine's services a second time beside it. Nothing on Windows.
+// way shares what it starts (the run waits for its server, and Wine starts its services once per
+// server) rather than start them a second time beside it. Nothing on Windows.
 void startProgramHostAhead();
 
 // Programs run as on a Chinese Windows, whose ANSI and OEM code pages are 936 (GBK): INI files,

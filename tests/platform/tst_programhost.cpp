@@ -481,8 +481,8 @@ private slots:
     // process of its own, aheadCase): the server as a run keeps it, then `wine cmd /c exit` at low
     // priority; for a ready prefix as the process starts, for one being prepared the moment the
     // preparation ends (here one that takes a fifth of a second, asked for as a project opens
-    // meanwhile); none once a run has begun, and a run that comes while it is under way waits for
-    // it. One server throughout.
+    // meanwhile); none once a run has begun, and a run that comes while it is under way shares its
+    // server. One server throughout.
     void startedAheadOnceAProcess_data()
     {
         QTest::addColumn<QString>("scene");
@@ -516,7 +516,7 @@ private slots:
         environment.insert(QStringLiteral("AHEAD_LOG"), log);
         environment.insert(QStringLiteral("NARVO_WINEPREFIX_SEED"), dir.filePath(QStringLiteral("none")));
         if (scene == QLatin1String("run during the start ahead"))
-            environment.insert(QStringLiteral("STANDIN_WINE_START"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("STANDIN_WINE_START"), QStringLiteral("3"));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(QCoreApplication::applicationFilePath(), {QLatin1String(aheadCaseArgument), scene});
@@ -536,8 +536,10 @@ private slots:
             const qint64 prepared = StandInWine::timeOf(log, QStringLiteral("prepared"));
             QVERIFY2(prepared > 0 && began >= prepared && began - prepared < 1500, qPrintable(said));
         } else if (scene == QLatin1String("run during the start ahead")) {
-            QVERIFY2(StandInWine::timeOf(log, QStringLiteral("launched")) >= StandInWine::timeOf(log, QStringLiteral("wine started")),
-                     qPrintable(said));
+            // It shares the start ahead's server, and the start of Wine under way in it.
+            const qint64 launched = StandInWine::timeOf(log, QStringLiteral("launched"));
+            QVERIFY2(launched >= StandInWine::timeOf(log, QStringLiteral("server started")), qPrintable(said));
+            QVERIFY2(launched < StandInWine::timeOf(log, QStringLiteral("wine started")), qPrintable(said));
         }
     }
 
@@ -633,11 +635,11 @@ static int aheadCase(const QString &scene)
         QTest::qWait(1000);
     } else if (scene == QLatin1String("run during the start ahead")) {
         readyProgramHost(QCoreApplication::applicationFilePath(), preparation, true);
-        if (!QTest::qWaitFor([&] { return logged("wine cmd /c exit"); }, 10000))
+        if (!QTest::qWaitFor([&] { return logged("wineserver -p600"); }, 10000))
             return 1;
         const ProgramLaunch launch = programLaunch(exe);
         logLine("launched");
-        if (!launch.failure.isEmpty())
+        if (!launch.failure.isEmpty() || !QTest::qWaitFor([&] { return logged("wine started"); }, 10000))
             return 1;
     }
     return 0;
