@@ -6,12 +6,13 @@
 #include "Compiler.h"
 #include "DesignBuildRecords.h"
 #include "DesignCanvas.h"
+#include "DesignDocuments.h"
 #include "DuilibDesignCanvas.h"
 #include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "PrivateBuildFolder.h"
-#include "ProjectCreation.h"
 #include "ProjectBuildRequest.h"
+#include "ProjectCreation.h"
 #include "ProjectFiles.h"
 #include "ProjectManager.h"
 #include "ProjectSources.h"
@@ -162,29 +163,12 @@ bool MainWindow::saveAllFilesBeforeBuildChecked(QString *failedPath)
         return false;
     }
     if (m_projectManager->hasProject()) {
-        if (m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->currentFilePath().isEmpty()
-            && !m_designCanvas->saveToFile(m_designCanvas->currentFilePath())) {
-            *failedPath = m_designCanvas->currentFilePath();
-            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the window design could not be written");
-            return false;
-        }
-        NQ::writeSaveTrace("saveAllFilesBeforeBuild: before saveNqwin");
-        QString windowPath;
-        if (saveNqwinProjectCanvasIfModified(false, SaveTiming::Now, &windowPath) ==
-            NQ::SaveOutcome::Failed) {
-            *failedPath = windowPath;
-            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the self-drawn window could not be written");
-            return false;
-        }
-        NQ::writeSaveTrace("saveAllFilesBeforeBuild: after saveNqwin");
-        if (DesignBuild::skinNeedsSaving(currentUiBackend(), m_duilibCanvas) && !DesignBuild::saveSkin(m_duilibCanvas)) {
-            *failedPath = m_duilibCanvas->currentFile();
-            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the skin could not be written");
-            return false;
-        }
-        if (m_projectManager->saveProject() == NQ::SaveOutcome::Failed) {
-            *failedPath = NQ::projectFilePath(m_projectManager->currentProject());
-            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the project file could not be written");
+        // The designs and the project file, in the order of the build's row; the first that
+        // cannot be written stops the build.
+        const DesignDocuments::Saved saved = m_documents->save(DesignDocuments::Step::SaveBeforeBuild, QString(), true);
+        if (saved.failed()) {
+            *failedPath = saved.failedPath;
+            NQ::writeSaveTrace("saveAllFilesBeforeBuild: a design or the project file could not be written");
             return false;
         }
     }

@@ -250,6 +250,7 @@ void MainWindow::createCentralArea()
     m_nqwinPropertyPanel = new NQWinPropertyPanel(m_nqwinCanvas);
     m_propertiesStack->addWidget(m_nqwinPropertyPanel);
     setUpDesignRooms();
+    addDesignDocuments();
     guardUnreadDesignFiles();
     connectSelfDrawnCanvas();
     updatePropertiesDockForBackend();

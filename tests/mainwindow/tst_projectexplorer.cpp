@@ -452,7 +452,7 @@ private slots:
         QVERIFY(window.presenter->titles(QStringLiteral("critical")).isEmpty());
     }
 
-    // A rename whose project file cannot be written (a full disk) puts the renamed files back:
+    // A rename on a full disk changes nothing (its record of the rename cannot even be written):
     // every file stays as it was, and the box says what failed.
     void aWindowRenameOnAFullDiskChangesNothing()
     {
@@ -484,7 +484,7 @@ private slots:
         window.presenter->menuChoice = QStringLiteral("重命名...");
         rightClick(tree, treeNode(tree, QStringLiteral("登录 [启动]")));
         QCOMPARE(window.presenter->titles(QStringLiteral("critical")), QStringList{QStringLiteral("项目错误")});
-        QVERIFY2(window.presenter->calls.last().text.startsWith(QStringLiteral("Failed to save project")),
+        QVERIFY2(window.presenter->calls.last().text.startsWith(QStringLiteral("Failed to rename window file：")),
                  qPrintable(window.presenter->calls.last().text));
         QCOMPARE(files(), before);
         QCOMPARE(window->projectManager()->currentProject().windowFiles.value(1), QStringLiteral("ui/登录.nui"));
