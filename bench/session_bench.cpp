@@ -121,8 +121,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     MainWindow *window = environment.window();
-    if (fresh)
-        startProgramHostPreparation(QStringLiteral(NARVODESK_PATH), {QStringLiteral("--prepare-program-host")});
+    // As narvodesk starts it for a user with no project in the recent list: the start ahead
+    // waits for the new project.
+    readyProgramHost(QStringLiteral(NARVODESK_PATH), {QStringLiteral("--prepare-program-host")}, false);
     const qint64 welcome = window->centralStack()->currentWidget() == window->welcomeWidget() ? clock.elapsed() : -1;
 
     const QString name = QStringLiteral("计时项目");

@@ -4,6 +4,7 @@
 #include "CompilerRecords.h"
 #include "Lexer.h"
 #include "Parser.h"
+#include "ProgramHost.h"
 #include "SplitUnits.h"
 #include "ToolchainDriver.h"
 
@@ -106,7 +107,11 @@ signals:
     void runStarted();
     void runFinished(int exitCode);
     void runOutput(const QString &output);
+    // What the program writes, and only that.
     void debugOutput(const QString &output);
+    // What a run says about itself, one line each: what it waits for, the host's notices, why the
+    // program did not start or did not end normally. Never mixed into the program's own output.
+    void runNotice(const QString &line);
 
 public slots:
     void applyBuildAndCompile(const CompilerBuildRequest &request);
@@ -126,7 +131,7 @@ public:
     // tool waits.
     void requestAbort() { m_abortRequested = true; }
     // Starts the program of the last build: runStarted once it has started, debugOutput,
-    // runFinished; when there is no program or it cannot start here, only a debugOutput that
+    // runFinished; when there is no program or it cannot start here, only a runNotice that
     // says why and runFinished(-1).
     Q_INVOKABLE bool run();
     // Deletes the outputs and intermediate files of earlier builds.
@@ -273,4 +278,8 @@ private:
     QTimer *m_runWatchTimer = nullptr;
     bool m_running = false;
     bool m_runPrinted = false;
+    // What the program runs under; the line that says it ended first, once the program is ended
+    // for it.
+    ProgramHostService m_runService;
+    QString m_runHostEnded;
 };

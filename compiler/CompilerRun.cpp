@@ -37,7 +37,7 @@ bool Compiler::run()
     std::unique_ptr<QLockFile> lock = std::move(m_programLock);
     m_lockWaitStopped = false;
     if (m_lastExePath.isEmpty() || !QFileInfo(m_lastExePath).isFile()) {
-        emit debugOutput(QStringLiteral("程序未能启动：没有可运行的程序，请先编译。"));
+        emit runNotice(QStringLiteral("程序未能启动：没有可运行的程序，请先编译。"));
         emit runFinished(-1);
         return false;
     }
@@ -51,7 +51,7 @@ bool Compiler::run()
             return false;
         }
         if (!lock) {
-            emit debugOutput(problem);
+            emit runNotice(problem);
             emit runFinished(-1);
             return false;
         }
@@ -59,21 +59,23 @@ bool Compiler::run()
     // Only the program this Compiler built or reused: one another build made since is not it.
     if (m_lastExeFingerprint.isEmpty()
         || QString::fromLatin1(ObjectCache::fingerprint(m_lastExePath)) != m_lastExeFingerprint) {
-        emit debugOutput(QStringLiteral("程序已被另一次编译替换，请重新编译后再运行：%1")
+        emit runNotice(QStringLiteral("程序已被另一次编译替换，请重新编译后再运行：%1")
                              .arg(QDir::toNativeSeparators(m_lastExePath)));
         emit runFinished(-1);
         return false;
     }
     if (m_windowKind->library == NQ::WindowLibrary::DuiLib)
         placeDuiLibRuntime(m_lastExePath, duiLibRuntimeRoots());
-    // A preparation of the host under way elsewhere is waited for in short steps, said once, and
-    // Stop and a shutdown are served between them (a shutdown deletes the object once run is done).
+    // A preparation of the host under way elsewhere (said once), or this process's start ahead of
+    // it, is waited for in short steps, and Stop and a shutdown are served between them (a
+    // shutdown deletes the object once run is done).
     bool told = false;
     m_runWaiting = true;
     const ProgramLaunch launch = programLaunch(m_lastExePath, [this, &told](const QString &waitedFor) {
-        if (!told)
-            emit debugOutput(waitedFor + QLatin1Char('\n'));
-        told = true;
+        if (!told && !waitedFor.isEmpty()) {
+            emit runNotice(waitedFor);
+            told = true;
+        }
         QCoreApplication::sendPostedEvents();
         return !(m_abortRequested || m_shutdownRequested || m_lockWaitStopped);
     });
@@ -82,11 +84,10 @@ bool Compiler::run()
         destroyNow();
         return false;
     }
-    // A line of its own: the program's output follows it as it comes.
     if (!launch.notice.isEmpty())
-        emit debugOutput(launch.notice + QLatin1Char('\n'));
+        emit runNotice(launch.notice);
     if (!launch.failure.isEmpty()) {
-        emit debugOutput(launch.failure);
+        emit runNotice(launch.failure);
         emit runFinished(-1);
         return false;
     }
@@ -99,12 +100,14 @@ bool Compiler::run()
     }
     m_running = true;
     m_runPrinted = false;
+    m_runService = launch.service;
+    m_runHostEnded.clear();
     m_runProcess->setProcessEnvironment(launch.environment);
     m_runProcess->setWorkingDirectory(launch.workingFolder);
     m_runProcess->start(launch.program, launch.arguments, QIODevice::ReadWrite);
     if (!m_runProcess->waitForStarted()) {
         m_running = false;
-        emit debugOutput(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));
+        emit runNotice(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));
         emit runFinished(-1);
         return false;
     }
@@ -135,26 +138,46 @@ void Compiler::onRunProcessFinished(int exitCode, QProcess::ExitStatus status)
         m_runWatchTimer->stop();
     m_running = false;
     onRunProcessOutput();
+    // The host's service ended under the program: what it printed may be cut short, whether it
+    // was ended for that or ended by itself just before the watch saw it.
+    const QString hostEnded = m_runHostEnded.isEmpty() ? programHostEndNotice(m_runService) : m_runHostEnded;
+    m_runService = ProgramHostService();
+    m_runHostEnded.clear();
+    if (!hostEnded.isEmpty()) {
+        emit runNotice(hostEnded);
+        emit runFinished(-1);
+        return;
+    }
     // A killed or crashed program has no exit code of its own.
     if (status == QProcess::CrashExit) {
-        emit debugOutput(QStringLiteral("程序已被停止或异常结束。"));
+        emit runNotice(QStringLiteral("程序已被停止或异常结束。"));
         emit runFinished(-1);
         return;
     }
     const QString notice = programExitNotice(exitCode, m_runPrinted);
     if (!notice.isEmpty())
-        emit debugOutput(notice);
+        emit runNotice(notice);
     emit runFinished(exitCode);
 }
 
 void Compiler::onRunWatchTick()
 {
-    // A program that failed to start sends no finish notification.
-    if (!m_runProcess || m_runProcess->state() != QProcess::NotRunning || !m_running)
+    if (!m_runProcess || !m_running)
         return;
+    // A program whose host's service ended may wait for it for ever (in a read of a pipe that
+    // service kept): it is ended, and its end says why.
+    if (m_runProcess->state() != QProcess::NotRunning) {
+        if (m_runHostEnded.isEmpty()) {
+            m_runHostEnded = programHostEndNotice(m_runService);
+            if (!m_runHostEnded.isEmpty())
+                m_runProcess->kill();
+        }
+        return;
+    }
+    // A program that failed to start sends no finish notification.
     m_runWatchTimer->stop();
     m_running = false;
-    emit debugOutput(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));
+    emit runNotice(QStringLiteral("程序未能启动：%1").arg(m_runProcess->errorString()));
     emit runFinished(-1);
 }
 

@@ -61,6 +61,7 @@ void MainWindow::connectCompiler()
     };
     connect(m_compiler, &Compiler::compileOutput, this, output);
     connect(m_compiler, &Compiler::debugOutput, this, output);
+    connect(m_compiler, &Compiler::runNotice, this, output);
     connect(m_compiler, &Compiler::compileOutputWithStyle, this, &MainWindow::appendStyledOutput);
     connect(m_compiler, &Compiler::runStarted, this, [this] {
         m_programStarted = true;

@@ -107,7 +107,7 @@ void MainWindow::onProjectCreatedOrOpened(const NQ::ProjectInfo &info, bool crea
     refreshProjectTree(info);
     showStatus((created ? QStringLiteral("项目已创建: %1") : QStringLiteral("项目已打开: %1")).arg(info.name));
     // A project open is a run to come: its first F5 then pays for the build and the program only.
-    startProgramHostAhead(this);
+    startProgramHostAhead();
     // The file the project came from, which need not bear its name.
     addRecentFile(NQ::projectFilePath(info));
     if (!created)

@@ -251,14 +251,15 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
                          else
                              QCoreApplication::quit();
                      });
-    bool programStarted = false;
     bool programPrinted = false;
-    QObject::connect(compiler, &Compiler::runStarted, &receiver, [&] { programStarted = true; });
+    // Standard output holds what the program printed, byte for byte; what the run says about
+    // itself goes with narvoc's other messages.
     QObject::connect(compiler, &Compiler::debugOutput, &receiver, [&](const QString &text) {
-        programPrinted = programPrinted || (programStarted && !text.isEmpty());
+        programPrinted = programPrinted || !text.isEmpty();
         if (run)
             writeOut(text);
     });
+    QObject::connect(compiler, &Compiler::runNotice, &receiver, [&](const QString &line) { writeError(line); });
     QObject::connect(compiler, &Compiler::runFinished, &receiver, [&](int exitCode) {
         programExit = exitCode;
         QCoreApplication::quit();

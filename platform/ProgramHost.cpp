@@ -20,7 +20,12 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSysInfo>
-#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -31,8 +36,10 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #endif
@@ -469,11 +476,11 @@ static bool copyPreparedPrefix(const QString &prefix, QString *notice)
 #ifndef Q_OS_WIN
 // Why the prefix's lock file at path is held by nobody, so that it may be taken over; empty when a
 // process may hold it, or when it is too new to tell (its maker may still be writing it: it is
-// looked at again once it is a second old). A holder keeps a lock of the system on the file and
-// names itself in it (QLockFile's pid, program and host): a lock of the system held, or a live
-// process of the user's that runs the program named, is a holder. Empty, unreadable, not naming
-// a process, or naming one that ended, that is somebody else's or that runs another program: held
-// by nobody.
+// looked at again once it is a second old). A holder keeps a lock of the system on the file from
+// the moment it made it, and names itself in it (QLockFile's pid, program and host). So a file a
+// second old whose lock of the system is free is held by nobody, whatever process it names, even
+// a live one of the user's; only a file naming another host is left alone (that host's lock of the
+// system is not seen here). The reason says what the file names.
 static QString deadLockReason(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -515,7 +522,7 @@ static QString deadLockReason(const QString &path)
     const QString running = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(holder))).fileName();
     if (!program.isEmpty() && !running.isEmpty() && running != program)
         return QStringLiteral("所写的进程 %1 运行的是另一个程序（%2）").arg(holder).arg(running);
-    return QString();
+    return QStringLiteral("所写的进程 %1（%2）没有锁住它").arg(holder).arg(program.isEmpty() ? running : program);
 }
 #endif
 
@@ -661,53 +668,207 @@ static void warmProgramHost()
 #endif
 }
 
-bool startProgramHostPreparation(const QString &program, const QStringList &arguments)
+#ifndef Q_OS_WIN
+// The name Wine gives the folder of the prefix's server, wherever it keeps it: the prefix's device
+// and inode in hexadecimal. Empty when the prefix is not there.
+static QString serverFolderName(const QString &prefix)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(prefix).constData(), &status) != 0)
+        return QString();
+    return QStringLiteral("server-%1-%2").arg(qulonglong(status.st_dev), 0, 16).arg(qulonglong(status.st_ino), 0, 16);
+}
+
+// The working folder of a process of the user's; empty when it ended (or is somebody else's).
+static QString workingFolder(const QString &process)
+{
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(QFile::encodeName(QStringLiteral("/proc/%1/cwd").arg(process)).constData(), target, sizeof target);
+    return size > 0 ? QFile::decodeName(QByteArray(target, int(size))) : QString();
+}
+#endif
+
+ProgramHostService programHostService()
+{
+    ProgramHostService service;
+#ifndef Q_OS_WIN
+    const QString name = serverFolderName(winePrefix());
+    if (name.isEmpty())
+        return service;
+    const uid_t user = ::getuid();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 process = entry.toLongLong(&number);
+        struct stat owner;
+        if (!number || ::stat(QFile::encodeName(QStringLiteral("/proc/") + entry).constData(), &owner) != 0 || owner.st_uid != user)
+            continue;
+        const QString folder = workingFolder(entry);
+        if (folder.section(QLatin1Char('/'), -1) == name && (service.folder.isEmpty() || folder == service.folder)) {
+            service.folder = folder;
+            service.processes.append(process);
+        }
+    }
+#endif
+    return service;
+}
+
+QString programHostEndNotice(const ProgramHostService &service)
+{
+#ifndef Q_OS_WIN
+    for (const qint64 process : service.processes) {
+        if (workingFolder(QString::number(process)) == service.folder)
+            return QString();
+    }
+#endif
+    return service.processes.isEmpty() ? QString() : QStringLiteral("Wine 服务在程序结束前已结束，输出可能不完整");
+}
+
+#ifndef Q_OS_WIN
+namespace {
+
+// The start ahead of this process, between its thread and the threads of runs. Made once and never
+// destroyed: its thread may still wait when the process ends.
+struct AheadState
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool begun = false;     // its thread runs
+    bool wanted = false;    // it is asked for
+    bool runBegun = false;  // a run of this process has begun: no start ahead begins any more
+    bool startingServer = false;  // it starts the server: a run waits to share it
+};
+
+AheadState &aheadState()
+{
+    static AheadState *const state = new AheadState;
+    return *state;
+}
+
+// Starts command in the background with environment, its input and output the null device and its
+// errors ours unless quiet, in a process of its own that does not end with ours; its id, 0 when it
+// could not start.
+pid_t startInBackground(const QStringList &command, const QProcessEnvironment &environment, bool quiet)
+{
+    std::vector<QByteArray> texts;
+    for (const QString &part : command)
+        texts.push_back(QFile::encodeName(part));
+    const QStringList pairs = environment.toStringList();
+    const std::size_t arguments = texts.size();
+    for (const QString &pair : pairs)
+        texts.push_back(QFile::encodeName(pair));
+    std::vector<char *> argv;
+    std::vector<char *> envp;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        (i < arguments ? argv : envp).push_back(texts[i].data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t process = 0;
+    const int failed = ::posix_spawnp(&process, argv.front(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? process : 0;
+}
+
+void waitForEnd(pid_t process)
+{
+    while (process > 0 && ::waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// The start ahead's thread: the preparation (when asked), then, once the start ahead is asked for
+// and no run has begun, the server at the usual priority (every later run talks to it) and a
+// program that starts Wine's services in the prefix, giving way to what the user does. A run
+// that comes meanwhile shares them: Wine starts its services once per server, in the first
+// process, and every later one waits for them.
+void startAheadWhenReady(QStringList preparation)
+{
+    AheadState &state = aheadState();
+    if (!preparation.isEmpty())
+        waitForEnd(startInBackground(preparation, QProcessEnvironment::systemEnvironment(), false));
+    std::unique_lock<std::mutex> lock(state.mutex);
+    state.changed.wait(lock, [&state] { return state.wanted || state.runBegun; });
+    // A preparation that failed is the first run's to tell.
+    if (state.runBegun || !QFileInfo::exists(preparedMark()))
+        return;
+    state.startingServer = true;
+    lock.unlock();
+    const QProcessEnvironment environment = wineEnvironment();
+    waitForEnd(startInBackground({QStringLiteral("wineserver"), QLatin1String(serverPersistence)}, environment, true));
+    lock.lock();
+    state.startingServer = false;
+    state.changed.notify_all();
+    lock.unlock();
+    waitForEnd(startInBackground({QStringLiteral("nice"), QStringLiteral("-n"), QStringLiteral("10"), wineProgram(),
+                                  QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("exit")},
+                                 environment, true));
+}
+
+void beginStartAhead(const QStringList &preparation)
+{
+    AheadState &state = aheadState();
+    if (state.begun)
+        return;
+    state.begun = true;
+    std::thread(startAheadWhenReady, preparation).detach();
+}
+
+// A run has begun: no start ahead begins any more, and one that is starting its server is waited
+// for (at most a minute, past which it is taken as stuck), as wait says, so that the run shares
+// that server and what the start ahead starts in it.
+bool waitForStartAhead(const HostWait &wait)
+{
+    AheadState &state = aheadState();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    state.runBegun = true;
+    state.changed.notify_all();
+    QElapsedTimer waited;
+    waited.start();
+    while (state.startingServer && waited.elapsed() < 60000) {
+        if (state.changed.wait_for(lock, std::chrono::milliseconds(200), [&state] { return !state.startingServer; }))
+            break;
+        lock.unlock();
+        const bool goOn = !wait || wait(QString());
+        lock.lock();
+        if (!goOn)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+#endif
+
+void readyProgramHost(const QString &program, const QStringList &arguments, bool ahead)
 {
 #ifdef Q_OS_WIN
     Q_UNUSED(program)
     Q_UNUSED(arguments)
-    return false;
+    Q_UNUSED(ahead)
 #else
-    if (QFileInfo::exists(preparedMark()))
-        return false;
+    AheadState &state = aheadState();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.wanted = state.wanted || ahead;
     // Wine's set-up takes a processor for some seconds: it gives way to what the user does.
-    return QProcess::startDetached(QStringLiteral("nice"), QStringList{QStringLiteral("-n"), QStringLiteral("10"), program} + arguments);
+    beginStartAhead(QFileInfo::exists(preparedMark())
+                        ? QStringList()
+                        : QStringList{QStringLiteral("nice"), QStringLiteral("-n"), QStringLiteral("10"), program} + arguments);
+    state.changed.notify_all();
 #endif
 }
 
+void startProgramHostAhead()
+{
 #ifndef Q_OS_WIN
-static void startAheadOncePrepared(QObject *context, int triesLeft)
-{
-    if (!QFileInfo::exists(preparedMark())) {
-        // A preparation is under way (or failed, and the first run will say why): looked at again.
-        if (context && triesLeft > 0)
-            QTimer::singleShot(3000, context, [context, triesLeft] { startAheadOncePrepared(context, triesLeft - 1); });
-        return;
-    }
-    // The server at the usual priority (every later run talks to it), then a program that starts
-    // Wine's services in the prefix, giving way to what the user does. Both in the background.
-    QProcess ahead;
-    ahead.setProcessEnvironment(wineEnvironment());
-    ahead.setStandardOutputFile(QProcess::nullDevice());
-    ahead.setStandardErrorFile(QProcess::nullDevice());
-    ahead.setProgram(QStringLiteral("sh"));
-    ahead.setArguments({QStringLiteral("-c"), QStringLiteral("wineserver %1; exec nice -n 10 \"$0\" cmd /c exit").arg(QLatin1String(serverPersistence)),
-                        wineProgram()});
-    ahead.startDetached();
-}
-#endif
-
-void startProgramHostAhead(QObject *context)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(context)
-#else
-    // Once a process: the server it starts stays ten minutes, and a later project opened finds it.
-    static bool asked = false;
-    if (asked)
-        return;
-    asked = true;
-    startAheadOncePrepared(context, 10 * 60 / 3);
+    AheadState &state = aheadState();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.wanted = true;
+    beginStartAhead(QStringList());
+    state.changed.notify_all();
 #endif
 }
 
@@ -719,12 +880,19 @@ ProgramLaunch programLaunch(const QString &exe, const HostWait &wait)
         return launch;
     }
     QString failure;
+#ifndef Q_OS_WIN
+    if (!waitForStartAhead(wait)) {
+        launch.failure = QStringLiteral("已停止等待运行程序的 Wine 环境启动");
+        return launch;
+    }
+#endif
     if (!prepareProgramHost(&failure, &launch.notice, wait)) {
         launch.failure = QStringLiteral("程序未能启动：运行它的 Wine 环境（%1）未能准备好：%2")
                              .arg(QDir::toNativeSeparators(winePrefix()), failure);
         return launch;
     }
     warmProgramHost();
+    launch.service = programHostService();
     launch.program = wineProgram();
     launch.arguments = QStringList{QFileInfo(exe).absoluteFilePath()};
     launch.environment = wineEnvironment();

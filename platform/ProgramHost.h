@@ -1,11 +1,20 @@
 #pragma once
 
-#include <QObject>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+// The service the host's programs run under, as found at one moment: under Wine the server of
+// the prefix, known by its processes' working folder (Wine names it after the prefix). Empty when
+// none runs, and on Windows.
+struct ProgramHostService
+{
+    QList<qint64> processes;
+    QString folder;
+};
 
 // How a built Windows program is started on this host. The process started is the program
 // itself, so ending it ends the program and nothing else of the host.
@@ -17,10 +26,12 @@ struct ProgramLaunch
     QString workingFolder;
     QString failure;  // why the program cannot run here; empty when it can
     QString notice;   // what the preparation of the host has to say (a prepared set refused)
+    ProgramHostService service;  // what the program will run under, as it runs just before
 };
 
-// How a preparation waits for another one under way (the lock beside the Wine prefix): in short
-// steps, before each of which it is called with what is waited for; false ends the wait.
+// How a run waits for another one's preparation under way (the lock beside the Wine prefix), or
+// for the start ahead of its own process: in short steps, before each of which it is called with
+// what is waited for (empty for what needs no word); false ends the wait.
 using HostWait = std::function<bool(const QString &waitedFor)>;
 
 // The launch of exe; prepares the host's environment for programs when it is not ready yet
@@ -30,6 +41,13 @@ ProgramLaunch programLaunch(const QString &exe, const HostWait &wait = HostWait(
 // A line that explains an exit code by which the host says the program could not start; empty
 // for any other end. printed: whether the program wrote anything.
 QString programExitNotice(int exitCode, bool printed);
+
+// The service the host's programs run under now.
+ProgramHostService programHostService();
+
+// A line saying that service ended, which a program running under it does not survive whole; empty
+// while it runs, and for an empty service.
+QString programHostEndNotice(const ProgramHostService &service);
 
 // Whether a program that shows a window can show it here: on Windows always, elsewhere when the
 // X or Wayland display the program would use is named.
@@ -41,17 +59,22 @@ bool programHostHasDisplay();
 // (up to twenty minutes), as wait says when given.
 bool prepareProgramHost(QString *failure, QString *notice = nullptr, const HostWait &wait = HostWait());
 
-// Starts preparing that environment ahead of the first run, in a process of its own that outlives
-// ours, at low priority: program with arguments, which calls prepareProgramHost. False when it is
-// ready already (or needs no preparing) or could not be started.
-bool startProgramHostPreparation(const QString &program, const QStringList &arguments);
+// Readies the host for the first run, in the background, once a process: prepares the
+// environment programs run in when it is not ready (program with arguments, which calls
+// prepareProgramHost, in a process of its own at low priority that outlives ours), and starts it
+// ahead (startProgramHostAhead) at once when ahead is true, else when that is asked for later;
+// either the moment it is ready (the preparation's end), never after a run has begun. Nothing on
+// Windows.
+void readyProgramHost(const QString &program, const QStringList &arguments, bool ahead);
 
-// Starts the host's programs' environment ahead of the first run once it is prepared (at once, or
-// when a preparation under way is done, checked every few seconds for up to ten minutes while
-// context lives), in the background at low priority: the first run then pays for its build and
-// its program only. Under Wine: its server (kept as a run keeps it) and a first program in the
-// prefix, which starts Wine's services there. Once a process; nothing on Windows.
-void startProgramHostAhead(QObject *context);
+// Starts the host's programs' environment ahead of the first run, in the background at low
+// priority, so that the first run pays for its build and its program only: at once when it is
+// ready, else the moment the preparation readyProgramHost started ends. Under Wine: its server
+// (kept as a run keeps it) and a first program in the prefix, which starts Wine's services there.
+// Once a process, and not once a run has begun (programLaunch); a run that comes while it is under
+// way shares what it starts (the run waits for its server, and Wine starts its services once per
+// server) rather than start them a second time beside it. Nothing on Windows.
+void startProgramHostAhead();
 
 // Programs run as on a Chinese Windows, whose ANSI and OEM code pages are 936 (GBK): INI files,
 // the "ANSI" conversions and files without a byte-order mark are in that page. Wine takes both

@@ -69,3 +69,14 @@ QString startupFilePath(const QStringList &arguments)
     }
     return QString();
 }
+
+bool runExpectedAtStart(const QStringList &recentFiles, const QString &startupPath)
+{
+    if (!startupPath.isEmpty())
+        return true;
+    for (const QString &file : recentFiles) {
+        if (file.endsWith(QLatin1String(".nqproj"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}

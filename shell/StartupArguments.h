@@ -36,3 +36,9 @@ void prepareUpdateEnvironment(int argc, char *argv[]);
 // the first argument after the program that, trimmed, names an existing ".nqproj", ".nc" or
 // ".nui" file (suffix in any case). Empty when there is none.
 QString startupFilePath(const QStringList &arguments);
+
+// Whether a run is to be expected soon, so that the host of built programs is started ahead as
+// the environment starts: a file is named on the command line (startupPath), or the recent list
+// holds a project (a user who builds and runs). A new user, and one who only edits lone files,
+// start it when a project opens.
+bool runExpectedAtStart(const QStringList &recentFiles, const QString &startupPath);

@@ -33,8 +33,8 @@ void openPathAtStartupAndRaise(MainWindow *mainWindow, const QString &path)
 
 } // namespace
 
-// Started by the environment at start-up (startProgramHostPreparation): makes what a built
-// program needs to run here, before the user's first F5 asks for it, and ends.
+// Started by the environment at start-up (readyProgramHost): makes what a built program needs to
+// run here, before the user's first F5 asks for it, and ends.
 const char prepareHostArgument[] = "--prepare-program-host";
 
 int main(int argc, char *argv[])
@@ -70,8 +70,13 @@ int main(int argc, char *argv[])
     applyNarvodeskLook(*application);
 
     std::unique_ptr<FramelessMainWindow> window(createTopLevelWindow());
+    // Before the window shows: Wine's start takes seconds of which the showing hides some, and it
+    // gives way to the environment's own start (the start ahead is in the background at low
+    // priority, the server apart).
+    const QString startupPath = startupFilePath(QCoreApplication::arguments());
+    readyProgramHost(QCoreApplication::applicationFilePath(), {QLatin1String(prepareHostArgument)},
+                     runExpectedAtStart(window->mainWindow()->recentFiles(), startupPath));
     window->show();
-    startProgramHostPreparation(QCoreApplication::applicationFilePath(), {QLatin1String(prepareHostArgument)});
 
     if (!qEnvironmentVariableIsSet("NQ_IDE_SKIP_AUTO_UPDATE")) {
         QPointer<QWidget> top(window.get());
@@ -81,7 +86,6 @@ int main(int argc, char *argv[])
         });
     }
 
-    const QString startupPath = startupFilePath(QCoreApplication::arguments());
     if (!startupPath.isEmpty()) {
         MainWindow *mainWindow = window->mainWindow();
         QTimer::singleShot(400, mainWindow, [mainWindow, startupPath] { openPathAtStartupAndRaise(mainWindow, startupPath); });

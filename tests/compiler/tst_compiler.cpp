@@ -481,7 +481,7 @@ void TestCompiler::loneFilesRunTheirOwnPrograms()
     const auto restore = qScopeGuard([&] { qputenv("TMPDIR", savedTemporary); });
     makeCompiler();
     QSignalSpy runs(m_compiler, &Compiler::runFinished);
-    QSignalSpy printed(m_compiler, &Compiler::debugOutput);
+    QSignalSpy printed(m_compiler, &Compiler::runNotice);
     const auto lone = [&](const char *file) {
         CompilerBuildRequest lone = request(program);
         lone.hasProject = false;
@@ -569,14 +569,14 @@ void TestCompiler::runWaitingForTheProgramHostSaysSoAndStops()
     QLockFile preparing(prefix + QStringLiteral(".lock"));
     QVERIFY(preparing.tryLock(0));
     makeCompiler();
-    QSignalSpy printed(m_compiler, &Compiler::debugOutput);
+    QSignalSpy printed(m_compiler, &Compiler::runNotice);
     QSignalSpy runs(m_compiler, &Compiler::runFinished);
     const QString waiting = QStringLiteral("正在等待进程 %1（%2）准备运行程序的 Wine 环境 %3")
                                 .arg(QCoreApplication::applicationPid())
                                 .arg(QCoreApplication::applicationName(), prefix);
     const auto saidWaiting = [&] {
         return !printed.isEmpty() && printed.last().at(0).toString().startsWith(waiting)
-               && printed.last().at(0).toString().endsWith(QLatin1Char('\n'));
+               && printed.last().at(0).toString().endsWith(QStringLiteral("，最长 20 分钟……"));
     };
     CompilerBuildRequest built = request(program);
     built.runAfterBuild = true;
@@ -603,8 +603,9 @@ void TestCompiler::runWaitingForTheProgramHostSaysSoAndStops()
     QVERIFY(!QFileInfo::exists(prefix));
 }
 
-// The notice of a refused prepared prefix is a line of its own, ahead of whatever the run says
-// next (the program's first line, here Wine's set-up failing, as stand-ins make it fail).
+// The notice of a refused prepared prefix is the run's own line, ahead of whatever the run says
+// next (here Wine's set-up failing, as stand-ins make it fail), and nothing of it is the program's
+// output.
 void TestCompiler::refusedPreparedPrefixIsALineOfItsOwn()
 {
     const QString tools = m_dir->filePath(QStringLiteral("tools"));
@@ -626,16 +627,18 @@ void TestCompiler::refusedPreparedPrefixIsALineOfItsOwn()
         qunsetenv("NARVO_WINEPREFIX_SEED");
     });
     makeCompiler();
-    QSignalSpy printed(m_compiler, &Compiler::debugOutput);
+    QSignalSpy printed(m_compiler, &Compiler::runNotice);
+    QSignalSpy programOutput(m_compiler, &Compiler::debugOutput);
     QSignalSpy runs(m_compiler, &Compiler::runFinished);
     CompilerBuildRequest built = request(program);
     built.runAfterBuild = true;
     build(built);
     post("run");
     QTRY_COMPARE_WITH_TIMEOUT(runs.size(), 1, TestTime::soon());
+    QCOMPARE(programOutput.size(), 0);
     QCOMPARE(printed.size(), 2);
     QCOMPARE(printed.at(0).at(0).toString(),
-             QStringLiteral("预备的 Wine 前缀中 %1/.narvo-prefix-complete-3 不存在，已拒绝该前缀，改由 Wine 自行设置\n").arg(seed));
+             QStringLiteral("预备的 Wine 前缀中 %1/.narvo-prefix-complete-3 不存在，已拒绝该前缀，改由 Wine 自行设置").arg(seed));
     QVERIFY2(printed.at(1).at(0).toString().startsWith(QStringLiteral("程序未能启动：")), qPrintable(printed.at(1).at(0).toString()));
 }
 

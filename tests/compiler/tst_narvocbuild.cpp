@@ -69,8 +69,9 @@ void TestNarvocBuild::buildsA32BitProgram()
                                             QStringLiteral("--config"), QStringLiteral("debug")},
                                            TestTime::toolRun());
     QCOMPARE(programRun.exitCode, 1);
-    QVERIFY2(programRun.out.contains(QStringLiteral("32 位程序已生成，但本机的 Wine 不能运行 32 位程序，未运行：%1").arg(exe)),
+    QVERIFY2(programRun.err.contains(QStringLiteral("32 位程序已生成，但本机的 Wine 不能运行 32 位程序，未运行：%1").arg(exe)),
              qPrintable(programRun.out + programRun.err));
+    QVERIFY2(!programRun.out.contains(QStringLiteral("32 位程序")), qPrintable(programRun.out));
 }
 
 void TestNarvocBuild::reportsErrorsAtTheirFiles()

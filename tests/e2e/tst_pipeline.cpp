@@ -7,6 +7,7 @@
 #include "MinGWDriver.h"
 #include "ParseHelper.h"
 #include "ProgramHost.h"
+#include "StandInWine.h"
 #include "TestPlaces.h"
 #include "TestTime.h"
 
@@ -631,6 +632,82 @@ private slots:
             QVERIFY2(secondRun.exitCode() == 0 && secondOut == secondText,
                      qPrintable(secondOut + QLatin1Char('\n') + QString::fromUtf8(secondRun.readAllStandardError())));
         }
+    }
+
+    // `narvoc run` writes what the program printed to its standard output, byte for byte, and
+    // what the run says about itself to standard error: two first runs at once on a new prefix
+    // (one waits for the other's preparation and says so), a run whose Wine server is ended under
+    // it (said, the program ended, status 1, soon), and one whose server stays (nothing said).
+    // Wine's tools are stand-ins; a program runs in the real Wine of the tests' prefix.
+    void runOutputIsTheProgramsOwn()
+    {
+        const QString tools = m_dir.filePath(QStringLiteral("stand-ins"));
+        const QString log = m_dir.filePath(QStringLiteral("stand-ins.log"));
+        StandInWine::install(tools, log);
+        const auto endServers = qScopeGuard([&] { StandInWine::endServers(tools); });
+        QVERIFY(!StandInWine::realWine().isEmpty());
+        QProcessEnvironment environment = environmentIn(m_dir.filePath(QStringLiteral("own")));
+        const QStringList sources{m_dir.filePath(QStringLiteral("own/甲.nc")), m_dir.filePath(QStringLiteral("own/乙.nc"))};
+        QStringList programs;
+        for (const QString &source : sources) {
+            const QString name = QFileInfo(source).completeBaseName();
+            writeFile(source, QStringLiteral("函数 主函数() 整数 {\n    输出(\"%1 的第一行\")\n    输出(\"%1\", 2, 真)\n    返回 0\n}\n")
+                                  .arg(name)
+                                  .toUtf8());
+            const Run build = narvoc({QStringLiteral("build"), source}, environment);
+            QVERIFY2(build.exitCode == 0, qPrintable(build.out + build.err));
+            programs.append(builtProgram(build));
+        }
+        // What each program prints, run by Wine directly.
+        QProcessEnvironment direct = QProcessEnvironment::systemEnvironment();
+        direct.insert(QStringLiteral("WINEPREFIX"), EndToEnd::winePrefix());
+        direct.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        addProgramLocale(&direct);
+        QList<QByteArray> printed;
+        for (const QString &program : qAsConst(programs)) {
+            QProcess run;
+            run.setProcessEnvironment(direct);
+            run.start(StandInWine::realWine(), {program});
+            QVERIFY(run.waitForFinished(TestTime::programRun()));
+            printed.append(run.readAllStandardOutput());
+            QVERIFY2(printed.last().contains("的第一行"), printed.last().constData());
+        }
+
+        environment.insert(QStringLiteral("NARVO_WINEPREFIX"), m_dir.filePath(QStringLiteral("own/new-prefix")));
+        environment.insert(QStringLiteral("NARVO_WINEPREFIX_SEED"), m_dir.filePath(QStringLiteral("own/no-prepared-prefix")));
+        environment.insert(QStringLiteral("STANDIN_PROGRAM"),
+                           QStringLiteral("WINEPREFIX='%1' exec '%2' \"$1\"").arg(EndToEnd::winePrefix(), StandInWine::realWine()));
+        QProcess runs[2];
+        for (int i = 0; i < 2; ++i) {
+            runs[i].setProcessEnvironment(environment);
+            runs[i].start(TestPlaces::narvoc(), {QStringLiteral("run"), sources.at(i)});
+        }
+        QString said;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(runs[i].waitForFinished(TestTime::toolRun() + TestTime::programRun()));
+            const QByteArray out = runs[i].readAllStandardOutput();
+            const QString err = QString::fromUtf8(runs[i].readAllStandardError());
+            QVERIFY2(runs[i].exitCode() == 0 && out == printed.at(i), qPrintable(QString::fromUtf8(out) + QStringLiteral("\n--\n") + err));
+            said += err;
+        }
+        // The runs met: one of them waited for the other's preparation, and said so on stderr.
+        QVERIFY2(said.contains(QStringLiteral("准备运行程序的 Wine 环境")), qPrintable(said));
+
+        const QString ended = QStringLiteral("Wine 服务在程序结束前已结束，输出可能不完整");
+        environment.insert(QStringLiteral("STANDIN_PROGRAM"), QStringLiteral("echo 第一行; wineserver -k; exec sleep 600"));
+        QElapsedTimer clock;
+        clock.start();
+        const Run serverEnded = narvoc({QStringLiteral("run"), sources.at(0)}, environment);
+        QVERIFY2(clock.elapsed() < TestTime::soon(), qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(serverEnded.out, QStringLiteral("第一行\n"));
+        QVERIFY2(serverEnded.err.contains(ended), qPrintable(serverEnded.err));
+        QCOMPARE(serverEnded.exitCode, 1);
+
+        environment.insert(QStringLiteral("STANDIN_PROGRAM"), QStringLiteral("echo 第一行; sleep 1; echo 第二行"));
+        const Run serverStays = narvoc({QStringLiteral("run"), sources.at(0)}, environment);
+        QCOMPARE(serverStays.out, QStringLiteral("第一行\n第二行\n"));
+        QVERIFY2(!serverStays.err.contains(ended), qPrintable(serverStays.err));
+        QCOMPARE(serverStays.exitCode, 0);
     }
 
     // Tool chains that fail in other ways: none on PATH, a linker that misses a symbol, a

@@ -4,6 +4,7 @@
 // stand-ins that log their calls, the first one slow.
 
 #include "ProgramHost.h"
+#include "StandInWine.h"
 #include "TestFiles.h"
 #include "TestTime.h"
 
@@ -57,10 +58,9 @@ private slots:
         QCOMPARE(made.count("wineboot -i"), 1);
         QCOMPARE(made.count("wine reg import"), 1);
 
-        // Made once, it is not made again, nor prepared ahead.
+        // Made once, it is not made again.
         QString failure;
         QVERIFY(prepareProgramHost(&failure));
-        QVERIFY(!startProgramHostPreparation(QStringLiteral("true"), {}));
         calls.seek(0);
         QCOMPARE(calls.readAll(), made);
     }
@@ -134,8 +134,8 @@ private slots:
         QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
         QFile calls(log);
         QVERIFY(calls.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(calls.readAll()).section(QLatin1Char('\n'), 0, 2),
-                 QStringLiteral("wineboot -i\nwineserver -w\nwineboot -i"));
+        QCOMPARE(StandInWine::calls(log).mid(0, 3).join(QLatin1Char('\n')), QStringLiteral("wineboot -i\nwineserver -w\nwineboot -i"));
+        calls.readAll();
 
         failNextBoots(2);
         qputenv("NARVO_WINEPREFIX", QFile::encodeName(dir.filePath(QStringLiteral("twice"))));
@@ -418,14 +418,16 @@ private slots:
     }
 
     // A lock file that nobody holds is taken over at once, with a line that says so: empty, not
-    // naming a process, naming one that ended or one that runs another program. One made a moment
-    // ago may still be being written: it is waited for a second. A live holder is waited for.
+    // naming a process, naming one that ended, one that runs another program, or a live one that
+    // does not hold it. One made a moment ago may still be being written: it is waited for a
+    // second. A live holder is waited for, and so is a file of another host.
     void deadPrefixLocks()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         standInTools(dir.filePath(QStringLiteral("tools")), dir.filePath(QStringLiteral("calls.log")));
         const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+        const QByteArray program = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
         const struct
         {
             const char *name;
@@ -438,6 +440,9 @@ private slots:
             {"no number", "Narvodesk\n", 60, false, "未写明进程号"},
             {"a process that ended", "999999999\nnarvodesk\n\n", 60, false, "所写的进程 999999999 已结束"},
             {"a process of another program", self + "\nno-such-program\n\n", 60, false, "所写的进程 " + self + " 运行的是另一个程序（" + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "）"},
+            // A live process of this very program, which would hold the lock of the system had it made the file.
+            {"a live process that does not hold it", self + "\n" + program + "\n\n", 60, false, "所写的进程 " + self + "（" + program + "）没有锁住它"},
+            {"a process of another host", self + "\n" + program + "\nanother-host-of-the-tests\n", 60, false, ""},
             {"empty and new", "", 0, false, "是空文件"},
             {"held", "", 0, true, ""},
         };
@@ -456,7 +461,8 @@ private slots:
             int waits = 0;
             QString failure;
             QString notice;
-            const int patience = row.held ? 8 : 50;
+            const bool waitedFor = row.said.isEmpty();
+            const int patience = waitedFor ? 8 : 50;
             const bool prepared = prepareProgramHost(&failure, &notice, [&](const QString &) { return ++waits < patience; });
             const QString said = QString::fromUtf8(row.said);
             QVERIFY2(prepared == !said.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(row.name), failure)));
@@ -471,37 +477,78 @@ private slots:
         }
     }
 
-    // Wine is started ahead of the first run once the prefix is prepared (a preparation under way
-    // is waited for), in the background: the server as a run keeps it, then a program at low
-    // priority. Once a process.
-    void startedAheadOncePrepared()
+    // Wine is started ahead of the first run in the background, once a process (each case is a
+    // process of its own, aheadCase): the server as a run keeps it, then `wine cmd /c exit` at low
+    // priority; for a ready prefix as the process starts, for one being prepared the moment the
+    // preparation ends (here one that takes a fifth of a second, asked for as a project opens
+    // meanwhile); none once a run has begun, and a run that comes while it is under way shares its
+    // server. One server throughout.
+    void startedAheadOnceAProcess_data()
     {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<bool>("ahead");  // a start ahead is made
+        QTest::newRow("ready prefix") << QStringLiteral("ready") << true << true;
+        QTest::newRow("prefix being prepared") << QStringLiteral("prepared") << false << true;
+        QTest::newRow("run during the preparation") << QStringLiteral("run during the preparation") << false << false;
+        QTest::newRow("run during the start ahead") << QStringLiteral("run during the start ahead") << true << true;
+    }
+    void startedAheadOnceAProcess()
+    {
+        QFETCH(QString, scene);
+        QFETCH(bool, ready);
+        QFETCH(bool, ahead);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString log = dir.filePath(QStringLiteral("calls.log"));
-        standInTools(dir.filePath(QStringLiteral("tools")), log);
-        qputenv("NARVO_WINEPREFIX", QFile::encodeName(dir.filePath(QStringLiteral("prefix"))));
-        QFile calls(log);
-        const auto logged = [&calls] {
-            calls.close();
-            return calls.open(QIODevice::ReadOnly) ? calls.readAll() : QByteArray();
-        };
-        QObject context;
-        startProgramHostAhead(&context);
-        QTest::qWait(TestTime::quiet());
-        QCOMPARE(logged(), QByteArray());
-        QString failure;
-        QVERIFY2(prepareProgramHost(&failure), qPrintable(failure));
-        const QByteArray ahead = logged() + "wineserver -p600\nwine cmd /c exit (nice " + QByteArray::number(qMin(19, ::nice(0) + 10)) + ")\n";
-        QTRY_VERIFY_WITH_TIMEOUT(logged().contains("wine cmd /c exit"), TestTime::soon() + 3000);
-        QCOMPARE(logged(), ahead);
-        startProgramHostAhead(&context);
-        QTest::qWait(TestTime::quiet());
-        QCOMPARE(logged(), ahead);
+        const QString tools = dir.filePath(QStringLiteral("tools"));
+        standInTools(tools, log);
+        const auto endServers = qScopeGuard([&] { StandInWine::endServers(tools); });
+        const QString prefix = dir.filePath(QStringLiteral("prefix"));
+        qputenv("NARVO_WINEPREFIX", QFile::encodeName(prefix));
+        if (ready) {
+            QVERIFY(QDir().mkpath(prefix));
+            QFile mark(prefix + QLatin1String(markName));
+            QVERIFY(mark.open(QIODevice::WriteOnly));
+        }
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("AHEAD_LOG"), log);
+        environment.insert(QStringLiteral("NARVO_WINEPREFIX_SEED"), dir.filePath(QStringLiteral("none")));
+        if (scene == QLatin1String("run during the start ahead"))
+            environment.insert(QStringLiteral("STANDIN_WINE_START"), QStringLiteral("3"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(QCoreApplication::applicationFilePath(), {QLatin1String(aheadCaseArgument), scene});
+        QVERIFY(process.waitForFinished(TestTime::soon()));
+        QCOMPARE(process.exitCode(), 0);
+        const QStringList calls = StandInWine::calls(log);
+        const QString said = calls.join(QLatin1Char('\n'));
+        QCOMPARE(calls.filter(QStringLiteral("wine cmd /c exit")),
+                 ahead ? QStringList{QStringLiteral("wine cmd /c exit (nice %1)").arg(qMin(19, ::nice(0) + 10))} : QStringList());
+        // The server started once, for ten minutes, and never by a wine that found none.
+        QVERIFY2(calls.filter(QStringLiteral("server started")) == QStringList{QStringLiteral("server started -p600")}, qPrintable(said));
+        const qint64 began = StandInWine::timeOf(log, QStringLiteral("wineserver -p600"));
+        if (scene == QLatin1String("ready")) {
+            QVERIFY2(calls.indexOf(QStringLiteral("wineserver -p600")) == calls.indexOf(QStringLiteral("start-up")) + 1, qPrintable(said));
+        } else if (scene == QLatin1String("prepared")) {
+            // Right after, where a look every few seconds would come seconds later.
+            const qint64 prepared = StandInWine::timeOf(log, QStringLiteral("prepared"));
+            QVERIFY2(prepared > 0 && began >= prepared && began - prepared < 1500, qPrintable(said));
+        } else if (scene == QLatin1String("run during the start ahead")) {
+            // It shares the start ahead's server, and the start of Wine under way in it.
+            const qint64 launched = StandInWine::timeOf(log, QStringLiteral("launched"));
+            QVERIFY2(launched >= StandInWine::timeOf(log, QStringLiteral("server started")), qPrintable(said));
+            QVERIFY2(launched < StandInWine::timeOf(log, QStringLiteral("wine started")), qPrintable(said));
+        }
     }
 
-private:
+public:
+    static constexpr const char *aheadCaseArgument = "--ahead-case";
+    static constexpr const char *preparationArgument = "--stand-in-preparation";
     static constexpr const char *markName = "/.narvo-prefix-complete-3";
+
+private:
     // A user (uid and gid) this machine does not have.
     static constexpr uint unusedId = 65533;
 
@@ -520,30 +567,93 @@ private:
         }
     }
 
-    // Wine's tools as stand-ins first on PATH that log their calls to log, wineboot slowly; while
-    // the file "boot-failures" beside them holds a count above 0, wineboot counts it down and
-    // fails with exit code 3.
     static void standInTools(const QString &tools, const QString &log)
     {
-        QVERIFY(QDir().mkpath(tools));
-        const QString failingBoot = QStringLiteral("n=$(cat '%1/boot-failures' 2>/dev/null || echo 0)\n"
-                                                   "if [ \"$n\" -gt 0 ]; then echo $((n - 1)) > '%1/boot-failures'; exit 3; fi\n")
-                                        .arg(tools);
-        for (const char *name : {"wineboot", "wine", "wineserver"}) {
-            QFile tool(tools + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(tool.open(QIODevice::WriteOnly));
-            // wine's line says how nice it ran.
-            const QString line = qstrcmp(name, "wine") == 0 ? QStringLiteral("%1 $* (nice $(nice))") : QStringLiteral("%1 $*");
-            tool.write(QStringLiteral("#!/bin/sh\necho \"%1\" >> '%2'\n%3")
-                           .arg(line.arg(QLatin1String(name)), log,
-                                qstrcmp(name, "wineboot") == 0 ? QStringLiteral("sleep 1\n") + failingBoot : QString())
-                           .toUtf8());
-            tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        qputenv("PATH", QFile::encodeName(tools) + ':' + qgetenv("PATH"));
-        qputenv("NARVO_WINE", QFile::encodeName(tools + QStringLiteral("/wine")));
+        StandInWine::install(tools, log);
+        QVERIFY(!QTest::currentTestFailed());
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramHost)
+// A line of the stand-ins' log (AHEAD_LOG), with its time.
+static void logLine(const char *line)
+{
+    QFile log(qEnvironmentVariable("AHEAD_LOG"));
+    if (log.open(QIODevice::Append))
+        log.write(QByteArray(line) + " @" + QByteArray::number(QDateTime::currentMSecsSinceEpoch() / 1000.0, 'f', 3) + '\n');
+}
+
+// The preparation, standing in for the environment's: the prefix made, under its lock, in a fifth
+// of a second.
+static int standInPreparation()
+{
+    const QString prefix = qEnvironmentVariable("NARVO_WINEPREFIX");
+    QLockFile lock(prefix + QStringLiteral(".lock"));
+    if (!lock.tryLock(0))
+        return 1;
+    logLine("preparation began");
+    QThread::msleep(200);
+    QDir().mkpath(prefix);
+    QFile mark(prefix + QLatin1String(TestProgramHost::markName));
+    if (!mark.open(QIODevice::WriteOnly))
+        return 1;
+    mark.close();
+    logLine("prepared");
+    return 0;
+}
+
+// One process of the environment, as startedAheadOnceAProcess names it: readied as it starts, then
+// what the case does; it ends once the start ahead (if any) is done.
+static int aheadCase(const QString &scene)
+{
+    const auto logged = [](const char *line) {
+        QFile log(qEnvironmentVariable("AHEAD_LOG"));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains(line);
+    };
+    const QStringList preparation{QLatin1String(TestProgramHost::preparationArgument)};
+    const QString exe = QDir::temp().filePath(QStringLiteral("no-program.exe"));
+    logLine("start-up");
+    if (scene == QLatin1String("ready")) {
+        readyProgramHost(QCoreApplication::applicationFilePath(), preparation, true);
+        if (!QTest::qWaitFor([&] { return logged("wine started"); }, 10000))
+            return 1;
+        // A project opened later: no second start ahead.
+        startProgramHostAhead();
+    } else if (scene == QLatin1String("prepared")) {
+        readyProgramHost(QCoreApplication::applicationFilePath(), preparation, false);
+        // A project opened while the prefix is prepared.
+        startProgramHostAhead();
+        if (!QTest::qWaitFor([&] { return logged("wine started"); }, 10000))
+            return 1;
+    } else if (scene == QLatin1String("run during the preparation")) {
+        readyProgramHost(QCoreApplication::applicationFilePath(), preparation, true);
+        if (!QTest::qWaitFor([&] { return logged("preparation began"); }, 10000))
+            return 1;
+        const ProgramLaunch launch = programLaunch(exe);
+        if (!launch.failure.isEmpty())
+            return 1;
+        // Time enough for a start ahead that would come.
+        QTest::qWait(1000);
+    } else if (scene == QLatin1String("run during the start ahead")) {
+        readyProgramHost(QCoreApplication::applicationFilePath(), preparation, true);
+        if (!QTest::qWaitFor([&] { return logged("wineserver -p600"); }, 10000))
+            return 1;
+        const ProgramLaunch launch = programLaunch(exe);
+        logLine("launched");
+        if (!launch.failure.isEmpty() || !QTest::qWaitFor([&] { return logged("wine started"); }, 10000))
+            return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], TestProgramHost::preparationArgument) == 0)
+        return standInPreparation();
+    if (argc == 3 && qstrcmp(argv[1], TestProgramHost::aheadCaseArgument) == 0)
+        return aheadCase(QString::fromLocal8Bit(argv[2]));
+    TestProgramHost test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_programhost.moc"

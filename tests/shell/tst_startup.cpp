@@ -271,6 +271,26 @@ private slots:
         QCOMPARE(startupFilePath(arguments), chosen);
     }
 
+    // Wine is started as the environment starts for a file named on the command line or a
+    // project in the recent list; lone files, or nothing, wait for a project to open.
+    void runExpectedAtStart_data()
+    {
+        QTest::addColumn<QStringList>("recent");
+        QTest::addColumn<QString>("startupPath");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("new user") << QStringList{} << QString() << false;
+        QTest::newRow("lone files only") << QStringList{"/a/main.nc", "/a/单.nq"} << QString() << false;
+        QTest::newRow("a project among them") << QStringList{"/a/main.nc", "/b/工程.NQPROJ"} << QString() << true;
+        QTest::newRow("a file on the command line") << QStringList{} << QStringLiteral("/a/main.nc") << true;
+    }
+    void runExpectedAtStart()
+    {
+        QFETCH(QStringList, recent);
+        QFETCH(QString, startupPath);
+        QFETCH(bool, expected);
+        QCOMPARE(::runExpectedAtStart(recent, startupPath), expected);
+    }
+
     // The built program in runner mode runs the runner alone: no window, no log, its exit code.
     void runnerModeOfTheProgram()
     {
