@@ -91,6 +91,15 @@ const QList<MemberWordGroup> &memberWordGroups()
     return groups;
 }
 
+// How a message names an array literal given where one value goes; a parameter typed 数组 takes
+// it, so there it names nothing.
+QString singleValueArrayLiteralText(const Node *argument, const QString &expected)
+{
+    if (!isType(argument, Parser::ArrayLiteral) || expected == TypeWords::word(TypeWords::Type::Array))
+        return QString();
+    return QStringLiteral("{...}");
+}
+
 QString literalTypeWord(const QString &literalType)
 {
     return TypeWords::word(TypeWords::typeOf(literalType, TypeWords::LiteralKind));
@@ -186,7 +195,7 @@ QString SemanticChecker::declaredTypeWord(const Node *parameter)
     const Type type = TypeWords::typeOf(parameter->attribute(NodeAttribute::paramType));
     switch (type) {
     case Type::Integer: case Type::Decimal: case Type::Float: case Type::Text: case Type::Logical:
-    case Type::Any: case Type::Array:
+    case Type::Any: case Type::Array: case Type::ByteArray:
         return TypeWords::word(type);
     default:
         return QString();
@@ -324,8 +333,10 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
         }
         for (int i = 0; i < given && i < counts.parameters; ++i) {
             const Node *argument = argumentAt(call, i);
-            const QString array = arrayArgumentText(argument);
             const QString expected = declaredTypeWord(parameters.at(i));
+            QString array = arrayArgumentText(argument);
+            if (array.isEmpty())
+                array = singleValueArrayLiteralText(argument, expected);
             if (!array.isEmpty())
                 m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：%2.%3() 方法 %4不能是数组「%5」：方法的参数只能接受单个值"), {className, name, parameterOrdinalName(i + 1), array}));
             else if (!expected.isEmpty() && !isEmptyArgument(argument) && refusesOperand(expected, argument))
@@ -391,7 +402,7 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
     for (int i = 0; i < given && i < counts.parameters; ++i) {
         const Node *parameter = function->children.at(i);
         const Node *argument = argumentAt(call, i);
-        const QString array = arrayArgumentText(argument);
+        QString array = arrayArgumentText(argument);
         const QString ordinal = parameterOrdinalName(i + 1);
         if (parameter && shape.arrayParameters.contains(parameter->value.trimmed())) {
             const TypeWords::Type type = operandKind(argument).type;
@@ -404,6 +415,8 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
                 m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3只能接受一维数组，「%4」是多维数组：请传入其中的一行，如 %4[0]"), {name, ordinal, array}));
             continue;
         }
+        if (array.isEmpty())
+            array = singleValueArrayLiteralText(argument, shape.expectedWords.value(i));
         if (array.isEmpty())
             continue;
         if (isUntypedParameter(parameter))
@@ -447,16 +460,22 @@ bool SemanticChecker::refusesOperand(const QString &expected, const Node *operan
         return true;
     const bool array = expected == QStringLiteral("数组");
     const bool text = expected == QStringLiteral("文本");
+    const bool bytes = expected == TypeWords::word(Type::ByteArray);
     switch (kind.type) {
     case Type::Integer: case Type::Decimal: case Type::Float: case Type::Logical:
-        // Numbers and truth values convert among themselves and into 通用, never into text.
-        return text || array;
+        // Numbers and truth values convert among themselves and into 通用, never into text or
+        // bytes.
+        return text || array || bytes;
     case Type::Text:
         return !text && expected != anyWord();
     case Type::ByteArray:
-        return true;
+        // A byte set converts into nothing else.
+        return !bytes;
+    case Type::Any:
+        // A 通用 value is converted as the place says, and no conversion makes bytes of it.
+        return bytes;
     default:
-        // A 通用 value is converted as the place says; arrays are the array checks'.
+        // Arrays are the array checks'.
         return false;
     }
 }
