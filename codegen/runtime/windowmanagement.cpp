@@ -287,6 +287,8 @@ struct NQ_WindowInfo {
 std::map<std::wstring, NQ_WindowInfo> g_windowRegistry;
 std::map<HWND, std::wstring> g_hwndToName;
 std::vector<HWND> g_modalStack;
+// What 结束模态 gave each window shown modally, until its modal loop returns it.
+std::map<HWND, int> g_modalResults;
 HWND g_activeWindow = NULL;
 
 // Runs the Create event of a designed window; written with the event stubs of the program.
@@ -365,10 +367,12 @@ static void NQ_CenterOn(HWND hwnd, HWND parent) {
 
 // Runs a local message loop while the window is shown, its owner disabled. A WM_QUIT met here
 // (the main window died meanwhile) ends the loop and is posted again, so the program's own loop
-// sees it and the program ends.
+// sees it and the program ends. The result is what NQ_Window_EndModal gave the window, 0 when it
+// was closed another way.
 int NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
     if (!IsWindow(hwnd))
         return -1;
+    g_modalResults[hwnd] = 0;
     if (!parent)
         parent = g_hWndMain;
     if (parent == hwnd)
@@ -399,7 +403,9 @@ int NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
         EnableWindow(parent, TRUE);
         SetForegroundWindow(parent);
     }
-    return 0;
+    const int result = g_modalResults[hwnd];
+    g_modalResults.erase(hwnd);
+    return result;
 }
 int NQ_Window_ShowModal(const std::wstring& name, HWND parent = NULL) {
     HWND hwnd = NQ_Window_GetByName(name);
@@ -407,9 +413,10 @@ int NQ_Window_ShowModal(const std::wstring& name, HWND parent = NULL) {
 }
 int NQ_Window_ShowModal(intptr_t hwnd, HWND parent = NULL) { return NQ_Window_ShowModal((HWND)hwnd, parent); }
 
-// Hiding the window ends its modal loop; the result is not kept.
+// Hiding the window ends its modal loop, which returns the result.
 void NQ_Window_EndModal(HWND hwnd, int result = 0) {
-    (void)result;
+    if (g_modalResults.count(hwnd))
+        g_modalResults[hwnd] = result;
     NQ_Window_Hide(hwnd);
 }
 void NQ_Window_EndModal(const std::wstring& name, int result = 0) { NQ_Window_EndModal(NQ_Window_GetByName(name), result); }
