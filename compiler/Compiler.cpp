@@ -753,8 +753,6 @@ QString Compiler::gatherSource(const QString &sourceFile)
             m_refusedFiles += merged.problems;
             if (m_lineMap.isEmpty())
                 m_lineMap = merged.lineMap;
-            if (m_mainSourcePath.isEmpty())
-                m_mainSourcePath = merged.mainSourcePath;
             for (const QString &warning : merged.warnings)
                 emit compileOutput(warning);
         }

@@ -443,6 +443,79 @@ private slots:
         QCOMPARE(stops, (QList<int>{3, 8, 16, 19, 22}));
     }
 
+    // A debug build with stops in an event handler after blocks of every kind that declare their
+    // own variables builds: each stop lists the variables in scope at its line (those of the
+    // handler's body and of the blocks around it), never one of a block that has closed.
+    void breakpointsInAHandlerAfterBlocks()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("处理.nc"));
+        const QByteArray text = "函数 主窗口.创建完毕() {\n"                                  // 1
+                                "    整数 外 = 1\n"                                            // 2
+                                "    如果 (外 > 0) {\n        整数 内一 = 2\n        输出(内一)\n" // 3-5
+                                "    } 否则 {\n        整数 内二 = 3\n        输出(内二)\n    }\n" // 6-9
+                                "    输出(外)\n"                                               // 10
+                                "    整数 次 = 0\n"                                            // 11
+                                "    循环 (次, 2) {\n        整数 内三 = 次\n        输出(内三)\n    }\n" // 12-15
+                                "    输出(外)\n"                                               // 16
+                                "    当 (次 < 3) {\n        整数 内四 = 次\n        次 = 内四 + 1\n    }\n" // 17-20
+                                "    输出(外)\n"                                               // 21
+                                "    数组 值 = {1, 2}\n"                                       // 22
+                                "    遍历 (值, 下标, 元素) {\n        整数 内五 = 下标\n        输出(内五)\n    }\n" // 23-26
+                                "    输出(外)\n"                                               // 27
+                                "    选择 (外) {\n        1: {\n            整数 内六 = 6\n            输出(内六)\n        }\n    }\n" // 28-33
+                                "    输出(外)\n"                                               // 34
+                                "}\n";
+        writeFile(source, text);
+        qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
+
+        ThreadedCompiler threaded;
+        QSignalSpy finished(threaded.compiler, &Compiler::compileFinished);
+        threaded.start();
+        const QList<int> stops{5, 10, 16, 21, 27, 31, 34};
+        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
+        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugBreakpoints", Qt::QueuedConnection,
+                                  Q_ARG(CompilerDebugBreakpointsMap, (CompilerDebugBreakpointsMap{{source, stops}})));
+        // The handler is the designed main window's.
+        CompilerBuildRequest request = debugBuildRequest(source, QString::fromUtf8(text));
+        NQ::DesignComponent window;
+        window.id = QStringLiteral("主窗口");
+        window.type = NQ::Window;
+        window.width = 300;
+        window.height = 200;
+        window.properties.insert(QStringLiteral("isMainWindow"), true);
+        request.components = {window};
+        threaded.build(request);
+        QVERIFY(finished.wait(TestTime::toolRun()));
+        QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(finished.at(0).at(1).toString()));
+
+        const QString program = finished.at(0).at(1).toString().mid(QStringLiteral("成功: ").size());
+        QString generated;
+        for (const QFileInfo &info : QDir(QFileInfo(program).absolutePath()).entryInfoList({QStringLiteral("*.cpp")}, QDir::Files)) {
+            QFile file(info.absoluteFilePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            generated += QString::fromUtf8(file.readAll());
+        }
+        // The names each stop shows, in order.
+        const auto shown = [&generated](int line) {
+            const int call = generated.indexOf(QStringLiteral("NQ_DebugBreakpoint(%1, ").arg(line));
+            const int start = generated.lastIndexOf(QStringLiteral("{ std::wstring _dbg_vars;"), call);
+            QStringList names;
+            static const QRegularExpression entry(QStringLiteral("_dbg_vars \\+= L\"(\\S+) = \""));
+            for (auto it = entry.globalMatch(generated.mid(start, call - start)); start >= 0 && it.hasNext();)
+                names.append(it.next().captured(1));
+            return names.join(QLatin1Char(' '));
+        };
+        QCOMPARE(shown(5), QStringLiteral("内一 外"));
+        QCOMPARE(shown(10), QStringLiteral("外"));
+        QCOMPARE(shown(16), QStringLiteral("外 次"));
+        QCOMPARE(shown(21), QStringLiteral("外 次"));
+        // An array is no simple variable; the index of 遍历 belongs to its loop.
+        QCOMPARE(shown(27), QStringLiteral("外 次"));
+        QCOMPARE(shown(31), QStringLiteral("内六 外 次"));
+        QCOMPARE(shown(34), QStringLiteral("外 次"));
+    }
+
     // A project builds as the environment builds it: its files merged in a fixed order, so a
     // message names the file and line it comes from, a class of a class file is known to every
     // source, and every window file is read.
