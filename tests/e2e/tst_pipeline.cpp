@@ -213,6 +213,31 @@ CompilerBuildRequest debugBuildRequest(const QString &source, const QString &tex
     return request;
 }
 
+// The generated C++ of a debug build of request with stops on lines of its source file; empty, with
+// the build's message in failure, when the build failed.
+QString debugBuildText(const CompilerBuildRequest &request, const QList<int> &lines, QString *failure)
+{
+    ThreadedCompiler threaded;
+    QSignalSpy finished(threaded.compiler, &Compiler::compileFinished);
+    threaded.start();
+    QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
+    QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugBreakpoints", Qt::QueuedConnection,
+                              Q_ARG(CompilerDebugBreakpointsMap, (CompilerDebugBreakpointsMap{{request.sourceFile, lines}})));
+    threaded.build(request);
+    if (!finished.wait(TestTime::toolRun()) || !finished.at(0).at(0).toBool()) {
+        *failure = finished.isEmpty() ? QStringLiteral("the build did not finish") : finished.at(0).at(1).toString();
+        return QString();
+    }
+    const QString program = finished.at(0).at(1).toString().mid(QStringLiteral("成功: ").size());
+    QString generated;
+    for (const QFileInfo &info : QDir(QFileInfo(program).absolutePath()).entryInfoList({QStringLiteral("*.cpp")}, QDir::Files)) {
+        QFile file(info.absoluteFilePath());
+        if (file.open(QIODevice::ReadOnly))
+            generated += QString::fromUtf8(file.readAll());
+    }
+    return generated;
+}
+
 // Long enough that a program started beside it is still running when the other is stopped.
 const char sleeper[] = "函数 主函数() 整数 {\n    输出(\"开始\")\n    延时(600000)\n    返回 0\n}\n";
 
@@ -415,26 +440,11 @@ private slots:
         qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
         QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
 
-        ThreadedCompiler threaded;
-        QSignalSpy finished(threaded.compiler, &Compiler::compileFinished);
-        threaded.start();
-
         // The lines of 如果, 否则如果, 选择, its two cases, 当, 循环 and 遍历.
         const QList<int> heads{3, 5, 8, 9, 12, 16, 19, 22};
-        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
-        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugBreakpoints", Qt::QueuedConnection,
-                                  Q_ARG(CompilerDebugBreakpointsMap, (CompilerDebugBreakpointsMap{{source, heads}})));
-        threaded.build(debugBuildRequest(source, QString::fromUtf8(text)));
-        QVERIFY(finished.wait(TestTime::toolRun()));
-        QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(finished.at(0).at(1).toString()));
-
-        const QString program = finished.at(0).at(1).toString().mid(QStringLiteral("成功: ").size());
-        QString generated;
-        for (const QFileInfo &info : QDir(QFileInfo(program).absolutePath()).entryInfoList({QStringLiteral("*.cpp")}, QDir::Files)) {
-            QFile file(info.absoluteFilePath());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            generated += QString::fromUtf8(file.readAll());
-        }
+        QString failure;
+        const QString generated = debugBuildText(debugBuildRequest(source, QString::fromUtf8(text)), heads, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QList<int> stops;
         for (const int line : heads) {
             if (generated.contains(QStringLiteral("NQ_DebugBreakpoint(%1, ").arg(line)))
@@ -469,13 +479,6 @@ private slots:
         qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
         QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
 
-        ThreadedCompiler threaded;
-        QSignalSpy finished(threaded.compiler, &Compiler::compileFinished);
-        threaded.start();
-        const QList<int> stops{5, 10, 16, 21, 27, 31, 34};
-        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
-        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugBreakpoints", Qt::QueuedConnection,
-                                  Q_ARG(CompilerDebugBreakpointsMap, (CompilerDebugBreakpointsMap{{source, stops}})));
         // The handler is the designed main window's.
         CompilerBuildRequest request = debugBuildRequest(source, QString::fromUtf8(text));
         NQ::DesignComponent window;
@@ -485,17 +488,9 @@ private slots:
         window.height = 200;
         window.properties.insert(QStringLiteral("isMainWindow"), true);
         request.components = {window};
-        threaded.build(request);
-        QVERIFY(finished.wait(TestTime::toolRun()));
-        QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(finished.at(0).at(1).toString()));
-
-        const QString program = finished.at(0).at(1).toString().mid(QStringLiteral("成功: ").size());
-        QString generated;
-        for (const QFileInfo &info : QDir(QFileInfo(program).absolutePath()).entryInfoList({QStringLiteral("*.cpp")}, QDir::Files)) {
-            QFile file(info.absoluteFilePath());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            generated += QString::fromUtf8(file.readAll());
-        }
+        QString failure;
+        const QString generated = debugBuildText(request, {5, 10, 16, 21, 27, 31, 34}, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         // The names each stop shows, in order.
         const auto shown = [&generated](int line) {
             const int call = generated.indexOf(QStringLiteral("NQ_DebugBreakpoint(%1, ").arg(line));

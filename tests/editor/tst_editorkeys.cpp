@@ -10,6 +10,27 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+
+void typeText(CodeEditor *editor, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Types a template's word key by key and closes the completion popup it opened, as the popup would
+// take the key that expands the template. False when the popup stays open.
+bool typeTemplateWord(CodeEditor *editor, const QString &word)
+{
+    typeText(editor, word);
+    QAbstractItemView *popup = editor->completer()->popup();
+    if (popup->isVisible())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    return !popup->isVisible();
+}
+
+} // namespace
+
 class TestEditorKeys : public QObject
 {
     Q_OBJECT
@@ -77,8 +98,7 @@ private slots:
         else if (keys == QLatin1String("Return"))
             QTest::keyClick(editor.get(), Qt::Key_Return);
         else
-            for (const QChar c : keys)
-                QTest::sendKeyEvent(QTest::KeyAction::Click, editor.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            typeText(editor.get(), keys);
         QCOMPARE(markedText(editor.get()), after);
     }
 
@@ -124,20 +144,11 @@ private slots:
         auto editor = makeEditor();
         editor->setWarningPresenter([](const QString &, const QString &) {});
         setMarkedText(editor.get(), "函数 十次() {\n    |\n}");
-        const auto type = [&editor](const QString &text) {
-            for (const QChar c : text)
-                QTest::sendKeyEvent(QTest::KeyAction::Click, editor.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        };
-        type(QStringLiteral("循环"));
-        // The completion popup that the word opened is closed first, as it would take the key.
-        QAbstractItemView *popup = editor->completer()->popup();
-        if (popup->isVisible())
-            QTest::keyClick(popup, Qt::Key_Escape);
-        QVERIFY(!popup->isVisible());
+        QVERIFY(typeTemplateWord(editor.get(), QStringLiteral("循环")));
         QTest::keyClick(editor.get(), Qt::Key(key));
         QTest::keyClick(editor.get(), Qt::Key(intoBody));
         QTest::keyClick(editor.get(), Qt::Key_End);
-        type(QStringLiteral("输出(i)"));
+        typeText(editor.get(), QStringLiteral("输出(i)"));
         const QString function =
             QStringLiteral("函数 十次() {\n    整数 i = 0\n    循环 (i, 10) {\n        输出(i)\n    }\n}");
         QCOMPARE(editor->toPlainText(), function);
@@ -152,16 +163,8 @@ private slots:
         auto editor = makeEditor();
         editor->setWarningPresenter([](const QString &, const QString &) {});
         setMarkedText(editor.get(), "函数 三层() {\n    |\n}");
-        const auto type = [&editor](const QString &text) {
-            for (const QChar c : text)
-                QTest::sendKeyEvent(QTest::KeyAction::Click, editor.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        };
         const auto loopByTab = [&] {
-            type(QStringLiteral("循环"));
-            QAbstractItemView *popup = editor->completer()->popup();
-            if (popup->isVisible())
-                QTest::keyClick(popup, Qt::Key_Escape);
-            QVERIFY(!popup->isVisible());
+            QVERIFY(typeTemplateWord(editor.get(), QStringLiteral("循环")));
             QTest::keyClick(editor.get(), Qt::Key_Tab);
         };
         loopByTab();
