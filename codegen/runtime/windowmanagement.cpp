@@ -287,8 +287,10 @@ struct NQ_WindowInfo {
 std::map<std::wstring, NQ_WindowInfo> g_windowRegistry;
 std::map<HWND, std::wstring> g_hwndToName;
 std::vector<HWND> g_modalStack;
-// What 结束模态 gave each window shown modally, until its modal loop returns it.
-std::map<HWND, int> g_modalResults;
+// Beside each window of the modal stack, the answer NQ_Window_EndModal gave it (0 until it gives
+// one). A plain array: a container of its own would add its template code to every program.
+const size_t NQ_MODAL_DEPTH = 64;
+int g_modalResults[NQ_MODAL_DEPTH] = {};
 HWND g_activeWindow = NULL;
 
 // Runs the Create event of a designed window; written with the event stubs of the program.
@@ -372,7 +374,6 @@ static void NQ_CenterOn(HWND hwnd, HWND parent) {
 int NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
     if (!IsWindow(hwnd))
         return -1;
-    g_modalResults[hwnd] = 0;
     if (!parent)
         parent = g_hWndMain;
     if (parent == hwnd)
@@ -380,6 +381,9 @@ int NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
     if (parent)
         EnableWindow(parent, FALSE);
     g_modalStack.push_back(hwnd);
+    const size_t level = g_modalStack.size() - 1;
+    if (level < NQ_MODAL_DEPTH)
+        g_modalResults[level] = 0;
     NQ_CenterOn(hwnd, parent);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
@@ -397,14 +401,13 @@ int NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
             DispatchMessageW(&msg);
         }
     }
+    const int result = level < NQ_MODAL_DEPTH ? g_modalResults[level] : 0;
     if (!g_modalStack.empty() && g_modalStack.back() == hwnd)
         g_modalStack.pop_back();
     if (parent && IsWindow(parent)) {
         EnableWindow(parent, TRUE);
         SetForegroundWindow(parent);
     }
-    const int result = g_modalResults[hwnd];
-    g_modalResults.erase(hwnd);
     return result;
 }
 int NQ_Window_ShowModal(const std::wstring& name, HWND parent = NULL) {
@@ -415,8 +418,13 @@ int NQ_Window_ShowModal(intptr_t hwnd, HWND parent = NULL) { return NQ_Window_Sh
 
 // Hiding the window ends its modal loop, which returns the result.
 void NQ_Window_EndModal(HWND hwnd, int result = 0) {
-    if (g_modalResults.count(hwnd))
-        g_modalResults[hwnd] = result;
+    for (size_t level = g_modalStack.size(); level-- > 0;) {
+        if (g_modalStack[level] == hwnd) {
+            if (level < NQ_MODAL_DEPTH)
+                g_modalResults[level] = result;
+            break;
+        }
+    }
     NQ_Window_Hide(hwnd);
 }
 void NQ_Window_EndModal(const std::wstring& name, int result = 0) { NQ_Window_EndModal(NQ_Window_GetByName(name), result); }
