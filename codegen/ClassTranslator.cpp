@@ -122,9 +122,52 @@ struct MethodShape
     bool constructor = false;
     bool takesNoArguments = true;
     const Node *body = nullptr;
+    // Each parameter as declared ("intptr_t n"), its C++ name, and its default value node (null
+    // for none).
+    QStringList parameterList;
+    QStringList parameterNames;
+    QList<const Node *> defaults;
 };
 
+// A default value C++ can state in the declaration: a literal, or a negative one. Any other (a
+// property, a method's result, a global) is read when the method is called without it.
+bool isConstantDefault(const Node *value)
+{
+    if (value && value->type == Parser::Unary && value->value == QLatin1String("-") && value->children.size() == 1)
+        value = value->children.at(0);
+    return value && value->type == Parser::Literal;
+}
+
 } // namespace
+
+// A method whose default values read the object (方法 走(整数 n = 步长)) cannot state them in its
+// C++ declaration, where no object is at hand: it is declared without them, and each shorter call
+// form gets an overload that passes the values read from the object, as a call without those
+// arguments means. Empty when every default is a constant the declaration states.
+QString CodeGenerator::methodDefaultOverloads(const QString &result, const QString &name, const QStringList &parameters,
+                                              const QStringList &names, const QList<const Parser::ASTNode *> &defaults)
+{
+    bool constant = true;
+    int required = 0;
+    for (int i = 0; i < defaults.size(); ++i) {
+        if (!defaults.at(i))
+            required = i + 1;
+        else if (!isConstantDefault(defaults.at(i)))
+            constant = false;
+    }
+    if (constant)
+        return QString();
+    QString text;
+    for (int count = required; count < parameters.size(); ++count) {
+        QStringList passed = names.mid(0, count);
+        for (int i = count; i < defaults.size(); ++i)
+            passed.append(generateExpression(defaults.at(i)));
+        text += QStringLiteral("    ") + (result.isEmpty() ? QString() : result + QLatin1Char(' ')) + name + QLatin1Char('(')
+                + parameters.mid(0, count).join(QStringLiteral(", ")) + QStringLiteral(") { return ") + name + QLatin1Char('(')
+                + passed.join(QStringLiteral(", ")) + QStringLiteral("); }\n");
+    }
+    return text;
+}
 
 QString CodeGenerator::generateClass(const Parser::ASTNode *root)
 {
@@ -140,6 +183,9 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                 parameters.append(resultCppType(nodeAttribute(child, QStringLiteral("paramType"), QStringLiteral("NQ_Any")))
                                   + QLatin1Char(' ') + mangleIdentifier(child->value));
                 const bool defaulted = hasDefaultValue(child);
+                shape.parameterList.append(parameters.last());
+                shape.parameterNames.append(mangleIdentifier(child->value));
+                shape.defaults.append(defaulted ? child->children.at(0) : nullptr);
                 declared.append(parameters.last()
                                 + (defaulted ? QStringLiteral(" = ") + generateExpression(child->children.at(0)) : QString()));
                 shape.takesNoArguments = shape.takesNoArguments && defaulted;
@@ -175,6 +221,10 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                     properties += propertyDefaultInitialiser(varType);
                 properties += QStringLiteral(";\n");
             } else if (member->type == Parser::FunctionDecl) {
+                // The defaults are read as the method's body reads the properties and methods.
+                m_build.currentClass = classNode->value;
+                for (auto property = info.properties.constBegin(); property != info.properties.constEnd(); ++property)
+                    m_build.currentClassMembers.insert(property.key());
                 const MethodShape shape = shapeOf(member);
                 if (shape.constructor && shape.takesNoArguments)
                     hasDefaultConstructor = true;
@@ -183,9 +233,14 @@ QString CodeGenerator::generateClass(const Parser::ASTNode *root)
                                            : resultCppType(nodeAttribute(member, QStringLiteral("returnType"), QStringLiteral("void")));
                 const QString name = shape.constructor ? structName : mangleIdentifier(member->value);
                 const QString parameters = QLatin1Char('(') + shape.parameters + QLatin1Char(')');
+                const QString overloads = shape.constructor ? QString()
+                    : methodDefaultOverloads(result, name, shape.parameterList, shape.parameterNames, shape.defaults);
+                m_build.currentClass.clear();
+                m_build.currentClassMembers.clear();
                 (shape.constructor ? constructors : methods)
                     += QStringLiteral("    ") + (result.isEmpty() ? QString() : result + QLatin1Char(' ')) + name
-                       + QLatin1Char('(') + shape.declaredParameters + QStringLiteral(");\n");
+                       + QLatin1Char('(') + (overloads.isEmpty() ? shape.declaredParameters : shape.parameters)
+                       + QStringLiteral(");\n") + overloads;
                 // The body is defined after the struct, where generateDeclarations puts it: after
                 // every global, so that a method reads a global of any kind, declared in any order
                 // (an object of this very class too), as C++ wants each declared before its use.

@@ -144,6 +144,8 @@ public:
     // The user structs: properties and the declarations of constructors and methods. The
     // methods' definitions are kept for generateDeclarations, which puts them after the globals.
     QString generateClass(const Parser::ASTNode *root);
+    QString methodDefaultOverloads(const QString &result, const QString &name, const QStringList &parameters,
+                                   const QStringList &names, const QList<const Parser::ASTNode *> &defaults);
     QString generateClassPlaceholders() const;
     QString generateStatement(const Parser::ASTNode *node, int level);
     QString generateBlock(const Parser::ASTNode *node, int level);

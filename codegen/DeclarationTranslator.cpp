@@ -201,15 +201,25 @@ CodeGenerator::GlobalVariables CodeGenerator::generateGlobalVariables(const Pars
     // Globals take their values in the order written. C++ gives every value it can compute
     // before the program starts first, so a global that reads one assigned here (基数 * 2 after
     // 基数 = 到整数("10")) is assigned here too, after it.
+    //
+    // A global that reads one written after it is assigned here as well, in its place: a later
+    // global that C++ computes before the start has its value then, one assigned here has none yet.
     QSet<QString> needClasses;
     QSet<QString> assignedLater;
+    QSet<QString> writtenLater;
+    for (const Node *variable : root->children) {
+        if (variable && variable->type == Parser::VarDecl)
+            writtenLater.insert(variable->value.trimmed());
+    }
     for (const Node *variable : root->children) {
         if (!variable || variable->type != Parser::VarDecl)
             continue;
+        writtenLater.remove(variable->value.trimmed());
         const Node *initializer = variable->children.isEmpty() ? nullptr : variable->children.at(0);
         bool readsAssigned = false;
         visitTree(initializer, [&](const Node *node) {
-            readsAssigned = readsAssigned || (node->type == Parser::Identifier && assignedLater.contains(node->value.trimmed()));
+            const QString name = node->type == Parser::Identifier ? node->value.trimmed() : QString();
+            readsAssigned = readsAssigned || assignedLater.contains(name) || writtenLater.contains(name);
             return !readsAssigned;
         });
         const bool call = initializer && containsCall(initializer);

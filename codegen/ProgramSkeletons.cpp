@@ -92,6 +92,19 @@ QString generateWxWidgetsProgram(const QString &projectPath, QString *error)
                         error);
 }
 
+QString generateSkeletonProgram(NQ::ProgramSkeleton skeleton, const QString &projectPath, QString *error)
+{
+    switch (skeleton) {
+    case NQ::ProgramSkeleton::DuiLib:
+        return generateDuiLibProgram(projectPath, error);
+    case NQ::ProgramSkeleton::WxWidgets:
+        return generateWxWidgetsProgram(projectPath, error);
+    case NQ::ProgramSkeleton::None:
+        break;
+    }
+    return QString();
+}
+
 QString minimalWin32Program(QString *error)
 {
     return fillSkeleton(QStringLiteral("win32_minimal_program.cpp"), {}, error);

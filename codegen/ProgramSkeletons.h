@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowKind.h"
+
 #include <QMap>
 #include <QSize>
 #include <QString>
@@ -26,6 +28,8 @@ QString fillSkeleton(const QString &name, const QMap<QString, QString> &values, 
 QString generateDuiLibProgram(const QString &projectPath, QString *error);
 // The title is the UI file's, else the project folder's name.
 QString generateWxWidgetsProgram(const QString &projectPath, QString *error);
+// The program of a kind's skeleton (one of the two above); empty for ProgramSkeleton::None.
+QString generateSkeletonProgram(NQ::ProgramSkeleton skeleton, const QString &projectPath, QString *error);
 
 // The fixed Win32 program of a build without any window: one empty main window and its message
 // loop, none of the user's code.

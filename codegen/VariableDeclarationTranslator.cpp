@@ -3,6 +3,7 @@
 
 #include "CodeText.h"
 #include "TranslationHelpers.h"
+#include "TypeWords.h"
 
 // Variable declarations: one C++ declaration each, with the checks of the initialiser against
 // the declared type and array shape, and the class of every object variable recorded for the
@@ -73,37 +74,6 @@ int initialiserRank(const Node *value)
     return inner + 1;
 }
 
-// The C++ type a literal of literalType has, for the type check; empty for none.
-QString literalCppType(const QString &literalType)
-{
-    static const struct {
-        const char *literalType;
-        const char *cppType;
-    } rows[] = {{"int", "intptr_t"}, {"double", "double"}, {"string", "wstring"}, {"bool", "bool"}};
-    for (const auto &row : rows) {
-        if (literalType == QLatin1String(row.literalType))
-            return QLatin1String(row.cppType);
-    }
-    return QString();
-}
-
-// Types a literal of the other type may initialise: integers among themselves, floating types
-// among themselves.
-bool sameTypeFamily(const QString &a, const QString &b)
-{
-    static const QStringList families[] = {
-        {QStringLiteral("intptr_t"), QStringLiteral("int"), QStringLiteral("long")},
-        {QStringLiteral("double"), QStringLiteral("float")},
-        {QStringLiteral("wstring")},
-        {QStringLiteral("bool")},
-    };
-    for (const QStringList &family : families) {
-        if (family.contains(a) && family.contains(b))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QString CodeGenerator::declareClassInstance(const Parser::ASTNode *node)
@@ -170,10 +140,9 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
         }
     }
 
-    if (checked && checked->type == Parser::Literal && varType != QLatin1String("auto")
-        && varType != QLatin1String("NQ_Any")) {
-        const QString literalType = literalCppType(nodeAttribute(checked, QStringLiteral("literalType")));
-        if (!literalType.isEmpty() && literalType != varType && !sameTypeFamily(literalType, varType)) {
+    if (checked && checked->type == Parser::Literal) {
+        const QString literalType = TypeWords::refusedDeclarationLiteral(nodeAttribute(checked, QStringLiteral("literalType")), varType);
+        if (!literalType.isEmpty()) {
             const int at = messageLine(checked);
             const QString declaredWord = cppTypeToTypeWord(varType);
             const QString literalWord = cppTypeToTypeWord(literalType);

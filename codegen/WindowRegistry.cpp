@@ -195,9 +195,15 @@ QMap<QString, QSet<QString>> CodeGenerator::windowComponentNames() const
 {
     QMap<QString, QSet<QString>> result;
     for (const CompilerWindowBuildSpec &window : registeredWindows()) {
+        // A window has one name, the one the project lists (its file's): the names its own record
+        // carries are no names of the program, which registers the window under the listed one.
         QSet<QString> names;
         names.insert(window.windowName);
+        if (window.isMainWindow)
+            names.insert(kMainWindow);
         for (const NQ::DesignComponent &component : window.components) {
+            if (component.type == NQ::Window)
+                continue;
             for (const QString &name : NQ::componentNames(component))
                 names.insert(name);
         }
@@ -217,11 +223,8 @@ QMap<QString, QString> CodeGenerator::componentTypeNames() const
         if (window.isMainWindow)
             result.insert(kMainWindow, windowWord);
         for (const NQ::DesignComponent &component : window.components) {
-            if (component.type == NQ::Window) {
-                if (!component.id.isEmpty())
-                    result.insert(component.id, windowWord);
+            if (component.type == NQ::Window)
                 continue;
-            }
             const QString name = component.id.isEmpty()
                                      ? component.properties.value(QStringLiteral("name")).toString()
                                      : component.id;

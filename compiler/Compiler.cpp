@@ -159,7 +159,8 @@ QString Compiler::buildConfig() const
 
 void Compiler::setUiBackend(const QString &backend)
 {
-    m_uiBackend = backend.isEmpty() ? NQ::windowKindText(NQ::WindowKind::Standard) : backend;
+    m_windowKind = &NQ::windowKindTraits(backend);
+    m_uiBackend = backend.isEmpty() ? QString::fromUtf8(m_windowKind->text) : backend;
 }
 
 QString Compiler::buildPlatform() const
@@ -284,11 +285,7 @@ QString Compiler::executablePath() const
 
 QString Compiler::mainCppFileName() const
 {
-    if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::DuiLib)
-        return QStringLiteral("nqui_main.cpp");
-    if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::WxWidgets)
-        return QStringLiteral("wx_main.cpp");
-    return QStringLiteral("main.cpp");
+    return QString::fromUtf8(m_windowKind->mainSourceFile);
 }
 
 // ---- Slots ----
@@ -542,12 +539,15 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
     emit compileProgress(50, QStringLiteral("生成C++代码..."));
     m_generator->setClassRegistry(classRegistry());
     m_generator->setSourceLineMap(m_lineMap);
-    if (!NQ::windowKindTraits(m_uiBackend).translatedWindows) {
-        // These windows are not translated: the program is a fixed skeleton around the project's
-        // skin or window size.
+    if (!m_windowKind->translatedWindows) {
+        // These windows are not translated: the program is the kind's fixed skeleton around the
+        // project's skin or window size.
+        if (m_windowKind->skeleton == NQ::ProgramSkeleton::None) {
+            addError(QStringLiteral("窗口类型“%1”的窗口不翻译，也没有程序骨架，无法编译").arg(m_uiBackend), 0);
+            return Outcome::Failed;
+        }
         QString skeletonError;
-        m_generatedCode = NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::DuiLib ? generateDuiLibProgram(m_projectPath, &skeletonError)
-                                                       : generateWxWidgetsProgram(m_projectPath, &skeletonError);
+        m_generatedCode = generateSkeletonProgram(m_windowKind->skeleton, m_projectPath, &skeletonError);
         if (!skeletonError.isEmpty()) {
             addError(skeletonError, 0);
             return Outcome::Failed;
@@ -561,7 +561,7 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
 
     if (!prepareProgramText(source))
         return Outcome::Failed;
-    const bool ownProgram = NQ::windowKindTraits(m_uiBackend).translatedWindows;
+    const bool ownProgram = m_windowKind->translatedWindows;
     m_functionPrototypes = ownProgram ? m_generator->generateFunctionPrototypes(root.get()) : QString();
     if (m_debugMode && !m_debugBreakpoints.isEmpty()) {
         // The generator names a handler's function after the handler, as it names every function.
@@ -832,7 +832,7 @@ DiagnosticList Compiler::runSemanticChecks(const Parser::ASTNode *root, Diagnost
 
 bool Compiler::prepareProgramText(const QString &source)
 {
-    const bool ownProgram = NQ::windowKindTraits(m_uiBackend).translatedWindows;
+    const bool ownProgram = m_windowKind->translatedWindows;
     m_usesJsEngine = false;
     if (ownProgram) {
         m_generatedCode = insertClassPlaceholders(m_generatedCode, m_generator->generateClassPlaceholders());
@@ -861,7 +861,7 @@ bool Compiler::prepareProgramText(const QString &source)
 // engine's sources with them, stay one file.
 bool Compiler::splitBuildWanted() const
 {
-    if (!NQ::windowKindTraits(m_uiBackend).splitBuild)
+    if (!m_windowKind->splitBuild)
         return false;
     if (m_usesJsEngine)
         return false;
@@ -1066,21 +1066,19 @@ void Compiler::cleanUpBuildFolder(bool pchUsed)
     if (!pchUsed)
         removeFiles(folder, {QStringLiteral("pch.h"), QStringLiteral("pch.cpp"), QStringLiteral("pch.obj"),
                              QStringLiteral("pch.pch"), QStringLiteral(".pch_hash")});
-    // The main files of the other back ends.
-    if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::DuiLib)
-        removeFiles(folder, {QStringLiteral("main.cpp"), QStringLiteral("main.obj"), QStringLiteral("wx_main.cpp"),
-                             QStringLiteral("wx_main.obj")});
-    else if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::WxWidgets)
-        removeFiles(folder, {QStringLiteral("main.cpp"), QStringLiteral("main.obj"), QStringLiteral("nqui_main.cpp"),
-                             QStringLiteral("nqui_main.obj")});
-    else
-        removeFiles(folder, {QStringLiteral("nqui_main.cpp"), QStringLiteral("nqui_main.obj"),
-                             QStringLiteral("wx_main.cpp"), QStringLiteral("wx_main.obj")});
+    // The main files of the other kinds, with their objects.
+    QStringList others;
+    for (const NQ::WindowKindTraits *kind : NQ::windowKinds()) {
+        const QString main = QString::fromUtf8(kind->mainSourceFile);
+        if (main != mainCppFileName() && !others.contains(main))
+            others << main << QFileInfo(main).completeBaseName() + QStringLiteral(".obj");
+    }
+    removeFiles(folder, others);
 }
 
 void Compiler::copySkinFiles()
 {
-    if (NQ::windowKindOf(m_uiBackend) != NQ::WindowKind::DuiLib || m_projectPath.isEmpty())
+    if (!m_windowKind->copiesSkin || m_projectPath.isEmpty())
         return;
     const QDir ui(m_projectPath + QStringLiteral("/ui"));
     for (const QString &name : ui.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
@@ -1109,7 +1107,7 @@ Compiler::Outcome Compiler::runDriver(const QString &mainFile)
     job.buildFolder = buildFolder();
     job.platform = buildPlatform();
     job.configuration = buildConfiguration();
-    job.uiBackend = m_uiBackend;
+    job.windowKind = m_windowKind;
     job.projectPath = m_projectPath;
     job.projectName = m_projectName;
     job.jsEngineRoot = m_jsEngineRoot;

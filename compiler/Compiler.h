@@ -234,6 +234,8 @@ private:
     bool m_chineseError = true;
     QString m_projectPath;
     QString m_uiBackend;
+    // The row of m_uiBackend, asked of the table once per build request.
+    const NQ::WindowKindTraits *m_windowKind = &NQ::windowKindTraits(NQ::WindowKind::Standard);
     bool m_useBeautification = false;
     int m_beautificationScheme = 3;
     QString m_projectName;

@@ -64,7 +64,7 @@ bool Compiler::run()
         emit runFinished(-1);
         return false;
     }
-    if (NQ::windowKindOf(m_uiBackend) == NQ::WindowKind::DuiLib)
+    if (m_windowKind->library == NQ::WindowLibrary::DuiLib)
         placeDuiLibRuntime(m_lastExePath, duiLibRuntimeRoots());
     // A preparation of the host under way elsewhere is waited for in short steps, said once, and
     // Stop and a shutdown are served between them (a shutdown deletes the object once run is done).

@@ -139,7 +139,7 @@ bool MinGWDriver::build(const ToolchainJob &job, ToolchainReporter &reporter)
     m_objectsOfFailedLink.clear();
     // Back ends whose programs need a library this build takes no inputs for stop before any
     // tool runs.
-    if (const char *refusal = NQ::windowKindTraits(job.uiBackend).mingwRefusal) {
+    if (const char *refusal = job.windowKind->mingwRefusal) {
         reporter.error(QString::fromUtf8(refusal), 0);
         return false;
     }

@@ -168,7 +168,7 @@ bool MsvcBuild::run()
     prepareResources();
 
     QString error;
-    if (!MsvcInputs::findBackend(m_job.uiBackend, m_arch, m_roots.applicationFolder, &m_backend, &error))
+    if (!MsvcInputs::findBackend(m_job.windowKind->library, m_arch, m_roots.applicationFolder, &m_backend, &error))
         return fail(error);
     MsvcInputs::findLayoutKit(m_roots.applicationFolder, m_outDir, m_job.layoutComponents, &m_backend);
 
@@ -179,9 +179,9 @@ bool MsvcBuild::run()
         link.toolchainLibFolders = MsvcToolchain::toolchainLibraryFolders(m_toolchainRoot, m_arch);
     link.extraLibraryFolders = m_extraLibraryDirs;
     link.moduleLibraries = m_job.linkLibraries;
-    if (NQ::windowKindOf(m_job.uiBackend) == NQ::WindowKind::DuiLib)
+    if (m_job.windowKind->library == NQ::WindowLibrary::DuiLib)
         link.duilibLibFolder = m_backend.duilibLib;
-    if (NQ::windowKindOf(m_job.uiBackend) == NQ::WindowKind::WxWidgets)
+    if (m_job.windowKind->library == NQ::WindowLibrary::WxWidgets)
         link.wxLibFolder = m_backend.wxLibDir;
     m_linkOptions = MsvcText::linkOptions(link);
 
@@ -259,10 +259,10 @@ SwitchInputs MsvcBuild::switchInputs() const
 {
     SwitchInputs inputs;
     inputs.debug = m_debug;
-    inputs.uiBackend = m_job.uiBackend;
+    inputs.library = m_job.windowKind->library;
     inputs.duilibInclude = m_backend.duilibInclude;
     inputs.duilibDll = m_backend.duilibDll;
-    if (NQ::windowKindOf(m_job.uiBackend) == NQ::WindowKind::WxWidgets)
+    if (inputs.library == NQ::WindowLibrary::WxWidgets)
         inputs.wxIncludeFolders = m_backend.wxIncludeFolders();
     inputs.taitankFolder = m_backend.taitankSrc;
     if (engineUsed())

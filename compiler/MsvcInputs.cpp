@@ -59,11 +59,11 @@ QStringList BackendInputs::wxIncludeFolders() const
 
 namespace MsvcInputs {
 
-bool findBackend(const QString &uiBackend, const QString &arch, const QString &appDir, BackendInputs *inputs,
+bool findBackend(NQ::WindowLibrary library, const QString &arch, const QString &appDir, BackendInputs *inputs,
                  QString *error)
 {
     const QStringList bases = {appDir + QStringLiteral("/../.."), appDir + QStringLiteral("/.."), appDir};
-    if (NQ::windowKindOf(uiBackend) == NQ::WindowKind::DuiLib) {
+    if (library == NQ::WindowLibrary::DuiLib) {
         if (arch != QLatin1String("x64")) {
             *error = QStringLiteral("NQ窗口（duilib）仅支持 x64 平台。请在「项目设置」或新建项目时将「平台」选为 x64。");
             return false;
@@ -83,7 +83,7 @@ bool findBackend(const QString &uiBackend, const QString &arch, const QString &a
                                 "可将 duilib 目录放在环境所在目录的上一级或上两级，或放在环境可执行文件旁。");
         return false;
     }
-    if (NQ::windowKindOf(uiBackend) == NQ::WindowKind::WxWidgets) {
+    if (library == NQ::WindowLibrary::WxWidgets) {
         if (arch != QLatin1String("x64")) {
             *error = QStringLiteral("WX窗口(wxWidgets)仅支持 x64 平台。请在项目设置或新建项目时将平台选为 x64。");
             return false;
@@ -190,7 +190,7 @@ void placeRunTimeFiles(const ToolchainJob &job, const BackendInputs &inputs, con
                        QStringList *output, QStringList *errors)
 {
     const QString exeDir = QFileInfo(job.executablePath).absolutePath();
-    if (NQ::windowKindOf(job.uiBackend) == NQ::WindowKind::DuiLib) {
+    if (job.windowKind->library == NQ::WindowLibrary::DuiLib) {
         const QString dll = exeDir + QStringLiteral("/duilib.dll");
         if (inputs.duilibDll) {
             QString source = inputs.duilibLib.isEmpty() ? QString() : inputs.duilibLib + QStringLiteral("/../bin/duilib.dll");
@@ -207,12 +207,12 @@ void placeRunTimeFiles(const ToolchainJob &job, const BackendInputs &inputs, con
                 *output << QStringLiteral("已移除输出目录中的 duilib.dll（静态链接，无需 DLL）");
             *output << QStringLiteral("使用静态链接 duilib（UILIB_STATIC）");
         }
-        const QDir layouts(job.projectPath + QStringLiteral("/ui"));
-        if (!job.projectPath.isEmpty() && layouts.exists()) {
-            for (const QString &name : layouts.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-                if (replaceCopy(layouts.filePath(name), exeDir, name))
-                    *output << QStringLiteral("已复制 %1 到输出目录（运行时加载此布局）").arg(name);
-            }
+    }
+    const QDir layouts(job.projectPath + QStringLiteral("/ui"));
+    if (job.windowKind->copiesSkin && !job.projectPath.isEmpty() && layouts.exists()) {
+        for (const QString &name : layouts.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+            if (replaceCopy(layouts.filePath(name), exeDir, name))
+                *output << QStringLiteral("已复制 %1 到输出目录（运行时加载此布局）").arg(name);
         }
     }
     if (!job.usesJsEngine) {

@@ -27,8 +27,8 @@ struct BackendInputs
 
 namespace MsvcInputs {
 
-// The back end's library; false with the message in error when it cannot be used.
-bool findBackend(const QString &uiBackend, const QString &arch, const QString &appDir, BackendInputs *inputs,
+// The window library of the kind; false with the message in error when it cannot be used.
+bool findBackend(NQ::WindowLibrary library, const QString &arch, const QString &appDir, BackendInputs *inputs,
                  QString *error);
 // Finds the Taitank sources and keeps them only when the program uses layouts; brings the layout
 // marker of outDir up to date and removes what was compiled with layouts when they are gone.

@@ -195,12 +195,12 @@ namespace {
 
 void addCommonTail(QStringList &list, const SwitchInputs &inputs)
 {
-    if (NQ::windowKindOf(inputs.uiBackend) == NQ::WindowKind::DuiLib && !inputs.duilibInclude.isEmpty()) {
+    if (inputs.library == NQ::WindowLibrary::DuiLib && !inputs.duilibInclude.isEmpty()) {
         list << QStringLiteral("/wd4828");
         if (!inputs.duilibDll)
             list << QStringLiteral("/DUILIB_STATIC");
     }
-    if (NQ::windowKindOf(inputs.uiBackend) == NQ::WindowKind::WxWidgets) {
+    if (inputs.library == NQ::WindowLibrary::WxWidgets) {
         list << QStringLiteral("/D__WXMSW__") << QStringLiteral("/D_UNICODE") << QStringLiteral("/DUNICODE")
              << QStringLiteral("/DwxUSE_NO_MANIFEST=1");
         for (const QString &folder : inputs.wxIncludeFolders)
@@ -264,7 +264,7 @@ QStringList splitUnitSwitches(const SwitchInputs &inputs)
     QStringList list = splitKitSwitches(inputs);
     if (!inputs.duilibInclude.isEmpty()) {
         list << QStringLiteral("/I") << inputs.duilibInclude;
-        if (NQ::windowKindOf(inputs.uiBackend) == NQ::WindowKind::DuiLib) {
+        if (inputs.library == NQ::WindowLibrary::DuiLib) {
             if (!list.contains(QStringLiteral("/wd4828")))
                 list << QStringLiteral("/wd4828");
             if (!inputs.duilibDll && !list.contains(QStringLiteral("/DUILIB_STATIC")))
@@ -281,7 +281,7 @@ QStringList splitPchSwitches(const SwitchInputs &inputs)
         list << QStringLiteral("/I") << inputs.engineInclude;
     if (!inputs.duilibInclude.isEmpty()) {
         list << QStringLiteral("/I") << inputs.duilibInclude;
-        if (NQ::windowKindOf(inputs.uiBackend) == NQ::WindowKind::DuiLib) {
+        if (inputs.library == NQ::WindowLibrary::DuiLib) {
             list << QStringLiteral("/wd4828");
             if (!inputs.duilibDll)
                 list << QStringLiteral("/DUILIB_STATIC");
@@ -330,7 +330,7 @@ QString batchScript(const BatchInputs &in, QString *error)
     QString duilibPart;
     if (!sw.duilibInclude.isEmpty()) {
         duilibPart = QStringLiteral("/I \"") + path(sw.duilibInclude) + QStringLiteral("\" ");
-        if (NQ::windowKindOf(sw.uiBackend) == NQ::WindowKind::DuiLib)
+        if (sw.library == NQ::WindowLibrary::DuiLib)
             duilibPart += QStringLiteral("/wd4828 ");
         if (!sw.duilibDll)
             duilibPart += QStringLiteral("/D UILIB_STATIC ");
@@ -364,7 +364,7 @@ QString batchScript(const BatchInputs &in, QString *error)
             text += QStringLiteral("set \"INCLUDE=%INCLUDE%;") + native(folder) + QStringLiteral("\"\n");
     };
     addInclude(sw.duilibInclude);
-    if (NQ::windowKindOf(sw.uiBackend) == NQ::WindowKind::WxWidgets) {
+    if (sw.library == NQ::WindowLibrary::WxWidgets) {
         for (const QString &folder : sw.wxIncludeFolders)
             addInclude(folder);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowKind.h"
+
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
@@ -64,7 +66,7 @@ QByteArray responseFile(const QStringList &tokens);
 struct SwitchInputs
 {
     bool debug = false;
-    QString uiBackend;
+    NQ::WindowLibrary library = NQ::WindowLibrary::None;
     QString duilibInclude;          // known DuiLib include folder, else empty
     bool duilibDll = false;
     QStringList wxIncludeFolders;   // wxWidgets include, MSVC include and root, those known

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SourceLineMap.h"
+#include "WindowKind.h"
 
 #include <QHash>
 #include <QString>
@@ -15,7 +16,8 @@ struct ToolchainJob
     QString buildFolder;
     QString platform;         // "x86" or "x64"
     QString configuration;    // "debug" or "release"
-    QString uiBackend;
+    // The row of the build's window kind, asked once where the build request entered.
+    const NQ::WindowKindTraits *windowKind = &NQ::windowKindTraits(NQ::WindowKind::Standard);
     QString projectPath;
     QString projectName;
     QString jsEngineRoot;     // empty when the program does not use the engine

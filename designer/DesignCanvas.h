@@ -124,6 +124,10 @@ public:
     QWidget *designView() override { return this; }
     QString documentPath() const override { return m_currentFilePath; }
     bool saveDocument(const QString &path) override;
+    void setDocumentPath(const QString &path) override { m_currentFilePath = path; }
+    // The window records take the name; the modified mark stays as it was, for the file on disk
+    // is given the name by whoever names the window (a rename, or the load that read another).
+    void setWindowName(const QString &name) override;
     int selectionCount() const override { return m_selectedComponents.size(); }
     // The focused form canvas keeps Undo and Redo even with nothing to take back.
     bool takesUndo(bool) const override { return true; }

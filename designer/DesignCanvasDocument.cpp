@@ -164,6 +164,17 @@ bool DesignCanvas::saveDocument(const QString &path)
     return path.isEmpty() ? save() : saveToFile(path);
 }
 
+void DesignCanvas::setWindowName(const QString &name)
+{
+    for (ComponentWidget *component : qAsConst(m_components)) {
+        if (!isLive(component) || component->componentType() != NQ::Window)
+            continue;
+        component->setComponentId(name);
+        component->setOriginalName(name);
+        component->setComponentName(name);
+    }
+}
+
 QList<NQ::DesignComponent> DesignCanvas::buildRecords() const
 {
     NQ::UiDocument document;

@@ -4,6 +4,7 @@
 #include "DesignCanvas.h"
 
 #include "FlexLayout.h"
+#include "FlexSettings.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -253,12 +254,10 @@ void DesignCanvas::makeLayout(const QString &direction)
 {
     for (ComponentWidget *component : qAsConst(m_components)) {
         if (isLive(component) && component->componentType() == NQ::Window) {
-            component->setComponentProperty(kFlexLayout, true);
-            component->setComponentProperty(QStringLiteral("flexDirection"), direction);
-            component->setComponentProperty(QStringLiteral("alignItems"), QStringLiteral("拉伸"));
-            // Written, not left to the defaults, as the tool bar's layout commands write them.
-            component->setComponentProperty(QStringLiteral("flexGap"), NQ::kFlexGap);
-            component->setComponentProperty(QStringLiteral("flexPadding"), NQ::kFlexPadding);
+            // Gap and padding written, not left to the defaults, as the tool bar's layout commands
+            // write them.
+            NQ::writeFlexBox([component](const QString &key, const QVariant &value) { component->setComponentProperty(key, value); },
+                             {direction, QStringLiteral("拉伸"), NQ::kFlexGap, NQ::kFlexPadding});
             break;
         }
     }

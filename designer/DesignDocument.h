@@ -43,6 +43,11 @@ public:
     virtual QString documentPath() const = 0;
     // Writes the design to path (its own file when empty); false when nothing was written.
     virtual bool saveDocument(const QString &path) = 0;
+    // The window file moved (a rename): later saves go to path.
+    virtual void setDocumentPath(const QString &path) = 0;
+    // The window's name as the project lists it, written into the design's own record of the
+    // window so that its next save carries it; nothing for a design without such a record.
+    virtual void setWindowName(const QString &name) { Q_UNUSED(name) }
     virtual bool isModified() const = 0;
     // A load this designer refused leaves the file guarded against an unasked overwrite.
     virtual UnreadFileGuard &unreadGuard() = 0;

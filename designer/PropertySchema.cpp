@@ -107,11 +107,16 @@ struct KindRow
 const char kStartupTooltip[] = "设为启动窗口后，程序运行时首先显示此窗口。\n"
                                "适用于登录窗口等需要先于主窗口显示的场景。\n"
                                "非启动窗口默认隐藏，需通过代码控制显示。";
+// A window's name is its file's name in the project: the explorer renames the window, its files
+// and its handlers together.
+const char kWindowNameTooltip[] = "窗口的名称就是它在项目中的文件名。\n"
+                                  "要改名，请在项目资源管理器中右击窗口，选择“重命名...”。";
 const char kBackgroundModeTooltip[] = "拉伸：填满窗口\n平铺：重复显示\n居中：原始大小居中\n缩放：保持比例缩放";
 const char kDropDownMenuHelp[] = "分割按钮的下拉菜单项，用分号(;)分隔多个菜单项，例如：\"选项1;选项2;选项3\"";
 
 // Rows a kind has of its own, and its own variants of shared keys.
 const KindRow kOwn[] = {
+    {NQ::Window, row("name", "名称", String, none, kNoBound, kNoBound, nullptr, kWindowNameTooltip, true)},
     {NQ::Window, row("text", "标题", String)},
     {NQ::Window, readOnly("isMainWindow", "主窗口", Bool)},
     {NQ::Window, hinted("isStartupWindow", "启动窗口", Bool, kStartupTooltip)},

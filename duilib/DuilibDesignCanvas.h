@@ -61,6 +61,7 @@ public:
     QWidget *designView() override { return this; }
     QString documentPath() const override { return m_currentFile; }
     bool saveDocument(const QString &path) override { return saveToFile(path); }
+    void setDocumentPath(const QString &path) override { m_currentFile = path; }
     int selectionCount() const override { return m_selection.size(); }
     QUndoStack *undoStack() const override { return nullptr; }
     bool alignSelection(Alignment) override { return false; }

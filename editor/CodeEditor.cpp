@@ -203,7 +203,11 @@ void CodeEditor::focusInEvent(QFocusEvent *event)
     if (m_completer)
         m_completer->setWidget(this);
     QPlainTextEdit::focusInEvent(event);
-    QTimer::singleShot(50, this, &CodeEditor::updateParamHint);
+    // The hint is the focused editor's: a focus that has moved on meanwhile brings none.
+    QTimer::singleShot(50, this, [this] {
+        if (hasFocus())
+            updateParamHint();
+    });
 }
 
 // Text an input method commits opens the popup as typed text does.
@@ -229,6 +233,13 @@ void CodeEditor::focusOutEvent(QFocusEvent *event)
     QTimer::singleShot(0, this, &CodeEditor::runDiagnostics);
     hideParamHint();
     QPlainTextEdit::focusOutEvent(event);
+}
+
+// The hint floats in a window of its own: an editor whose tab or page gives way takes it along.
+void CodeEditor::hideEvent(QHideEvent *event)
+{
+    hideParamHint();
+    QPlainTextEdit::hideEvent(event);
 }
 
 void CodeEditor::setTabWidth(int width)

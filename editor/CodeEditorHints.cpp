@@ -9,6 +9,9 @@
 #include "SourceRegions.h"
 #include "StdlibLoader.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -48,6 +51,13 @@ void CodeEditor::createParamHintLabel()
         "QLabel { background-color: {frame}; color: {outputText}; border: 1px solid {fieldBorder}; "
         "padding: 4px 8px; border-radius: 3px; }")));
     m_paramHintLabel->hide();
+    // The completion list takes the keyboard while an argument is typed, and the hint stays for
+    // it; wherever else the keyboard goes, also from that list, the editor is left.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        const QWidget *list = m_completer ? m_completer->popup() : nullptr;
+        if (now != this && !(now && list && (now == list || list->isAncestorOf(now))))
+            hideParamHint();
+    });
 }
 
 void CodeEditor::updateParamHint()

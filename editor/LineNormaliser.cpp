@@ -1,6 +1,7 @@
 #include "LineNormaliser.h"
 
 #include "LanguageVocabulary.h"
+#include "SourceRegions.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -25,23 +26,19 @@ const QHash<QChar, QChar> &punctuationMap()
     return map;
 }
 
-// Walks a line keeping track of string literals: a double quote toggles the state unless a
-// backslash stands directly before it.
+// Which characters of a line stand in a string literal, read as the Lexer reads strings: a quote
+// opens a string only the same quote closes, a backslash escapes one character, a raw string ends
+// only at its own delimiter, and a quote inside a comment opens nothing. A line starting inside a
+// string or comment of the lines above is read as if it started in code.
 class StringState
 {
 public:
-    // Call for each position in order; true when the character is inside a string or toggles it.
-    bool step(const QString &text, int i)
-    {
-        if (text.at(i) == QLatin1Char('"') && (i == 0 || text.at(i - 1) != QLatin1Char('\\'))) {
-            m_inside = !m_inside;
-            return true;
-        }
-        return m_inside;
-    }
+    explicit StringState(const QString &line) : m_regions(SourceRegions::read(line)) {}
+
+    bool inString(int i) const { return m_regions.kindAt(i) == SourceRegions::String; }
 
 private:
-    bool m_inside = false;
+    SourceRegions m_regions;
 };
 
 bool isAsciiLetter(QChar c)
@@ -125,10 +122,10 @@ QString LineNormaliser::expandWords(const QString &line) const
 {
     QString out;
     out.reserve(line.size() + 20);
-    StringState strings;
+    const StringState strings(line);
     int i = 0;
     while (i < line.size()) {
-        if (strings.step(line, i)) {
+        if (strings.inString(i)) {
             out += line.at(i++);
             continue;
         }
@@ -162,10 +159,10 @@ QString LineNormaliser::replaceOperatorSigns(const QString &line)
 {
     QString out;
     out.reserve(line.size() + 20);
-    StringState strings;
+    const StringState strings(line);
     for (int i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
-        if (strings.step(line, i)) {
+        if (strings.inString(i)) {
             out += c;
             continue;
         }
@@ -187,9 +184,9 @@ QString LineNormaliser::convertPunctuation(const QString &line)
 {
     const QHash<QChar, QChar> &map = punctuationMap();
     QString out = line;
-    StringState strings;
+    const StringState strings(line);
     for (int i = 0; i < line.size(); ++i) {
-        if (strings.step(line, i))
+        if (strings.inString(i))
             continue;
         const auto ascii = map.constFind(line.at(i));
         if (ascii != map.constEnd())
@@ -203,10 +200,10 @@ QString LineNormaliser::normaliseSpacing(const QString &line)
     static const QString attachesEquals = QStringLiteral("=!<>≠≤≥+-*/");
     QString out;
     out.reserve(line.size() + 20);
-    StringState strings;
+    const StringState strings(line);
     for (int i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
-        if (strings.step(line, i)) {
+        if (strings.inString(i)) {
             out += c;
             continue;
         }

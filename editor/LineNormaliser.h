@@ -8,7 +8,8 @@
 // Chinese mixed with initials) expanded to the names they stand for, full-width punctuation made
 // ASCII outside strings, "!=", "<=" and ">=" made "≠", "≤" and "≥" outside strings (comments too),
 // uniform spacing around brackets, commas and comparison and assignment signs, and indentation
-// of spaces in steps of the tab width.
+// of spaces in steps of the tab width. Strings are those the Lexer reads (quoted, with escapes,
+// and raw), so that what a program prints is never rewritten.
 class LineNormaliser
 {
 public:

@@ -315,11 +315,21 @@ void SemanticChecker::checkMemberCall(const Node *call, const Node *member, cons
         } else if (given > counts.parameters) {
             m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：「%2.%3」实参过多（当前 %4 个）。按类中声明该方法最多接受 %5 个参数；若声明与写法一致仍报错，请检查是否重复定义或解析异常。"), {className, name, QString::number(given), QString::number(counts.parameters)}));
         }
-        // A method's parameter holds one value, as a function's does.
+        // A method's parameter holds one value, as a function's does, and a typed one a value of
+        // its type or one converted to it.
+        QList<const Node *> parameters;
+        for (const Node *child : method->children) {
+            if (isType(child, Parser::Identifier))
+                parameters.append(child);
+        }
         for (int i = 0; i < given && i < counts.parameters; ++i) {
-            const QString array = arrayArgumentText(argumentAt(call, i));
+            const Node *argument = argumentAt(call, i);
+            const QString array = arrayArgumentText(argument);
+            const QString expected = declaredTypeWord(parameters.at(i));
             if (!array.isEmpty())
                 m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：%2.%3() 方法 %4不能是数组「%5」：方法的参数只能接受单个值"), {className, name, parameterOrdinalName(i + 1), array}));
+            else if (!expected.isEmpty() && !isEmptyArgument(argument) && refusesOperand(expected, argument))
+                m_run.callErrors.add(lineMessage(line, QStringLiteral("第 %1 行：%2.%3() 方法 %4是%5"), {className, name, parameterOrdinalName(i + 1), expected}));
         }
         return;
     }
@@ -404,15 +414,50 @@ void SemanticChecker::checkUserFunctionCall(const Node *call, const QString &nam
 
     for (int i = 0; i < shape.expectedWords.size() && i < given; ++i) {
         const QString &expected = shape.expectedWords.at(i);
-        // 通用 takes every value, and a parameter that may be left out may be left out.
-        if (expected.isEmpty() || expected == anyWord())
+        if (expected.isEmpty())
             continue;
-        const QString actual = argumentTypeWord(argumentAt(call, i));
-        if (actual.isEmpty() || actual == expected)
-            continue;
-        if (actual == QStringLiteral("空") && isOptionalParameter(function->children.at(i)))
-            continue;
-        m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {name, parameterOrdinalName(i + 1), expected}));
+        const Node *argument = argumentAt(call, i);
+        bool refused = false;
+        if (isType(argument, Parser::Literal) || (isType(argument, Parser::Member) && !knowsOperand(argument))) {
+            // A literal, or a member judged by its name: its word must be the parameter's. 通用
+            // takes every value, and a parameter that may be left out may be left out.
+            const QString actual = argumentTypeWord(argument);
+            refused = expected != anyWord() && !actual.isEmpty() && actual != expected
+                && !(actual == QStringLiteral("空") && isOptionalParameter(function->children.at(i)));
+        } else {
+            refused = refusesOperand(expected, argument);
+        }
+        if (refused)
+            m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2() 函数 %3是%4"), {name, parameterOrdinalName(i + 1), expected}));
+    }
+}
+
+bool SemanticChecker::knowsOperand(const Node *operand)
+{
+    const OperandKind kind = operandKind(operand);
+    return kind.type != TypeWords::Type::Unknown || !kind.className.isEmpty();
+}
+
+bool SemanticChecker::refusesOperand(const QString &expected, const Node *operand)
+{
+    using TypeWords::Type;
+    const OperandKind kind = operandKind(operand);
+    // An object is no value of any type word.
+    if (!kind.className.isEmpty())
+        return true;
+    const bool array = expected == QStringLiteral("数组");
+    const bool text = expected == QStringLiteral("文本");
+    switch (kind.type) {
+    case Type::Integer: case Type::Decimal: case Type::Float: case Type::Logical:
+        // Numbers and truth values convert among themselves and into 通用, never into text.
+        return text || array;
+    case Type::Text:
+        return !text && expected != anyWord();
+    case Type::ByteArray:
+        return true;
+    default:
+        // A 通用 value is converted as the place says; arrays are the array checks'.
+        return false;
     }
 }
 
@@ -608,7 +653,7 @@ void SemanticChecker::checkCommandCall(const Node *call, const QString &name, co
     }
 }
 
-void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
+void SemanticChecker::checkAssignmentAndDeclaration(const Node *node, const Node *parent)
 {
     if (node->type == Parser::Assign && node->children.size() >= 2) {
         const Node *target = node->children.at(0);
@@ -626,7 +671,7 @@ void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
         return;
     }
     if (node->type == Parser::VarDecl) {
-        checkDeclarationLiteral(node);
+        checkDeclarationLiteral(node, parent);
         checkArrayDeclaration(node);
         checkSelfInitializer(node);
         if (node->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue && !node->children.isEmpty())
@@ -634,7 +679,7 @@ void SemanticChecker::checkAssignmentAndDeclaration(const Node *node)
     }
 }
 
-void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
+void SemanticChecker::checkDeclarationLiteral(const Node *declaration, const Node *parent)
 {
     const Node *value = declaration->children.isEmpty() ? nullptr : declaration->children.first();
     if (!isType(value, Parser::Literal))
@@ -651,6 +696,19 @@ void SemanticChecker::checkDeclarationLiteral(const Node *declaration)
                && literalType != QLatin1String("int") && literalType != QLatin1String("double")
                && literalType != QLatin1String("empty")) {
         m_run.callErrors.add(lineMessage(line(), QStringLiteral("第 %1 行：%2 %3赋值类型不匹配"), {QStringLiteral("文本"), declaration->value}));
+    } else if (declaration->attribute(NodeAttribute::classProperty) != NodeAttribute::trueValue
+               && !isType(parent, Parser::Loop)
+               && !(isArrayDeclaration(declaration) && literalType == QLatin1String("string"))) {
+        // Every other literal the translation of a declaration refuses (小数 x = 7), in its words,
+        // so that the checks and the editor's marks show it. A property and the counter of a
+        // C-style loop are declared in C++ as written (循环 (小数 x = 0; ...) builds), and a text
+        // given to an array is the array check's.
+        const QString refused = TypeWords::refusedDeclarationLiteral(literalType, varType);
+        if (!refused.isEmpty()) {
+            m_run.callErrors.add(Diagnostic::atLineCompact(line(), QStringLiteral("%1 %2 类型不匹配 %3")
+                                                                       .arg(TypeWords::generatorWordOfCppType(varType), declaration->value,
+                                                                            TypeWords::generatorWordOfCppType(refused))));
+        }
     }
 }
 
@@ -686,7 +744,8 @@ void SemanticChecker::checkArrayDeclaration(const Node *declaration)
 
     switch (init->type) {
     case Parser::Literal:
-        if (init->attribute(NodeAttribute::literalType) == QLatin1String("string") && !init->value.isEmpty()) {
+        // An empty text too: the translation refuses every text as an array's value.
+        if (init->attribute(NodeAttribute::literalType) == QLatin1String("string")) {
             QString form;
             if (dims == 1)
                 form = QStringLiteral("数组 %1[] = []");

@@ -85,6 +85,21 @@ void SemanticChecker::checkIdentifier(const Node *identifier)
     m_run.nameErrors.add(lineMessage(lineOf(identifier), QStringLiteral("第 %1 行：未声明的标识符 %2%3"), {identifier->value, suggestionFor(identifier->value)}));
 }
 
+void SemanticChecker::checkGlobalOrder(const Node *identifier)
+{
+    // A global of a written type takes its value in text order, reading a later one as it is
+    // then; a 变量 takes its type from its value, which a later global cannot give where the
+    // global is declared.
+    if (!m_run.globalInitializer || m_run.globalInitializer->attribute(NodeAttribute::varType) != QLatin1String("auto")
+        || m_run.globalInitializer->attribute(NodeAttribute::isClassInstance) == NodeAttribute::trueValue)
+        return;
+    const QString name = identifier->value.trimmed();
+    const Node *declaration = m_run.globalDeclarations.value(name);
+    if (!declaration || m_run.globalOrder.value(declaration) <= m_run.globalOrder.value(m_run.globalInitializer))
+        return;
+    m_run.globalErrors.add(lineMessage(lineOf(identifier), QStringLiteral("第 %1 行：全局变量 %2 的初始值用到了 %3，而 %3 在它后面才声明，这里得不出 %2 的类型：请给 %2 写明类型（如 整数 %2），或把 %3 的声明移到 %2 之前"), {m_run.globalInitializer->value, name}));
+}
+
 // Of the names that differ from name only in case, the first in text order among the globals,
 // else among the names of the outermost open scope that has any.
 QString SemanticChecker::suggestionFor(const QString &name)

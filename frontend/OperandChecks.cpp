@@ -5,6 +5,7 @@
 // method states its result, of a property of an object of a known class and of the operators over
 // these; an operand whose type they cannot see passes.
 #include "SemanticChecker.h"
+#include "TreeWalk.h"
 
 #include <vector>
 
@@ -111,7 +112,12 @@ SemanticChecker::OperandKind SemanticChecker::operandKind(const Node *operand)
             }
             return kind;
         }
-        // A parameter: a type word, a class, or nothing, which makes it a value of any type.
+        // A parameter: a type word, a class, or nothing, which makes it a value of any type or,
+        // when the body uses it as one, an array.
+        if (m_run.arrayParameterNodes.contains(declaration)) {
+            kind.type = Type::Array;
+            return kind;
+        }
         const QString paramType = declaration->attribute(NodeAttribute::paramType);
         kind = typed(paramType);
         if (kind.type == Type::Unknown && kind.className.isEmpty() && (paramType.isEmpty() || paramType == QLatin1String("auto")))
@@ -243,6 +249,104 @@ void SemanticChecker::checkCompoundAssignment(const Node *assign)
     const QString valueWord = from.className.isEmpty() ? TypeWords::word(from.type) : QStringLiteral("对象");
     const QString targetWord = to.type == Type::Unknown ? QStringLiteral("变量") : TypeWords::word(to.type);
     refuse(QStringLiteral("第 %1 行：%2 %3 不能与%4做「%5」运算"), {targetWord, name, valueWord, op});
+}
+
+void SemanticChecker::checkArrayOperands(const Node *operation, const Node *parent)
+{
+    // a = a + b is judged as a += b is (checkCompoundAssignment).
+    QString selfUpdate;
+    if (parent && parent->children.size() > 1 && parent->children.at(1) == operation && selfUpdateOperand(parent, &selfUpdate))
+        return;
+    static const QStringList refusedAlways = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                              QStringLiteral("/"), QStringLiteral("%"), QStringLiteral("<"),
+                                              QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">="),
+                                              QStringLiteral("&&"), QStringLiteral("||"), QStringLiteral("!"),
+                                              QStringLiteral("非"), QStringLiteral("++"), QStringLiteral("--")};
+    const QString op = operation->value;
+    const bool comparison = op == QLatin1String("==") || op == QLatin1String("!=");
+    if (!refusedAlways.contains(op) && !comparison)
+        return;
+    // Only a name, a member or a call can be an array here; the kind of an operator's operand is
+    // not asked, as that would walk a long chain a + b + ... once for each of its operators.
+    const auto kindOf = [this](const Node *operand) {
+        const bool named = operand
+            && (operand->type == Parser::Identifier || operand->type == Parser::Member || operand->type == Parser::Call
+                || operand->type == Parser::Literal);
+        return named ? operandKind(operand) : OperandKind();
+    };
+    for (int i = 0; i < operation->children.size(); ++i) {
+        const Node *operand = operation->children.at(i);
+        if (!operand || operand->type == Parser::Literal || !isArrayType(kindOf(operand).type))
+            continue;
+        // Two arrays compare as wholes; an array and a value do not.
+        if (comparison) {
+            const OperandKind otherKind = kindOf(operation->children.value(1 - i));
+            if (isArrayType(otherKind.type) || (otherKind.type == Type::Unknown && otherKind.className.isEmpty()))
+                continue;
+        }
+        const QString name = operand->type == Parser::Identifier ? operand->value.trimmed() : QString();
+        const NameDeclaration found = name.isEmpty() ? NameDeclaration() : declarationOf(name);
+        if (found.node && m_run.arrayParameterNodes.contains(found.node)) {
+            m_run.callErrors.add(lineMessage(lineOf(operation), QStringLiteral("第 %1 行：参数「%2」在函数里当数组使用（下标、遍历或数组命令），不能再做「%3」运算：一个参数只能是数组或单个值；要对数组里的值运算，请写出元素，如 %2[0]"), {name, op}));
+            return;
+        }
+        const QString array = name.isEmpty() ? arrayArgumentText(operand) : name;
+        if (!array.isEmpty()) {
+            m_run.callErrors.add(lineMessage(lineOf(operation), QStringLiteral("第 %1 行：数组 %2 不能做「%3」运算，请对其中的元素运算"), {array, op}));
+            return;
+        }
+    }
+}
+
+void SemanticChecker::checkConstructorDefaults(const Node *constructor)
+{
+    if (constructor->value.trimmed() != QStringLiteral("构造"))
+        return;
+    const Parser::ClassInfo *info = findClass(m_run.methodClass);
+    const auto methods = m_run.classMethodDecls.value(m_run.methodClass);
+    for (const Node *parameter : constructor->children) {
+        if (!parameter || parameter->type != Parser::Identifier || parameter->children.isEmpty())
+            continue;
+        // A method reads the object's properties when it is called without the argument; a
+        // constructor is called before they have their values.
+        QString read;
+        visitTree(parameter->children.first(), [&](const Node *node) {
+            if (node->type != Parser::Identifier)
+                return true;
+            const QString name = node->value.trimmed();
+            const QString key = info ? memberKey(*info, name) : QString();
+            if ((!key.isEmpty() && info->properties.contains(key)) || methods.value(name))
+                read = name;
+            return read.isEmpty();
+        });
+        if (!read.isEmpty())
+            m_run.callErrors.add(lineMessage(lineOf(parameter->children.first()), QStringLiteral("第 %1 行：构造方法的参数「%2」的默认值不能读属性或方法「%3」：构造时对象还没有值；请写一个具体的值，如 %2 = 0"), {parameter->value.trimmed(), read}));
+    }
+}
+
+void SemanticChecker::checkAnyIndex(const Node *index)
+{
+    const Node *object = index->children.isEmpty() ? nullptr : index->children.first();
+    if (!object)
+        return;
+    QString shown;
+    if (object->type == Parser::Index) {
+        // A row of a two- or three-dimensional array is an array; an element of a one-dimensional
+        // one is a single value.
+        const Node *array = object->children.isEmpty() ? nullptr : object->children.first();
+        if (array && array->type == Parser::Identifier && operandKind(array).type == Type::Array)
+            shown = array->value.trimmed() + QStringLiteral("[...]");
+        else
+            return;
+    } else if (namesArray(object) || operandKind(object).type != Type::Any) {
+        return;
+    } else if (object->type == Parser::Identifier)
+        shown = object->value.trimmed();
+    else if (object->type == Parser::Call && !object->children.isEmpty() && object->children.first()->type == Parser::Identifier)
+        shown = object->children.first()->value.trimmed() + QStringLiteral("(...)");
+    else
+        return;
+    m_run.callErrors.add(lineMessage(lineOf(index), QStringLiteral("第 %1 行：通用值 %2 不能用下标取值：下标只取数组的元素；要取文本中的一个字，请写 取字符(%2, 位置)"), {shown}));
 }
 
 QString SemanticChecker::objectValueText(const Node *value)

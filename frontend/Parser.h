@@ -124,6 +124,9 @@ private:
     NodePtr parseLoop();
     NodePtr parseForEach();
     NodePtr parseReturn();
+    // With the current token on "(": whether a binary operator or "?" follows the matching ")" on
+    // that ")"'s line.
+    bool operatorFollowsParentheses() const;
     NodePtr parseBreakOrContinue(NodeType nodeType);
     NodePtr parseExpressionStatement();
     bool loopHeaderIsCStyle();

@@ -43,6 +43,23 @@ bool isSingleCharacter(const Lexer::Token &token, char16_t character)
 
 } // namespace
 
+bool Parser::operatorFollowsParentheses() const
+{
+    int depth = 0;
+    for (int offset = 0;; ++offset) {
+        const Lexer::Token &token = peekToken(offset);
+        if (token.type == Lexer::End)
+            return false;
+        if (token.type == Lexer::LParen) {
+            ++depth;
+        } else if (token.type == Lexer::RParen && --depth == 0) {
+            const Lexer::Token &next = peekToken(offset + 1);
+            return next.line == token.line
+                && (binaryPrecedence(next.type) > 0 || next.type == Lexer::Question);
+        }
+    }
+}
+
 Parser::NodePtr Parser::parseExpression()
 {
     if (!enterExpression())

@@ -334,7 +334,12 @@ Parser::NodePtr Parser::parseReturn()
 {
     auto node = std::make_unique<ASTNode>(Return, QString(), currentToken().line);
     advance();
-    if (match(Lexer::LParen)) {
+    // 返回 (a + b) / 2: an operator after the parentheses, on their line, continues the value; one
+    // that begins the next line begins a statement of its own.
+    if (check(Lexer::LParen) && operatorFollowsParentheses()) {
+        if (NodePtr value = parseExpression())
+            node->appendChild(std::move(value));
+    } else if (match(Lexer::LParen)) {
         if (!check(Lexer::RParen)) {
             if (NodePtr value = parseExpression())
                 node->appendChild(std::move(value));

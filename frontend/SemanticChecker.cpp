@@ -170,6 +170,7 @@ DiagnosticList SemanticChecker::check(const Node *root, DiagnosticList *warnings
     for (const Node *child : root->children) {
         if (!isGlobalDeclaration(child))
             continue;
+        m_run.globalOrder.insert(child, m_run.globalOrder.size());
         m_run.globalVariableNames.insert(child->value);
         if (!m_run.globalDeclarations.contains(child->value))
             m_run.globalDeclarations.insert(child->value, child);
@@ -218,8 +219,10 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     checkWrittenForm(node);
     switch (node->type) {
     case Parser::FunctionDecl:
-        if (isMethod(node))
+        if (isMethod(node)) {
             m_run.methodClass = node->attribute(NodeAttribute::className);
+            checkConstructorDefaults(node);
+        }
         openScope();
         {
             const QStringList arrays = isMethod(node) ? QStringList() : arrayParameters(node);
@@ -254,8 +257,10 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
         }
         break;
     case Parser::VarDecl:
+        if (parent == m_run.root && m_run.globalOrder.contains(node))
+            m_run.globalInitializer = node;
         rememberDeclaredKind(node);
-        checkAssignmentAndDeclaration(node);
+        checkAssignmentAndDeclaration(node, parent);
         if (!node->value.isEmpty()) {
             if (!m_run.scopeStarts.empty()) {
                 checkRedefinition(node);
@@ -266,11 +271,18 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
         }
         break;
     case Parser::Assign:
-        checkAssignmentAndDeclaration(node);
+        checkAssignmentAndDeclaration(node, parent);
         checkCompoundAssignment(node);
         break;
     case Parser::ArrayLiteral:
         checkArrayLiteralElements(node);
+        break;
+    case Parser::Binary:
+    case Parser::Unary:
+        checkArrayOperands(node, parent);
+        break;
+    case Parser::Index:
+        checkAnyIndex(node);
         break;
     case Parser::Call:
         checkCall(node, parent);
@@ -281,8 +293,10 @@ void SemanticChecker::enterNode(const Node *node, const Node *parent)
     case Parser::Identifier:
         // The callee of a call is judged by the call checks and is no use of a name.
         if (!node->value.isEmpty()
-            && !(parent && parent->type == Parser::Call && !parent->children.isEmpty() && parent->children.first() == node))
+            && !(parent && parent->type == Parser::Call && !parent->children.isEmpty() && parent->children.first() == node)) {
             checkIdentifier(node);
+            checkGlobalOrder(node);
+        }
         break;
     case Parser::Return:
         recordReturn(node);
@@ -342,6 +356,10 @@ void SemanticChecker::leaveNode(const Node *node)
         closeScope();
         if (!m_run.unusedFrames.empty() && m_run.unusedFrames.back().body == node)
             closeFunctionBody();
+        break;
+    case Parser::VarDecl:
+        if (node == m_run.globalInitializer)
+            m_run.globalInitializer = nullptr;
         break;
     default:
         break;

@@ -125,6 +125,12 @@ private:
         QString className;
     };
     OperandKind operandKind(const Node *operand);
+    // Whether operandKind knows a type or a class for operand.
+    bool knowsOperand(const Node *operand);
+    // Whether a parameter of type word expected (整数, 小数, 文本, 逻辑, 通用, 数组) cannot take
+    // operand as the translation passes it: text into a number, a number into text, bytes or an
+    // object into any typed parameter. A value whose type the checks cannot see passes.
+    bool refusesOperand(const QString &expected, const Node *operand);
     // The member key of a Member node on an object of a known class, and that class in info (null
     // and an empty key when the class is not known).
     QString classMemberKey(const Node *member, const Parser::ClassInfo **info);
@@ -140,6 +146,13 @@ private:
     NameDeclaration declarationOf(const QString &name);
     // a += b and its kin on two operands that no translation can combine (文本 -= 1, 整数 += "5").
     void checkCompoundAssignment(const Node *assign);
+    // An array (a variable, a parameter the body uses as one, a call that makes one) as an
+    // operand of arithmetic, an ordering, a truth operator or a comparison with a single value.
+    void checkArrayOperands(const Node *operation, const Node *parent);
+    // A constructor's default value that reads the object, which has no values yet then.
+    void checkConstructorDefaults(const Node *constructor);
+    // An index on a 通用 value (a variable, a parameter, a call's result): it holds no array.
+    void checkAnyIndex(const Node *index);
     // An array holds values; an object has no value to give, in a literal, a command that stores
     // into an array or an element assignment.
     void checkArrayLiteralElements(const Node *literal);
@@ -168,8 +181,9 @@ private:
     ResolvedCommand resolvedCommand(const QString &name);
     void checkCommandCall(const Node *call, const QString &name, const ResolvedCommand &command,
                           const QString &shownName);
-    void checkAssignmentAndDeclaration(const Node *node);
-    void checkDeclarationLiteral(const Node *declaration);
+    // parent: the node that holds node (a C-style loop for its first declaration).
+    void checkAssignmentAndDeclaration(const Node *node, const Node *parent);
+    void checkDeclarationLiteral(const Node *declaration, const Node *parent);
     void checkArrayDeclaration(const Node *declaration);
     // Numbers, members, ?:, loop counters and functions as written: see WrittenFormChecks.cpp.
     void checkWrittenForm(const Node *node);
@@ -189,6 +203,8 @@ private:
     void checkForEachVariables(const Node *forEach);
     void checkRedefinition(const Node *declaration);
     void checkIdentifier(const Node *identifier);
+    // A 变量 global's initial value reading a global declared after it.
+    void checkGlobalOrder(const Node *identifier);
     QString suggestionFor(const QString &name);
 
     // Returns.
@@ -282,6 +298,10 @@ private:
         QMap<QString, QString> componentTypeWords;
         QSet<QString> globalVariableNames;
         QHash<QString, const Node *> globalDeclarations; // the first of each name
+        // Each global declaration's place among the root's children, and the one whose initial
+        // value the walk is in (null outside them).
+        QHash<const Node *, int> globalOrder;
+        const Node *globalInitializer = nullptr;
         QSet<QString> classPropertyNames;
 
         // The message lists, joined in this order.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QStringList>
 
 namespace TypeWords {
 
@@ -144,6 +145,32 @@ QString generatorWordOfCppType(const QString &cppType)
     if (type == Type::Unknown)
         return cppType;
     return type == Type::Any ? QStringLiteral("任意") : word(type);
+}
+
+QString refusedDeclarationLiteral(const QString &literalType, const QString &varType)
+{
+    if (varType == QLatin1String("auto") || varType == QLatin1String("NQ_Any"))
+        return QString();
+    static const struct {
+        const char *literalType;
+        const char *cppType;
+    } literals[] = {{"int", "intptr_t"}, {"double", "double"}, {"string", "wstring"}, {"bool", "bool"}};
+    QString literal;
+    for (const auto &row : literals) {
+        if (literalType == QLatin1String(row.literalType))
+            literal = QLatin1String(row.cppType);
+    }
+    if (literal.isEmpty() || literal == varType)
+        return QString();
+    static const QStringList families[] = {
+        {QStringLiteral("intptr_t"), QStringLiteral("int"), QStringLiteral("long")},
+        {QStringLiteral("double"), QStringLiteral("float")},
+    };
+    for (const QStringList &family : families) {
+        if (family.contains(literal) && family.contains(varType))
+            return QString();
+    }
+    return literal;
 }
 
 } // namespace TypeWords

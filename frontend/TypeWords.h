@@ -33,4 +33,10 @@ QString scalarWordOfCppType(const QString &cppType);
 // The word of a C++ type as the generator names it, where NQ_Any is "任意"; any other text stays.
 QString generatorWordOfCppType(const QString &cppType);
 
+// A literal (its kind: "int", "double", "string", "bool") as the initial value of a variable
+// declared of varType (the parser's C++ spelling): the C++ type of the literal when no
+// translation takes it there, else empty. Integers go among integers and decimals among decimals;
+// "auto" and "NQ_Any" take every literal, and a literal of another kind says nothing.
+QString refusedDeclarationLiteral(const QString &literalType, const QString &varType);
+
 } // namespace TypeWords

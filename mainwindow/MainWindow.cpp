@@ -6,6 +6,7 @@
 #include "CompilerSetup.h"
 #include "DarkStyle.h"
 #include "DesignCanvas.h"
+#include "DesignDocuments.h"
 #include "ErrorListWidget.h"
 #include "MainWindowPresenter.h"
 #include "NQWinDesignCanvas.h"

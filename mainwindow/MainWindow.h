@@ -59,6 +59,7 @@ struct Request;
 // The rooms that other folders build.
 class ComponentWidget;
 class DesignCanvas;
+class DesignDocuments;
 class DuilibDesignCanvas;
 class FindReplaceDialog;
 class NQWinComponentWidget;
@@ -93,12 +94,6 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    enum class SaveTiming
-    {
-        Deferred,
-        Now
-    };
-
     // driver, when given, replaces the MinGW tool chain of the Compiler (tests script one).
     explicit MainWindow(QWidget *parent = nullptr, std::unique_ptr<ToolchainDriver> driver = nullptr);
     ~MainWindow() override;
@@ -218,6 +213,8 @@ public:
     ToolBox *formToolBox() const { return m_toolBox; }
     NQWinToolBox *nqwinToolBox() const { return m_nqwinToolBox; }
     QStackedWidget *propertiesStack() const { return m_propertiesStack; }
+    // The project's design documents and the steps that act on them whole.
+    DesignDocuments *designDocuments() const { return m_documents.get(); }
     // The design page's stack of the three canvases, null before the central area exists.
     QStackedWidget *designStack() const;
 
@@ -359,12 +356,6 @@ public slots:
     // Save on the design page: the window's code file when it has unsaved edits, then the design.
     void saveDesignPage();
     void commitNqwinPropertyPanelEdits();
-    // Saves the self-drawn window of a self-drawn project when it is modified. A user's Save defers
-    // the write (Scheduled) so the click that asked returns first; the build writes at once, for it
-    // must know before it reads the file. `savedPath` receives the file's path when there is one.
-    NQ::SaveOutcome saveNqwinProjectCanvasIfModified(bool showStatus,
-                                                     SaveTiming timing = SaveTiming::Deferred,
-                                                     QString *savedPath = nullptr);
     void finishSaveAllPostWrite(int savedCount, bool projectSaved);
     // Build progress and results.
     void onCompileStarted();
@@ -452,9 +443,6 @@ private:
     void selectComponentRowsOfCanvas();
     void showCommandLibraryCategory(const QString &componentTypeName);
     void addNqwinComponentFromToolbox(NQWinControlType kind);
-    // A modified skin of an open project on the DuiLib canvas, and its save.
-    bool hasUnsavedSkin() const;
-    bool saveDuilibCanvasIfModified();
     void alignCurrentDesign(DesignDocument::Alignment how);
     // The self-drawn panel shows the first item selected on its canvas, or nothing.
     void showSelfDrawnSelectionInPanel();
@@ -487,19 +475,11 @@ private:
     void loadSelfDrawnWindow(const QString &path, bool exists);
     void loadSkin(const QString &path, bool exists);
 
-    // The designers' documents: what a project loads into the canvases, clears from them and
-    // saves of them. Each does nothing while its canvas does not exist.
-    struct DesignerSaveWork
-    {
-        bool form = false;
-        bool nqwin = false;
-        bool project = false;
-        QString uiCompanionPath;
-        bool any() const { return form || nqwin || project || !uiCompanionPath.isEmpty(); }
-    };
-    DesignerSaveWork collectDesignerSaveWork(bool withProject) const;
-    // Writes the work; returns the number of designer files written, and sets *projectSaved.
-    int writeDesignerSaveWork(const DesignerSaveWork &work, const char *tracePrefix, bool *projectSaved);
+    // The designers' documents: what a project loads into the canvases and clears from them. Each
+    // does nothing while its canvas does not exist. Whatever acts on the documents whole asks
+    // m_documents.
+    std::unique_ptr<DesignDocuments> m_documents;
+    void addDesignDocuments();
     // Loads a window file into the designer of its kind (".nui", ".nqwin", ".xml").
     // windowEntry, when given, is the project's entry of the file: one that leaves the project
     // folder is refused as the build refuses it. A file that cannot be read leaves its designer
@@ -507,8 +487,9 @@ private:
     void loadWindowIntoDesigner(const QString &path, const QString &windowEntry);
     void reportUnreadDesignFile(const QString &path, const QString &reason);
     void reportCorrectedDesignFile(const QString &path, const QStringList &corrections);
-    // The box of a save that wrote nothing; what the user sees then is still unsaved.
-    void reportUnsavedFile(const QString &reason);
+    // The box of a save that wrote nothing, naming the file and the system's reason; what the
+    // user sees then is still unsaved.
+    void reportUnsavedFile(const QString &path, const QString &reason);
     // Whether a window entry of the active project lies inside its folder, as a build requires.
     bool windowEntryInside(const QString &entry) const;
     // Whether the designer of the file's kind shows it already, or it is the file refused last.
@@ -525,9 +506,8 @@ private:
     void releaseFormDesignerOutside(const QString &projectFolder);
     // The form canvas emptied, without a path, ids of other windows or the modified mark.
     void emptyFormCanvas();
-    // The modified designer documents under folder, as lines of a close question.
-    QStringList unsavedDesignsUnder(const QString &folder, bool selfDrawnToo) const;
-    void saveDesignsUnder(const QString &folder, bool selfDrawnToo);
+    // After the form's window was deleted: the canvas shows the project's main window, unmodified.
+    void returnFormToMainWindow();
     void putFormToolboxIntoDock();
     void putSelfDrawnToolboxIntoDock(bool connectDoubleClick);
     QList<QDockWidget *> allDocks() const;
@@ -564,6 +544,8 @@ private:
     // Says in the status bar that a command is not there yet.
     void notAvailableYet(const QString &command);
     void showStatus(const QString &text, int milliseconds = 3000);
+    // The status label once no project is open: a closed project's last build result is gone.
+    void showReadyWhenNoProject();
 
     // Event handlers asked for by the designers, the component list and the flex layout commands.
     // Finds or appends the handler of component.event in the code file of the window designed in

@@ -2,8 +2,7 @@
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
-#include "DesignCanvas.h"
-#include "NQWinDesignCanvas.h"
+#include "DesignDocuments.h"
 
 #include <QTabWidget>
 
@@ -16,7 +15,7 @@ bool MainWindow::hasAutoSaveWork() const
         if (editor && !editor->filePath().isEmpty() && editor->document()->isModified())
             return true;
     }
-    return (m_designCanvas && m_designCanvas->isModified()) || (m_nqwinCanvas && m_nqwinCanvas->isModified());
+    return m_documents->anyUnsaved(DesignDocuments::Step::AutoSave);
 }
 
 void MainWindow::onAutoSave()

@@ -6,12 +6,13 @@
 #include "Compiler.h"
 #include "DesignBuildRecords.h"
 #include "DesignCanvas.h"
+#include "DesignDocuments.h"
 #include "DuilibDesignCanvas.h"
 #include "NQWinDesignCanvas.h"
 #include "OutputPanel.h"
 #include "PrivateBuildFolder.h"
-#include "ProjectCreation.h"
 #include "ProjectBuildRequest.h"
+#include "ProjectCreation.h"
 #include "ProjectFiles.h"
 #include "ProjectManager.h"
 #include "ProjectSources.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -131,6 +133,7 @@ bool MainWindow::saveModifiedEditorsForBuild(QString *failedPath)
         QString error;
         if (!NQ::writeTextFile(editor->filePath(), editor->toPlainText(), &error)) {
             *failedPath = editor->filePath();
+            reportUnsavedFile(editor->filePath(), error);
             return false;
         }
         editor->markSaved();
@@ -160,29 +163,12 @@ bool MainWindow::saveAllFilesBeforeBuildChecked(QString *failedPath)
         return false;
     }
     if (m_projectManager->hasProject()) {
-        if (m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->currentFilePath().isEmpty()
-            && !m_designCanvas->saveToFile(m_designCanvas->currentFilePath())) {
-            *failedPath = m_designCanvas->currentFilePath();
-            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the window design could not be written");
-            return false;
-        }
-        NQ::writeSaveTrace("saveAllFilesBeforeBuild: before saveNqwin");
-        QString windowPath;
-        if (saveNqwinProjectCanvasIfModified(false, SaveTiming::Now, &windowPath) ==
-            NQ::SaveOutcome::Failed) {
-            *failedPath = windowPath;
-            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the self-drawn window could not be written");
-            return false;
-        }
-        NQ::writeSaveTrace("saveAllFilesBeforeBuild: after saveNqwin");
-        if (DesignBuild::skinNeedsSaving(currentUiBackend(), m_duilibCanvas) && !DesignBuild::saveSkin(m_duilibCanvas)) {
-            *failedPath = m_duilibCanvas->currentFile();
-            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the skin could not be written");
-            return false;
-        }
-        if (m_projectManager->saveProject() == NQ::SaveOutcome::Failed) {
-            *failedPath = NQ::projectFilePath(m_projectManager->currentProject());
-            NQ::writeSaveTrace("saveAllFilesBeforeBuild: the project file could not be written");
+        // The designs and the project file, in the order of the build's row; the first that
+        // cannot be written stops the build.
+        const DesignDocuments::Saved saved = m_documents->save(DesignDocuments::Step::SaveBeforeBuild, QString(), true);
+        if (saved.failed()) {
+            *failedPath = saved.failedPath;
+            NQ::writeSaveTrace("saveAllFilesBeforeBuild: a design or the project file could not be written");
             return false;
         }
     }
@@ -220,13 +206,21 @@ void MainWindow::onBuild()
     m_outputPanel->appendOutput(QStringLiteral("是否有项目: %1").arg(hasProject ? QStringLiteral("是") : QStringLiteral("否")));
     m_outputPanel->appendOutput(QStringLiteral("保存项目文件..."));
 
-    // A build that cannot save what the user sees would compile the old text on disk.
+    // A build that cannot save what the user sees would compile the old text on disk. The save
+    // that failed said why in its box; the output and the status bar say the build stopped.
     const auto refuseUnsaved = [this](const QString &path) {
         m_isBuilding = false;
         m_runAfterCompile = false;
         setBuildActionsEnabled(true);
         m_outputPanel->compileOutput()->appendColoredLine(
             QStringLiteral("无法保存文件: %1").arg(QDir::toNativeSeparators(path)), compileErrorColour());
+        m_outputDock->show();
+        m_outputDock->raise();
+        m_outputPanel->tabWidget()->setCurrentWidget(m_outputPanel->compileOutput());
+        // An older passing message would cover the label for its seconds.
+        statusBar()->clearMessage();
+        if (m_statusLabel)
+            m_statusLabel->setText(QStringLiteral("无法保存 %1，未编译").arg(QFileInfo(path).fileName()));
     };
     QString failedPath;
     writeRunTrace("onBuild: before saveAllFilesBeforeBuild");

@@ -6,12 +6,15 @@
 
 #include "CommandLibrary.h"
 #include "ComponentWidget.h"
+#include "DesignBuildRecords.h"
 #include "DesignCanvas.h"
+#include "DesignDocuments.h"
 #include "DuilibDesignCanvas.h"
 #include "NQWinComponentWidget.h"
 #include "NQWinDesignCanvas.h"
 #include "NQWinPropertyPanel.h"
 #include "NQWinToolBox.h"
+#include "ProjectFiles.h"
 #include "ProjectManager.h"
 #include "PropertyEditor.h"
 
@@ -28,6 +31,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 DesignCanvas *MainWindow::createDesignCanvas()
 {
@@ -161,6 +166,84 @@ void MainWindow::setUpDesignRooms()
     };
 }
 
+void MainWindow::addDesignDocuments()
+{
+    using Step = DesignDocuments::Step;
+    m_documents = std::make_unique<DesignDocuments>(m_projectManager, this,
+                                                    [this](const QString &text) { showStatus(text); });
+    const auto projectFile = [this](const QString &entry) {
+        QString path;
+        QList<NQ::FileProblem> problems;
+        // Only an entry a build accepts: one that leads out of the project is no file of it.
+        if (entry.isEmpty() || !m_projectManager->hasProject()
+            || !NQ::projectEntryPath(m_projectManager->currentProject().projectDir, entry, &path, &problems))
+            return QString();
+        return path;
+    };
+
+    // The form canvas: a user's save of a canvas without a file writes the project's main window.
+    DesignDocuments::Member form;
+    form.design = m_designCanvas;
+    form.closeLabel = QStringLiteral("界面设计");
+    form.savedMessage = QStringLiteral("界面已保存: %1");
+    form.fallbackPath = [this, projectFile](Step step) {
+        if (step != Step::Save)
+            return QString();
+        const NQ::ProjectInfo project = m_projectManager->currentProject();
+        return projectFile(!project.mainWindowFile.isEmpty() ? project.mainWindowFile : project.windowFiles.value(0));
+    };
+    form.letGo = [this] { returnFormToMainWindow(); };
+    m_documents->add(form);
+
+    // The self-drawn canvas: a user's save and a build write it only while it edits the project's
+    // windows, a canvas without a file to the kind's main window file; a user's save is deferred so
+    // that the panel's pending edits reach it first.
+    DesignDocuments::Member selfDrawn;
+    selfDrawn.design = m_nqwinCanvas;
+    selfDrawn.closeLabel = QStringLiteral("NQ窗口界面");
+    selfDrawn.savedMessage = QStringLiteral("NQ窗口界面已保存: %1");
+    selfDrawn.deferUserSave = true;
+    selfDrawn.counts = [this](Step step) {
+        return (step != Step::Save && step != Step::SaveBeforeBuild) || editsProjectWindows(m_nqwinCanvas);
+    };
+    selfDrawn.fallbackPath = [projectFile](Step step) {
+        return step == Step::Save || step == Step::SaveBeforeBuild
+                   ? projectFile(NQ::defaultMainWindowFile(NQ::windowKindText(NQ::WindowKind::SelfDrawn)))
+                   : QString();
+    };
+    selfDrawn.write = [this](Step, const QString &path) {
+        commitNqwinPropertyPanelEdits();
+        return m_nqwinCanvas->saveToFile(path);
+    };
+    selfDrawn.letGo = [this] {
+        emptySelfDrawnCanvas();
+        m_nqwinCanvas->setFilePath(QString());
+    };
+    m_documents->add(selfDrawn);
+
+    // The skin counts only while its project is open: one whose project was closed without saving
+    // keeps its edits on the canvas, and they are not to be written later. A build writes it only
+    // for a DuiLib project, with the root's shown size.
+    DesignDocuments::Member skin;
+    skin.design = m_duilibCanvas;
+    skin.closeLabel = QStringLiteral("界面皮肤");
+    skin.alwaysNamed = true;
+    skin.counts = [this](Step step) {
+        const QString path = m_duilibCanvas->currentFile();
+        const QStringList open = m_projectManager->openProjectDirs();
+        const bool ofOpenProject = !path.isEmpty() && std::any_of(open.begin(), open.end(), [&path](const QString &dir) {
+            return path.startsWith(QDir::cleanPath(dir) + QLatin1Char('/'));
+        });
+        return ofOpenProject
+               && (step != Step::SaveBeforeBuild || DesignBuild::skinNeedsSaving(currentUiBackend(), m_duilibCanvas));
+    };
+    skin.write = [this](Step step, const QString &) {
+        return step == Step::SaveBeforeBuild ? DesignBuild::saveSkin(m_duilibCanvas) : m_duilibCanvas->saveToFile(QString());
+    };
+    skin.letGo = [this] { m_duilibCanvas->clearDocument(); };
+    m_documents->add(skin);
+}
+
 const MainWindow::DesignRoom *MainWindow::roomOf(NQ::WindowDesigner designer) const
 {
     for (const DesignRoom &room : m_designRooms) {
@@ -177,8 +260,7 @@ const MainWindow::DesignRoom *MainWindow::roomOf(const DesignDocument *design) c
 
 DesignDocument *MainWindow::designOf(NQ::WindowDesigner designer) const
 {
-    const DesignRoom *room = roomOf(designer);
-    return room ? room->design : nullptr;
+    return m_documents ? m_documents->of(designer) : nullptr;
 }
 
 DesignDocument *MainWindow::currentDesign() const
@@ -188,10 +270,7 @@ DesignDocument *MainWindow::currentDesign() const
 
 QList<DesignDocument *> MainWindow::designs() const
 {
-    QList<DesignDocument *> all;
-    for (const DesignRoom &room : m_designRooms)
-        all.append(room.design);
-    return all;
+    return m_documents ? m_documents->all() : QList<DesignDocument *>();
 }
 
 DesignDocument *MainWindow::focusedDesign() const
@@ -318,23 +397,4 @@ void MainWindow::addNqwinComponentFromToolbox(NQWinControlType kind)
     // The free position is local to the designed window.
     if (NQWinComponentWidget *item = m_nqwinCanvas->addComponent(kind, position, true))
         m_nqwinCanvas->selectComponent(item, false);
-}
-
-bool MainWindow::hasUnsavedSkin() const
-{
-    // Only a skin of a project still open counts: one whose project was closed without saving
-    // keeps its edits on the canvas, and they are not to be written later.
-    if (!m_duilibCanvas || !m_duilibCanvas->isModified() || m_duilibCanvas->currentFile().isEmpty())
-        return false;
-    const QString path = m_duilibCanvas->currentFile();
-    for (const QString &dir : m_projectManager->openProjectDirs()) {
-        if (path.startsWith(QDir::cleanPath(dir) + QLatin1Char('/')))
-            return true;
-    }
-    return false;
-}
-
-bool MainWindow::saveDuilibCanvasIfModified()
-{
-    return hasUnsavedSkin() && m_duilibCanvas->saveToFile(QString());
 }

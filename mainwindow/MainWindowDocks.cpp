@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QDir>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -177,8 +176,9 @@ void MainWindow::createStatusBar()
         label->setMinimumWidth(minimumWidth);
         return label;
     };
-    m_statusLabel = makeLabel(QStringLiteral("就绪"), 80);
+    m_statusLabel = makeLabel(QString(), 80);
     statusBar()->addWidget(m_statusLabel, 0);
+    showReadyWhenNoProject();
     auto *spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     statusBar()->addWidget(spacer, 1);
@@ -193,6 +193,12 @@ void MainWindow::createStatusBar()
     m_versionLabel = makeLabel(version.isEmpty() ? QStringLiteral("版本 —") : QStringLiteral("版本 %1").arg(version), 72);
     m_versionLabel->setToolTip(QStringLiteral("Narvodesk 当前版本"));
     statusBar()->addPermanentWidget(m_versionLabel);
+}
+
+void MainWindow::showReadyWhenNoProject()
+{
+    if (m_statusLabel && !m_projectManager->hasProject())
+        m_statusLabel->setText(QStringLiteral("就绪"));
 }
 
 void MainWindow::createCentralArea()
@@ -244,17 +250,15 @@ void MainWindow::createCentralArea()
     m_nqwinPropertyPanel = new NQWinPropertyPanel(m_nqwinCanvas);
     m_propertiesStack->addWidget(m_nqwinPropertyPanel);
     setUpDesignRooms();
+    addDesignDocuments();
     guardUnreadDesignFiles();
     connectSelfDrawnCanvas();
     updatePropertiesDockForBackend();
     // Every save of a design says here when it could not write, whoever asked for it (the
     // designers' own Ctrl+S among them).
-    const auto reportUnsavedDesign = [this](const QString &path, const QString &reason) {
-        reportUnsavedFile(QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(path), reason));
-    };
-    connect(m_designCanvas, &DesignCanvas::saveFailed, this, reportUnsavedDesign);
-    connect(m_duilibCanvas, &DuilibDesignCanvas::saveFailed, this, reportUnsavedDesign);
-    connect(m_nqwinCanvas, &NQWinDesignCanvas::saveFailed, this, reportUnsavedDesign);
+    connect(m_designCanvas, &DesignCanvas::saveFailed, this, &MainWindow::reportUnsavedFile);
+    connect(m_duilibCanvas, &DuilibDesignCanvas::saveFailed, this, &MainWindow::reportUnsavedFile);
+    connect(m_nqwinCanvas, &NQWinDesignCanvas::saveFailed, this, &MainWindow::reportUnsavedFile);
 
     auto *switchBar = new QWidget;
     auto *switchLayout = new QHBoxLayout(switchBar);

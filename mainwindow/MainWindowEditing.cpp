@@ -4,6 +4,7 @@
 
 #include "CodeEditor.h"
 #include "DesignCanvas.h"
+#include "DesignDocuments.h"
 #include "FindReplaceDialog.h"
 #include "MainWindowPresenter.h"
 
@@ -183,8 +184,7 @@ void MainWindow::syncViewMenuCheckStates()
 
 void MainWindow::onSwitchToCode()
 {
-    if (m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->currentFilePath().isEmpty())
-        m_designCanvas->saveToFile(m_designCanvas->currentFilePath());
+    m_documents->saveToOwnFile(NQ::WindowDesigner::Form);
     m_centralTabs->setCurrentIndex(0);
 }
 

@@ -5,6 +5,7 @@
 #include "CodeEditor.h"
 #include "ComponentWidget.h"
 #include "DesignCanvas.h"
+#include "DesignDocuments.h"
 #include "EventHandlers.h"
 #include "NQWinComponentWidget.h"
 #include "NQWinDesignCanvas.h"
@@ -55,12 +56,7 @@ void MainWindow::onEditEventRequested(ComponentWidget *component, QString eventN
 {
     if (!component)
         return;
-    QString windowFile;
-    if (m_designCanvas) {
-        windowFile = m_designCanvas->currentFilePath();
-        if (m_designCanvas->isModified() && !windowFile.isEmpty())
-            m_designCanvas->saveToFile(windowFile);
-    }
+    const QString windowFile = m_documents->saveToOwnFile(NQ::WindowDesigner::Form);
     const QString name = handlerComponentName(component->properties(), component->componentName(), component->componentId());
     const QString header = openEventHandler(windowFile, name, component->componentType(), eventName);
     QMap<QString, QString> handlers = component->eventHandlers();
@@ -72,12 +68,7 @@ void MainWindow::onNqwinEditEventRequested(NQWinComponentWidget *component, QStr
 {
     if (!component)
         return;
-    QString windowFile;
-    if (m_nqwinCanvas) {
-        windowFile = m_nqwinCanvas->currentFilePath();
-        if (m_nqwinCanvas->isModified() && !windowFile.isEmpty())
-            m_nqwinCanvas->saveToFile(windowFile);
-    }
+    const QString windowFile = m_documents->saveToOwnFile(NQ::WindowDesigner::SelfDrawn);
     const QString name = handlerComponentName(component->properties(), component->originalName(), component->id());
     const QString header = openEventHandler(windowFile, name, componentKindOfSelfDrawn(component->kind()), eventName);
     if (eventName.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "CodeEditor.h"
 #include "DesignCanvas.h"
+#include "DesignDocuments.h"
 #include "DesktopShell.h"
 #include "EventHandlers.h"
 #include "MainWindowPresenter.h"
@@ -106,7 +107,7 @@ void MainWindow::onProjectItemDoubleClicked(QTreeWidgetItem *item, int)
         const QString dir = m_projectManager->currentProject().projectDir;
         if (m_projectManager->hasProject() && path.startsWith(dir + QLatin1Char('/')))
             entry = path.mid(dir.size() + 1);
-        if (m_designCanvas) {
+        if (designOf(NQ::WindowDesigner::Form)) {
             loadWindowIntoDesigner(path, entry);
             showStatus(QStringLiteral("已加载界面 %1").arg(fileName));
         }
@@ -121,8 +122,7 @@ void MainWindow::onProjectItemDoubleClicked(QTreeWidgetItem *item, int)
     if (path.endsWith(QStringLiteral(".nc"), Qt::CaseInsensitive) || path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive)
         || path.endsWith(QStringLiteral(".npp"), Qt::CaseInsensitive)) {
         // The designed window is written first.
-        if (m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->currentFilePath().isEmpty())
-            m_designCanvas->saveToFile(m_designCanvas->currentFilePath());
+        m_documents->saveToOwnFile(NQ::WindowDesigner::Form);
         m_centralTabs->setCurrentIndex(0);
         openFileByPath(path);
         showStatus(QStringLiteral("已加载代码: %1").arg(fileName));
@@ -507,20 +507,15 @@ void MainWindow::renameWindowFromExplorer(QString windowName)
     const QDir projectDir(project.projectDir);
     const QString oldFile = QFileInfo(projectDir.filePath(m_projectManager->windowPath(windowName))).absoluteFilePath();
     const QString oldCode = m_projectManager->windowCodeFile(windowName);
-    if (!m_projectManager->renameWindowFile(windowName, newName))
+    // One sequence on disk: the files moved, the window's own record named, the project file and
+    // the handlers' headers written; a failure has put everything back before its box shows.
+    if (!m_projectManager->renameWindowFile(windowName, newName, rewritten))
         return;
-    if (m_projectManager->saveProject() == NQ::SaveOutcome::Failed) {
-        // The project file on disk still names the old files (the failure was said): put them back.
-        m_projectManager->renameWindowFile(newName, windowName);
-        return;
-    }
-    // A designer showing the window goes on showing it from its new file: saved to the old path,
-    // its edits would land in a file the project no longer lists, and no build would see them.
+    // A designer showing the window goes on showing it from its new file and under its new name:
+    // saved to the old path, or with the old name, its edits would bring back what the project no
+    // longer lists.
     const QString newFile = QFileInfo(projectDir.filePath(m_projectManager->windowPath(newName))).absoluteFilePath();
-    if (m_designCanvas && QFileInfo(m_designCanvas->currentFilePath()).absoluteFilePath() == oldFile)
-        m_designCanvas->setCurrentFilePath(newFile);
-    if (m_nqwinCanvas && QFileInfo(m_nqwinCanvas->currentFilePath()).absoluteFilePath() == oldFile)
-        m_nqwinCanvas->setFilePath(newFile);
+    m_documents->followRename(oldFile, newFile, newName);
     // So does an editor showing the code file, so that its next save does not bring the old name back.
     const int codeTab = editorTabOfFile(oldCode);
     if (codeTab >= 0) {
@@ -571,7 +566,7 @@ void MainWindow::renameWindowInCode(const QString &oldName, const QString &newNa
         const QString renamed = NQ::renameWindowInEventFunctions(text, oldName, newName);
         QString error;
         if (renamed != text && !NQ::writeTextFile(path, renamed, &error))
-            m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(error));
+            reportUnsavedFile(path, error);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "CodeEditor.h"
 #include "DesignCanvas.h"
+#include "DesignDocuments.h"
 #include "DesktopShell.h"
 #include "EventHandlers.h"
 #include "MainWindowPresenter.h"
@@ -284,14 +285,14 @@ void MainWindow::onSave()
             }
             m_editorTabs->setTabText(m_editorTabs->indexOf(editor), editorTabTitle(path));
             m_projectManager->addFileToProject(QStringLiteral("source/") + name);
-            saveNqwinProjectCanvasIfModified(true);
+            m_documents->saveForUser(NQ::WindowDesigner::SelfDrawn);
         } else if (editor->filePath().isEmpty()) {
             onSaveAs();
         } else {
             NQ::writeSaveTrace("onSave: before saveCodeFile");
             saveCodeFile(editor->filePath(), editor, true, true, true);
             NQ::writeSaveTrace("onSave: after saveCodeFile, before saveNqwin");
-            saveNqwinProjectCanvasIfModified(true);
+            m_documents->saveForUser(NQ::WindowDesigner::SelfDrawn);
             NQ::writeSaveTrace("onSave: after saveNqwin");
         }
     }
@@ -302,7 +303,8 @@ void MainWindow::saveDesignPage()
 {
     NQ::writeSaveTrace("saveDesignPage: enter");
     const NQ::ProjectInfo project = m_projectManager->currentProject();
-    const QString windowFile = m_designCanvas ? m_designCanvas->currentFilePath() : QString();
+    const DesignDocument *form = designOf(NQ::WindowDesigner::Form);
+    const QString windowFile = form ? form->documentPath() : QString();
     QString codePath = NQ::windowCodeFilePath(project, windowFile.isEmpty() ? QString() : QFileInfo(windowFile).baseName());
     if (codePath.isEmpty())
         codePath = NQ::mainCodeFilePath(project);
@@ -327,7 +329,7 @@ bool MainWindow::saveCodeFile(const QString &path, CodeEditor *editor, bool sync
     editor->normalizeOwedLines();
     QString error;
     if (!NQ::writeTextFile(path, editor->toPlainText(), &error)) {
-        reportUnsavedFile(error);
+        reportUnsavedFile(path, error);
         return false;
     }
     editor->setFilePath(path);
@@ -349,29 +351,14 @@ void MainWindow::saveCurrentUIFile()
     NQ::writeSaveTrace("saveCurrentUIFile: enter");
     commitNqwinPropertyPanelEdits();
     NQ::writeSaveTrace("saveCurrentUIFile: after commit");
-    if (m_designCanvas && m_designCanvas->isModified()) {
-        // A canvas without a path is the active project's main window.
-        QString path = m_designCanvas->currentFilePath();
-        if (path.isEmpty() && m_projectManager->hasProject()) {
-            const NQ::ProjectInfo project = m_projectManager->currentProject();
-            const QString entry = !project.mainWindowFile.isEmpty() ? project.mainWindowFile
-                                  : project.windowFiles.isEmpty()   ? QString()
-                                                                    : project.windowFiles.first();
-            // Only an entry a build accepts: one that leads out of the project is no file of it.
-            QList<NQ::FileProblem> problems;
-            if (!entry.isEmpty() && !NQ::projectEntryPath(project.projectDir, entry, &path, &problems))
-                path.clear();
-        }
-        if (!path.isEmpty() && m_designCanvas->saveToFile(path))
-            showStatus(QStringLiteral("界面已保存: %1").arg(QFileInfo(path).fileName()));
-    }
-    saveNqwinProjectCanvasIfModified(true);
+    m_documents->save(DesignDocuments::Step::Save);
     NQ::writeSaveTrace("saveCurrentUIFile: leave");
 }
 
-void MainWindow::reportUnsavedFile(const QString &reason)
+void MainWindow::reportUnsavedFile(const QString &path, const QString &reason)
 {
-    m_presenter->critical(this, QStringLiteral("错误"), QStringLiteral("无法保存文件: %1").arg(reason));
+    m_presenter->critical(this, QStringLiteral("错误"),
+                          QStringLiteral("无法保存文件: %1：%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 void MainWindow::onSaveAs()
@@ -382,12 +369,10 @@ void MainWindow::onSaveAs()
         return;
     if (!saveEditorToFile(path))
         return;
-    if (path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive)) {
-        DesignerSaveWork work;
-        work.uiCompanionPath = path.left(path.size() - 3) + QStringLiteral(".nui");
-        bool projectSaved = false;
-        writeDesignerSaveWork(work, "onSaveAs", &projectSaved);
-    }
+    // A lone program's window is the ".nui" beside it.
+    DesignDocument *form = designOf(NQ::WindowDesigner::Form);
+    if (path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive) && form)
+        form->saveDocument(path.left(path.size() - 3) + QStringLiteral(".nui"));
     if (CodeEditor *editor = currentEditor())
         m_editorTabs->setTabText(m_editorTabs->currentIndex(), editorTabTitle(editor->filePath()));
 }
@@ -437,24 +422,27 @@ bool MainWindow::saveAllFilesWorkerImpl(bool deferDiskPhase, bool askForUntitled
     }
     commitNqwinPropertyPanelEdits();
     NQ::writeSaveTrace("saveAllFilesWorkerImpl: after editor loop + commit");
-    const DesignerSaveWork work = collectDesignerSaveWork(m_projectManager->hasProject());
-    if (deferDiskPhase && work.any()) {
+    // A lone program's window is the ".nui" beside the current file.
+    const auto currentFile = [this] {
+        const CodeEditor *editor = currentEditor();
+        return editor ? editor->filePath() : QString();
+    };
+    if (deferDiskPhase && m_documents->hasSaveAllWork(currentFile())) {
         NQ::writeSaveTrace("saveAllFilesWorkerImpl: schedule deferred disk phase");
-        QTimer::singleShot(0, this, [this, saved] {
+        QTimer::singleShot(0, this, [this, saved, currentFile] {
             NQ::writeSaveTrace("saveAllFilesWorkerImpl: deferred lambda enter");
             commitNqwinPropertyPanelEdits();
             NQ::writeSaveTrace("saveAllFilesWorkerImpl: deferred after commit");
-            // The state may have changed since the phase was scheduled.
-            const DesignerSaveWork now = collectDesignerSaveWork(m_projectManager->hasProject());
-            bool projectSaved = false;
-            const int count = saved + writeDesignerSaveWork(now, "saveAll deferred", &projectSaved);
+            // The state may have changed since the phase was scheduled: the work is found again.
+            const DesignDocuments::Saved designs = m_documents->saveAll(currentFile());
             NQ::writeSaveTrace("saveAll deferred: before finishSaveAllPostWrite");
-            finishSaveAllPostWrite(count, projectSaved);
+            finishSaveAllPostWrite(saved + designs.designs, designs.projectSaved);
         });
         return true;
     }
-    bool projectSaved = false;
-    saved += writeDesignerSaveWork(work, "saveAll sync", &projectSaved);
+    const DesignDocuments::Saved designs = m_documents->saveAll(currentFile());
+    saved += designs.designs;
+    const bool projectSaved = designs.projectSaved;
     NQ::writeSaveTrace("saveAll sync: before finishSaveAllPostWrite");
     finishSaveAllPostWrite(saved, projectSaved);
     return saved > 0 || projectSaved;
@@ -589,11 +577,9 @@ bool MainWindow::saveEditorToFile(const QString &path)
     } else if (path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive)) {
         uiFile = path.left(path.size() - 3) + QStringLiteral(".nui");
     }
-    if (!uiFile.isEmpty() && m_designCanvas && m_designCanvas->isModified()
-        && !m_designCanvas->currentFilePath().isEmpty()
-        && QFileInfo(uiFile).canonicalFilePath() == QFileInfo(m_designCanvas->currentFilePath()).canonicalFilePath()
-        && m_designCanvas->saveToFile(uiFile))
-        m_designCanvas->setModified(false);
+    DesignDocument *form = uiFile.isEmpty() ? nullptr : m_documents->holding(uiFile);
+    if (form && form->designer() == NQ::WindowDesigner::Form && form->isModified())
+        form->saveDocument(uiFile);
     return true;
 }
 

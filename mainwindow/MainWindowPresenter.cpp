@@ -23,9 +23,18 @@ const struct
     {QMessageBox::Yes, "是"},     {QMessageBox::No, "否"},          {QMessageBox::Ok, "确定"},
 };
 
+void useOwnCaptions(QMessageBox *box)
+{
+    for (const auto &caption : buttonCaptions) {
+        if (QAbstractButton *button = box->button(caption.button))
+            button->setText(QString::fromUtf8(caption.caption));
+    }
+}
+
 void showBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    useOwnCaptions(&box);
     box.exec();
 }
 
@@ -36,10 +45,7 @@ QMessageBox::StandardButton MainWindowPresenter::question(QWidget *parent, const
                                                           QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
-    for (const auto &caption : buttonCaptions) {
-        if (QAbstractButton *button = box.button(caption.button))
-            button->setText(QString::fromUtf8(caption.caption));
-    }
+    useOwnCaptions(&box);
     box.setDefaultButton(defaultButton);
     box.exec();
     // A box closed by its window button answers with its escape button, or none.

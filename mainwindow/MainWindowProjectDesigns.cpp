@@ -4,6 +4,7 @@
 
 #include "CodeEditor.h"
 #include "DesignCanvas.h"
+#include "DesignDocuments.h"
 #include "DuilibDesignCanvas.h"
 #include "MainWindowPresenter.h"
 #include "NQWinDesignCanvas.h"
@@ -24,20 +25,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
-
-namespace {
-
-bool isUnder(const QString &path, const QString &folder)
-{
-    return !path.isEmpty() && path.startsWith(folder);
-}
-
-void trace(const char *prefix, const char *step)
-{
-    NQ::writeSaveTrace(QByteArray(prefix).append(": ").append(step).constData());
-}
-
-} // namespace
 
 void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &windowEntry)
 {
@@ -60,6 +47,13 @@ void MainWindow::loadWindowIntoDesigner(const QString &path, const QString &wind
     // Anything at the path, a FIFO or a link included, is read (and refused by the reader) rather
     // than taken for a file still to be made, which the first save would replace.
     room->load(path, windowEntry, QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+    // A window has the name the project lists, its file's: a record that carries another (a
+    // window renamed before its record followed) shows the listed one and is saved with it.
+    DesignDocument *design = windowEntry.isEmpty() ? nullptr : m_documents->holding(path);
+    if (design) {
+        design->setWindowName(QFileInfo(path).completeBaseName());
+        updateComponentList();
+    }
 }
 
 void MainWindow::loadSelfDrawnWindow(const QString &path, bool exists)
@@ -202,101 +196,10 @@ void MainWindow::releaseFormDesignerOutside(const QString &projectFolder)
 
 void MainWindow::clearFormDesignerIfUnder(const QString &folder)
 {
-    if (!m_designCanvas || !isUnder(m_designCanvas->currentFilePath(), folder))
+    const QString path = m_designCanvas ? m_designCanvas->currentFilePath() : QString();
+    if (path.isEmpty() || !path.startsWith(folder))
         return;
     clearDesigners(false);
-}
-
-QStringList MainWindow::unsavedDesignsUnder(const QString &folder, bool selfDrawnToo) const
-{
-    // An empty folder stands for every open project; the project's own close names the files.
-    const bool named = selfDrawnToo && !folder.isEmpty();
-    QStringList lines;
-    if (m_designCanvas && m_designCanvas->isModified()) {
-        const QString path = m_designCanvas->currentFilePath();
-        if (folder.isEmpty())
-            lines << QStringLiteral("\n  - 界面设计");
-        else if (isUnder(path, folder))
-            lines << (named ? QStringLiteral("\n  - 界面设计 (%1)").arg(QFileInfo(path).fileName())
-                            : QStringLiteral("\n  - 界面设计"));
-    }
-    if (selfDrawnToo && m_nqwinCanvas && m_nqwinCanvas->isModified()) {
-        const QString path = m_nqwinCanvas->filePath();
-        if (folder.isEmpty())
-            lines << QStringLiteral("\n  - NQ窗口界面");
-        else if (isUnder(path, folder))
-            lines << QStringLiteral("\n  - NQ窗口界面 (%1)").arg(QFileInfo(path).fileName());
-    }
-    // A skin edited on the DuiLib canvas is asked about too, so that closing does not lose it.
-    if (selfDrawnToo && hasUnsavedSkin()) {
-        const QString path = m_duilibCanvas->currentFile();
-        if (folder.isEmpty() || isUnder(path, folder))
-            lines << QStringLiteral("\n  - 界面皮肤 (%1)").arg(QFileInfo(path).fileName());
-    }
-    return lines;
-}
-
-void MainWindow::saveDesignsUnder(const QString &folder, bool selfDrawnToo)
-{
-    // A write that fails leaves the document modified, so that the close that asked stops.
-    if (m_designCanvas && m_designCanvas->isModified()) {
-        const QString path = m_designCanvas->currentFilePath();
-        if (!path.isEmpty() && (folder.isEmpty() || isUnder(path, folder)))
-            m_designCanvas->saveToFile(path);
-    }
-    if (selfDrawnToo && m_nqwinCanvas && m_nqwinCanvas->isModified()) {
-        const QString path = m_nqwinCanvas->filePath();
-        if (!path.isEmpty() && (folder.isEmpty() || isUnder(path, folder)))
-            m_nqwinCanvas->saveToFile(path);
-    }
-    if (selfDrawnToo && m_duilibCanvas && (folder.isEmpty() || isUnder(m_duilibCanvas->currentFile(), folder)))
-        saveDuilibCanvasIfModified();
-}
-
-MainWindow::DesignerSaveWork MainWindow::collectDesignerSaveWork(bool withProject) const
-{
-    DesignerSaveWork work;
-    if (withProject) {
-        work.form = m_designCanvas && m_designCanvas->isModified() && !m_designCanvas->currentFilePath().isEmpty();
-        work.nqwin = m_nqwinCanvas && m_nqwinCanvas->isModified();
-        work.project = m_projectManager->isModified();
-        return work;
-    }
-    // A lone program's window is the ".nui" beside it.
-    const CodeEditor *editor = currentEditor();
-    if (!m_designCanvas || !m_designCanvas->isModified() || !editor)
-        return work;
-    const QString path = editor->filePath();
-    if (!path.endsWith(QStringLiteral(".nc"), Qt::CaseInsensitive)
-        && !path.endsWith(QStringLiteral(".nq"), Qt::CaseInsensitive))
-        return work;
-    const QString companion = path.left(path.size() - 3) + QStringLiteral(".nui");
-    if (QFileInfo::exists(companion))
-        work.uiCompanionPath = companion;
-    return work;
-}
-
-int MainWindow::writeDesignerSaveWork(const DesignerSaveWork &work, const char *tracePrefix, bool *projectSaved)
-{
-    int saved = 0;
-    if (work.form && m_designCanvas) {
-        trace(tracePrefix, "before design saveCurrentFile");
-        if (m_designCanvas->saveToFile(m_designCanvas->currentFilePath()))
-            ++saved;
-    }
-    if (work.nqwin && m_nqwinCanvas) {
-        trace(tracePrefix, "before nqwin saveCurrentFile");
-        if (!m_nqwinCanvas->filePath().isEmpty() && m_nqwinCanvas->saveToFile(m_nqwinCanvas->filePath()))
-            ++saved;
-        trace(tracePrefix, "after nqwin saveCurrentFile");
-    }
-    if (work.project)
-        *projectSaved = m_projectManager->saveProject() == NQ::SaveOutcome::Saved;
-    if (!work.uiCompanionPath.isEmpty() && m_designCanvas && m_designCanvas->saveToFile(work.uiCompanionPath)) {
-        m_designCanvas->setModified(false);
-        ++saved;
-    }
-    return saved;
 }
 
 void MainWindow::putFormToolboxIntoDock()
@@ -328,54 +231,6 @@ void MainWindow::commitNqwinPropertyPanelEdits()
     NQ::writeSaveTrace("commitNqwinPropertyPanelEdits: leave");
 }
 
-NQ::SaveOutcome MainWindow::saveNqwinProjectCanvasIfModified(bool showStatusMessage, SaveTiming timing,
-                                                             QString *savedPath)
-{
-    NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: enter");
-    if (!m_projectManager->hasProject()) {
-        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip no project");
-        return NQ::SaveOutcome::NothingToDo;
-    }
-    if (!editsProjectWindows(m_nqwinCanvas)) {
-        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip not nqwin backend");
-        return NQ::SaveOutcome::NothingToDo;
-    }
-    if (!m_nqwinCanvas || !m_nqwinCanvas->isModified()) {
-        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip canvas or not modified");
-        return NQ::SaveOutcome::NothingToDo;
-    }
-    QString path = m_nqwinCanvas->filePath();
-    if (path.isEmpty())
-        path = QDir(m_projectManager->currentProject().projectDir).absoluteFilePath(NQ::defaultMainWindowFile(NQ::windowKindText(NQ::WindowKind::SelfDrawn)));
-    if (path.isEmpty()) {
-        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: skip empty path");
-        return NQ::SaveOutcome::NothingToDo;
-    }
-    if (savedPath)
-        *savedPath = path;
-    const auto save = [this, path, showStatusMessage] {
-        if (!m_nqwinCanvas->saveToFile(path)) {
-            NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: saveToFile failed");
-            return NQ::SaveOutcome::Failed;
-        }
-        if (showStatusMessage)
-            showStatus(QStringLiteral("NQ窗口界面已保存: %1").arg(QFileInfo(path).fileName()));
-        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: done");
-        return NQ::SaveOutcome::Saved;
-    };
-    if (timing == SaveTiming::Now)
-        return save();
-    NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: schedule deferred saveToFile");
-    // The click that asked returns first; the state is checked again when the save runs.
-    QTimer::singleShot(0, this, [this, save] {
-        NQ::writeSaveTrace("saveNqwinProjectCanvasIfModified: deferred tick");
-        if (!m_nqwinCanvas || !editsProjectWindows(m_nqwinCanvas) || !m_nqwinCanvas->isModified())
-            return;
-        save();
-    });
-    return NQ::SaveOutcome::Scheduled;
-}
-
 QSet<QString> MainWindow::scanWindowComponents(const QString &skip) const
 {
     if (!m_projectManager->hasProject())
@@ -385,10 +240,13 @@ QSet<QString> MainWindow::scanWindowComponents(const QString &skip) const
 
 void MainWindow::onWindowFileRemoved(QString windowName)
 {
-    // Only the form designer showing the removed window goes back to the main window.
-    if (!m_designCanvas || m_designCanvas->currentFilePath().isEmpty()
-        || QFileInfo(m_designCanvas->currentFilePath()).baseName() != windowName)
-        return;
+    const QString removed =
+        QDir(m_projectManager->currentProject().projectDir).absoluteFilePath(m_projectManager->windowPath(windowName));
+    m_documents->followRemoval(removed);
+}
+
+void MainWindow::returnFormToMainWindow()
+{
     const NQ::ProjectInfo project = m_projectManager->currentProject();
     const QString mainPath = project.projectDir + QLatin1Char('/') + project.mainWindowFile;
     {

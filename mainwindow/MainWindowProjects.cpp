@@ -3,11 +3,12 @@
 #include "MainWindow.h"
 
 #include "CodeEditor.h"
+#include "DesignDocuments.h"
 #include "DesktopShell.h"
 #include "MainWindowPresenter.h"
 #include "NewProjectDialog.h"
-#include "ProjectClasses.h"
 #include "ProgramHost.h"
+#include "ProjectClasses.h"
 #include "ProjectManager.h"
 #include "ProjectTemplates.h"
 #include "SettingsKeys.h"
@@ -122,7 +123,7 @@ void MainWindow::onProjectCreatedOrOpened(const NQ::ProjectInfo &info, bool crea
     // only when the project's windows are its own and the main window is on it.
     loadWindowIntoDesigner(mainWindowPath, entry);
     const DesignRoom *room = roomOf(NQ::windowKindTraits(info.uiBackend).designer);
-    const DesignDocument *form = m_designCanvas;
+    const DesignDocument *form = designOf(NQ::WindowDesigner::Form);
     if (room && (room->design != form || designOf(NQ::windowFileDesigner(mainWindowPath)) != form))
         clearDesigners(false);
     if (room)
@@ -232,7 +233,9 @@ bool MainWindow::settleUnsavedWorkUnder(const QString &folder, bool wholeProject
             list += QStringLiteral("\n  - ") + QFileInfo(editor->filePath()).fileName();
         }
     }
-    for (const QString &design : unsavedDesignsUnder(folder, wholeProject))
+    const DesignDocuments::Step step =
+        wholeProject ? DesignDocuments::Step::CloseProject : DesignDocuments::Step::CloseOtherProject;
+    for (const QString &design : m_documents->closeLines(step, folder))
         list += design;
     if (list.isEmpty())
         return true;
@@ -243,11 +246,9 @@ bool MainWindow::settleUnsavedWorkUnder(const QString &folder, bool wholeProject
     if (answer != QMessageBox::SaveAll)
         return true;
     const bool editorsSaved = saveEditors(modified);
-    saveDesignsUnder(folder, wholeProject);
-    if (wholeProject)
-        m_projectManager->saveProject();
+    m_documents->save(step, folder);
     // A write that failed, or a name question that was cancelled, would lose the work.
-    return editorsSaved && unsavedDesignsUnder(folder, wholeProject).isEmpty();
+    return editorsSaved && !m_documents->anyUnsaved(step, folder);
 }
 
 void MainWindow::onCloseProject()
@@ -268,6 +269,7 @@ void MainWindow::onCloseProject()
         refreshProjectTree(m_projectManager->currentProject());
         refreshEditorTabTitles();
     }
+    showReadyWhenNoProject();
     showStatus(QStringLiteral("已关闭项目 \"%1\"").arg(name));
 }
 
@@ -294,6 +296,7 @@ void MainWindow::closeProjectByPath(QString projectPath)
         m_projectTree->clear();
         clearDesigners(false);
     }
+    showReadyWhenNoProject();
     showStatus(QStringLiteral("已关闭项目 \"%1\"").arg(name));
 }
 
@@ -307,7 +310,7 @@ void MainWindow::onCloseAllProjects()
                 list += QStringLiteral("\n  - [%1] %2").arg(name, QFileInfo(editor->filePath()).fileName());
         }
     }
-    for (const QString &design : unsavedDesignsUnder(QString(), true))
+    for (const QString &design : m_documents->closeLines(DesignDocuments::Step::CloseProject))
         list += design;
     if (!list.isEmpty()) {
         const QMessageBox::StandardButton answer = askSaveAllDiscardCancel(
@@ -317,15 +320,15 @@ void MainWindow::onCloseAllProjects()
             return;
         if (answer == QMessageBox::SaveAll) {
             saveAllFilesWorkerImpl(false);
-            // Saving everything leaves the skin alone; closing writes it itself.
-            saveDuilibCanvasIfModified();
+            // Saving everything leaves the skin alone; closing writes what its row has beyond it.
+            m_documents->saveBeyondSaveAll(DesignDocuments::Step::CloseProject);
             // Every tab closes below, so any modified editor left would lose its text.
             for (int i = 0; i < m_editorTabs->count(); ++i) {
                 auto *editor = qobject_cast<CodeEditor *>(m_editorTabs->widget(i));
                 if (editor && editor->document()->isModified())
                     return;
             }
-            if (!unsavedDesignsUnder(QString(), true).isEmpty())
+            if (m_documents->anyUnsaved(DesignDocuments::Step::CloseProject))
                 return;
         }
     }
@@ -341,6 +344,7 @@ void MainWindow::onCloseAllProjects()
     // Without a project there is nothing to build: F5 must not build a blank program.
     updateActions();
     updateWindowTitle();
+    showReadyWhenNoProject();
     showStatus(QStringLiteral("已关闭所有项目"));
 }
 

@@ -3,6 +3,7 @@
 
 #include "CodeEditor.h"
 #include "DesignCanvas.h"
+#include "DesignDocuments.h"
 #include "FindReplaceDialog.h"
 #include "LineNumberArea.h"
 #include "NQWinDesignCanvas.h"
@@ -213,9 +214,7 @@ bool MainWindow::hasUnsavedWork() const
     }
     if (!m_projectManager->hasProject())
         return false;
-    // A skin edited on the DuiLib canvas counts too: closing must not lose it.
-    return (m_designCanvas && m_designCanvas->isModified()) || (m_nqwinCanvas && m_nqwinCanvas->isModified())
-           || hasUnsavedSkin();
+    return m_documents->anyUnsaved(DesignDocuments::Step::CloseQuestion);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -231,8 +230,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     switch (askSaveChanges(this, QStringLiteral("保存更改"), text)) {
     case QMessageBox::Save:
         saveAllFilesWorkerImpl(false);
-        // Saving everything leaves the skin alone; the close writes it itself.
-        saveDuilibCanvasIfModified();
+        // Saving everything leaves the skin alone; the close writes what its row has beyond it.
+        m_documents->saveBeyondSaveAll(DesignDocuments::Step::CloseQuestion);
         // A failed write or a cancelled name question would lose the work: the window stays.
         if (hasUnsavedWork()) {
             event->ignore();

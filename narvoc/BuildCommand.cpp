@@ -8,6 +8,7 @@
 #include "ProjectBuildRequest.h"
 #include "ProjectSources.h"
 #include "TextDump.h"
+#include "WindowRename.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,6 +138,12 @@ static int buildAndMaybeRun(const QStringList &args, bool run)
     QStringList assemblyLines;
     QString projectPlatform;
     if (!projectFile.isEmpty()) {
+        // A window rename that a stop left part way is completed first, as opening the project does.
+        QString unfinished;
+        if (!NQ::completeWindowRename(QFileInfo(projectFile).absolutePath(), &unfinished)) {
+            writeError(QStringLiteral("narvoc: %1").arg(unfinished));
+            return ExitUsage;
+        }
         NQ::ProjectInfo project;
         NQ::ProjectFileError error = NQ::ProjectFileError::None;
         if (!NQ::readProjectFile(projectFile, &project, &error)) {

@@ -373,6 +373,16 @@ void NQWinDesignCanvas::sameSize()
     sizeSelection(QStringLiteral("同尺寸"), true, true);
 }
 
+void NQWinDesignCanvas::setWindowName(const QString &name)
+{
+    if (!m_windowItem)
+        return;
+    m_windowItem->setId(name);
+    m_windowItem->setOriginalName(name);
+    const QSignalBlocker blocker(m_windowItem);
+    m_windowItem->setComponentProperty(QStringLiteral("name"), name);
+}
+
 QJsonObject NQWinDesignCanvas::componentToJson(NQWinComponentWidget *item) const
 {
     QJsonObject snapshot;

@@ -98,6 +98,9 @@ public:
     QWidget *designView() override { return this; }
     QString documentPath() const override { return m_filePath; }
     bool saveDocument(const QString &path) override { return saveToFile(path); }
+    void setDocumentPath(const QString &path) override { m_filePath = path; }
+    // The window item takes the name, without a step of the undo history.
+    void setWindowName(const QString &name) override;
     int selectionCount() const override { return m_selection.size(); }
     bool alignSelection(Alignment how) override { return alignByName(this, how); }
     QList<NQ::DesignComponent> buildRecords() const override;

@@ -17,7 +17,7 @@ namespace SafeFiles {
 bool write(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)
 {
     const QFileInfo target(path);
-    // QSaveFile itself would follow a link to its target.
+    // Someone else put a link or a non-file where a file is expected: refused, not replaced.
     if (target.isSymLink() || (target.exists() && !target.isFile()))
         return false;
     QByteArray content;

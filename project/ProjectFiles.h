@@ -38,9 +38,9 @@ bool readBuildText(const QString &path, QString *text, QList<FileProblem> *probl
 bool readWindowText(const QString &path, QString *text, QString *error);
 
 // Whether a save may put a whole new file at path: nothing is there yet, or a regular file that
-// is no link. A save is written beside the file and renamed over it, which through a link would
-// replace the link's target (another project's file, or a device) instead of the link. When not,
-// error (if given) says why in the system's words.
+// is no link. A link or a device at a file's name was put there by someone else: the save is
+// refused so that the user hears of it (the writer itself would only replace it, never follow
+// it). When not, error (if given) says why in the system's words.
 bool isReplaceableFile(const QString &path, QString *error = nullptr);
 
 // The absolute path of an entry of a project file (relative to the project folder), when it

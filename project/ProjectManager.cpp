@@ -6,6 +6,8 @@
 #include "ProjectFiles.h"
 #include "ProjectTemplates.h"
 #include "SettingsKeys.h"
+#include "WholeFile.h"
+#include "WindowRename.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,22 @@ bool appendNew(QStringList *list, const QString &entry)
     return true;
 }
 
+// The copies the form designer keeps of a design file before each save: FILE.bak, and
+// FILE.bak_MILLISECONDS when that was taken. They go with a deleted window.
+void removeDesignBackups(const QString &designFile)
+{
+    const QFileInfo design(designFile);
+    const QString backup = design.fileName() + QStringLiteral(".bak");
+    const QDir folder = design.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        const QString stamp = name.mid(backup.size() + 1);
+        bool number = false;
+        stamp.toLongLong(&number);
+        if (name == backup || (name.startsWith(backup + QLatin1Char('_')) && number))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 } // namespace
 
 ProjectManager::ProjectManager(QObject *parent)
@@ -47,6 +65,8 @@ ProjectManager::ProjectManager(QObject *parent)
 
 ProjectManager::~ProjectManager()
 {
+    for (const QString &dir : m_openProjects.keys())
+        NQ::releaseLoadedFolder(dir);
     saveRecentProjects();
 }
 
@@ -64,6 +84,7 @@ bool ProjectManager::createProject(const NQ::ProjectInfo &info, bool withMainWin
         return false;
     }
     const QString dir = m_currentProject.projectDir;
+    NQ::guardLoadedFolder(dir);
     m_openProjects.insert(dir, m_currentProject);
     m_activeProjectDir = dir;
     m_projectLoaded = true;
@@ -82,6 +103,12 @@ bool ProjectManager::openProject(const QString &projectFilePath)
     if (m_openProjects.contains(dir))
         return setActiveProject(dir);
 
+    // A window rename that a stop left part way is completed first: the record read then holds
+    // every new name, as its files do.
+    QString unfinished;
+    if (!NQ::completeWindowRename(dir, &unfinished))
+        emit errorOccurred(tr("Failed to rename window file") + QStringLiteral("：") + unfinished);
+
     NQ::ProjectInfo record;
     NQ::ProjectFileError error = NQ::ProjectFileError::None;
     QString reason;
@@ -96,6 +123,8 @@ bool ProjectManager::openProject(const QString &projectFilePath)
     }
 
     storeActiveRecord();
+    // From here on its files are saved below the folder it is now.
+    NQ::guardLoadedFolder(dir);
     m_currentProject = record;
     m_projectLoaded = true;
     m_singleFileMode = false;
@@ -174,6 +203,7 @@ bool ProjectManager::closeProject(const QString &projectDir)
         storeActiveRecord();
         unwatchProject();
         m_openProjects.remove(projectDir);
+        NQ::releaseLoadedFolder(projectDir);
         emit projectClosed(projectDir);
         if (projectDir != m_activeProjectDir)
             return true;
@@ -201,8 +231,10 @@ bool ProjectManager::closeProject(const QString &projectDir)
 bool ProjectManager::closeAllProjects()
 {
     unwatchProject();
-    for (const QString &dir : m_openProjects.keys())
+    for (const QString &dir : m_openProjects.keys()) {
+        NQ::releaseLoadedFolder(dir);
         emit projectClosed(dir);
+    }
     m_openProjects.clear();
     m_currentProject = NQ::ProjectInfo();
     m_projectLoaded = false;
@@ -281,6 +313,7 @@ void ProjectManager::closeForSingleFile()
     if (!m_activeProjectDir.isEmpty() && m_openProjects.contains(m_activeProjectDir)) {
         unwatchProject();
         m_openProjects.remove(m_activeProjectDir);
+        NQ::releaseLoadedFolder(m_activeProjectDir);
         emit projectClosed(m_activeProjectDir);
     }
     m_currentProject = NQ::ProjectInfo();
@@ -534,6 +567,7 @@ bool ProjectManager::removeWindowFile(const QString &windowName)
     // no other file goes on a guess.
     const QString listedCode = windowCodeFile(windowName);
     QFile::remove(project.filePath(window));
+    removeDesignBackups(project.filePath(window));
     // "src" is the source folder of projects of an older layout.
     for (const QString &folder : {QStringLiteral("source/"), QStringLiteral("src/")}) {
         const QString code = folder + windowName + QStringLiteral(".nc");
@@ -548,11 +582,11 @@ bool ProjectManager::removeWindowFile(const QString &windowName)
     return true;
 }
 
-bool ProjectManager::renameWindowFile(const QString &oldName, const QString &newName)
+bool ProjectManager::renameWindowFile(const QString &oldName, const QString &newName, const QStringList &codeFiles)
 {
     if (!windowOperationAllowed(oldName) || !windowOperationAllowed(newName))
         return false;
-    const QString problem = windowRenameProblem(oldName, newName);
+    const QString problem = windowRenameProblem(oldName, newName, codeFiles);
     if (!problem.isEmpty()) {
         emit errorOccurred(problem);
         return false;
@@ -560,38 +594,61 @@ bool ProjectManager::renameWindowFile(const QString &oldName, const QString &new
     const QString oldWindow = windowPath(oldName);
     const QString newWindow = windowPath(newName);
     const QDir project(m_currentProject.projectDir);
-    if (!QFile::rename(project.filePath(oldWindow), project.filePath(newWindow))) {
+    if (!QFileInfo(project.filePath(oldWindow)).isFile()) {
         emit errorOccurred(tr("Failed to rename window file"));
         return false;
     }
     // The code file goes with the window: a build and the designers find a window's code file by
     // its name, and one of the old name would leave its handlers without their window.
+    NQ::ProjectInfo renamed = m_currentProject;
     const QString oldCode = windowCodeFile(oldName);
+    const QString newCode =
+        oldCode.isEmpty() ? QString() : QFileInfo(oldCode).absolutePath() + QLatin1Char('/') + newName + QStringLiteral(".nc");
     if (!oldCode.isEmpty()) {
-        const QString newCode = QFileInfo(oldCode).absolutePath() + QLatin1Char('/') + newName + QStringLiteral(".nc");
-        if (!QFile::rename(oldCode, newCode)) {
-            QFile::rename(project.filePath(newWindow), project.filePath(oldWindow));
-            emit errorOccurred(tr("Failed to rename window file") + QStringLiteral("：")
-                               + QDir::toNativeSeparators(oldCode));
-            return false;
-        }
-        const int listed = m_currentProject.sourceFiles.indexOf(relativePath(oldCode));
+        const int listed = renamed.sourceFiles.indexOf(relativePath(oldCode));
         if (listed >= 0)
-            m_currentProject.sourceFiles[listed] = relativePath(newCode);
-        emit fileRenamed(oldCode, newCode);
+            renamed.sourceFiles[listed] = relativePath(newCode);
     }
-    const int index = m_currentProject.windowFiles.indexOf(oldWindow);
+    const int index = renamed.windowFiles.indexOf(oldWindow);
     if (index >= 0)
-        m_currentProject.windowFiles[index] = newWindow;
-    if (m_currentProject.mainWindowFile == oldWindow) {
-        m_currentProject.mainWindowFile = newWindow;
+        renamed.windowFiles[index] = newWindow;
+    const bool wasMain = renamed.mainWindowFile == oldWindow;
+    const bool wasStartup = renamed.startupWindowFile == oldWindow;
+    if (wasMain)
+        renamed.mainWindowFile = newWindow;
+    if (wasStartup)
+        renamed.startupWindowFile = newWindow;
+
+    // Every step in one sequence that a stop completes later; a failure puts the files back before
+    // the error is said.
+    NQ::WindowRename rename;
+    rename.oldName = oldName;
+    rename.newName = newName;
+    rename.oldWindow = oldWindow;
+    rename.newWindow = newWindow;
+    if (!oldCode.isEmpty()) {
+        rename.oldCode = relativePath(oldCode);
+        rename.newCode = relativePath(newCode);
+    }
+    for (const QString &file : codeFiles)
+        rename.codeFiles.append(relativePath(file));
+    rename.projectFile = QFileInfo(NQ::projectFilePath(m_currentProject)).fileName();
+    rename.oldProject = NQ::projectInfoToJson(m_currentProject);
+    rename.newProject = NQ::projectInfoToJson(renamed);
+    QString reason;
+    if (!NQ::renameWindowFiles(m_currentProject.projectDir, rename, &reason)) {
+        emit errorOccurred(tr("Failed to rename window file") + QStringLiteral("：") + reason);
+        return false;
+    }
+    m_currentProject = renamed;
+    m_modified = false;
+    storeActiveRecord();
+    if (!oldCode.isEmpty())
+        emit fileRenamed(oldCode, newCode);
+    if (wasMain)
         emit mainWindowChanged(newName);
-    }
-    if (m_currentProject.startupWindowFile == oldWindow) {
-        m_currentProject.startupWindowFile = newWindow;
+    if (wasStartup)
         emit startupWindowChanged(newName);
-    }
-    m_modified = true;
     emit windowFileRenamed(oldName, newName);
     emit projectModified();
     return true;

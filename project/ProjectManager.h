@@ -68,7 +68,8 @@ public:
     bool removeWindowFile(const QString &windowName);
     // A renamed window's code file (the one its handlers go into, when it carries the window's
     // name) is renamed with it, and its entry follows.
-    bool renameWindowFile(const QString &oldName, const QString &newName);
+    // codeFiles: the code files whose handler headers name the window, rewritten with the rename.
+    bool renameWindowFile(const QString &oldName, const QString &newName, const QStringList &codeFiles = {});
     // Why renaming window oldName to newName would fail or break the project, checked before
     // anything is written: a name the language does not take for a window, a window or a file of
     // the new names that exists, or a file or folder the rename writes (rewrittenFiles too) that

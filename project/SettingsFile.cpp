@@ -50,7 +50,9 @@ bool syncSettingsFile(QSettings &settings, QString *error)
     keeping = QFileInfo(path).isFile() && ::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0;
 #endif
     settings.sync();
-    const bool whole = settings.status() == QSettings::NoError && holdsTheSettings(path, settings);
+    // Judged by the file alone: the store keeps the first error it met for its whole life, so its
+    // status would call every later save failed and put back the file that one wrote.
+    const bool whole = holdsTheSettings(path, settings);
     if (whole) {
         if (keeping)
             QFile::remove(kept);

@@ -19,6 +19,13 @@ enum class WindowKind {
 // The canvas that edits a kind's window files.
 enum class WindowDesigner { Form, SelfDrawn, DuiLib };
 
+// The fixed program of a kind whose windows are not translated; None for the others.
+enum class ProgramSkeleton { None, DuiLib, WxWidgets };
+
+// The window library a kind's program is built against: its headers and libraries for the MSVC
+// build, and what goes beside the program for it to run.
+enum class WindowLibrary { None, DuiLib, WxWidgets };
+
 struct WindowKindTraits
 {
     WindowKind kind;
@@ -41,19 +48,28 @@ struct WindowKindTraits
     bool needsX64;
     // Why a MinGW build of the kind stops before any tool runs; null when MinGW builds it.
     const char *mingwRefusal;
+    // The main C++ file of the build folder; a build removes those of the other kinds.
+    const char *mainSourceFile;
+    // The program of a kind whose windows are not translated. Such a kind without one cannot be
+    // built: it never borrows another kind's.
+    ProgramSkeleton skeleton;
+    WindowLibrary library;
+    // The project's skin files ("ui/*.xml") go beside the program.
+    bool copiesSkin;
 };
 
 // Every kind, in the order the new-project dialog offers them, Other last.
 const QList<const WindowKindTraits *> &windowKinds();
 
-// The kind a stored text names: an empty text and "advanced" (an older name) are Standard, a
-// text no kind has is Other.
+// The row of the kind a stored text names: an empty text and "advanced" (an older name) are
+// Standard, a text no kind has is Other. Ask once and pass the row on.
+const WindowKindTraits &windowKindTraits(const QString &text);
 WindowKind windowKindOf(const QString &text);
 const WindowKindTraits &windowKindTraits(WindowKind kind);
-inline const WindowKindTraits &windowKindTraits(const QString &text)
-{
-    return windowKindTraits(windowKindOf(text));
-}
+
+// Adds a row for tests, found by its text (ahead of Other) until the process ends. row must live
+// as long.
+void addWindowKindForTesting(const WindowKindTraits *row);
 
 // The text a kind is stored as.
 QString windowKindText(WindowKind kind);

@@ -237,6 +237,7 @@ QMenuBar { background-color: {bar}; color: {white}; }
 QMenuBar::item:selected { background-color: {raised}; }
 QMenu { background-color: {bar}; color: {white}; border: 1px solid {raised}; }
 QMenu::item:selected { background-color: {highlight}; }
+QMenu::item:disabled, QMenuBar::item:disabled { color: {disabledText}; }
 QToolBar { background-color: {bar}; border: none; spacing: 3px; padding: 3px; }
 QToolButton { background-color: transparent; border: none; padding: 4px; border-radius: 2px; }
 QToolButton:hover { background-color: {raised}; }

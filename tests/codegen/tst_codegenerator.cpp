@@ -251,14 +251,18 @@ private slots:
                             false);
 
         const QMap<QString, QSet<QString>> names = generator.windowComponentNames();
-        QCOMPARE(names.value(QStringLiteral("主窗口")),
-                 (QSet<QString>{"主窗口", "窗体", "btn1", "按钮1", "确定", "说明"}));
+        // A window has the name the build registers it under; its own record's id ("窗体") is none.
+        QCOMPARE(names.value(QStringLiteral("主窗口")), (QSet<QString>{"主窗口", "btn1", "按钮1", "确定", "说明"}));
         QCOMPARE(names.value(QStringLiteral("设置")), (QSet<QString>{"设置", "btn1"}));
+        // 主窗口 stays the main window's name when its file has another.
+        CodeGenerator renamed;
+        renamed.addWindow(QStringLiteral("首页"), QString(), {component(QStringLiteral("主窗口"), NQ::Window)}, true, false);
+        QCOMPARE(renamed.windowComponentNames().value(QStringLiteral("首页")), (QSet<QString>{"首页", "主窗口"}));
 
-        // Windows are typed too: by the window's name, 主窗口 for the main one, and their own id.
+        // Windows are typed too: by the window's name, and 主窗口 for the main one.
         const QMap<QString, QString> types = generator.componentTypeNames();
-        QCOMPARE(types.size(), 5);
-        for (const char *window : {"主窗口", "窗体", "设置"})
+        QCOMPARE(types.size(), 4);
+        for (const char *window : {"主窗口", "设置"})
             QCOMPARE(types.value(QString::fromUtf8(window)), QStringLiteral("窗口"));
         QCOMPARE(types.value(QStringLiteral("btn1")), QStringLiteral("复选框"));
         QCOMPARE(types.value(QStringLiteral("说明")), QStringLiteral("标签"));

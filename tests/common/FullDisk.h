@@ -51,32 +51,44 @@ public:
 
     bool realDisk() const { return m_mounted; }
 
-    // Takes every byte left, down to the last one a write can have.
-    bool fill()
+    // Takes every byte left, down to the last one a write can have; with left, gives that many
+    // back (on the real disk only: the test hook knows no partial write).
+    bool fill(qint64 left = 0)
     {
         if (!m_mounted) {
             NQ::failWholeFileWritesForTesting(m_folder);
             return true;
         }
 #ifdef Q_OS_LINUX
-        const int fd = ::open(QFile::encodeName(m_folder + QStringLiteral("/.filler")).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int fd = ::open(QFile::encodeName(fillerPath()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0)
             return false;
         const QByteArray block(64 * 1024, 'f');
-        for (int size = block.size(); size > 0; size /= 2) {
-            while (::write(fd, block.constData(), size_t(size)) == size) {
-            }
+        off_t size = 0;
+        for (int chunk = block.size(); chunk > 0; chunk /= 2) {
+            ssize_t written = 0;
+            while ((written = ::write(fd, block.constData(), size_t(chunk))) > 0)
+                size += written;
         }
-        const bool full = errno == ENOSPC;
+        const bool full = errno == ENOSPC && ::ftruncate(fd, size - qMin<off_t>(size, off_t(left))) == 0;
         ::close(fd);
         return full;
 #else
+        Q_UNUSED(left)
         return false;
 #endif
     }
 
+    // Gives every byte back.
+    bool free()
+    {
+        NQ::failWholeFileWritesForTesting(QString());
+        return !m_mounted || QFile::remove(fillerPath());
+    }
+
 private:
+    QString fillerPath() const { return m_folder + QStringLiteral("/.filler"); }
+
     QString m_folder;
     bool m_mounted = false;
 };

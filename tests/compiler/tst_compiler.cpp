@@ -7,6 +7,7 @@
 #include "Compiler.h"
 #include "PrivateBuildFolder.h"
 #include "ParseHelper.h"
+#include "WindowKind.h"
 
 #include <QLockFile>
 #include <QScopeGuard>
@@ -112,6 +113,8 @@ private slots:
     void splitFollowsItsSwitch();
     void failedSplitIsBuiltAsOneFile();
     void splitOutOfTimeSaysSoAndEnds();
+    void kindsBuildAsTheirRowsSay_data();
+    void kindsBuildAsTheirRowsSay();
 
 private:
     // A Compiler with a parse helper and a counting MinGW driver, moved to a compile thread that
@@ -1028,6 +1031,65 @@ void TestCompiler::splitOutOfTimeSaysSoAndEnds()
     for (const QList<QVariant> &error : *m_errorsWithFile)
         errors << error.at(2).toString();
     QCOMPARE(errors, QStringList{QStringLiteral("MinGW 编译超时（120秒）")});
+}
+
+
+// The kind's row decides the main file, the program (translated, or the kind's skeleton), the
+// main files of other kinds cleaned away and the skin copied beside the program. A text the table
+// does not know builds as it always did: translated into main.cpp, in one piece. A kind whose
+// windows are not translated and that names no skeleton is refused, never given another's.
+void TestCompiler::kindsBuildAsTheirRowsSay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("mainFile");
+    QTest::addColumn<QString>("programMark");
+    QTest::addColumn<bool>("skinCopied");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("unknown text") << "未来窗口" << "main.cpp" << "intptr_t a = 1; // NQ_LINE:3" << false << "";
+    QTest::newRow("DuiLib") << "nqui" << "nqui_main.cpp" << "class NQUI_MainWindow" << true << "";
+    QTest::newRow("wxWidgets") << "wxwidgets" << "wx_main.cpp" << "wxIMPLEMENT_APP(NqApp);" << false << "";
+    QTest::newRow("untranslated without a skeleton")
+        << "skeletonless" << "" << "" << false << "窗口类型“skeletonless”的窗口不翻译，也没有程序骨架，无法编译";
+}
+
+void TestCompiler::kindsBuildAsTheirRowsSay()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, mainFile);
+    QFETCH(QString, programMark);
+    QFETCH(bool, skinCopied);
+    QFETCH(QString, refusal);
+    static const NQ::WindowKindTraits skeletonless = {
+        NQ::WindowKind::Other, "skeletonless", "", nullptr, ".nui", {"*.nui", "*.xml"}, NQ::WindowDesigner::Form,
+        false, false, false, false, nullptr, "skeletonless_main.cpp", NQ::ProgramSkeleton::None,
+        NQ::WindowLibrary::None, false};
+    static const bool added = (NQ::addWindowKindForTesting(&skeletonless), true);
+    Q_UNUSED(added)
+
+    const QString folder = m_project + QStringLiteral("/build/x64/release");
+    const QStringList mainFiles = {QStringLiteral("main.cpp"), QStringLiteral("nqui_main.cpp"), QStringLiteral("wx_main.cpp")};
+    for (const QString &name : mainFiles)
+        QVERIFY(touch(folder + QLatin1Char('/') + name));
+    QVERIFY(touch(m_project + QStringLiteral("/ui/主窗口.xml")));
+    makeCompiler();
+    CompilerBuildRequest buildRequest = request(program);
+    buildRequest.uiBackend = kind;
+    build(buildRequest);
+
+    QCOMPARE(m_finished->size(), 1);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(m_finished->at(0), (QVariantList{false, refusal, false}));
+        QCOMPARE(m_driver.builds, 0);
+        return;
+    }
+    QCOMPARE(m_finished->at(0).at(0).toBool(), true);
+    QCOMPARE(m_driver.job.mainSourcePath, folder + QLatin1Char('/') + mainFile);
+    QCOMPARE(m_driver.job.windowKind, &NQ::windowKindTraits(kind));
+    QVERIFY(m_driver.job.units.isEmpty());
+    QVERIFY2(mainCpp().contains(programMark), qPrintable(programMark));
+    for (const QString &name : mainFiles)
+        QCOMPARE(QFile::exists(folder + QLatin1Char('/') + name), name == mainFile);
+    QCOMPARE(QFile::exists(folder + QStringLiteral("/主窗口.xml")), skinCopied);
 }
 
 QTEST_GUILESS_MAIN(TestCompiler)

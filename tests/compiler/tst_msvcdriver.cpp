@@ -817,9 +817,9 @@ void TestMsvcDriver::backendFolders()
     const QString app = m_roots.applicationFolder + QStringLiteral("/bin/release");
     BackendInputs inputs;
     QString error;
-    QVERIFY(!MsvcInputs::findBackend(QStringLiteral("nqui"), QStringLiteral("x86"), app, &inputs, &error));
+    QVERIFY(!MsvcInputs::findBackend(NQ::WindowLibrary::DuiLib, QStringLiteral("x86"), app, &inputs, &error));
     QVERIFY(error.startsWith(QStringLiteral("NQ窗口（duilib）仅支持 x64 平台。")));
-    QVERIFY(!MsvcInputs::findBackend(QStringLiteral("nqui"), QStringLiteral("x64"), app, &inputs, &error));
+    QVERIFY(!MsvcInputs::findBackend(NQ::WindowLibrary::DuiLib, QStringLiteral("x64"), app, &inputs, &error));
     QVERIFY(error.startsWith(QStringLiteral("未找到 duilib：")));
 
     // A DuiLib beside the executable counts only when no parent folder holds a complete one.
@@ -828,24 +828,24 @@ void TestMsvcDriver::backendFolders()
         TestFiles::write(base + QStringLiteral("/duilib/x64-windows-static/lib/duilib.lib"), "");
     };
     duilib(app);
-    QVERIFY(MsvcInputs::findBackend(QStringLiteral("nqui"), QStringLiteral("x64"), app, &inputs, &error));
+    QVERIFY(MsvcInputs::findBackend(NQ::WindowLibrary::DuiLib, QStringLiteral("x64"), app, &inputs, &error));
     QCOMPARE(inputs.duilibLib, QFileInfo(app + QStringLiteral("/duilib/x64-windows-static/lib")).canonicalFilePath());
     QVERIFY(!inputs.duilibDll);
     duilib(app + QStringLiteral("/.."));
     TestFiles::write(app + QStringLiteral("/../duilib/x64-windows-static/bin/duilib.dll"), "");
     inputs = BackendInputs();
-    QVERIFY(MsvcInputs::findBackend(QStringLiteral("nqui"), QStringLiteral("x64"), app, &inputs, &error));
+    QVERIFY(MsvcInputs::findBackend(NQ::WindowLibrary::DuiLib, QStringLiteral("x64"), app, &inputs, &error));
     QCOMPARE(inputs.duilibInclude, QFileInfo(app + QStringLiteral("/../duilib/x64-windows-static/include")).canonicalFilePath());
     QVERIFY(inputs.duilibDll);
 
     inputs = BackendInputs();
-    QVERIFY(!MsvcInputs::findBackend(QStringLiteral("wxwidgets"), QStringLiteral("x64"), app, &inputs, &error));
+    QVERIFY(!MsvcInputs::findBackend(NQ::WindowLibrary::WxWidgets, QStringLiteral("x64"), app, &inputs, &error));
     QVERIFY(error.startsWith(QStringLiteral("未找到 wxWidgets 库目录：")));
     const QString wx = app + QStringLiteral("/../../wxWidgets_x64");
     TestFiles::write(wx + QStringLiteral("/wxbase32u.lib"), "");
     TestFiles::write(wx + QStringLiteral("/include/wx/wx.h"), "");
     QVERIFY(QDir().mkpath(wx + QStringLiteral("/mswu")));
-    QVERIFY(MsvcInputs::findBackend(QStringLiteral("wxwidgets"), QStringLiteral("x64"), app, &inputs, &error));
+    QVERIFY(MsvcInputs::findBackend(NQ::WindowLibrary::WxWidgets, QStringLiteral("x64"), app, &inputs, &error));
     QCOMPARE(inputs.wxIncludeFolders(), (QStringList{QFileInfo(wx + QStringLiteral("/include")).canonicalFilePath(),
                                                      QFileInfo(wx).canonicalFilePath()}));
 }
@@ -911,7 +911,7 @@ void TestMsvcDriver::runTimeFilesBesideTheExecutable()
     TestFiles::write(m_out + QStringLiteral("/duilib.dll"), "");
     TestFiles::write(m_dir->filePath(QStringLiteral("project/ui/main.xml")), "<Window/>");
     ToolchainJob duilib = job();
-    duilib.uiBackend = QStringLiteral("nqui");
+    duilib.windowKind = &NQ::windowKindTraits(NQ::WindowKind::DuiLib);
     duilib.projectPath = m_dir->filePath(QStringLiteral("project"));
     output.clear();
     MsvcInputs::placeRunTimeFiles(duilib, BackendInputs(), m_roots.applicationFolder, &output, &errors);

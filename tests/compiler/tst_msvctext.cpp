@@ -62,7 +62,7 @@ MsvcText::SwitchInputs switchInputs(const QMap<QString, QString> &fields)
 {
     MsvcText::SwitchInputs inputs;
     inputs.debug = flag(fields, QStringLiteral("debug"));
-    inputs.uiBackend = fields.value(QStringLiteral("backend"));
+    inputs.library = NQ::windowKindTraits(fields.value(QStringLiteral("backend"))).library;
     inputs.duilibInclude = fields.value(QStringLiteral("duilibInclude"));
     inputs.duilibDll = flag(fields, QStringLiteral("duilibDll"));
     inputs.wxIncludeFolders = list(fields, QStringLiteral("wx"));

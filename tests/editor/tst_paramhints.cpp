@@ -4,7 +4,12 @@
 #include "CommandSignatures.h"
 #include "EditorFixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -88,6 +93,59 @@ private slots:
         QTest::sendKeyEvent(QTest::KeyAction::Click, editor.get(), Qt::Key_unknown, QStringLiteral(")"), Qt::NoModifier);
         QVERIFY(!editor->paramHintLabel()->isVisible());
         QCOMPARE(markedText(editor.get()), QStringLiteral("信息框()|"));
+    }
+
+    // The hint belongs to its editor on the screen: it goes when the editor's tab gives way to
+    // another and when the keyboard goes to another widget, and comes back with the focus.
+    void theHintLeavesWithItsEditor()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *tabs = new QTabWidget;
+        auto first = makeEditor();
+        auto second = makeEditor();
+        CodeEditor *editor = first.get();
+        tabs->addTab(first.release(), QStringLiteral("a.nc"));
+        tabs->addTab(second.release(), QStringLiteral("b.nc"));
+        auto *field = new QLineEdit;
+        layout->addWidget(tabs);
+        layout->addWidget(field);
+        window.resize(600, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QTRY_VERIFY(editor->hasFocus());
+        for (const QString &key : {QStringLiteral("载"), QStringLiteral("入")})
+            QTest::sendKeyEvent(QTest::KeyAction::Click, editor, Qt::Key_unknown, key, Qt::NoModifier);
+        // The completion list that the name opened is closed, as the user does to go on.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClicks(editor, QStringLiteral("("));
+        QVERIFY(editor->toPlainText().startsWith(QStringLiteral("载入(")));
+        QVERIFY(editor->paramHintLabel()->isVisible());
+        // An argument being typed opens the completion list, which takes the keyboard; the hint
+        // stays meanwhile.
+        QTest::sendKeyEvent(QTest::KeyAction::Click, editor, Qt::Key_unknown, QStringLiteral("输"), Qt::NoModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(editor->paramHintLabel()->isVisible());
+
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+        QCOMPARE(tabs->currentIndex(), 1);
+        QVERIFY(!editor->paramHintLabel()->isVisible());
+
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+        const QPoint atCursor = editor->cursorRect().center();
+        // A focus that comes and goes at once brings no hint along.
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, atCursor);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(field->hasFocus());
+        QTest::qWait(100);
+        QVERIFY(!editor->paramHintLabel()->isVisible());
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, atCursor);
+        QTRY_VERIFY(editor->paramHintLabel()->isVisible());
+        QTest::mouseClick(field, Qt::LeftButton);
+        QVERIFY(!editor->paramHintLabel()->isVisible());
     }
 
     void announcesANameOnceInARow()

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -306,6 +307,33 @@ private slots:
         QVERIFY(!window->isBuilding());
         QVERIFY(actionsOn(window));
         QCOMPARE(m_script.builds, builds);
+    }
+
+    // The status label shows the last build's result until the last project closes.
+    void closingTheLastProjectMakesTheStatusReady()
+    {
+        QTemporaryDir folder;
+        Window w(m_script, folder.path());
+        MainWindow *window = w.window.get();
+        QLabel *status = nullptr;
+        for (QLabel *label : window->statusBar()->findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("就绪"))
+                status = label;
+        }
+        QVERIFY(status);
+        QVERIFY(showOnScreenActive(window));
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F7);
+        QTRY_LONG(!window->isBuilding());
+        QCOMPARE(status->text(), QStringLiteral("编译成功"));
+        QAction *closeAll = nullptr;
+        for (QAction *action : window->findChildren<QAction *>()) {
+            if (action->text() == QStringLiteral("关闭所有项目"))
+                closeAll = action;
+        }
+        QVERIFY(closeAll);
+        closeAll->trigger();
+        QVERIFY(!window->projectManager()->hasProject());
+        QCOMPARE(status->text(), QStringLiteral("就绪"));
     }
 
     // A line typed just before a build is written as the editor will show it once left, so the

@@ -871,7 +871,8 @@ private slots:
                 QTest::keyClick(code, Qt::Key_S, Qt::ControlModifier);
                 const RecordingPresenter::Call codeBox = lastBox(window);
                 QCOMPARE(codeBox.title, QStringLiteral("错误"));
-                QCOMPARE(codeBox.text, QStringLiteral("无法保存文件: %1").arg(full));
+                QCOMPARE(codeBox.text,
+                         QStringLiteral("无法保存文件: %1：%2").arg(QDir::toNativeSeparators(code->filePath()), full));
                 QVERIFY(code->document()->isModified());
                 QVERIFY(window->editorTabs()->tabText(window->editorTabs()->indexOf(code)).startsWith(QLatin1Char('*')));
                 QVERIFY2(!window->statusBar()->currentMessage().contains(QStringLiteral("已保存")),

@@ -352,12 +352,21 @@ private slots:
         QCOMPARE(window->projectManager()->currentProject().mainWindowFile, QStringLiteral("ui/设置.nui"));
         QVERIFY(treeNode(tree, QStringLiteral("设置 [主窗]")));
 
+        // The designer's copies of the window's file go with it; files that only look alike stay.
+        const QStringList backups{QStringLiteral("/ui/登录.nui.bak"), QStringLiteral("/ui/登录.nui.bak_1766044800000")};
+        const QStringList bystanders{QStringLiteral("/ui/登录.nui.bak_旧"), QStringLiteral("/ui/设置.nui.bak")};
+        for (const QString &file : backups + bystanders)
+            writeFile(m_dir + file, QStringLiteral("{}"));
         window.presenter->answers = {QMessageBox::Yes};
         window.presenter->menuChoice = QStringLiteral("删除窗口");
         rightClick(tree, treeNode(tree, QStringLiteral("登录 [启动]")));
         QCOMPARE(window.presenter->calls.last().text,
                  QStringLiteral("确定要删除窗口 \"登录\" 吗？\n\n这将同时删除界面文件和代码文件，此操作不可恢复。"));
         QVERIFY(!QFileInfo::exists(m_dir + QStringLiteral("/ui/登录.nui")));
+        for (const QString &file : backups)
+            QVERIFY2(!QFileInfo::exists(m_dir + file), qPrintable(file));
+        for (const QString &file : bystanders)
+            QVERIFY2(QFileInfo::exists(m_dir + file), qPrintable(file));
         QVERIFY(!treeNode(tree, QStringLiteral("登录.nui")));
 
         window.presenter->textAnswers = QStringList{QStringLiteral("选项")};
@@ -443,7 +452,7 @@ private slots:
         QVERIFY(window.presenter->titles(QStringLiteral("critical")).isEmpty());
     }
 
-    // A rename whose project file cannot be written (a full disk) puts the renamed files back:
+    // A rename on a full disk changes nothing (its record of the rename cannot even be written):
     // every file stays as it was, and the box says what failed.
     void aWindowRenameOnAFullDiskChangesNothing()
     {
@@ -475,7 +484,7 @@ private slots:
         window.presenter->menuChoice = QStringLiteral("重命名...");
         rightClick(tree, treeNode(tree, QStringLiteral("登录 [启动]")));
         QCOMPARE(window.presenter->titles(QStringLiteral("critical")), QStringList{QStringLiteral("项目错误")});
-        QVERIFY2(window.presenter->calls.last().text.startsWith(QStringLiteral("Failed to save project")),
+        QVERIFY2(window.presenter->calls.last().text.startsWith(QStringLiteral("Failed to rename window file：")),
                  qPrintable(window.presenter->calls.last().text));
         QCOMPARE(files(), before);
         QCOMPARE(window->projectManager()->currentProject().windowFiles.value(1), QStringLiteral("ui/登录.nui"));

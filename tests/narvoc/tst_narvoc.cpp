@@ -251,12 +251,13 @@ private slots:
         QCOMPARE(object.value(QStringLiteral("errors")).toArray().size(), 0);
 
         const QString mismatch = dir.filePath(QStringLiteral("mismatch.nc"));
-        QVERIFY(writeUtf8(mismatch, QStringLiteral("函数 主函数() 整数 {\n    小数 d = 1\n    返回 d\n}\n")));
-        const QString message = QStringLiteral("第2行 小数 d 类型不匹配 整数");
+        // A fault only the generator finds: the checks pass the program.
+        QVERIFY(writeUtf8(mismatch, QStringLiteral("函数 主函数() 整数 {\n    数组 a[] = [2, 1]\n    输出(数组排序(a))\n    返回 0\n}\n")));
+        const QString message = QStringLiteral("\"数组排序()\" 命令无返回值，不能作为 输出 的参数");
         const NarvocRun failed = runNarvoc({QStringLiteral("gen"), mismatch});
         QCOMPARE(failed.exitCode, 1);
         QCOMPARE(failed.err, message + QLatin1Char('\n'));
-        QVERIFY(failed.out.contains(QStringLiteral("    double d = 1; // NQ_LINE:2\n")));
+        QVERIFY(failed.out.contains(QStringLiteral("    NQ_Print(NQ_ToOutputStr(L\"\")); // NQ_LINE:3\n")));
         const NarvocRun failedJson = runNarvoc({QStringLiteral("gen"), QStringLiteral("--json"), mismatch});
         QCOMPARE(failedJson.exitCode, 1);
         const QJsonArray errors = QJsonDocument::fromJson(failedJson.out.toUtf8()).object().value(QStringLiteral("errors")).toArray();

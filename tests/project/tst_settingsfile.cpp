@@ -1,4 +1,5 @@
-// The settings file written whole or not at all: on a full disk it keeps what it held.
+// The settings file written whole or not at all: on a full disk it keeps what it held, and the
+// same store saves again once the disk has room.
 
 #include "FullDisk.h"
 #include "SettingsFile.h"
@@ -43,6 +44,14 @@ private slots:
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         left.removeAll(QStringLiteral(".filler"));
         QCOMPARE(left.join(QLatin1Char(' ')), files.join(QLatin1Char(' ')));
+
+        // The store keeps the error of the failed write for ever: it must not fail this one.
+        QVERIFY(disk.free());
+        QVERIFY2(NQ::syncSettingsFile(settings, &error), qPrintable(error));
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("fontSize=14"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
     }
 };
 

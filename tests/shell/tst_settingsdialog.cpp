@@ -340,7 +340,7 @@ private slots:
     }
 
     // On a full disk OK keeps the settings file as it was, says why in a box and leaves the
-    // dialog open with the user's choices.
+    // dialog open with the user's choices; once the disk has room, OK saves and closes.
     void okOnAFullDiskKeepsTheFile()
     {
         QTemporaryDir folder;
@@ -382,6 +382,17 @@ private slots:
         QCOMPARE(dialog.fontSizeSpin()->value(), 16);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
+        file.close();
+
+        // With room again, the next OK of the same dialog writes the file and closes it.
+        QVERIFY(disk.free());
+        m_prompts->shown.clear();
+        QTest::mouseClick(button(&dialog, QStringLiteral("okButton")), Qt::LeftButton);
+        QVERIFY2(m_prompts->shown.isEmpty(), qPrintable(m_prompts->shown.join(QLatin1Char('\n'))));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("fontSize=16"));
     }
 
 private:

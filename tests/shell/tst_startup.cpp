@@ -104,7 +104,7 @@ private slots:
     {
         const QList<Rule> actual = parseRules(narvodeskStyleSheet());
         const QList<Rule> expected = expectedRules();
-        QCOMPARE(expected.size(), 62);
+        QCOMPARE(expected.size(), 63);
         for (int i = 0; i < qMin(actual.size(), expected.size()); ++i) {
             QCOMPARE(actual.at(i).selector, expected.at(i).selector);
             QCOMPARE(actual.at(i).declarations, expected.at(i).declarations);

@@ -1,8 +1,13 @@
 // The dark style's palette and pieces: every name a piece uses is in the palette, so no sheet
-// reaches a widget with a name in braces where a colour should be.
+// reaches a widget with a name in braces where a colour should be; and menus drawn with the
+// application's sheet tell disabled items from enabled ones.
 #include "DarkStyle.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QStyleFactory>
 #include <QSet>
 #include <QTest>
 
@@ -55,6 +60,39 @@ private slots:
         QVERIFY(!sheet.contains(QLatin1String("%1")));
     }
 
+    // A menu item that cannot be chosen is drawn in the dim text colour, one that can in white.
+    void disabledMenuItemsLookDisabled()
+    {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        qApp->setStyleSheet(DarkStyle::application());
+        QMenu menu;
+        QAction *build = menu.addAction(QStringLiteral("编译(&B)"));
+        QAction *stop = menu.addAction(QStringLiteral("停止(&S)"));
+        stop->setEnabled(false);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QImage picture = menu.grab().toImage();
+        const auto countNear = [&picture](const QRect &row, const QColor &wanted) {
+            int count = 0;
+            for (int y = row.top(); y <= row.bottom(); ++y) {
+                for (int x = row.left(); x <= row.right(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    count += qAbs(c.red() - wanted.red()) + qAbs(c.green() - wanted.green())
+                                     + qAbs(c.blue() - wanted.blue()) < 24 ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        const QColor white = DarkStyle::colour(QStringLiteral("white"));
+        const QColor dim = DarkStyle::colour(QStringLiteral("disabledText"));
+        const QRect enabledRow = menu.actionGeometry(build);
+        const QRect disabledRow = menu.actionGeometry(stop);
+        QVERIFY(countNear(enabledRow, white) > 10);
+        QCOMPARE(countNear(disabledRow, white), 0);
+        QVERIFY(countNear(disabledRow, dim) > 10);
+        qApp->setStyleSheet(QString());
+    }
+
     void groupBoxColoursAreFromThePalette()
     {
         for (const DarkStyle::GroupBoxColours &colours : {DarkStyle::groupBox(), DarkStyle::pageGroupBox()}) {
@@ -65,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDarkStyle)
+QTEST_MAIN(TestDarkStyle)
 #include "tst_darkstyle.moc"
