@@ -283,10 +283,12 @@ QString narrowingLambda(const QString &codePage, const QString &argument)
            + argument + QLatin1Char(')');
 }
 
-// The same with the code page as the lambda's second argument.
+// The same with the code page as the lambda's second argument; a code page the system lacks
+// (GB2312) is converted through the one that holds it (NQ_ConversionCodePage).
 QString narrowingLambdaWithCodePage(const QString &argument, const QString &codePage)
 {
-    return QStringLiteral("([](const std::wstring& wstr, int cp) -> std::string { int len = WideCharToMultiByte(cp, 0, wstr.c_str(), -1, NULL, 0, NULL, NULL); "
+    return QStringLiteral("([](const std::wstring& wstr, int cp) -> std::string { cp = (int)NQ_ConversionCodePage(cp); "
+                          "int len = WideCharToMultiByte(cp, 0, wstr.c_str(), -1, NULL, 0, NULL, NULL); "
                           "if (len <= 0) return std::string(); std::string narrow(len - 1, '\\0'); "
                           "WideCharToMultiByte(cp, 0, wstr.c_str(), -1, &narrow[0], len, NULL, NULL); return narrow; })(")
            + argument + QStringLiteral(", ") + codePage + QLatin1Char(')');
@@ -653,7 +655,7 @@ bool CodeGenerator::applyEncodingRules(CallSite &site, QString *result) const
     // With a code page argument the lambda takes it as its own parameter: the caller's variable
     // is out of reach of a lambda without captures.
     const bool withCodePage = function == QLatin1String("NQ_UTF16ToEncode") && site.arguments.size() >= 2;
-    const QString codePage = withCodePage ? QStringLiteral("cp") : wideningCodePages.value(function);
+    const QString codePage = withCodePage ? QStringLiteral("NQ_ConversionCodePage(cp)") : wideningCodePages.value(function);
     QString widened = QStringLiteral("([](const std::wstring& wstr") + (withCodePage ? QStringLiteral(", int cp") : QString())
                       + QStringLiteral(") -> std::wstring { std::string narrow = ") + function + QLatin1Char('(')
                       + (withCodePage ? QStringLiteral("wstr, cp") : QStringLiteral("wstr"))

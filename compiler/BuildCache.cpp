@@ -1,5 +1,6 @@
 #include "BuildCache.h"
 
+#include "CodegenVersion.h"
 #include "ObjectCache.h"
 #include "SafeFiles.h"
 #include "SettingsKeys.h"
@@ -282,7 +283,7 @@ StoredKeys readStoredKeys(const QString &folder)
     StoredKeys keys;
     const QString version = readTrimmed(folder + QStringLiteral("/.nq_codegen_version"), &keys.versionFileRead);
     bool number = false;
-    keys.versionOk = keys.versionFileRead && version.toInt(&number, 10) == CodegenVersion && number;
+    keys.versionOk = keys.versionFileRead && version.toLongLong(&number, 10) == CodegenVersion && number;
     if (!keys.versionOk)
         return keys;
     QFile codeFile(folder + QStringLiteral("/.nq_code_hash"));

@@ -12,9 +12,6 @@
 // the second one may reuse the executable of the first.
 namespace BuildCache {
 
-// The version of the generated text; a build folder written by another version is rebuilt.
-constexpr int CodegenVersion = 15;
-
 // The source text with every run of blanks outside strings and comments made one blank and every
 // run that holds line breaks made just those line breaks, trimmed at both ends. Changing only the
 // indentation keeps the text; a change inside a string, or a line break removed, does not.
@@ -68,7 +65,10 @@ QString projectInputsFingerprint(const QList<CompilerWindowBuildSpec> &windows,
 // resource.
 QString programInfoFingerprint(const QString &projectName, const QString &projectPath);
 
-// The keys stored in a build folder. A file that cannot be read counts as absent.
+// The keys stored in a build folder. A file that cannot be read counts as absent. The version file
+// holds the version of the generated text (CodegenVersion, a hash of the generator's, the runtime's
+// and the command library's sources taken when the compiler is built): a folder written by another
+// version is rebuilt.
 struct StoredKeys
 {
     bool versionFileRead = false;

@@ -4,11 +4,14 @@
 #include "ObjectCache.h"
 #include "WindowKind.h"
 
+#include "ProjectBuildRequest.h"
 #include "ProjectFiles.h"
+#include "ProjectSources.h"
 #include "TextFile.h"
 
 #include "BuiltinCommandCatalogue.h"
 #include "CodeGenerator.h"
+#include "CodeText.h"
 #include "DebugBreakpoints.h"
 #include "ParseHelper.h"
 #include "PrivateBuildFolder.h"
@@ -560,9 +563,19 @@ Compiler::Outcome Compiler::runBuild(const QString &sourceFile)
         return Outcome::Failed;
     const bool ownProgram = m_windowKind->translatedWindows;
     m_functionPrototypes = ownProgram ? m_generator->generateFunctionPrototypes(root.get()) : QString();
+    if (m_debugMode && !m_debugBreakpoints.isEmpty()) {
+        // The generator names a handler's function after the handler, as it names every function.
+        QSet<QString> handlers;
+        if (root) {
+            for (const Parser::ASTNode *node : root->children) {
+                if (node && node->type == Parser::FunctionDecl && node->value.contains(QLatin1Char('.')))
+                    handlers.insert(mangleIdentifier(node->value));
+            }
+        }
+        m_generatedCode =
+            insertDebugBreakpoints(m_generatedCode, source, breakpointLines(m_debugBreakpoints, m_lineMap), handlers);
+    }
     root.reset();
-    if (m_debugMode && !m_debugBreakpoints.isEmpty())
-        m_generatedCode = insertDebugBreakpoints(m_generatedCode, source, breakpointLines(m_debugBreakpoints, m_lineMap));
 
     if (!chooseJsEngineRoot())
         return Outcome::Failed;
@@ -723,39 +736,25 @@ QString Compiler::gatherSource(const QString &sourceFile)
         if (m_parseHelper)
             QMetaObject::invokeMethod(m_parseHelper, "preScanNppDir", Qt::DirectConnection, Q_ARG(QString, m_projectPath));
         if (text.isEmpty()) {
-            const bool mapLines = m_lineMap.isEmpty();
-            const QDir sourceDir(m_projectPath + QStringLiteral("/source"));
-            const QDir folder = sourceDir.exists() ? sourceDir : QDir(m_projectPath);
-            const struct
-            {
-                const char *pattern;
-                QString banner;
-            } groups[] = {{"*.nc", QStringLiteral("// ===== %1 =====\n")},
-                          {"*.npp", QStringLiteral("// ===== 类定义 %1 =====\n")}};
-            for (const auto &group : groups) {
-                const QStringList names =
-                    folder.entryList({QLatin1String(group.pattern)}, QDir::Files | QDir::System, QDir::Unsorted);
-                for (const QString &name : names) {
-                    const QString filePath = folder.filePath(name);
-                    QString fileText;
-                    QString inside;
-                    // A refused file fails the build (its message is reported before the checks).
-                    if (!NQ::projectEntryPath(m_projectPath, QDir(m_projectPath).relativeFilePath(filePath), &inside,
-                                              &m_refusedFiles)
-                        || !QFileInfo::exists(filePath) || !NQ::readBuildText(filePath, &fileText, &m_refusedFiles))
-                        continue;
-                    text += group.banner.arg(name);
-                    // The files gathered here have no line map from the request: each of their
-                    // lines maps to its own file.
-                    if (mapLines) {
-                        const int first = text.count(QLatin1Char('\n')) + 1;
-                        const int lines = fileText.count(QLatin1Char('\n')) + 1;
-                        for (int line = 1; line <= lines; ++line)
-                            m_lineMap.insert(first + line - 1, SourceLineOrigin{filePath, line});
-                    }
-                    text += fileText + QStringLiteral("\n\n");
-                }
+            // A folder of sources without a project file is merged as a project's sources are: the
+            // code file of a window (named after its window file) has its handlers and component
+            // references given the window's name, so the same checks see the same program.
+            NQ::ProjectInfo folder;
+            folder.projectDir = m_projectPath;
+            if (!QFileInfo(m_projectPath + QStringLiteral("/source")).isDir())
+                folder.sourceFiles = QDir(m_projectPath).entryList({QStringLiteral("*.nc")}, QDir::Files | QDir::System, QDir::Name);
+            for (const CompilerWindowBuildSpec &window : qAsConst(m_windows)) {
+                folder.windowFiles.append(window.windowFile);
+                if (window.isMainWindow)
+                    folder.mainWindowFile = window.windowFile;
             }
+            const NQ::MergedProjectSources merged = NQ::mergeProjectSources(folder, windowComponentNames(m_windows));
+            text = merged.sourceText;
+            m_refusedFiles += merged.problems;
+            if (m_lineMap.isEmpty())
+                m_lineMap = merged.lineMap;
+            for (const QString &warning : merged.warnings)
+                emit compileOutput(warning);
         }
     }
     if (text.isEmpty() && !sourceFile.isEmpty()) {

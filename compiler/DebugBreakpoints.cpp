@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 namespace {
 
@@ -102,6 +103,62 @@ int firstStopDefinition(const QString &text, const QMap<int, QString> &lines)
     return -1;
 }
 
+struct ScopedVariable
+{
+    QString name;
+    int depth;  // the brace depth of the block that declares it
+};
+
+// Whether a generated line starts the definition of an event handler.
+bool startsEventHandler(const QString &trimmed, const QSet<QString> &handlerFunctions)
+{
+    if (trimmed.startsWith(QLatin1String("void On__")) || trimmed.startsWith(QLatin1String("void NQ_OnCreate")))
+        return true;
+    if (!trimmed.startsWith(QLatin1String("void ")))
+        return false;
+    const int open = trimmed.indexOf(QLatin1Char('('));
+    return open > 5 && handlerFunctions.contains(trimmed.mid(5, open - 5).trimmed());
+}
+
+// The braces of a generated line that are code: those inside a string or character literal or
+// after "//" are not.
+QString codeBraces(const QString &line)
+{
+    QString braces;
+    QChar quote;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('/') && line.mid(i, 2) == QLatin1String("//")) {
+            break;
+        } else if (c == QLatin1Char('{') || c == QLatin1Char('}')) {
+            braces += c;
+        }
+    }
+    return braces;
+}
+
+// The Narvo name of a generated variable: the generator spells each character outside ASCII as
+// "_u" and four hexadecimal digits.
+QString narvoName(const QString &cppName)
+{
+    static const QRegularExpression spelled(QStringLiteral("_u([0-9a-fA-F]{4})"));
+    QString name;
+    int at = 0;
+    for (auto it = spelled.globalMatch(cppName); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        name += cppName.mid(at, match.capturedStart() - at) + QChar(match.captured(1).toUShort(nullptr, 16));
+        at = match.capturedEnd();
+    }
+    return name + cppName.mid(at);
+}
+
 } // namespace
 
 QMap<int, QString> breakpointLines(const CompilerDebugBreakpointsMap &breakpoints, const SourceLineMap &lineMap)
@@ -129,7 +186,8 @@ QMap<int, QString> breakpointLines(const CompilerDebugBreakpointsMap &breakpoint
     return result;
 }
 
-QString insertDebugBreakpoints(const QString &code, const QString &sourceText, const QMap<int, QString> &lines)
+QString insertDebugBreakpoints(const QString &code, const QString &sourceText, const QMap<int, QString> &lines,
+                               const QSet<QString> &handlerFunctions)
 {
     if (lines.isEmpty())
         return code;
@@ -153,25 +211,29 @@ QString insertDebugBreakpoints(const QString &code, const QString &sourceText, c
     // Lines marked for error mapping alone (errorLineMarker) get no stop.
     const QString marker = lineMarker();
     bool inEventFunction = false;
-    QMap<QString, QString> variables;  // name to type word, in name order
+    // The handler's variables declared so far, each with the depth of the block that holds it; a
+    // block's closing brace takes its own away, so a stop sees only the variables in scope.
+    QVector<ScopedVariable> variables;
     int braces = 0;
     QStringList output;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("void On__")) || trimmed.startsWith(QLatin1String("void NQ_OnCreate"))) {
+        if (startsEventHandler(trimmed, handlerFunctions)) {
             inEventFunction = true;
             variables.clear();
             braces = 0;
         }
-        for (const QChar c : trimmed) {
+        for (const QChar c : codeBraces(trimmed)) {
             if (c == QLatin1Char('{')) {
                 ++braces;
-            } else if (c == QLatin1Char('}')) {
+            } else {
                 if (braces == 1 || braces - 1 < 0) {
                     inEventFunction = false;
                     variables.clear();
                 }
                 --braces;
+                while (!variables.isEmpty() && variables.last().depth > braces)
+                    variables.removeLast();
             }
         }
 
@@ -182,13 +244,18 @@ QString insertDebugBreakpoints(const QString &code, const QString &sourceText, c
             const QString source = n >= 1 && n <= sourceLines.size() ? sourceLines.at(n - 1).trimmed() : QString();
             const QString fileName = escaped(lines.value(n));
             const auto members = memberExpressions(source);
-            if (variables.isEmpty() && members.isEmpty()) {
+            // Shown name to C++ name, in name order; of two of one name the stop sees the inner one.
+            QMap<QString, QString> visible;
+            for (const ScopedVariable &variable : qAsConst(variables))
+                visible.insert(narvoName(variable.name), variable.name);
+            if (visible.isEmpty() && members.isEmpty()) {
                 output.append(QStringLiteral("    NQ_DebugBreakpoint(%1, L\"%2\", L\"%3\", L\"\");")
                                   .arg(QString::number(n), fileName, escaped(source)));
             } else {
                 output.append(QStringLiteral("    { std::wstring _dbg_vars;"));
-                for (auto it = variables.constBegin(); it != variables.constEnd(); ++it)
-                    output.append(QStringLiteral("    _dbg_vars += L\"%1 = \" + NQ_ToOutputStr(%1) + L\"\\n\";").arg(it.key()));
+                for (auto it = visible.constBegin(); it != visible.constEnd(); ++it)
+                    output.append(QStringLiteral("    _dbg_vars += L\"%1 = \" + NQ_ToOutputStr(%2) + L\"\\n\";")
+                                      .arg(escaped(it.key()), it.value()));
                 for (const auto &member : members)
                     output.append(QStringLiteral("    _dbg_vars += L\"%1 = \" + %2 + L\"\\n\";").arg(member.first, member.second));
                 output.append(QStringLiteral("    NQ_DebugBreakpoint(%1, L\"%2\", L\"%3\", _dbg_vars.c_str()); }")
@@ -206,7 +273,7 @@ QString insertDebugBreakpoints(const QString &code, const QString &sourceText, c
                 const int semicolon = rest.indexOf(QLatin1Char(';'));
                 const QString name = (equals >= 1 ? rest.left(equals) : semicolon >= 1 ? rest.left(semicolon) : QString()).trimmed();
                 if (!name.isEmpty() && !name.contains(QLatin1Char('(')) && !name.contains(QLatin1Char(' ')))
-                    variables.insert(name, word.trimmed());
+                    variables.append({name, braces});
                 break;
             }
         }

@@ -3,6 +3,7 @@
 #include "CompilerRecords.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 // Debug builds stop at breakpoints without a debugger: a support function that shows a message
@@ -16,4 +17,9 @@ QMap<int, QString> breakpointLines(const CompilerDebugBreakpointsMap &breakpoint
 
 // The generated program with the support block before its entry point and a breakpoint call
 // before every marked line of `lines`. sourceText is the merged source whose lines the calls show.
-QString insertDebugBreakpoints(const QString &code, const QString &sourceText, const QMap<int, QString> &lines);
+// A stop inside an event handler (a function named in handlerFunctions, the C++ names of the
+// program's handlers, or one of the fixed handler names "On__..." and "NQ_OnCreate...") also shows
+// the handler's simple variables that are in scope there: declared above it, in its block or an
+// enclosing one.
+QString insertDebugBreakpoints(const QString &code, const QString &sourceText, const QMap<int, QString> &lines,
+                               const QSet<QString> &handlerFunctions = {});

@@ -112,6 +112,21 @@ bool readWindow(const NQ::ProjectWindow &window, QList<NQ::DesignComponent> *com
 
 } // namespace
 
+QMap<QString, QSet<QString>> windowComponentNames(const QList<CompilerWindowBuildSpec> &windows)
+{
+    QMap<QString, QSet<QString>> names;
+    for (const CompilerWindowBuildSpec &window : windows) {
+        QSet<QString> &own = names[window.windowName];
+        for (const NQ::DesignComponent &component : window.components) {
+            if (component.type == NQ::Window)
+                continue;
+            for (const QString &name : NQ::componentNames(component))
+                own.insert(name);
+        }
+    }
+    return names;
+}
+
 ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project, const QList<OpenWindowRecords> &open)
 {
     ProjectBuildAssembly assembly;
@@ -126,8 +141,6 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project, const 
         project.beautificationScheme >= 0 && project.beautificationScheme <= 5 ? project.beautificationScheme : 3;
 
     const QList<NQ::ProjectWindow> windows = NQ::projectWindows(project, &request.refusedFiles);
-    // The handlers of each window's components, by any of their names, belong to that window.
-    QMap<QString, QSet<QString>> windowComponents;
     for (const NQ::ProjectWindow &window : windows) {
         CompilerWindowBuildSpec spec;
         const auto shown = std::find_if(open.cbegin(), open.cend(), [&window](const OpenWindowRecords &records) {
@@ -151,16 +164,9 @@ ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project, const 
         spec.isStartupWindow = window.isStartupWindow;
         request.components += spec.components;
         request.windows.append(spec);
-        QSet<QString> &names = windowComponents[spec.windowName];
-        for (const NQ::DesignComponent &component : qAsConst(spec.components)) {
-            for (const QString &name : NQ::componentNames(component)) {
-                if (component.type != NQ::Window)
-                    names.insert(name);
-            }
-        }
     }
 
-    const NQ::MergedProjectSources merged = NQ::mergeProjectSources(project, windowComponents);
+    const NQ::MergedProjectSources merged = NQ::mergeProjectSources(project, windowComponentNames(request.windows));
     request.sourceText = merged.sourceText;
     request.mainSourcePath = merged.mainSourcePath;
     request.sourceFile = merged.mainSourcePath;

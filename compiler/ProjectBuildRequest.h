@@ -3,6 +3,8 @@
 #include "CompilerRecords.h"
 #include "ProjectInfo.h"
 
+#include <QMap>
+#include <QSet>
 #include <QStringList>
 
 // A project's build request as the environment assembles it before every build: the sources
@@ -29,3 +31,7 @@ struct OpenWindowRecords
 // is not read from its file; any other window file that is missing, unreadable, empty or no JSON
 // is left out with its line; the build goes on without it.
 ProjectBuildAssembly assembleProjectBuild(const NQ::ProjectInfo &project, const QList<OpenWindowRecords> &open = {});
+
+// The names of each window's components (any of the names a component answers to; the window
+// itself left out), by window name: a window's handlers of these components belong to it.
+QMap<QString, QSet<QString>> windowComponentNames(const QList<CompilerWindowBuildSpec> &windows);

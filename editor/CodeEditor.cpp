@@ -781,9 +781,7 @@ void CodeEditor::onCursorPositionChanged()
 
 void CodeEditor::parseCurrentDocument()
 {
-    if (m_symbolScanner.lineCount() != document()->blockCount())
-        m_symbolScanner.setText(document()->toPlainText());
-    DocumentSymbols symbols = m_symbolScanner.symbols();
+    DocumentSymbols symbols = symbolScanner().symbols();
     m_documentVariables = std::move(symbols.variables);
     m_documentFunctions = std::move(symbols.functions);
     m_documentClasses = std::move(symbols.classes);
@@ -792,11 +790,16 @@ void CodeEditor::parseCurrentDocument()
     m_normalizedLines.clear();
 }
 
-QString CodeEditor::currentFunctionName()
+const DocumentSymbolScanner &CodeEditor::symbolScanner()
 {
     if (m_symbolScanner.lineCount() != document()->blockCount())
         m_symbolScanner.setText(document()->toPlainText());
-    return m_symbolScanner.enclosingFunction(textCursor().blockNumber());
+    return m_symbolScanner;
+}
+
+QString CodeEditor::currentFunctionName()
+{
+    return symbolScanner().enclosingFunction(textCursor().blockNumber());
 }
 
 // The lines an edit touched get new records; the others keep theirs.

@@ -95,6 +95,8 @@ public:
     void parseCurrentDocument();
     // The function whose body encloses the cursor's line; empty outside any function.
     QString currentFunctionName();
+    // The line records of the current text.
+    const DocumentSymbolScanner &symbolScanner();
 
     // The completion popup: what it offers for the text left of the cursor, shown under it.
     void updateCompletions();

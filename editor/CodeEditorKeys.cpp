@@ -4,6 +4,8 @@
 // the parameter hint after a key.
 
 #include "CodeEditor.h"
+#include "CompletionTables.h"
+#include "DocumentSymbols.h"
 #include "SourceRegions.h"
 
 #include <QAbstractItemView>
@@ -11,13 +13,14 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
 
 // %1 is the inner indentation (W+T) and %2 the line's own (W); in the nested rows %1 is W+T, %2
-// W+2T and %3 W. The offset counts from the start of the inserted text; -1 leaves the cursor at
-// its end.
+// W+2T and %3 W; %i is a loop's counter (loopCounterName). The offset counts from the start of the
+// inserted text; -1 leaves the cursor at its end.
 struct TabTemplate
 {
     const char *word;
@@ -35,9 +38,9 @@ const TabTemplate tabTemplates[] = {
     {"如果否则", "如果 (条件) {\n%1\n%2} 否则 {\n%1\n%2}", 4, 2, false},
     {"否则", "否则 {\n%1\n%2}", -1, 0, false},
     {"否则如果", "否则如果 (条件) {\n%1\n%2}", 6, 2, false},
-    {"循环", "整数 i = 0\n%2循环 (i, 10) {\n%1\n%2}", -1, 0, false},
+    {"循环", "整数 %i = 0\n%2循环 (%i, 10) {\n%1\n%2}", -1, 0, false},
     {"当", "当 (条件) {\n%1\n%2}", 3, 2, false},
-    {"计次循环", "计次循环 (整数 i = 0; i < 10; i++) {\n%1\n%2}", -1, 0, false},
+    {"计次循环", "计次循环 (整数 %i = 0; %i < 10; %i++) {\n%1\n%2}", -1, 0, false},
     {"遍历", "整数 索引 = 0\n%2通用 元素 = \"\"\n%2遍历(数组名, 索引, 元素) {\n%1\n%2}", -1, 0, false},
     {"选择", "选择 (变量) {\n%1\"值1\": {\n%2// 代码\n%1}\n%1\"#\": {\n%2// 默认代码\n%1}\n%3}", 4, 2, true},
     {"类", "类 类名 {\n%1公开:\n%2// 公开成员\n%1私有:\n%2// 私有成员\n%3}", 2, 2, true},
@@ -55,7 +58,7 @@ const TabTemplate tabTemplates[] = {
     {"信息框", "信息框(\"标题\", \"内容\", #信息)", 5, 2, false},
 };
 
-// The whole line is replaced; %1 is W, %2 W+T, %3 W+2T. Afterwards the cursor goes between the
+// The whole line is replaced; %1 is W, %2 W+T, %3 W+2T, %i a loop's counter. Afterwards the cursor goes between the
 // first "(" and ")", to the line's very start, or onto the first occurrence of the given word.
 enum class EnterCursor { InParentheses, LineStart, SelectWord };
 
@@ -70,9 +73,9 @@ struct EnterTemplate
 const EnterTemplate enterTemplates[] = {
     {"如果", "%1如果 () {\n%2\n%1} 否则 {\n%2\n%1}", EnterCursor::InParentheses, nullptr},
     {"否则如果", "%1否则如果 () {\n%2\n%1}", EnterCursor::InParentheses, nullptr},
-    {"循环", "%1整数 i = 0\n%1循环 (i, 10) {\n%2\n%1}", EnterCursor::SelectWord, "10"},
-    {"计次循环", "%1计次循环 (整数 i = 0; i < 10; i++) {\n%2\n%1}", EnterCursor::LineStart, nullptr},
-    {"遍历", "%1遍历 (数组名, i, 元素) {\n%2\n%1}", EnterCursor::SelectWord, "数组名"},
+    {"循环", "%1整数 %i = 0\n%1循环 (%i, 10) {\n%2\n%1}", EnterCursor::SelectWord, "10"},
+    {"计次循环", "%1计次循环 (整数 %i = 0; %i < 10; %i++) {\n%2\n%1}", EnterCursor::LineStart, nullptr},
+    {"遍历", "%1遍历 (数组名, %i, 元素) {\n%2\n%1}", EnterCursor::SelectWord, "数组名"},
     {"选择", "%1选择 () {\n%2\"值1\": {\n%3\n%2}\n%2\"#\": {\n%3\n%2}\n%1}", EnterCursor::InParentheses, nullptr},
     {"函数", "%1函数 名称() {\n%2\n%1}", EnterCursor::SelectWord, "名称"},
     {"类", "%1类 名称 {\n%2公开:\n%3\n%2私有:\n%3\n%1}", EnterCursor::SelectWord, "名称"},
@@ -91,6 +94,26 @@ QString fillTemplate(const char *templateText, const QStringList &fills)
     for (int i = fills.size(); i >= 1; --i)
         text.replace(QLatin1Char('%') + QString::number(i), fills.at(i - 1));
     return text;
+}
+
+// A template with its loop counter, when it has one, named: the first name of i, j, k, ... that the
+// function the cursor is in does not use, so a second loop in a function, or one inside another
+// loop, neither redeclares nor changes a counter.
+QString withLoopCounter(const QString &text, const QTextCursor &cursor, const DocumentSymbolScanner &scanner)
+{
+    const QString placeholder = QStringLiteral("%i");
+    if (!text.contains(placeholder))
+        return text;
+    const QTextDocument *document = cursor.document();
+    int first = 0;
+    int last = document->blockCount() - 1;
+    scanner.enclosingFunctionLines(cursor.blockNumber(), &first, &last);
+    QString scope;
+    for (QTextBlock block = document->findBlockByNumber(first); block.isValid() && block.blockNumber() <= last;
+         block = block.next())
+        scope += block.text() + QLatin1Char('\n');
+    QString filled = text;
+    return filled.replace(placeholder, CompletionTables::loopCounterName(scope));
 }
 
 // Selects from the start of the first block to the end of the last.
@@ -251,9 +274,10 @@ void CodeEditor::insertTabOrTemplate()
             continue;
         const int own = indentationWidth(line);
         const int step = m_tabWidth;
-        const QString text = row.nested
-                                 ? fillTemplate(row.text, {spaces(own + step), spaces(own + 2 * step), spaces(own)})
-                                 : fillTemplate(row.text, {spaces(own + step), spaces(own)});
+        const QString filled = row.nested
+                                   ? fillTemplate(row.text, {spaces(own + step), spaces(own + 2 * step), spaces(own)})
+                                   : fillTemplate(row.text, {spaces(own + step), spaces(own)});
+        const QString text = withLoopCounter(filled, cursor, symbolScanner());
         const int start = word.selectionStart();
         word.insertText(text);
         if (row.offset >= 0) {
@@ -277,8 +301,9 @@ void CodeEditor::insertLineBreakOrTemplate()
     for (const EnterTemplate &row : enterTemplates) {
         if (trimmed != QString::fromUtf8(row.line))
             continue;
-        const QString text =
-            fillTemplate(row.text, {spaces(own), spaces(own + m_tabWidth), spaces(own + 2 * m_tabWidth)});
+        const QString text = withLoopCounter(
+            fillTemplate(row.text, {spaces(own), spaces(own + m_tabWidth), spaces(own + 2 * m_tabWidth)}), cursor,
+            symbolScanner());
         cursor.setPosition(block.position());
         cursor.setPosition(block.position() + line.size(), QTextCursor::KeepAnchor);
         const int start = block.position();

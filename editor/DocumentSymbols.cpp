@@ -254,3 +254,37 @@ QString DocumentSymbolScanner::enclosingFunction(int line) const
     }
     return name;
 }
+
+bool DocumentSymbolScanner::enclosingFunctionLines(int line, int *first, int *last) const
+{
+    QString name;
+    int depth = 0;
+    int header = -1;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const LineRecord &record = m_lines.at(i);
+        if (record.kind != LineRecord::Comment) {
+            if (record.kind == LineRecord::Header && !record.lookupName.isEmpty()) {
+                // A header after the line ends the function that holds it (its body was left open).
+                if (i > line) {
+                    *last = i - 1;
+                    return true;
+                }
+                name = record.lookupName;
+                header = i;
+            }
+            countBraces(record.braces, &depth, &name);
+        }
+        if (i == line) {
+            if (name.isEmpty())
+                return false;
+            *first = header;
+        } else if (i > line && name.isEmpty()) {
+            *last = i;
+            return true;
+        }
+    }
+    if (line < 0 || line >= m_lines.size())
+        return false;
+    *last = m_lines.size() - 1;
+    return true;
+}

@@ -35,6 +35,9 @@ public:
     DocumentSymbols symbols() const;
     // The function whose body encloses the given 0-based line; empty outside any function.
     QString enclosingFunction(int line) const;
+    // The 0-based lines of that function, from its header to the line that closes its body (the
+    // last line when none does). False outside any function.
+    bool enclosingFunctionLines(int line, int *first, int *last) const;
 
     // What one line contributes, whatever stands around it.
     struct LineRecord

@@ -1,5 +1,7 @@
 #include "CompletionTables.h"
 
+#include <QSet>
+
 QStringList componentTypeNameList()
 {
     static const QStringList names{
@@ -221,6 +223,31 @@ const QList<QPair<QString, QString>> &snippets()
         {"数组遍历", "整数 索引 = 0\n通用 元素 = \"\"\n遍历(数组名, 索引, 元素) {\n    输出(元素)\n}"},
     };
     return table;
+}
+
+QString loopCounterName(const QString &functionText)
+{
+    QSet<QString> words;
+    QString word;
+    const auto isWordCharacter = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+    };
+    for (const QChar c : functionText + QLatin1Char(' ')) {
+        if (isWordCharacter(c)) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            words.insert(word);
+            word.clear();
+        }
+    }
+    static const char letters[] = "ijklmn";
+    for (int round = 1;; ++round) {
+        for (const char *letter = letters; *letter; ++letter) {
+            const QString name = QLatin1Char(*letter) + (round == 1 ? QString() : QString::number(round));
+            if (!words.contains(name))
+                return name;
+        }
+    }
 }
 
 const QStringList &componentTypeWords()

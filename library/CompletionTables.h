@@ -36,6 +36,12 @@ const QStringList &defaultMembers();
 const QList<KeyedNames> &componentEvents();
 // The 14 snippets, name and body, in order.
 const QList<QPair<QString, QString>> &snippets();
+// The counter a loop written from a template declares in a function whose text is functionText:
+// the first of i, j, k, l, m, n, then i2, j2, ... n2, i3, ... that the text does not name as a
+// whole word. A name the function uses in any way (a variable, a parameter, another loop's
+// counter, even a word in a string) is never taken: typed inside another loop's body, the
+// template would otherwise redeclare or change that loop's counter.
+QString loopCounterName(const QString &functionText);
 // The 20 type words a default component name is made of (a word followed by a number).
 const QStringList &componentTypeWords();
 // The popup's member lists: the 9 names every type has, then the 14 rows of further names by

@@ -8,6 +8,34 @@ const int NQ_ENCODING_GBK = 936;
 const int NQ_ENCODING_GB2312 = 20936;
 const int NQ_ENCODING_ANSI = 0;
 const int NQ_ENCODING_UNICODE = 1200;
+// GB2312 (#编码_GB2312) is a code page Wine does not have. GBK (936) holds every GB2312 character
+// at the same two bytes, so the encoding commands convert GB2312 through it: bytes are read as
+// GBK, and text is written as GBK with every character outside GB2312 made "?".
+inline unsigned int NQ_ConversionCodePage(intptr_t codePage) {
+    return codePage == NQ_ENCODING_GB2312 ? 936u : (unsigned int)codePage;
+}
+// GB2312's characters are the GBK pairs of rows A1-A9 (symbols) and B0-F7 (hanzi), each with a
+// second byte A1-FE; every other pair, and a lone byte from 80, becomes "?".
+inline void NQ_KeepGB2312(std::string* bytes) {
+    std::string kept;
+    kept.reserve(bytes->size());
+    for (size_t i = 0; i < bytes->size(); ++i) {
+        const unsigned char lead = (unsigned char)(*bytes)[i];
+        if (lead < 0x80) {
+            kept += (char)lead;
+            continue;
+        }
+        const bool pair = lead > 0x80 && lead < 0xFF && i + 1 < bytes->size();
+        const unsigned char trail = pair ? (unsigned char)(*bytes)[++i] : 0;
+        if (((lead >= 0xA1 && lead <= 0xA9) || (lead >= 0xB0 && lead <= 0xF7)) && trail >= 0xA1 && trail <= 0xFE) {
+            kept += (char)lead;
+            kept += (char)trail;
+        } else {
+            kept += '?';
+        }
+    }
+    bytes->swap(kept);
+}
 const std::wstring NQ_NEWLINE = L"\r\n";
 const std::wstring NQ_TAB = L"\t";
 const std::wstring NQ_SPACE = L" ";

@@ -28,6 +28,7 @@ bool NQ_DirExists(const std::wstring& path) {
 static std::wstring NQ_DecodeBytes(const char* bytes, size_t size, UINT codePage) {
     if (size == 0 || size > 0x7FFFFFFF)
         return std::wstring();
+    codePage = NQ_ConversionCodePage(codePage);
     const int length = MultiByteToWideChar(codePage, 0, bytes, (int)size, NULL, 0);
     if (length <= 0)
         return std::wstring();
@@ -185,12 +186,14 @@ static bool NQ_EncodeText(const std::wstring& content, int encoding, bool withMa
     }
     if (content.empty())
         return true;
-    const UINT codePage = encoding == 0 ? CP_ACP : (UINT)encoding;
+    const UINT codePage = encoding == 0 ? CP_ACP : NQ_ConversionCodePage(encoding);
     const int length = WideCharToMultiByte(codePage, 0, content.data(), (int)content.size(), NULL, 0, NULL, NULL);
     if (length <= 0)
         return false;
     bytes->resize((size_t)length);
     WideCharToMultiByte(codePage, 0, content.data(), (int)content.size(), &(*bytes)[0], length, NULL, NULL);
+    if (encoding == NQ_ENCODING_GB2312)
+        NQ_KeepGB2312(bytes);
     return true;
 }
 

@@ -287,6 +287,10 @@ struct NQ_WindowInfo {
 std::map<std::wstring, NQ_WindowInfo> g_windowRegistry;
 std::map<HWND, std::wstring> g_hwndToName;
 std::vector<HWND> g_modalStack;
+// Beside each window of the modal stack, the answer NQ_Window_EndModal gave it (0 until it gives
+// one). A plain array: a container of its own would add its template code to every program.
+const size_t NQ_MODAL_DEPTH = 64;
+int g_modalResults[NQ_MODAL_DEPTH] = {};
 HWND g_activeWindow = NULL;
 
 // Runs the Create event of a designed window; written with the event stubs of the program.
@@ -365,7 +369,8 @@ static void NQ_CenterOn(HWND hwnd, HWND parent) {
 
 // Runs a local message loop while the window is shown, its owner disabled. A WM_QUIT met here
 // (the main window died meanwhile) ends the loop and is posted again, so the program's own loop
-// sees it and the program ends.
+// sees it and the program ends. The result is what NQ_Window_EndModal gave the window, 0 when it
+// was closed another way.
 intptr_t NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
     if (!IsWindow(hwnd))
         return -1;
@@ -376,6 +381,9 @@ intptr_t NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
     if (parent)
         EnableWindow(parent, FALSE);
     g_modalStack.push_back(hwnd);
+    const size_t level = g_modalStack.size() - 1;
+    if (level < NQ_MODAL_DEPTH)
+        g_modalResults[level] = 0;
     NQ_CenterOn(hwnd, parent);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
@@ -393,13 +401,14 @@ intptr_t NQ_Window_ShowModal(HWND hwnd, HWND parent = NULL) {
             DispatchMessageW(&msg);
         }
     }
+    const int result = level < NQ_MODAL_DEPTH ? g_modalResults[level] : 0;
     if (!g_modalStack.empty() && g_modalStack.back() == hwnd)
         g_modalStack.pop_back();
     if (parent && IsWindow(parent)) {
         EnableWindow(parent, TRUE);
         SetForegroundWindow(parent);
     }
-    return 0;
+    return result;
 }
 intptr_t NQ_Window_ShowModal(const std::wstring& name, HWND parent = NULL) {
     HWND hwnd = NQ_Window_GetByName(name);
@@ -407,9 +416,15 @@ intptr_t NQ_Window_ShowModal(const std::wstring& name, HWND parent = NULL) {
 }
 intptr_t NQ_Window_ShowModal(intptr_t hwnd, HWND parent = NULL) { return NQ_Window_ShowModal((HWND)hwnd, parent); }
 
-// Hiding the window ends its modal loop; the result is not kept.
+// Hiding the window ends its modal loop, which returns the result.
 void NQ_Window_EndModal(HWND hwnd, int result = 0) {
-    (void)result;
+    for (size_t level = g_modalStack.size(); level-- > 0;) {
+        if (g_modalStack[level] == hwnd) {
+            if (level < NQ_MODAL_DEPTH)
+                g_modalResults[level] = result;
+            break;
+        }
+    }
     NQ_Window_Hide(hwnd);
 }
 void NQ_Window_EndModal(const std::wstring& name, int result = 0) { NQ_Window_EndModal(NQ_Window_GetByName(name), result); }

@@ -43,6 +43,7 @@ class TestNarvocBuild : public QObject
 private slots:
     void buildsA32BitProgram();
     void reportsErrorsAtTheirFiles();
+    void refusesTwoHandlersOfOneEventInAFolder();
     void refusesUnknownOptions();
 };
 
@@ -94,6 +95,37 @@ void TestNarvocBuild::reportsErrorsAtTheirFiles()
     QCOMPARE(message.value(QStringLiteral("line")).toInt(), 3);
     QCOMPARE(message.value(QStringLiteral("text")).toString(), QStringLiteral("第 3 行：缺少右双引号"));
     QVERIFY(!QFile::exists(project + QStringLiteral("/build/x64/release/main.cpp")));
+}
+
+// A folder without a project file is built as a project is: the handler a window's code file
+// writes without the window's name is that window's, so a second handler of the same event in
+// main.nc is refused, not compiled and never called.
+void TestNarvocBuild::refusesTwoHandlersOfOneEventInAFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("两个窗口"));
+    writeFile(folder + QStringLiteral("/主窗口.nui"),
+              QStringLiteral("{\"components\": [{\"id\": \"主窗口\", \"type\": 0, \"x\": 0, \"y\": 0, \"width\": 300, "
+                             "\"height\": 200, \"properties\": {\"isMainWindow\": true}}]}"));
+    writeFile(folder + QStringLiteral("/窗口2.nui"),
+              QStringLiteral("{\"components\": [{\"id\": \"窗口2\", \"type\": 0, \"x\": 0, \"y\": 0, \"width\": 300, "
+                             "\"height\": 200}, {\"id\": \"关闭按钮\", \"type\": 4, \"x\": 10, \"y\": 10, "
+                             "\"width\": 80, \"height\": 30}]}"));
+    writeFile(folder + QStringLiteral("/main.nc"), QStringLiteral("函数 窗口2.关闭按钮.单击() {\n    输出(1)\n}\n"));
+    writeFile(folder + QStringLiteral("/窗口2.nc"), QStringLiteral("// 窗口2 的事件\n函数 关闭按钮.单击() {\n    输出(2)\n}\n"));
+
+    const NarvocRun run = runNarvoc({QStringLiteral("build"), QStringLiteral("--json"), folder});
+    QCOMPARE(run.exitCode, 1);
+    const QJsonArray messages =
+        QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("messages")).toArray();
+    QCOMPARE(messages.size(), 1);
+    const QJsonObject message = messages.at(0).toObject();
+    QCOMPARE(message.value(QStringLiteral("file")).toString(), folder + QStringLiteral("/窗口2.nc"));
+    QCOMPARE(message.value(QStringLiteral("line")).toInt(), 2);
+    QVERIFY2(message.value(QStringLiteral("text")).toString().contains(
+                 QStringLiteral("与main.nc 第 1 行的“窗口2.关闭按钮.单击”处理同一组件的同一事件")),
+             qPrintable(run.out));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/build/x64/release/main.cpp")));
 }
 
 void TestNarvocBuild::refusesUnknownOptions()

@@ -26,6 +26,7 @@ private slots:
     void insertsContextMenuDeclarationsOnce();
     void instrumentsBreakpoints();
     void listsEventVariablesDeclaredBeforeTheBreakpoint();
+    void listsOnlyTheVariablesInScope();
     void mapsBreakpointsThroughTheLineMap();
 };
 
@@ -235,6 +236,60 @@ void TestProgramText::listsEventVariablesDeclaredBeforeTheBreakpoint()
                                            "    NQ_DebugBreakpoint(5,")));
     // Outside the event function nothing is listed.
     QVERIFY(result.contains(QStringLiteral("    NQ_DebugBreakpoint(7, L\"a\", L\"7\", L\"\");\n    k();")));
+}
+
+// A handler named as the generator names it: a stop sees the variables of its own block and of
+// the blocks around it, none of a block that has closed; a brace in a string or a comment is no
+// block. Names are shown as the program spells them.
+void TestProgramText::listsOnlyTheVariablesInScope()
+{
+    const QString code = QStringLiteral(
+        "int main() {}\n"
+        "void _u7a97__u5355_u51fb() {\n"
+        "    intptr_t _u5916 = 1; // NQ_LINE:1\n"
+        "    if (true) { // NQ_LINE:2\n"
+        "        intptr_t a = 2; // NQ_LINE:3\n"
+        "        f(a); // NQ_LINE:4\n"
+        "    } else {\n"
+        "        double b = 3;\n"
+        "    }\n"
+        "    f(1); // NQ_LINE:5\n"
+        "    while (x) {\n"
+        "        std::wstring s = L\"}{\"; // }\n"
+        "        intptr_t _u5916 = 4;\n"
+        "        f(s); // NQ_LINE:6\n"
+        "    }\n"
+        "    switch (y) {\n"
+        "    case 1: {\n"
+        "        bool c = true;\n"
+        "        break;\n"
+        "    }\n"
+        "    }\n"
+        "    f(2); // NQ_LINE:7\n"
+        "}\n");
+    QMap<int, QString> stops;
+    for (int line = 1; line <= 7; ++line)
+        stops.insert(line, QStringLiteral("a"));
+    const QString result = insertDebugBreakpoints(code, QStringLiteral("1\n2\n3\n4\n5\n6\n7\n"), stops,
+                                                  {QStringLiteral("_u7a97__u5355_u51fb")});
+    // The names each stop lists, in order.
+    const auto listed = [&](int line) {
+        const int call = result.indexOf(QStringLiteral("NQ_DebugBreakpoint(%1, ").arg(line));
+        const int start = result.lastIndexOf(QLatin1Char('}'), call) + 1;
+        QStringList names;
+        static const QRegularExpression entry(QStringLiteral("_dbg_vars \\+= L\"(\\S+) = \" \\+ NQ_ToOutputStr\\((\\w+)\\)"));
+        for (auto it = entry.globalMatch(result.mid(start, call - start)); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            names.append(match.captured(1) + QLatin1Char(':') + match.captured(2));
+        }
+        return names;
+    };
+    QCOMPARE(listed(1), QStringList());
+    QCOMPARE(listed(2), QStringList{QStringLiteral("外:_u5916")});
+    QCOMPARE(listed(4), (QStringList{QStringLiteral("a:a"), QStringLiteral("外:_u5916")}));
+    QCOMPARE(listed(5), QStringList{QStringLiteral("外:_u5916")});
+    QCOMPARE(listed(6), (QStringList{QStringLiteral("s:s"), QStringLiteral("外:_u5916")}));
+    QCOMPARE(listed(7), QStringList{QStringLiteral("外:_u5916")});
 }
 
 void TestProgramText::mapsBreakpointsThroughTheLineMap()

@@ -214,6 +214,31 @@ CompilerBuildRequest debugBuildRequest(const QString &source, const QString &tex
     return request;
 }
 
+// The generated C++ of a debug build of request with stops on lines of its source file; empty, with
+// the build's message in failure, when the build failed.
+QString debugBuildText(const CompilerBuildRequest &request, const QList<int> &lines, QString *failure)
+{
+    ThreadedCompiler threaded;
+    QSignalSpy finished(threaded.compiler, &Compiler::compileFinished);
+    threaded.start();
+    QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
+    QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugBreakpoints", Qt::QueuedConnection,
+                              Q_ARG(CompilerDebugBreakpointsMap, (CompilerDebugBreakpointsMap{{request.sourceFile, lines}})));
+    threaded.build(request);
+    if (!finished.wait(TestTime::toolRun()) || !finished.at(0).at(0).toBool()) {
+        *failure = finished.isEmpty() ? QStringLiteral("the build did not finish") : finished.at(0).at(1).toString();
+        return QString();
+    }
+    const QString program = finished.at(0).at(1).toString().mid(QStringLiteral("成功: ").size());
+    QString generated;
+    for (const QFileInfo &info : QDir(QFileInfo(program).absolutePath()).entryInfoList({QStringLiteral("*.cpp")}, QDir::Files)) {
+        QFile file(info.absoluteFilePath());
+        if (file.open(QIODevice::ReadOnly))
+            generated += QString::fromUtf8(file.readAll());
+    }
+    return generated;
+}
+
 // Long enough that a program started beside it is still running when the other is stopped.
 const char sleeper[] = "函数 主函数() 整数 {\n    输出(\"开始\")\n    延时(600000)\n    返回 0\n}\n";
 
@@ -416,32 +441,75 @@ private slots:
         qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
         QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
 
-        ThreadedCompiler threaded;
-        QSignalSpy finished(threaded.compiler, &Compiler::compileFinished);
-        threaded.start();
-
         // The lines of 如果, 否则如果, 选择, its two cases, 当, 循环 and 遍历.
         const QList<int> heads{3, 5, 8, 9, 12, 16, 19, 22};
-        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugMode", Qt::QueuedConnection, Q_ARG(bool, true));
-        QMetaObject::invokeMethod(threaded.compiler, "slotSetDebugBreakpoints", Qt::QueuedConnection,
-                                  Q_ARG(CompilerDebugBreakpointsMap, (CompilerDebugBreakpointsMap{{source, heads}})));
-        threaded.build(debugBuildRequest(source, QString::fromUtf8(text)));
-        QVERIFY(finished.wait(TestTime::toolRun()));
-        QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(finished.at(0).at(1).toString()));
-
-        const QString program = finished.at(0).at(1).toString().mid(QStringLiteral("成功: ").size());
-        QString generated;
-        for (const QFileInfo &info : QDir(QFileInfo(program).absolutePath()).entryInfoList({QStringLiteral("*.cpp")}, QDir::Files)) {
-            QFile file(info.absoluteFilePath());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            generated += QString::fromUtf8(file.readAll());
-        }
+        QString failure;
+        const QString generated = debugBuildText(debugBuildRequest(source, QString::fromUtf8(text)), heads, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QList<int> stops;
         for (const int line : heads) {
             if (generated.contains(QStringLiteral("NQ_DebugBreakpoint(%1, ").arg(line)))
                 stops.append(line);
         }
         QCOMPARE(stops, (QList<int>{3, 8, 16, 19, 22}));
+    }
+
+    // A debug build with stops in an event handler after blocks of every kind that declare their
+    // own variables builds: each stop lists the variables in scope at its line (those of the
+    // handler's body and of the blocks around it), never one of a block that has closed.
+    void breakpointsInAHandlerAfterBlocks()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("处理.nc"));
+        const QByteArray text = "函数 主窗口.创建完毕() {\n"                                  // 1
+                                "    整数 外 = 1\n"                                            // 2
+                                "    如果 (外 > 0) {\n        整数 内一 = 2\n        输出(内一)\n" // 3-5
+                                "    } 否则 {\n        整数 内二 = 3\n        输出(内二)\n    }\n" // 6-9
+                                "    输出(外)\n"                                               // 10
+                                "    整数 次 = 0\n"                                            // 11
+                                "    循环 (次, 2) {\n        整数 内三 = 次\n        输出(内三)\n    }\n" // 12-15
+                                "    输出(外)\n"                                               // 16
+                                "    当 (次 < 3) {\n        整数 内四 = 次\n        次 = 内四 + 1\n    }\n" // 17-20
+                                "    输出(外)\n"                                               // 21
+                                "    数组 值 = {1, 2}\n"                                       // 22
+                                "    遍历 (值, 下标, 元素) {\n        整数 内五 = 下标\n        输出(内五)\n    }\n" // 23-26
+                                "    输出(外)\n"                                               // 27
+                                "    选择 (外) {\n        1: {\n            整数 内六 = 6\n            输出(内六)\n        }\n    }\n" // 28-33
+                                "    输出(外)\n"                                               // 34
+                                "}\n";
+        writeFile(source, text);
+        qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
+
+        // The handler is the designed main window's.
+        CompilerBuildRequest request = debugBuildRequest(source, QString::fromUtf8(text));
+        NQ::DesignComponent window;
+        window.id = QStringLiteral("主窗口");
+        window.type = NQ::Window;
+        window.width = 300;
+        window.height = 200;
+        window.properties.insert(QStringLiteral("isMainWindow"), true);
+        request.components = {window};
+        QString failure;
+        const QString generated = debugBuildText(request, {5, 10, 16, 21, 27, 31, 34}, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // The names each stop shows, in order.
+        const auto shown = [&generated](int line) {
+            const int call = generated.indexOf(QStringLiteral("NQ_DebugBreakpoint(%1, ").arg(line));
+            const int start = generated.lastIndexOf(QStringLiteral("{ std::wstring _dbg_vars;"), call);
+            QStringList names;
+            static const QRegularExpression entry(QStringLiteral("_dbg_vars \\+= L\"(\\S+) = \""));
+            for (auto it = entry.globalMatch(generated.mid(start, call - start)); start >= 0 && it.hasNext();)
+                names.append(it.next().captured(1));
+            return names.join(QLatin1Char(' '));
+        };
+        QCOMPARE(shown(5), QStringLiteral("内一 外"));
+        QCOMPARE(shown(10), QStringLiteral("外"));
+        QCOMPARE(shown(16), QStringLiteral("外 次"));
+        QCOMPARE(shown(21), QStringLiteral("外 次"));
+        // An array is no simple variable; the index of 遍历 belongs to its loop.
+        QCOMPARE(shown(27), QStringLiteral("外 次"));
+        QCOMPARE(shown(31), QStringLiteral("内六 外 次"));
+        QCOMPARE(shown(34), QStringLiteral("外 次"));
     }
 
     // A project builds as the environment builds it: its files merged in a fixed order, so a

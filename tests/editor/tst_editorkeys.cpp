@@ -10,6 +10,21 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+
+// Types a template's word key by key and closes the completion popup it opened, as the popup would
+// take the key that expands the template. False when the popup stays open.
+bool typeTemplateWord(CodeEditor *editor, const QString &word)
+{
+    typeText(editor, word);
+    QAbstractItemView *popup = editor->completer()->popup();
+    if (popup->isVisible())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    return !popup->isVisible();
+}
+
+} // namespace
+
 class TestEditorKeys : public QObject
 {
     Q_OBJECT
@@ -27,6 +42,16 @@ private slots:
             "    如果 ([条件]) {\n        \n    } 否则 {\n        \n    }");
         row("tab nested template", "类|", "Tab", "类 [类名] {\n    公开:\n        // 公开成员\n    私有:\n        // 私有成员\n}");
         row("tab template with cursor at end", "  循环|", "Tab", "  整数 i = 0\n  循环 (i, 10) {\n      \n  }|");
+        // A loop template takes the first counter its function does not use: i belongs to the
+        // function (a variable, a parameter, the loop the cursor is in), another function's i does not.
+        row("tab loop template after a declared counter", "函数 f(整数 i) {\n    整数 j = 0\n    循环|\n}", "Tab",
+            "函数 f(整数 i) {\n    整数 j = 0\n    整数 k = 0\n    循环 (k, 10) {\n        \n    }|\n}");
+        row("return loop template inside a loop", "函数 f() {\n    整数 i = 0\n    循环 (i, 3) {\n        循环|\n    }\n}",
+            "Return", "函数 f() {\n    整数 i = 0\n    循环 (i, 3) {\n        整数 j = 0\n        循环 (j, [10]) {\n            \n        }\n    }\n}");
+        row("return counted loop after a declared counter", "函数 f() {\n    整数 i = 0\n    计次循环|\n}", "Return",
+            "函数 f() {\n    整数 i = 0\n|    计次循环 (整数 j = 0; j < 10; j++) {\n        \n    }\n}");
+        row("loop template of another function", "函数 f() {\n    整数 i = 0\n}\n函数 g() {\n    循环|\n}", "Tab",
+            "函数 f() {\n    整数 i = 0\n}\n函数 g() {\n    整数 i = 0\n    循环 (i, 10) {\n        \n    }|\n}");
         row("tab word replaced by itself", "跳出|", "Tab", "跳出|");
         row("tab after blanks only", "  |如果", "Tab", "      |如果");
         row("tab after no template word", "输出a|", "Tab", "输出a    |");
@@ -113,21 +138,42 @@ private slots:
         auto editor = makeEditor();
         editor->setWarningPresenter([](const QString &, const QString &) {});
         setMarkedText(editor.get(), "函数 十次() {\n    |\n}");
-        const auto type = [&editor](const QString &text) { typeText(editor.get(), text); };
-        type(QStringLiteral("循环"));
-        // The completion popup that the word opened is closed first, as it would take the key.
-        QAbstractItemView *popup = editor->completer()->popup();
-        if (popup->isVisible())
-            QTest::keyClick(popup, Qt::Key_Escape);
-        QVERIFY(!popup->isVisible());
+        QVERIFY(typeTemplateWord(editor.get(), QStringLiteral("循环")));
         QTest::keyClick(editor.get(), Qt::Key(key));
         QTest::keyClick(editor.get(), Qt::Key(intoBody));
         QTest::keyClick(editor.get(), Qt::Key_End);
-        type(QStringLiteral("输出(i)"));
+        typeText(editor.get(), QStringLiteral("输出(i)"));
         const QString function =
             QStringLiteral("函数 十次() {\n    整数 i = 0\n    循环 (i, 10) {\n        输出(i)\n    }\n}");
         QCOMPARE(editor->toPlainText(), function);
         QVERIFY(GoldenCases::readUtf8(QStringLiteral(CASES_DIR "/../e2e/cases/statements.nc")).contains(function + QLatin1Char('\n')));
+    }
+
+    // Two loops typed from the template into one function, the second inside the first's body and
+    // a third after it, each by a person's keys: every loop declares a counter of its own, so the
+    // function builds and no loop changes another's counter.
+    void loopTemplatesTakeFreeCounters()
+    {
+        auto editor = makeEditor();
+        editor->setWarningPresenter([](const QString &, const QString &) {});
+        setMarkedText(editor.get(), "函数 三层() {\n    |\n}");
+        const auto loopByTab = [&] {
+            QVERIFY(typeTemplateWord(editor.get(), QStringLiteral("循环")));
+            QTest::keyClick(editor.get(), Qt::Key_Tab);
+        };
+        loopByTab();
+        // Into the first loop's body, and a loop there.
+        QTest::keyClick(editor.get(), Qt::Key_Up);
+        QTest::keyClick(editor.get(), Qt::Key_End);
+        loopByTab();
+        // After the first loop's closing brace, a third.
+        QTest::keyClick(editor.get(), Qt::Key_Down);
+        QTest::keyClick(editor.get(), Qt::Key_End);
+        QTest::keyClick(editor.get(), Qt::Key_Return);
+        loopByTab();
+        QCOMPARE(editor->toPlainText(),
+                 QStringLiteral("函数 三层() {\n    整数 i = 0\n    循环 (i, 10) {\n        整数 j = 0\n        循环 (j, 10) {\n"
+                                "            \n        }\n    }\n    整数 k = 0\n    循环 (k, 10) {\n        \n    }\n}"));
     }
 
     // A template is one undo step, and undo leaves the text as it was.

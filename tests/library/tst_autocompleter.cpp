@@ -266,6 +266,32 @@ private slots:
                  (QStringList{"学习", "年龄", "老师类.讲课", "班级"}));
     }
 
+    // The counter a loop template declares: the first of i, j, k, ... that the function's text
+    // does not name as a whole word.
+    void loopCounterName_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("nothing declared") << "函数 f() {\n}" << "i";
+        QTest::newRow("i declared") << "函数 f() {\n    整数 i = 0\n    循环 (i, 10) {\n    }\n}" << "j";
+        QTest::newRow("i a parameter") << "函数 f(整数 i) {\n}" << "j";
+        QTest::newRow("i and j declared") << "函数 f() {\n    整数 i = 0\n    整数 j = 0\n}" << "k";
+        QTest::newRow("only j declared") << "函数 f() {\n    整数 j = 0\n}" << "i";
+        QTest::newRow("i a counter of 计次循环") << "函数 f() {\n    计次循环 (整数 i = 0; i < 3; i++) {\n    }\n}" << "j";
+        QTest::newRow("i the index of 遍历") << "函数 f() {\n    遍历 (甲, i, 元素) {\n    }\n}" << "j";
+        QTest::newRow("longer names only") << "函数 f() {\n    整数 index = 0\n    整数 i1 = 0\n    整数 甲i = 0\n}" << "i";
+        QTest::newRow("i in a string") << "函数 f() {\n    输出(\"i\")\n}" << "j";
+        QTest::newRow("i to n taken") << "函数 f(整数 i, 整数 j) {\n    整数 k = 0\n    整数 l = 0\n    整数 m = 0\n    整数 n = 0\n}"
+                                      << "i2";
+        QTest::newRow("i to n and i2 taken") << "i j k l m n i2" << "j2";
+    }
+    void loopCounterName()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, name);
+        QCOMPARE(CompletionTables::loopCounterName(function), name);
+    }
+
     void componentTypeWord_data()
     {
         QTest::addColumn<QString>("name");

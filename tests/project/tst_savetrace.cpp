@@ -1,5 +1,6 @@
 #include "SaveTrace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -25,9 +26,14 @@ private slots:
 
     void pathBelongsToTheUser()
     {
-        QCOMPARE(QFileInfo(NQ::saveTracePath()).fileName(), QStringLiteral("NQ_IDE_save_trace.log"));
-        QVERIFY(NQ::saveTracePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
-        QVERIFY(!NQ::saveTracePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::TempLocation)));
+        // The trace lies in the user's own data folder itself, not in the shared temporary folder
+        // (folders are compared whole: a home may well lie below the temporary folder).
+        const QFileInfo trace(NQ::saveTracePath());
+        QCOMPARE(trace.fileName(), QStringLiteral("NQ_IDE_save_trace.log"));
+        const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QVERIFY(!dataFolder.isEmpty());
+        QCOMPARE(trace.absolutePath(), QDir(dataFolder).absolutePath());
+        QVERIFY(trace.absolutePath() != QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).absolutePath());
     }
 
     void linesAreTimeStampedAndAppended()

@@ -9,7 +9,8 @@
 #include <string>
 
 // The code-page constants #编码_ASCII ... #编码_EUCKR as the program names them; #编码_UTF8,
-// #编码_GBK and #编码_GB2312 are constants of the program itself.
+// #编码_GBK and #编码_GB2312 are constants of the program itself, which also converts GB2312
+// (NQ_ConversionCodePage, NQ_KeepGB2312).
 const int __u7f16_u7801_ASCII = 20127;
 const int __u7f16_u7801_BIG5 = 950;
 const int __u7f16_u7801_UTF16 = 1200;
@@ -139,11 +140,12 @@ std::wstring NQ_EncodeToUTF16(const std::string& bytes, intptr_t codePage) {
         return NQ_EncodingRt_FromUnicodeBytes(bytes, (int)codePage);
     if (bytes.empty())
         return std::wstring();
-    const int length = MultiByteToWideChar((UINT)codePage, 0, bytes.data(), (int)bytes.size(), NULL, 0);
+    const UINT page = NQ_ConversionCodePage(codePage);
+    const int length = MultiByteToWideChar(page, 0, bytes.data(), (int)bytes.size(), NULL, 0);
     if (length <= 0)
         return std::wstring();
     std::wstring text((size_t)length, L'\0');
-    MultiByteToWideChar((UINT)codePage, 0, bytes.data(), (int)bytes.size(), &text[0], length);
+    MultiByteToWideChar(page, 0, bytes.data(), (int)bytes.size(), &text[0], length);
     return text;
 }
 
@@ -154,11 +156,14 @@ std::string NQ_UTF16ToEncode(const std::wstring& text, intptr_t codePage = 65001
         return NQ_EncodingRt_ToUnicodeBytes(text, (int)codePage);
     if (text.empty())
         return std::string();
-    const int length = WideCharToMultiByte((UINT)codePage, 0, text.data(), (int)text.size(), NULL, 0, NULL, NULL);
+    const UINT page = NQ_ConversionCodePage(codePage);
+    const int length = WideCharToMultiByte(page, 0, text.data(), (int)text.size(), NULL, 0, NULL, NULL);
     if (length <= 0)
         return std::string();
     std::string bytes((size_t)length, '\0');
-    WideCharToMultiByte((UINT)codePage, 0, text.data(), (int)text.size(), &bytes[0], length, NULL, NULL);
+    WideCharToMultiByte(page, 0, text.data(), (int)text.size(), &bytes[0], length, NULL, NULL);
+    if (codePage == NQ_ENCODING_GB2312)
+        NQ_KeepGB2312(&bytes);
     return bytes;
 }
 
@@ -166,9 +171,8 @@ std::wstring NQ_UTF8ToUTF16(const std::string& bytes) { return NQ_EncodeToUTF16(
 std::string NQ_UTF16ToUTF8(const std::wstring& text) { return NQ_UTF16ToEncode(text, CP_UTF8); }
 std::wstring NQ_GBKToUTF16(const std::string& bytes) { return NQ_EncodeToUTF16(bytes, 936); }
 std::string NQ_UTF16ToGBK(const std::wstring& text) { return NQ_UTF16ToEncode(text, 936); }
-// GBK is a superset of GB2312: every GB2312 text reads the same.
-std::wstring NQ_GB2312ToUTF16(const std::string& bytes) { return NQ_EncodeToUTF16(bytes, 936); }
-std::string NQ_UTF16ToGB2312(const std::wstring& text) { return NQ_UTF16ToEncode(text, 936); }
+std::wstring NQ_GB2312ToUTF16(const std::string& bytes) { return NQ_EncodeToUTF16(bytes, NQ_ENCODING_GB2312); }
+std::string NQ_UTF16ToGB2312(const std::wstring& text) { return NQ_UTF16ToEncode(text, NQ_ENCODING_GB2312); }
 
 // Seven-bit ASCII: anything else becomes "?".
 std::wstring NQ_ASCIIToUTF16(const std::string& bytes) {

@@ -25,4 +25,9 @@
     NQ_Print(NQ_GBKToUTF16(NQ_UTF16ToGBK(text)) == text && NQ_GB2312ToUTF16(NQ_UTF16ToGB2312(text)) == text);
     NQ_Print(NQ_UTF16ToEncode(text, 424242).empty() && NQ_EncodeToUTF16("abc", 424242).empty());
     NQ_Print(NQ_IntToHexWithPrefix(4096) + L" " + NQ_IntToHexWithPrefix(-1));
+    // GB2312 bytes of a memory block (编码转换从内存) read as GB2312, by the constant and by GBK.
+    char* block = (char*)malloc(4);
+    memcpy(block, "\xD6\xD0\xCE\xC4", 4);
+    const intptr_t handle = NQ_RegisterMemoryBlock(block, 4);
+    NQ_Print(NQ_ByteArrayToTextFromMemory(handle, 4, NQ_ENCODING_GB2312), NQ_ByteArrayToTextFromMemory(handle, 4, 936));
     return 0;

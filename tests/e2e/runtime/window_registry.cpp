@@ -68,6 +68,16 @@ static std::wstring PixelsOf(HDC dc, const std::vector<POINT>& points) {
     return text;
 }
 
+// End the modal loop of 甲 with an answer, and by hiding it.
+static void CALLBACK AnswerLater(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(NULL, id);
+    NQ_Window_EndModal(L"甲", 7);
+}
+static void CALLBACK HideLater(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(NULL, id);
+    NQ_Window_Hide(L"甲");
+}
+
 static void CALLBACK QuitLater(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(NULL, id);
         PostQuitMessage(7);
@@ -132,6 +142,14 @@ static void CALLBACK QuitLater(HWND, UINT, UINT_PTR id, DWORD) {
     NQ_Print(g_createEvents);
     NQ_Print(NQ_LoadWindow(L"无此窗口"));
     NQ_Print(NQ_Window_ShowModal(L"无此窗口"));
+
+    // A modal loop gives what NQ_Window_EndModal gave the window, 0 when it was hidden otherwise;
+    // an answer given while it was not shown modally is not kept.
+    NQ_Window_EndModal(L"甲", 5);
+    SetTimer(NULL, 0, 100, AnswerLater);
+    NQ_Print(NQ_Window_ShowModal(L"甲"));
+    SetTimer(NULL, 0, 100, HideLater);
+    NQ_Print(NQ_Window_ShowModal(L"甲"));
 
     // A quit that arrives during a modal loop ends the loop and is posted again.
     SetTimer(NULL, 0, 100, QuitLater);
