@@ -195,7 +195,8 @@ bool isNegation(const Node *node)
            && nodeAttribute(node, QStringLiteral("postfix")) != QLatin1String("true");
 }
 
-// An integer literal that C++ would type as int, alone or negated.
+} // namespace
+
 bool isIntLiteral(const Node *node)
 {
     if (isNegation(node))
@@ -206,6 +207,8 @@ bool isIntLiteral(const Node *node)
     const qlonglong value = node->value.toLongLong(&ok);
     return ok && value <= std::numeric_limits<int>::max();
 }
+
+namespace {
 
 // Integer literals and arithmetic on them only: what C++ computes in int. The look goes a few
 // levels down only, so that a long chain costs no more than a short one: deeper down, its own

@@ -28,6 +28,8 @@ QString generateLiteral(const Parser::ASTNode *node);
 // The inside of the wide literal of generateLiteral.
 QString escapeLiteralText(const QString &text);
 
+// An integer literal that C++ would type as int, alone or negated.
+bool isIntLiteral(const Parser::ASTNode *node);
 // Whether the node or any node below it is a call.
 bool containsCall(const Parser::ASTNode *node);
 // The text of a value of any type converted to a parameter of a scalar C++ type (NQ_As); the

@@ -5,7 +5,6 @@
 #include "TranslationHelpers.h"
 #include "TypeWords.h"
 
-#include <limits>
 
 // Variable declarations: one C++ declaration each, with the checks of the initialiser against
 // the declared type and array shape, and the class of every object variable recorded for the
@@ -74,19 +73,6 @@ int initialiserRank(const Node *value)
             inner = qMax(inner, initialiserRank(child));
     }
     return inner + 1;
-}
-
-// An integer literal, alone or negated, that C++ would type as int.
-bool isNarrowIntLiteral(const Parser::ASTNode *node)
-{
-    if (node && node->type == Parser::Unary && node->value == QLatin1String("-") && node->children.size() == 1
-        && nodeAttribute(node, QStringLiteral("postfix")) != QLatin1String("true"))
-        node = node->children.at(0);
-    if (!node || node->type != Parser::Literal || nodeAttribute(node, QStringLiteral("literalType")) != QLatin1String("int"))
-        return false;
-    bool ok = false;
-    const qlonglong value = node->value.toLongLong(&ok);
-    return ok && value <= std::numeric_limits<int>::max();
 }
 
 } // namespace
@@ -173,7 +159,7 @@ QString CodeGenerator::generateVariableDeclaration(const Parser::ASTNode *node, 
     } else {
         QString value = generatePlaceExpression(initializer, variableTypePart(varType));
         // 变量 x = 5 holds the program's integer type, as 整数 x = 5 does, not C++'s int.
-        if (varType == QLatin1String("auto") && isNarrowIntLiteral(initializer))
+        if (varType == QLatin1String("auto") && isIntLiteral(initializer))
             value = QStringLiteral("intptr_t(") + value + QLatin1Char(')');
         text += QStringLiteral(" = ") + valueForPlace(initializer, value, variableTypePart(varType));
     }
