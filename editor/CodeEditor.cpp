@@ -132,7 +132,10 @@ CodeEditor::CodeEditor(StdlibLoader &library, const BuiltinCommandCatalogue &bui
     highlightCurrentLine();
 }
 
-CodeEditor::~CodeEditor() = default;
+CodeEditor::~CodeEditor()
+{
+    disconnect(m_paramHintFocusWatch);
+}
 
 void CodeEditor::setupEditorAppearance()
 {

@@ -269,6 +269,9 @@ private:
     QCompleter *m_completer = nullptr;
     QAbstractItemDelegate *m_completionDelegate = nullptr;
     QLabel *m_paramHintLabel = nullptr;
+    // Ended before the editor goes: the focus changes while a widget is destroyed, when the
+    // editor is no longer one.
+    QMetaObject::Connection m_paramHintFocusWatch;
     QString m_lastHintCommand;
     QString m_selectedWord;
     QColor m_wordMatchColor{70, 70, 40, 150};

@@ -53,7 +53,7 @@ void CodeEditor::createParamHintLabel()
     m_paramHintLabel->hide();
     // The completion list takes the keyboard while an argument is typed, and the hint stays for
     // it; wherever else the keyboard goes, also from that list, the editor is left.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_paramHintFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         const QWidget *list = m_completer ? m_completer->popup() : nullptr;
         if (now != this && !(now && list && (now == list || list->isAncestorOf(now))))
             hideParamHint();
