@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 #include "GoldenCases.h"
 #include "LanguageVocabulary.h"
+#include "TestTime.h"
 #include "LineNumberArea.h"
 #include "LiveDiagnostics.h"
 #include "StdlibCommandInfo.h"
@@ -110,7 +111,7 @@ private slots:
         QSignalSpy spy(editor.get(), &CodeEditor::editorSyntaxDiagnostics);
         editor->moveCursor(QTextCursor::End);
         QTest::keyClick(editor.get(), Qt::Key_Return);
-        QVERIFY(spy.wait(1000));
+        QVERIFY(spy.wait(TestTime::soon()));
         QCOMPARE(spy.first().at(0).toString(), QStringLiteral("(未保存)"));
         const auto issues = spy.first().at(1).value<QList<NqSyntaxIssue>>();
         QCOMPARE(dump(issues), QStringLiteral("1:1: 未识别的命令或函数「甲乙丙」（请检查拼写；自定义函数需先在本项目其它 "
@@ -145,7 +146,7 @@ private slots:
         QSignalSpy spy(editor.get(), &CodeEditor::editorSyntaxDiagnostics);
         typeText(editor.get(), line);
         QTest::keyClick(editor.get(), Qt::Key_Return);
-        QVERIFY(spy.wait(1000));
+        QVERIFY(spy.wait(TestTime::soon()));
         QCOMPARE(editor->toPlainText(), line + QLatin1Char('\n'));
         QCOMPARE(dump(spy.last().at(1).value<QList<NqSyntaxIssue>>()), expected);
         QCOMPARE(editor->diagnosticLines(), expected.isEmpty() ? QSet<int>() : QSet<int>{1});
