@@ -3,6 +3,7 @@
 
 #include "CommandSignatures.h"
 #include "EditorFixture.h"
+#include "TestTime.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -140,7 +141,7 @@ private slots:
         QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, atCursor);
         QTest::mouseClick(field, Qt::LeftButton);
         QVERIFY(field->hasFocus());
-        QTest::qWait(100);
+        QTest::qWait(TestTime::quiet());
         QVERIFY(!editor->paramHintLabel()->isVisible());
         QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, atCursor);
         QTRY_VERIFY(editor->paramHintLabel()->isVisible());

@@ -389,7 +389,7 @@ private slots:
         QVERIFY(nameRow);
         QVERIFY(nameRow->isReadOnly());
         // The rows are laid out on the next turns of the event loop.
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(nameRow->isVisible() && nameRow->width() > 0, TestTime::soon());
         savePicture(m_window.get(), QStringLiteral("renamed_window_properties.png"));
 
         m_window->activateWindow();

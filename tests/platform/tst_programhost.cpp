@@ -614,7 +614,7 @@ static int aheadCase(const QString &scene)
     logLine("start-up");
     if (scene == QLatin1String("ready")) {
         readyProgramHost(QCoreApplication::applicationFilePath(), preparation, true);
-        if (!QTest::qWaitFor([&] { return logged("wine started"); }, 10000))
+        if (!QTest::qWaitFor([&] { return logged("wine started"); }, TestTime::soon()))
             return 1;
         // A project opened later: no second start ahead.
         startProgramHostAhead();
@@ -622,24 +622,24 @@ static int aheadCase(const QString &scene)
         readyProgramHost(QCoreApplication::applicationFilePath(), preparation, false);
         // A project opened while the prefix is prepared.
         startProgramHostAhead();
-        if (!QTest::qWaitFor([&] { return logged("wine started"); }, 10000))
+        if (!QTest::qWaitFor([&] { return logged("wine started"); }, TestTime::soon()))
             return 1;
     } else if (scene == QLatin1String("run during the preparation")) {
         readyProgramHost(QCoreApplication::applicationFilePath(), preparation, true);
-        if (!QTest::qWaitFor([&] { return logged("preparation began"); }, 10000))
+        if (!QTest::qWaitFor([&] { return logged("preparation began"); }, TestTime::soon()))
             return 1;
         const ProgramLaunch launch = programLaunch(exe);
         if (!launch.failure.isEmpty())
             return 1;
         // Time enough for a start ahead that would come.
-        QTest::qWait(1000);
+        QTest::qWait(TestTime::quiet());
     } else if (scene == QLatin1String("run during the start ahead")) {
         readyProgramHost(QCoreApplication::applicationFilePath(), preparation, true);
-        if (!QTest::qWaitFor([&] { return logged("wineserver -p600"); }, 10000))
+        if (!QTest::qWaitFor([&] { return logged("wineserver -p600"); }, TestTime::soon()))
             return 1;
         const ProgramLaunch launch = programLaunch(exe);
         logLine("launched");
-        if (!launch.failure.isEmpty() || !QTest::qWaitFor([&] { return logged("wine started"); }, 10000))
+        if (!launch.failure.isEmpty() || !QTest::qWaitFor([&] { return logged("wine started"); }, TestTime::soon()))
             return 1;
     }
     return 0;

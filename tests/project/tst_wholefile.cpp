@@ -85,6 +85,7 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     }
 
+#ifdef NARVO_TEST_POSIX_LINKS
     // A link or a FIFO at the name is replaced by the new file: what a link points to keeps its
     // bytes (or is not made), and a FIFO nobody reads does not stop the save.
     void replacesWhatStandsAtTheName_data()
@@ -96,9 +97,6 @@ private slots:
     }
     void replacesWhatStandsAtTheName()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("links and FIFOs as POSIX makes them");
-#else
         QFETCH(QString, kind);
         QTemporaryDir project;
         QTemporaryDir outside;
@@ -138,18 +136,16 @@ private slots:
         QCOMPARE(filesBelow(outside.path()), outsideBefore);
         QCOMPARE(QDir(project.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("main.nc")});
-#endif
     }
+#endif
 
+#ifdef NARVO_TEST_NAME_EXCHANGE
     // Another process that may write into the folder swaps the file and a link to a file outside,
     // over and over, while hundreds of saves go through the caller's check and the writer: each
     // save either is refused by the check or writes the folder's file; the file outside never
     // changes.
     void swappingALinkInWhileSavingWritesNothingOutside()
     {
-#ifndef Q_OS_LINUX
-        QSKIP("the swap is Linux's renameat2");
-#else
         QTemporaryDir project;
         QTemporaryDir outside;
         const QString file = project.filePath(QStringLiteral("main.nc"));
@@ -209,9 +205,10 @@ private slots:
         QCOMPARE(saves + refusals, rounds);
         QVERIFY(saves > 0 && refusals > 0);
         QCOMPARE(filesBelow(outside.path()).keys(), QStringList{target});
-#endif
     }
+#endif
 
+#ifdef NARVO_TEST_POSIX_LINKS
     // After a project is loaded, its folder or a folder below it is swapped for a link to a copy
     // elsewhere: every save of the project's files is refused with a message that names the
     // folder, and nothing is written, neither through the link nor beside it.
@@ -227,9 +224,6 @@ private slots:
     }
     void foldersSwappedForLinksAfterLoadingAreRefused()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("folders swapped for POSIX links");
-#else
         QFETCH(QString, swapped);
         QFETCH(QString, save);
         QTemporaryDir root;
@@ -264,8 +258,8 @@ private slots:
         QVERIFY(!written);
         QVERIFY2(error.contains(folder + QStringLiteral(" 已不是载入工程时的文件夹")), qPrintable(error));
         QCOMPARE(filesBelow(root.path()), before);
-#endif
     }
+#endif
 
     // A project loaded through a link to its folder saves into the folder the link named then.
     void projectLoadedThroughALinkSavesThere()
